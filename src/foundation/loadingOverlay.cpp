@@ -1,0 +1,84 @@
+#include "foundation/loadingOverlay.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTimer>
+
+LoadingOverlay::LoadingOverlay(QWidget *covered)
+    : QWidget(covered)
+    , m_spin(new QTimer(this))
+{
+    setAttribute(Qt::WA_NoSystemBackground, true);
+    setFocusPolicy(Qt::StrongFocus);
+    m_spin->setInterval(40);
+    connect(m_spin, &QTimer::timeout, this, [this] {
+        m_angle = (m_angle + 12) % 360;
+        update();
+    });
+    covered->installEventFilter(this);
+    setGeometry(covered->rect());
+    hide();
+}
+
+void LoadingOverlay::setActive(bool active)
+{
+    if (active == isVisible())
+        return;
+    if (active) {
+        setGeometry(parentWidget()->rect());
+        m_previousFocus = window()->focusWidget();
+        show();
+        raise();
+        setFocus(Qt::OtherFocusReason);
+        m_spin->start();
+    } else {
+        m_spin->stop();
+        hide();
+        if (m_previousFocus)
+            m_previousFocus->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool LoadingOverlay::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget()) {
+        if (event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        else if (event->type() == QEvent::ChildAdded && isVisible())
+            QTimer::singleShot(0, this, [this] { raise(); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LoadingOverlay::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), QColor(255, 255, 255, 128));
+    const int size = 36;
+    const QRectF ring(width() / 2.0 - size / 2.0, height() / 2.0 - size / 2.0, size, size);
+    QPen pen(palette().color(QPalette::Highlight), 4);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    painter.drawArc(ring, -m_angle * 16, 270 * 16);
+}
+
+void LoadingOverlay::mousePressEvent(QMouseEvent *event) { event->accept(); }
+void LoadingOverlay::mouseReleaseEvent(QMouseEvent *event) { event->accept(); }
+void LoadingOverlay::mouseDoubleClickEvent(QMouseEvent *event) { event->accept(); }
+void LoadingOverlay::wheelEvent(QWheelEvent *event) { event->accept(); }
+
+void LoadingOverlay::keyPressEvent(QKeyEvent *event)
+{
+    // Escape stays the back action of the window; every other key stops here.
+    if (event->key() == Qt::Key_Escape)
+        event->ignore();
+    else
+        event->accept();
+}
+
+bool LoadingOverlay::focusNextPrevChild(bool)
+{
+    return true; // Tab does not reach the controls beneath
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QTimer;
+
+// A half-transparent white layer (opacity 0.5) with a circular progress
+// indicator over the widget it covers. While shown it takes every tap and key.
+class LoadingOverlay : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit LoadingOverlay(QWidget *covered);
+
+    void setActive(bool active);
+    bool isActive() const { return isVisible(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    QTimer *m_spin;
+    int m_angle = 0;
+    QPointer<QWidget> m_previousFocus;
+};

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class Navigator;
+class QStackedLayout;
+
+// What a page hands to its opener when it closes (the editor result): a text, or nothing.
+using PageResult = std::optional<QString>;
+using PageResultCallback = std::function<void(const PageResult &)>;
+
+// One screen of the page stack.
+class Page : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Page(QWidget *parent = nullptr);
+
+    Navigator *navigator() const { return m_navigator; }
+    // Takes the page off the stack and hands `result` to its opener's callback.
+    void closePage(const PageResult &result = std::nullopt);
+    bool isClosing() const { return m_closing; }
+
+Q_SIGNALS:
+    void pageClosed();
+
+private:
+    friend class Navigator;
+    Navigator *m_navigator = nullptr;
+    PageResultCallback m_onResult;
+    bool m_closing = false;
+};
+
+// The system back action: Escape, Alt+Left and the mouse's back button. Handlers
+// run last registered first, each told whether an earlier one consumed the
+// action; when any consumes it the default action (closing the top page) does not run.
+class BackDispatcher : public QObject
+{
+    Q_OBJECT
+public:
+    using Handler = std::function<bool(bool alreadyConsumed)>;
+    explicit BackDispatcher(QObject *parent = nullptr);
+
+    // The handler lives until removeHandler, or until `owner` is destroyed.
+    int addHandler(QObject *owner, Handler handler);
+    void removeHandler(int id);
+    int handlerCount() const { return int(m_handlers.size()); }
+
+    // Runs the handlers; returns true when one consumed the action.
+    bool dispatch();
+
+    std::function<void()> defaultAction;
+
+private:
+    struct Entry
+    {
+        int id;
+        QPointer<QObject> owner;
+        bool hasOwner;
+        Handler handler;
+    };
+    QList<Entry> m_handlers;
+    int m_nextId = 1;
+};
+
+// The stack of pages of the window: a page is pushed over the current one, only
+// the top one is shown, and a closed page hands its result to its opener.
+class Navigator : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Navigator(QWidget *parent = nullptr);
+    ~Navigator() override;
+
+    void push(Page *page, PageResultCallback onResult = {});
+    Page *top() const;
+    QList<Page *> pages() const;
+    int depth() const { return int(m_pages.size()); }
+
+    BackDispatcher *back() const { return m_back; }
+
+    // The navigator of the window holding `widget`.
+    static Navigator *of(const QWidget *widget);
+
+Q_SIGNALS:
+    void topChanged(Page *top);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class Page;
+    void removePage(Page *page, const PageResult &result);
+
+    QStackedLayout *m_layout;
+    QList<QPointer<Page>> m_pages;
+    BackDispatcher *m_back;
+};

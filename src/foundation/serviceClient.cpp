@@ -1,0 +1,201 @@
+#include "foundation/serviceClient.h"
+
+#include "platform/appSettings.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+QString answerFailure(const ServiceAnswer &answer, StatusCheck check)
+{
+    if (answer.timedOut)
+        return QStringLiteral("no answer (time-out)");
+    if (!answer.answered)
+        return QStringLiteral("no answer");
+    if (check == StatusCheck::Require200 && answer.status != 200)
+        return QString::fromLatin1(kFailedToLoadInternet);
+    if (!answer.text)
+        return QStringLiteral("undecodable answer");
+    return {};
+}
+
+std::optional<QString> plainTextAnswer(const ServiceAnswer &answer, StatusCheck check)
+{
+    if (!answerFailure(answer, check).isEmpty())
+        return std::nullopt;
+    return answer.text;
+}
+
+std::optional<QStringList> tildeAnswer(const ServiceAnswer &answer, StatusCheck check)
+{
+    const std::optional<QString> text = plainTextAnswer(answer, check);
+    if (!text)
+        return std::nullopt;
+    return text->split(QLatin1Char('~'));
+}
+
+std::optional<QList<QJsonObject>> jsonObjectArray(const QString &text)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return std::nullopt;
+    const QJsonArray array = document.array();
+    QList<QJsonObject> objects;
+    objects.reserve(array.size());
+    for (const QJsonValue &value : array) {
+        if (!value.isObject())
+            return std::nullopt;
+        objects.append(value.toObject());
+    }
+    return objects;
+}
+
+bool readTextField(const QJsonObject &object, const QString &key, std::optional<QString> &field)
+{
+    const auto it = object.constFind(key);
+    if (it == object.constEnd() || it->isNull() || it->isUndefined()) {
+        field.reset();
+        return true;
+    }
+    if (!it->isString())
+        return false;
+    field = it->toString();
+    return true;
+}
+
+SaveStatus saveStatus(const QString &text)
+{
+    if (text.contains(QLatin1String("succes")))
+        return SaveStatus::Success;
+    if (text.contains(QLatin1String("doublon")))
+        return SaveStatus::Duplicate;
+    return SaveStatus::Failure;
+}
+
+QString saveFailureToast(const QString &text)
+{
+    return QStringLiteral("Erreur de sauvegarde") + text;
+}
+
+bool actionAnswerFailed(const QString &text)
+{
+    return text.contains(QLatin1String("error"));
+}
+
+bool pasteAnswerSucceeded(const QString &text)
+{
+    return text.contains(QLatin1String("succes"));
+}
+
+bool deletionAnswerFailed(const QString &text)
+{
+    return text.contains(QLatin1String("erreur"));
+}
+
+bool editorResultIsSaved(const std::optional<QString> &result)
+{
+    return result && *result == QLatin1String("saved");
+}
+
+std::optional<QStringList> editorResultSavedFields(const std::optional<QString> &result)
+{
+    if (!result || !result->contains(QLatin1String("saved")))
+        return std::nullopt;
+    QStringList fields = result->split(QLatin1Char('~'));
+    for (QString &field : fields)
+        field = field.trimmed();
+    return fields;
+}
+
+ServiceClient::ServiceClient(QObject *parent)
+    : QObject(parent)
+    , m_network(new QNetworkAccessManager(this))
+{
+}
+
+ServiceClient &ServiceClient::instance()
+{
+    // Lives as long as the application, beyond every screen.
+    static ServiceClient *client = new ServiceClient(QCoreApplication::instance());
+    return *client;
+}
+
+void ServiceClient::failLater(QObject *context, Callback done)
+{
+    const QPointer<QObject> guard(context);
+    const bool hasContext = context != nullptr;
+    QTimer::singleShot(0, this, [guard, hasContext, done = std::move(done)] {
+        if (hasContext && !guard)
+            return;
+        done(ServiceAnswer{});
+    });
+}
+
+void ServiceClient::post(const QString &script, const FormFields &fields, QObject *context,
+                         Callback done)
+{
+    const AppSettings &settings = AppSettings::instance();
+    const QUrl url(settings.serviceBaseUrl + script);
+    if (!AppSettings::isAllowedServiceUrl(url)) {
+        failLater(context, std::move(done));
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray(kContentType));
+    request.setTransferTimeout(settings.requestTimeoutSeconds * 1000);
+    QNetworkReply *reply = m_network->post(request, encodeForm(fields));
+    const QPointer<QObject> guard(context);
+    const bool hasContext = context != nullptr;
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, guard, hasContext, done = std::move(done)] {
+                finish(reply, guard, hasContext, done);
+            });
+}
+
+void ServiceClient::get(const QUrl &url, QObject *context, Callback done)
+{
+    if (!AppSettings::isAllowedServiceUrl(url)) {
+        failLater(context, std::move(done));
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setTransferTimeout(AppSettings::instance().requestTimeoutSeconds * 1000);
+    QNetworkReply *reply = m_network->get(request);
+    const QPointer<QObject> guard(context);
+    const bool hasContext = context != nullptr;
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, guard, hasContext, done = std::move(done)] {
+                finish(reply, guard, hasContext, done);
+            });
+}
+
+void ServiceClient::finish(QNetworkReply *reply, QPointer<QObject> context, bool hasContext,
+                           Callback done)
+{
+    reply->deleteLater();
+    ServiceAnswer answer;
+    const QNetworkReply::NetworkError error = reply->error();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // Transport failures (refused, cut, time-out, TLS, proxy) have codes below 200;
+    // HTTP-level errors (404, 500...) are answers with a status.
+    const bool transportFailure = error != QNetworkReply::NoError && int(error) < 200;
+    if (!transportFailure && status.isValid()) {
+        answer.answered = true;
+        answer.status = status.toInt();
+        answer.contentType = reply->rawHeader("Content-Type");
+        answer.body = reply->readAll();
+        answer.text = decodeBody(answer.contentType, answer.body);
+    } else {
+        answer.timedOut = error == QNetworkReply::OperationCanceledError
+            || error == QNetworkReply::TimeoutError;
+    }
+    if (hasContext && !context)
+        return; // the screen that asked is gone
+    done(answer);
+}

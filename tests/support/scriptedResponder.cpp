@@ -1,0 +1,167 @@
+#include "scriptedResponder.h"
+
+#include "platform/appSettings.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTcpSocket>
+#include <QTimer>
+
+QStringList RecordedRequest::fieldNames() const
+{
+    QStringList names;
+    for (const auto &field : fields)
+        names.append(field.first);
+    return names;
+}
+
+CannedAnswer CannedAnswer::text(const QByteArray &body, int status)
+{
+    CannedAnswer a;
+    a.body = body;
+    a.status = status;
+    return a;
+}
+
+CannedAnswer CannedAnswer::json(const QByteArray &body, int status)
+{
+    return text(body, status);
+}
+
+ScriptedResponder::ScriptedResponder(QObject *parent)
+    : QObject(parent)
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &ScriptedResponder::onConnection);
+}
+
+ScriptedResponder::~ScriptedResponder()
+{
+    for (const auto &socket : m_sockets) {
+        if (socket)
+            socket->abort();
+    }
+}
+
+bool ScriptedResponder::start()
+{
+    return m_server.listen(QHostAddress::LocalHost, 0);
+}
+
+quint16 ScriptedResponder::port() const
+{
+    return m_server.serverPort();
+}
+
+QString ScriptedResponder::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/").arg(port());
+}
+
+void ScriptedResponder::useAsService(int requestTimeoutSeconds)
+{
+    AppSettings settings = AppSettings::instance();
+    settings.serviceBaseUrl = baseUrl();
+    settings.requestTimeoutSeconds = requestTimeoutSeconds;
+    AppSettings::setInstance(settings);
+}
+
+void ScriptedResponder::answer(const QString &script, const CannedAnswer &answer)
+{
+    m_standing.insert(script, answer);
+}
+
+void ScriptedResponder::answerOnce(const QString &script, const CannedAnswer &answer)
+{
+    m_once[script].append(answer);
+}
+
+QList<RecordedRequest> ScriptedResponder::requestsFor(const QString &script) const
+{
+    QList<RecordedRequest> found;
+    for (const RecordedRequest &request : requests) {
+        if (request.script == script)
+            found.append(request);
+    }
+    return found;
+}
+
+QStringList ScriptedResponder::scripts() const
+{
+    QStringList names;
+    for (const RecordedRequest &request : requests)
+        names.append(request.script);
+    return names;
+}
+
+bool ScriptedResponder::waitForRequests(int count, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (requests.size() < count && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return requests.size() >= count;
+}
+
+void ScriptedResponder::onConnection()
+{
+    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        m_sockets.append(socket);
+        socket->setParent(this);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+}
+
+void ScriptedResponder::serve(QTcpSocket *socket)
+{
+    QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
+    socket->setProperty("buffer", buffer);
+    const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+    if (headerEnd < 0)
+        return;
+    const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+    RecordedRequest request;
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    request.method = requestLine.value(0);
+    QByteArray path = requestLine.value(1);
+    if (const qsizetype q = path.indexOf('?'); q >= 0)
+        path.truncate(q);
+    request.script = QString::fromUtf8(path.startsWith('/') ? path.mid(1) : path);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0)
+            request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+    }
+    const qsizetype length = request.headers.value("content-length", "0").toLongLong();
+    if (buffer.size() < headerEnd + 4 + length)
+        return; // the body is still coming
+    request.rawBody = buffer.mid(headerEnd + 4, length);
+    request.fields = decodeForm(request.rawBody);
+    socket->setProperty("buffer", QByteArray());
+    requests.append(request);
+    Q_EMIT requestReceived(request);
+
+    CannedAnswer answer;
+    if (auto it = m_once.find(request.script); it != m_once.end() && !it->isEmpty())
+        answer = it->takeFirst();
+    else if (m_standing.contains(request.script))
+        answer = m_standing.value(request.script);
+    else
+        answer = CannedAnswer::text("no such script", 404);
+    if (answer.never)
+        return;
+
+    QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + " Status\r\n";
+    if (!answer.contentType.isEmpty())
+        reply += "Content-Type: " + answer.contentType + "\r\n";
+    reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    reply += "Connection: close\r\n\r\n";
+    reply += answer.body;
+    const QPointer<QTcpSocket> guard(socket);
+    QTimer::singleShot(answer.delayMs, this, [guard, reply] {
+        if (!guard)
+            return;
+        guard->write(reply);
+        guard->disconnectFromHost();
+    });
+}

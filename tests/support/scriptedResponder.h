@@ -1,0 +1,73 @@
+#pragma once
+
+#include "foundation/formCodec.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTcpServer>
+
+// One request as it reached the responder.
+struct RecordedRequest
+{
+    QByteArray method;
+    QString script;          // the path without its leading "/"
+    QByteArray rawBody;
+    FormFields fields;       // decoded as a web service reads a form
+    QHash<QByteArray, QByteArray> headers; // names in lower case
+
+    QString field(const QString &name) const { return formValue(fields, name).value_or(QString()); }
+    QStringList fieldNames() const;
+};
+
+// The exact answer to give.
+struct CannedAnswer
+{
+    int status = 200;
+    QByteArray contentType = "text/html; charset=UTF-8"; // empty: no Content-Type header
+    QByteArray body;
+    int delayMs = 0;
+    bool never = false; // read the request and never answer
+
+    static CannedAnswer text(const QByteArray &body, int status = 200);
+    static CannedAnswer json(const QByteArray &body, int status = 200);
+};
+
+// A web service on loopback that answers what a test tells it and records every
+// request. Answers given with answerOnce are used first, in order; then the
+// standing answer of the script; else a 404.
+class ScriptedResponder : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ScriptedResponder(QObject *parent = nullptr);
+    ~ScriptedResponder() override;
+
+    bool start();
+    quint16 port() const;
+    QString baseUrl() const; // "http://127.0.0.1:PORT/"
+    // Points the program's settings (serviceBaseUrl) at this responder.
+    void useAsService(int requestTimeoutSeconds = 60);
+
+    void answer(const QString &script, const CannedAnswer &answer);
+    void answerOnce(const QString &script, const CannedAnswer &answer);
+
+    QList<RecordedRequest> requests;
+    QList<RecordedRequest> requestsFor(const QString &script) const;
+    QStringList scripts() const; // the scripts asked, in order
+    bool waitForRequests(int count, int timeoutMs = 5000);
+    void clear() { requests.clear(); }
+
+Q_SIGNALS:
+    void requestReceived(const RecordedRequest &request);
+
+private:
+    void onConnection();
+    void serve(QTcpSocket *socket);
+
+    QTcpServer m_server;
+    QHash<QString, CannedAnswer> m_standing;
+    QHash<QString, QList<CannedAnswer>> m_once;
+    QList<QPointer<QTcpSocket>> m_sockets;
+};
