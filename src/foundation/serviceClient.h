@@ -31,6 +31,12 @@ struct ServiceAnswer
     bool isStatusOk() const { return answered && status == 200; }
 };
 
+// What a screen tells the user when an exchange got no answer. A save that timed
+// out may still have reached the service, so its outcome is unknown.
+inline constexpr auto kNoAnswerText = "Le service ne répond pas. Réessayez plus tard.";
+inline constexpr auto kSaveOutcomeUnknownText =
+    "Le service n'a pas répondu : l'enregistrement a peut-être été fait. Vérifiez avant de recommencer.";
+
 // Whether the call site tests the status 200. The test belongs to the call site.
 enum class StatusCheck { Any, Require200 };
 
