@@ -14,8 +14,24 @@ chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=offscreen TZ=America/Toronto LANG=C.UTF-8 LC_ALL=C.UTF-8
 unset VOSTREL_CONFIG DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 if [ "$keychain" = 1 ]; then
+  # An empty unlock password leaves the daemon without a login keyring (only the
+  # in-memory "session" collection, and no "default" alias), so every write to the
+  # default collection fails. A throw-away password creates and unlocks "login",
+  # which becomes the default. The test only runs once the service answers with it.
   exec dbus-run-session -- bash -c '
-    printf "" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
+    printf "%s" "vostrel-test-keyring" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
+    default=
+    for _ in $(seq 1 50); do
+      default=$(dbus-send --session --print-reply=literal --dest=org.freedesktop.secrets \
+                  /org/freedesktop/secrets org.freedesktop.Secret.Service.ReadAlias \
+                  string:default 2>/dev/null | tr -d "[:space:]")
+      case "$default" in /org/freedesktop/secrets/collection/*) break ;; esac
+      sleep 0.1
+    done
+    case "$default" in
+      /org/freedesktop/secrets/collection/*) ;;
+      *) echo "run-test.sh: no unlocked Secret Service answered (gnome-keyring-daemon)" >&2; exit 1 ;;
+    esac
     "$@"' keychain-test "$@"
 fi
 "$@"

@@ -1,0 +1,150 @@
+#pragma once
+
+// The common ways of speaking to the user: two toasts, an alert with one
+// button, a confirmation, a choice between two actions, the administrator
+// password dialog, and three small screen utilities.
+//
+// Every dialog is drawn inside the window of its screen: a dark scrim covers the
+// whole window and the white card sits centred on it. A click on the scrim, the
+// back action (Escape) or the closing of the screen closes the dialog without
+// running any action. A button that carries an action closes the dialog first,
+// then runs the action. Each operation returns at once; the dialog calls back.
+
+#include <QColor>
+#include <QPointer>
+#include <QSizeF>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class BackDispatcher;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class QHBoxLayout;
+
+// ---- Toasts --------------------------------------------------------------
+
+// Shows `text` in the centre of the window for 1 second. A toast on screen is
+// removed first: at most one is visible.
+void textToast(QWidget *context, const QString &text);
+// Shows `text` at the bottom of the window for 5 seconds (same single-toast rule).
+void textToastBottom(QWidget *context, const QString &text);
+
+// ---- Dialogs -------------------------------------------------------------
+
+// Title, message and one button (blue text on white) that closes the alert.
+void showSimpleAlert(QWidget *context, const QString &title, const QString &message,
+                     const QString &buttonText);
+
+// Title, message and two buttons, both written in `color`: `cancelText` closes;
+// `confirmText` closes, then runs `onConfirm`.
+void showConfirmDialog(QWidget *context, const QString &title, const QString &message,
+                       const QColor &color, const QString &cancelText, const QString &confirmText,
+                       std::function<void()> onConfirm);
+
+// Title, message and up to three buttons in a row, written in `color`:
+// `firstText` only closes (left out when it is ""); each action text closes,
+// then runs its action.
+void showDoubleActionDialog(QWidget *context, const QString &title, const QString &message,
+                            const QColor &color, const QString &firstText,
+                            const QString &action1Text, std::function<void()> action1,
+                            const QString &action2Text, std::function<void()> action2);
+
+// The administrator password: a hidden field "Mot de passe", "Annuler" and
+// "ouvrir". "ouvrir" (or Enter) accepts only a text exactly equal to
+// `expectedPassword`, else shows "Mot de passe erroné" and stays open; with no
+// expected password nothing is accepted. "Annuler" runs `onCancel`; a click
+// outside or the back action closes without running either.
+void showDialogPassword(QWidget *context, const std::optional<QString> &expectedPassword,
+                        std::function<void()> onOk, std::function<void()> onCancel);
+
+// ---- Screen utilities ----------------------------------------------------
+
+// True when the diagonal of `screenSize` (logical pixels) is greater than 1100.
+bool isTablet(const QSizeF &screenSize);
+// The same test on the size of the window holding `context`.
+bool isTablet(QWidget *context);
+// True when the window holding `context` is wider than high.
+bool isLandscape(QWidget *context);
+// Takes the input focus away from the focused field of the window of `context`
+// (which hides an on-screen keyboard).
+void closeKeyboard(QWidget *context);
+
+// ---- The in-window dialog ------------------------------------------------
+
+// A modal dialog drawn inside the window of a screen: the scrim over the whole
+// window and a white card centred on it, holding `content()` (fill it) and a
+// right-aligned row of buttons. The building block of the dialogs above and of
+// the screens' own dialogs.
+class OverlayDialog : public QWidget
+{
+    Q_OBJECT
+public:
+    // The dialog covers the top-level window of `context` and closes without an
+    // action when `context` is destroyed.
+    explicit OverlayDialog(QWidget *context);
+    ~OverlayDialog() override;
+
+    // Where the owner puts the dialog's title, message or fields.
+    QVBoxLayout *content() const { return m_content; }
+    // Adds a flat button to the row; a click closes the dialog, then runs `action`.
+    QPushButton *addButton(const QString &text, const QColor &color, std::function<void()> action);
+    // Adds a flat button that the owner handles itself (the dialog stays open).
+    QPushButton *addCustomButton(const QString &text, const QColor &color);
+    QList<QPushButton *> buttons() const { return m_buttons; }
+    QFrame *card() const { return m_card; }
+
+    // Shows the dialog over the window, the focus on `focus` (or the card).
+    void open(QWidget *focus = nullptr);
+    // Closes without running any action (click outside, back action).
+    void dismiss();
+    // Closes, then runs `action` (if any). Ignored when already closed.
+    void closeThen(std::function<void()> action);
+    bool isOpen() const { return m_open; }
+    // True once the screen that opened the dialog has been destroyed.
+    bool isContextGone() const { return m_contextGone; }
+
+    // The open dialogs of a window (the newest last), for tests and screens.
+    static QList<OverlayDialog *> openDialogs(const QWidget *window);
+
+Q_SIGNALS:
+    // The dialog has closed, whichever way; `dismissed` is true when no button closed it.
+    void finished(bool dismissed);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void finish(bool dismissed, std::function<void()> action);
+    void placeCard();
+
+    QFrame *m_card;
+    QVBoxLayout *m_content;
+    QHBoxLayout *m_buttonRow;
+    QList<QPushButton *> m_buttons;
+    QPointer<QWidget> m_previousFocus;
+    bool m_open = false;
+    bool m_pressedOnScrim = false;
+    bool m_contextGone = false;
+    int m_backHandler = 0;
+    QPointer<BackDispatcher> m_dispatcher;
+};
+
+// The alert dialogs' own blue, the colour every screen passes to them.
+inline const QColor kDialogBlue = QColor(0x21, 0x96, 0xF3);
+// The texts of the password dialog.
+inline constexpr auto kPasswordLabel = "Mot de passe";
+inline constexpr auto kPasswordCancel = "Annuler";
+inline constexpr auto kPasswordOpen = "ouvrir";
+inline constexpr auto kPasswordWrong = "Mot de passe erroné";

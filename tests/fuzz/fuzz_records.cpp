@@ -1,0 +1,180 @@
+// Fuzz target of the decoders of the web service's record lists and of the
+// distance-matrix answer. Each input is an answer body: it is decoded as UTF-8
+// (as Latin-1 when it is not valid UTF-8), then read as a list of every record
+// kind and as a distance-matrix answer. Besides crashes and sanitizer reports it
+// aborts when a decoder disagrees with a plain reading of the same JSON, when a
+// decoded record does not survive toJson and fromJson, or when a text form
+// throws anything but ConversionError.
+
+#include "foundation/animalClientInfo.h"
+#include "foundation/animalInfo.h"
+#include "foundation/attenteInfo.h"
+#include "foundation/casehoraire.h"
+#include "foundation/catDepenseInfo.h"
+#include "foundation/clientInfo.h"
+#include "foundation/depenseInfo.h"
+#include "foundation/distanceMatrixInfo.h"
+#include "foundation/especeInfo.h"
+#include "foundation/formCodec.h"
+#include "foundation/modeleHoraireInfo.h"
+#include "foundation/modeleHoraireItemInfo.h"
+#include "foundation/paramAppInfo.h"
+#include "foundation/raceInfo.h"
+#include "foundation/requeteInfo.h"
+#include "foundation/serviceClient.h"
+#include "foundation/soinsExtraInfo.h"
+#include "foundation/soinsInfo.h"
+#include "foundation/statutInfo.h"
+#include "foundation/tailleInfo.h"
+#include "foundation/toiletteurInfo.h"
+#include "foundation/typeCaseInfo.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+[[noreturn]] void fail(const char *what)
+{
+    std::fprintf(stderr, "fuzz_records: %s\n", what);
+    std::abort();
+}
+
+// Whether the answer should decode as a list of R, read without the decoder.
+template<class R>
+bool listShouldDecode(const QJsonDocument &document, bool parsed)
+{
+    if (!parsed || !document.isArray())
+        return false;
+    for (const QJsonValue &item : document.array()) {
+        if (!item.isObject())
+            return false;
+        const QJsonObject object = item.toObject();
+        for (const RecordField<R> &field : R::fields()) {
+            const QJsonValue value = object.value(field.key);
+            if (!value.isString() && !value.isNull() && !value.isUndefined())
+                return false;
+        }
+    }
+    return true;
+}
+
+template<class R>
+void exerciseTextForms(const R &record)
+{
+    if constexpr (requires { record.toString(); })
+        (void)record.toString();
+}
+
+template<class Text>
+void expectConversionErrorOnly(Text text)
+{
+    try {
+        (void)text();
+    } catch (const ConversionError &) {
+        // a record lacking a field it shows, or an unreadable time or colour
+    }
+}
+
+void exerciseTextForms(const CaseHoraire &slot)
+{
+    expectConversionErrorOnly([&] { return slot.toStringLong(); });
+    expectConversionErrorOnly([&] { return slot.toStringShort(); });
+    expectConversionErrorOnly([&] { return slot.toStringSingleLine(); });
+    expectConversionErrorOnly([&] { return slot.toString(); });
+    expectConversionErrorOnly([&] { return slot.getColor(); });
+}
+
+template<class R>
+void checkList(const ServiceAnswer &answer, const QJsonDocument &document, bool parsed)
+{
+    const std::optional<QList<R>> records = recordListAnswer<R>(answer, StatusCheck::Any);
+    if (records.has_value() != listShouldDecode<R>(document, parsed))
+        fail("record list decoding disagrees with the JSON");
+    if (!records)
+        return;
+    for (const R &record : *records) {
+        const std::optional<R> again = R::fromJson(record.toJson());
+        if (!again)
+            fail("toJson gives an object that does not decode");
+        for (const RecordField<R> &field : R::fields()) {
+            if (field.writtenBack && (*again).*field.member != record.*field.member)
+                fail("a field does not survive toJson and fromJson");
+        }
+        exerciseTextForms(record);
+    }
+}
+
+void checkLookups(const ServiceAnswer &answer)
+{
+    if (const auto races = recordListAnswer<RaceInfo>(answer, StatusCheck::Any)) {
+        const QString name = races->isEmpty() ? QString() : races->first().nomRaceFr.value_or(QString());
+        (void)getIdRaceInList(*races, name);
+        (void)findInRaceInfoList(*races, name);
+    }
+    if (const auto statuts = recordListAnswer<StatutInfo>(answer, StatusCheck::Any))
+        (void)findInStatutInfoList(*statuts, QStringLiteral("101"));
+}
+
+void checkDistanceMatrix(const QString &text, const QJsonDocument &document, bool parsed)
+{
+    const std::optional<DistanceMatrixInfo> info = DistanceMatrixInfo::fromJsonText(text);
+    if (!info)
+        return;
+    if (!parsed || !document.isObject())
+        fail("distance matrix decoded from something that is not a JSON object");
+    const QJsonArray rows = document.object().value(u"rows").toArray();
+    if (rows.isEmpty()
+        || rows.first().toObject().value(u"elements").toArray().size() != info->elements.size())
+        fail("distance matrix elements disagree with the JSON");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray body(reinterpret_cast<const char *>(data), qsizetype(size));
+    ServiceAnswer answer;
+    answer.answered = true;
+    answer.status = 200;
+    answer.contentType = "text/html; charset=UTF-8";
+    answer.body = body;
+    answer.text = decodeBody(answer.contentType, body);
+    if (!answer.text) {
+        answer.contentType = "text/html";
+        answer.text = decodeBody(answer.contentType, body);
+        if (!answer.text)
+            fail("a Latin-1 body did not decode");
+    }
+
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(answer.text->toUtf8(), &error);
+    const bool parsed = error.error == QJsonParseError::NoError;
+
+    checkList<CaseHoraire>(answer, document, parsed);
+    checkList<AttenteInfo>(answer, document, parsed);
+    checkList<ClientInfo>(answer, document, parsed);
+    checkList<AnimalInfo>(answer, document, parsed);
+    checkList<AnimalClientInfo>(answer, document, parsed);
+    checkList<SoinsInfo>(answer, document, parsed);
+    checkList<SoinsExtraInfo>(answer, document, parsed);
+    checkList<RaceInfo>(answer, document, parsed);
+    checkList<EspeceInfo>(answer, document, parsed);
+    checkList<TailleInfo>(answer, document, parsed);
+    checkList<ToiletteurInfo>(answer, document, parsed);
+    checkList<StatutInfo>(answer, document, parsed);
+    checkList<TypeCaseInfo>(answer, document, parsed);
+    checkList<ParamAppInfo>(answer, document, parsed);
+    checkList<ModeleHoraireInfo>(answer, document, parsed);
+    checkList<ModeleHoraireItemInfo>(answer, document, parsed);
+    checkList<DepenseInfo>(answer, document, parsed);
+    checkList<CatDepenseInfo>(answer, document, parsed);
+    checkList<RequeteInfo>(answer, document, parsed);
+    checkLookups(answer);
+    checkDistanceMatrix(*answer.text, document, parsed);
+    return 0;
+}
