@@ -1,0 +1,160 @@
+#pragma once
+
+#include "calendar/calendarController.h"
+#include "foundation/animalClientInfo.h"
+#include "foundation/calendarCaseHoraire.h"
+#include "foundation/casehoraire.h"
+#include "foundation/clientInfo.h"
+#include "foundation/multiSelectDialog.h"
+#include "foundation/paramAppInfo.h"
+#include "foundation/statutInfo.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QPoint>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QWidget;
+
+// The remembered first tap of the calendar.
+struct PreviousTap
+{
+    QDateTime date;
+    QString target;          // the element tapped (empty when none)
+    QString entryId;         // id of the tapped entry, or empty
+    bool isEmpty() const { return !date.isValid(); }
+};
+
+// The calendar's three load flags.
+struct CalendarLoadFlags
+{
+    bool loadError = false; // the last load failed: red refresh button
+    bool overlay = true;    // loading overlay over the calendar
+    bool loading = false;   // a calendar load is running
+};
+
+// The groomer lists handed to editors: parallel names and ids ending with "Tous" / "1001".
+struct EmployeeLists
+{
+    QStringList names;
+    QStringList ids;
+};
+
+struct SelectedEmployee
+{
+    QString name;
+    QString id = QStringLiteral("1");
+};
+
+// The search texts of the side lists.
+struct ListSearchText
+{
+    QString client;
+    QString race;
+    QString soins;
+    QString recu;
+    QString attente;
+};
+
+// The one state of the main screen, shared by its frame and its calendar. Each
+// field is named as everywhere else in the program and holds its value at creation.
+struct MainCalendarState
+{
+    // Handles of the two preference stores. The local store is reached through
+    // LocalStore, which picks the backend by platform; these flags record that
+    // the screen took its handle, as the opening and the option read do.
+    bool commonStore = false;
+    bool windowsStore = false;
+
+    std::optional<ParamAppInfo> paramApp;
+    CalendarController *calendarControl = nullptr;
+    double calendarStartHour = 7.5;
+    double calendarEndHour = 20;
+    double cellHeight = 35;       // -1: automatic
+    double savedCellHeight = 35;
+    int calendarInterval = 15;
+    QString accountKey;
+    QString sessionCheckUserName;
+    QString sessionCheckPassword;
+    std::function<void()> listDialogRedraw;
+    std::function<void()> clientPickerRedraw;
+    QList<QPointer<QWidget>> listDialogRows;
+    QList<QPointer<QWidget>> clientPickerRows;
+
+    // calendarEntryLists: the one-groomer calendar and one list per groomer
+    // (in the order of employeeLists).
+    QList<CalendarCaseHoraire> calendarEntryListSingle;
+    QList<QList<CalendarCaseHoraire>> calendarEntryListPerEmployee;
+
+    QString sessionEmployeeId = QStringLiteral("1");
+    std::optional<QString> typeCompte;
+    SelectedEmployee selectedEmployee;
+    QString cellEmployeeId = QStringLiteral("1");
+    EmployeeLists employeeLists;
+    int mainSectionIndex = 0;
+    int mainSubListIndex = 0;
+    CalendarLoadFlags calendarLoadFlags;
+    QDateTime lastTappedDate;     // now, at creation
+    QDateTime loadWindowStart;    // now - 45 days, at creation
+    PreviousTap previousTap;
+    ListSearchText listSearchText;
+    CalendarViewType currentView = CalendarViewType::Week;
+    QPointer<QLineEdit> clientPickerSearch;
+    QPointer<QLineEdit> listSearchFields;
+    std::optional<QString> menuEntryId;
+    std::optional<QPoint> lastPointerPosition;
+    std::optional<QDateTime> menuCellDate;
+    std::optional<CaseHoraire> menuRecord;
+    QList<ClientInfo> mainClientList;
+    CalendarViewType savedView = CalendarViewType::Week;
+    QList<StatutInfo> statuses;
+    QSet<QString> shownEmployees;
+    QList<MultiSelectDialogItem<QString>> employeeSelectItems;
+    QString previousTapEmployeeId;
+    QPointer<QWidget> clientPickerFocus;
+    QPointer<QWidget> nextAppointmentClientBar;
+    QPointer<QWidget> detailsBar;
+    QPointer<QWidget> clipboardBar;
+    std::optional<AnimalClientInfo> nextAppointmentClient;
+    double calendarFontSize = 10;
+    double calendarScale = 15;
+    bool groupRdvWeek = true;
+    bool groupRdvDay = true;
+    bool infoAbrege = true;
+    QString mapApp;
+    bool displayOptionsOpen = false;
+    int unpaidInvoiceCount = 0;
+    std::optional<CalendarCaseHoraire> pressedEntry;
+    QString latestVersion;
+    CalendarCaseHoraire detailsEntry = CalendarCaseHoraire::placeholder();
+    int clipboardMode = 0;
+    QString clipboardIds;
+    std::optional<CaseHoraire> clipboardRecord;
+
+    // Beyond the shared fields: what the session check learnt.
+    enum class Session { Checking, Accepted, Unreachable };
+    Session session = Session::Checking;
+};
+
+// The local store keys of the display options (the font size and the scale have
+// names of our own).
+namespace DisplayOptionKeys {
+inline const QString nomToiletteur = QStringLiteral("nomToiletteur");
+inline const QString calendarFontSize = QStringLiteral("calendarFontSize");
+inline const QString calendarScale = QStringLiteral("calendarScale");
+inline const QString cellHeight = QStringLiteral("cellHeight");
+inline const QString groupRdvWeek = QStringLiteral("groupRdvWeek");
+inline const QString groupRdvDay = QStringLiteral("groupRdvDay");
+inline const QString infoAbrege = QStringLiteral("infoAbrege");
+inline const QString mapApp = QStringLiteral("mapApp");
+} // namespace DisplayOptionKeys
+
+// The program's own version, compared with the one the service announces.
+inline const QString kAppVersion = QStringLiteral("3.2.9");
