@@ -1,22 +1,270 @@
 #include "main_screen/mainCalendar.h"
 
+#include "foundation/dialogs.h"
+#include "foundation/loadingOverlay.h"
+#include "foundation/loginPage.h"
+#include "foundation/serviceClient.h"
+#include "foundation/utils.h"
+#include "foundation/welcomePage.h"
+#include "platform/appSettings.h"
+#include "platform/clock.h"
+#include "platform/platform.h"
+#include "platform/secretStore.h"
+
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+int g_autoRefreshIntervalMs = MainCalendar::kAutoRefreshSeconds * 1000;
+
+constexpr auto kSessionScript = "validateLicenseKeyAndOptions.php";
+} // namespace
+
+void MainCalendar::setAutoRefreshIntervalMs(int milliseconds)
+{
+    g_autoRefreshIntervalMs = milliseconds;
+}
 
 MainCalendar::MainCalendar(const QString &accountKey, QWidget *parent)
     : Page(parent)
-    , m_accountKey(accountKey)
+{
+    // The state at creation.
+    const QDateTime now = Clock::now();
+    m_state.lastTappedDate = now;
+    m_state.loadWindowStart = now.addDays(-45);
+    const AppSettings &settings = AppSettings::instance();
+    m_state.sessionCheckUserName = settings.sessionCheckUserName;
+    m_state.sessionCheckPassword = settings.sessionCheckPassword;
+    m_state.accountKey = accountKey;
+
+    m_autoRefreshTimer = new QTimer(this);
+    m_autoRefreshTimer->setInterval(g_autoRefreshIntervalMs);
+    connect(m_autoRefreshTimer, &QTimer::timeout, this, &MainCalendar::onAutoRefreshTick);
+
+    buildFrame();
+    connect(this, &Page::pageClosed, this, &MainCalendar::dispose);
+    // The opening steps run once the page is on the stack (it needs its navigator).
+    QTimer::singleShot(0, this, &MainCalendar::initState);
+}
+
+MainCalendar::~MainCalendar()
+{
+    // The navigator may be going away with its pages: the back handler, bound to
+    // this screen, drops by itself.
+    m_backHandlerId = 0;
+    dispose();
+}
+
+void MainCalendar::buildFrame()
 {
     setObjectName(QStringLiteral("mainCalendar"));
-    auto *layout = new QVBoxLayout(this);
-    auto *title = new QLabel(QStringLiteral("Vostrel"), this);
-    title->setStyleSheet(QStringLiteral("QLabel { font-size: 24px; font-weight: bold; }"));
-    auto *state = new QLabel(accountKey.isEmpty() ? QStringLiteral("Clé de compte vide")
-                                                  : QStringLiteral("Clé de compte reçue"),
-                             this);
-    state->setObjectName(QStringLiteral("accountKeyState"));
-    layout->addStretch(1);
-    layout->addWidget(title, 0, Qt::AlignCenter);
-    layout->addWidget(state, 0, Qt::AlignCenter);
-    layout->addStretch(1);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("mainStatusBar"));
+    auto *barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(8, 4, 8, 4);
+    m_messageLabel = new QLabel(bar);
+    m_messageLabel->setObjectName(QStringLiteral("unreachableMessage"));
+    m_messageLabel->setTextFormat(Qt::PlainText);
+    m_messageLabel->setWordWrap(true);
+    m_messageLabel->hide();
+    m_refreshButton = new QToolButton(bar);
+    m_refreshButton->setObjectName(QStringLiteral("refreshButton"));
+    m_refreshButton->setText(QStringLiteral("⟳"));
+    m_refreshButton->setToolTip(QStringLiteral("Rafraîchir"));
+    connect(m_refreshButton, &QToolButton::clicked, this, &MainCalendar::onRefreshPressed);
+    barRow->addWidget(m_messageLabel, 1);
+    barRow->addStretch();
+    barRow->addWidget(m_refreshButton);
+    column->addWidget(bar);
+
+    m_calendarArea = new QWidget(this);
+    m_calendarArea->setObjectName(QStringLiteral("calendarArea"));
+    column->addWidget(m_calendarArea, 1);
+    m_calendarOverlay = new LoadingOverlay(m_calendarArea);
+    m_calendarOverlay->setActive(true);
+}
+
+void MainCalendar::initState()
+{
+    // 1. The Windows store's handle.
+    m_state.windowsStore = true;
+    // 2. On phones, the toast "Connexion".
+    if (Platform::isMobile())
+        textToastBottom(this, QStringLiteral("Connexion"));
+    // 3. The calendar controller.
+    m_state.calendarControl = new CalendarController(this);
+    m_state.calendarControl->setView(m_state.currentView);
+    // 4. The key, in the state and for the file.
+    _globalLicenceKey = m_state.accountKey;
+    // 5. No client chosen yet.
+    m_state.nextAppointmentClient = AnimalClientInfo::noClientChosen();
+    // 6. The session check, without waiting.
+    getData_validateLicenseKey();
+    // 7. The back-button handler.
+    if (Navigator *nav = navigator()) {
+        m_backHandlerId = nav->back()->addHandler(this, [this](bool consumed) {
+            return myInterceptor(consumed);
+        });
+    }
+    redraw();
+}
+
+void MainCalendar::getData_validateLicenseKey()
+{
+    m_state.session = MainCalendarState::Session::Checking;
+    m_unreachableMessage.clear();
+    m_state.calendarLoadFlags.overlay = true;
+    redraw();
+    ServiceClient::instance().post(QString::fromLatin1(kSessionScript),
+                                   {{QStringLiteral("license"), m_state.accountKey},
+                                    {QStringLiteral("username"), m_state.sessionCheckUserName},
+                                    {QStringLiteral("password"), m_state.sessionCheckPassword}},
+                                   this, [this](const ServiceAnswer &answer) { onSessionAnswer(answer); });
+}
+
+void MainCalendar::onSessionAnswer(const ServiceAnswer &answer)
+{
+    if (m_disposed)
+        return;
+    const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
+    // A refusal, whatever the status: back to the sign-in screen, key left stored.
+    if (text && text->contains(QLatin1String("error"))) {
+        m_autoRefreshTimer->stop();
+        if (Navigator *nav = navigator())
+            nav->push(new LoginPage(false));
+        closePage();
+        return;
+    }
+    const QStringList fields = text ? text->split(QLatin1Char('~')) : QStringList();
+    // No answer, another status or too few fields: the service could not be asked.
+    // The key is kept as it is and the refresh button tries again.
+    if (!text || answer.status != 200 || fields.size() < 6) {
+        showUnreachable(QString::fromUtf8(kNoAnswerText));
+        return;
+    }
+    // a. Parameters and statuses go out with the key as it was.
+    getParamApp();
+    getStatut();
+    // b. Who the user is and the key from now on.
+    m_state.sessionEmployeeId = fields.at(3);
+    m_state.typeCompte = fields.at(4);
+    m_state.accountKey = fields.at(5);
+    m_state.session = MainCalendarState::Session::Accepted;
+    // c. The groomers, with the new values.
+    getData_fillListToiletteuse();
+    // d. The periodic refresh.
+    m_autoRefreshTimer->start();
+    redraw();
+}
+
+void MainCalendar::showUnreachable(const QString &message)
+{
+    m_unreachableMessage = message;
+    if (m_state.session == MainCalendarState::Session::Checking)
+        m_state.session = MainCalendarState::Session::Unreachable;
+    m_state.calendarLoadFlags.overlay = false;
+    m_state.calendarLoadFlags.loadError = true;
+    redraw();
+}
+
+void MainCalendar::onRefreshPressed()
+{
+    if (m_state.session == MainCalendarState::Session::Unreachable) {
+        getData_validateLicenseKey();
+        return;
+    }
+    if (m_state.employeeLists.ids.isEmpty() || !m_unreachableMessage.isEmpty()) {
+        // The session was accepted but the groomers could not be loaded.
+        m_unreachableMessage.clear();
+        m_state.calendarLoadFlags.overlay = true;
+        redraw();
+        getData_fillListToiletteuse();
+        return;
+    }
+    calendarReload();
+}
+
+void MainCalendar::onAutoRefreshTick()
+{
+    // Clearing the flag first lets the reload start even after an unfinished load.
+    m_state.calendarLoadFlags.loading = false;
+    redraw();
+    getData_fillCaseHoraire(getDatePart(m_state.loadWindowStart), m_state.selectedEmployee.id);
+}
+
+bool MainCalendar::myInterceptor(bool)
+{
+    if (m_state.mainSectionIndex != 0) {
+        m_state.mainSectionIndex = 0;
+        m_state.currentView = m_state.savedView;
+        if (m_state.calendarControl && m_state.calendarControl->view() != m_state.savedView)
+            m_state.calendarControl->setView(m_state.savedView);
+        redraw();
+        calendarReload();
+    }
+    return true; // the back action never leaves the main screen
+}
+
+void MainCalendar::logout()
+{
+    // Stop every request of this screen before the key goes: no request may leave
+    // with a removed key, and the start-up screen must find no key.
+    m_autoRefreshTimer->stop();
+    AccountKeyStore &keys = AccountKeyStore::instance();
+    keys.remove();
+    const QPointer<MainCalendar> self(this);
+    auto openWelcome = [self] {
+        if (!self)
+            return;
+        if (Navigator *nav = self->navigator())
+            nav->push(new WelcomePage);
+        Q_EMIT self->signedOut();
+        self->closePage();
+    };
+    if (keys.hasPendingWork()) {
+        auto *connection = new QMetaObject::Connection;
+        *connection = connect(&keys, &AccountKeyStore::pendingWorkDone, this, [connection, openWelcome] {
+            QObject::disconnect(*connection);
+            delete connection;
+            openWelcome();
+        });
+    } else {
+        openWelcome();
+    }
+}
+
+void MainCalendar::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    if (m_autoRefreshTimer)
+        m_autoRefreshTimer->stop();
+    if (Navigator *nav = navigator(); nav && m_backHandlerId)
+        nav->back()->removeHandler(m_backHandlerId);
+    m_backHandlerId = 0;
+}
+
+void MainCalendar::redraw()
+{
+    if (m_calendarOverlay)
+        m_calendarOverlay->setActive(m_state.calendarLoadFlags.overlay);
+    if (m_messageLabel) {
+        m_messageLabel->setText(m_unreachableMessage);
+        m_messageLabel->setVisible(!m_unreachableMessage.isEmpty());
+    }
+    if (m_refreshButton) {
+        m_refreshButton->setProperty("loadError", m_state.calendarLoadFlags.loadError);
+        m_refreshButton->setStyleSheet(m_state.calendarLoadFlags.loadError
+                                           ? QStringLiteral("QToolButton { color: red; }")
+                                           : QString());
+    }
+    Q_EMIT redrawn();
 }
