@@ -63,6 +63,8 @@ public:
     // What the screen shows instead of its data when the service could not be
     // reached (empty when it could).
     QString unreachableMessage() const { return m_unreachableMessage; }
+    // Where the calendar section draws its calendar views.
+    QWidget *calendarArea() const { return m_calendarArea; }
     QToolButton *refreshButton() const { return m_refreshButton; }
     LoadingOverlay *calendarOverlay() const { return m_calendarOverlay; }
 
