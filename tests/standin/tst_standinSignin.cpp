@@ -18,6 +18,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -181,7 +182,23 @@ void TestStandinSignin::demoAccountReachesThePageAfterSignIn()
     typeText(login->passwordField(), QStringLiteral("demo"));
     QTest::mouseClick(login->connexionButton(), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<MainCalendar *>(nav.top()), 10000);
-    QCOMPARE(qobject_cast<MainCalendar *>(nav.top())->accountKey(), key);
+    auto *main = qobject_cast<MainCalendar *>(nav.top());
+    QCOMPARE(main->accountKey(), key);
+    // The main screen reaches its first calendar load with the demo salon's
+    // parameters, statuses and groomers.
+    QTRY_VERIFY_WITH_TIMEOUT(main->state().paramApp && !main->state().statuses.isEmpty()
+                                 && main->state().employeeLists.names.size() == 4
+                                 && !main->state().selectedEmployee.name.isEmpty(),
+                             10000);
+    QCOMPARE(main->state().paramApp->nomSalon, std::optional<QString>(QStringLiteral("Toilettage Pattes de velours")));
+    QCOMPARE(main->state().employeeLists.names,
+             (QStringList{QStringLiteral("Sophie"), QString::fromUtf8("Mélanie"), QStringLiteral("Julien"),
+                          QStringLiteral("Tous")}));
+    QCOMPARE(main->state().selectedEmployee.id, QStringLiteral("1"));
+    QCOMPARE(main->state().typeCompte, std::optional<QString>(QStringLiteral("admin")));
+    QCOMPARE(main->state().calendarStartHour, 8.0);
+    QCOMPARE(main->state().calendarEndHour, 18.0);
+    QVERIFY(main->autoRefreshTimer()->isActive());
 
     standin.terminate();
     QVERIFY(standin.waitForFinished(5000));

@@ -1,0 +1,387 @@
+#include "foundation/loginPage.h"
+#include "foundation/welcomePage.h"
+#include "main_screen/mainCalendar.h"
+#include "platform/appSettings.h"
+#include "platform/localStore.h"
+#include "platform/platform.h"
+#include "platform/secretStore.h"
+#include "scriptedResponder.h"
+
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+const QString kSession = QStringLiteral("validateLicenseKeyAndOptions.php");
+const QString kParam = QStringLiteral("getParam_V4.php");
+const QString kStatut = QStringLiteral("getStatut.php");
+const QString kGroomers = QStringLiteral("getToiletteurBySessionV2.php");
+const QString kInvoices = QStringLiteral("getFactureNonPaye.php");
+const QString kVersion = QStringLiteral("getLatestVersion.php");
+const QString kLoad = QStringLiteral("getCaseHoraireByToiletteurV9.php");
+
+const QByteArray kParamJson = R"([{"nomSalon":"Salon Éden","hreOuverture":"09:00","hreFermeture":"18:00","idkey":" ik ","token":"tk","password":"secret"}])";
+const QByteArray kGroomersJson = R"([{"idToiletteur":"1","prenomToiletteur":"Sophie"},{"idToiletteur":"2","prenomToiletteur":"Mélanie"},{"idToiletteur":"3","prenomToiletteur":"Julien"}])";
+
+} // namespace
+
+class TestMainCalendarStartup : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void openingOrder();
+    void refusedSessionOpensSignIn();
+    void unusableSessionAnswer_data();
+    void unusableSessionAnswer();
+    void groomerLists_data();
+    void groomerLists();
+    void groomerLoadFailsWithoutEndlessOverlay();
+    void invoicesAndVersion_data();
+    void invoicesAndVersion();
+    void displayOptions_data();
+    void displayOptions();
+    void timerTickReloadsAndSignOutStopsIt();
+    void backActionReturnsToCalendar();
+
+private:
+    MainCalendar *open(const QString &key = QStringLiteral("OLDKEY"));
+    bool waitForFirstLoad(MainCalendar *screen, QString *idToiletteur = nullptr);
+    void answerStartup();
+
+    ScriptedResponder m_responder;
+    Navigator *m_nav = nullptr;
+    QStringList m_loads; // ids of the calendar loads asked
+};
+
+void TestMainCalendarStartup::initTestCase()
+{
+    QVERIFY(m_responder.start());
+}
+
+void TestMainCalendarStartup::init()
+{
+    m_responder.useAsService();
+    AppSettings s = AppSettings::instance();
+    s.sessionCheckUserName = QStringLiteral("SESSIONUSER00001");
+    s.sessionCheckPassword = QStringLiteral("SESSIONPASS00001");
+    AppSettings::setInstance(s);
+    m_responder.clear();
+    answerStartup();
+    m_nav = new Navigator;
+    m_nav->resize(1000, 700);
+    m_nav->push(new Page);
+    m_nav->show();
+    m_loads.clear();
+    QSettings(LocalStore::commonStorePath(), QSettings::NativeFormat).clear();
+}
+
+void TestMainCalendarStartup::cleanup()
+{
+    delete m_nav;
+    m_nav = nullptr;
+    MainCalendar::setAutoRefreshIntervalMs(MainCalendar::kAutoRefreshSeconds * 1000);
+    Platform::reset();
+}
+
+void TestMainCalendarStartup::answerStartup()
+{
+    m_responder.answer(kSession, CannedAnswer::text("valide~1~x~2~admin~NEWKEY"));
+    m_responder.answer(kParam, CannedAnswer::json(kParamJson));
+    m_responder.answer(kStatut, CannedAnswer::json(R"([{"idStatut":"1","statut":"Inscrit","couleur":"#2196F3"}])"));
+    m_responder.answer(kGroomers, CannedAnswer::json(kGroomersJson));
+    m_responder.answer(kInvoices, CannedAnswer::text(" 4 "));
+    m_responder.answer(kVersion, CannedAnswer::text("3.2.9\n"));
+    m_responder.answer(kLoad, CannedAnswer::json("[]"));
+}
+
+MainCalendar *TestMainCalendarStartup::open(const QString &key)
+{
+    auto *screen = new MainCalendar(key);
+    connect(screen, &MainCalendar::calendarLoadRequested, this,
+            [this](const QString &, const QString &id) { m_loads.append(id); });
+    m_nav->push(screen);
+    return screen;
+}
+
+bool TestMainCalendarStartup::waitForFirstLoad(MainCalendar *screen, QString *idToiletteur)
+{
+    // The first load shows as the load request of the calendar (its signal, or
+    // its script once the calendar loads for real).
+    const bool loaded = QTest::qWaitFor([&] {
+        return !m_loads.isEmpty() || !m_responder.requestsFor(kLoad).isEmpty();
+    }, 5000);
+    if (loaded && idToiletteur)
+        *idToiletteur = !m_loads.isEmpty() ? m_loads.first()
+                                           : m_responder.requestsFor(kLoad).first().field(QStringLiteral("idToiletteur"));
+    Q_UNUSED(screen);
+    return loaded;
+}
+
+void TestMainCalendarStartup::openingOrder()
+{
+    CannedAnswer slowSession = CannedAnswer::text("valide~1~x~2~admin~NEWKEY");
+    slowSession.delayMs = 200;
+    m_responder.answer(kSession, slowSession);
+    MainCalendar *screen = open();
+    QTest::qWait(100);
+    QVERIFY(!screen->autoRefreshTimer()->isActive()); // not before the check is accepted
+    QVERIFY(screen->state().calendarLoadFlags.overlay);
+    QString id;
+    QVERIFY(waitForFirstLoad(screen, &id));
+    const QStringList scripts = m_responder.scripts();
+    QCOMPARE(scripts.mid(0, 4), (QStringList{kSession, kParam, kStatut, kGroomers}));
+    const RecordedRequest check = m_responder.requests.at(0);
+    QCOMPARE(check.fieldNames(), (QStringList{"license", "username", "password"}));
+    QCOMPARE(check.field("license"), QStringLiteral("OLDKEY"));
+    QCOMPARE(check.field("username"), QStringLiteral("SESSIONUSER00001"));
+    QCOMPARE(check.field("password"), QStringLiteral("SESSIONPASS00001"));
+    // Parameters and statuses carry the key as it was, the groomers the new one.
+    QCOMPARE(m_responder.requests.at(1).field("license"), QStringLiteral("OLDKEY"));
+    QCOMPARE(m_responder.requests.at(2).field("license"), QStringLiteral("OLDKEY"));
+    const RecordedRequest groomers = m_responder.requests.at(3);
+    QCOMPARE(groomers.fieldNames(), (QStringList{"license", "idToiletteur", "typeCompte"}));
+    QCOMPARE(groomers.field("license"), QStringLiteral("NEWKEY"));
+    QCOMPARE(groomers.field("idToiletteur"), QStringLiteral("2"));
+    QCOMPARE(groomers.field("typeCompte"), QStringLiteral("admin"));
+    QVERIFY(screen->autoRefreshTimer()->isActive());
+    QCOMPARE(screen->autoRefreshTimer()->interval(), 300 * 1000);
+    QCOMPARE(screen->state().accountKey, QStringLiteral("NEWKEY"));
+    QCOMPARE(screen->globalLicenceKey(), QStringLiteral("OLDKEY"));
+    QCOMPARE(screen->state().typeCompte, std::optional<QString>(QStringLiteral("admin")));
+    // The session's groomer is shown.
+    QCOMPARE(id, QStringLiteral("2"));
+    QCOMPARE(screen->state().selectedEmployee.name, QString::fromUtf8("Mélanie"));
+    QTRY_VERIFY(screen->state().paramApp.has_value());
+    QTRY_COMPARE(screen->state().statuses.size(), 1);
+    QCOMPARE(screen->state().calendarStartHour, 8.0);
+    QCOMPARE(screen->state().calendarEndHour, 19.0);
+}
+
+void TestMainCalendarStartup::refusedSessionOpensSignIn()
+{
+    AccountKeyStore::instance().resetSession();
+    m_responder.answer(kSession, CannedAnswer::text("error: licence expirée", 500));
+    QPointer<MainCalendar> screen = open(QStringLiteral("REFUSED"));
+    QTRY_VERIFY(qobject_cast<LoginPage *>(m_nav->top()));
+    QVERIFY(!qobject_cast<LoginPage *>(m_nav->top())->fromStart());
+    QTRY_VERIFY(screen.isNull()); // the main screen closed
+    QTest::qWait(100);
+    QCOMPARE(m_responder.scripts().count(kSession), 1); // the sign-in screen waits for the user
+    QVERIFY(m_responder.requestsFor(kParam).isEmpty());
+}
+
+void TestMainCalendarStartup::unusableSessionAnswer_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("status 500 without error") << 500 << QByteArray("valide~1~x~2~admin~NEWKEY");
+    QTest::newRow("too few fields") << 200 << QByteArray("valide~1~x~2");
+    QTest::newRow("empty") << 200 << QByteArray("");
+}
+
+void TestMainCalendarStartup::unusableSessionAnswer()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    m_responder.answer(kSession, CannedAnswer::text(body, status));
+    MainCalendar *screen = open();
+    QTRY_VERIFY(!screen->unreachableMessage().isEmpty());
+    QCOMPARE(screen->state().accountKey, QStringLiteral("OLDKEY")); // not overwritten
+    QVERIFY(!screen->state().calendarLoadFlags.overlay);             // no endless overlay
+    QVERIFY(screen->state().calendarLoadFlags.loadError);
+    QVERIFY(!screen->autoRefreshTimer()->isActive());
+    QVERIFY(m_responder.requestsFor(kParam).isEmpty());
+    // The refresh button tries again.
+    m_responder.answer(kSession, CannedAnswer::text("valide~1~x~2~admin~NEWKEY"));
+    QTest::mouseClick(screen->refreshButton(), Qt::LeftButton);
+    QVERIFY(waitForFirstLoad(screen));
+    QVERIFY(screen->unreachableMessage().isEmpty());
+    QCOMPARE(screen->state().accountKey, QStringLiteral("NEWKEY"));
+}
+
+void TestMainCalendarStartup::groomerLists_data()
+{
+    QTest::addColumn<QByteArray>("session");
+    QTest::addColumn<QString>("selectedName");
+    QTest::addColumn<QString>("selectedId");
+    QTest::newRow("session groomer") << QByteArray("v~1~x~3~admin~K") << "Julien" << "3";
+    QTest::newRow("1001 selects Tous") << QByteArray("v~1~x~1001~admin~K") << "Tous" << "1001";
+}
+
+void TestMainCalendarStartup::groomerLists()
+{
+    QFETCH(QByteArray, session);
+    QFETCH(QString, selectedName);
+    QFETCH(QString, selectedId);
+    m_responder.answer(kSession, CannedAnswer::text(session));
+    MainCalendar *screen = open();
+    QString id;
+    QVERIFY(waitForFirstLoad(screen, &id));
+    const MainCalendarState &s = screen->state();
+    QCOMPARE(s.employeeLists.names, (QStringList{"Sophie", QString::fromUtf8("Mélanie"), "Julien", "Tous"}));
+    QCOMPARE(s.employeeLists.ids, (QStringList{"1", "2", "3", "1001"}));
+    QCOMPARE(s.employeeSelectItems.size(), 3);
+    QCOMPARE(s.shownEmployees.size(), 3);
+    QCOMPARE(s.calendarEntryListPerEmployee.size(), 3);
+    QCOMPARE(s.selectedEmployee.name, selectedName);
+    QCOMPARE(s.selectedEmployee.id, selectedId);
+    QCOMPARE(id, selectedId);
+    QCOMPARE(screen->global_listToiletteur(), s.employeeLists.names);
+    // "Tous" is never stored as the groomer.
+    const StoreRead<QString> stored = LocalStore::readText(DisplayOptionKeys::nomToiletteur);
+    QCOMPARE(stored.found(), selectedName != QLatin1String("Tous"));
+}
+
+void TestMainCalendarStartup::groomerLoadFailsWithoutEndlessOverlay()
+{
+    m_responder.answer(kGroomers, CannedAnswer::json(kGroomersJson, 500));
+    MainCalendar *screen = open();
+    QTRY_VERIFY(!screen->unreachableMessage().isEmpty());
+    QVERIFY(!screen->state().calendarLoadFlags.overlay);
+    QVERIFY(m_loads.isEmpty());
+    // The session's groomer is not among them: the same.
+    m_responder.answer(kGroomers, CannedAnswer::json(R"([{"idToiletteur":"9","prenomToiletteur":"Zoé"}])"));
+    QTest::mouseClick(screen->refreshButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_responder.requestsFor(kGroomers).size(), 2);
+    QTRY_VERIFY(!screen->unreachableMessage().isEmpty());
+    QVERIFY(m_loads.isEmpty());
+    QCOMPARE(screen->state().employeeLists.names, (QStringList{QString::fromUtf8("Zoé"), "Tous"}));
+}
+
+void TestMainCalendarStartup::invoicesAndVersion_data()
+{
+    QTest::addColumn<QByteArray>("param");
+    QTest::addColumn<QByteArray>("invoiceAnswer");
+    QTest::addColumn<bool>("invoiceAsked");
+    QTest::addColumn<int>("count");
+    QTest::newRow("a count between blanks") << kParamJson << QByteArray(" 4 ") << true << 4;
+    QTest::newRow("not a number") << kParamJson << QByteArray("abc") << true << 0;
+    QTest::newRow("no idkey") << QByteArray(R"([{"hreOuverture":"09:00","hreFermeture":"18:00","token":"tk"}])") << QByteArray("4") << false << 0;
+    QTest::newRow("no token") << QByteArray(R"([{"hreOuverture":"09:00","hreFermeture":"18:00","idkey":"ik"}])") << QByteArray("4") << false << 0;
+}
+
+void TestMainCalendarStartup::invoicesAndVersion()
+{
+    QFETCH(QByteArray, param);
+    QFETCH(QByteArray, invoiceAnswer);
+    QFETCH(bool, invoiceAsked);
+    QFETCH(int, count);
+    m_responder.answer(kParam, CannedAnswer::json(param));
+    m_responder.answer(kInvoices, CannedAnswer::text(invoiceAnswer));
+    MainCalendar *screen = open();
+    QTRY_COMPARE(screen->state().latestVersion, QStringLiteral("3.2.9"));
+    QTest::qWait(50);
+    const auto invoiceRequests = m_responder.requestsFor(kInvoices);
+    QCOMPARE(!invoiceRequests.isEmpty(), invoiceAsked);
+    if (invoiceAsked) {
+        QCOMPARE(invoiceRequests.first().fieldNames(), (QStringList{"idkey", "token"}));
+        QCOMPARE(invoiceRequests.first().field("idkey"), QStringLiteral("ik")); // trimmed
+    }
+    QTRY_COMPARE(screen->state().unpaidInvoiceCount, count);
+    QVERIFY(m_responder.requestsFor(kVersion).first().fields.isEmpty());
+}
+
+void TestMainCalendarStartup::displayOptions_data()
+{
+    QTest::addColumn<QVariantMap>("stored");
+    QTest::addColumn<double>("fontSize");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<double>("cellHeight");
+    QTest::addColumn<bool>("groupWeek");
+    QTest::addColumn<bool>("groupDay");
+    QTest::addColumn<bool>("infoAbrege");
+    QTest::addColumn<QString>("mapApp");
+    QTest::newRow("never stored: the read defaults")
+        << QVariantMap{} << 10.0 << 15.0 << 35.0 << false << false << true << "Google Maps";
+    QTest::newRow("all stored")
+        << QVariantMap{{"calendarFontSize", 12.5}, {"calendarScale", 30.0}, {"cellHeight", 50.0},
+                       {"groupRdvWeek", true}, {"groupRdvDay", true}, {"infoAbrege", false}, {"mapApp", "Waze"}}
+        << 12.5 << 30.0 << 50.0 << true << true << false << "Waze";
+    QTest::newRow("a wrong-typed flag falls back alone")
+        << QVariantMap{{"calendarFontSize", 12.5}, {"groupRdvWeek", "oui"}, {"groupRdvDay", true}}
+        << 12.5 << 15.0 << 35.0 << false << true << true << "Google Maps";
+    QTest::newRow("a wrong-typed height keeps its value")
+        << QVariantMap{{"cellHeight", "haut"}, {"infoAbrege", "1"}}
+        << 10.0 << 15.0 << 35.0 << false << false << true << "Google Maps";
+}
+
+void TestMainCalendarStartup::displayOptions()
+{
+    QFETCH(QVariantMap, stored);
+    QFETCH(double, fontSize);
+    QFETCH(double, scale);
+    QFETCH(double, cellHeight);
+    QFETCH(bool, groupWeek);
+    QFETCH(bool, groupDay);
+    QFETCH(bool, infoAbrege);
+    QFETCH(QString, mapApp);
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        const QVariant v = it.value();
+        if (v.typeId() == QMetaType::Bool)
+            LocalStore::writeBool(it.key(), v.toBool());
+        else if (v.typeId() == QMetaType::Double)
+            LocalStore::writeDouble(it.key(), v.toDouble());
+        else
+            LocalStore::writeText(it.key(), v.toString());
+    }
+    MainCalendar *screen = open();
+    QVERIFY(waitForFirstLoad(screen));
+    const MainCalendarState &s = screen->state();
+    QCOMPARE(s.calendarFontSize, fontSize);
+    QCOMPARE(s.calendarScale, scale);
+    QCOMPARE(s.savedCellHeight == cellHeight || s.cellHeight == cellHeight, true);
+    QCOMPARE(s.groupRdvWeek, groupWeek);
+    QCOMPARE(s.groupRdvDay, groupDay);
+    QCOMPARE(s.infoAbrege, infoAbrege);
+    QCOMPARE(s.mapApp, mapApp);
+    QCOMPARE(s.calendarInterval, scale == 30.0 ? 30 : 15);
+}
+
+void TestMainCalendarStartup::timerTickReloadsAndSignOutStopsIt()
+{
+    AccountKeyStore::instance().resetSession();
+    MainCalendar::setAutoRefreshIntervalMs(300);
+    QPointer<MainCalendar> screen = open();
+    QVERIFY(waitForFirstLoad(screen));
+    const int before = m_loads.size() + m_responder.requestsFor(kLoad).size();
+    screen->state().calendarLoadFlags.loading = true; // a load left unfinished
+    QTRY_VERIFY_WITH_TIMEOUT(m_loads.size() + m_responder.requestsFor(kLoad).size() > before, 3000);
+    QVERIFY(!m_loads.isEmpty() || !m_responder.requestsFor(kLoad).isEmpty());
+    if (!m_responder.requestsFor(kLoad).isEmpty())
+        QCOMPARE(m_responder.requestsFor(kLoad).last().field("dateDebut").left(10),
+                 screen->state().loadWindowStart.date().toString(Qt::ISODate).left(10));
+    // Sign-out: the key goes, the timer stops, the start-up screen finds no key.
+    screen->logout();
+    QTRY_VERIFY(screen.isNull());
+    QTRY_VERIFY(qobject_cast<LoginPage *>(m_nav->top()));
+    const int afterSignOut = m_responder.requests.size();
+    QTest::qWait(700);
+    for (qsizetype i = afterSignOut; i < m_responder.requests.size(); ++i)
+        QVERIFY(m_responder.requests.at(i).script != kLoad);
+}
+
+void TestMainCalendarStartup::backActionReturnsToCalendar()
+{
+    MainCalendar *screen = open();
+    QVERIFY(waitForFirstLoad(screen));
+    screen->state().mainSectionIndex = 4;
+    screen->state().savedView = CalendarViewType::Day;
+    const int loadsBefore = m_loads.size() + m_responder.requestsFor(kLoad).size();
+    QVERIFY(m_nav->back()->dispatch()); // consumed
+    QCOMPARE(screen->state().mainSectionIndex, 0);
+    QCOMPARE(screen->state().currentView, CalendarViewType::Day);
+    QCOMPARE(screen->state().calendarControl->view(), CalendarViewType::Day);
+    QTRY_VERIFY(m_loads.size() + m_responder.requestsFor(kLoad).size() > loadsBefore);
+    // On the calendar section the action is consumed and nothing happens.
+    QVERIFY(m_nav->back()->dispatch());
+    QCOMPARE(m_nav->top(), screen);
+}
+
+QTEST_MAIN(TestMainCalendarStartup)
+#include "tst_mainCalendarStartup.moc"
