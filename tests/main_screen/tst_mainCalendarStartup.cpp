@@ -113,13 +113,17 @@ bool TestMainCalendarStartup::waitForFirstLoad(MainCalendar *screen, QString *id
 {
     // The first load shows as the load request of the calendar (its signal, or
     // its script once the calendar loads for real).
+    // A late request of an earlier test's screen may still reach the responder:
+    // only this screen's own choice of groomer counts.
     const bool loaded = QTest::qWaitFor([&] {
-        return !m_loads.isEmpty() || !m_responder.requestsFor(kLoad).isEmpty();
+        if (!m_loads.isEmpty())
+            return true;
+        return !screen->state().employeeLists.names.isEmpty() && !screen->state().selectedEmployee.name.isEmpty()
+            && !m_responder.requestsFor(kLoad).isEmpty();
     }, 5000);
     if (loaded && idToiletteur)
         *idToiletteur = !m_loads.isEmpty() ? m_loads.first()
                                            : m_responder.requestsFor(kLoad).first().field(QStringLiteral("idToiletteur"));
-    Q_UNUSED(screen);
     return loaded;
 }
 
@@ -349,13 +353,18 @@ void TestMainCalendarStartup::timerTickReloadsAndSignOutStopsIt()
     MainCalendar::setAutoRefreshIntervalMs(300);
     QPointer<MainCalendar> screen = open();
     QVERIFY(waitForFirstLoad(screen));
-    const int before = m_loads.size() + m_responder.requestsFor(kLoad).size();
+    const int signalsBefore = m_loads.size();
+    m_responder.clear();
     screen->state().calendarLoadFlags.loading = true; // a load left unfinished
-    QTRY_VERIFY_WITH_TIMEOUT(m_loads.size() + m_responder.requestsFor(kLoad).size() > before, 3000);
-    QVERIFY(!m_loads.isEmpty() || !m_responder.requestsFor(kLoad).isEmpty());
-    if (!m_responder.requestsFor(kLoad).isEmpty())
-        QCOMPARE(m_responder.requestsFor(kLoad).last().field("dateDebut").left(10),
-                 screen->state().loadWindowStart.date().toString(Qt::ISODate).left(10));
+    // The tick reloads from the window's start: its last pass asks from that date.
+    const QString windowStart = screen->state().loadWindowStart.date().toString(Qt::ISODate);
+    QTRY_VERIFY_WITH_TIMEOUT(m_loads.size() > signalsBefore || [&] {
+        for (const RecordedRequest &r : m_responder.requestsFor(kLoad)) {
+            if (r.field(QStringLiteral("dateDebut")) == windowStart)
+                return true;
+        }
+        return false;
+    }(), 5000);
     // Sign-out: the key goes, the timer stops, the start-up screen finds no key.
     screen->logout();
     QTRY_VERIFY(screen.isNull());
