@@ -354,6 +354,19 @@ const QList<StandinMigration> &standinMigrations()
             QStringLiteral("CREATE INDEX caseHoraireByKind ON caseHoraire (accountId, typeCase)"),
             QStringLiteral("CREATE INDEX animalByClient ON animal (accountId, idClient)"),
         }},
+        // The outbox of text messages handed to the service ("insertSendSms.php").
+        {{
+            QStringLiteral("CREATE TABLE sms ("
+                           " idSms INTEGER PRIMARY KEY,"
+                           " accountId INTEGER NOT NULL REFERENCES account(id) ON DELETE CASCADE,"
+                           " idCaseHoraire TEXT,"
+                           " telCell TEXT,"
+                           " message TEXT,"
+                           " messageId TEXT,"
+                           " type TEXT,"
+                           " sentStatus TEXT,"
+                           " dateEnvoi TEXT)"),
+        }},
     };
     return migrations;
 }

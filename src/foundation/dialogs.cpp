@@ -403,10 +403,18 @@ QList<OverlayDialog *> OverlayDialog::openDialogs(const QWidget *window)
     return open;
 }
 
+void OverlayDialog::setMaximumCardWidth(int width)
+{
+    m_maxCardWidth = std::max(kCardMinWidth, width);
+    if (m_open)
+        placeCard();
+}
+
 void OverlayDialog::placeCard()
 {
     const QSize area = size();
-    const int maxWidth = std::max(kCardMinWidth, std::min(kCardMaxWidth, area.width() - 2 * kCardInsetX));
+    const int widest = m_maxCardWidth > 0 ? m_maxCardWidth : kCardMaxWidth;
+    const int maxWidth = std::max(kCardMinWidth, std::min(widest, area.width() - 2 * kCardInsetX));
     QLayout *layout = m_card->layout();
     layout->activate();
     int width = std::clamp(layout->sizeHint().width(), kCardMinWidth, maxWidth);

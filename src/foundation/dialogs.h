@@ -97,6 +97,9 @@ public:
     QPushButton *addCustomButton(const QString &text, const QColor &color);
     QList<QPushButton *> buttons() const { return m_buttons; }
     QFrame *card() const { return m_card; }
+    // The card's greatest width (560 unless set); never wider than the window
+    // less its side margins.
+    void setMaximumCardWidth(int width);
 
     // Shows the dialog over the window, the focus on `focus` (or the card).
     void open(QWidget *focus = nullptr);
@@ -134,6 +137,7 @@ private:
     QHBoxLayout *m_buttonRow;
     QList<QPushButton *> m_buttons;
     QPointer<QWidget> m_previousFocus;
+    int m_maxCardWidth = 0; // 0: the default width
     bool m_open = false;
     bool m_pressedOnScrim = false;
     bool m_contextGone = false;

@@ -6,6 +6,7 @@
 #include "foundation/serviceClient.h"
 #include "foundation/utils.h"
 #include "foundation/welcomePage.h"
+#include "main_screen/mainFrameWidgets.h"
 #include "platform/appSettings.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
@@ -13,6 +14,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -56,39 +60,54 @@ MainCalendar::~MainCalendar()
     // this screen, drops by itself.
     m_backHandlerId = 0;
     dispose();
+    // The frame's widgets go with the screen; nothing redraws them from now on.
+    m_frame.reset();
 }
 
 void MainCalendar::buildFrame()
 {
     setObjectName(QStringLiteral("mainCalendar"));
+    // The screen's own shell: French (Canada) is the program's only locale.
+    setWindowTitle(QStringLiteral("Calendar Localization"));
+    setLocale(QLocale(QLocale::French, QLocale::Canada));
+    m_frame = std::make_unique<MainFrameWidgets>();
+    MainFrameWidgets &f = *m_frame;
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("mainStatusBar"));
-    auto *barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(8, 4, 8, 4);
-    m_messageLabel = new QLabel(bar);
+    // App bar, then the message shown when the service cannot be reached.
+    buildAppBar();
+    column->addWidget(f.appBar);
+    m_messageLabel = new QLabel(this);
     m_messageLabel->setObjectName(QStringLiteral("unreachableMessage"));
     m_messageLabel->setTextFormat(Qt::PlainText);
     m_messageLabel->setWordWrap(true);
+    m_messageLabel->setContentsMargins(16, 8, 16, 8);
+    m_messageLabel->setStyleSheet(QStringLiteral("QLabel#unreachableMessage { background: #FFF3E0;"
+                                                 " color: rgba(0, 0, 0, 222); font-size: 14px; }"));
     m_messageLabel->hide();
-    m_refreshButton = new QToolButton(bar);
-    m_refreshButton->setObjectName(QStringLiteral("refreshButton"));
-    m_refreshButton->setText(QStringLiteral("⟳"));
-    m_refreshButton->setToolTip(QStringLiteral("Rafraîchir"));
-    connect(m_refreshButton, &QToolButton::clicked, this, &MainCalendar::onRefreshPressed);
-    barRow->addWidget(m_messageLabel, 1);
-    barRow->addStretch();
-    barRow->addWidget(m_refreshButton);
-    column->addWidget(bar);
+    column->addWidget(m_messageLabel);
 
-    m_calendarArea = new QWidget(this);
+    // The body: the calendar area of sections 0 and 4, or the body of a list.
+    f.body = new QStackedWidget(this);
+    f.body->setObjectName(QStringLiteral("sectionBody"));
+    m_calendarArea = new QWidget;
     m_calendarArea->setObjectName(QStringLiteral("calendarArea"));
-    column->addWidget(m_calendarArea, 1);
+    f.body->addWidget(m_calendarArea);
+    f.emptyBody = new QWidget;
+    f.emptyBody->setObjectName(QStringLiteral("emptySectionBody"));
+    f.body->addWidget(f.emptyBody);
     m_calendarOverlay = new LoadingOverlay(m_calendarArea);
     m_calendarOverlay->setActive(true);
+    // Every pointer-down over the calendar: where the menus open.
+    f.pointerListener = new PointerListener(m_calendarArea, [this](const QPoint &position) { onTapPosition(position); });
+    column->addWidget(f.body, 1);
+
+    buildBottomBar();
+    column->addWidget(f.bottomBar);
+    buildFloatingButtons();
+    buildDrawer();
 }
 
 void MainCalendar::initState()
@@ -254,17 +273,52 @@ void MainCalendar::dispose()
 
 void MainCalendar::redraw()
 {
-    if (m_calendarOverlay)
-        m_calendarOverlay->setActive(m_state.calendarLoadFlags.overlay);
-    if (m_messageLabel) {
+    if (m_frame)
+        redrawFrame();
+    Q_EMIT redrawn();
+}
+
+void MainCalendar::redrawFrame()
+{
+    MainFrameWidgets &f = *m_frame;
+    if (f.redrawing) {
+        // Asked again while drawing (a body that redraws): once more afterwards.
+        f.redrawAgain = true;
+        return;
+    }
+    f.redrawing = true;
+    do {
+        f.redrawAgain = false;
+        f.landscape = isLandscape(this);
+        if (m_calendarOverlay)
+            m_calendarOverlay->setActive(m_state.calendarLoadFlags.overlay);
         m_messageLabel->setText(m_unreachableMessage);
         m_messageLabel->setVisible(!m_unreachableMessage.isEmpty());
-    }
-    if (m_refreshButton) {
-        m_refreshButton->setProperty("loadError", m_state.calendarLoadFlags.loadError);
-        m_refreshButton->setStyleSheet(m_state.calendarLoadFlags.loadError
-                                           ? QStringLiteral("QToolButton { color: red; }")
-                                           : QString());
-    }
-    Q_EMIT redrawn();
+        // The search field of the list shown, which its list reads.
+        m_state.listSearchFields = listSearchField(m_state.mainSectionIndex, m_state.mainSubListIndex);
+        redrawAppBar();
+        QWidget *body = getSectionBody(m_state.mainSectionIndex);
+        if (!body)
+            body = f.emptyBody;
+        if (f.body->indexOf(body) < 0)
+            f.body->addWidget(body);
+        if (f.body->currentWidget() != body)
+            f.body->setCurrentWidget(body);
+        body->show();
+        redrawBottomBar();
+        redrawFloatingButtons();
+        redrawDrawer();
+    } while (f.redrawAgain);
+    f.redrawing = false;
+}
+
+void MainCalendar::resizeEvent(QResizeEvent *event)
+{
+    Page::resizeEvent(event);
+    if (!m_frame)
+        return;
+    placeFloatingButtons();
+    // A turn between portrait and landscape changes the app bar and the floating buttons.
+    if (isLandscape(this) != m_frame->landscape)
+        redraw();
 }

@@ -107,7 +107,7 @@ struct MainCalendarState
     ListSearchText listSearchText;
     CalendarViewType currentView = CalendarViewType::Week;
     QPointer<QLineEdit> clientPickerSearch;
-    QPointer<QLineEdit> listSearchFields;
+    QPointer<QLineEdit> listSearchFields; // the app bar's field of the list shown (its seven fields: the frame's)
     std::optional<QString> menuEntryId;
     std::optional<QPoint> lastPointerPosition;
     std::optional<QDateTime> menuCellDate;

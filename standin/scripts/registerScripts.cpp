@@ -12,6 +12,36 @@ void registerGetRappel(StandinServer &server);
 // Sign-in and session check.
 void registerSignin(StandinServer &server);
 
+// Stacked-entry list, waiting-list dialog and client picker.
+void registerGetCaseHoraireByIds(StandinServer &server);
+void registerSearchAttente(StandinServer &server);
+void registerDeleteAttente(StandinServer &server);
+void registerSearchAnimalClient(StandinServer &server);
+
+// Clipboard and slot actions of the calendar.
+void registerCopyCaseHoraireRDV(StandinServer &server);
+void registerCutCaseHoraireRDV(StandinServer &server);
+void registerCopyCaseHoraireNA(StandinServer &server);
+void registerCutCaseHoraireNA(StandinServer &server);
+void registerInsertOuvertureFermeture(StandinServer &server);
+void registerInsertJourneeConge(StandinServer &server);
+void registerUpdateCaseNA_V3(StandinServer &server);
+void registerCalculateDispo(StandinServer &server);
+
+// Side lists of the main screen and their deletions.
+void registerSearchClient(StandinServer &server);
+void registerSearchRace(StandinServer &server);
+void registerSearchSoins(StandinServer &server);
+void registerSearchModeleHoraire(StandinServer &server);
+void registerSearchDepense(StandinServer &server);
+void registerGetCaseHoraireRecu(StandinServer &server);
+void registerDeleteDepense(StandinServer &server);
+
+// Status changes, text messages and reminders.
+void registerUpdateCaseStatut(StandinServer &server);
+void registerInsertSendSms(StandinServer &server);
+void registerUpdateAnimalRappel(StandinServer &server);
+
 // Each area of the service registers its scripts here.
 void registerStandinScripts(StandinServer &server)
 {
@@ -25,5 +55,31 @@ void registerStandinScripts(StandinServer &server)
     registerGetLatestVersion(server);
     registerGetCaseHoraireByToiletteurV9(server);
     registerGetRappel(server);
+    // Stacked-entry list, waiting-list dialog and client picker.
+    registerGetCaseHoraireByIds(server);
+    registerSearchAttente(server);
+    registerDeleteAttente(server);
+    registerSearchAnimalClient(server);
+    // Clipboard and slot actions of the calendar.
+    registerCopyCaseHoraireRDV(server);
+    registerCutCaseHoraireRDV(server);
+    registerCopyCaseHoraireNA(server);
+    registerCutCaseHoraireNA(server);
+    registerInsertOuvertureFermeture(server);
+    registerInsertJourneeConge(server);
+    registerUpdateCaseNA_V3(server);
+    registerCalculateDispo(server);
+    // Side lists of the main screen and their deletions.
+    registerSearchClient(server);
+    registerSearchRace(server);
+    registerSearchSoins(server);
+    registerSearchModeleHoraire(server);
+    registerSearchDepense(server);
+    registerGetCaseHoraireRecu(server);
+    registerDeleteDepense(server);
+    // Status changes, text messages and reminders.
+    registerUpdateCaseStatut(server);
+    registerInsertSendSms(server);
+    registerUpdateAnimalRappel(server);
     Q_UNUSED(server);
 }

@@ -1,0 +1,618 @@
+#include "calendar/calendarEntries.h"
+
+#include "foundation/hexColor.h"
+#include "foundation/utils.h"
+
+#include <QHash>
+#include <QLocale>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+const QString kCancelled = QStringLiteral("99");
+const QString kAppointment = QStringLiteral("1");
+const QString kMoneyLine = QStringLiteral("0");
+const QString kReminder = QStringLiteral("-98");
+const QString kDayNote = QStringLiteral("-99");
+
+// Why a record is left out, for the load's message.
+const char *const kNoColumn = "toiletteur sans colonne";
+const char *const kBadKind = "type illisible";
+const char *const kBadTimes = "heures illisibles";
+const char *const kBadText = "texte incomplet";
+const char *const kBadColour = "couleur illisible";
+
+bool is(const RecordText &value, const QString &text)
+{
+    return value && *value == text;
+}
+
+// A "timeFloat" hours text, read as the utility library reads it (point only).
+double hoursOf(const RecordText &hours)
+{
+    if (!hours)
+        throw ConversionError(QStringLiteral("no hours"));
+    const std::optional<double> value = readDecimalPointOnly(*hours);
+    if (!value)
+        throw ConversionError(QStringLiteral("not a number: ") + *hours);
+    return *value;
+}
+
+// A local wall-clock time `minutes` after 00:00 of the day; whole days carry
+// into the date (1440 minutes is 00:00 of the next day).
+QDateTime dayAt(const QDate &day, int minutes)
+{
+    const int days = minutes >= 0 ? minutes / 1440 : -((-minutes + 1439) / 1440);
+    const int rest = minutes - days * 1440;
+    return localWallClock(day.addDays(days), QTime::fromMSecsSinceStartOfDay(rest * 60000));
+}
+
+int wholeMinutes(double hours)
+{
+    return int(std::round(hours * 60));
+}
+
+// What a record becomes (Part of the conversion's first-match table).
+enum class Kind { None, Cancelled, Appointment, PastMidnight, Reminder, MoneyLine, Slot };
+
+Kind classify(const CaseHoraire &record)
+{
+    const RecordText &type = record.typeCase;
+    const bool cancelled = is(record.idStatut, kCancelled);
+    if (is(type, kAppointment)) {
+        if (cancelled)
+            return Kind::Cancelled;
+        return hoursOf(record.hreFin) <= 24 ? Kind::Appointment : Kind::PastMidnight;
+    }
+    if (is(type, kReminder))
+        return Kind::Reminder;
+    if (is(type, kMoneyLine))
+        return cancelled ? Kind::None : Kind::MoneyLine;
+    bool whole = false;
+    const qlonglong code = type ? type->toLongLong(&whole) : 0;
+    if (!whole)
+        throw ConversionError(QStringLiteral("not a kind: ") + type.value_or(QString()));
+    if (code >= 0 || cancelled)
+        return Kind::None;
+    return Kind::Slot;
+}
+
+
+// One conversion, record by record.
+class Converter
+{
+public:
+    Converter(const std::shared_ptr<const QList<CaseHoraire>> &records, const CalendarEntryRules &rules)
+        : m_records(records)
+        , m_rules(rules)
+        , m_groups(rules.groups())
+    {
+        if (m_rules.allEmployees) {
+            m_result.columns.resize(m_rules.columnIds.size());
+            m_cancelledColumns.resize(m_rules.columnIds.size());
+            // Room for about as many entries as records, shared by the columns.
+            const qsizetype each = records->size() / std::max<qsizetype>(1, m_rules.columnIds.size()) + 16;
+            for (QList<CalendarCaseHoraire> &column : m_result.columns)
+                column.reserve(each);
+        } else {
+            m_result.single.reserve(records->size());
+        }
+    }
+
+    CalendarConversion run()
+    {
+        const QList<CaseHoraire> &records = *m_records;
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const CaseHoraire &record = records.at(i);
+            m_result.lastIdCaseHoraire = record.idCaseHoraire.value_or(QString());
+            m_stage = kBadKind;
+            try {
+                convert(std::shared_ptr<const CaseHoraire>(m_records, &record));
+            } catch (const ConversionError &) {
+                skip(record);
+            }
+        }
+        stack(m_cancelledSingle, m_result.single);
+        for (qsizetype c = 0; c < m_cancelledColumns.size(); ++c)
+            stack(m_cancelledColumns[c], m_result.columns[c]);
+        return std::move(m_result);
+    }
+
+private:
+    using Record = std::shared_ptr<const CaseHoraire>;
+
+    std::shared_ptr<const QList<CaseHoraire>> m_records;
+    const CalendarEntryRules &m_rules;
+    const bool m_groups;
+    CalendarConversion m_result;
+    QList<Record> m_cancelledSingle;
+    QList<QList<Record>> m_cancelledColumns;
+    const char *m_stage = kBadKind;
+    // The date-times made so far, by date text and then by hours text; the
+    // answer comes day by day, so the day last used is kept at hand.
+    QHash<QString, QHash<QString, QDateTime>> m_times;
+    QString m_lastDate;
+    QHash<QString, QDateTime> *m_lastDay = nullptr;
+
+    // The grouping memory: the previous appointment entry's start and column,
+    // the records of the current group and where its entry lies.
+    QDateTime m_groupStart;
+    int m_groupColumn = -2;
+    QList<Record> m_groupRecords;
+    qsizetype m_groupEntry = -1;
+
+    void skip(const CaseHoraire &record)
+    {
+        if (m_result.skipped++ == 0) {
+            m_result.firstSkippedId = record.idCaseHoraire.value_or(QString());
+            m_result.firstSkippedReason = QString::fromUtf8(m_stage);
+        }
+    }
+
+    // The date-time of a date text and decimal hours, as the utility library
+    // makes it; each pair is read once per conversion.
+    QDateTime at(const RecordText &date, const RecordText &hours)
+    {
+        if (!date || !hours)
+            throw ConversionError(QStringLiteral("no date or hours"));
+        if (!m_lastDay || m_lastDate != *date) {
+            // (A new day may move the others; only this one is held.)
+            m_lastDay = &m_times[*date];
+            m_lastDate = *date;
+        }
+        const auto found = m_lastDay->constFind(*hours);
+        if (found != m_lastDay->constEnd())
+            return *found;
+        const QDateTime value = getDateTimeFromStrings(date, hours);
+        m_lastDay->insert(*hours, value);
+        return value;
+    }
+
+    QDate dayOf(const CaseHoraire &record) { return at(record.dateJour, QStringLiteral("0")).date(); }
+
+    QList<CalendarCaseHoraire> &listOf(int column)
+    {
+        return column < 0 ? m_result.single : m_result.columns[column];
+    }
+
+    // The list a record's entries go to: its column when all groomers are
+    // shown, else the one-groomer calendar.
+    int columnFor(const CaseHoraire &record)
+    {
+        if (!m_rules.allEmployees)
+            return -1;
+        m_stage = kNoColumn;
+        const int column = m_rules.columnOf(record);
+        if (column < 0)
+            throw ConversionError(QStringLiteral("no column"));
+        return column;
+    }
+
+    CalendarCaseHoraire entry(const Record &record, QString text, const QDateTime &from, const QDateTime &to,
+                              const QColor &colour, bool allDay = false) const
+    {
+        return CalendarCaseHoraire{std::move(text), from, to, colour, allDay,
+                                   record->idCaseHoraire.value_or(QString()), record->typeCase.value_or(QString()),
+                                   record};
+    }
+
+    // Start and end of the record's day and hours, the end at least 30 minutes
+    // after the start at an interval of 30.
+    std::pair<QDateTime, QDateTime> times(const CaseHoraire &record)
+    {
+        m_stage = kBadTimes;
+        const QDateTime from = at(record.dateJour, record.hreDebut);
+        QDateTime to = at(record.dateJour, record.hreFin);
+        if (m_rules.calendarInterval == 30 && from.secsTo(to) < 30 * 60)
+            to = from.addSecs(30 * 60);
+        return {from, to};
+    }
+
+    // Start and end kept inside the calendar's hours.
+    std::pair<QDateTime, QDateTime> clampedTimes(const CaseHoraire &record)
+    {
+        auto [from, to] = times(record);
+        if (hoursOf(record.hreDebut) < m_rules.calendarStartHour)
+            from = dayAt(dayOf(record), wholeMinutes(m_rules.calendarStartHour));
+        if (hoursOf(record.hreFin) > m_rules.calendarEndHour)
+            to = dayAt(dayOf(record), wholeMinutes(m_rules.calendarEndHour));
+        return {from, to};
+    }
+
+    QColor colourOf(const CaseHoraire &record)
+    {
+        m_stage = kBadColour;
+        return record.getColor();
+    }
+
+    void convert(const Record &record)
+    {
+        const Kind kind = classify(*record);
+        switch (kind) {
+        case Kind::None:
+            return;
+        case Kind::Cancelled: {
+            const int column = columnFor(*record);
+            (column < 0 ? m_cancelledSingle : m_cancelledColumns[column]).append(record);
+            return;
+        }
+        case Kind::Appointment:
+            appointment(record);
+            return;
+        case Kind::PastMidnight:
+            pastMidnight(record);
+            return;
+        case Kind::Reminder: {
+            const auto [from, to] = clampedTimes(*record);
+            m_stage = kBadText;
+            QString text = requireField(record->descFr, u"descFr") + QStringLiteral(": ")
+                + requireField(record->nomAnimal, u"nomAnimal") + QLatin1Char(' ')
+                + phoneFormat(record->tel, QStringLiteral("-")) + QLatin1Char('\n');
+            const QColor colour = colourOf(*record);
+            // Reminders always go to the one-groomer calendar.
+            m_result.single.append(entry(record, std::move(text), from, to, colour));
+            return;
+        }
+        case Kind::MoneyLine: {
+            const int column = columnFor(*record);
+            const auto [from, to] = times(*record);
+            m_stage = kBadText;
+            QString text = record->toStringShort();
+            const QColor colour = colourOf(*record);
+            listOf(column).append(entry(record, std::move(text), from, to, colour));
+            return;
+        }
+        case Kind::Slot: {
+            const bool dayNote = is(record->typeCase, kDayNote);
+            // A day note stands in every column; another slot needs its own.
+            const int column = dayNote && m_rules.allEmployees ? -1 : columnFor(*record);
+            const auto [from, to] = clampedTimes(*record);
+            m_stage = kBadText;
+            QString text = entryTextByView(*record, m_rules.view, m_rules.infoAbrege);
+            const QColor colour = colourOf(*record);
+            const bool allDay = dayNote && m_rules.view != CalendarViewType::Month;
+            CalendarCaseHoraire made = entry(record, std::move(text), from, to, colour, allDay);
+            if (dayNote && m_rules.allEmployees) {
+                for (QList<CalendarCaseHoraire> &list : m_result.columns)
+                    list.append(made);
+            } else {
+                listOf(column).append(std::move(made));
+            }
+            return;
+        }
+        }
+    }
+
+    void appointment(const Record &record)
+    {
+        const int column = columnFor(*record);
+        const auto [from, to] = times(*record);
+        m_stage = kBadText;
+        QString text = entryTextByView(*record, m_rules.view, m_rules.infoAbrege);
+        const QColor colour = colourOf(*record);
+        QList<CalendarCaseHoraire> &list = listOf(column);
+        if (m_groups && m_groupEntry >= 0 && from == m_groupStart && column == m_groupColumn) {
+            // It joins the group: the group's entry keeps its start, its place
+            // and its first record, and takes the rest from the whole group.
+            QList<Record> members = m_groupRecords;
+            members.append(record);
+            m_stage = kBadTimes;
+            const CalendarCaseHoraire group = getInfosFromListCaseHoraire(members, m_rules.statuses);
+            CalendarCaseHoraire &shown = list[m_groupEntry];
+            shown.eventName = group.eventName;
+            shown.idCaseHoraire = group.idCaseHoraire;
+            shown.typeCase = group.typeCase;
+            shown.background = group.background;
+            shown.to = group.to;
+            m_groupRecords = std::move(members);
+            return;
+        }
+        list.append(entry(record, std::move(text), from, to, colour));
+        m_groupRecords = {record};
+        m_groupEntry = list.size() - 1;
+        m_groupStart = from;
+        m_groupColumn = column;
+    }
+
+    void pastMidnight(const Record &record)
+    {
+        const int column = columnFor(*record);
+        m_stage = kBadTimes;
+        const QDateTime from = at(record->dateJour, record->hreDebut);
+        const QDateTime to = at(record->dateJour, record->hreFin);
+        const int days = int(std::floor(hoursOf(record->hreFin) / 24));
+        m_stage = kBadText;
+        const QLocale french(QLocale::French, QLocale::Canada);
+        QString text;
+        switch (m_rules.view) {
+        case CalendarViewType::Day:
+        case CalendarViewType::Week: {
+            const QString stay = french.toString(from, QStringLiteral("d MMM HH:mm")) + QLatin1Char('\n')
+                + french.toString(to, QStringLiteral("d MMM HH:mm")) + QLatin1Char('\n');
+            // Without the leading time range, which the stay replaces.
+            text = m_rules.view == CalendarViewType::Day ? stay + record->toStringLong().mid(13)
+                                                         : stay + record->toStringShort().mid(12);
+            break;
+        }
+        case CalendarViewType::Month:
+            text = record->toStringSingleLine();
+            break;
+        }
+        const QColor colour = colourOf(*record);
+        const QDate first = from.date();
+        const int startMinutes = wholeMinutes(m_rules.calendarStartHour);
+        const int endMinutes = wholeMinutes(m_rules.calendarEndHour);
+        // One part per day: from the start to the end of the calendar's hours,
+        // the calendar's hours of each day between, then from the start of the
+        // hours of the last day to the end. A part that ends before it starts
+        // (the stay begins after the hours or ends before them) is not drawn.
+        QList<std::pair<QDateTime, QDateTime>> parts;
+        parts.append({from, dayAt(first, endMinutes)});
+        for (int i = 1; i < days; ++i)
+            parts.append({dayAt(first.addDays(i), startMinutes), dayAt(first.addDays(i), endMinutes)});
+        parts.append({dayAt(first.addDays(std::max(days, 1)), startMinutes), to});
+        QList<CalendarCaseHoraire> &list = listOf(column);
+        bool drawn = false;
+        for (const auto &[partFrom, partTo] : parts) {
+            if (partTo <= partFrom)
+                continue;
+            list.append(entry(record, text, partFrom, partTo, colour));
+            drawn = true;
+        }
+        // A stay that lies wholly outside the hours is still shown once.
+        if (!drawn)
+            list.append(entry(record, text, from, to, colour));
+    }
+
+    // A day's cancellations of one list, one all-day entry per run of records
+    // of the same day, after every other entry of the list.
+    void stack(const QList<Record> &cancelled, QList<CalendarCaseHoraire> &list)
+    {
+        const QString *previousDay = nullptr;
+        qsizetype last = -1;
+        for (const Record &record : cancelled) {
+            m_result.lastIdCaseHoraire = record->idCaseHoraire.value_or(QString());
+            try {
+                m_stage = kBadText;
+                const QString block = QStringLiteral("\n==========\n") + requireField(record->prenomClient, u"prenomClient")
+                    + QLatin1Char(' ') + requireField(record->nomClient, u"nomClient") + QLatin1Char('\n')
+                    + phoneFormat(record->tel, QStringLiteral("-")) + QLatin1Char('\n') + record->toStringShort();
+                const QString id = record->idCaseHoraire.value_or(QString()) + QLatin1Char(';');
+                const QString &day = requireField(record->dateJour, u"dateJour");
+                if (previousDay && *previousDay == day && last >= 0) {
+                    list[last].eventName += block;
+                    list[last].idCaseHoraire += id;
+                } else {
+                    m_stage = kBadTimes;
+                    const QDateTime from = at(record->dateJour, record->hreDebut);
+                    const QDateTime to = at(record->dateJour, record->hreFin);
+                    list.append(CalendarCaseHoraire{QStringLiteral("Annulation") + block + QLatin1Char('\n'), from, to,
+                                                    QColor::fromRgba(kCancellationStackColour), true, id,
+                                                    CalendarEntryKind::cancellationStack, record});
+                    last = list.size() - 1;
+                }
+                previousDay = &day;
+            } catch (const ConversionError &) {
+                skip(*record);
+            }
+        }
+    }
+};
+
+// The day of an entry as a view on its record's date, or empty.
+QStringView recordDay(const CalendarCaseHoraire &entry)
+{
+    if (!entry.caseHoraire || !entry.caseHoraire->dateJour || entry.caseHoraire->dateJour->size() < 10)
+        return {};
+    return QStringView(*entry.caseHoraire->dateJour).left(10);
+}
+
+} // namespace
+
+bool CalendarEntryRules::groups() const
+{
+    return (groupRdvDay && view == CalendarViewType::Day) || (groupRdvWeek && view == CalendarViewType::Week);
+}
+
+int CalendarEntryRules::columnOf(const CaseHoraire &record) const
+{
+    if (record.idToiletteur) {
+        const qsizetype byId = columnIds.indexOf(*record.idToiletteur);
+        if (byId >= 0)
+            return int(byId);
+    }
+    if (record.prenomToiletteur)
+        return int(columnNames.indexOf(*record.prenomToiletteur));
+    return -1;
+}
+
+CalendarConversion convertCaseHoraireList(const std::shared_ptr<const QList<CaseHoraire>> &records,
+                                          const CalendarEntryRules &rules)
+{
+    if (!records) {
+        CalendarConversion none;
+        if (rules.allEmployees)
+            none.columns.resize(rules.columnIds.size());
+        return none;
+    }
+    return Converter(records, rules).run();
+}
+
+QString entryTextByView(const CaseHoraire &record, CalendarViewType view, bool infoAbrege)
+{
+    switch (view) {
+    case CalendarViewType::Day:
+        return record.toStringLong();
+    case CalendarViewType::Week:
+        return infoAbrege ? record.toStringShort() : record.toStringLong();
+    case CalendarViewType::Month:
+        break;
+    }
+    return record.toStringSingleLine();
+}
+
+QColor groupEntryColour(const QList<std::shared_ptr<const CaseHoraire>> &records, bool sameClient,
+                        const QList<StatutInfo> &statuses)
+{
+    const auto statusColour = [&statuses](const QString &id) -> std::optional<QColor> {
+        const std::optional<StatutInfo> status = findInStatutInfoList(statuses, id);
+        if (!status || !status->couleur)
+            return std::nullopt;
+        try {
+            return HexColor(*status->couleur).color();
+        } catch (const ConversionError &) {
+            return std::nullopt;
+        }
+    };
+    const auto has = [&records](const QString &id) {
+        for (const auto &record : records) {
+            if (is(record->idStatut, id))
+                return true;
+        }
+        return false;
+    };
+
+    std::optional<QColor> colour;
+    if (sameClient) {
+        // The record of the highest status above 1 (the first of equals).
+        const CaseHoraire *highest = nullptr;
+        qlonglong highestStatus = 1;
+        for (const auto &record : records) {
+            bool whole = false;
+            const qlonglong status = record->idStatut ? record->idStatut->toLongLong(&whole) : 0;
+            if (whole && status > highestStatus) {
+                highest = record.get();
+                highestStatus = status;
+            }
+        }
+        if (highest) {
+            try {
+                colour = highest->getColor();
+            } catch (const ConversionError &) {
+                colour.reset();
+            }
+        } else {
+            colour = statusColour(QStringLiteral("102"));
+        }
+    } else if (has(QStringLiteral("1"))) {
+        colour = statusColour(QStringLiteral("101"));
+    } else if (has(QStringLiteral("2"))) {
+        colour = statusColour(QStringLiteral("2"));
+    } else if (has(QStringLiteral("6"))) {
+        colour = statusColour(QStringLiteral("6"));
+    } else if (has(QStringLiteral("3"))) {
+        colour = statusColour(QStringLiteral("3"));
+    } else {
+        colour = QColor::fromRgba(kGroupFallbackColour);
+    }
+
+    // One status for the whole group: its colour.
+    const RecordText &first = records.first()->idStatut;
+    bool oneStatus = first.has_value();
+    for (const auto &record : records)
+        oneStatus = oneStatus && record->idStatut == first;
+    if (oneStatus) {
+        if (*first == QLatin1String("1"))
+            colour = statusColour(sameClient ? QStringLiteral("102") : QStringLiteral("101"));
+        else
+            colour = statusColour(*first);
+    }
+    return colour.value_or(QColor::fromRgba(kGroupFallbackColour));
+}
+
+CalendarCaseHoraire getInfosFromListCaseHoraire(const QList<std::shared_ptr<const CaseHoraire>> &records,
+                                                const QList<StatutInfo> &statuses)
+{
+    const CaseHoraire &first = *records.first();
+    const QDateTime from = getDateTimeFromStrings(first.dateJour, first.hreDebut);
+    QDateTime to;
+    bool sameClient = true;
+    QString ids;
+    QStringList codes;
+    QList<int> counts;
+    for (const auto &record : records) {
+        const QDateTime end = getDateTimeFromStrings(record->dateJour, record->hreFin);
+        if (!to.isValid() || end > to)
+            to = end;
+        sameClient = sameClient && record->idClient == first.idClient;
+        ids += record->idCaseHoraire.value_or(QString()) + QLatin1Char(';');
+        const QString code = record->codeSoins.value_or(QString());
+        const qsizetype at = codes.indexOf(code);
+        if (at < 0) {
+            codes.append(code);
+            counts.append(1);
+        } else {
+            ++counts[at];
+        }
+    }
+    QString lines;
+    for (qsizetype i = 0; i < codes.size(); ++i)
+        lines += QString::number(counts.at(i)) + QLatin1Char('[') + codes.at(i) + QStringLiteral("]\n");
+    const QString times = getTimePart(from) + QLatin1Char('\n') + getTimePart(to) + QLatin1Char('\n');
+    QString text;
+    if (sameClient)
+        text = QStringLiteral("GROUPE CLIENT\n") + times + first.prenomClient.value_or(QString()) + QLatin1Char(' ')
+            + first.nomClient.value_or(QString()) + QLatin1Char('\n') + lines;
+    else
+        text = QStringLiteral("GROUPE\n") + times + lines;
+    return CalendarCaseHoraire{text,
+                               from,
+                               to,
+                               groupEntryColour(records, sameClient, statuses),
+                               false,
+                               ids,
+                               sameClient ? CalendarEntryKind::clientGroup : CalendarEntryKind::group,
+                               records.first()};
+}
+
+// ---- Partial refresh --------------------------------------------------------
+
+QString entryServiceDay(const CalendarCaseHoraire &entry)
+{
+    const QStringView day = recordDay(entry);
+    return day.isEmpty() ? getDatePart(entry.from) : day.toString();
+}
+
+bool isDayNoteEntry(const CalendarCaseHoraire &entry)
+{
+    return entry.typeCase == kDayNote;
+}
+
+bool CalendarRefreshSpan::contains(QStringView serviceDay) const
+{
+    return serviceDay.compare(QStringView(dateDebut).left(10)) >= 0
+        && serviceDay.compare(QStringView(dateFin).left(10)) <= 0;
+}
+
+int removeRefreshedEntries(QList<CalendarCaseHoraire> &list, const CalendarRefreshCleaning &cleaning)
+{
+    if (cleaning.wholeDays.isEmpty() && cleaning.dayNotes.isEmpty() && cleaning.ids.isEmpty())
+        return 0;
+    const auto goes = [&cleaning](const CalendarCaseHoraire &entry) {
+        if (cleaning.ids.contains(entry.idCaseHoraire))
+            return true;
+        QString fromDay;
+        QStringView day = recordDay(entry);
+        if (day.isEmpty()) {
+            fromDay = getDatePart(entry.from);
+            day = fromDay;
+        }
+        // A day note of another groomer stands in this list too: it stays.
+        const bool otherGroomersNote = isDayNoteEntry(entry) && entry.caseHoraire
+            && entry.caseHoraire->idToiletteur;
+        for (const CalendarRefreshSpan &span : cleaning.wholeDays) {
+            if (span.contains(day) && (!otherGroomersNote || *entry.caseHoraire->idToiletteur == span.idToiletteur))
+                return true;
+        }
+        if (isDayNoteEntry(entry) && entry.caseHoraire) {
+            for (const CalendarRefreshSpan &span : cleaning.dayNotes) {
+                if (span.contains(day) && entry.caseHoraire->idToiletteur == span.idToiletteur)
+                    return true;
+            }
+        }
+        return false;
+    };
+    return int(list.removeIf(goes));
+}

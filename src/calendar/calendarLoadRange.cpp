@@ -1,0 +1,76 @@
+#include "calendar/calendarLoadRange.h"
+
+#include "foundation/utils.h"
+
+namespace {
+
+constexpr qint64 kDaySeconds = 24 * 60 * 60;
+
+QDateTime startOfDay(const QDate &date)
+{
+    return localWallClock(date, QTime(0, 0));
+}
+
+QString serviceDate(const QDate &date)
+{
+    return getDatePart(startOfDay(date));
+}
+
+// The later of a service date and the first day allowed.
+QString notBefore(const QString &date, const std::optional<QDate> &earliest)
+{
+    if (!earliest)
+        return date;
+    const QDate asked = QDate::fromString(date.left(10), Qt::ISODate);
+    if (asked.isValid() && asked >= *earliest)
+        return date;
+    return serviceDate(*earliest);
+}
+
+} // namespace
+
+CalendarLoadRange calendarLoadRange(const QDateTime &base, CalendarViewType view, bool allEmployees)
+{
+    const QDate day = base.toLocalTime().date();
+    CalendarLoadRange range;
+    switch (view) {
+    case CalendarViewType::Month:
+        // Steps of 24 hours, without the correction of the other views.
+        range.start = startOfDay(day).addSecs(-31 * kDaySeconds);
+        range.end = startOfDay(day).addSecs(31 * kDaySeconds);
+        return range;
+    case CalendarViewType::Week:
+        if (allEmployees) {
+            range.start = getPreviousSunday(startOfDay(day));
+            range.end = getNextSaturday(startOfDay(day));
+        } else {
+            range.start = getPreviousSunday(startOfDay(day.addDays(-7)));
+            range.end = getNextSaturday(startOfDay(day)).addDays(7);
+        }
+        range.end = localWallClock(range.end.date(), QTime(23, 59, 59));
+        break;
+    case CalendarViewType::Day: {
+        const int days = allEmployees ? 1 : 3;
+        range.start = startOfDay(day.addDays(-days));
+        range.end = startOfDay(day.addDays(days));
+        break;
+    }
+    }
+    if (range.start.time().hour() == 23)
+        range.start = range.start.addSecs(60 * 60);
+    return range;
+}
+
+QList<CalendarLoadPass> calendarLoadPasses(const QString &windowStart, const CalendarLoadRange &range,
+                                           const std::optional<QDate> &earliest)
+{
+    const QDate first = range.start.date();
+    const QDate last = range.end.date();
+    return {
+        {notBefore(getDatePart(range.start), earliest), getDatePart(range.end), true},
+        // Calendar days on both sides, so no day is skipped or asked twice
+        // across a change of clock.
+        {notBefore(serviceDate(last.addDays(1)), earliest), serviceDate(last.addDays(366)), false},
+        {notBefore(windowStart, earliest), serviceDate(first.addDays(-1)), false},
+    };
+}

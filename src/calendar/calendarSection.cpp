@@ -1,0 +1,240 @@
+#include "calendar/calendarSection.h"
+
+#include "calendar/calendarLoadingData.h"
+#include "calendar/calendarView.h"
+#include "foundation/calendarCaseHoraire.h"
+#include "foundation/loadingOverlay.h"
+#include "main_screen/mainCalendar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// The groomer's first name above a column.
+const QColor kColumnNameColour(0xFF9E9E9E);
+
+bool isShownList(const CalendarView *view, const QList<CalendarCaseHoraire> &list)
+{
+    const auto *source = dynamic_cast<const CalendarCaseHoraireDataSource *>(view->dataSource());
+    return source && &source->appointments() == &list;
+}
+
+} // namespace
+
+CalendarSection::CalendarSection(MainCalendar *screen, QWidget *parent)
+    : QWidget(parent)
+    , m_screen(screen)
+{
+    setObjectName(QStringLiteral("calendarSection"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_single = new CalendarView(screen->state().calendarControl, this);
+    m_single->setObjectName(QStringLiteral("singleCalendar"));
+    // A tap or a long press: the shown groomer's, whatever it is at that moment.
+    m_screen->connectCalendarGestures(m_single, [screen] { return screen->state().selectedEmployee.id; });
+    layout->addWidget(m_single);
+
+    m_row = new QWidget(this);
+    m_row->setObjectName(QStringLiteral("calendarColumns"));
+    m_rowLayout = new QHBoxLayout(m_row);
+    m_rowLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowLayout->setSpacing(2);
+    layout->addWidget(m_row);
+    m_row->hide();
+}
+
+QList<CalendarView *> CalendarSection::columnViews() const
+{
+    QList<CalendarView *> views;
+    for (const Column &column : m_columns)
+        views.append(column.view);
+    return views;
+}
+
+QWidget *CalendarSection::column(int index)
+{
+    buildColumns();
+    if (index < 0 || index >= m_columns.size())
+        return nullptr;
+    return m_columns.at(index).widget;
+}
+
+void CalendarSection::buildColumns()
+{
+    const MainCalendarState &state = m_screen->state();
+    const qsizetype groomers = std::min(state.calendarEntryListPerEmployee.size(),
+                                        std::max<qsizetype>(0, state.employeeLists.ids.size() - 1));
+    bool same = m_columns.size() == groomers;
+    for (qsizetype i = 0; same && i < groomers; ++i) {
+        same = m_columns.at(i).id == state.employeeLists.ids.at(i)
+            && m_columns.at(i).firstName == state.employeeLists.names.at(i);
+    }
+    if (same)
+        return;
+    for (const Column &column : std::as_const(m_columns))
+        delete column.widget;
+    m_columns.clear();
+    for (qsizetype i = 0; i < groomers; ++i) {
+        Column column;
+        column.id = state.employeeLists.ids.at(i);
+        column.firstName = state.employeeLists.names.at(i);
+        column.widget = new QWidget(m_row);
+        column.widget->setObjectName(QStringLiteral("calendarColumn"));
+        auto *layout = new QVBoxLayout(column.widget);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        column.name = new QLabel(column.widget);
+        column.name->setObjectName(QStringLiteral("calendarColumnName"));
+        column.name->setTextFormat(Qt::PlainText); // a name from the service, never markup
+        column.name->setAlignment(Qt::AlignCenter);
+        column.name->setText(column.firstName);
+        layout->addWidget(column.name);
+        column.view = new CalendarView(state.calendarControl, column.widget);
+        column.view->setObjectName(QStringLiteral("columnCalendar"));
+        const QString id = column.id;
+        m_screen->connectCalendarGestures(column.view, [id] { return id; });
+        layout->addWidget(column.view, 1);
+        m_rowLayout->addWidget(column.widget, 1);
+        m_columns.append(column);
+    }
+    m_columnKey = {};
+    applySources(true);
+}
+
+void CalendarSection::applyController(CalendarView *view)
+{
+    CalendarController *control = m_screen->state().calendarControl;
+    if (control && view->controller() != control)
+        view->setController(control);
+}
+
+void CalendarSection::applySources(bool force)
+{
+    const MainCalendarState &state = m_screen->state();
+    // The data sources refer to the lists themselves: a list that moved (the
+    // groomers' lists rebuilt) needs a new one.
+    if (force || !isShownList(m_single, state.calendarEntryListSingle))
+        m_single->setDataSource(std::make_shared<CalendarCaseHoraireDataSource>(state.calendarEntryListSingle));
+    for (qsizetype i = 0; i < m_columns.size() && i < state.calendarEntryListPerEmployee.size(); ++i) {
+        const QList<CalendarCaseHoraire> &list = state.calendarEntryListPerEmployee.at(i);
+        if (force || !isShownList(m_columns.at(i).view, list))
+            m_columns.at(i).view->setDataSource(std::make_shared<CalendarCaseHoraireDataSource>(list));
+    }
+}
+
+void CalendarSection::entriesChanged()
+{
+    const MainCalendarState &state = m_screen->state();
+    buildColumns();
+    if (isShownList(m_single, state.calendarEntryListSingle))
+        m_single->entriesChanged();
+    for (qsizetype i = 0; i < m_columns.size() && i < state.calendarEntryListPerEmployee.size(); ++i) {
+        if (isShownList(m_columns.at(i).view, state.calendarEntryListPerEmployee.at(i)))
+            m_columns.at(i).view->entriesChanged();
+    }
+    applySources(false);
+}
+
+void CalendarSection::redrawSection()
+{
+    const MainCalendarState &state = m_screen->state();
+    CalendarController *control = state.calendarControl;
+    // Every calendar opens on lastTappedDate.
+    if (control && !control->displayDate().isValid())
+        control->setDisplayDate(state.lastTappedDate);
+    applyController(m_single);
+    buildColumns();
+    applySources(false);
+
+    const double f = state.calendarFontSize;
+    const int startHour = int(std::floor(state.calendarStartHour));
+    const int endHour = int(std::ceil(state.calendarEndHour));
+    const int interval = state.calendarInterval;
+    m_allEmployees = state.selectedEmployee.name == QLatin1String(MainCalendar::kAllEmployeesName);
+
+    const SettingsKey singleKey{f, state.cellHeight, startHour, endHour, interval};
+    if (!(singleKey == m_singleKey)) {
+        m_singleKey = singleKey;
+        m_single->setSettings(CalendarSettings::singleCalendar(f, state.cellHeight, startHour, endHour, interval));
+    }
+    // The columns' slots always share the height.
+    const SettingsKey columnKey{f, -1, startHour, endHour, interval};
+    const bool columnSettings = !(columnKey == m_columnKey);
+    m_columnKey = columnKey;
+    for (const Column &column : std::as_const(m_columns)) {
+        applyController(column.view);
+        if (columnSettings) {
+            column.view->setSettings(CalendarSettings::groomerColumn(f, startHour, endHour, interval));
+            column.name->setStyleSheet(QStringLiteral("QLabel#calendarColumnName { color: %1; font-size: %2px; }")
+                                           .arg(kColumnNameColour.name())
+                                           .arg(std::max(1, int(std::lround(f + 4)))));
+        }
+        // Only the groomers kept by "Toiletteurs à afficher" take room.
+        column.widget->setVisible(state.shownEmployees.contains(column.firstName));
+    }
+    m_single->setVisible(!m_allEmployees);
+    m_row->setVisible(m_allEmployees);
+}
+
+// ---- The screen's side --------------------------------------------------------
+
+void MainCalendar::ensureCalendarSection()
+{
+    CalendarLoadingData &load = calendarLoading();
+    if (load.section || !m_state.calendarControl || !calendarArea())
+        return;
+    auto *section = new CalendarSection(this, calendarArea());
+    load.section = section;
+    if (!calendarArea()->layout()) {
+        auto *layout = new QVBoxLayout(calendarArea());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    calendarArea()->layout()->addWidget(section);
+    // The loading overlay stays above the calendars.
+    if (calendarOverlay())
+        calendarOverlay()->raise();
+    connect(this, &MainCalendar::redrawn, section, &CalendarSection::redrawSection);
+    section->redrawSection();
+    section->show();
+}
+
+void MainCalendar::redrawCalendarSection()
+{
+    ensureCalendarSection();
+    if (CalendarSection *section = calendarLoading().section)
+        section->redrawSection();
+}
+
+void MainCalendar::calendarEntriesChanged()
+{
+    ensureCalendarSection();
+    if (CalendarSection *section = calendarLoading().section)
+        section->entriesChanged();
+}
+
+QWidget *MainCalendar::getCalendarView(int index)
+{
+    ensureCalendarSection();
+    CalendarSection *section = calendarLoading().section;
+    return section ? section->column(index) : nullptr;
+}
+
+CalendarView *MainCalendar::singleCalendarView() const
+{
+    const CalendarSection *section = m_calendarLoading ? m_calendarLoading->section.data() : nullptr;
+    return section ? section->singleView() : nullptr;
+}
+
+QList<CalendarView *> MainCalendar::columnCalendarViews() const
+{
+    const CalendarSection *section = m_calendarLoading ? m_calendarLoading->section.data() : nullptr;
+    return section ? section->columnViews() : QList<CalendarView *>();
+}

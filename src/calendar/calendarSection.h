@@ -1,0 +1,72 @@
+#pragma once
+
+#include "calendar/calendarSettings.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class CalendarView;
+class MainCalendar;
+class QHBoxLayout;
+class QLabel;
+
+// The calendar section of the main screen, inside its calendar area: one
+// calendar over the one-groomer list, or, when all groomers are shown, a row of
+// columns (the groomer's first name above a calendar over the groomer's list),
+// one per groomer that "Toiletteurs à afficher" keeps, sharing the width.
+// Every calendar shares the screen's controller. The section only draws; taps
+// and long presses go to the screen's gesture handlers.
+class CalendarSection : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CalendarSection(MainCalendar *screen, QWidget *parent = nullptr);
+
+    // Applies the screen's state: the mode, the columns, their settings and
+    // entries. Cheap when nothing changed, so it may run at every redraw.
+    void redrawSection();
+    // The screen changed its entry lists: every calendar reads them again.
+    void entriesChanged();
+
+    CalendarView *singleView() const { return m_single; }
+    QList<CalendarView *> columnViews() const;
+    // The column of the groomer at that position (built if needed); null for
+    // another position.
+    QWidget *column(int index);
+
+private:
+    struct Column
+    {
+        QWidget *widget = nullptr;
+        QLabel *name = nullptr;
+        CalendarView *view = nullptr;
+        QString id;
+        QString firstName;
+    };
+
+    // The inputs the settings were last made from.
+    struct SettingsKey
+    {
+        double fontSize = 0;
+        double cellHeight = 0;
+        int startHour = 0;
+        int endHour = 0;
+        int interval = 0;
+        bool operator==(const SettingsKey &) const = default;
+    };
+
+    void buildColumns();
+    void applyController(CalendarView *view);
+    void applySources(bool force);
+
+    MainCalendar *m_screen;
+    CalendarView *m_single = nullptr;
+    QWidget *m_row = nullptr;
+    QHBoxLayout *m_rowLayout = nullptr;
+    QList<Column> m_columns;
+    SettingsKey m_singleKey;
+    SettingsKey m_columnKey;
+    bool m_allEmployees = false;
+};

@@ -1,0 +1,294 @@
+// The client picker: a search over the joined client-and-animal rows; the row
+// chosen becomes the client and animal of the next new appointment, shown in a
+// bar at the bottom of the main screen until it is cleared.
+#include "main_screen/mainCalendar.h"
+
+#include "foundation/launchers.h"
+#include "foundation/listDialog.h"
+#include "foundation/loadingOverlay.h"
+#include "foundation/notificationBar.h"
+#include "foundation/serviceClient.h"
+#include "foundation/utils.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString kPickerTitle = QStringLiteral("Sélectionner un client");
+const QString kClearToolTip = QStringLiteral("Effacer");
+constexpr int kPickerMaxWidth = 1000;
+// The notes are labelled only in dialogs wider than this.
+constexpr int kNoteLabelsMinDialogWidth = 599;
+// The bar of the chosen client.
+const QColor kChosenClientBar = QColor(0xFF800080);
+constexpr int kChosenClientBarAnimationMs = 200;
+
+QString text(const RecordText &value)
+{
+    return value.value_or(QString());
+}
+
+// "Fluffy (Caniche) 01:30": the animal, its breed and its estimated duration.
+QString animalLine(const AnimalClientInfo &row)
+{
+    return text(row.nomAnimal) + QStringLiteral(" (") + text(row.nomRace) + QStringLiteral(") ")
+        + floatToTimeFormat(row.tempsEstime);
+}
+
+} // namespace
+
+// ---- Opening -------------------------------------------------------------
+
+void MainCalendar::openListClientPage(QWidget *context, const QString &title)
+{
+    Q_UNUSED(title); // the picker has its own title
+    closeClientPicker();
+    // 1. An empty field and no rows (no request).
+    fillClientDialog(QString());
+
+    auto *picker = new ListDialog(context ? context : this, kPickerTitle);
+    picker->setObjectName(QStringLiteral("clientPicker"));
+    picker->setMaximumCardWidth(kPickerMaxWidth);
+    const QPointer<ListDialog> guard(picker);
+    const QPointer<MainCalendar> self(this);
+
+    // The search row lives as long as the picker: typing never rebuilds it.
+    auto *searchRow = new QWidget(picker->contentArea());
+    searchRow->setObjectName(QStringLiteral("clientPickerSearchRow"));
+    auto *rowLayout = new QHBoxLayout(searchRow);
+    rowLayout->setContentsMargins(0, 0, 0, 8);
+    rowLayout->setSpacing(4);
+    auto *field = new QLineEdit(searchRow);
+    field->setObjectName(QStringLiteral("clientPickerSearch"));
+    field->setPlaceholderText(QStringLiteral("Recherche client"));
+    field->setClearButtonEnabled(false);
+    field->setStyleSheet(QStringLiteral("QLineEdit { border: none; border-bottom: 1px solid rgba(0, 0, 0, 97);"
+                                        " padding: 6px 0px; font-size: 16px; background: transparent; }"
+                                        "QLineEdit:focus { border-bottom: 2px solid #800080; }"));
+    const QIcon searchIcon = glyphIcon(ListIcons::magnify, QColor(0, 0, 0, 138));
+    if (!searchIcon.isNull())
+        field->addAction(searchIcon, QLineEdit::LeadingPosition);
+    auto *clear = new QToolButton(searchRow);
+    clear->setObjectName(QStringLiteral("clientPickerClear"));
+    clear->setToolTip(kClearToolTip);
+    clear->setAccessibleName(kClearToolTip);
+    clear->setAutoRaise(true);
+    clear->setCursor(Qt::PointingHandCursor);
+    clear->setIconSize(QSize(24, 24));
+    clear->setIcon(NotificationBar::cancelIcon(QColor(0, 0, 0, 138)));
+    rowLayout->addWidget(field, 1);
+    rowLayout->addWidget(clear);
+    m_state.clientPickerSearch = field;
+    m_state.clientPickerFocus = field;
+
+    // Enter submits the field as it is; typing alone sends nothing.
+    connect(field, &QLineEdit::returnPressed, picker, [self, guard, field] {
+        if (!self || !guard)
+            return;
+        guard->redraw();
+        self->fillClientDialog(field->text());
+    });
+    // "Effacer": no rows, an empty field, no request.
+    connect(clear, &QToolButton::clicked, picker, [self, guard, field] {
+        if (!self || !guard)
+            return;
+        clearListRows(self->m_state.clientPickerRows);
+        field->clear();
+        guard->redraw();
+        field->setFocus(Qt::OtherFocusReason);
+    });
+
+    picker->setContentBuilder([self, guard, searchRow, field, clear](QVBoxLayout *content) {
+        if (!self)
+            return;
+        // Redraws this picker while it is open; nothing once it is closed.
+        self->m_state.clientPickerRedraw = [guard] {
+            if (guard && guard->isOpen())
+                guard->redraw();
+        };
+        content->addWidget(searchRow);
+        searchRow->show();
+        clear->setVisible(!field->text().isEmpty());
+        const bool busy = self->m_state.calendarLoadFlags.overlay;
+        for (const QPointer<QWidget> &row : std::as_const(self->m_state.clientPickerRows)) {
+            if (row) {
+                content->addWidget(row);
+                row->setVisible(!busy);
+            }
+        }
+        if (busy) {
+            auto *indicator = new BusyIndicator;
+            content->addWidget(indicator, 0, Qt::AlignHCenter);
+            indicator->show();
+        }
+        content->addStretch(1);
+    });
+
+    // 2. "fermer", as wide as this screen's dialogs, also clears the busy flag.
+    QPushButton *close = picker->addButton(QStringLiteral("fermer"), kListPrimary, [self] {
+        if (self)
+            self->clearOverlayAndRedraw();
+    });
+    // The dialog buttons' style sheet sets their least width (inside their 12-pixel
+    // side paddings), which a plain minimum width would not override.
+    close->setStyleSheet(close->styleSheet()
+                         + QStringLiteral("QPushButton { min-width: %1px; }").arg(std::max(0, getDialogWidth() - 24)));
+    m_clientPicker = picker;
+    picker->openWithContent(field);
+}
+
+ListDialog *MainCalendar::clientPicker() const
+{
+    return m_clientPicker && m_clientPicker->isOpen() ? m_clientPicker.data() : nullptr;
+}
+
+void MainCalendar::closeClientPicker()
+{
+    if (m_clientPicker && m_clientPicker->isOpen())
+        m_clientPicker->closeThen({});
+    m_clientPicker = nullptr;
+    m_state.clientPickerRedraw = nullptr;
+}
+
+// ---- Searching -----------------------------------------------------------
+
+void MainCalendar::fillClientDialog(const QString &search)
+{
+    const auto redrawPicker = [this] {
+        if (m_state.clientPickerRedraw)
+            m_state.clientPickerRedraw();
+    };
+    if (search.isEmpty()) {
+        clearListRows(m_state.clientPickerRows);
+        redrawPicker();
+        return;
+    }
+    m_state.calendarLoadFlags.overlay = true;
+    redrawPicker();
+    ServiceClient::instance().post(
+        QStringLiteral("searchAnimalClient.php"),
+        {{QStringLiteral("license"), m_state.accountKey}, {QStringLiteral("search"), search}}, this,
+        [this, redrawPicker](const ServiceAnswer &answer) {
+            // A failed search keeps the rows of the previous one.
+            if (const auto rows = recordListAnswer<AnimalClientInfo>(answer, StatusCheck::Require200)) {
+                clearListRows(m_state.clientPickerRows);
+                for (const AnimalClientInfo &row : *rows)
+                    m_state.clientPickerRows.append(getListTileClientInfo(row));
+            }
+            m_state.calendarLoadFlags.overlay = false;
+            // The busy flag is the calendar's overlay flag: the calendar must not
+            // stay under an overlay that a redraw showed meanwhile.
+            if (m_calendarOverlay && m_calendarOverlay->isActive())
+                redraw();
+            redrawPicker(); // nothing when the picker was closed meanwhile
+        });
+}
+
+// ---- A row ---------------------------------------------------------------
+
+QWidget *MainCalendar::getListTileClientInfo(const AnimalClientInfo &row)
+{
+    auto *tile = new ListTile(this);
+    tile->hide(); // shown by the picker that lists it
+    const QPointer<MainCalendar> self(this);
+
+    tile->addText(text(row.prenomClient) + QLatin1Char(' ') + text(row.nomClient),
+                  ListTile::Role::Title, ListTile::Underline);
+    tile->addTitle(animalLine(row));
+    QString phoneLine;
+    if (!text(row.toiletteurPref).isEmpty())
+        phoneLine = QLatin1Char('[') + text(row.toiletteurPref) + QStringLiteral("]\n");
+    phoneLine += phoneFormat(text(row.tel), QStringLiteral("-"));
+    tile->addTitle(phoneLine);
+
+    const bool labels = getDialogWidth() > kNoteLabelsMinDialogWidth;
+    if (!text(row.noteClient).isEmpty())
+        tile->addLabelledSubtitle(labels ? QStringLiteral("Client: ") : QString(), text(row.noteClient));
+    if (!text(row.noteAnimal).isEmpty())
+        tile->addLabelledSubtitle(labels ? QStringLiteral("Animal: ") : QString(), text(row.noteAnimal));
+
+    QToolButton *more = makeMoreButton(tile);
+    connect(more, &QToolButton::clicked, tile, [self, more, row] {
+        popupListMenu(
+            more,
+            contactMenuItems(!text(row.telCell).isEmpty(), !text(row.courriel).isEmpty(),
+                             !text(row.adresseDep).isEmpty()),
+            [self, row](const QString &key) {
+                if (self)
+                    self->onClientPickerMenuItem(row, key);
+            },
+            true);
+    });
+    tile->setTrailing(more);
+
+    connect(tile, &ListTile::tapped, this, [this, row] { chooseClientPickerRow(row); });
+    return tile;
+}
+
+void MainCalendar::onClientPickerMenuItem(const AnimalClientInfo &row, const QString &key)
+{
+    const QString greeting = QStringLiteral("Bonjour") + QLatin1Char(' ') + text(row.prenomClient);
+    if (key == QLatin1String("appeler")) {
+        callIntent(text(row.telCell));
+    } else if (key == QLatin1String("sms")) {
+        smsIntent(text(row.telCell), greeting);
+    } else if (key == QLatin1String("courriel")) {
+        mailtoMultiPlatform(QString(), greeting, text(row.courriel));
+    } else if (key == QLatin1String("itineraire")) {
+        showDirection(text(row.adresseDep), m_state.mapApp);
+    } else if (key == QLatin1String("ficheClient") || key == QLatin1String("ficheAnimal")) {
+        // The client and animal editors open here once they exist.
+        closeClientPicker();
+    }
+}
+
+// ---- Choosing ------------------------------------------------------------
+
+void MainCalendar::chooseClientPickerRow(const AnimalClientInfo &row)
+{
+    clearOverlayAndRedraw();
+    closeClientPicker();
+    m_state.nextAppointmentClient = row;
+    NotificationText name;
+    name.text = text(row.prenomClient) + QLatin1Char(' ') + text(row.nomClient);
+    NotificationText animal;
+    animal.text = animalLine(row);
+    animal.bold = true;
+    showBarAnimalClient(this, {name, animal});
+}
+
+void MainCalendar::showBarAnimalClient(QWidget *context, const QList<NotificationText> &content)
+{
+    NotificationBar::dismissBar(qobject_cast<NotificationBar *>(m_state.nextAppointmentClientBar.data()));
+    NotificationBarOptions options;
+    options.message = content;
+    options.orientation = Qt::Vertical;
+    options.background = kChosenClientBar;
+    options.actionIcon = NotificationBar::cancelIcon(Qt::white);
+    options.actionToolTip = kClearToolTip;
+    const QPointer<MainCalendar> self(this);
+    options.onAction = [self] {
+        if (self)
+            self->dismissBarAnimalClient();
+    };
+    options.showAnimationMs = kChosenClientBarAnimationMs;
+    options.hideAnimationMs = kChosenClientBarAnimationMs;
+    options.durationMs = std::nullopt; // stays until it is dismissed
+    // Swiping the bar away hides it and keeps the choice.
+    options.swipeToDismiss = true;
+    m_state.nextAppointmentClientBar = NotificationBar::showBar(context ? context : this, std::move(options));
+}
+
+void MainCalendar::dismissBarAnimalClient()
+{
+    m_state.nextAppointmentClient = AnimalClientInfo::noClientChosen();
+    NotificationBar::dismissBar(qobject_cast<NotificationBar *>(m_state.nextAppointmentClientBar.data()));
+}

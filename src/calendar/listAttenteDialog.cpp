@@ -1,0 +1,145 @@
+// The waiting list in the list dialog: a tap on an entry books it at the chosen
+// place of the calendar; each entry has its contact items, its records and its
+// deletion from the list.
+#include "main_screen/mainCalendar.h"
+
+#include "foundation/dialogs.h"
+#include "foundation/launchers.h"
+#include "foundation/listDialog.h"
+#include "foundation/serviceClient.h"
+#include "foundation/utils.h"
+
+#include <QLabel>
+#include <QToolButton>
+
+namespace {
+
+QString text(const RecordText &value)
+{
+    return value.value_or(QString());
+}
+
+// The row left in place of a deleted entry: an empty text.
+QWidget *blankRow(QWidget *parent)
+{
+    auto *blank = new QLabel(QString(), parent);
+    blank->setObjectName(QStringLiteral("blankRow"));
+    blank->setMinimumHeight(24);
+    blank->hide();
+    return blank;
+}
+
+} // namespace
+
+void MainCalendar::fillListAttenteDialog(const QDateTime &slotDateTime)
+{
+    m_state.calendarLoadFlags.overlay = true;
+    redraw();
+    ServiceClient::instance().post(
+        QStringLiteral("searchAttente.php"),
+        {{QStringLiteral("license"), _globalLicenceKey}, {QStringLiteral("search"), QString()}}, this,
+        [this, slotDateTime](const ServiceAnswer &answer) {
+            const std::optional<QList<AttenteInfo>> records =
+                recordListAnswer<AttenteInfo>(answer, StatusCheck::Require200);
+            if (!records) {
+                clearOverlayAndRedraw();
+                return;
+            }
+            clearListRows(m_state.listDialogRows);
+            for (int i = 0; i < records->size(); ++i)
+                m_state.listDialogRows.append(getListTileAttenteInfo(records->at(i), i, slotDateTime));
+            clearOverlayAndRedraw();
+            openListCaseHorairePage(this, QStringLiteral("  Liste\nattente"), 0);
+        });
+}
+
+QWidget *MainCalendar::getListTileAttenteInfo(const AttenteInfo &record, int index, const QDateTime &slotDateTime)
+{
+    auto *tile = new ListTile(this);
+    tile->hide(); // shown by the dialog that lists it
+    tile->setProperty("rowIndex", index);
+    const QPointer<MainCalendar> self(this);
+
+    const QStringList title{
+        QStringLiteral("#") + QString::number(index + 1),
+        QStringLiteral("[") + text(record.codeDisplay) + QStringLiteral("] ") + floatToTimeFormat(record.tempsEstime)
+            + QStringLiteral(" - ") + text(record.prenomToiletteur),
+        text(record.nomRace) + QStringLiteral(" (") + text(record.nomAnimal) + QLatin1Char(')'),
+        text(record.prenomClient) + QLatin1Char(' ') + text(record.nomClient),
+        phoneFormat(text(record.tel), QStringLiteral("-")),
+    };
+    tile->addTitle(title.join(QLatin1Char('\n')));
+    tile->addSubtitle(text(record.dateInscription).left(10));
+    if (!text(record.noteDispo).trimmed().isEmpty())
+        tile->addText(text(record.noteDispo), ListTile::Role::Subtitle, ListTile::Bold);
+    if (!text(record.adresse).trimmed().isEmpty())
+        tile->addText(text(record.adresse), ListTile::Role::Subtitle, ListTile::Italic);
+
+    QToolButton *more = makeMoreButton(tile);
+    connect(more, &QToolButton::clicked, tile, [self, more, record, index] {
+        QList<ListMenuItem> items = contactMenuItems(
+            !text(record.telCell).isEmpty(), !text(record.courriel).isEmpty(), !text(record.adresse).isEmpty());
+        items.append({QStringLiteral("delete"), QStringLiteral("SUPPRIMER"), glyphIcon(ListIcons::trash, Qt::black),
+                      true});
+        popupListMenu(
+            more, items,
+            [self, record, index](const QString &key) {
+                if (self)
+                    self->onListAttenteMenuItem(record, index, key);
+            },
+            true);
+    });
+    tile->setTrailing(more);
+
+    connect(tile, &ListTile::tapped, this, [this, record, slotDateTime] { onListAttenteTapped(record, slotDateTime); });
+    return tile;
+}
+
+void MainCalendar::onListAttenteMenuItem(const AttenteInfo &record, int index, const QString &key)
+{
+    const QString greeting = QStringLiteral("Bonjour") + QLatin1Char(' ') + text(record.prenomClient);
+    if (key == QLatin1String("appeler")) {
+        callIntent(text(record.tel));
+    } else if (key == QLatin1String("sms")) {
+        smsIntent(text(record.telCell), greeting);
+    } else if (key == QLatin1String("courriel")) {
+        mailtoMultiPlatform(QString(), greeting, text(record.courriel));
+    } else if (key == QLatin1String("itineraire")) {
+        showDirection(text(record.adresse), m_state.mapApp);
+    } else if (key == QLatin1String("ficheClient") || key == QLatin1String("ficheAnimal")) {
+        // The client and animal editors open here once they exist.
+        closeListDialog();
+    } else if (key == QLatin1String("delete")) {
+        const QPointer<MainCalendar> self(this);
+        const QString idAttente = text(record.idAttente);
+        showDoubleActionDialog(this, QStringLiteral("Supprimer ce client de la liste d'attente"), QString(),
+                               kDialogBlue, QString(), QStringLiteral("annuler"), {}, QStringLiteral("SUPPRIMER"),
+                               [self, idAttente, index] {
+                                   if (!self)
+                                       return;
+                                   // The deletion runs in the background; its row is blanked at once
+                                   // and the other rows keep their numbers.
+                                   self->deleteAttente(idAttente, self->_globalLicenceKey);
+                                   QList<QPointer<QWidget>> &rows = self->m_state.listDialogRows;
+                                   if (index >= 0 && index < rows.size()) {
+                                       if (QWidget *old = rows.at(index)) {
+                                           old->hide();
+                                           old->deleteLater();
+                                       }
+                                       rows[index] = blankRow(self);
+                                   }
+                                   if (self->m_state.listDialogRedraw)
+                                       self->m_state.listDialogRedraw();
+                               });
+    }
+}
+
+void MainCalendar::onListAttenteTapped(const AttenteInfo &record, const QDateTime &slotDateTime)
+{
+    Q_UNUSED(record);
+    Q_UNUSED(slotDateTime);
+    clearOverlayAndRedraw();
+    closeListDialog();
+    // The appointment editor opens here, for a new appointment at the slot for
+    // cellEmployeeId made from this waiting-list entry, once it exists.
+}

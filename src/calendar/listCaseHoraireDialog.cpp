@@ -1,0 +1,334 @@
+// The appointments of a stacked entry (a group of appointments that start
+// together, or the cancellations of a day), one row each with its own status
+// and contact menus; and the list dialog that shows them, which the waiting list
+// shares.
+#include "main_screen/mainCalendar.h"
+
+#include "calendar/smsRules.h"
+#include "foundation/dialogs.h"
+#include "foundation/hexColor.h"
+#include "foundation/launchers.h"
+#include "foundation/listDialog.h"
+#include "foundation/serviceClient.h"
+#include "foundation/statutInfo.h"
+#include "foundation/utils.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The avatar of a record whose colour text cannot be read.
+const QColor kUnreadableStatusColour = QColor(0xFF9E9E9E);
+
+QString text(const RecordText &value)
+{
+    return value.value_or(QString());
+}
+
+QColor statusColour(const RecordText &couleur)
+{
+    if (!couleur)
+        return kUnreadableStatusColour;
+    try {
+        return HexColor(*couleur).color();
+    } catch (const ConversionError &) {
+        return kUnreadableStatusColour;
+    }
+}
+
+// The first character of a text (a pair of surrogates counts as one).
+QString firstCharacter(const QString &value)
+{
+    if (value.isEmpty())
+        return QString();
+    if (value.size() > 1 && value.at(0).isHighSurrogate() && value.at(1).isLowSurrogate())
+        return value.left(2);
+    return value.left(1);
+}
+
+QString statusCodeOfKey(const QString &key)
+{
+    if (key == QLatin1String("confirmer"))
+        return AppointmentStatus::confirmed;
+    if (key == QLatin1String("annuler"))
+        return AppointmentStatus::cancelled;
+    if (key == QLatin1String("smsConfirmation"))
+        return AppointmentStatus::smsConfirmationSent;
+    if (key == QLatin1String("clientArrive"))
+        return AppointmentStatus::clientArrived;
+    if (key == QLatin1String("noShow"))
+        return AppointmentStatus::noShow;
+    if (key == QLatin1String("inscrit"))
+        return AppointmentStatus::registered;
+    if (key == QLatin1String("msgLaisse"))
+        return AppointmentStatus::messageLeft;
+    if (key == QLatin1String("soinsTermines"))
+        return AppointmentStatus::careFinished;
+    return QString();
+}
+
+QList<ListMenuItem> statusMenuItems(const CaseHoraire &record)
+{
+    const bool hasCell = !text(record.telCell).isEmpty();
+    return {
+        {QStringLiteral("confirmer"), QStringLiteral("Confirmer"), glyphIcon(ListIcons::check, kListPrimary), true},
+        {QStringLiteral("annuler"), QStringLiteral("Annuler"), glyphIcon(ListIcons::closeCircle, kListPrimary), true},
+        {QStringLiteral("smsConfirmation"), QStringLiteral("Sms conf."), glyphIcon(ListIcons::messageText, kListPrimary),
+         hasCell},
+        {QStringLiteral("clientArrive"), oneLineLabel(QStringLiteral("Client\narrivé")),
+         glyphIcon(ListIcons::walk, kListPrimary), true},
+        {QStringLiteral("noShow"), QStringLiteral("No show"), glyphIcon(ListIcons::accountOff, kListPrimary), true},
+        {QStringLiteral("inscrit"), QStringLiteral("Inscrit"), glyphIcon(ListIcons::calendarCheck, kListPrimary), true},
+        {QStringLiteral("msgLaisse"), QStringLiteral("Msg laissé"), glyphIcon(ListIcons::voicemail, kListPrimary), true},
+        {QStringLiteral("soinsTermines"), oneLineLabel(QStringLiteral("  Soins\nterminés")),
+         glyphIcon(ListIcons::flagCheckered, kListPrimary), hasCell},
+    };
+}
+
+QList<ListMenuItem> caseHoraireContactItems(const CaseHoraire &record)
+{
+    QList<ListMenuItem> items = contactMenuItems(!text(record.telCell).isEmpty(), !text(record.courriel).isEmpty(),
+                                                 !text(record.adresseDep).isEmpty());
+    items.append({QStringLiteral("recu"), oneLineLabel(QStringLiteral("Envoyer\n   reçu")),
+                  glyphIcon(ListIcons::receipt, kListPrimary), true});
+    return items;
+}
+
+} // namespace
+
+// ---- Loading -------------------------------------------------------------
+
+void MainCalendar::fillListCaseHoraireDialog(const QString &ids, const QString &date, int listDialogMode)
+{
+    m_state.calendarLoadFlags.overlay = true;
+    redraw();
+    ServiceClient::instance().post(
+        QStringLiteral("getCaseHoraireByIds.php"),
+        {{QStringLiteral("license"), _globalLicenceKey}, {QStringLiteral("ids"), ids}}, this,
+        [this, date, listDialogMode](const ServiceAnswer &answer) {
+            const std::optional<QList<CaseHoraire>> records =
+                recordListAnswer<CaseHoraire>(answer, StatusCheck::Require200);
+            if (!records) {
+                // No dialog, no message; the calendar does not stay under its overlay.
+                clearOverlayAndRedraw();
+                return;
+            }
+            clearListRows(m_state.listDialogRows);
+            for (int i = 0; i < records->size(); ++i)
+                m_state.listDialogRows.append(getListTileCaseHoraire(records->at(i), i, listDialogMode));
+            clearOverlayAndRedraw();
+            const QString word = listDialogMode == kListDialogCancellations ? QStringLiteral("Annulation")
+                                                                            : QStringLiteral("RDV");
+            openListCaseHorairePage(this, word + QLatin1Char('\n') + date, listDialogMode);
+        });
+}
+
+// ---- The list dialog -----------------------------------------------------
+
+void MainCalendar::openListCaseHorairePage(QWidget *context, const QString &title, int mode)
+{
+    Q_UNUSED(mode);
+    closeListDialog();
+    auto *dialog = new ListDialog(context ? context : this, title);
+    const QPointer<ListDialog> guard(dialog);
+    const QPointer<MainCalendar> self(this);
+    dialog->setContentBuilder([self, guard](QVBoxLayout *content) {
+        if (!self)
+            return;
+        // The rows call this after they change: it redraws this dialog while it is
+        // open, and does nothing once it is closed.
+        self->m_state.listDialogRedraw = [guard] {
+            if (guard && guard->isOpen())
+                guard->redraw();
+        };
+        for (const QPointer<QWidget> &row : std::as_const(self->m_state.listDialogRows)) {
+            if (row) {
+                content->addWidget(row);
+                row->show();
+            }
+        }
+        content->addStretch(1);
+    });
+    dialog->addButton(QStringLiteral("fermer"), kListPrimary, [self] {
+        if (self)
+            self->clearOverlayAndRedraw();
+    });
+    m_listDialog = dialog;
+    dialog->openWithContent();
+}
+
+ListDialog *MainCalendar::listDialog() const
+{
+    return m_listDialog && m_listDialog->isOpen() ? m_listDialog.data() : nullptr;
+}
+
+void MainCalendar::closeListDialog()
+{
+    if (m_listDialog && m_listDialog->isOpen())
+        m_listDialog->closeThen({});
+    m_listDialog = nullptr;
+    m_state.listDialogRedraw = nullptr;
+}
+
+void MainCalendar::clearOverlayAndRedraw()
+{
+    m_state.calendarLoadFlags.overlay = false;
+    redraw();
+}
+
+// ---- A row ---------------------------------------------------------------
+
+QWidget *MainCalendar::getListTileCaseHoraire(const CaseHoraire &record, int index, int listDialogMode)
+{
+    auto *tile = new ListTile(this);
+    tile->hide(); // shown by the dialog that lists it
+    tile->setProperty("rowIndex", index);
+    const QPointer<MainCalendar> self(this);
+
+    auto *avatar = new ListAvatar(statusColour(record.couleur), firstCharacter(text(record.codeSoins)), tile);
+    avatar->setToolTip(QString::fromUtf8(kShowMenuToolTip));
+    connect(avatar, &QAbstractButton::clicked, tile, [self, avatar, record, index, listDialogMode] {
+        popupListMenu(avatar, statusMenuItems(record), [self, record, index, listDialogMode](const QString &key) {
+            if (self)
+                self->onListCaseHoraireStatusItem(record, index, listDialogMode, key);
+        });
+    });
+    tile->setLeading(avatar);
+
+    QStringList title{text(record.prenomClient) + QLatin1Char(' ') + text(record.nomClient),
+                      text(record.nomAnimal) + QStringLiteral(" (") + text(record.nomFr) + QLatin1Char(')')
+                          + QStringLiteral(" [") + text(record.codeDisplay) + QLatin1Char(']')};
+    if (listDialogMode == kListDialogCancellations)
+        title.append(phoneFormat(text(record.tel), QStringLiteral("-")));
+    tile->addTitle(title.join(QLatin1Char('\n')));
+    tile->addSubtitle(floatToTimeFormat(record.hreDebut) + QLatin1Char('-') + floatToTimeFormat(record.hreFin)
+                      + QLatin1Char('\n') + text(record.noteRDV).trimmed());
+
+    QToolButton *more = makeMoreButton(tile);
+    connect(more, &QToolButton::clicked, tile, [self, more, record] {
+        popupListMenu(
+            more, caseHoraireContactItems(record),
+            [self, record](const QString &key) {
+                if (self)
+                    self->onListCaseHoraireContactItem(record, key);
+            },
+            true);
+    });
+    tile->setTrailing(more);
+
+    connect(tile, &ListTile::tapped, this, [this, record] { onListCaseHoraireTapped(record); });
+    return tile;
+}
+
+// ---- Status menu ---------------------------------------------------------
+
+void MainCalendar::onListCaseHoraireStatusItem(const CaseHoraire &record, int index, int listDialogMode,
+                                               const QString &key)
+{
+    const QString code = statusCodeOfKey(key);
+    if (code.isEmpty())
+        return;
+    if (code == AppointmentStatus::cancelled) {
+        const QPointer<MainCalendar> self(this);
+        showConfirmDialog(this, QStringLiteral("Suppression du RDV"),
+                          QStringLiteral("Êtes-vous sûr(e) de vouloir supprimer ce RDV?"), kDialogBlue,
+                          QStringLiteral("non"), QStringLiteral("SUPPRIMER"),
+                          [self, record, index, listDialogMode, code] {
+                              if (self)
+                                  self->setListCaseHoraireStatus(record, index, listDialogMode, code);
+                          });
+        return;
+    }
+    setListCaseHoraireStatus(record, index, listDialogMode, code);
+}
+
+void MainCalendar::setListCaseHoraireStatus(CaseHoraire record, int index, int listDialogMode, const QString &code)
+{
+    // 1. The status, without waiting: its success reloads the entry's day.
+    updateStatutCaseHoraire(text(record.idCaseHoraire), code);
+
+    // 2. At once, the row takes the colour of its new status.
+    const auto recolour = [this, &record, index, listDialogMode, code] {
+        if (const std::optional<StatutInfo> status = findInStatutInfoList(m_state.statuses, code)) {
+            record.couleur = status->couleur;
+            record.idStatut = status->idStatut;
+        }
+        if (index >= 0 && index < m_state.listDialogRows.size()) {
+            if (QWidget *old = m_state.listDialogRows.at(index)) {
+                old->hide();
+                old->deleteLater();
+            }
+            m_state.listDialogRows[index] = getListTileCaseHoraire(record, index, listDialogMode);
+        }
+    };
+    const auto redrawDialog = [this] {
+        if (m_state.listDialogRedraw)
+            m_state.listDialogRedraw();
+    };
+
+    const bool confirmation = code == AppointmentStatus::smsConfirmationSent;
+    const bool careFinished = code == AppointmentStatus::careFinished;
+    recolour();
+    if (!careFinished)
+        redrawDialog();
+    if (!confirmation && !careFinished)
+        return;
+
+    // 3 and 4. The text that follows: the device's SMS link for an "autonome"
+    // account, the web service for the others.
+    const SmsItem item = confirmation ? SmsItem::Confirmation : SmsItem::SoinsTermines;
+    if (smsRoute(m_state.typeCompte, item) == SmsRoute::Device) {
+        std::optional<QString> message;
+        if (m_state.paramApp) {
+            message = confirmation ? smsTemplateFill(*m_state.paramApp, item, SmsRoute::Device, text(record.nomAnimal),
+                                                     record.dateJour, record.hreDebut)
+                                   : smsTemplateFill(*m_state.paramApp, item, SmsRoute::Device, text(record.nomAnimal));
+        }
+        if (message)
+            smsIntent(text(record.telCell), *message);
+        else
+            textToast(this, kMessageUnavailable);
+    } else if (confirmation) {
+        sendSmsConfirmation(record);
+    } else {
+        sendSmsSoinsTermines(record);
+    }
+    if (careFinished)
+        redrawDialog();
+}
+
+// ---- Contact menu --------------------------------------------------------
+
+void MainCalendar::onListCaseHoraireContactItem(const CaseHoraire &record, const QString &key)
+{
+    const QString greeting = QStringLiteral("Bonjour") + QLatin1Char(' ') + text(record.prenomClient);
+    if (key == QLatin1String("appeler")) {
+        callIntent(text(record.tel));
+    } else if (key == QLatin1String("sms")) {
+        smsIntent(text(record.telCell), greeting);
+    } else if (key == QLatin1String("courriel")) {
+        mailtoMultiPlatform(QString(), greeting, text(record.courriel));
+    } else if (key == QLatin1String("itineraire")) {
+        showDirection(text(record.adresseDep), m_state.mapApp);
+    } else if (key == QLatin1String("ficheClient") || key == QLatin1String("ficheAnimal")) {
+        // The client and animal editors open here once they exist.
+        closeListDialog();
+    } else if (key == QLatin1String("recu")) {
+        closeListDialog();
+        envoyerRecu(record);
+    }
+}
+
+// ---- Row tap -------------------------------------------------------------
+
+void MainCalendar::onListCaseHoraireTapped(const CaseHoraire &record)
+{
+    Q_UNUSED(record);
+    clearOverlayAndRedraw();
+    closeListDialog();
+    // The appointment editor opens here, on the row's appointment for its own
+    // groomer at the start of the stacked entry, once it exists.
+}

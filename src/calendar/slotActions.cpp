@@ -1,0 +1,192 @@
+// The slot actions of the empty-cell menu: the day's opening and closing hours,
+// holidays and day off, a pause or a lunch at the cell's time, a day note and
+// the recalculation of the day's availabilities. Each posts one request for the
+// cell's day and groomer and then reloads that day of the calendar; the web
+// service computes the slots.
+#include "main_screen/mainCalendar.h"
+
+#include "foundation/dialogs.h"
+#include "foundation/serviceClient.h"
+#include "foundation/utils.h"
+
+#include <QPointer>
+
+namespace {
+
+constexpr auto kDefaultOpening = "09:00";
+constexpr auto kDefaultClosing = "18:00";
+constexpr auto kUnreadableHours = "Heures d'ouverture et de fermeture illisibles dans les paramètres";
+constexpr auto kDuplicateNote = "doublon de téléphone";
+// A slot action matches no entry by id: only the day's entries are replaced.
+constexpr auto kNoEntryId = "000";
+
+QString hoursOrDefault(const std::optional<QString> &text, const char *fallback)
+{
+    return text && !text->isEmpty() ? *text : QString::fromLatin1(fallback);
+}
+
+void setOverlay(MainCalendar *screen, bool on)
+{
+    screen->state().calendarLoadFlags.overlay = on;
+    screen->redraw();
+}
+
+// Reloads one day of the calendar after a slot action, for the groomer the
+// action was sent for (the refresh reads the column from cellEmployeeId, which a
+// later long press may have moved).
+void reloadDay(MainCalendar *screen, const QString &day, const QString &employeeId)
+{
+    MainCalendarState &state = screen->state();
+    const QString column = state.cellEmployeeId;
+    state.cellEmployeeId = employeeId;
+    screen->smartRefreshCalendarByDateInterval(QString::fromLatin1(kNoEntryId), day, day);
+    state.cellEmployeeId = column;
+}
+
+// The opening-hours and day-off requests: overlay on, the request, then on the
+// answer overlay off and either the day's reload or "Erreur de sauvegarde"
+// followed by the answer.
+void postDayHours(MainCalendar *screen, const QString &script, const QDateTime &cellDate,
+                  const std::optional<QString> &opening, const std::optional<QString> &closing,
+                  const std::optional<QString> &typeCaseHoraire)
+{
+    double open = 0;
+    double close = 0;
+    try {
+        open = strTimeFloatFormat(hoursOrDefault(opening, kDefaultOpening));
+        close = strTimeFloatFormat(hoursOrDefault(closing, kDefaultClosing));
+    } catch (const ConversionError &) {
+        // Hours that cannot be read would write a wrong day on the service.
+        textToast(screen, QString::fromUtf8(kUnreadableHours));
+        return;
+    }
+    const QString day = getDatePart(cellDate);
+    const QString employee = screen->state().cellEmployeeId;
+    FormFields fields{{QStringLiteral("license"), screen->globalLicenceKey()},
+                      {QStringLiteral("dateJour"), day},
+                      {QStringLiteral("hreOuverture"), numberText(open)},
+                      {QStringLiteral("hreFermeture"), numberText(close)},
+                      {QStringLiteral("idToiletteur"), employee}};
+    if (typeCaseHoraire)
+        fields.append({QStringLiteral("typeCaseHoraire"), *typeCaseHoraire});
+    setOverlay(screen, true);
+    const QPointer<MainCalendar> self(screen);
+    ServiceClient::instance().post(script, fields, screen, [self, day, employee](const ServiceAnswer &answer) {
+        if (!self)
+            return;
+        setOverlay(self, false);
+        const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
+        if (!text)
+            return;
+        if (saveStatus(*text) == SaveStatus::Success)
+            reloadDay(self, day, employee);
+        else
+            textToast(self, saveFailureToast(*text));
+    });
+}
+
+} // namespace
+
+void MainCalendar::addOuvertureFermeture(const QDateTime &cellDate, const std::optional<QString> &opening,
+                                         const std::optional<QString> &closing)
+{
+    postDayHours(this, QStringLiteral("insertOuvertureFermeture.php"), cellDate, opening, closing, std::nullopt);
+}
+
+void MainCalendar::addJourConge(const QDateTime &cellDate, const std::optional<QString> &opening,
+                                const std::optional<QString> &closing, const QString &typeCaseHoraire)
+{
+    postDayHours(this, QStringLiteral("insertJourneeConge.php"), cellDate, opening, closing, typeCaseHoraire);
+}
+
+void MainCalendar::updateCaseNA_v2(const QString &accountKey, const QString &start, const QString &end,
+                                   const QString &typeCaseHoraire, const QString &idToiletteur)
+{
+    QDateTime from;
+    QDateTime to;
+    try {
+        from = getDateTimeFromStrings(start, QStringLiteral("0"));
+        to = getDateTimeFromStrings(end, QStringLiteral("0"));
+    } catch (const ConversionError &) {
+        return;
+    }
+    const QString day = getDatePart(from);
+    const double hreDebut = timeFloatFormat(from);
+    // A slot that ends after midnight ends after 24 on its own day, never before
+    // its start.
+    const double hreFin = timeFloatFormat(to) + 24.0 * double(from.date().daysTo(to.date()));
+    setOverlay(this, true);
+    const QPointer<MainCalendar> self(this);
+    ServiceClient::instance().post(QStringLiteral("updateCaseNA_V3.php"),
+                                   {{QStringLiteral("license"), accountKey},
+                                    {QStringLiteral("idCaseHoraire"), QStringLiteral("0")},
+                                    {QStringLiteral("dateJour"), day},
+                                    {QStringLiteral("hreDebut"), numberText(hreDebut)},
+                                    {QStringLiteral("hreFin"), numberText(hreFin)},
+                                    {QStringLiteral("typeCaseHoraire"), typeCaseHoraire},
+                                    {QStringLiteral("idToiletteur"), idToiletteur},
+                                    {QStringLiteral("noteRDV"), QString()}},
+                                   this, [self, day, idToiletteur](const ServiceAnswer &answer) {
+                                       if (!self)
+                                           return;
+                                       setOverlay(self, false);
+                                       // Whatever the service says, the day is shown as it now is.
+                                       if (plainTextAnswer(answer, StatusCheck::Any))
+                                           reloadDay(self, day, idToiletteur);
+                                   });
+}
+
+void MainCalendar::addNoteJour(const QDateTime &cellDate, const QString &idToiletteur)
+{
+    const QString day = getDatePart(cellDate);
+    setOverlay(this, true);
+    const QPointer<MainCalendar> self(this);
+    ServiceClient::instance().post(QStringLiteral("updateCaseNA_V3.php"),
+                                   {{QStringLiteral("license"), m_state.accountKey},
+                                    {QStringLiteral("idCaseHoraire"), QString()},
+                                    {QStringLiteral("dateJour"), day},
+                                    {QStringLiteral("hreDebut"), QStringLiteral("0")},
+                                    {QStringLiteral("hreFin"), QStringLiteral("1")},
+                                    {QStringLiteral("typeCaseHoraire"), QStringLiteral("-99")},
+                                    {QStringLiteral("idToiletteur"), idToiletteur},
+                                    {QStringLiteral("noteRDV"), QStringLiteral("Note")}},
+                                   this, [self, day, idToiletteur](const ServiceAnswer &answer) {
+                                       if (!self)
+                                           return;
+                                       setOverlay(self, false);
+                                       const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
+                                       if (!text)
+                                           return;
+                                       switch (saveStatus(*text)) {
+                                       case SaveStatus::Success:
+                                           reloadDay(self, day, idToiletteur);
+                                           break;
+                                       case SaveStatus::Duplicate:
+                                           textToast(self, QString::fromUtf8(kDuplicateNote));
+                                           break;
+                                       case SaveStatus::Failure:
+                                           textToast(self, saveFailureToast(*text));
+                                           break;
+                                       }
+                                   });
+}
+
+void MainCalendar::calculateDispo(const QString &idToiletteur, const QString &dateJour)
+{
+    const QPointer<MainCalendar> self(this);
+    ServiceClient::instance().post(QStringLiteral("calculateDispo.php"),
+                                   {{QStringLiteral("license"), m_state.accountKey},
+                                    {QStringLiteral("idToiletteur"), idToiletteur},
+                                    {QStringLiteral("dateJour"), dateJour}},
+                                   this, [self, idToiletteur, dateJour](const ServiceAnswer &answer) {
+                                       if (!self)
+                                           return;
+                                       const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
+                                       if (!text)
+                                           return;
+                                       if (actionAnswerFailed(*text))
+                                           textToast(self, *text);
+                                       else
+                                           reloadDay(self, dateJour, idToiletteur);
+                                   });
+}

@@ -1,0 +1,278 @@
+// The appointment actions that change something on the web service without an
+// editor: status changes, the text messages to clients and the reminders, one
+// appointment at a time or for a whole group.
+#include "main_screen/mainCalendar.h"
+
+#include "calendar/smsRules.h"
+#include "foundation/dialogs.h"
+#include "foundation/launchers.h"
+#include "foundation/serviceClient.h"
+#include "foundation/utils.h"
+
+namespace {
+
+const QString kLicense = QStringLiteral("license");
+
+// The answer of an action script: done (status 200, no "error"), refused ("error"
+// in a 200 answer, shown whole) or failed (no answer, another status, bad bytes).
+enum class ActionOutcome { Done, Refused, Failed };
+
+ActionOutcome actionOutcome(const ServiceAnswer &answer, QString *text)
+{
+    const std::optional<QString> body = plainTextAnswer(answer, StatusCheck::Require200);
+    if (!body)
+        return ActionOutcome::Failed;
+    *text = *body;
+    return actionAnswerFailed(*body) ? ActionOutcome::Refused : ActionOutcome::Done;
+}
+
+QString text(const std::optional<QString> &value)
+{
+    return value.value_or(QString());
+}
+
+// The item's text for the route, filled from the record (the group's animal text
+// in place of the animal's name when given); nothing without parameters.
+std::optional<QString> itemText(const MainCalendarState &state, SmsItem item, SmsRoute route,
+                                const CaseHoraire &record, const std::optional<QString> &animal = {})
+{
+    if (!state.paramApp)
+        return std::nullopt;
+    return smsTemplateFill(*state.paramApp, item, route, animal.value_or(text(record.nomAnimal)), record.dateJour,
+                           record.hreDebut);
+}
+
+void postSendSms(MainCalendar *screen, const QString &idCaseHoraire, const QString &telCell, const QString &message,
+                 SmsItem item)
+{
+    ServiceClient::instance().post(QStringLiteral("insertSendSms.php"),
+                                   {{kLicense, screen->state().accountKey},
+                                    {QStringLiteral("idCaseHoraire"), idCaseHoraire},
+                                    {QStringLiteral("telCell"), telCell},
+                                    {QStringLiteral("message"), message},
+                                    {QStringLiteral("messageId"), QString()},
+                                    {QStringLiteral("type"), smsType(item)},
+                                    {QStringLiteral("sentStatus"), QStringLiteral("1")}},
+                                   screen, [screen](const ServiceAnswer &answer) {
+                                       QString body;
+                                       switch (actionOutcome(answer, &body)) {
+                                       case ActionOutcome::Refused:
+                                           textToast(screen, body);
+                                           return;
+                                       case ActionOutcome::Failed:
+                                           return;
+                                       case ActionOutcome::Done:
+                                           textToast(screen, kMessageSent);
+                                           return;
+                                       }
+                                   });
+}
+
+void runSmsItem(MainCalendar *screen, SmsItem item, const CaseHoraire &record, const QString &idCaseHoraire)
+{
+    const QString telCell = text(record.telCell);
+    if (telCell.isEmpty()) {
+        textToast(screen, kNoCellNumber);
+        return;
+    }
+    // The text is made before anything is sent: no status "text sent" without a text.
+    const SmsRoute route = smsRoute(screen->state().typeCompte, item);
+    const std::optional<QString> message = itemText(screen->state(), item, route, record);
+    if (!message) {
+        textToast(screen, kMessageUnavailable);
+        return;
+    }
+    const bool confirmation = item == SmsItem::Confirmation;
+    screen->updateStatutCaseHoraire(idCaseHoraire, confirmation ? AppointmentStatus::smsConfirmationSent
+                                                                : AppointmentStatus::careFinished);
+    if (route == SmsRoute::Device)
+        smsIntent(telCell, *message);
+    else if (confirmation)
+        screen->sendSmsConfirmation(record);
+    else
+        screen->sendSmsSoinsTermines(record);
+}
+
+// Reloads the appointment's day in the column it was in when the change was sent.
+// The refresh of a day reloads the column of cellEmployeeId (when all groomers are
+// shown): it is that column for the call, whatever was tapped since.
+void refreshStatusDay(MainCalendar *screen, const QString &idCaseHoraire, const QString &day, const QString &groomer)
+{
+    QString &cell = screen->state().cellEmployeeId;
+    const QString tapped = cell;
+    cell = groomer;
+    screen->smartRefreshCalendarByDateInterval(idCaseHoraire, day, day);
+    cell = tapped;
+}
+
+} // namespace
+
+void MainCalendar::updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut, bool showToast)
+{
+    // The day and the column reloaded are those of the appointment now: a tap made
+    // while the answer travels must not move the reload elsewhere.
+    const QString day = getDatePart(m_state.lastTappedDate);
+    const QString groomer = m_state.cellEmployeeId;
+    ServiceClient::instance().post(
+        QStringLiteral("updateCaseStatut.php"),
+        {{kLicense, m_state.accountKey},
+         {QStringLiteral("idCaseHoraire"), idCaseHoraire},
+         {QStringLiteral("idStatut"), idStatut}},
+        this, [this, idCaseHoraire, day, groomer, showToast](const ServiceAnswer &answer) {
+            QString body;
+            switch (actionOutcome(answer, &body)) {
+            case ActionOutcome::Refused:
+                if (showToast)
+                    textToast(this, body);
+                return;
+            case ActionOutcome::Failed:
+                return;
+            case ActionOutcome::Done:
+                break;
+            }
+            refreshStatusDay(this, idCaseHoraire, day, groomer);
+        });
+}
+
+void MainCalendar::sendSmsConfirmation(const CaseHoraire &record)
+{
+    const auto message = itemText(m_state, SmsItem::Confirmation, SmsRoute::WebService, record);
+    if (!message) {
+        textToast(this, kMessageUnavailable);
+        return;
+    }
+    postSendSms(this, text(record.idCaseHoraire), text(record.telCell), *message, SmsItem::Confirmation);
+}
+
+void MainCalendar::sendSmsSoinsTermines(const CaseHoraire &record)
+{
+    const auto message = itemText(m_state, SmsItem::SoinsTermines, SmsRoute::WebService, record);
+    if (!message) {
+        textToast(this, kMessageUnavailable);
+        return;
+    }
+    postSendSms(this, text(record.idCaseHoraire), text(record.telCell), *message, SmsItem::SoinsTermines);
+}
+
+void MainCalendar::sendSmsRappel(const CaseHoraire &record)
+{
+    const auto message = itemText(m_state, SmsItem::Rappel, SmsRoute::WebService, record);
+    if (!message) {
+        textToast(this, kMessageUnavailable);
+        return;
+    }
+    postSendSms(this, QStringLiteral("0"), text(record.telCell), *message, SmsItem::Rappel);
+}
+
+void MainCalendar::sendSmsConfirmationV2(const CaseHoraire &record, const QString &idCaseHoraire,
+                                         const QString &telCell, const QString &animal)
+{
+    const auto message = itemText(m_state, SmsItem::Confirmation, SmsRoute::WebService, record, animal);
+    if (!message) {
+        textToast(this, kMessageUnavailable);
+        return;
+    }
+    postSendSms(this, idCaseHoraire, telCell, *message, SmsItem::Confirmation);
+}
+
+void MainCalendar::sendSmsSoinsTerminesV2(const QString &idCaseHoraire, const QString &telCell,
+                                          const QString &animal)
+{
+    const auto message = itemText(m_state, SmsItem::SoinsTermines, SmsRoute::WebService, CaseHoraire{}, animal);
+    if (!message) {
+        textToast(this, kMessageUnavailable);
+        return;
+    }
+    postSendSms(this, idCaseHoraire, telCell, *message, SmsItem::SoinsTermines);
+}
+
+void MainCalendar::updateAnimalRappel(const QString &idAnimal, int reminderMode)
+{
+    ServiceClient::instance().post(QStringLiteral("updateAnimalRappel.php"),
+                                   {{kLicense, m_state.accountKey},
+                                    {QStringLiteral("idAnimal"), idAnimal},
+                                    {QStringLiteral("rappelAEnvoyer"), QStringLiteral("0")},
+                                    {QStringLiteral("deltaDate"), reminderDeltaDate(reminderMode)}},
+                                   this, [this](const ServiceAnswer &answer) {
+                                       const std::optional<QString> body = plainTextAnswer(answer, StatusCheck::Any);
+                                       if (!body)
+                                           return;
+                                       if (actionAnswerFailed(*body)) {
+                                           textToast(this, *body);
+                                           return;
+                                       }
+                                       calendarReload();
+                                   });
+}
+
+void MainCalendar::smsConfirmationItem(const CaseHoraire &record, const QString &idCaseHoraire)
+{
+    runSmsItem(this, SmsItem::Confirmation, record, idCaseHoraire);
+}
+
+void MainCalendar::smsSoinsTerminesItem(const CaseHoraire &record, const QString &idCaseHoraire)
+{
+    runSmsItem(this, SmsItem::SoinsTermines, record, idCaseHoraire);
+}
+
+void MainCalendar::rappelItem(const CaseHoraire &record, int reminderMode)
+{
+    const QString idAnimal = text(record.idAnimal);
+    if (reminderMode == kReminderCancel) {
+        updateAnimalRappel(idAnimal, kReminderCancel);
+        return;
+    }
+    if (reminderMode != kReminderSend)
+        return;
+    const SmsRoute route = smsRoute(m_state.typeCompte, SmsItem::Rappel);
+    const std::optional<QString> message = itemText(m_state, SmsItem::Rappel, route, record);
+    if (!message) {
+        // Marking the reminder as sent without a text would lose it.
+        textToast(this, kMessageUnavailable);
+        return;
+    }
+    updateAnimalRappel(idAnimal, kReminderSend);
+    if (route == SmsRoute::WebService)
+        sendSmsRappel(record);
+    else
+        smsIntent(text(record.telCell), *message);
+}
+
+bool MainCalendar::groupStatusItem(const QString &label, const CaseHoraire &record, const QString &entryIdList)
+{
+    const std::optional<GroupStatusItem> item = groupStatusItemFor(label);
+    if (!item)
+        return false;
+    const QStringList ids = groupEntryIds(entryIdList);
+    showConfirmDialog(this, item->title, kGroupQuestion, kDialogBlue, kGroupCancelText, item->confirmText,
+                      [this, item = *item, ids, record] {
+                          const QString telCell = text(record.telCell);
+                          std::optional<QString> message;
+                          SmsRoute route = SmsRoute::WebService;
+                          if (item.sms) {
+                              if (telCell.isEmpty()) {
+                                  textToast(this, kNoCellNumber);
+                                  return;
+                              }
+                              route = smsRoute(m_state.typeCompte, *item.sms);
+                              message = itemText(m_state, *item.sms, route, record, kGroupAnimalText);
+                              if (!message) {
+                                  textToast(this, kMessageUnavailable);
+                                  return;
+                              }
+                          }
+                          if (ids.isEmpty())
+                              return;
+                          for (const QString &id : ids)
+                              updateStatutCaseHoraire(id, item.idStatut, item.showToast);
+                          if (!item.sms)
+                              return;
+                          if (route == SmsRoute::Device)
+                              smsIntent(telCell, *message);
+                          else if (*item.sms == SmsItem::Confirmation)
+                              sendSmsConfirmationV2(record, ids.first(), telCell, kGroupAnimalText);
+                          else
+                              sendSmsSoinsTerminesV2(ids.first(), telCell, kGroupAnimalText);
+                      });
+    return true;
+}

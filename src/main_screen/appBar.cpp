@@ -1,0 +1,305 @@
+// The main screen's app bar: on the calendar sections the drawer button with its
+// badge, the groomer menu, the client picker, the moves of the period, the jump
+// to a date and the view menu; on the list sections the search field of the list.
+#include "main_screen/mainCalendar.h"
+
+#include "foundation/dialogs.h"
+#include "main_screen/appIcons.h"
+#include "main_screen/mainFrameWidgets.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kAppBarHeight = 56;
+
+// The seven search fields: the list each belongs to and its hint.
+struct SearchFieldInfo
+{
+    int section;
+    int subList; // on section 5 only
+    const char *hint;
+};
+constexpr SearchFieldInfo kSearchFieldInfo[MainFrameWidgets::kSearchFields] = {
+    {1, 0, "Recherche client"},
+    {2, 0, "Recherche race"},
+    {3, 0, "Recherche soins"},
+    {5, 7, "Rechercher horaire"},
+    {5, 8, "Rechercher dépense"},
+    {5, 9, "Rechercher reçu"},
+    {5, 6, "Recherche liste d'attente"},
+};
+enum SearchField { ClientField, RaceField, SoinsField, ModeleField, DepenseField, RecuField, AttenteField };
+
+int searchFieldIndex(int section, int subList)
+{
+    for (int i = 0; i < MainFrameWidgets::kSearchFields; ++i) {
+        const SearchFieldInfo &info = kSearchFieldInfo[i];
+        if (info.section == section && (section != 5 || info.subList == subList))
+            return i;
+    }
+    return -1;
+}
+
+QToolButton *barButton(const QString &icon, const QString &toolTip, const QString &name, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(appIcon(icon, Qt::white));
+    button->setIconSize(QSize(24, 24));
+    button->setFixedSize(48, 48);
+    button->setAutoRaise(true);
+    button->setToolTip(toolTip);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+QMenu *menuOf(QWidget *parent, const QString &name)
+{
+    auto *menu = new QMenu(parent);
+    menu->setObjectName(name);
+    // Entries 48 pixels high.
+    menu->setStyleSheet(QStringLiteral("QMenu { background: white; padding: 8px 0px; }"
+                                       "QMenu::item { padding: 14px 24px; font-size: 15px;"
+                                       " color: rgba(0, 0, 0, 222); }"
+                                       "QMenu::item:selected { background: rgba(0, 0, 0, 20); }"));
+    return menu;
+}
+
+// A menu entry shows its text as it is ("&" is not a shortcut mark).
+QString menuText(const QString &text)
+{
+    return QString(text).replace(u'&', QStringLiteral("&&"));
+}
+
+} // namespace
+
+void MainCalendar::buildAppBar()
+{
+    MainFrameWidgets &f = *m_frame;
+    f.appBar = new QStackedWidget(this);
+    f.appBar->setObjectName(QStringLiteral("appBar"));
+    f.appBar->setFixedHeight(kAppBarHeight);
+    f.appBar->setAttribute(Qt::WA_StyledBackground, true);
+    f.appBar->setStyleSheet(QStringLiteral("QStackedWidget#appBar { background: %1; }"
+                                           "QToolButton { border: none; border-radius: 24px; }"
+                                           "QToolButton:hover { background: rgba(255, 255, 255, 30); }"
+                                           "QToolButton:pressed { background: rgba(255, 255, 255, 60); }"
+                                           "QToolButton::menu-indicator { image: none; width: 0px; }")
+                                .arg(FrameColours::primary.name()));
+
+    // ---- The calendar app bar (sections 0 and 4) ----
+    f.calendarAppBar = new QWidget;
+    f.calendarAppBar->setObjectName(QStringLiteral("calendarAppBar"));
+    auto *row = new QHBoxLayout(f.calendarAppBar);
+    row->setContentsMargins(4, 4, 4, 4);
+    row->setSpacing(0);
+
+    f.drawerButton = barButton(QStringLiteral("menu"), QStringLiteral("Ouvrir le menu de navigation"),
+                               QStringLiteral("drawerButton"), f.calendarAppBar);
+    f.drawerBadge = new IconBadge(f.drawerButton);
+    f.drawerBadge->setObjectName(QStringLiteral("drawerBadge"));
+    connect(f.drawerButton, &QToolButton::clicked, this, &MainCalendar::openDrawer);
+    row->addWidget(f.drawerButton);
+    row->addSpacing(8);
+
+    f.groomerMenuButton = barButton(QStringLiteral("account-circle"), QStringLiteral("Liste des employés"),
+                                    QStringLiteral("groomerMenuButton"), f.calendarAppBar);
+    f.groomerMenu = menuOf(f.groomerMenuButton, QStringLiteral("groomerMenu"));
+    f.groomerMenuButton->setMenu(f.groomerMenu);
+    f.groomerMenuButton->setPopupMode(QToolButton::InstantPopup);
+    row->addWidget(f.groomerMenuButton);
+
+    f.groomerName = new QLabel(f.calendarAppBar);
+    f.groomerName->setObjectName(QStringLiteral("groomerName"));
+    f.groomerName->setTextFormat(Qt::PlainText);
+    f.groomerName->setStyleSheet(QStringLiteral("color: white; font-size: 20px; font-weight: 500; padding-left: 4px;"));
+    row->addWidget(f.groomerName);
+
+    f.showGroomersButton = barButton(QStringLiteral("check"), QStringLiteral("Toiletteurs à afficher"),
+                                     QStringLiteral("showGroomersButton"), f.calendarAppBar);
+    connect(f.showGroomersButton, &QToolButton::clicked, this, &MainCalendar::_showMultiSelectToiletteur);
+    row->addWidget(f.showGroomersButton);
+    row->addStretch(1);
+
+    f.clientPickerButton = barButton(QStringLiteral("magnify"), QStringLiteral("Sélectionner un client"),
+                                     QStringLiteral("clientPickerButton"), f.calendarAppBar);
+    connect(f.clientPickerButton, &QToolButton::clicked, this,
+            [this] { openListClientPage(this, QStringLiteral("Sélectionner un client")); });
+    row->addWidget(f.clientPickerButton);
+    // The two chevrons move by the period of the view shown, whatever their tooltips say.
+    f.previousWeekButton = barButton(QStringLiteral("chevron-left"), QStringLiteral("Semaine précédente"),
+                                     QStringLiteral("previousWeekButton"), f.calendarAppBar);
+    connect(f.previousWeekButton, &QToolButton::clicked, this, &MainCalendar::gotoPreviousCalendar);
+    row->addWidget(f.previousWeekButton);
+    f.jumpToDateButton = barButton(QStringLiteral("calendar"), QStringLiteral("Sauter à la date"),
+                                   QStringLiteral("jumpToDateButton"), f.calendarAppBar);
+    connect(f.jumpToDateButton, &QToolButton::clicked, this, &MainCalendar::showJumpToDatePicker);
+    row->addWidget(f.jumpToDateButton);
+    f.nextWeekButton = barButton(QStringLiteral("chevron-right"), QStringLiteral("Semaine suivante"),
+                                 QStringLiteral("nextWeekButton"), f.calendarAppBar);
+    connect(f.nextWeekButton, &QToolButton::clicked, this, &MainCalendar::gotoNextCalendar);
+    row->addWidget(f.nextWeekButton);
+
+    f.viewMenuButton = barButton(QStringLiteral("dots-vertical"), QString(), QStringLiteral("viewMenuButton"),
+                                 f.calendarAppBar);
+    f.viewMenu = menuOf(f.viewMenuButton, QStringLiteral("viewMenu"));
+    const std::pair<const char *, CalendarViewType> views[] = {{"Jour", CalendarViewType::Day},
+                                                               {"Semaine", CalendarViewType::Week},
+                                                               {"Mois", CalendarViewType::Month}};
+    for (const auto &[label, view] : views) {
+        QAction *action = f.viewMenu->addAction(QString::fromUtf8(label));
+        const CalendarViewType chosen = view;
+        action->setData(int(chosen));
+        connect(action, &QAction::triggered, this, [this, chosen] { onViewChosen(chosen); });
+    }
+    f.viewMenuButton->setMenu(f.viewMenu);
+    f.viewMenuButton->setPopupMode(QToolButton::InstantPopup);
+    row->addWidget(f.viewMenuButton);
+    f.appBar->addWidget(f.calendarAppBar);
+
+    // ---- The list app bar (sections 1, 2, 3 and 5): one search field per list ----
+    f.listAppBar = new QWidget;
+    f.listAppBar->setObjectName(QStringLiteral("listAppBar"));
+    auto *listRow = new QHBoxLayout(f.listAppBar);
+    listRow->setContentsMargins(16, 4, 4, 4);
+    f.searchFieldStack = new QStackedWidget(f.listAppBar);
+    listRow->addWidget(f.searchFieldStack);
+    QPalette fieldPalette;
+    fieldPalette.setColor(QPalette::Text, Qt::white);
+    fieldPalette.setColor(QPalette::PlaceholderText, FrameColours::hint);
+    fieldPalette.setColor(QPalette::Base, Qt::transparent);
+    for (int i = 0; i < MainFrameWidgets::kSearchFields; ++i) {
+        auto *fieldRow = new QWidget;
+        fieldRow->setObjectName(QStringLiteral("searchRow%1").arg(i));
+        auto *h = new QHBoxLayout(fieldRow);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(8);
+        auto *icon = new QLabel(fieldRow);
+        icon->setPixmap(appIcon(QStringLiteral("magnify"), Qt::white).pixmap(QSize(24, 24), devicePixelRatioF()));
+        h->addWidget(icon);
+        auto *field = new QLineEdit(fieldRow);
+        field->setObjectName(QStringLiteral("listSearchField%1").arg(i));
+        field->setPlaceholderText(QString::fromUtf8(kSearchFieldInfo[i].hint));
+        field->setFrame(false);
+        field->setPalette(fieldPalette);
+        field->setInputMethodHints(Qt::ImhNone);
+        // White text and cursor, no border focused or not.
+        field->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: transparent; border: none;"
+                                            " font-size: 18px; selection-background-color: rgba(255, 255, 255, 80); }"));
+        h->addWidget(field, 1);
+        auto *clear = barButton(QStringLiteral("close"), QStringLiteral("Effacer"),
+                                QStringLiteral("clearSearchButton%1").arg(i), fieldRow);
+        clear->setVisible(false);
+        h->addWidget(clear);
+        connect(field, &QLineEdit::textEdited, this, [this, i](const QString &text) { onListSearchEdited(i, text); });
+        // A text set from elsewhere (an editor's return) shows or hides "Effacer" too.
+        connect(field, &QLineEdit::textChanged, clear, [clear](const QString &text) { clear->setVisible(!text.isEmpty()); });
+        connect(clear, &QToolButton::clicked, this, [this, i] { onListSearchCleared(i); });
+        f.searchRows[i] = fieldRow;
+        f.searchFields[i] = field;
+        f.clearButtons[i] = clear;
+        f.searchFieldStack->addWidget(fieldRow);
+    }
+    f.appBar->addWidget(f.listAppBar);
+}
+
+QLineEdit *MainCalendar::listSearchField(int section, int subListIndex) const
+{
+    if (!m_frame)
+        return nullptr;
+    const int index = searchFieldIndex(section, subListIndex);
+    return index < 0 ? nullptr : m_frame->searchFields[index];
+}
+
+void MainCalendar::onListSearchEdited(int field, const QString &text)
+{
+    ListSearchText &texts = m_state.listSearchText;
+    switch (field) {
+    case ClientField:
+        texts.client = text;
+        break;
+    case RaceField:
+        texts.race = text;
+        break;
+    case SoinsField:
+        texts.soins = text;
+        break;
+    case RecuField:
+        texts.recu = text;
+        break;
+    case AttenteField:
+        texts.attente = text;
+        break;
+    default:
+        break; // the templates and expenses send their field's text itself
+    }
+    redraw();
+    onSideListSearchChanged();
+}
+
+void MainCalendar::onListSearchCleared(int field)
+{
+    if (!m_frame)
+        return;
+    m_frame->searchFields[field]->clear();
+    onListSearchEdited(field, QString());
+}
+
+void MainCalendar::onViewChosen(CalendarViewType view)
+{
+    m_state.currentView = view;
+    m_state.savedView = view;
+    if (m_state.calendarControl)
+        m_state.calendarControl->setView(view); // tells its listeners only when the view changes
+    redraw();
+    onCalendarViewChanged();
+}
+
+bool MainCalendar::isDrawerBadgeShown() const
+{
+    return m_state.unpaidInvoiceCount >= 1 || m_state.latestVersion != kAppVersion;
+}
+
+void MainCalendar::redrawAppBar()
+{
+    MainFrameWidgets &f = *m_frame;
+    const int section = m_state.mainSectionIndex;
+    const int field = searchFieldIndex(section, m_state.mainSubListIndex);
+    const bool calendarBar = section == 0 || section == 4;
+    f.appBar->setVisible(calendarBar || field >= 0);
+    if (calendarBar) {
+        if (f.appBar->currentWidget() != f.calendarAppBar)
+            f.appBar->setCurrentWidget(f.calendarAppBar);
+        f.drawerBadge->setBadge(isDrawerBadgeShown());
+        // The groomer menu follows the names, "Tous" last.
+        if (f.groomerMenuNames != m_state.employeeLists.names) {
+            f.groomerMenuNames = m_state.employeeLists.names;
+            f.groomerMenu->clear();
+            for (const QString &name : f.groomerMenuNames) {
+                QAction *action = f.groomerMenu->addAction(menuText(name));
+                action->setData(name);
+                connect(action, &QAction::triggered, this, [this, name] { onSelectToiletteuse(name); });
+            }
+        }
+        if (f.groomerName->text() != m_state.selectedEmployee.name)
+            f.groomerName->setText(m_state.selectedEmployee.name);
+        f.showGroomersButton->setVisible(m_state.selectedEmployee.name == QLatin1String(kAllEmployeesName));
+        f.previousWeekButton->setVisible(f.landscape);
+        f.nextWeekButton->setVisible(f.landscape);
+        f.viewMenuButton->setVisible(section == 0);
+    } else if (field >= 0) {
+        if (f.appBar->currentWidget() != f.listAppBar)
+            f.appBar->setCurrentWidget(f.listAppBar);
+        if (f.searchFieldStack->currentIndex() != field)
+            f.searchFieldStack->setCurrentIndex(field);
+        f.clearButtons[field]->setVisible(!f.searchFields[field]->text().isEmpty());
+    }
+}

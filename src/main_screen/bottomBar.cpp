@@ -1,0 +1,421 @@
+// The main screen's sections: the bottom bar and the popup of its four lists,
+// the rules by account type of the guarded controls, and the floating buttons
+// (refresh, add, previous and next).
+#include "main_screen/mainCalendar.h"
+
+#include "foundation/dialogs.h"
+#include "foundation/utils.h"
+#include "main_screen/appIcons.h"
+#include "main_screen/mainFrameWidgets.h"
+
+#include <QAction>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMovie>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kBottomBarHeight = 56;
+constexpr int kFloatingMargin = 16;
+
+enum RefreshLook { LoadErrorLook, LoadingLook, ReadyLook };
+
+QString roundButtonStyle(const QString &name, const QColor &background, int radius)
+{
+    const QString colour = background.alpha() == 0 ? QStringLiteral("transparent") : background.name();
+    return QStringLiteral("QToolButton#%1 { background: %2; border: none; border-radius: %3px; }"
+                          "QToolButton#%1:hover { border: 2px solid rgba(255, 255, 255, 70); }"
+                          "QToolButton#%1:pressed { border: 2px solid rgba(255, 255, 255, 140); }")
+        .arg(name, colour)
+        .arg(radius);
+}
+
+QToolButton *roundButton(const QString &name, const QString &icon, const QColor &background, int size,
+                         const QString &toolTip, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setFixedSize(size, size);
+    button->setIcon(appIcon(icon, Qt::white));
+    button->setIconSize(QSize(24, 24));
+    button->setToolTip(toolTip);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setStyleSheet(roundButtonStyle(name, background, size / 2));
+    auto *shadow = new QGraphicsDropShadowEffect(button);
+    shadow->setBlurRadius(8);
+    shadow->setOffset(0, 2);
+    shadow->setColor(QColor(0, 0, 0, 80));
+    button->setGraphicsEffect(shadow);
+    return button;
+}
+
+const char *const kBottomLabels[6] = {"Horaire", "Client", "Race", "Soins", "Rappel", ""};
+
+QIcon bottomIcon(int index, const QColor &colour)
+{
+    switch (index) {
+    case 0:
+        return appIcon(QStringLiteral("calendar"), colour);
+    case 1:
+        return appIcon(QStringLiteral("account"), colour);
+    case 2:
+        return appFontGlyph(AppGlyph::Animal, colour);
+    case 3:
+        return appFontGlyph(AppGlyph::Cut, colour);
+    case 4:
+        return appIcon(QStringLiteral("clock"), colour);
+    default:
+        return appIcon(QStringLiteral("dots-vertical"), colour);
+    }
+}
+
+QString bottomItemStyle(const QColor &colour, bool current)
+{
+    return QStringLiteral("QToolButton { color: %1; font-size: %2px; border: none; background: transparent;"
+                          " padding-top: 6px; }"
+                          "QToolButton:hover { background: rgba(0, 0, 0, 10); }"
+                          "QToolButton::menu-indicator { image: none; width: 0px; }")
+        .arg(colour.name(QColor::HexArgb))
+        .arg(current ? 14 : 12);
+}
+
+} // namespace
+
+// ---- Guarded controls ----------------------------------------------------
+
+void MainCalendar::accountTypeRules(const std::function<void()> &action)
+{
+    // The type is known once the session check has answered.
+    if (!m_state.typeCompte)
+        return;
+    const QString &type = *m_state.typeCompte;
+    if (type == QLatin1String("admin") || type == QLatin1String("autonome")) {
+        if (action)
+            action();
+    } else if (type == QLatin1String("public")) {
+        // The password is compared in the dialog only; without parameters there is
+        // nothing to compare with.
+        if (!m_state.paramApp)
+            return;
+        showDialogPassword(this, m_state.paramApp->password, action, {});
+    } else if (type == QLatin1String("user")) {
+        showSimpleAlert(this, QStringLiteral("Accès refusé"),
+                        QStringLiteral("Vous n'avez pas l'autorisation sur cette section"), QStringLiteral("fermer"));
+    }
+}
+
+// ---- The bottom bar --------------------------------------------------------
+
+void MainCalendar::buildBottomBar()
+{
+    MainFrameWidgets &f = *m_frame;
+    f.bottomBar = new QWidget(this);
+    f.bottomBar->setObjectName(QStringLiteral("bottomBar"));
+    f.bottomBar->setFixedHeight(kBottomBarHeight);
+    f.bottomBar->setAttribute(Qt::WA_StyledBackground, true);
+    f.bottomBar->setStyleSheet(QStringLiteral("QWidget#bottomBar { background: white;"
+                                              " border-top: 1px solid rgba(0, 0, 0, 30); }"));
+    auto *row = new QHBoxLayout(f.bottomBar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    for (int i = 0; i < 6; ++i) {
+        auto *item = new QToolButton(f.bottomBar);
+        item->setObjectName(QStringLiteral("bottomItem%1").arg(i));
+        item->setText(QString::fromUtf8(kBottomLabels[i]));
+        item->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        item->setIconSize(QSize(24, 24));
+        item->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        item->setCursor(Qt::PointingHandCursor);
+        item->setFocusPolicy(Qt::TabFocus);
+        f.bottomIcons[i] = bottomIcon(i, FrameColours::inactive);
+        f.bottomIconsCurrent[i] = bottomIcon(i, FrameColours::accent);
+        if (i < 5)
+            connect(item, &QToolButton::clicked, this, [this, i] { _onItemTapped(i); });
+        f.bottomItems[i] = item;
+        row->addWidget(item, 1);
+    }
+    // The sixth item: its menu button opens the four lists.
+    f.subListMenu = new QMenu(f.bottomItems[5]);
+    f.subListMenu->setObjectName(QStringLiteral("subListMenu"));
+    f.subListMenu->setStyleSheet(QStringLiteral("QMenu { background: white; padding: 8px 0px; }"
+                                                "QMenu::item { padding: 14px 24px; font-size: 15px;"
+                                                " color: rgba(0, 0, 0, 222); }"
+                                                "QMenu::item:selected { background: rgba(0, 0, 0, 20); }"));
+    const std::pair<int, const char *> lists[] = {
+        {6, "Liste d'attente"}, {7, "Modele Horaire"}, {8, "Dépenses"}, {9, "Liste des reçus"}};
+    for (const auto &[value, label] : lists) {
+        QAction *action = f.subListMenu->addAction(QString::fromUtf8(label));
+        action->setData(value);
+        const int chosen = value;
+        connect(action, &QAction::triggered, this, [this, chosen] { onSubListChosen(chosen); });
+    }
+    f.bottomItems[5]->setMenu(f.subListMenu);
+    f.bottomItems[5]->setPopupMode(QToolButton::InstantPopup);
+}
+
+void MainCalendar::_onItemTapped(int index)
+{
+    switch (index) {
+    case 0:
+        m_state.mainSectionIndex = 0;
+        m_state.currentView = m_state.savedView;
+        if (m_state.calendarControl)
+            m_state.calendarControl->setView(m_state.savedView);
+        onSelectToiletteuse(m_state.selectedEmployee.name);
+        break;
+    case 4:
+        // The view shown on the calendar section is kept for the return; from any
+        // other section savedView already holds it.
+        if (m_state.mainSectionIndex == 0)
+            m_state.savedView = m_state.currentView;
+        m_state.mainSectionIndex = 4;
+        m_state.currentView = CalendarViewType::Month;
+        if (m_state.calendarControl)
+            m_state.calendarControl->setView(CalendarViewType::Month);
+        // The reminders fill one calendar: that of the session's groomer.
+        if (m_state.selectedEmployee.name == QLatin1String(kAllEmployeesName)) {
+            const int at = findInArrayString(m_state.employeeLists.ids, m_state.sessionEmployeeId);
+            if (at >= 0)
+                m_state.selectedEmployee.name = m_state.employeeLists.names.at(at);
+        }
+        calendarReload();
+        break;
+    case 1:
+    case 2:
+    case 3:
+        accountTypeRules([this, index] {
+            m_state.mainSectionIndex = index;
+            redraw();
+        });
+        break;
+    default:
+        return; // the sixth item: its menu button opens the popup
+    }
+    redraw();
+}
+
+void MainCalendar::onSubListChosen(int subListIndex)
+{
+    if (subListIndex < 6 || subListIndex > 9)
+        return;
+    m_state.mainSectionIndex = 5;
+    m_state.mainSubListIndex = subListIndex;
+    redraw();
+}
+
+void MainCalendar::redrawBottomBar()
+{
+    MainFrameWidgets &f = *m_frame;
+    const int current = std::clamp(m_state.mainSectionIndex, 0, 5);
+    if (current == f.bottomCurrent)
+        return;
+    f.bottomCurrent = current;
+    for (int i = 0; i < 6; ++i) {
+        const bool isCurrent = i == current;
+        f.bottomItems[i]->setIcon(isCurrent ? f.bottomIconsCurrent[i] : f.bottomIcons[i]);
+        f.bottomItems[i]->setStyleSheet(
+            bottomItemStyle(isCurrent ? FrameColours::accent : FrameColours::inactive, isCurrent));
+    }
+}
+
+// ---- Floating buttons ------------------------------------------------------
+
+void MainCalendar::buildFloatingButtons()
+{
+    MainFrameWidgets &f = *m_frame;
+    f.floatingButtons = new QWidget(this);
+    f.floatingButtons->setObjectName(QStringLiteral("floatingButtons"));
+    f.floatingButtons->setAttribute(Qt::WA_TranslucentBackground, true);
+    auto *column = new QVBoxLayout(f.floatingButtons);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(0);
+
+    m_refreshButton = roundButton(QStringLiteral("refreshButton"), QStringLiteral("refresh"), FrameColours::button,
+                                  45, QStringLiteral("Rafraîchir"), f.floatingButtons);
+    connect(m_refreshButton, &QToolButton::clicked, this, &MainCalendar::onPressFabRefresh);
+    f.loadingMovie = new QMovie(QStringLiteral(":/images/loading.gif"), QByteArray(), m_refreshButton);
+    connect(f.loadingMovie, &QMovie::frameChanged, m_refreshButton,
+            [button = m_refreshButton, movie = f.loadingMovie] { button->setIcon(QIcon(movie->currentPixmap())); });
+    column->addWidget(m_refreshButton, 0, Qt::AlignHCenter);
+    column->addSpacing(10);
+
+    f.addButton = roundButton(QStringLiteral("addButton"), QStringLiteral("plus"), FrameColours::button, 45,
+                              QString(), f.floatingButtons);
+    connect(f.addButton, &QToolButton::clicked, this, &MainCalendar::onPressFab);
+    column->addWidget(f.addButton, 0, Qt::AlignHCenter);
+
+    f.previousNextRow = new QWidget(f.floatingButtons);
+    f.previousNextRow->setObjectName(QStringLiteral("previousNextRow"));
+    auto *row = new QHBoxLayout(f.previousNextRow);
+    row->setContentsMargins(0, 10, 0, 0);
+    row->setSpacing(8);
+    f.previousButton = roundButton(QStringLiteral("previousButton"), QStringLiteral("arrow-left"),
+                                   FrameColours::accent, 40, QStringLiteral("Préc."), f.previousNextRow);
+    connect(f.previousButton, &QToolButton::clicked, this, &MainCalendar::gotoPreviousCalendar);
+    f.nextButton = roundButton(QStringLiteral("nextButton"), QStringLiteral("arrow-right"), FrameColours::accent,
+                               40, QStringLiteral("Suiv."), f.previousNextRow);
+    connect(f.nextButton, &QToolButton::clicked, this, &MainCalendar::gotoNextCalendar);
+    row->addWidget(f.previousButton);
+    row->addWidget(f.nextButton);
+    column->addWidget(f.previousNextRow, 0, Qt::AlignHCenter);
+}
+
+void MainCalendar::placeFloatingButtons()
+{
+    MainFrameWidgets &f = *m_frame;
+    f.floatingButtons->adjustSize();
+    const QRect body = f.body->geometry();
+    f.floatingButtons->move(body.right() + 1 - kFloatingMargin - f.floatingButtons->width(),
+                            body.bottom() + 1 - kFloatingMargin - f.floatingButtons->height());
+    f.floatingButtons->raise();
+    if (f.drawer && f.drawer->isVisible())
+        f.drawer->raise();
+}
+
+void MainCalendar::redrawFloatingButtons()
+{
+    MainFrameWidgets &f = *m_frame;
+    const CalendarLoadFlags &flags = m_state.calendarLoadFlags;
+    const int look = flags.loadError ? LoadErrorLook : flags.loading ? LoadingLook : ReadyLook;
+    m_refreshButton->setProperty("loadError", flags.loadError);
+    if (look != f.refreshLook) {
+        f.refreshLook = look;
+        const QString name = m_refreshButton->objectName();
+        switch (look) {
+        case LoadErrorLook:
+            f.loadingMovie->stop();
+            m_refreshButton->setIconSize(QSize(24, 24));
+            m_refreshButton->setIcon(appIcon(QStringLiteral("wifi-off"), Qt::white));
+            m_refreshButton->setStyleSheet(roundButtonStyle(name, FrameColours::error, 22));
+            break;
+        case LoadingLook:
+            m_refreshButton->setIconSize(QSize(40, 40));
+            m_refreshButton->setStyleSheet(roundButtonStyle(name, Qt::transparent, 22));
+            f.loadingMovie->start();
+            break;
+        default:
+            f.loadingMovie->stop();
+            m_refreshButton->setIconSize(QSize(24, 24));
+            m_refreshButton->setIcon(appIcon(QStringLiteral("refresh"), Qt::white));
+            m_refreshButton->setStyleSheet(roundButtonStyle(name, FrameColours::button, 22));
+            break;
+        }
+    }
+    f.addButton->setVisible(isFabShown());
+    f.addButton->setToolTip(getFabTooltip());
+    const bool allEmployees = m_state.selectedEmployee.name == QLatin1String(kAllEmployeesName);
+    f.previousNextRow->setVisible(m_state.mainSectionIndex == 0 && (allEmployees || f.landscape));
+    placeFloatingButtons();
+}
+
+bool MainCalendar::isFabShown() const
+{
+    switch (m_state.mainSectionIndex) {
+    case 1:
+    case 2:
+    case 3:
+        return true;
+    case 5:
+        return m_state.mainSubListIndex >= 6 && m_state.mainSubListIndex <= 8;
+    default:
+        return false; // the two calendars and the receipts
+    }
+}
+
+QString MainCalendar::getFabTooltip() const
+{
+    switch (m_state.mainSectionIndex) {
+    case 1:
+        return QStringLiteral("Nouv. Client");
+    case 2:
+        return QStringLiteral("Nouv. Race");
+    case 3:
+        return QStringLiteral("Nouv. Soin");
+    case 5:
+        switch (m_state.mainSubListIndex) {
+        case 6:
+            return QStringLiteral("Ajout de client à la liste d'attente");
+        case 7:
+            return QStringLiteral("Ajout d'un modèle horaire");
+        case 8:
+            return QStringLiteral("Ajouter dépense");
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+    return QString();
+}
+
+void MainCalendar::onPressFab()
+{
+    // A new record ("0") in the editor of the list shown. The editors' openers
+    // (openClientPage, openRacePage, openSoinsPage, openAttentePage,
+    // openModeleHorairePage, openDepensePage) take the request.
+    CalendarEditorRequest request;
+    request.id = QStringLiteral("0");
+    switch (m_state.mainSectionIndex) {
+    case 1:
+        request.opener = QStringLiteral("openClientPage");
+        break;
+    case 2:
+        request.opener = QStringLiteral("openRacePage");
+        break;
+    case 3:
+        request.opener = QStringLiteral("openSoinsPage");
+        break;
+    case 5:
+        switch (m_state.mainSubListIndex) {
+        case 6:
+            request.opener = QStringLiteral("openAttentePage");
+            request.employeeId = m_state.selectedEmployee.id;
+            break;
+        case 7:
+            request.opener = QStringLiteral("openModeleHorairePage");
+            break;
+        case 8:
+            request.opener = QStringLiteral("openDepensePage");
+            break;
+        default:
+            return;
+        }
+        break;
+    default:
+        return;
+    }
+    Q_EMIT editorRequested(request);
+}
+
+void MainCalendar::onPressFabRefresh()
+{
+    // Before the session check answers there is nothing to refresh; when the
+    // session or the groomers could not be loaded, the button tries again.
+    if (m_state.session == MainCalendarState::Session::Checking)
+        return;
+    if (m_state.session == MainCalendarState::Session::Unreachable || m_state.employeeLists.ids.isEmpty()
+        || !m_unreachableMessage.isEmpty()) {
+        onRefreshPressed();
+        return;
+    }
+    switch (m_state.mainSectionIndex) {
+    case 0:
+        if (!m_state.calendarLoadFlags.loading)
+            calendarReload();
+        break;
+    case 4:
+        calendarReload(); // the load itself ignores it while one runs
+        break;
+    default:
+        // The section stays; the list shown is requested again.
+        redraw();
+        refreshSideList();
+        break;
+    }
+}

@@ -1,0 +1,492 @@
+// The main screen's drawer: the header with the version and the support contact,
+// the invoices, the parameters, the export, the legend of the statuses, the
+// update, the display options of the calendar and the sign-out.
+#include "main_screen/mainCalendar.h"
+
+#include "foundation/dialogs.h"
+#include "foundation/formCodec.h"
+#include "foundation/hexColor.h"
+#include "foundation/launchers.h"
+#include "foundation/utils.h"
+#include "main_screen/appIcons.h"
+#include "main_screen/mainFrameWidgets.h"
+#include "platform/appSettings.h"
+#include "platform/localStore.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kOptionRowHeight = 48;
+
+QIcon drawerIcon(const QString &name)
+{
+    return appIcon(name, FrameColours::drawerIcon);
+}
+
+QToolButton *smallButton(const QString &icon, const QString &name, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(appIcon(icon, FrameColours::drawerIcon));
+    button->setIconSize(QSize(22, 22));
+    button->setFixedSize(40, 40);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; }"
+                                         "QToolButton:hover { background: rgba(0, 0, 0, 15); }"
+                                         "QToolButton:pressed { background: rgba(0, 0, 0, 40); }"
+                                         "QToolButton::menu-indicator { image: none; width: 0px; }"));
+    return button;
+}
+
+// The program's picture in a purple disc.
+QPixmap headerPicture(qreal ratio)
+{
+    const int size = 56;
+    QPixmap disc(QSize(size, size) * ratio);
+    disc.setDevicePixelRatio(ratio);
+    disc.fill(Qt::transparent);
+    QPainter painter(&disc);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(FrameColours::primary);
+    painter.drawEllipse(QRectF(0, 0, size, size));
+    QPainterPath clip;
+    clip.addEllipse(QRectF(6, 6, size - 12, size - 12));
+    painter.setClipPath(clip);
+    painter.drawPixmap(QRectF(6, 6, size - 12, size - 12), QPixmap(QStringLiteral(":/images/icon.png")), QRectF());
+    return disc;
+}
+
+// The base address of the product's pages, without a final "/".
+QString productPage(const QString &path)
+{
+    QString base = AppSettings::instance().productPagesBaseUrl;
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return base + path;
+}
+
+} // namespace
+
+// ---- Building ----------------------------------------------------------------
+
+void MainCalendar::buildDrawer()
+{
+    MainFrameWidgets &f = *m_frame;
+    f.drawer = new MainDrawer(this);
+    QVBoxLayout *list = f.drawer->entries();
+    const AppSettings &settings = AppSettings::instance();
+
+    // Header: the picture, "Vostrel v3.2.9" and the support contact.
+    f.header = new QWidget;
+    f.header->setObjectName(QStringLiteral("drawerHeader"));
+    auto *headerRow = new QHBoxLayout(f.header);
+    headerRow->setContentsMargins(16, 20, 16, 16);
+    headerRow->setSpacing(16);
+    auto *picture = new QLabel(f.header);
+    picture->setObjectName(QStringLiteral("drawerPicture"));
+    picture->setPixmap(headerPicture(devicePixelRatioF()));
+    picture->setFixedSize(56, 56);
+    headerRow->addWidget(picture, 0, Qt::AlignTop);
+    auto *headerText = new QVBoxLayout;
+    headerText->setSpacing(2);
+    auto *title = new QLabel(QStringLiteral("Vostrel v") + kAppVersion, f.header);
+    title->setObjectName(QStringLiteral("drawerTitle"));
+    title->setTextFormat(Qt::PlainText);
+    title->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: 500; color: rgba(0, 0, 0, 222);"));
+    headerText->addWidget(title);
+    f.supportButton = new QPushButton(f.header);
+    f.supportButton->setObjectName(QStringLiteral("supportContact"));
+    f.supportButton->setText(QString(settings.supportContactText).replace(u'&', QStringLiteral("&&")));
+    f.supportButton->setCursor(Qt::PointingHandCursor);
+    f.supportButton->setFlat(true);
+    f.supportButton->setStyleSheet(QStringLiteral("QPushButton { color: #9E9E9E; font-size: 13px; border: none;"
+                                                  " padding: 0px; margin: 0px; text-align: left; background: transparent; }"
+                                                  "QPushButton:hover { text-decoration: underline; }"));
+    connect(f.supportButton, &QPushButton::clicked, this,
+            [] { callIntent(AppSettings::instance().supportPhoneNumber); }); // nothing on Windows
+    headerText->addWidget(f.supportButton, 0, Qt::AlignLeft);
+    headerText->addStretch(1);
+    headerRow->addLayout(headerText, 1);
+    list->addWidget(f.header);
+    auto *line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setStyleSheet(QStringLiteral("color: rgba(0, 0, 0, 30);"));
+    list->addWidget(line);
+
+    // "Factures": the count of unpaid invoices, and a refresh of it and of the version.
+    f.facturesTile = new DrawerTile(drawerIcon(QStringLiteral("cash")), QStringLiteral("Factures"));
+    f.facturesTile->setObjectName(QStringLiteral("facturesTile"));
+    f.facturesBadge = new IconBadge(f.facturesTile->iconLabel());
+    f.facturesBadge->setObjectName(QStringLiteral("facturesBadge"));
+    QToolButton *facturesRefresh = smallButton(QStringLiteral("refresh"), QStringLiteral("facturesRefresh"), f.facturesTile);
+    facturesRefresh->setToolTip(QStringLiteral("Rafraîchir"));
+    connect(facturesRefresh, &QToolButton::clicked, this, &MainCalendar::refreshInvoicesAndVersion);
+    f.facturesTile->setTrailing(facturesRefresh);
+    connect(f.facturesTile, &DrawerTile::clicked, this, [this] { accountTypeRules([this] { openInvoicesPage(); }); });
+    list->addWidget(f.facturesTile);
+
+    // "Paramètres" and "Export CSV (Excel)": their editors come through the openers
+    // openParamAppPage(_globalLicenceKey) and openExportPage(paramApp, accountKey, groomers).
+    f.parametresTile = new DrawerTile(drawerIcon(QStringLiteral("settings")), QStringLiteral("Paramètres"));
+    f.parametresTile->setObjectName(QStringLiteral("parametresTile"));
+    connect(f.parametresTile, &DrawerTile::clicked, this, [this] {
+        accountTypeRules([this] {
+            CalendarEditorRequest request;
+            request.opener = QStringLiteral("openParamAppPage");
+            Q_EMIT editorRequested(request);
+        });
+    });
+    list->addWidget(f.parametresTile);
+    f.exportTile = new DrawerTile(drawerIcon(QStringLiteral("swap-vertical")), QStringLiteral("Export CSV (Excel)"));
+    f.exportTile->setObjectName(QStringLiteral("exportTile"));
+    connect(f.exportTile, &DrawerTile::clicked, this, [this] {
+        accountTypeRules([this] {
+            CalendarEditorRequest request;
+            request.opener = QStringLiteral("openExportPage");
+            Q_EMIT editorRequested(request);
+        });
+    });
+    list->addWidget(f.exportTile);
+
+    f.legendeTile = new DrawerTile(drawerIcon(QStringLiteral("format-list-bulleted")), QStringLiteral("Légende"));
+    f.legendeTile->setObjectName(QStringLiteral("legendeTile"));
+    connect(f.legendeTile, &DrawerTile::clicked, this, &MainCalendar::openLegendePage);
+    list->addWidget(f.legendeTile);
+
+    f.updateTile = new DrawerTile(drawerIcon(QStringLiteral("update")), QStringLiteral("Mise-à-jour"));
+    f.updateTile->setObjectName(QStringLiteral("updateTile"));
+    f.updateBadge = new IconBadge(f.updateTile->iconLabel());
+    f.updateBadge->setObjectName(QStringLiteral("updateBadge"));
+    QToolButton *updateRefresh = smallButton(QStringLiteral("refresh"), QStringLiteral("updateRefresh"), f.updateTile);
+    updateRefresh->setToolTip(QStringLiteral("Rafraîchir"));
+    connect(updateRefresh, &QToolButton::clicked, this, &MainCalendar::refreshInvoicesAndVersion);
+    f.updateTile->setTrailing(updateRefresh);
+    connect(f.updateTile, &DrawerTile::clicked, this, &MainCalendar::openDownloadPage);
+    list->addWidget(f.updateTile);
+
+    // "Options d'affichage", folded or unfolded.
+    f.optionsTile = new DrawerTile(drawerIcon(QStringLiteral("brightness-6")), QStringLiteral("Options d'affichage"));
+    f.optionsTile->setObjectName(QStringLiteral("optionsTile"));
+    f.optionsArrow = new QLabel(f.optionsTile);
+    f.optionsArrow->setObjectName(QStringLiteral("optionsArrow"));
+    f.optionsArrow->setFixedSize(40, 40);
+    f.optionsArrow->setAlignment(Qt::AlignCenter);
+    f.optionsTile->setTrailing(f.optionsArrow);
+    connect(f.optionsTile, &DrawerTile::clicked, this, &MainCalendar::toggleDisplayOptions);
+    list->addWidget(f.optionsTile);
+
+    f.optionsBox = new QWidget;
+    f.optionsBox->setObjectName(QStringLiteral("displayOptions"));
+    auto *options = new QVBoxLayout(f.optionsBox);
+    options->setContentsMargins(12, 0, 0, 0);
+    options->setSpacing(0);
+    const auto optionTile = [&](const QIcon &icon, const QString &title, const QString &name) {
+        auto *tile = new DrawerTile(icon, title);
+        tile->setObjectName(name);
+        tile->setMinimumHeight(kOptionRowHeight);
+        tile->setMaximumHeight(kOptionRowHeight);
+        tile->row()->setContentsMargins(8, 0, 8, 0);
+        tile->row()->setSpacing(12);
+        tile->iconLabel()->setFixedWidth(32);
+        tile->titleLabel()->setStyleSheet(QStringLiteral("font-size: 14px; color: rgba(0, 0, 0, 222);"));
+        options->addWidget(tile);
+        return tile;
+    };
+    const auto minusPlus = [&](DrawerTile *tile, const QString &prefix, void (MainCalendar::*change)(int)) {
+        auto *pair = new QWidget(tile);
+        auto *h = new QHBoxLayout(pair);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(0);
+        QToolButton *minus = smallButton(QStringLiteral("minus"), prefix + QStringLiteral("Minus"), pair);
+        QToolButton *plus = smallButton(QStringLiteral("plus"), prefix + QStringLiteral("Plus"), pair);
+        connect(minus, &QToolButton::clicked, this, [this, change] { (this->*change)(-1); });
+        connect(plus, &QToolButton::clicked, this, [this, change] { (this->*change)(+1); });
+        h->addWidget(minus);
+        h->addWidget(plus);
+        tile->setTrailing(pair);
+    };
+    f.fontSizeTile = optionTile(appFontGlyph(AppGlyph::FontSize, FrameColours::drawerIcon),
+                                QStringLiteral("Grandeur police"), QStringLiteral("fontSizeOption"));
+    minusPlus(f.fontSizeTile, QStringLiteral("fontSize"), &MainCalendar::changeCalendarFontSize);
+    f.cellHeightTile = optionTile(drawerIcon(QStringLiteral("format-line-spacing")), QStringLiteral("Hauteur cellule"),
+                                  QStringLiteral("cellHeightOption"));
+    minusPlus(f.cellHeightTile, QStringLiteral("cellHeight"), &MainCalendar::changeCellHeight);
+    f.automaticHeightTile = optionTile(drawerIcon(QStringLiteral("fullscreen")), QStringLiteral("hauteur automatique"),
+                                       QStringLiteral("automaticHeightOption"));
+    connect(f.automaticHeightTile, &DrawerTile::clicked, this, &MainCalendar::setAutomaticHeight);
+    f.fitToScreenTile = optionTile(drawerIcon(QStringLiteral("fullscreen-exit")), QStringLiteral("Ajuster à l'écran"),
+                                   QStringLiteral("fitToScreenOption"));
+    connect(f.fitToScreenTile, &DrawerTile::clicked, this, &MainCalendar::setFitToScreen);
+    const auto checkTile = [&](const QIcon &icon, const QString &title, const QString &name,
+                               void (MainCalendar::*set)(bool)) {
+        DrawerTile *tile = optionTile(icon, title, name);
+        auto *box = new QCheckBox(tile);
+        box->setObjectName(name + QStringLiteral("Box"));
+        box->setCursor(Qt::PointingHandCursor);
+        connect(box, &QCheckBox::clicked, this, [this, set](bool on) { (this->*set)(on); });
+        // The row ticks its box as well.
+        connect(tile, &DrawerTile::clicked, box, &QCheckBox::click);
+        tile->setTrailing(box);
+        return box;
+    };
+    f.infoAbregeBox = checkTile(drawerIcon(QStringLiteral("note-text")), QStringLiteral("Infos abrégés"),
+                                QStringLiteral("infoAbregeOption"), &MainCalendar::setInfoAbrege);
+    f.groupDayBox = checkTile(drawerIcon(QStringLiteral("account-multiple")), QStringLiteral("Grouper RDV mode jour"),
+                              QStringLiteral("groupRdvDayOption"), &MainCalendar::setGroupRdvDay);
+    f.groupWeekBox = checkTile(drawerIcon(QStringLiteral("account-multiple")),
+                               QStringLiteral("Grouper RDV mode semaine"), QStringLiteral("groupRdvWeekOption"),
+                               &MainCalendar::setGroupRdvWeek);
+    f.mapTile = optionTile(drawerIcon(QStringLiteral("map")), QString(), QStringLiteral("mapOption"));
+    QToolButton *mapButton = smallButton(QStringLiteral("dots-vertical"), QStringLiteral("mapMenuButton"), f.mapTile);
+    f.mapMenu = new QMenu(mapButton);
+    f.mapMenu->setObjectName(QStringLiteral("mapMenu"));
+    for (const char *app : {"Google maps", "Apple map", "Waze"}) {
+        const QString name = QString::fromUtf8(app);
+        QAction *action = f.mapMenu->addAction(name);
+        connect(action, &QAction::triggered, this, [this, name] { setMapApp(name); });
+    }
+    mapButton->setMenu(f.mapMenu);
+    mapButton->setPopupMode(QToolButton::InstantPopup);
+    f.mapTile->setTrailing(mapButton);
+    list->addWidget(f.optionsBox);
+
+    f.logoutTile = new DrawerTile(drawerIcon(QStringLiteral("power")), QStringLiteral("Déconnexion"));
+    f.logoutTile->setObjectName(QStringLiteral("logoutTile"));
+    connect(f.logoutTile, &DrawerTile::clicked, this, &MainCalendar::logout);
+    list->addWidget(f.logoutTile);
+    list->addStretch(1);
+}
+
+// ---- Opening and drawing -----------------------------------------------------
+
+void MainCalendar::openDrawer()
+{
+    if (!m_frame)
+        return;
+    redrawDrawer();
+    m_frame->drawer->open();
+}
+
+void MainCalendar::closeDrawer()
+{
+    if (m_frame)
+        m_frame->drawer->close();
+}
+
+bool MainCalendar::isDrawerOpen() const
+{
+    return m_frame && m_frame->drawer->isOpen();
+}
+
+QWidget *MainCalendar::drawer() const
+{
+    return m_frame ? m_frame->drawer : nullptr;
+}
+
+void MainCalendar::redrawDrawer()
+{
+    MainFrameWidgets &f = *m_frame;
+    const bool facturesHidden = m_state.accountKey == AppSettings::instance().invoicesHiddenAccountKey;
+    f.facturesTile->setVisible(!facturesHidden);
+    f.facturesBadge->setBadge(m_state.unpaidInvoiceCount > 0, QString::number(m_state.unpaidInvoiceCount));
+    f.updateBadge->setBadge(m_state.latestVersion != kAppVersion);
+    const QString arrow = m_state.displayOptionsOpen ? QStringLiteral("chevron-up") : QStringLiteral("chevron-down");
+    if (f.optionsArrow->property("arrow").toString() != arrow) {
+        f.optionsArrow->setProperty("arrow", arrow);
+        f.optionsArrow->setPixmap(appIconPixmap(arrow, FrameColours::drawerIcon, 24, devicePixelRatioF()));
+    }
+    f.optionsBox->setVisible(m_state.displayOptionsOpen);
+    f.infoAbregeBox->setChecked(m_state.infoAbrege);
+    f.groupDayBox->setChecked(m_state.groupRdvDay);
+    f.groupWeekBox->setChecked(m_state.groupRdvWeek);
+    const QString mapTitle = QStringLiteral("Map") + QStringLiteral(" :  ") + m_state.mapApp;
+    if (f.mapTile->text() != mapTitle)
+        f.mapTile->setTitle(mapTitle);
+}
+
+// ---- The entries -------------------------------------------------------------
+
+QString MainCalendar::invoicesPageUrl() const
+{
+    const QString idkey = m_state.paramApp ? m_state.paramApp->idkey.value_or(QString()).trimmed() : QString();
+    const QString token = m_state.paramApp ? m_state.paramApp->token.value_or(QString()).trimmed() : QString();
+    // Each value percent-encoded, so that "+", "&" or "#" reach the page as they are.
+    return productPage(QStringLiteral("/factures/?idkey=")) + QString::fromLatin1(percentEncode(idkey))
+        + QStringLiteral("&token=") + QString::fromLatin1(percentEncode(token));
+}
+
+void MainCalendar::openInvoicesPage()
+{
+    if (!m_state.paramApp)
+        return; // nothing before the parameters
+    launchURL(invoicesPageUrl()); // a page that cannot open shows nothing
+}
+
+void MainCalendar::openDownloadPage()
+{
+    launchURL(productPage(QStringLiteral("/download.html")));
+}
+
+void MainCalendar::refreshInvoicesAndVersion()
+{
+    if (!m_state.paramApp)
+        return; // nothing before the parameters
+    const ParamAppInfo &param = *m_state.paramApp;
+    if (param.idkey && param.token)
+        getNbFactureNonPaye(*param.idkey, *param.token);
+    getLatestVersion();
+}
+
+void MainCalendar::openLegendePage()
+{
+    auto *dialog = new LegendDialog(this);
+    auto *title = new QLabel(QStringLiteral("Légende"));
+    title->setObjectName(QStringLiteral("dialogTitle"));
+    title->setTextFormat(Qt::PlainText);
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 500; color: black;"));
+    dialog->content()->addWidget(title);
+    dialog->content()->addSpacing(8);
+    for (const StatutInfo &status : getLegendeList()) {
+        auto *row = new QWidget;
+        row->setObjectName(QStringLiteral("legendRow"));
+        auto *h = new QHBoxLayout(row);
+        h->setContentsMargins(5, 5, 5, 5);
+        h->setSpacing(0);
+        auto *dot = new QLabel(row);
+        dot->setObjectName(QStringLiteral("legendDot"));
+        QColor colour = Qt::transparent;
+        try {
+            colour = HexColor(status.couleur.value_or(QString())).color();
+        } catch (const ConversionError &) {
+            // A colour that cannot be read draws no dot.
+        }
+        dot->setProperty("colour", colour);
+        QPixmap disc(QSize(16, 16) * devicePixelRatioF());
+        disc.setDevicePixelRatio(devicePixelRatioF());
+        disc.fill(Qt::transparent);
+        {
+            QPainter painter(&disc);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(colour);
+            painter.drawEllipse(QRectF(0, 0, 16, 16));
+        }
+        dot->setPixmap(disc);
+        dot->setAlignment(Qt::AlignCenter);
+        auto *name = new QLabel(status.statut.value_or(QString()), row);
+        name->setObjectName(QStringLiteral("legendName"));
+        name->setTextFormat(Qt::PlainText);
+        name->setWordWrap(true);
+        name->setStyleSheet(QStringLiteral("font-size: 14px; color: rgba(0, 0, 0, 222);"));
+        h->addWidget(dot, 1);
+        h->addWidget(name, 6);
+        dialog->content()->addWidget(row);
+    }
+    QPushButton *close = dialog->addButton(QStringLiteral("fermer"), Qt::white, {});
+    close->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 6px;"
+                                        " font-size: 20px; padding: 8px 32px; }"
+                                        "QPushButton:hover, QPushButton:focus { background: %2; }")
+                             .arg(kDialogBlue.name(), kDialogBlue.darker(115).name()));
+    dialog->open();
+}
+
+void MainCalendar::toggleDisplayOptions()
+{
+    m_state.displayOptionsOpen = !m_state.displayOptionsOpen;
+    redraw();
+}
+
+// ---- The display options -----------------------------------------------------
+
+void MainCalendar::changeCalendarFontSize(int step)
+{
+    const double size = m_state.calendarFontSize + step;
+    if (size < kSmallestCalendarFontSize)
+        return;
+    m_state.calendarFontSize = size;
+    LocalStore::writeDouble(DisplayOptionKeys::calendarFontSize, size);
+    redraw();
+}
+
+void MainCalendar::changeCellHeight(int step)
+{
+    double &height = m_state.cellHeight;
+    if (height == -1)
+        height = 20; // from the automatic height
+    if (step < 0) {
+        if (height > 10) {
+            height -= 1;
+            writeCellHeight();
+        }
+    } else {
+        height += 1;
+        writeCellHeight();
+    }
+    redraw();
+}
+
+void MainCalendar::writeCellHeight()
+{
+    LocalStore::writeDouble(DisplayOptionKeys::cellHeight, m_state.cellHeight);
+}
+
+void MainCalendar::setAutomaticHeight()
+{
+    m_state.calendarScale = 15;
+    m_state.calendarInterval = 15;
+    m_state.cellHeight = 25;
+    LocalStore::writeDouble(DisplayOptionKeys::calendarScale, m_state.calendarScale);
+    redraw();
+}
+
+void MainCalendar::setFitToScreen()
+{
+    m_state.calendarScale = 30;
+    m_state.calendarInterval = 30;
+    m_state.cellHeight = -1;
+    LocalStore::writeDouble(DisplayOptionKeys::calendarScale, m_state.calendarScale);
+    redraw();
+}
+
+void MainCalendar::setInfoAbrege(bool on)
+{
+    m_state.infoAbrege = on;
+    LocalStore::writeBool(DisplayOptionKeys::infoAbrege, on);
+    redraw();
+}
+
+void MainCalendar::setGroupRdvDay(bool on)
+{
+    m_state.groupRdvDay = on;
+    LocalStore::writeBool(DisplayOptionKeys::groupRdvDay, on);
+    redraw();
+}
+
+void MainCalendar::setGroupRdvWeek(bool on)
+{
+    m_state.groupRdvWeek = on;
+    LocalStore::writeBool(DisplayOptionKeys::groupRdvWeek, on);
+    redraw();
+}
+
+void MainCalendar::setMapApp(const QString &mapApp)
+{
+    m_state.mapApp = mapApp;
+    LocalStore::writeText(DisplayOptionKeys::mapApp, mapApp);
+    redraw();
+}

@@ -1,0 +1,265 @@
+#include "main_screen/sideListTiles.h"
+
+#include "foundation/utils.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr quint32 kGrey = 0xFF9E9E9E;
+constexpr quint32 kClientActive = 0xFF993299;
+constexpr quint32 kRaceActive = 0xFF94004A;
+constexpr quint32 kTeal = 0xFF009688;
+constexpr quint32 kAccent = 0xFF39C9BB;
+constexpr quint32 kPurple = 0xFF800080;
+constexpr quint32 kGreen = 0xFF4CAF50;
+constexpr quint32 kOrange = 0xFFFF9800;
+constexpr quint32 kMenuGrey = 0xFF757575;
+
+QString text(const RecordText &value)
+{
+    return value.value_or(QString());
+}
+
+// The first character of a text (a whole surrogate pair), or nothing.
+QString firstLetter(const RecordText &value)
+{
+    if (!value || value->isEmpty())
+        return QString();
+    const QString &t = *value;
+    if (t.size() > 1 && t.at(0).isHighSurrogate() && t.at(1).isLowSurrogate())
+        return t.left(2);
+    return t.left(1);
+}
+
+QString phone(const RecordText &value, const QString &separator)
+{
+    return phoneFormat(text(value), separator);
+}
+
+bool isBlank(const RecordText &value)
+{
+    return !value || value->trimmed().isEmpty();
+}
+
+QString moneyLine(const RecordText &amount)
+{
+    return QStringLiteral("Tarif :    ") + getMoneyFormat(amount);
+}
+
+} // namespace
+
+SideListKind sideListKindFor(int section, int subList)
+{
+    switch (section) {
+    case 1:
+        return SideListKind::Client;
+    case 2:
+        return SideListKind::Race;
+    case 3:
+        return SideListKind::Soins;
+    case 5:
+        switch (subList) {
+        case 6:
+            return SideListKind::Attente;
+        case 7:
+            return SideListKind::ModeleHoraire;
+        case 8:
+            return SideListKind::Depense;
+        case 9:
+            return SideListKind::Recu;
+        default:
+            return SideListKind::None;
+        }
+    default:
+        return SideListKind::None;
+    }
+}
+
+QString sideListScript(SideListKind kind)
+{
+    switch (kind) {
+    case SideListKind::Client:
+        return QStringLiteral("searchClient.php");
+    case SideListKind::Race:
+        return QStringLiteral("searchRace.php");
+    case SideListKind::Soins:
+        return QStringLiteral("searchSoins.php");
+    case SideListKind::Attente:
+        return QStringLiteral("searchAttente.php");
+    case SideListKind::ModeleHoraire:
+        return QStringLiteral("searchModeleHoraire.php");
+    case SideListKind::Depense:
+        return QStringLiteral("searchDepense.php");
+    case SideListKind::Recu:
+        return QStringLiteral("getCaseHoraireRecu.php");
+    case SideListKind::None:
+        break;
+    }
+    return QString();
+}
+
+quint32 getClientAvatarColor(const RecordText &actif, AvatarSection section)
+{
+    if (actif != QStringLiteral("1"))
+        return kGrey;
+    return section == AvatarSection::Client ? kClientActive : kRaceActive;
+}
+
+quint32 getSoinsAvatarColor(const RecordText &nonUtilise, const RecordText &idEspece)
+{
+    if (nonUtilise != QStringLiteral("0"))
+        return kGrey;
+    return idEspece == QStringLiteral("1") ? kTeal : kAccent;
+}
+
+QString tileDurationText(const RecordText &hours)
+{
+    return QStringLiteral("Temps : ") + floatToTimeFormat(hours).replace(QLatin1Char(':'), QLatin1Char('h'));
+}
+
+int depenseColumnWidth(const RecordText &montantTotal)
+{
+    // The width follows the amount as shown (two decimals): 999.999 shows 1000.00.
+    const std::optional<double> shown = readDecimal(getMoneyFormat(montantTotal));
+    return shown && std::fabs(*shown) >= 1000.0 ? 75 : 60;
+}
+
+std::optional<QString> clientDialNumber(const ClientInfo &client)
+{
+    const QString both = text(client.telCell) + text(client.telMaison);
+    if (both.size() < 10)
+        return std::nullopt;
+    return both.left(10);
+}
+
+QString clientGreeting(const ClientInfo &client)
+{
+    return QStringLiteral("Bonjour ") + text(client.prenomClient) + QStringLiteral(",\n");
+}
+
+QString attenteGreeting(const AttenteInfo &attente)
+{
+    return QStringLiteral("Bonjour ") + text(attente.prenomClient);
+}
+
+TileContent clientTile(const ClientInfo &client)
+{
+    TileContent tile;
+    tile.avatar = TileAvatar{(firstLetter(client.prenomClient) + firstLetter(client.nomClient)).toUpper(),
+                             TileGlyph::None, getClientAvatarColor(client.actif, AvatarSection::Client)};
+    tile.title = text(client.nomClient) + QStringLiteral(", ") + text(client.prenomClient);
+    tile.subtitle = {
+        {QStringLiteral("C :") + phone(client.telCell, QStringLiteral("."))},
+        {QStringLiteral("M :") + phone(client.telMaison, QStringLiteral("."))},
+        {text(client.animaux)},
+    };
+    tile.buttons = {{TileButtonKind::Phone, kGreen, QString()}, {TileButtonKind::Menu, kMenuGrey, QString()}};
+    return tile;
+}
+
+TileContent raceTile(const RaceInfo &race)
+{
+    TileContent tile;
+    tile.avatar = TileAvatar{firstLetter(race.codeTaille), TileGlyph::None,
+                             getClientAvatarColor(race.actif, AvatarSection::Race)};
+    tile.title = text(race.nomRaceFr);
+    tile.subtitle = {{tileDurationText(race.tempsExtra)}, {moneyLine(race.tarifExtra)}};
+    return tile;
+}
+
+TileContent soinsTile(const SoinsInfo &soins)
+{
+    TileContent tile;
+    tile.avatar = TileAvatar{QString(), soins.idEspece == QStringLiteral("1") ? TileGlyph::Dog : TileGlyph::Cat,
+                             getSoinsAvatarColor(soins.nonUtilise, soins.idEspece)};
+    tile.title = text(soins.descSoins) + QStringLiteral("  [") + text(soins.codeSoins) + QStringLiteral("]");
+    tile.subtitle = {{tileDurationText(soins.soinsTempsExtra)}, {moneyLine(soins.tarifExtra)}};
+    return tile;
+}
+
+TileContent attenteTile(const AttenteInfo &attente)
+{
+    TileContent tile;
+    tile.title = QStringLiteral("[") + text(attente.codeDisplay) + QStringLiteral("] ")
+        + floatToTimeFormat(attente.tempsEstime) + QStringLiteral(" (") + text(attente.prenomToiletteur)
+        + QStringLiteral(")\n") + text(attente.nomRace) + QStringLiteral(" (") + text(attente.nomAnimal)
+        + QStringLiteral(")\n") + text(attente.prenomClient) + QLatin1Char(' ') + text(attente.nomClient)
+        + QLatin1Char('\n') + phone(attente.tel, QStringLiteral("-"));
+    tile.titleSize = 14;
+    tile.subtitle.append({text(attente.dateInscription).left(10), TileLineStyle::Indigo});
+    if (!isBlank(attente.noteDispo))
+        tile.subtitle.append({*attente.noteDispo, TileLineStyle::BoldBlack});
+    if (!isBlank(attente.adresse))
+        tile.subtitle.append({*attente.adresse, TileLineStyle::Italic});
+    tile.buttons = {{TileButtonKind::Menu, kMenuGrey, QStringLiteral("Afficher menu")}};
+    return tile;
+}
+
+TileContent modeleHoraireTile(const ModeleHoraireInfo &modele)
+{
+    TileContent tile;
+    tile.avatar = TileAvatar{firstLetter(modele.prenomToiletteur) + firstLetter(modele.nomToiletteur),
+                             TileGlyph::None, kPurple};
+    tile.title = text(modele.nomModele) + QStringLiteral("  [") + text(modele.prenomToiletteur) + QStringLiteral("]");
+    return tile;
+}
+
+TileContent depenseTile(const DepenseInfo &depense)
+{
+    TileContent tile;
+    tile.leading = TileLeading{getMoneyFormat(depense.montantTotal), depenseColumnWidth(depense.montantTotal), true};
+    tile.title = text(depense.descDepense);
+    tile.subtitle = {{text(depense.dateDepense)}, {text(depense.km) + QStringLiteral("km")}};
+    tile.buttons = {{TileButtonKind::Delete, kAccent, QString()}};
+    return tile;
+}
+
+TileContent recuTile(const CaseHoraire &recu)
+{
+    TileContent tile;
+    tile.leading = TileLeading{QStringLiteral("#") + text(recu.idRecu), 70, false};
+    tile.title = text(recu.prenomClient) + QLatin1Char(' ') + text(recu.nomClient) + QStringLiteral(" (")
+        + text(recu.nomAnimal) + QLatin1Char(')');
+    tile.subtitle = {{text(recu.dateJour)}, {getMoneyFormat(recu.prixAvTx)}};
+    tile.buttons = {{TileButtonKind::Mail, kOrange, QStringLiteral("Envoyer\n   reçu")}};
+    return tile;
+}
+
+QList<TileMenuItem> clientMenu(const ClientInfo &client)
+{
+    return {
+        {QStringLiteral("Appeler"), TileMenuAction::Appeler, true},
+        {QStringLiteral("SMS"), TileMenuAction::Sms, !text(client.telCell).isEmpty()},
+        {QStringLiteral("courriel"), TileMenuAction::Courriel, !text(client.courriel).isEmpty()},
+        {QStringLiteral("Itinéraire"), TileMenuAction::Itineraire, !text(client.adresseDep).isEmpty()},
+    };
+}
+
+QList<TileMenuItem> attenteMenu(const AttenteInfo &attente)
+{
+    return {
+        {QStringLiteral("Appeler"), TileMenuAction::Appeler, true, TileMenuIcon::MobilePhone},
+        {QStringLiteral("SMS"), TileMenuAction::Sms, !text(attente.telCell).isEmpty(), TileMenuIcon::Message},
+        {QStringLiteral("courriel"), TileMenuAction::Courriel, !text(attente.courriel).isEmpty(), TileMenuIcon::Email},
+        {QStringLiteral("Itinéraire"), TileMenuAction::Itineraire, !text(attente.adresse).isEmpty(),
+         TileMenuIcon::Navigation},
+        {QStringLiteral("Client"), TileMenuAction::Client, true, TileMenuIcon::Contacts},
+        {QStringLiteral("Fiche animal"), TileMenuAction::FicheAnimal, true, TileMenuIcon::Animal},
+        {QStringLiteral("SUPPRIMER"), TileMenuAction::Supprimer, true, TileMenuIcon::Delete},
+    };
+}
+
+DeletionOutcome deletionOutcome(const ServiceAnswer &answer)
+{
+    if (!answer.answered)
+        return {false, QString::fromUtf8(kNoAnswerText)};
+    if (answer.text && deletionAnswerFailed(*answer.text))
+        return {false, *answer.text};
+    if (answer.status == 200 && answer.text)
+        return {true, QString::fromUtf8(kDeletedText)};
+    // Another status, or a body that does not decode: the deletion is not confirmed.
+    if (answer.text && !answer.text->trimmed().isEmpty())
+        return {false, *answer.text};
+    return {false, QStringLiteral("Échec de la suppression (statut %1)").arg(answer.status)};
+}

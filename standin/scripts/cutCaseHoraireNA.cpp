@@ -1,0 +1,16 @@
+// "cutCaseHoraireNA.php": moves one unavailability slot ("idCaseHoraire") to the
+// day "dateJour", the start "hreDebut" and the groomer "idToiletteur", keeping
+// its length and its id.
+#include "slotWrites.h"
+
+void registerCutCaseHoraireNA(StandinServer &server)
+{
+    server.addScript(QStringLiteral("cutCaseHoraireNA.php"), KeyPolicy::Required,
+                     [](const StandinRequest &request, StandinStore &store) {
+                         const QString id = request.field(QStringLiteral("idCaseHoraire"));
+                         const auto ids = SlotWrites::idList(id);
+                         if (!ids || ids->size() != 1 || id.contains(QLatin1Char(';')))
+                             return StandinResponse::text(QStringLiteral("erreur: aucune plage"));
+                         return SlotWrites::pasteSlots(request, store, *ids, false, true);
+                     });
+}

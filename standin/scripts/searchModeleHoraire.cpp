@@ -1,0 +1,29 @@
+// "searchModeleHoraire.php": the account's weekly schedule templates by name,
+// narrowed by "search" (template name and description, groomer's names); an
+// empty search gives every template.
+#include "salonRecords.h"
+#include "searchText.h"
+
+#include <QJsonArray>
+
+void registerSearchModeleHoraire(StandinServer &server)
+{
+    server.addScript(
+        QStringLiteral("searchModeleHoraire.php"), KeyPolicy::Required,
+        [](const StandinRequest &request, StandinStore &store) {
+            static const QStringList texts = {
+                QStringLiteral("nomModele"), QStringLiteral("descModeleFr"), QStringLiteral("prenomToiletteur"),
+                QStringLiteral("nomToiletteur"),
+            };
+            const SearchText search(request.field(QStringLiteral("search")));
+            const QJsonArray all = salonRecords(
+                store, QStringLiteral("SELECT * FROM modeleHoraire WHERE accountId = ? ORDER BY nomModele, idModeleHoraire"),
+                {*request.accountId});
+            QJsonArray rows;
+            for (const QJsonValue &row : all) {
+                if (search.matches(row.toObject(), texts, {}))
+                    rows.append(row);
+            }
+            return StandinResponse::records(rows);
+        });
+}

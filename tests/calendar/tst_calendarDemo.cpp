@@ -1,0 +1,154 @@
+// Signed in to the stand-in program with the demo account, the calendar shows
+// the demo week: its groups, cancellation stacks, day notes, slots and money
+// lines, for the session's groomer and for "Tous". Saves a screenshot of each
+// into the build folder.
+#include "calendar/calendarView.h"
+#include "foundation/loginPage.h"
+#include "foundation/navigation.h"
+#include "foundation/welcomePage.h"
+#include "main_screen/mainCalendar.h"
+#include "platform/appSettings.h"
+#include "platform/clock.h"
+#include "platform/localStore.h"
+#include "platform/secretStore.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSet>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// The kinds of the entries of the week around today.
+QSet<QString> kindsOfTheWeek(const QList<CalendarCaseHoraire> &entries)
+{
+    const QDate today = Clock::today();
+    const QDate sunday = today.addDays(-(today.dayOfWeek() % 7));
+    QSet<QString> kinds;
+    for (const CalendarCaseHoraire &entry : entries) {
+        if (entry.from.date() >= sunday && entry.from.date() <= sunday.addDays(6))
+            kinds.insert(entry.typeCase);
+    }
+    return kinds;
+}
+
+} // namespace
+
+class TestCalendarDemo : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void demoWeek();
+
+private:
+    void save(QWidget *window, const QString &name);
+
+    QTemporaryDir m_dir;
+    QProcess m_standin;
+};
+
+void TestCalendarDemo::initTestCase()
+{
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    m_standin.setProcessChannelMode(QProcess::MergedChannels);
+    m_standin.start(QStringLiteral(STANDIN_BINARY),
+                    {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("--db"),
+                     m_dir.filePath(QStringLiteral("demo.db")), QStringLiteral("--demo")});
+    QVERIFY(m_standin.waitForStarted());
+    QByteArray output;
+    QTRY_VERIFY_WITH_TIMEOUT((output += m_standin.readAll()).contains("listening"), 20000);
+    AppSettings settings = AppSettings::instance();
+    settings.serviceBaseUrl = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+    AppSettings::setInstance(settings);
+}
+
+void TestCalendarDemo::cleanupTestCase()
+{
+    QVERIFY(AccountKeyStore::instance().waitForPendingWork());
+    m_standin.terminate();
+    m_standin.waitForFinished(5000);
+}
+
+void TestCalendarDemo::save(QWidget *window, const QString &name)
+{
+    const QString folder = QStringLiteral(VOSTREL_SCREENSHOT_DIR) + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    const QString path = folder + QLatin1Char('/') + name;
+    QVERIFY2(window->grab().save(path), qPrintable(path));
+    qInfo("screenshot: %s", qPrintable(path));
+}
+
+void TestCalendarDemo::demoWeek()
+{
+    // The salon groups the appointments that start together in the week view.
+    LocalStore::writeBool(DisplayOptionKeys::groupRdvWeek, true);
+
+    Navigator nav;
+    nav.resize(1400, 900);
+    nav.push(new WelcomePage);
+    nav.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&nav));
+    QTRY_VERIFY(qobject_cast<LoginPage *>(nav.top()));
+    auto *login = qobject_cast<LoginPage *>(nav.top());
+    typeText(login->emailField(), QStringLiteral("demo@vostrel.test"));
+    typeText(login->passwordField(), QStringLiteral("demo"));
+    QTest::mouseClick(login->connexionButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<MainCalendar *>(nav.top()), 15000);
+    auto *screen = qobject_cast<MainCalendar *>(nav.top());
+    const MainCalendarState &state = screen->state();
+
+    // The first load, for the session's groomer: its three passes done.
+    QTRY_VERIFY_WITH_TIMEOUT(!state.calendarEntryListSingle.isEmpty() && !state.calendarLoadFlags.loading, 20000);
+    QCOMPARE(state.selectedEmployee.name, QStringLiteral("Sophie"));
+    QVERIFY(!state.calendarLoadFlags.loadError);
+    QVERIFY(!state.calendarLoadFlags.overlay);
+    const QSet<QString> single = kindsOfTheWeek(state.calendarEntryListSingle);
+    for (const char *kind : {"1", "0", "-1", "-2", "-3", "-99", "-1000", "-2000"})
+        QVERIFY2(single.contains(QString::fromLatin1(kind)), kind);
+    // The view shows them: most of today's opening hours, in lower slots.
+    CalendarView *view = screen->singleCalendarView();
+    QVERIFY(view && view->isVisible());
+    QCOMPARE(view->dataSource()->count(), int(state.calendarEntryListSingle.size()));
+    screen->state().cellHeight = 22;
+    screen->redraw();
+    state.calendarControl->setDisplayDate(QDateTime(Clock::today(), QTime(12, 30)));
+    QTest::qWait(300);
+    save(&nav, QStringLiteral("calendarDemoWeek.png"));
+
+    // All groomers: one column each, the day notes in every column.
+    screen->onSelectToiletteuse(QStringLiteral("Tous"));
+    QTRY_VERIFY_WITH_TIMEOUT(state.calendarLoadFlags.loading, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!state.calendarLoadFlags.loading, 20000);
+    QVERIFY(!state.calendarLoadFlags.loadError);
+    QCOMPARE(state.calendarEntryListPerEmployee.size(), 3);
+    const QList<CalendarView *> columns = screen->columnCalendarViews();
+    QCOMPARE(columns.size(), 3);
+    for (int c = 0; c < 3; ++c) {
+        QVERIFY(columns.at(c)->isVisible());
+        QVERIFY(kindsOfTheWeek(state.calendarEntryListPerEmployee.at(c)).contains(QStringLiteral("-99")));
+    }
+    QVERIFY(kindsOfTheWeek(state.calendarEntryListPerEmployee.at(0)).contains(QStringLiteral("-2000")));
+    QVERIFY(kindsOfTheWeek(state.calendarEntryListPerEmployee.at(0)).contains(QStringLiteral("-1000")));
+    QVERIFY(kindsOfTheWeek(state.calendarEntryListPerEmployee.at(1)).contains(QStringLiteral("-2001")));
+    QVERIFY(!screen->singleCalendarView()->isVisible());
+    QTest::qWait(300);
+    save(&nav, QStringLiteral("calendarDemoTous.png"));
+}
+
+QTEST_MAIN(TestCalendarDemo)
+#include "tst_calendarDemo.moc"

@@ -1,0 +1,802 @@
+// The main screen's calendar loads and partial refreshes against a scripted web
+// service: the passes and their ranges, replacing and adding, the reminders,
+// the guard, the answers of a replaced load, failures, the window of a "user"
+// account, and the refreshes of one or two days and groomers.
+#include "calendar/calendarView.h"
+#include "foundation/navigation.h"
+#include "main_screen/mainCalendar.h"
+#include "platform/appSettings.h"
+#include "platform/clock.h"
+#include "platform/localStore.h"
+#include "scriptedResponder.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QSettings>
+#include <QTest>
+
+Q_DECLARE_METATYPE(CalendarViewType)
+
+namespace {
+
+const QString kSession = QStringLiteral("validateLicenseKeyAndOptions.php");
+const QString kLoad = QStringLiteral("getCaseHoraireByToiletteurV9.php");
+const QString kReminders = QStringLiteral("getRappel.php");
+
+const QString kMonday = QStringLiteral("2024-05-13");
+const QString kTuesday = QStringLiteral("2024-05-14");
+const QString kWednesday = QStringLiteral("2024-05-15");
+
+const QByteArray kGroomers =
+    R"([{"idToiletteur":"1","prenomToiletteur":"Sophie"},{"idToiletteur":"2","prenomToiletteur":"Mélanie"},)"
+    R"({"idToiletteur":"3","prenomToiletteur":"Julien"}])";
+const QByteArray kStatuses =
+    R"([{"idStatut":"1","statut":"Inscrit","couleur":"#2196F3"},{"idStatut":"3","statut":"Confirmé","couleur":"#4CAF50"},)"
+    R"({"idStatut":"101","statut":"Groupe","couleur":"#673AB7"},{"idStatut":"102","statut":"Groupe client","couleur":"#3F51B5"}])";
+
+const char *const kGroomerNames[] = {"", "Sophie", "Mélanie", "Julien"};
+
+// A record as the service writes it.
+QJsonObject record(const QString &id, const QString &type, const QString &date, double start, double end,
+                   int groomer = 1, const QString &status = QStringLiteral("1"))
+{
+    return QJsonObject{{"typeCase", type},
+                       {"idCaseHoraire", id},
+                       {"idClient", QString(QStringLiteral("5") + id)},
+                       {"prenomClient", "Éloïse"},
+                       {"nomClient", "Tremblay"},
+                       {"nomAnimal", "Béluga"},
+                       {"nomFr", "Bichon maltais"},
+                       {"idStatut", status},
+                       {"dateJour", date},
+                       {"hreDebut", QString::number(start)},
+                       {"hreFin", QString::number(end)},
+                       {"codeSoins", "TC"},
+                       {"codeSoinsExtras", ""},
+                       {"descFr", "Rendez-vous"},
+                       {"tel", "5145551234"},
+                       {"telCell", "5145551234"},
+                       {"couleur", "#2196F3"},
+                       {"prixFinal", "50.00"},
+                       {"noteRDV", QString(QStringLiteral("Note de ") + id)},
+                       {"idToiletteur", QString::number(groomer)},
+                       {"prenomToiletteur", QString::fromUtf8(kGroomerNames[groomer])}};
+}
+
+QJsonObject appointment(const QString &id, const QString &date, double start = 10, int groomer = 1)
+{
+    return record(id, QStringLiteral("1"), date, start, start + 1, groomer);
+}
+
+QJsonObject dayNote(const QString &id, const QString &date, int groomer)
+{
+    return record(id, QStringLiteral("-99"), date, 8.5, 9, groomer, QString());
+}
+
+CannedAnswer answer(const QList<QJsonObject> &records, int delayMs = 0)
+{
+    QJsonArray array;
+    for (const QJsonObject &r : records)
+        array.append(r);
+    CannedAnswer a = CannedAnswer::json(QJsonDocument(array).toJson(QJsonDocument::Compact));
+    a.delayMs = delayMs;
+    return a;
+}
+
+QStringList ids(const QList<CalendarCaseHoraire> &entries)
+{
+    QStringList out;
+    for (const CalendarCaseHoraire &e : entries)
+        out.append(e.idCaseHoraire);
+    return out;
+}
+
+// The entries of one day (by their record's day), as "id@HH:mm".
+QStringList dayEntries(const QList<CalendarCaseHoraire> &entries, const QString &day)
+{
+    QStringList out;
+    for (const CalendarCaseHoraire &e : entries) {
+        if (e.caseHoraire && e.caseHoraire->dateJour == day)
+            out.append(e.idCaseHoraire + QLatin1Char('@') + e.from.toString(QStringLiteral("dd HH:mm")));
+    }
+    out.sort();
+    return out;
+}
+
+QString toastText(QWidget *window)
+{
+    const auto *toast = window->findChild<QLabel *>(QStringLiteral("toast"));
+    return toast ? toast->text() : QString();
+}
+
+} // namespace
+
+class TestCalendarLoading : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void passes_data();
+    void passes();
+    void firstPassReplacesTheOthersAdd();
+    void emptyAnswerEmptiesTheCalendar();
+    void remindersSection();
+    void switchingToRemindersReplacesTheRunningLoad();
+    void groomerChoiceWhileALoadRuns();
+    void answersOfAReplacedLoadAreDropped();
+    void failedPassesEndTheLoadInTheErrorState_data();
+    void failedPassesEndTheLoadInTheErrorState();
+    void recordsLeftOutAreCountedOnce();
+    void userAccountWindow();
+    void allGroomersColumnsShowTheirEntries();
+
+    void intervalRefreshReplacesOneDay();
+    void refreshOfAStayPastMidnight_data();
+    void refreshOfAStayPastMidnight();
+    void moveBetweenDaysAndGroomers_data();
+    void moveBetweenDaysAndGroomers();
+    void moveToAnotherGroomerInSingleMode();
+    void dayNotesOfAllGroomersMode();
+    void failedRefreshLeavesTheCalendar();
+    void refreshDuringAFullLoadIsKept();
+
+private:
+    MainCalendar *open(const QByteArray &session = "v~1~x~1~admin~KEY");
+    bool waitForLoads(int count);
+    void selectAll(MainCalendar *screen);
+
+    ScriptedResponder m_responder;
+    Navigator *m_nav = nullptr;
+};
+
+void TestCalendarLoading::initTestCase()
+{
+    QVERIFY(m_responder.start());
+}
+
+void TestCalendarLoading::init()
+{
+    m_responder.useAsService();
+    m_responder.clear();
+    QSettings(LocalStore::commonStorePath(), QSettings::NativeFormat).clear();
+    Clock::setNow(QDateTime(QDate(2024, 5, 15), QTime(10, 0)));
+    m_responder.answer(QStringLiteral("getParam_V4.php"),
+                       CannedAnswer::json(R"([{"hreOuverture":"09:00","hreFermeture":"18:00"}])"));
+    m_responder.answer(QStringLiteral("getStatut.php"), CannedAnswer::json(kStatuses));
+    m_responder.answer(QStringLiteral("getToiletteurBySessionV2.php"), CannedAnswer::json(kGroomers));
+    m_responder.answer(QStringLiteral("getLatestVersion.php"), CannedAnswer::text("3.2.9"));
+    m_responder.answer(kLoad, CannedAnswer::json("[]"));
+    m_responder.answer(kReminders, CannedAnswer::json("[]"));
+    m_nav = new Navigator;
+    m_nav->resize(1100, 760);
+    m_nav->push(new Page);
+    m_nav->show();
+}
+
+void TestCalendarLoading::cleanup()
+{
+    delete m_nav;
+    m_nav = nullptr;
+    Clock::reset();
+}
+
+MainCalendar *TestCalendarLoading::open(const QByteArray &session)
+{
+    m_responder.answer(kSession, CannedAnswer::text(session));
+    auto *screen = new MainCalendar(QStringLiteral("KEY"));
+    m_nav->push(screen);
+    // The first load: its three passes, then the end of the sequence.
+    if (!QTest::qWaitFor([&] { return m_responder.requestsFor(kLoad).size() >= 3; }, 5000))
+        return nullptr;
+    if (!QTest::qWaitFor([screen] { return !screen->state().calendarLoadFlags.loading; }, 5000))
+        return nullptr;
+    return screen;
+}
+
+bool TestCalendarLoading::waitForLoads(int count)
+{
+    return QTest::qWaitFor([&] { return m_responder.requestsFor(kLoad).size() >= count; }, 5000);
+}
+
+void TestCalendarLoading::selectAll(MainCalendar *screen)
+{
+    const qsizetype before = m_responder.requestsFor(kLoad).size();
+    screen->onSelectToiletteuse(QStringLiteral("Tous"));
+    QVERIFY(waitForLoads(int(before) + 3));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+}
+
+void TestCalendarLoading::passes_data()
+{
+    QTest::addColumn<QString>("groomer");
+    QTest::addColumn<CalendarViewType>("view");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QStringList>("dates");
+    // The clock stands at 2024-05-15 10:00: the window of one groomer starts
+    // 45 days back (2024-03-31), that of all groomers 15 days back (2024-04-30).
+    QTest::newRow("one groomer, week") << "Sophie" << CalendarViewType::Week << "1"
+                                       << QStringList{"2024-05-05", "2024-05-25", "2024-05-26", "2025-05-26",
+                                                      "2024-03-31", "2024-05-04"};
+    QTest::newRow("one groomer, day") << "Julien" << CalendarViewType::Day << "3"
+                                      << QStringList{"2024-05-12", "2024-05-18", "2024-05-19", "2025-05-19",
+                                                     "2024-03-31", "2024-05-11"};
+    QTest::newRow("one groomer, month") << "Sophie" << CalendarViewType::Month << "1"
+                                        << QStringList{"2024-04-14", "2024-06-15", "2024-06-16", "2025-06-16",
+                                                       "2024-03-31", "2024-04-13"};
+    QTest::newRow("all groomers, week") << "Tous" << CalendarViewType::Week << "1001"
+                                        << QStringList{"2024-05-12", "2024-05-18", "2024-05-19", "2025-05-19",
+                                                       "2024-04-30", "2024-05-11"};
+    QTest::newRow("all groomers, day") << "Tous" << CalendarViewType::Day << "1001"
+                                       << QStringList{"2024-05-14", "2024-05-16", "2024-05-17", "2025-05-17",
+                                                      "2024-04-30", "2024-05-13"};
+}
+
+void TestCalendarLoading::passes()
+{
+    QFETCH(QString, groomer);
+    QFETCH(CalendarViewType, view);
+    QFETCH(QString, id);
+    QFETCH(QStringList, dates);
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    screen->state().currentView = view;
+    screen->state().calendarControl->setView(view);
+    m_responder.clear();
+    screen->onSelectToiletteuse(groomer);
+    QVERIFY(waitForLoads(3));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    QTest::qWait(50);
+    const QList<RecordedRequest> requests = m_responder.requestsFor(kLoad);
+    QCOMPARE(requests.size(), 3);
+    QStringList asked;
+    for (const RecordedRequest &request : requests) {
+        QCOMPARE(request.fieldNames(), (QStringList{"license", "idToiletteur", "dateDebut", "dateFin"}));
+        QCOMPARE(request.field("license"), QStringLiteral("KEY"));
+        QCOMPARE(request.field("idToiletteur"), id);
+        asked << request.field("dateDebut") << request.field("dateFin");
+    }
+    QCOMPARE(asked, dates);
+    QVERIFY(m_responder.requestsFor(kReminders).isEmpty());
+    const CalendarLoadFlags &flags = screen->state().calendarLoadFlags;
+    QVERIFY(!flags.overlay);
+    QVERIFY(!flags.loadError);
+    // "Tous" is never stored as the groomer: the one shown before stays stored.
+    QCOMPARE(LocalStore::readText(DisplayOptionKeys::nomToiletteur).value,
+             groomer == QLatin1String("Tous") ? QStringLiteral("Sophie") : groomer);
+}
+
+void TestCalendarLoading::firstPassReplacesTheOthersAdd()
+{
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    m_responder.answerOnce(kLoad, answer({appointment("A", kWednesday)}));
+    m_responder.answerOnce(kLoad, answer({appointment("B", "2024-06-03")}));
+    m_responder.answerOnce(kLoad, answer({appointment("C", "2024-04-10")}));
+    screen->calendarReload();
+    QVERIFY(waitForLoads(6));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"A", "B", "C"}));
+    QVERIFY(screen->singleCalendarView());
+    QCOMPARE(screen->singleCalendarView()->dataSource()->count(), 3);
+    // The next load starts again from its own first answer.
+    m_responder.answerOnce(kLoad, answer({appointment("D", kWednesday)}));
+    screen->calendarReload();
+    QVERIFY(waitForLoads(9));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"D"}));
+    QCOMPARE(screen->singleCalendarView()->dataSource()->count(), 1);
+}
+
+void TestCalendarLoading::emptyAnswerEmptiesTheCalendar()
+{
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    screen->fillCalendarFromListCaseHoraire({*CaseHoraire::fromJson(appointment("A", kWednesday))}, true);
+    QCOMPARE(screen->state().calendarEntryListSingle.size(), 1);
+    screen->fillCalendarFromListCaseHoraire({}, false);
+    QCOMPARE(screen->state().calendarEntryListSingle.size(), 1);
+    screen->fillCalendarFromListCaseHoraire({}, true);
+    QVERIFY(screen->state().calendarEntryListSingle.isEmpty());
+    QCOMPARE(screen->singleCalendarView()->dataSource()->count(), 0);
+}
+
+void TestCalendarLoading::remindersSection()
+{
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    QJsonObject reminder = record("R", QStringLiteral("-98"), kWednesday, 9, 9.25);
+    reminder.insert("descFr", "Rappel");
+    m_responder.answer(kReminders, answer({reminder}));
+    m_responder.clear();
+    screen->state().mainSectionIndex = 4;
+    screen->calendarReload();
+    QTRY_COMPARE(m_responder.requestsFor(kReminders).size(), 1);
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    QTest::qWait(50);
+    QCOMPARE(m_responder.requestsFor(kReminders).first().fieldNames(), (QStringList{"license"}));
+    QCOMPARE(m_responder.requestsFor(kReminders).size(), 1);
+    QVERIFY(m_responder.requestsFor(kLoad).isEmpty());
+    QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"R"}));
+    QCOMPARE(screen->state().calendarEntryListSingle.first().eventName,
+             QStringLiteral("Rappel: Béluga 514-555-1234\n"));
+}
+
+void TestCalendarLoading::switchingToRemindersReplacesTheRunningLoad()
+{
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    // A calendar load waits for its first answer...
+    m_responder.answerOnce(kLoad, answer({appointment("A", kWednesday)}, 400));
+    screen->calendarReload();
+    QVERIFY(waitForLoads(4));
+    QVERIFY(screen->state().calendarLoadFlags.loading);
+    // ...when the reminders section is chosen: its load replaces it.
+    m_responder.answer(kReminders, answer({record("R", QStringLiteral("-98"), kWednesday, 9, 9.25)}));
+    screen->state().mainSectionIndex = 4;
+    screen->calendarReload();
+    QTRY_COMPARE(m_responder.requestsFor(kReminders).size(), 1);
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    QTest::qWait(600); // the calendar's late answer arrives, and counts for nothing
+    QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"R"}));
+    QCOMPARE(m_responder.requestsFor(kLoad).size(), 4);
+    // Back to the calendar while the reminders load: the same the other way.
+    m_responder.answer(kReminders, answer({record("R", QStringLiteral("-98"), kWednesday, 9, 9.25)}, 400));
+    screen->calendarReload();
+    QTRY_VERIFY(screen->state().calendarLoadFlags.loading);
+    screen->state().mainSectionIndex = 0;
+    screen->calendarReload();
+    QVERIFY(waitForLoads(7));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    QTest::qWait(600);
+    QVERIFY(screen->state().calendarEntryListSingle.isEmpty());
+}
+
+void TestCalendarLoading::groomerChoiceWhileALoadRuns()
+{
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    m_responder.answerOnce(kLoad, answer({}, 400));
+    screen->calendarReload();
+    QVERIFY(waitForLoads(4));
+    QVERIFY(screen->state().calendarLoadFlags.loading);
+    LocalStore::writeText(DisplayOptionKeys::nomToiletteur, QStringLiteral("Sophie"));
+    screen->onSelectToiletteuse(QStringLiteral("Julien"));
+    QCOMPARE(screen->state().selectedEmployee.name, QStringLiteral("Sophie"));
+    QCOMPARE(screen->state().selectedEmployee.id, QStringLiteral("1"));
+    QCOMPARE(LocalStore::readText(DisplayOptionKeys::nomToiletteur).value, QStringLiteral("Sophie"));
+    // A reload asked meanwhile is dropped, not queued.
+    screen->calendarReload();
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->state().calendarLoadFlags.loading, 3000);
+    QTest::qWait(100);
+    QCOMPARE(m_responder.requestsFor(kLoad).size(), 6);
+    for (const RecordedRequest &request : m_responder.requestsFor(kLoad))
+        QCOMPARE(request.field("idToiletteur"), QStringLiteral("1"));
+}
+
+void TestCalendarLoading::answersOfAReplacedLoadAreDropped()
+{
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    // The first load's second answer comes late...
+    m_responder.answerOnce(kLoad, answer({appointment("A", kWednesday)}));
+    m_responder.answerOnce(kLoad, answer({appointment("B", "2024-06-03")}, 500));
+    screen->calendarReload();
+    QVERIFY(waitForLoads(5));
+    QVERIFY(screen->state().calendarLoadFlags.loading);
+    // ...and the periodic tick starts a new load meanwhile: the flag cleared,
+    // a load from the window's start.
+    m_responder.answerOnce(kLoad, answer({appointment("A", kWednesday)}));
+    m_responder.answerOnce(kLoad, answer({appointment("B", "2024-06-03")}));
+    m_responder.answerOnce(kLoad, answer({appointment("C", "2024-04-10")}));
+    screen->state().calendarLoadFlags.loading = false;
+    screen->getData_fillCaseHoraire(getDatePart(screen->state().loadWindowStart), screen->state().selectedEmployee.id);
+    QVERIFY(waitForLoads(8));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    QTest::qWait(700); // the late answer arrives
+    QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"A", "B", "C"}));
+    // The replaced load asked for nothing more.
+    QCOMPARE(m_responder.requestsFor(kLoad).size(), 8);
+}
+
+void TestCalendarLoading::failedPassesEndTheLoadInTheErrorState_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::newRow("not JSON") << QByteArray("Erreur SQL") << 200;
+    QTest::newRow("status 500") << QByteArray("<html>Erreur interne</html>") << 500;
+    QTest::newRow("an array of texts") << QByteArray(R"(["a"])") << 200;
+    QTest::newRow("a value that is not a text") << QByteArray(R"([{"idCaseHoraire":5}])") << 200;
+}
+
+void TestCalendarLoading::failedPassesEndTheLoadInTheErrorState()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    screen->fillCalendarFromListCaseHoraire({*CaseHoraire::fromJson(appointment("A", kWednesday))}, true);
+    m_responder.answer(kLoad, status == 500 ? CannedAnswer::json(body, 500) : CannedAnswer::json(body));
+    screen->calendarReload();
+    QVERIFY(waitForLoads(6));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    const CalendarLoadFlags &flags = screen->state().calendarLoadFlags;
+    QVERIFY(flags.loadError);
+    QVERIFY(!flags.overlay);
+    QCOMPARE(toastText(m_nav), QStringLiteral("Calendrier non chargé : réponse illisible du service."));
+    // A failed pass changes no entry.
+    QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"A"}));
+    // The sequence is over: the refresh button's reload runs.
+    m_responder.answer(kLoad, CannedAnswer::json("[]"));
+    screen->calendarReload();
+    QVERIFY(waitForLoads(9));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    QVERIFY(!screen->state().calendarLoadFlags.loadError);
+}
+
+void TestCalendarLoading::recordsLeftOutAreCountedOnce()
+{
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    QJsonObject badColour = appointment("B", kWednesday, 11);
+    badColour.insert("couleur", "bleu");
+    QJsonObject badTime = appointment("C", kWednesday, 12);
+    badTime.insert("hreDebut", "midi");
+    QJsonObject late = appointment("D", "2024-06-03");
+    late.insert("couleur", "");
+    m_responder.answerOnce(kLoad, answer({appointment("A", kWednesday), badColour, badTime}));
+    m_responder.answerOnce(kLoad, answer({late, appointment("E", "2024-06-04")}));
+    screen->calendarReload();
+    QVERIFY(waitForLoads(6));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"A", "E"}));
+    QVERIFY(!screen->state().calendarLoadFlags.loadError);
+    // One message for the whole load.
+    QCOMPARE(toastText(m_nav), QStringLiteral("B couleur illisible (3 éléments non affichés)"));
+}
+
+void TestCalendarLoading::userAccountWindow()
+{
+    MainCalendar *screen = open("v~1~x~1~user~KEY");
+    QVERIFY(screen);
+    const QString earliest = QStringLiteral("2024-03-31"); // 45 days before 2024-05-15
+    // A week long before the window: nothing older than its start is asked.
+    screen->state().calendarControl->setDisplayDate(QDateTime(QDate(2023, 11, 8), QTime(0, 0)));
+    screen->state().lastTappedDate = QDateTime(QDate(2023, 11, 8), QTime(0, 0));
+    screen->calendarReload();
+    QVERIFY(waitForLoads(6));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    for (const RecordedRequest &request : m_responder.requestsFor(kLoad))
+        QVERIFY2(request.field("dateDebut") >= earliest, qPrintable(request.field("dateDebut")));
+    // A refresh of a day before it asks nothing; one across it, from its start.
+    const qsizetype before = m_responder.requestsFor(kLoad).size();
+    screen->smartRefreshCalendarByDateInterval(QStringLiteral("000"), QStringLiteral("2024-02-01"),
+                                               QStringLiteral("2024-02-01"));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
+    screen->smartRefreshCalendarByDateInterval(QStringLiteral("000"), QStringLiteral("2024-03-01"),
+                                               QStringLiteral("2024-04-02"));
+    QVERIFY(waitForLoads(int(before) + 1));
+    QTest::qWait(50);
+    QCOMPARE(m_responder.requestsFor(kLoad).size(), before + 1);
+    QCOMPARE(m_responder.requestsFor(kLoad).last().field("dateDebut"), earliest);
+}
+
+void TestCalendarLoading::allGroomersColumnsShowTheirEntries()
+{
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    m_responder.answerOnce(kLoad, answer({dayNote("N", kMonday, 1), appointment("S", kMonday, 10, 1),
+                                          appointment("M", kMonday, 10, 2), appointment("J", kTuesday, 9, 3)}));
+    selectAll(screen);
+    const MainCalendarState &s = screen->state();
+    QCOMPARE(s.calendarEntryListPerEmployee.size(), 3);
+    QCOMPARE(ids(s.calendarEntryListPerEmployee.at(0)), (QStringList{"N", "S"}));
+    QCOMPARE(ids(s.calendarEntryListPerEmployee.at(1)), (QStringList{"N", "M"}));
+    QCOMPARE(ids(s.calendarEntryListPerEmployee.at(2)), (QStringList{"N", "J"}));
+    const QList<CalendarView *> views = screen->columnCalendarViews();
+    QCOMPARE(views.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(views.at(i)->isVisible());
+        QCOMPARE(views.at(i)->dataSource()->count(), 2);
+        QCOMPARE(views.at(i)->controller(), s.calendarControl);
+        QCOMPARE(screen->getCalendarView(i), views.at(i)->parentWidget());
+    }
+    QVERIFY(!screen->singleCalendarView()->isVisible());
+    QCOMPARE(screen->getCalendarView(3), nullptr);
+    // The column's name, as plain text.
+    const auto *name = screen->getCalendarView(1)->findChild<QLabel *>(QStringLiteral("calendarColumnName"));
+    QCOMPARE(name->text(), QString::fromUtf8("Mélanie"));
+    QCOMPARE(name->textFormat(), Qt::PlainText);
+    // A groomer left out of "Toiletteurs à afficher" takes no room.
+    screen->state().shownEmployees.remove(QString::fromUtf8("Mélanie"));
+    screen->redraw();
+    QVERIFY(!screen->getCalendarView(1)->isVisible());
+    QVERIFY(screen->getCalendarView(0)->isVisible());
+}
+
+void TestCalendarLoading::intervalRefreshReplacesOneDay()
+{
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    m_responder.answerOnce(kLoad, answer({appointment("A", kMonday), appointment("B", kTuesday, 9),
+                                          appointment("C", kTuesday, 11), appointment("D", kWednesday)}));
+    screen->calendarReload();
+    QVERIFY(waitForLoads(6));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    // A status change on C: Tuesday is asked again and its entries replaced.
+    QJsonObject changed = appointment("C", kTuesday, 11);
+    changed.insert("couleur", "#4CAF50");
+    m_responder.answerOnce(kLoad, answer({appointment("B", kTuesday, 9), changed}));
+    screen->smartRefreshCalendarByDateInterval(QStringLiteral("C"), kTuesday, kTuesday);
+    QVERIFY(screen->state().calendarLoadFlags.overlay);
+    QVERIFY(waitForLoads(7));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
+    const RecordedRequest request = m_responder.requestsFor(kLoad).last();
+    QCOMPARE(request.field("idToiletteur"), QStringLiteral("1"));
+    QCOMPARE(request.field("dateDebut"), kTuesday);
+    QCOMPARE(request.field("dateFin"), kTuesday);
+    const QList<CalendarCaseHoraire> &list = screen->state().calendarEntryListSingle;
+    QCOMPARE(ids(list), (QStringList{"A", "D", "B", "C"}));
+    QCOMPARE(list.last().background, QColor(0xFF4CAF50));
+    QCOMPARE(screen->singleCalendarView()->dataSource()->count(), 4);
+    // A slot action's refresh: "000" matches no entry, only the day is cleaned.
+    m_responder.answerOnce(kLoad, answer({}));
+    screen->smartRefreshCalendarByDateInterval(QStringLiteral("000"), kMonday, kMonday);
+    QVERIFY(waitForLoads(8));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
+    QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"D", "B", "C"}));
+}
+
+void TestCalendarLoading::refreshOfAStayPastMidnight_data()
+{
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QStringList>("askedDays");
+    QTest::addColumn<QList<QList<QJsonObject>>>("answers");
+    // The stay P runs from Monday 17:00 to Tuesday 10:00.
+    const QJsonObject stay = record("P", QStringLiteral("1"), kMonday, 17, 34);
+    QTest::newRow("its own day") << kMonday << QStringList{kMonday} << QList<QList<QJsonObject>>{{stay}};
+    // Its part of Tuesday tapped: its own day is asked too.
+    QTest::newRow("the day it ends") << kTuesday << QStringList{kTuesday, kMonday}
+                                     << QList<QList<QJsonObject>>{{appointment("B", kTuesday, 13)}, {stay}};
+}
+
+void TestCalendarLoading::refreshOfAStayPastMidnight()
+{
+    QFETCH(QString, day);
+    QFETCH(QStringList, askedDays);
+    QFETCH(QList<QList<QJsonObject>>, answers);
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    const QJsonObject stay = record("P", QStringLiteral("1"), kMonday, 17, 34);
+    m_responder.answerOnce(kLoad, answer({stay, appointment("B", kTuesday, 13)}));
+    screen->calendarReload();
+    QVERIFY(waitForLoads(6));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    const QStringList before = dayEntries(screen->state().calendarEntryListSingle, kMonday)
+        + dayEntries(screen->state().calendarEntryListSingle, kTuesday);
+    QCOMPARE(before, (QStringList{"P@13 17:00", "P@14 08:00", "B@14 13:00"}));
+    for (const QList<QJsonObject> &records : answers)
+        m_responder.answerOnce(kLoad, answer(records));
+    screen->smartRefreshCalendarByDateInterval(QStringLiteral("P"), day, day);
+    QVERIFY(waitForLoads(6 + int(askedDays.size())));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
+    QTest::qWait(50);
+    QStringList asked;
+    for (const RecordedRequest &request : m_responder.requestsFor(kLoad).mid(6))
+        asked.append(request.field("dateDebut"));
+    QCOMPARE(asked, askedDays);
+    // Neither part lost nor doubled.
+    const QStringList after = dayEntries(screen->state().calendarEntryListSingle, kMonday)
+        + dayEntries(screen->state().calendarEntryListSingle, kTuesday);
+    QCOMPARE(after, before);
+}
+
+void TestCalendarLoading::moveBetweenDaysAndGroomers_data()
+{
+    QTest::addColumn<int>("toGroomer");
+    QTest::addColumn<QString>("toDay");
+    QTest::addColumn<int>("requests");
+    // The appointment X of Sophie (1) on Monday is moved by its editor.
+    QTest::newRow("saved without moving") << 1 << kMonday << 1;
+    QTest::newRow("to Tuesday") << 1 << kTuesday << 2;
+    QTest::newRow("to Mélanie, same day") << 2 << kMonday << 2;
+    QTest::newRow("to Mélanie on Tuesday") << 2 << kTuesday << 2;
+}
+
+void TestCalendarLoading::moveBetweenDaysAndGroomers()
+{
+    QFETCH(int, toGroomer);
+    QFETCH(QString, toDay);
+    QFETCH(int, requests);
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    // Two entries of each groomer on each of the three days.
+    QList<QJsonObject> week;
+    for (int g = 1; g <= 3; ++g) {
+        for (const QString &day : {kMonday, kTuesday, kWednesday}) {
+            week.append(appointment(QStringLiteral("%1%2a").arg(g).arg(day.right(2)), day, 9, g));
+            week.append(appointment(QStringLiteral("%1%2b").arg(g).arg(day.right(2)), day, 14, g));
+        }
+    }
+    week.append(appointment("X", kMonday, 11, 1));
+    m_responder.answerOnce(kLoad, answer(week));
+    selectAll(screen);
+    const auto snapshot = [screen] {
+        QHash<QString, QStringList> columnDays;
+        const MainCalendarState &s = screen->state();
+        for (int c = 0; c < 3; ++c) {
+            for (const QString &day : {kMonday, kTuesday, kWednesday})
+                columnDays.insert(QString::number(c + 1) + day, dayEntries(s.calendarEntryListPerEmployee.at(c), day));
+        }
+        return columnDays;
+    };
+    const QHash<QString, QStringList> before = snapshot();
+
+    // What the service holds after the move.
+    QList<QJsonObject> left, reached;
+    for (const QJsonObject &r : std::as_const(week)) {
+        if (r.value("idCaseHoraire") == QLatin1String("X"))
+            continue;
+        if (r.value("idToiletteur") == QLatin1String("1") && r.value("dateJour") == kMonday)
+            left.append(r);
+        if (r.value("idToiletteur") == QString::number(toGroomer) && r.value("dateJour") == toDay)
+            reached.append(r);
+    }
+    const QJsonObject moved = appointment("X", toDay, 15.5, toGroomer);
+    if (requests == 1) {
+        left.append(moved);
+    } else {
+        reached.append(moved);
+    }
+    m_responder.answerOnce(kLoad, answer(left));
+    m_responder.answerOnce(kLoad, answer(reached));
+    screen->state().cellEmployeeId = QStringLiteral("1"); // the column tapped
+    const qsizetype asked = m_responder.requestsFor(kLoad).size();
+    screen->smartRefreshCalendarByDateDistinct(QStringLiteral("X"), kMonday, toDay, QString::number(toGroomer));
+    QVERIFY(waitForLoads(int(asked) + requests));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
+    QTest::qWait(50);
+    const QList<RecordedRequest> made = m_responder.requestsFor(kLoad).mid(asked);
+    QCOMPARE(made.size(), requests);
+    QCOMPARE(made.at(0).field("idToiletteur"), QStringLiteral("1"));
+    QCOMPARE(made.at(0).field("dateDebut"), kMonday);
+    QCOMPARE(made.at(0).field("dateFin"), kMonday);
+    if (requests == 2) {
+        QCOMPARE(made.at(1).field("idToiletteur"), QString::number(toGroomer));
+        QCOMPARE(made.at(1).field("dateDebut"), toDay);
+    }
+
+    // Exactly the two column-days changed; X stands once, where it went.
+    const QHash<QString, QStringList> after = snapshot();
+    const QString from = QStringLiteral("1") + kMonday;
+    const QString to = QString::number(toGroomer) + toDay;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (it.key() == from || it.key() == to)
+            continue;
+        QCOMPARE(after.value(it.key()), it.value());
+    }
+    QStringList expectedFrom = before.value(from);
+    expectedFrom.removeIf([](const QString &e) { return e.startsWith(QLatin1String("X@")); });
+    QStringList expectedTo = from == to ? expectedFrom : before.value(to);
+    expectedTo.append(QStringLiteral("X@%1 15:30").arg(toDay.right(2)));
+    expectedTo.sort();
+    if (from != to)
+        QCOMPARE(after.value(from), expectedFrom);
+    QCOMPARE(after.value(to), expectedTo);
+}
+
+void TestCalendarLoading::moveToAnotherGroomerInSingleMode()
+{
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    m_responder.answerOnce(kLoad, answer({appointment("A", kMonday, 9), appointment("X", kMonday, 11)}));
+    screen->calendarReload();
+    QVERIFY(waitForLoads(6));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    // X goes to Mélanie on Tuesday: Monday is refreshed, X leaves Sophie's
+    // calendar, and Mélanie's records of Tuesday are not shown.
+    m_responder.answerOnce(kLoad, answer({appointment("A", kMonday, 9)}));
+    m_responder.answerOnce(kLoad, answer({appointment("X", kTuesday, 11, 2), appointment("M", kTuesday, 9, 2)}));
+    screen->smartRefreshCalendarByDateDistinct(QStringLiteral("X"), kMonday, kTuesday, QStringLiteral("2"));
+    QVERIFY(waitForLoads(8));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
+    QCOMPARE(m_responder.requestsFor(kLoad).at(6).field("idToiletteur"), QStringLiteral("1"));
+    QCOMPARE(m_responder.requestsFor(kLoad).at(7).field("idToiletteur"), QStringLiteral("2"));
+    QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"A"}));
+}
+
+void TestCalendarLoading::dayNotesOfAllGroomersMode()
+{
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    m_responder.answerOnce(kLoad, answer({dayNote("N1", kMonday, 1), dayNote("N2", kMonday, 2),
+                                          appointment("S", kMonday, 10, 1), appointment("M", kMonday, 10, 2)}));
+    selectAll(screen);
+    const auto notes = [screen](int column) {
+        QStringList out;
+        for (const CalendarCaseHoraire &e : screen->state().calendarEntryListPerEmployee.at(column)) {
+            if (e.typeCase == QLatin1String("-99"))
+                out.append(e.idCaseHoraire + QLatin1Char('=') + e.eventName);
+        }
+        out.sort();
+        return out;
+    };
+    for (int c = 0; c < 3; ++c)
+        QCOMPARE(notes(c), (QStringList{"N1=Note de N1", "N2=Note de N2"}));
+    // Sophie's Monday refreshed with her note changed: in every column, her
+    // note once with its new text; Mélanie's note left alone.
+    QJsonObject changed = dayNote("N1", kMonday, 1);
+    changed.insert("noteRDV", "Livraison à 9 h");
+    m_responder.answerOnce(kLoad, answer({changed, appointment("S", kMonday, 10, 1)}));
+    screen->state().cellEmployeeId = QStringLiteral("1");
+    screen->smartRefreshCalendarByDateInterval(QStringLiteral("S"), kMonday, kMonday);
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
+    QTRY_COMPARE(notes(2), (QStringList{QString::fromUtf8("N1=Livraison à 9 h"), "N2=Note de N2"}));
+    for (int c = 0; c < 3; ++c)
+        QCOMPARE(notes(c), (QStringList{QString::fromUtf8("N1=Livraison à 9 h"), "N2=Note de N2"}));
+    // Her note deleted: it goes from every column.
+    m_responder.answerOnce(kLoad, answer({appointment("S", kMonday, 10, 1)}));
+    screen->smartRefreshCalendarByDateInterval(QStringLiteral("S"), kMonday, kMonday);
+    QTRY_COMPARE(notes(1), (QStringList{"N2=Note de N2"}));
+    for (int c = 0; c < 3; ++c)
+        QCOMPARE(notes(c), (QStringList{"N2=Note de N2"}));
+    QCOMPARE(ids(screen->state().calendarEntryListPerEmployee.at(1)), (QStringList{"N2", "M"}));
+}
+
+void TestCalendarLoading::failedRefreshLeavesTheCalendar()
+{
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    m_responder.answerOnce(kLoad, answer({appointment("A", kMonday), appointment("B", kTuesday)}));
+    screen->calendarReload();
+    QVERIFY(waitForLoads(6));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    // The first request answers, the second fails: nothing changes.
+    m_responder.answerOnce(kLoad, answer({}));
+    m_responder.answerOnce(kLoad, CannedAnswer::text("Erreur", 500));
+    screen->smartRefreshCalendarByDateDistinct(QStringLiteral("A"), kMonday, kTuesday, QStringLiteral("1"));
+    QVERIFY(waitForLoads(8));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
+    QTest::qWait(50);
+    QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"A", "B"}));
+    QVERIFY(!screen->state().calendarLoadFlags.loadError);
+    // In all-groomers mode, a groomer without a column: nothing is asked.
+    selectAll(screen);
+    const qsizetype asked = m_responder.requestsFor(kLoad).size();
+    screen->state().cellEmployeeId = QStringLiteral("9");
+    screen->smartRefreshCalendarByDateInterval(QStringLiteral("A"), kMonday, kMonday);
+    QVERIFY(!screen->state().calendarLoadFlags.overlay);
+    QTest::qWait(50);
+    QCOMPARE(m_responder.requestsFor(kLoad).size(), asked);
+}
+
+void TestCalendarLoading::refreshDuringAFullLoadIsKept()
+{
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    // The second pass (the year ahead, which holds 2024-06-03) answers late with
+    // what the service held before a change on that day.
+    m_responder.answerOnce(kLoad, answer({appointment("A", kWednesday)}));
+    m_responder.answerOnce(kLoad, answer({appointment("F", "2024-06-03"), appointment("G", "2024-06-04")}, 500));
+    screen->calendarReload();
+    QVERIFY(waitForLoads(5));
+    // The change's refresh answers first.
+    QJsonObject changed = appointment("F", "2024-06-03");
+    changed.insert("couleur", "#4CAF50");
+    m_responder.answerOnce(kLoad, answer({changed}));
+    screen->smartRefreshCalendarByDateInterval(QStringLiteral("F"), QStringLiteral("2024-06-03"),
+                                               QStringLiteral("2024-06-03"));
+    QVERIFY(waitForLoads(6));
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->state().calendarLoadFlags.loading, 3000);
+    QTest::qWait(50);
+    const QList<CalendarCaseHoraire> &list = screen->state().calendarEntryListSingle;
+    QCOMPARE(ids(list), (QStringList{"A", "G", "F"}));
+    QCOMPARE(list.at(2).background, QColor(0xFF4CAF50));
+}
+
+QTEST_MAIN(TestCalendarLoading)
+#include "tst_calendarLoading.moc"

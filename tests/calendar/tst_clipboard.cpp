@@ -1,0 +1,587 @@
+// The calendar's clipboard: copy and cut from the entry menus, the clipboard
+// bar, and the paste requests with what their answers do.
+#include "calendar/calendarMenus.h"
+#include "calendar/gridPopupMenu.h"
+#include "foundation/notificationBar.h"
+#include "main_screen/mainCalendar.h"
+#include "platform/appSettings.h"
+#include "platform/localStore.h"
+#include "scriptedResponder.h"
+
+#include <QJsonObject>
+#include <QLabel>
+#include <QSettings>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QString kSession = QStringLiteral("validateLicenseKeyAndOptions.php");
+const QString kParam = QStringLiteral("getParam_V4.php");
+const QString kStatut = QStringLiteral("getStatut.php");
+const QString kGroomers = QStringLiteral("getToiletteurBySessionV2.php");
+const QString kInvoices = QStringLiteral("getFactureNonPaye.php");
+const QString kVersion = QStringLiteral("getLatestVersion.php");
+const QString kLoad = QStringLiteral("getCaseHoraireByToiletteurV9.php");
+const QString kCopyRdv = QStringLiteral("copyCaseHoraireRDV.php");
+const QString kCutRdv = QStringLiteral("cutCaseHoraireRDV.php");
+const QString kCopyNa = QStringLiteral("copyCaseHoraireNA.php");
+const QString kCutNa = QStringLiteral("cutCaseHoraireNA.php");
+const QString kEmptyClipboard = QStringLiteral("Aucun RDV dans le presse-papier");
+
+const QByteArray kGroomersJson =
+    R"([{"idToiletteur":"1","prenomToiletteur":"Sophie"},{"idToiletteur":"2","prenomToiletteur":"Mélanie"},{"idToiletteur":"3","prenomToiletteur":"Julien"}])";
+
+// Monday 3 June 2024 and Thursday 6 June 2024.
+const QDate kMonday(2024, 6, 3);
+const QDate kThursday(2024, 6, 6);
+
+CaseHoraire record(const QString &id, const QString &typeCase, const QDate &day, const QString &start,
+                   const QString &end, const QString &groomer)
+{
+    QJsonObject o{
+        {"typeCase", typeCase},          {"idCaseHoraire", id},       {"idClient", "40"},
+        {"prenomClient", "Hélène"},      {"nomClient", "Bouchard"},   {"nomAnimal", "Pépite"},
+        {"nomFr", "Caniche nain"},       {"idStatut", "1"},           {"dateJour", day.toString(Qt::ISODate)},
+        {"hreDebut", start},             {"hreFin", end},             {"codeSoins", "TOIL"},
+        {"codeSoinsExtras", "GRIF"},     {"tel", "8195551201"},       {"telCell", "8195551201"},
+        {"prixFinal", "75"},             {"idToiletteur", groomer},   {"couleur", "#2196F3"},
+        {"descFr", "Rendez-vous"},       {"noteRDV", ""},
+    };
+    return *CaseHoraire::fromJson(o);
+}
+
+CalendarCaseHoraire entryOf(const CaseHoraire &r, const QString &id, const QString &typeCase, const QString &text)
+{
+    CalendarCaseHoraire e;
+    e.eventName = text;
+    e.from = QDateTime(QDate::fromString(*r.dateJour, Qt::ISODate), QTime(0, 0)).addSecs(qint64(r.hreDebut->toDouble() * 3600));
+    e.to = e.from.addSecs(3600);
+    e.idCaseHoraire = id;
+    e.typeCase = typeCase;
+    e.caseHoraire = std::make_shared<const CaseHoraire>(r);
+    return e;
+}
+
+QList<QLabel *> visibleToasts(const QWidget *window)
+{
+    QList<QLabel *> toasts;
+    for (QLabel *label : window->findChildren<QLabel *>(QStringLiteral("toast"))) {
+        if (label->isVisible())
+            toasts.append(label);
+    }
+    return toasts;
+}
+
+QString toastText(const QWidget *window)
+{
+    const QList<QLabel *> toasts = visibleToasts(window);
+    return toasts.isEmpty() ? QString() : toasts.last()->text();
+}
+
+} // namespace
+
+class TestClipboard : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void copyThenPasteOnAnotherDayAndGroomer();
+    void cutGroupSendsAllIdsAndEmptiesAfterSuccess();
+    void copyFromGroupMenuUsesGroupMode_data();
+    void copyFromGroupMenuUsesGroupMode();
+    void failedCutStaysPasteable_data();
+    void failedCutStaysPasteable();
+    void cutSlotPastedOnAppointmentMenu();
+    void copySlotUsesSlotCopyScript();
+    void emptyClipboardPaste_data();
+    void emptyClipboardPaste();
+    void terminerEmptiesClipboard();
+    void newCopyReplacesBar();
+    void answerActsOnWhatWasSent();
+    void throughTheMenus();
+    void pasteTimeHasFourDecimals_data();
+    void pasteTimeHasFourDecimals();
+
+private:
+    MainCalendar *openScreen();
+    // Shows one column per groomer ("Tous") and waits for its load.
+    bool showAllGroomers(MainCalendar *screen);
+    // The partial-refresh requests: "groomer date" for each, in order.
+    QStringList refreshes() const;
+    // Puts `r` under a long press (as the menu leaves it) and copies or cuts it.
+    void pressAndCopy(MainCalendar *screen, const CaseHoraire &r, const CalendarCaseHoraire &entry,
+                      CalendarMenuKind menu, bool cut);
+    void target(MainCalendar *screen, const QDate &day, const QTime &time, const QString &groomer);
+    QList<NotificationBar *> bars(MainCalendar *screen) const;
+
+    ScriptedResponder m_responder;
+    Navigator *m_nav = nullptr;
+};
+
+void TestClipboard::initTestCase()
+{
+    QVERIFY(m_responder.start());
+}
+
+void TestClipboard::init()
+{
+    m_responder.useAsService();
+    m_responder.clear();
+    m_responder.answer(kSession, CannedAnswer::text("valide~1~x~1~admin~NEWKEY"));
+    m_responder.answer(kParam, CannedAnswer::json(R"([{"hreOuverture":"08:30","hreFermeture":"17:00"}])"));
+    m_responder.answer(kStatut, CannedAnswer::json(R"([{"idStatut":"1","statut":"Inscrit","couleur":"#2196F3"}])"));
+    m_responder.answer(kGroomers, CannedAnswer::json(kGroomersJson));
+    m_responder.answer(kInvoices, CannedAnswer::text("0"));
+    m_responder.answer(kVersion, CannedAnswer::text("3.2.9"));
+    m_responder.answer(kLoad, CannedAnswer::json("[]"));
+    QSettings(LocalStore::commonStorePath(), QSettings::NativeFormat).clear();
+    m_nav = new Navigator;
+    m_nav->resize(1000, 700);
+    m_nav->push(new Page);
+    m_nav->show();
+}
+
+void TestClipboard::cleanup()
+{
+    delete m_nav;
+    m_nav = nullptr;
+}
+
+MainCalendar *TestClipboard::openScreen()
+{
+    auto *screen = new MainCalendar(QStringLiteral("OLDKEY"));
+    m_nav->push(screen);
+    if (!QTest::qWaitFor([&] {
+            return screen->state().session == MainCalendarState::Session::Accepted
+                && !screen->state().employeeLists.ids.isEmpty() && !screen->state().calendarLoadFlags.loading;
+        }, 5000))
+        return nullptr;
+    QTest::qWait(150); // let the first load's passes settle
+    m_responder.clear();
+    return screen;
+}
+
+bool TestClipboard::showAllGroomers(MainCalendar *screen)
+{
+    screen->onSelectToiletteuse(QStringLiteral("Tous"));
+    if (!QTest::qWaitFor([&] { return !screen->state().calendarLoadFlags.loading; }, 5000))
+        return false;
+    QTest::qWait(150);
+    m_responder.clear();
+    return screen->state().selectedEmployee.id == QLatin1String("1001");
+}
+
+QStringList TestClipboard::refreshes() const
+{
+    QStringList list;
+    for (const RecordedRequest &r : m_responder.requestsFor(kLoad)) {
+        const QString day = r.field("dateDebut") == r.field("dateFin") ? r.field("dateDebut")
+                                                                       : r.field("dateDebut") + ".." + r.field("dateFin");
+        list.append(r.field("idToiletteur") + QLatin1Char(' ') + day);
+    }
+    return list;
+}
+
+void TestClipboard::pressAndCopy(MainCalendar *screen, const CaseHoraire &r, const CalendarCaseHoraire &entry,
+                                 CalendarMenuKind menu, bool cut)
+{
+    MainCalendarState &s = screen->state();
+    s.pressedEntry = entry;
+    s.menuRecord = r;
+    s.menuEntryId = entry.idCaseHoraire;
+    s.lastTappedDate = entry.from;
+    screen->copyToClipboard(menu, cut);
+}
+
+void TestClipboard::target(MainCalendar *screen, const QDate &day, const QTime &time, const QString &groomer)
+{
+    screen->state().lastTappedDate = QDateTime(day, time);
+    screen->state().cellEmployeeId = groomer;
+}
+
+QList<NotificationBar *> TestClipboard::bars(MainCalendar *screen) const
+{
+    return NotificationBar::barsOf(screen);
+}
+
+void TestClipboard::copyThenPasteOnAnotherDayAndGroomer()
+{
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    QVERIFY(showAllGroomers(screen));
+    const CaseHoraire r = record("501", "1", kMonday, "10", "11", "1");
+    pressAndCopy(screen, r, entryOf(r, "501", "1", "Pépite"), CalendarMenuKind::Appointment, false);
+    const MainCalendarState &s = screen->state();
+    QCOMPARE(s.clipboardMode, 20);
+    QCOMPARE(s.clipboardIds, QStringLiteral("501"));
+    QCOMPARE(s.clipboardRecord, std::optional<CaseHoraire>(r));
+
+    // The bar: the copy icon and the five lines of the details bar, white, size 13.
+    NotificationBar *bar = screen->clipboardBar();
+    QVERIFY(bar);
+    QCOMPARE(bar->options().message.size(), 2);
+    QVERIFY(!bar->options().message.at(0).icon.isNull());
+    const NotificationText &summary = bar->options().message.at(1);
+    QCOMPARE(summary.text, MainCalendar::detailsBarLeftText(r));
+    QCOMPARE(summary.text.count(QLatin1Char('\n')), 4);
+    QVERIFY(summary.text.startsWith(QStringLiteral("10:00 - 11:00\nC819-555-1201\n")));
+    QCOMPARE(summary.pixelSize, 13);
+    QCOMPARE(summary.color, QColor(Qt::white));
+    QVERIFY(bar->options().messageAlignment & Qt::AlignHCenter);
+    QVERIFY(!bar->options().durationMs);
+    QVERIFY(bar->actionButton());
+    QCOMPARE(bar->actionButton()->toolTip(), QStringLiteral("Terminer"));
+    QTRY_COMPARE(bar->phase(), NotificationBar::Phase::Shown);
+#ifdef VOSTREL_SCREENSHOT_DIR
+    m_nav->grab().save(QStringLiteral(VOSTREL_SCREENSHOT_DIR "/clipboardBar.png"));
+#endif
+
+    // Thursday 14:30 in the column of groomer 2.
+    m_responder.answer(kCopyRdv, CannedAnswer::text("succes"));
+    target(screen, kThursday, QTime(14, 30), QStringLiteral("2"));
+    screen->pasteClipboard(CalendarMenuKind::Cell);
+    QVERIFY(m_responder.waitForRequests(1));
+    const RecordedRequest paste = m_responder.requestsFor(kCopyRdv).value(0);
+    QCOMPARE(paste.fieldNames(), (QStringList{"license", "idsCaseHoraire", "dateJour", "hreDebut", "idToiletteur"}));
+    QCOMPARE(paste.field("license"), QStringLiteral("NEWKEY"));
+    QCOMPARE(paste.field("idsCaseHoraire"), QStringLiteral("501;"));
+    QCOMPARE(paste.field("dateJour"), QStringLiteral("2024-06-06"));
+    QCOMPARE(paste.field("hreDebut"), QStringLiteral("14.5000"));
+    QCOMPARE(paste.field("idToiletteur"), QStringLiteral("2"));
+
+    // Thursday is reloaded for groomer 2, Monday for groomer 1.
+    QTRY_COMPARE(refreshes(), (QStringList{"2 2024-06-06", "1 2024-06-03"}));
+    // A copy stays: the bar and the clipboard, and a second paste makes a second copy.
+    QTest::qWait(200);
+    QCOMPARE(s.clipboardMode, 20);
+    QCOMPARE(s.clipboardIds, QStringLiteral("501"));
+    QVERIFY(screen->clipboardBar() == bar);
+    screen->pasteClipboard(CalendarMenuKind::Cell);
+    QTRY_COMPARE(m_responder.requestsFor(kCopyRdv).size(), 2);
+    QTRY_COMPARE(refreshes().size(), 4);
+    QVERIFY(toastText(m_nav).isEmpty());
+}
+
+void TestClipboard::cutGroupSendsAllIdsAndEmptiesAfterSuccess()
+{
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    const CaseHoraire first = record("601", "1", kMonday, "13", "14", "1");
+    pressAndCopy(screen, first, entryOf(first, "601;602;603;", "-2000", "GROUPE\n3 RDV"), CalendarMenuKind::Group,
+                 true);
+    QCOMPARE(screen->state().clipboardMode, 21);
+    QCOMPARE(screen->state().clipboardIds, QStringLiteral("601;602;603;"));
+    NotificationBar *bar = screen->clipboardBar();
+    QVERIFY(bar);
+    QCOMPARE(bar->options().message.value(1).text, QStringLiteral("GROUPE\n3 RDV"));
+    QCOMPARE(bar->options().message.value(1).pixelSize, 12);
+
+    m_responder.answer(kCutRdv, CannedAnswer::text("succes"));
+    target(screen, kThursday, QTime(9, 0), QStringLiteral("1"));
+    screen->pasteClipboard(CalendarMenuKind::Appointment);
+    QVERIFY(m_responder.waitForRequests(1));
+    const RecordedRequest paste = m_responder.requestsFor(kCutRdv).value(0);
+    QCOMPARE(paste.field("idsCaseHoraire"), QStringLiteral("601;602;603;"));
+    QCOMPARE(paste.field("hreDebut"), QStringLiteral("9.0000"));
+    QTRY_COMPARE(screen->state().clipboardMode, 0);
+    QCOMPARE(screen->state().clipboardIds, QString());
+    QVERIFY(!screen->state().clipboardRecord);
+    QVERIFY(!screen->clipboardBar());
+    QVERIFY(bar->isDismissed());
+    // One groomer, two days: both days of that groomer.
+    QTRY_COMPARE(refreshes(), (QStringList{"1 2024-06-06", "1 2024-06-03"}));
+    // The clipboard is empty now.
+    screen->pasteClipboard(CalendarMenuKind::Cell);
+    QCOMPARE(toastText(m_nav), kEmptyClipboard);
+}
+
+void TestClipboard::copyFromGroupMenuUsesGroupMode_data()
+{
+    QTest::addColumn<int>("menuValue"); // a CalendarMenuKind
+    QTest::addColumn<QString>("typeCase");
+    QTest::newRow("group") << int(CalendarMenuKind::Group) << "-2000";
+    QTest::newRow("client group") << int(CalendarMenuKind::ClientGroup) << "-2001";
+}
+
+void TestClipboard::copyFromGroupMenuUsesGroupMode()
+{
+    QFETCH(int, menuValue);
+    const auto menu = CalendarMenuKind(menuValue);
+    QFETCH(QString, typeCase);
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    const CaseHoraire first = record("601", "1", kMonday, "13", "14", "1");
+    pressAndCopy(screen, first, entryOf(first, "601;602;", typeCase, "GROUPE"), menu, false);
+    QCOMPARE(screen->state().clipboardMode, 22);
+    m_responder.answer(kCopyRdv, CannedAnswer::text("succes"));
+    target(screen, kThursday, QTime(8, 15), QStringLiteral("3"));
+    screen->pasteClipboard(menu);
+    QVERIFY(m_responder.waitForRequests(1));
+    QCOMPARE(m_responder.requests.first().script, kCopyRdv);
+    QCOMPARE(m_responder.requests.first().field("idsCaseHoraire"), QStringLiteral("601;602;"));
+    QCOMPARE(m_responder.requests.first().field("hreDebut"), QStringLiteral("8.2500"));
+}
+
+void TestClipboard::failedCutStaysPasteable_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("refused") << QByteArray("erreur: plage introuvable") << 200 << true;
+    QTest::newRow("status 500") << QByteArray("Internal error") << 500 << true;
+    QTest::newRow("no answer") << QByteArray() << 200 << false;
+}
+
+void TestClipboard::failedCutStaysPasteable()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(bool, answered);
+    if (!answered)
+        m_responder.useAsService(1);
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    const CaseHoraire r = record("501", "1", kMonday, "10", "11", "1");
+    pressAndCopy(screen, r, entryOf(r, "501", "1", "Pépite"), CalendarMenuKind::Appointment, true);
+    CannedAnswer answer = CannedAnswer::text(body, status);
+    answer.never = !answered;
+    m_responder.answerOnce(kCutRdv, answer);
+    m_responder.answer(kCutRdv, CannedAnswer::text("succes"));
+    target(screen, kThursday, QTime(14, 30), QStringLiteral("2"));
+    screen->pasteClipboard(CalendarMenuKind::Cell);
+    QVERIFY(m_responder.waitForRequests(1));
+    if (answered) {
+        QTRY_COMPARE(toastText(m_nav), QString::fromUtf8(body));
+    } else {
+        QTest::qWait(1500); // past the transfer time-out
+        QVERIFY(toastText(m_nav).isEmpty());
+    }
+    QCOMPARE(screen->state().clipboardMode, 21);
+    QCOMPARE(screen->state().clipboardIds, QStringLiteral("501"));
+    QVERIFY(screen->clipboardBar());
+    QVERIFY(m_responder.requestsFor(kLoad).isEmpty()); // nothing reloaded
+    // Pasted again, it goes through and ends the clipboard.
+    screen->pasteClipboard(CalendarMenuKind::Cell);
+    QTRY_COMPARE(m_responder.requestsFor(kCutRdv).size(), 2);
+    QTRY_COMPARE(screen->state().clipboardMode, 0);
+    QVERIFY(!screen->clipboardBar());
+}
+
+void TestClipboard::cutSlotPastedOnAppointmentMenu()
+{
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    const CaseHoraire slot = record("700", "-3", kMonday, "12", "13", "1");
+    pressAndCopy(screen, slot, entryOf(slot, "700", "-3", "Dîner"), CalendarMenuKind::Unavailability, true);
+    QCOMPARE(screen->state().clipboardMode, 21);
+    QCOMPARE(screen->clipboardBar()->options().message.value(1).text, QStringLiteral("Dîner"));
+    QCOMPARE(screen->clipboardBar()->options().message.value(1).pixelSize, 13);
+    // The long press on an appointment of Thursday 11:45, groomer 3.
+    const CaseHoraire appointment = record("800", "1", kThursday, "11.75", "12.75", "3");
+    screen->state().pressedEntry = entryOf(appointment, "800", "1", "Biscuit");
+    screen->state().menuRecord = appointment;
+    target(screen, kThursday, QTime(11, 45), QStringLiteral("3"));
+    m_responder.answer(kCutNa, CannedAnswer::text("succes"));
+    screen->pasteClipboard(CalendarMenuKind::Appointment);
+    QVERIFY(m_responder.waitForRequests(1));
+    const RecordedRequest paste = m_responder.requests.first();
+    QCOMPARE(paste.script, kCutNa);
+    QCOMPARE(paste.fieldNames(), (QStringList{"license", "idCaseHoraire", "dateJour", "hreDebut", "idToiletteur"}));
+    QCOMPARE(paste.field("idCaseHoraire"), QStringLiteral("700"));
+    QCOMPARE(paste.field("dateJour"), QStringLiteral("2024-06-06"));
+    QCOMPARE(paste.field("hreDebut"), QStringLiteral("11.7500"));
+    QCOMPARE(paste.field("idToiletteur"), QStringLiteral("3"));
+    QTRY_COMPARE(screen->state().clipboardMode, 0);
+}
+
+void TestClipboard::copySlotUsesSlotCopyScript()
+{
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    const CaseHoraire slot = record("701", "-99", kMonday, "8.5", "9", "1");
+    pressAndCopy(screen, slot, entryOf(slot, "701", "-99", "Note"), CalendarMenuKind::Unavailability, false);
+    QCOMPARE(screen->state().clipboardMode, 20);
+    m_responder.answer(kCopyNa, CannedAnswer::text("succes"));
+    target(screen, kMonday, QTime(10, 20), QStringLiteral("1"));
+    screen->pasteClipboard(CalendarMenuKind::Unavailability);
+    QVERIFY(m_responder.waitForRequests(1));
+    QCOMPARE(m_responder.requests.first().script, kCopyNa);
+    QCOMPARE(m_responder.requests.first().field("idCaseHoraire"), QStringLiteral("701"));
+    QCOMPARE(m_responder.requests.first().field("hreDebut"), QStringLiteral("10.3333"));
+    QTest::qWait(200);
+    QCOMPARE(screen->state().clipboardMode, 20); // a copy stays
+}
+
+void TestClipboard::emptyClipboardPaste_data()
+{
+    QTest::addColumn<int>("menuValue"); // a CalendarMenuKind
+    QTest::addColumn<bool>("toast");
+    QTest::newRow("appointment") << int(CalendarMenuKind::Appointment) << true;
+    QTest::newRow("group") << int(CalendarMenuKind::Group) << true;
+    QTest::newRow("client group") << int(CalendarMenuKind::ClientGroup) << true;
+    QTest::newRow("cell") << int(CalendarMenuKind::Cell) << true;
+    QTest::newRow("unavailability") << int(CalendarMenuKind::Unavailability) << false;
+}
+
+void TestClipboard::emptyClipboardPaste()
+{
+    QFETCH(int, menuValue);
+    const auto menu = CalendarMenuKind(menuValue);
+    QFETCH(bool, toast);
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    target(screen, kThursday, QTime(14, 30), QStringLiteral("2"));
+    screen->pasteClipboard(menu);
+    QTest::qWait(100);
+    QCOMPARE(toastText(m_nav), toast ? kEmptyClipboard : QString());
+    QVERIFY(m_responder.requests.isEmpty());
+}
+
+void TestClipboard::terminerEmptiesClipboard()
+{
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    const CaseHoraire r = record("501", "1", kMonday, "10", "11", "1");
+    pressAndCopy(screen, r, entryOf(r, "501", "1", "Pépite"), CalendarMenuKind::Appointment, false);
+    NotificationBar *bar = screen->clipboardBar();
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->actionButton()->isVisible());
+    QTest::mouseClick(bar->actionButton(), Qt::LeftButton);
+    QCOMPARE(screen->state().clipboardMode, 0);
+    QCOMPARE(screen->state().clipboardIds, QString());
+    QVERIFY(!screen->state().clipboardRecord);
+    QVERIFY(!screen->clipboardBar());
+    screen->pasteClipboard(CalendarMenuKind::Appointment);
+    QCOMPARE(toastText(m_nav), kEmptyClipboard);
+    QTest::qWait(100);
+    QVERIFY(m_responder.requests.isEmpty());
+}
+
+void TestClipboard::newCopyReplacesBar()
+{
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    const CaseHoraire a = record("501", "1", kMonday, "10", "11", "1");
+    const CaseHoraire b = record("502", "1", kMonday, "11", "12", "1");
+    pressAndCopy(screen, a, entryOf(a, "501", "1", "A"), CalendarMenuKind::Appointment, false);
+    NotificationBar *first = screen->clipboardBar();
+    pressAndCopy(screen, b, entryOf(b, "502", "1", "B"), CalendarMenuKind::Appointment, true);
+    NotificationBar *second = screen->clipboardBar();
+    QVERIFY(first && second && first != second);
+    QVERIFY(first->isDismissed());
+    QCOMPARE(bars(screen), (QList<NotificationBar *>{second}));
+    QCOMPARE(screen->state().clipboardMode, 21);
+    QCOMPARE(screen->state().clipboardIds, QStringLiteral("502"));
+    QVERIFY(!second->options().message.at(0).icon.isNull()); // the cut glyph
+}
+
+void TestClipboard::answerActsOnWhatWasSent()
+{
+    // A cut is pasted; before its answer comes, another entry is copied. The
+    // success of the cut must not empty the clipboard that now holds the copy.
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    QVERIFY(showAllGroomers(screen));
+    const CaseHoraire a = record("501", "1", kMonday, "10", "11", "1");
+    const CaseHoraire b = record("502", "1", kMonday, "11", "12", "3");
+    pressAndCopy(screen, a, entryOf(a, "501", "1", "A"), CalendarMenuKind::Appointment, true);
+    CannedAnswer slow = CannedAnswer::text("succes");
+    slow.delayMs = 300;
+    m_responder.answer(kCutRdv, slow);
+    target(screen, kThursday, QTime(14, 30), QStringLiteral("2"));
+    screen->pasteClipboard(CalendarMenuKind::Cell);
+    QVERIFY(m_responder.waitForRequests(1));
+    // A long press in groomer 3's column copies another appointment.
+    screen->state().cellEmployeeId = QStringLiteral("3");
+    pressAndCopy(screen, b, entryOf(b, "502", "1", "B"), CalendarMenuKind::Appointment, false);
+    NotificationBar *bar = screen->clipboardBar();
+    QTest::qWait(600);
+    QCOMPARE(screen->state().clipboardMode, 20);
+    QCOMPARE(screen->state().clipboardIds, QStringLiteral("502"));
+    QVERIFY(screen->clipboardBar() == bar);
+    // The days reloaded are those of the cut that was sent: Thursday for groomer
+    // 2, Monday for groomer 1; the column of the later long press stays as it is.
+    QTRY_COMPARE(refreshes(), (QStringList{"2 2024-06-06", "1 2024-06-03"}));
+    QCOMPARE(screen->state().cellEmployeeId, QStringLiteral("3"));
+}
+
+namespace {
+
+// Clicks the item of the open calendar menu that has this label.
+bool chooseItem(MainCalendar *screen, const QString &label)
+{
+    GridPopupMenu *menu = screen->openCalendarMenu();
+    if (!menu)
+        return false;
+    for (qsizetype i = 0; i < menu->items().size(); ++i) {
+        if (menu->items().at(i).label == label) {
+            QTest::mouseClick(menu->itemButtons().at(i), Qt::LeftButton);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void TestClipboard::throughTheMenus()
+{
+    // As the user meets it: a long press on Monday's appointment in Sophie's
+    // column, "Copier"; a long press on Thursday 14:30 in Mélanie's column, "Coller".
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    QVERIFY(showAllGroomers(screen));
+    const CaseHoraire r = record("501", "1", kMonday, "10", "11", "1");
+    screen->state().lastPointerPosition = QPoint(200, 200);
+    screen->onLongPressCalendar(CalendarTapDetails::onEntry(entryOf(r, "501", "1", "Pépite")), QStringLiteral("1"));
+    QVERIFY(chooseItem(screen, MenuLabel::copier));
+    QCOMPARE(screen->state().clipboardMode, 20);
+    QCOMPARE(screen->state().clipboardIds, QStringLiteral("501"));
+    QVERIFY(screen->clipboardBar());
+    m_responder.answer(kCopyRdv, CannedAnswer::text("succes"));
+    screen->onLongPressCalendar(CalendarTapDetails::emptyPlace(QDateTime(kThursday, QTime(14, 30))),
+                                QStringLiteral("2"));
+    QVERIFY(chooseItem(screen, MenuLabel::coller));
+    QVERIFY(m_responder.waitForRequests(1));
+    const RecordedRequest paste = m_responder.requests.first();
+    QCOMPARE(paste.script, kCopyRdv);
+    QCOMPARE(paste.field("idsCaseHoraire"), QStringLiteral("501;"));
+    QCOMPARE(paste.field("dateJour"), QStringLiteral("2024-06-06"));
+    QCOMPARE(paste.field("hreDebut"), QStringLiteral("14.5000"));
+    QCOMPARE(paste.field("idToiletteur"), QStringLiteral("2"));
+    QTRY_COMPARE(refreshes(), (QStringList{"2 2024-06-06", "1 2024-06-03"}));
+    QVERIFY(screen->clipboardBar());
+}
+
+void TestClipboard::pasteTimeHasFourDecimals_data()
+{
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<QString>("hreDebut");
+    QTest::newRow("13:30") << QTime(13, 30) << "13.5000";
+    QTest::newRow("10:20") << QTime(10, 20) << "10.3333";
+    QTest::newRow("08:40") << QTime(8, 40) << "8.6667";
+    QTest::newRow("00:00") << QTime(0, 0) << "0.0000";
+    QTest::newRow("23:59") << QTime(23, 59) << "23.9833";
+}
+
+void TestClipboard::pasteTimeHasFourDecimals()
+{
+    QFETCH(QTime, time);
+    QFETCH(QString, hreDebut);
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    const CaseHoraire r = record("501", "1", kMonday, "10", "11", "1");
+    pressAndCopy(screen, r, entryOf(r, "501", "1", "A"), CalendarMenuKind::Appointment, false);
+    m_responder.answer(kCopyRdv, CannedAnswer::text("succes"));
+    target(screen, kThursday, time, QStringLiteral("1"));
+    screen->pasteClipboard(CalendarMenuKind::Cell);
+    QVERIFY(m_responder.waitForRequests(1));
+    QCOMPARE(m_responder.requests.first().field("hreDebut"), hreDebut);
+}
+
+QTEST_MAIN(TestClipboard)
+#include "tst_clipboard.moc"

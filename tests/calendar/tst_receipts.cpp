@@ -1,0 +1,335 @@
+#include "mainScreenActionsFixture.h"
+
+#include "calendar/receiptHtml.h"
+#include "platform/documentsFolder.h"
+#include "platform/smtpSender.h"
+#include "platform/urlLauncher.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#ifndef VOSTREL_SMTPS_SERVER
+#error "VOSTREL_SMTPS_SERVER must name tests/support/smtps_server.py"
+#endif
+
+using namespace ActionsFixture;
+
+namespace {
+
+const QString kSender = QStringLiteral("recus@salon-exemple.ca");
+const QString kPassword = QStringLiteral("m0t de passe");
+const QString kSendTo = QStringLiteral("envoyer à eloise.cote@exemple.ca");
+
+// The SMTPS test server (Debian's python3-aiosmtpd) on a free port of 127.0.0.1.
+class SmtpsServer
+{
+public:
+    ~SmtpsServer() { stop(); }
+
+    bool start(const QString &cert, const QString &key)
+    {
+        const QStringList args{QStringLiteral(VOSTREL_SMTPS_SERVER), QStringLiteral("--cert"), cert,
+                               QStringLiteral("--key"), key, QStringLiteral("--user"), kSender,
+                               QStringLiteral("--password"), kPassword, QStringLiteral("--out-dir"), m_out.path()};
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral("/usr/bin/python3"), args);
+        if (!m_process.waitForStarted(10000))
+            return false;
+        QDeadlineTimer deadline(20000);
+        while (!deadline.hasExpired()) {
+            if (m_process.canReadLine() || m_process.waitForReadyRead(int(deadline.remainingTime()))) {
+                const QByteArray line = m_process.readLine().trimmed();
+                if (line.startsWith("READY ")) {
+                    m_port = line.mid(6).toInt();
+                    return m_port > 0;
+                }
+            }
+            if (m_process.state() != QProcess::Running)
+                return false;
+        }
+        return false;
+    }
+
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    int port() const { return m_port; }
+
+    int messageCount() const
+    {
+        return int(QDir(m_out.path()).entryList({QStringLiteral("message-*.json")}, QDir::Files).size());
+    }
+
+    QJsonObject message(int number) const
+    {
+        QFile file(m_out.filePath(QStringLiteral("message-%1.json").arg(number)));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+
+private:
+    QProcess m_process;
+    QTemporaryDir m_out;
+    int m_port = 0;
+};
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestReceipts : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void receiptDialog();
+    void annulerOnlyCloses();
+    void previewWrittenAndOpened();
+    void noEmailAddress();
+    void receiptThatCannotBeMade_data();
+    void receiptThatCannotBeMade();
+    void emailAcceptedOverSmtps();
+    void emailRefused();
+
+private:
+    MainCalendar *open();
+    SmtpConfig smtpConfig(int port, const QString &password) const;
+
+    ScriptedResponder m_responder;
+    Navigator *m_nav = nullptr;
+    RecordingUrlLauncher m_launcher;
+    ToastRecorder *m_toasts = nullptr;
+    QTemporaryDir m_certs;
+    QString m_cert;
+    QString m_key;
+};
+
+void TestReceipts::initTestCase()
+{
+    QVERIFY(m_responder.start());
+    QVERIFY(m_certs.isValid());
+    m_cert = m_certs.filePath(QStringLiteral("cert.pem"));
+    m_key = m_certs.filePath(QStringLiteral("key.pem"));
+    QProcess openssl;
+    openssl.setProcessChannelMode(QProcess::MergedChannels);
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                   QStringLiteral("-keyout"), m_key, QStringLiteral("-out"), m_cert, QStringLiteral("-days"),
+                   QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
+    QVERIFY(openssl.waitForFinished(30000));
+    QCOMPARE(openssl.exitCode(), 0);
+}
+
+void TestReceipts::init()
+{
+    m_responder.useAsService();
+    m_responder.clear();
+    answerStartup(m_responder, QStringLiteral("admin"));
+    m_launcher = RecordingUrlLauncher();
+    UrlLauncher::setInstance(&m_launcher);
+    m_nav = new Navigator;
+    m_nav->resize(1000, 700);
+    m_nav->push(new Page);
+    m_nav->show();
+    m_toasts = new ToastRecorder;
+    QFile::remove(documentsFilePath(kReceiptPreviewFile));
+}
+
+void TestReceipts::cleanup()
+{
+    MainCalendar::setReceiptSmtpConfigForTests(nullptr);
+    delete m_toasts;
+    m_toasts = nullptr;
+    delete m_nav;
+    m_nav = nullptr;
+    UrlLauncher::setInstance(nullptr);
+}
+
+MainCalendar *TestReceipts::open()
+{
+    MainCalendar *screen = openScreen(m_nav);
+    if (screen)
+        m_toasts->texts.clear();
+    return screen;
+}
+
+SmtpConfig TestReceipts::smtpConfig(int port, const QString &password) const
+{
+    SmtpConfig c;
+    c.host = QStringLiteral("127.0.0.1");
+    c.port = port;
+    c.senderAddress = kSender;
+    c.password = password;
+    c.caCertificateFile = m_cert;
+    c.connectTimeoutSeconds = 10;
+    c.stallTimeoutSeconds = 10;
+    return c;
+}
+
+void TestReceipts::receiptDialog()
+{
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    screen->envoyerRecu(appointment());
+    OverlayDialog *dialog = openDialog(screen);
+    QVERIFY(dialog);
+    QCOMPARE(labelText(dialog, "dialogTitle"), QStringLiteral("Envoi du reçu"));
+    QCOMPARE(labelText(dialog, "dialogMessage"), QStringLiteral("Que voulez-vous faire?") + QString(23, u' '));
+    QCOMPARE(buttonTexts(dialog), (QStringList{"Annuler", "Visualiser", kSendTo}));
+    QVERIFY(m_nav->grab().save(QStringLiteral(VOSTREL_SCREENSHOT_DIR "/receiptDialog.png")));
+}
+
+void TestReceipts::annulerOnlyCloses()
+{
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    screen->envoyerRecu(appointment());
+    QVERIFY(clickButton(openDialog(screen), QStringLiteral("Annuler")));
+    QTest::qWait(100);
+    QVERIFY(!openDialog(screen));
+    QVERIFY(m_launcher.launched.isEmpty());
+    QVERIFY(!QFile::exists(documentsFilePath(kReceiptPreviewFile)));
+    QCOMPARE(m_toasts->texts, QStringList{});
+}
+
+void TestReceipts::previewWrittenAndOpened()
+{
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    CaseHoraire record = appointment();
+    record.nomClient = QStringLiteral("<b>Côté</b>");
+    record.noteRDV = QStringLiteral("Gentil\nMord un peu");
+    screen->envoyerRecu(record);
+    QVERIFY(clickButton(openDialog(screen), QStringLiteral("Visualiser")));
+    const QString path = documentsFilePath(kReceiptPreviewFile);
+    QTRY_COMPARE(m_launcher.launched.size(), 1);
+    QCOMPARE(m_launcher.launched.first(), QUrl::fromLocalFile(path));
+    const QByteArray first = readFile(path);
+    QCOMPARE(first, getHtmlReceipt(*screen->state().paramApp, record)->toUtf8());
+    QVERIFY(first.contains(QStringLiteral("<p>Éloïse &lt;b&gt;Côté&lt;/b&gt;</p><p>Gentil<br>Mord un peu</p>").toUtf8()));
+
+    // A second preview replaces the first.
+    record.noteRDV = QStringLiteral("Autre note");
+    screen->envoyerRecu(record);
+    QVERIFY(clickButton(openDialog(screen), QStringLiteral("Visualiser")));
+    QTRY_COMPARE(m_launcher.launched.size(), 2);
+    const QByteArray second = readFile(path);
+    QVERIFY(second.contains("<p>Autre note</p>"));
+    QVERIFY(!second.contains("Mord un peu"));
+    QCOMPARE(QDir(localPath()).entryList({QStringLiteral("recu*")}, QDir::Files), QStringList{kReceiptPreviewFile});
+}
+
+void TestReceipts::noEmailAddress()
+{
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    CaseHoraire record = appointment();
+    record.courriel = QString();
+    screen->envoyerRecu(record);
+    OverlayDialog *dialog = openDialog(screen);
+    QVERIFY(dialog);
+    QCOMPARE(buttonTexts(dialog).last(), QStringLiteral("envoyer à Courriel non défini"));
+    QVERIFY(clickButton(dialog, QStringLiteral("envoyer à Courriel non défini")));
+    QCOMPARE(m_toasts->texts, QStringList{QStringLiteral("Courriel non défini")});
+    QTest::qWait(200);
+    QCOMPARE(m_toasts->texts.size(), 1); // nothing is sent, nothing follows
+}
+
+void TestReceipts::receiptThatCannotBeMade_data()
+{
+    QTest::addColumn<QString>("tauxTPS");
+    QTest::addColumn<bool>("withParameters");
+    QTest::newRow("a rate that is not a number") << "cinq" << true;
+    QTest::newRow("parameters not loaded") << "0.05" << false;
+}
+
+void TestReceipts::receiptThatCannotBeMade()
+{
+    QFETCH(QString, tauxTPS);
+    QFETCH(bool, withParameters);
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    if (!withParameters)
+        screen->state().paramApp.reset();
+    CaseHoraire record = appointment();
+    record.tauxTPS = tauxTPS;
+    screen->envoyerRecu(record);
+    QVERIFY(!openDialog(screen));
+    QCOMPARE(m_toasts->texts.size(), 1);
+    QVERIFY(m_toasts->texts.first().startsWith(QStringLiteral("Le reçu ne peut pas être préparé")));
+}
+
+void TestReceipts::emailAcceptedOverSmtps()
+{
+    SmtpsServer server;
+    QVERIFY(server.start(m_cert, m_key));
+    const SmtpConfig config = smtpConfig(server.port(), kPassword);
+    MainCalendar::setReceiptSmtpConfigForTests(&config);
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    const CaseHoraire record = appointment();
+    screen->envoyerRecu(record);
+    QVERIFY(clickButton(openDialog(screen), kSendTo));
+    QVERIFY(!openDialog(screen));
+    QCOMPARE(m_toasts->texts, QStringList{}); // not before the server has accepted it
+    QTRY_COMPARE_WITH_TIMEOUT(m_toasts->texts, QStringList{QStringLiteral("Reçu envoyer à eloise.cote@exemple.ca")},
+                              30000);
+    QCOMPARE(server.messageCount(), 1);
+    const QJsonObject m = server.message(1);
+    QCOMPARE(m.value(QStringLiteral("subject")).toString(), QStringLiteral("Reçu no 501 - Salon Éden"));
+    QCOMPARE(m.value(QStringLiteral("from_display")).toString(), QStringLiteral("Salon Éden"));
+    QCOMPARE(m.value(QStringLiteral("from_address")).toString(), kSender);
+    QCOMPARE(m.value(QStringLiteral("rcpt_tos")).toArray(), QJsonArray{QStringLiteral("eloise.cote@exemple.ca")});
+    QCOMPARE(m.value(QStringLiteral("content_type")).toString(), QStringLiteral("text/html"));
+    QCOMPARE(m.value(QStringLiteral("html")).toString(), *getHtmlReceipt(*screen->state().paramApp, record));
+    QVERIFY(m_launcher.launched.isEmpty());
+}
+
+void TestReceipts::emailRefused()
+{
+    SmtpsServer server;
+    QVERIFY(server.start(m_cert, m_key));
+    const SmtpConfig config = smtpConfig(server.port(), QStringLiteral("mauvais"));
+    MainCalendar::setReceiptSmtpConfigForTests(&config);
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    screen->envoyerRecu(appointment());
+    QVERIFY(clickButton(openDialog(screen), kSendTo));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_toasts->texts.isEmpty(), 30000);
+    QCOMPARE(m_toasts->texts.size(), 1);
+    QVERIFY2(m_toasts->texts.first().startsWith(QStringLiteral("Le reçu n'a pas été envoyé : ")),
+             qPrintable(m_toasts->texts.first()));
+    QVERIFY(m_toasts->texts.first().size() > QStringLiteral("Le reçu n'a pas été envoyé : ").size());
+    QVERIFY(!m_toasts->texts.first().contains(QStringLiteral("mauvais")));
+    QTest::qWait(300);
+    QCOMPARE(m_toasts->texts.size(), 1); // no success toast
+    server.stop();
+    QCOMPARE(server.messageCount(), 0);
+}
+
+QTEST_MAIN(TestReceipts)
+#include "tst_receipts.moc"

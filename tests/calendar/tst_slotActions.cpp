@@ -1,0 +1,512 @@
+// The slot actions of the empty-cell menu: opening and closing hours, holidays
+// and day off, pause and lunch, the day note and the availability
+// recalculation, their requests and what their answers do.
+#include "calendar/gridPopupMenu.h"
+#include "foundation/loadingOverlay.h"
+#include "main_screen/mainCalendar.h"
+#include "platform/localStore.h"
+#include "scriptedResponder.h"
+
+#include <QLabel>
+#include <QSettings>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QString kSession = QStringLiteral("validateLicenseKeyAndOptions.php");
+const QString kParam = QStringLiteral("getParam_V4.php");
+const QString kStatut = QStringLiteral("getStatut.php");
+const QString kGroomers = QStringLiteral("getToiletteurBySessionV2.php");
+const QString kInvoices = QStringLiteral("getFactureNonPaye.php");
+const QString kVersion = QStringLiteral("getLatestVersion.php");
+const QString kLoad = QStringLiteral("getCaseHoraireByToiletteurV9.php");
+const QString kHours = QStringLiteral("insertOuvertureFermeture.php");
+const QString kDayOff = QStringLiteral("insertJourneeConge.php");
+const QString kSlot = QStringLiteral("updateCaseNA_V3.php");
+const QString kDispo = QStringLiteral("calculateDispo.php");
+
+const QByteArray kGroomersJson =
+    R"([{"idToiletteur":"1","prenomToiletteur":"Sophie"},{"idToiletteur":"7","prenomToiletteur":"Mélanie"}])";
+
+// Tuesday 4 June 2024.
+const QDate kDay(2024, 6, 4);
+
+// The date-time text the menu hands to the pause and lunch.
+QString text(const QDateTime &dateTime)
+{
+    return dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+}
+
+QString toastText(const QWidget *window)
+{
+    QString last;
+    for (QLabel *label : window->findChildren<QLabel *>(QStringLiteral("toast"))) {
+        if (label->isVisible())
+            last = label->text();
+    }
+    return last;
+}
+
+} // namespace
+
+class TestSlotActions : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void openingAndClosingHours_data();
+    void openingAndClosingHours();
+    void daysOff_data();
+    void daysOff();
+    void hoursAnswers_data();
+    void hoursAnswers();
+    void unreadableHoursSendNothing();
+    void pauseAndLunch_data();
+    void pauseAndLunch();
+    void pauseAnswerAlwaysReloads_data();
+    void pauseAnswerAlwaysReloads();
+    void dayNote_data();
+    void dayNote();
+    void calculateDispo_data();
+    void calculateDispo();
+    void reloadIsForTheColumnSentFor();
+    void fromTheCellMenu_data();
+    void fromTheCellMenu();
+    void noAnswerLeavesNoOverlay_data();
+    void noAnswerLeavesNoOverlay();
+
+private:
+    MainCalendar *openScreen();
+    // The partial-refresh requests: "groomer date" for each, in order.
+    QStringList refreshes() const;
+
+    ScriptedResponder m_responder;
+    Navigator *m_nav = nullptr;
+};
+
+void TestSlotActions::initTestCase()
+{
+    QVERIFY(m_responder.start());
+}
+
+void TestSlotActions::init()
+{
+    m_responder.useAsService();
+    m_responder.clear();
+    m_responder.answer(kSession, CannedAnswer::text("valide~1~x~1~admin~NEWKEY"));
+    m_responder.answer(kParam, CannedAnswer::json(R"([{"hreOuverture":"08:30","hreFermeture":"17:00"}])"));
+    m_responder.answer(kStatut, CannedAnswer::json(R"([{"idStatut":"1","statut":"Inscrit","couleur":"#2196F3"}])"));
+    m_responder.answer(kGroomers, CannedAnswer::json(kGroomersJson));
+    m_responder.answer(kInvoices, CannedAnswer::text("0"));
+    m_responder.answer(kVersion, CannedAnswer::text("3.2.9"));
+    m_responder.answer(kLoad, CannedAnswer::json("[]"));
+    QSettings(LocalStore::commonStorePath(), QSettings::NativeFormat).clear();
+    m_nav = new Navigator;
+    m_nav->resize(1000, 700);
+    m_nav->push(new Page);
+    m_nav->show();
+}
+
+void TestSlotActions::cleanup()
+{
+    delete m_nav;
+    m_nav = nullptr;
+}
+
+MainCalendar *TestSlotActions::openScreen()
+{
+    auto *screen = new MainCalendar(QStringLiteral("OLDKEY"));
+    m_nav->push(screen);
+    if (!QTest::qWaitFor([&] {
+            return screen->state().session == MainCalendarState::Session::Accepted
+                && !screen->state().employeeLists.ids.isEmpty() && !screen->state().calendarLoadFlags.loading
+                && screen->state().paramApp.has_value();
+        }, 5000))
+        return nullptr;
+    // Mélanie's calendar (groomer 7), long-pressed in her calendar.
+    screen->onSelectToiletteuse(QString::fromUtf8("Mélanie"));
+    if (!QTest::qWaitFor([&] { return !screen->state().calendarLoadFlags.loading; }, 5000))
+        return nullptr;
+    QTest::qWait(150); // let the load's passes settle
+    m_responder.clear();
+    screen->state().cellEmployeeId = QStringLiteral("7");
+    return screen;
+}
+
+QStringList TestSlotActions::refreshes() const
+{
+    QStringList list;
+    for (const RecordedRequest &r : m_responder.requestsFor(kLoad)) {
+        const QString day = r.field("dateDebut") == r.field("dateFin") ? r.field("dateDebut")
+                                                                       : r.field("dateDebut") + ".." + r.field("dateFin");
+        list.append(r.field("idToiletteur") + QLatin1Char(' ') + day);
+    }
+    return list;
+}
+
+void TestSlotActions::openingAndClosingHours_data()
+{
+    QTest::addColumn<QString>("opening");
+    QTest::addColumn<QString>("closing");
+    QTest::addColumn<bool>("absent");
+    QTest::addColumn<QString>("hreOuverture");
+    QTest::addColumn<QString>("hreFermeture");
+    QTest::newRow("08:30 and 17:00") << "08:30" << "17:00" << false << "8.5" << "17.0";
+    QTest::newRow("11:45 and 20:20") << "11:45" << "20:20" << false << "11.75" << "20.333333333333332";
+    QTest::newRow("10:20 and 18:00") << "10:20" << "18:00" << false << "10.333333333333334" << "18.0";
+    QTest::newRow("empty hours") << "" << "" << false << "9.0" << "18.0";
+    QTest::newRow("parameters not loaded") << "" << "" << true << "9.0" << "18.0";
+}
+
+void TestSlotActions::openingAndClosingHours()
+{
+    QFETCH(QString, opening);
+    QFETCH(QString, closing);
+    QFETCH(bool, absent);
+    QFETCH(QString, hreOuverture);
+    QFETCH(QString, hreFermeture);
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    m_responder.answer(kHours, CannedAnswer::text("succes"));
+    const std::optional<QString> o = absent ? std::nullopt : std::optional<QString>(opening);
+    const std::optional<QString> c = absent ? std::nullopt : std::optional<QString>(closing);
+    screen->addOuvertureFermeture(QDateTime(kDay, QTime(10, 0)), o, c);
+    QVERIFY(screen->state().calendarLoadFlags.overlay);
+    QVERIFY(m_responder.waitForRequests(1));
+    const RecordedRequest request = m_responder.requests.first();
+    QCOMPARE(request.script, kHours);
+    QCOMPARE(request.fieldNames(), (QStringList{"license", "dateJour", "hreOuverture", "hreFermeture", "idToiletteur"}));
+    QCOMPARE(request.field("license"), QStringLiteral("OLDKEY")); // the key the screen was opened with
+    QCOMPARE(request.field("dateJour"), QStringLiteral("2024-06-04"));
+    QCOMPARE(request.field("hreOuverture"), hreOuverture);
+    QCOMPARE(request.field("hreFermeture"), hreFermeture);
+    QCOMPARE(request.field("idToiletteur"), QStringLiteral("7"));
+    QTRY_COMPARE(refreshes(), QStringList{"7 2024-06-04"});
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
+}
+
+void TestSlotActions::daysOff_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::newRow("holidays") << "-4";
+    QTest::newRow("day off") << "-5";
+}
+
+void TestSlotActions::daysOff()
+{
+    QFETCH(QString, type);
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    m_responder.answer(kDayOff, CannedAnswer::text("succes"));
+    screen->addJourConge(QDateTime(kDay, QTime(15, 0)), screen->state().paramApp->hreOuverture,
+                         screen->state().paramApp->hreFermeture, type);
+    QVERIFY(m_responder.waitForRequests(1));
+    const RecordedRequest request = m_responder.requests.first();
+    QCOMPARE(request.script, kDayOff);
+    QCOMPARE(request.fieldNames(), (QStringList{"license", "dateJour", "hreOuverture", "hreFermeture",
+                                                "idToiletteur", "typeCaseHoraire"}));
+    QCOMPARE(request.field("license"), QStringLiteral("OLDKEY"));
+    QCOMPARE(request.field("dateJour"), QStringLiteral("2024-06-04"));
+    QCOMPARE(request.field("hreOuverture"), QStringLiteral("8.5"));
+    QCOMPARE(request.field("hreFermeture"), QStringLiteral("17.0"));
+    QCOMPARE(request.field("idToiletteur"), QStringLiteral("7"));
+    QCOMPARE(request.field("typeCaseHoraire"), type);
+    QTRY_COMPARE(refreshes(), QStringList{"7 2024-06-04"});
+}
+
+void TestSlotActions::hoursAnswers_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("success") << QByteArray("succes") << QString();
+    QTest::newRow("refusal") << QByteArray("erreur: heures invalides")
+                             << QStringLiteral("Erreur de sauvegardeerreur: heures invalides");
+}
+
+void TestSlotActions::hoursAnswers()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, toast);
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    m_responder.answer(kHours, CannedAnswer::text(answer));
+    screen->addOuvertureFermeture(QDateTime(kDay, QTime(10, 0)), QStringLiteral("08:30"), QStringLiteral("17:00"));
+    QVERIFY(m_responder.waitForRequests(1));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
+    QTest::qWait(150);
+    QCOMPARE(toastText(m_nav), toast);
+    // The day is reloaded after a success only.
+    QCOMPARE(refreshes(), toast.isEmpty() ? QStringList{"7 2024-06-04"} : QStringList());
+}
+
+void TestSlotActions::unreadableHoursSendNothing()
+{
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    screen->addOuvertureFermeture(QDateTime(kDay, QTime(10, 0)), QStringLiteral("8:30"), QStringLiteral("17:00"));
+    QTest::qWait(100);
+    QVERIFY(m_responder.requests.isEmpty());
+    QVERIFY(!toastText(m_nav).isEmpty());
+    QVERIFY(!screen->state().calendarLoadFlags.overlay);
+}
+
+void TestSlotActions::pauseAndLunch_data()
+{
+    QTest::addColumn<QTime>("cell");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("hreDebut");
+    QTest::addColumn<QString>("hreFin");
+    QTest::newRow("pause at 12:00") << QTime(12, 0) << 30 << "-7" << "12.0" << "12.5";
+    QTest::newRow("pause at 10:00") << QTime(10, 0) << 30 << "-7" << "10.0" << "10.5";
+    QTest::newRow("lunch at 11:45") << QTime(11, 45) << 60 << "-3" << "11.75" << "12.75";
+    QTest::newRow("lunch at 12:00") << QTime(12, 0) << 60 << "-3" << "12.0" << "13.0";
+    QTest::newRow("pause at 10:20") << QTime(10, 20) << 30 << "-7" << "10.333333333333334" << "10.833333333333334";
+    // Past midnight the end goes on counting from the start's day.
+    QTest::newRow("pause at 23:45") << QTime(23, 45) << 30 << "-7" << "23.75" << "24.25";
+    QTest::newRow("lunch at 23:30") << QTime(23, 30) << 60 << "-3" << "23.5" << "24.5";
+}
+
+void TestSlotActions::pauseAndLunch()
+{
+    QFETCH(QTime, cell);
+    QFETCH(int, minutes);
+    QFETCH(QString, type);
+    QFETCH(QString, hreDebut);
+    QFETCH(QString, hreFin);
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    m_responder.answer(kSlot, CannedAnswer::text("succes~9~2024-06-04"));
+    const QDateTime start(kDay, cell);
+    screen->updateCaseNA_v2(screen->globalLicenceKey(), text(start), text(start.addSecs(minutes * 60)), type,
+                            screen->state().cellEmployeeId);
+    QVERIFY(screen->state().calendarLoadFlags.overlay);
+    QVERIFY(m_responder.waitForRequests(1));
+    const RecordedRequest request = m_responder.requests.first();
+    QCOMPARE(request.script, kSlot);
+    QCOMPARE(request.fieldNames(), (QStringList{"license", "idCaseHoraire", "dateJour", "hreDebut", "hreFin",
+                                                "typeCaseHoraire", "idToiletteur", "noteRDV"}));
+    QCOMPARE(request.field("license"), QStringLiteral("OLDKEY"));
+    QCOMPARE(request.field("idCaseHoraire"), QStringLiteral("0"));
+    QCOMPARE(request.field("dateJour"), QStringLiteral("2024-06-04"));
+    QCOMPARE(request.field("hreDebut"), hreDebut);
+    QCOMPARE(request.field("hreFin"), hreFin);
+    QCOMPARE(request.field("typeCaseHoraire"), type);
+    QCOMPARE(request.field("idToiletteur"), QStringLiteral("7"));
+    QCOMPARE(request.field("noteRDV"), QString());
+    QVERIFY(formValue(request.fields, QStringLiteral("noteRDV")).has_value());
+    QTRY_COMPARE(refreshes(), QStringList{"7 2024-06-04"});
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
+}
+
+void TestSlotActions::pauseAnswerAlwaysReloads_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("success") << QByteArray("succes");
+    QTest::newRow("refusal") << QByteArray("erreur: heures invalides");
+}
+
+void TestSlotActions::pauseAnswerAlwaysReloads()
+{
+    QFETCH(QByteArray, answer);
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    m_responder.answer(kSlot, CannedAnswer::text(answer));
+    const QDateTime start(kDay, QTime(12, 0));
+    screen->updateCaseNA_v2(screen->globalLicenceKey(), text(start), text(start.addSecs(1800)), QStringLiteral("-7"),
+                            QStringLiteral("7"));
+    QVERIFY(m_responder.waitForRequests(1));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
+    QTRY_COMPARE(refreshes(), QStringList{"7 2024-06-04"}); // reloaded, whatever the answer
+    QTest::qWait(100);
+    QCOMPARE(toastText(m_nav), QString()); // no message
+}
+
+void TestSlotActions::dayNote_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("success") << QByteArray("succes~12~2024-06-04") << QString();
+    QTest::newRow("duplicate") << QByteArray("doublon") << QStringLiteral("doublon de téléphone");
+    QTest::newRow("refusal") << QByteArray("erreur") << QStringLiteral("Erreur de sauvegardeerreur");
+}
+
+void TestSlotActions::dayNote()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, toast);
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    m_responder.answer(kSlot, CannedAnswer::text(answer));
+    screen->addNoteJour(QDateTime(kDay, QTime(9, 15)), QStringLiteral("7"));
+    QVERIFY(screen->state().calendarLoadFlags.overlay);
+    QVERIFY(m_responder.waitForRequests(1));
+    const RecordedRequest request = m_responder.requests.first();
+    QCOMPARE(request.script, kSlot);
+    QCOMPARE(request.fieldNames(), (QStringList{"license", "idCaseHoraire", "dateJour", "hreDebut", "hreFin",
+                                                "typeCaseHoraire", "idToiletteur", "noteRDV"}));
+    QCOMPARE(request.field("license"), QStringLiteral("NEWKEY"));
+    QCOMPARE(request.field("idCaseHoraire"), QString());
+    QCOMPARE(request.field("dateJour"), QStringLiteral("2024-06-04"));
+    QCOMPARE(request.field("hreDebut"), QStringLiteral("0"));
+    QCOMPARE(request.field("hreFin"), QStringLiteral("1"));
+    QCOMPARE(request.field("typeCaseHoraire"), QStringLiteral("-99"));
+    QCOMPARE(request.field("idToiletteur"), QStringLiteral("7"));
+    QCOMPARE(request.field("noteRDV"), QStringLiteral("Note"));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
+    QTest::qWait(150);
+    QCOMPARE(toastText(m_nav), toast);
+    QCOMPARE(refreshes(), toast.isEmpty() ? QStringList{"7 2024-06-04"} : QStringList());
+}
+
+void TestSlotActions::calculateDispo_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("done") << QByteArray("succes") << QString();
+    QTest::newRow("any text without error") << QByteArray("3 plages") << QString();
+    QTest::newRow("error") << QByteArray("error: date invalide") << QStringLiteral("error: date invalide");
+}
+
+void TestSlotActions::calculateDispo()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, toast);
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    m_responder.answer(kDispo, CannedAnswer::text(answer));
+    screen->calculateDispo(QStringLiteral("7"), QStringLiteral("2024-06-04"));
+    QVERIFY(!screen->state().calendarLoadFlags.overlay); // no overlay
+    QVERIFY(m_responder.waitForRequests(1));
+    const RecordedRequest request = m_responder.requests.first();
+    QCOMPARE(request.script, kDispo);
+    QCOMPARE(request.fieldNames(), (QStringList{"license", "idToiletteur", "dateJour"}));
+    QCOMPARE(request.field("license"), QStringLiteral("NEWKEY"));
+    QCOMPARE(request.field("idToiletteur"), QStringLiteral("7"));
+    QCOMPARE(request.field("dateJour"), QStringLiteral("2024-06-04"));
+    QTest::qWait(150);
+    QCOMPARE(toastText(m_nav), toast);
+    QCOMPARE(refreshes(), toast.isEmpty() ? QStringList{"7 2024-06-04"} : QStringList());
+}
+
+void TestSlotActions::reloadIsForTheColumnSentFor()
+{
+    // All groomers shown: the day note is sent for Mélanie's column; before its
+    // answer comes, a long press in Sophie's column moves cellEmployeeId.
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    screen->onSelectToiletteuse(QStringLiteral("Tous"));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    QTest::qWait(150);
+    m_responder.clear();
+    CannedAnswer slow = CannedAnswer::text("succes");
+    slow.delayMs = 300;
+    m_responder.answer(kSlot, slow);
+    screen->state().cellEmployeeId = QStringLiteral("7");
+    screen->addNoteJour(QDateTime(kDay, QTime(9, 0)), QStringLiteral("7"));
+    QVERIFY(m_responder.waitForRequests(1));
+    screen->state().cellEmployeeId = QStringLiteral("1");
+    QTRY_COMPARE(refreshes(), QStringList{"7 2024-06-04"});
+    QCOMPARE(screen->state().cellEmployeeId, QStringLiteral("1"));
+}
+
+void TestSlotActions::fromTheCellMenu_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("values"); // the fields after "license"
+    QTest::newRow("Ouverture fermeture") << "Ouverture\nfermeture" << kHours
+                                         << QStringList{"2024-06-04", "8.5", "17.0", "7"};
+    QTest::newRow("Vacances") << "Vacances" << kDayOff << QStringList{"2024-06-04", "8.5", "17.0", "7", "-4"};
+    QTest::newRow("Jour conge") << QString::fromUtf8("  Jour\nCongé") << kDayOff
+                                << QStringList{"2024-06-04", "8.5", "17.0", "7", "-5"};
+    QTest::newRow("Pause") << "Pause" << kSlot << QStringList{"0", "2024-06-04", "10.333333333333334",
+                                                              "10.833333333333334", "-7", "7", ""};
+    QTest::newRow("Diner") << QString::fromUtf8("Dîner") << kSlot
+                           << QStringList{"0", "2024-06-04", "10.333333333333334", "11.333333333333334", "-3", "7", ""};
+    QTest::newRow("note du jour") << "note du jour" << kSlot
+                                  << QStringList{"", "2024-06-04", "0", "1", "-99", "7", "Note"};
+    QTest::newRow("Recalcul Dispos") << "Recalcul\n Dispos" << kDispo << QStringList{"7", "2024-06-04"};
+}
+
+void TestSlotActions::fromTheCellMenu()
+{
+    // As the user meets it: a long press on the empty cell of 10:20, then the item.
+    QFETCH(QString, label);
+    QFETCH(QString, script);
+    QFETCH(QStringList, values);
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    m_responder.answer(script, CannedAnswer::text("succes"));
+    screen->state().lastPointerPosition = QPoint(200, 200);
+    screen->onLongPressCalendar(CalendarTapDetails::emptyPlace(QDateTime(kDay, QTime(10, 20))), QStringLiteral("7"));
+    GridPopupMenu *menu = screen->openCalendarMenu();
+    QVERIFY(menu);
+    const qsizetype index = [&] {
+        for (qsizetype i = 0; i < menu->items().size(); ++i) {
+            if (menu->items().at(i).label == label)
+                return i;
+        }
+        return qsizetype(-1);
+    }();
+    QVERIFY(index >= 0);
+    QTest::mouseClick(menu->itemButtons().at(index), Qt::LeftButton);
+    QVERIFY(m_responder.waitForRequests(1));
+    const RecordedRequest request = m_responder.requests.first();
+    QCOMPARE(request.script, script);
+    QStringList sent;
+    for (qsizetype i = 1; i < request.fields.size(); ++i)
+        sent.append(request.fields.at(i).second);
+    QCOMPARE(sent, values);
+    QTRY_COMPARE(refreshes(), QStringList{"7 2024-06-04"});
+}
+
+void TestSlotActions::noAnswerLeavesNoOverlay_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::newRow("hours") << 0;
+    QTest::newRow("day off") << 1;
+    QTest::newRow("pause") << 2;
+    QTest::newRow("day note") << 3;
+}
+
+void TestSlotActions::noAnswerLeavesNoOverlay()
+{
+    QFETCH(int, action);
+    m_responder.useAsService(1);
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    CannedAnswer never;
+    never.never = true;
+    for (const QString &script : {kHours, kDayOff, kSlot})
+        m_responder.answer(script, never);
+    const QDateTime cell(kDay, QTime(12, 0));
+    switch (action) {
+    case 0:
+        screen->addOuvertureFermeture(cell, QStringLiteral("08:30"), QStringLiteral("17:00"));
+        break;
+    case 1:
+        screen->addJourConge(cell, QStringLiteral("08:30"), QStringLiteral("17:00"), QStringLiteral("-5"));
+        break;
+    case 2:
+        screen->updateCaseNA_v2(screen->globalLicenceKey(), text(cell), text(cell.addSecs(1800)),
+                                QStringLiteral("-7"), QStringLiteral("7"));
+        break;
+    default:
+        screen->addNoteJour(cell, QStringLiteral("7"));
+        break;
+    }
+    QVERIFY(m_responder.waitForRequests(1));
+    QVERIFY(screen->state().calendarLoadFlags.overlay);
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->state().calendarLoadFlags.overlay, 4000);
+    QVERIFY(screen->calendarOverlay() && !screen->calendarOverlay()->isActive());
+    QCOMPARE(toastText(m_nav), QString());
+    QVERIFY(m_responder.requestsFor(kLoad).isEmpty());
+}
+
+QTEST_MAIN(TestSlotActions)
+#include "tst_slotActions.moc"

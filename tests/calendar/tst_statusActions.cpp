@@ -1,0 +1,582 @@
+#include "mainScreenActionsFixture.h"
+
+#include "calendar/smsRules.h"
+#include "platform/platform.h"
+#include "platform/urlLauncher.h"
+
+#include <QSignalSpy>
+
+using namespace ActionsFixture;
+
+namespace {
+
+PlatformKind platformNamed(const QString &name)
+{
+    if (name == QLatin1String("Android"))
+        return PlatformKind::Android;
+    if (name == QLatin1String("macOS"))
+        return PlatformKind::MacOS;
+    return PlatformKind::Windows;
+}
+
+// A launched link with every escape decoded.
+QString decodedLink(const QUrl &url)
+{
+    return QUrl::fromPercentEncoding(url.toEncoded());
+}
+
+const QStringList kSmsFields{"license", "idCaseHoraire", "telCell", "message", "messageId", "type", "sentStatus"};
+
+} // namespace
+
+class TestStatusActions : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void statusChangeRequest();
+    void statusAnswers_data();
+    void statusAnswers();
+    void statusChangeReloadsTheAppointmentsDay_data();
+    void statusChangeReloadsTheAppointmentsDay();
+    void appointmentTextWithoutCellNumber_data();
+    void appointmentTextWithoutCellNumber();
+    void appointmentTextByAccount_data();
+    void appointmentTextByAccount();
+    void messageSentNeedsStatus200_data();
+    void messageSentNeedsStatus200();
+    void textWithoutParameters();
+    void groupClientSmsConf();
+    void groupItems_data();
+    void groupItems();
+    void groupAnsweredNon();
+    void groupSmsWithoutCellNumber();
+    void groupConfirmerErrorsShowNothing();
+    void groupCareFinishedOnDevice();
+    void otherGroupLabelsDoNothing();
+    void reminders_data();
+    void reminders();
+    void reminderRefusedShowsAnswerAndReloadsNothing();
+
+private:
+    MainCalendar *open(const QString &typeCompte);
+    bool waitForScript(const QString &script, int count = 1);
+    int reloadCount() const;
+
+    ScriptedResponder m_responder;
+    Navigator *m_nav = nullptr;
+    RecordingUrlLauncher m_launcher;
+    ToastRecorder *m_toasts = nullptr;
+    QStringList m_loads; // the full loads asked, by groomer
+};
+
+void TestStatusActions::initTestCase()
+{
+    QVERIFY(m_responder.start());
+}
+
+void TestStatusActions::init()
+{
+    m_responder.useAsService();
+    m_responder.clear();
+    m_launcher = RecordingUrlLauncher();
+    UrlLauncher::setInstance(&m_launcher);
+    m_nav = new Navigator;
+    m_nav->resize(1000, 700);
+    m_nav->push(new Page);
+    m_nav->show();
+    m_loads.clear();
+    m_toasts = new ToastRecorder;
+}
+
+void TestStatusActions::cleanup()
+{
+    delete m_toasts;
+    m_toasts = nullptr;
+    delete m_nav;
+    m_nav = nullptr;
+    UrlLauncher::setInstance(nullptr);
+    Platform::reset();
+}
+
+MainCalendar *TestStatusActions::open(const QString &typeCompte)
+{
+    answerStartup(m_responder, typeCompte);
+    MainCalendar *screen = openScreen(m_nav);
+    if (!screen)
+        return nullptr;
+    connect(screen, &MainCalendar::calendarLoadRequested, this,
+            [this](const QString &, const QString &id) { m_loads.append(id); });
+    // Let the start-up requests go by; from here on only the actions' requests count.
+    qsizetype seen = -1;
+    for (int i = 0; i < 50 && seen != m_responder.requests.size(); ++i) {
+        seen = m_responder.requests.size();
+        QTest::qWait(100);
+    }
+    m_responder.clear();
+    m_loads.clear();
+    m_toasts->texts.clear();
+    return screen;
+}
+
+bool TestStatusActions::waitForScript(const QString &script, int count)
+{
+    return QTest::qWaitFor([&] { return m_responder.requestsFor(script).size() >= count; }, 5000);
+}
+
+int TestStatusActions::reloadCount() const
+{
+    return int(m_loads.size() + m_responder.requestsFor(kLoad).size());
+}
+
+void TestStatusActions::statusChangeRequest()
+{
+    MainCalendar *screen = open(QStringLiteral("admin"));
+    QVERIFY(screen);
+    screen->updateStatutCaseHoraire(QStringLiteral("501"), QStringLiteral("3"));
+    QVERIFY(waitForScript(kStatus));
+    const RecordedRequest request = m_responder.requestsFor(kStatus).first();
+    QCOMPARE(request.fieldNames(), (QStringList{"license", "idCaseHoraire", "idStatut"}));
+    QCOMPARE(request.field("license"), QStringLiteral("KEY"));
+    QCOMPARE(request.field("idCaseHoraire"), QStringLiteral("501"));
+    QCOMPARE(request.field("idStatut"), QStringLiteral("3"));
+}
+
+void TestStatusActions::statusAnswers_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("showToast");
+    QTest::addColumn<QStringList>("toasts");
+    QTest::newRow("refused, shown whole")
+        << 200 << QByteArray("error: RDV introuvable") << true << QStringList{"error: RDV introuvable"};
+    QTest::newRow("refused, without toast") << 200 << QByteArray("error: RDV introuvable") << false << QStringList{};
+    QTest::newRow("done: no toast") << 200 << QByteArray("succes") << true << QStringList{};
+    QTest::newRow("a 500 page is a failure, shown as nothing")
+        << 500 << QByteArray("<html><body>Internal error</body></html>") << true << QStringList{};
+}
+
+void TestStatusActions::statusAnswers()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, showToast);
+    QFETCH(QStringList, toasts);
+    MainCalendar *screen = open(QStringLiteral("admin"));
+    QVERIFY(screen);
+    m_responder.answer(kStatus, CannedAnswer::text(body, status));
+    screen->updateStatutCaseHoraire(QStringLiteral("501"), QStringLiteral("4"), showToast);
+    QVERIFY(waitForScript(kStatus));
+    QTest::qWait(200);
+    QCOMPARE(m_toasts->texts, toasts);
+}
+
+void TestStatusActions::statusChangeReloadsTheAppointmentsDay_data()
+{
+    QTest::addColumn<bool>("allEmployees");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("reloads");
+    QTest::newRow("one groomer shown") << false << QByteArray("succes") << true;
+    QTest::newRow("all groomers: the appointment's column") << true << QByteArray("succes") << true;
+    QTest::newRow("refused: nothing reloaded") << true << QByteArray("error: RDV introuvable") << false;
+}
+
+void TestStatusActions::statusChangeReloadsTheAppointmentsDay()
+{
+    QFETCH(bool, allEmployees);
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, reloads);
+    MainCalendar *screen = open(QStringLiteral("admin"));
+    QVERIFY(screen);
+    MainCalendarState &state = screen->state();
+    if (allEmployees) {
+        state.selectedEmployee.name = QString::fromLatin1(MainCalendar::kAllEmployeesName);
+        state.selectedEmployee.id = QString::fromLatin1(MainCalendar::kAllEmployeesId);
+    }
+    const QString shown = state.selectedEmployee.id;
+    const QDate day = QDate::currentDate().addDays(3);
+    // The long press on the appointment: its start and its column.
+    state.lastTappedDate = QDateTime(day, QTime(10, 0));
+    state.cellEmployeeId = QStringLiteral("2");
+    CannedAnswer slow = CannedAnswer::text(answer);
+    slow.delayMs = 300;
+    m_responder.answer(kStatus, slow);
+    screen->updateStatutCaseHoraire(QStringLiteral("501"), QStringLiteral("7"));
+    // Another cell is pressed while the answer travels.
+    state.lastTappedDate = QDateTime(day.addDays(2), QTime(15, 0));
+    state.cellEmployeeId = QStringLiteral("1");
+    QVERIFY(waitForScript(kStatus));
+    if (!reloads) {
+        QTest::qWait(500);
+        QVERIFY(m_responder.requestsFor(kLoad).isEmpty());
+        return;
+    }
+    QVERIFY(waitForScript(kLoad));
+    QTest::qWait(200);
+    const QList<RecordedRequest> loads = m_responder.requestsFor(kLoad);
+    QCOMPARE(loads.size(), 1);
+    const QString serviceDay = day.toString(QStringLiteral("yyyy-MM-dd"));
+    QCOMPARE(loads.first().field("dateDebut"), serviceDay);
+    QCOMPARE(loads.first().field("dateFin"), serviceDay);
+    QCOMPARE(loads.first().field("idToiletteur"), allEmployees ? QStringLiteral("2") : shown);
+    QCOMPARE(state.cellEmployeeId, QStringLiteral("1")); // the tapped column stays the tapped one
+}
+
+void TestStatusActions::appointmentTextWithoutCellNumber_data()
+{
+    QTest::addColumn<bool>("confirmation");
+    QTest::newRow("Sms conf.") << true;
+    QTest::newRow("Soins terminés") << false;
+}
+
+void TestStatusActions::appointmentTextWithoutCellNumber()
+{
+    QFETCH(bool, confirmation);
+    MainCalendar *screen = open(QStringLiteral("admin"));
+    QVERIFY(screen);
+    CaseHoraire record = appointment();
+    record.telCell = QString();
+    if (confirmation)
+        screen->smsConfirmationItem(record, QStringLiteral("501"));
+    else
+        screen->smsSoinsTerminesItem(record, QStringLiteral("501"));
+    QCOMPARE(m_toasts->texts, QStringList{QStringLiteral("Cellulaire non spécifié")});
+    QTest::qWait(200);
+    QVERIFY(m_responder.requests.isEmpty()); // the status stays as it was
+    QVERIFY(m_launcher.launched.isEmpty());
+}
+
+void TestStatusActions::appointmentTextByAccount_data()
+{
+    QTest::addColumn<QString>("typeCompte");
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<bool>("confirmation");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("smsType");  // "": no request
+    QTest::addColumn<QString>("message");  // the text sent, or the link opened
+    QTest::addColumn<QString>("link");     // "": none
+    const QString serviceText = QStringLiteral("Salon Éden : RDV de Médor le mardi 5 mars\n14:30\n. Merci!");
+    const QString deviceText = QStringLiteral("vNomSalon : RDV de Médor le mardi, 5 mars 14:30. Merci!");
+    QTest::newRow("admin, Sms conf.") << "admin" << "Windows" << true << "2" << "1" << serviceText << "";
+    QTest::newRow("user, Sms conf.") << "user" << "Windows" << true << "2" << "1" << serviceText << "";
+    QTest::newRow("public, Sms conf.") << "public" << "Android" << true << "2" << "1" << serviceText << "";
+    QTest::newRow("admin, Soins terminés") << "admin" << "Windows" << false << "8" << "7"
+                                           << QStringLiteral("Médor est prêt(e).") << "";
+    QTest::newRow("autonome on Windows, Sms conf.: no text leaves")
+        << "autonome" << "Windows" << true << "2" << "" << "" << "";
+    QTest::newRow("autonome on Android, Sms conf.: the device link with its text")
+        << "autonome" << "Android" << true << "2" << "" << ""
+        << QStringLiteral("sms:+1 514-555-1234?body=") + deviceText;
+    QTest::newRow("autonome on macOS, Soins terminés: the link without its text")
+        << "autonome" << "macOS" << false << "8" << "" << "" << "sms:5145551234";
+}
+
+void TestStatusActions::appointmentTextByAccount()
+{
+    QFETCH(QString, typeCompte);
+    QFETCH(QString, platform);
+    QFETCH(bool, confirmation);
+    QFETCH(QString, code);
+    QFETCH(QString, smsType);
+    QFETCH(QString, message);
+    QFETCH(QString, link);
+    MainCalendar *screen = open(typeCompte);
+    QVERIFY(screen);
+    Platform::setCurrent(platformNamed(platform));
+    if (confirmation)
+        screen->smsConfirmationItem(appointment(), QStringLiteral("501"));
+    else
+        screen->smsSoinsTerminesItem(appointment(), QStringLiteral("501"));
+    QVERIFY(waitForScript(kStatus));
+    const RecordedRequest status = m_responder.requestsFor(kStatus).first();
+    QCOMPARE(status.field("idCaseHoraire"), QStringLiteral("501"));
+    QCOMPARE(status.field("idStatut"), code);
+    if (smsType.isEmpty()) {
+        QTest::qWait(300);
+        QVERIFY(m_responder.requestsFor(kSms).isEmpty());
+        QCOMPARE(m_toasts->texts, QStringList{}); // no toast follows the device link
+    } else {
+        QVERIFY(waitForScript(kSms));
+        const RecordedRequest sms = m_responder.requestsFor(kSms).first();
+        QCOMPARE(sms.fieldNames(), kSmsFields);
+        QCOMPARE(sms.field("license"), QStringLiteral("KEY"));
+        QCOMPARE(sms.field("idCaseHoraire"), QStringLiteral("501"));
+        QCOMPARE(sms.field("telCell"), QStringLiteral("5145551234"));
+        QCOMPARE(sms.field("message"), message);
+        QCOMPARE(sms.field("messageId"), QString());
+        QCOMPARE(sms.field("type"), smsType);
+        QCOMPARE(sms.field("sentStatus"), QStringLiteral("1"));
+        QTRY_VERIFY(m_toasts->texts.contains(QStringLiteral("Message envoyé")));
+    }
+    QCOMPARE(m_launcher.launched.size(), link.isEmpty() ? 0 : 1);
+    if (!link.isEmpty())
+        QCOMPARE(decodedLink(m_launcher.launched.first()), link);
+}
+
+void TestStatusActions::messageSentNeedsStatus200_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("toasts");
+    QTest::newRow("accepted") << 200 << QByteArray("succes") << QStringList{"Message envoyé"};
+    QTest::newRow("any other text without error") << 200 << QByteArray("ok") << QStringList{"Message envoyé"};
+    QTest::newRow("refused, shown whole") << 200 << QByteArray("error: numéro invalide")
+                                          << QStringList{"error: numéro invalide"};
+    QTest::newRow("500 with a success text") << 500 << QByteArray("succes") << QStringList{};
+    QTest::newRow("500 page") << 500 << QByteArray("<h1>Internal Server Error</h1>") << QStringList{};
+    QTest::newRow("404") << 404 << QByteArray("Not found") << QStringList{};
+}
+
+void TestStatusActions::messageSentNeedsStatus200()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, toasts);
+    MainCalendar *screen = open(QStringLiteral("admin"));
+    QVERIFY(screen);
+    m_responder.answer(kSms, CannedAnswer::text(body, status));
+    screen->sendSmsConfirmation(appointment());
+    QVERIFY(waitForScript(kSms));
+    QTest::qWait(200);
+    QCOMPARE(m_toasts->texts, toasts);
+}
+
+void TestStatusActions::textWithoutParameters()
+{
+    MainCalendar *screen = open(QStringLiteral("admin"));
+    QVERIFY(screen);
+    // Parameters without the confirmation text: nothing is sent, no status "text sent".
+    screen->state().paramApp->msgConfirmation.reset();
+    screen->smsConfirmationItem(appointment(), QStringLiteral("501"));
+    QCOMPARE(m_toasts->texts, QStringList{kMessageUnavailable});
+    screen->state().paramApp.reset();
+    screen->rappelItem(appointment(), kReminderSend);
+    QTest::qWait(200);
+    QVERIFY(m_responder.requests.isEmpty());
+}
+
+void TestStatusActions::groupClientSmsConf()
+{
+    MainCalendar *screen = open(QStringLiteral("admin"));
+    QVERIFY(screen);
+    QVERIFY(screen->groupStatusItem(QStringLiteral("Sms conf."), appointment("501"), QStringLiteral("501;502;503;")));
+    OverlayDialog *dialog = openDialog(screen);
+    QVERIFY(dialog);
+    QCOMPARE(labelText(dialog, "dialogTitle"), QStringLiteral("Envoi SMS confirmation"));
+    QCOMPARE(labelText(dialog, "dialogMessage"), QStringLiteral("Exécuter pour tous les RDV du groupe?"));
+    QCOMPARE(buttonTexts(dialog), (QStringList{"non", "oui"}));
+    QTest::qWait(100);
+    QVERIFY(m_responder.requests.isEmpty()); // nothing before the answer
+    QVERIFY(clickButton(dialog, QStringLiteral("oui")));
+    QVERIFY(waitForScript(kStatus, 3));
+    QVERIFY(waitForScript(kSms, 1));
+    QTest::qWait(200);
+    QStringList ids;
+    for (const RecordedRequest &request : m_responder.requestsFor(kStatus)) {
+        QCOMPARE(request.field("idStatut"), QStringLiteral("2"));
+        ids.append(request.field("idCaseHoraire"));
+    }
+    ids.sort();
+    QCOMPARE(ids, (QStringList{"501", "502", "503"}));
+    const QList<RecordedRequest> sms = m_responder.requestsFor(kSms);
+    QCOMPARE(sms.size(), 1);
+    QCOMPARE(sms.first().fieldNames(), kSmsFields);
+    QCOMPARE(sms.first().field("idCaseHoraire"), QStringLiteral("501"));
+    QCOMPARE(sms.first().field("telCell"), QStringLiteral("5145551234"));
+    QCOMPARE(sms.first().field("type"), QStringLiteral("1"));
+    QCOMPARE(sms.first().field("message"),
+             QStringLiteral("Salon Éden : RDV de vos animaux le mardi 5 mars\n14:30\n. Merci!"));
+    QTRY_VERIFY(m_toasts->texts.contains(QStringLiteral("Message envoyé")));
+}
+
+void TestStatusActions::groupItems_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("confirm");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("smsType"); // "": no text
+    QTest::newRow("Annuler") << "Annuler" << "Suppression du RDV" << "SUPPRIMER" << "99" << "";
+    QTest::newRow("Confirmer") << "Confirmer" << "Confirmer les RDV" << "oui" << "3" << "";
+    QTest::newRow("Client arrivé") << QStringLiteral("Client\narrivé") << "Modifier les statuts" << "oui" << "7" << "";
+    QTest::newRow("Msg laissé") << QStringLiteral("Msg laissé") << "Modifier les statuts" << "oui" << "5" << "";
+    QTest::newRow("No show") << "No show" << "Modifier les statuts" << "oui" << "4" << "";
+    QTest::newRow("Inscrit") << "Inscrit" << "Modifier les statuts" << "oui" << "1" << "";
+    QTest::newRow("Soins terminés") << QStringLiteral("  Soins\nterminés") << QStringLiteral("Envoi Soins terminés")
+                                    << "oui" << "8" << "7";
+}
+
+void TestStatusActions::groupItems()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, title);
+    QFETCH(QString, confirm);
+    QFETCH(QString, code);
+    QFETCH(QString, smsType);
+    MainCalendar *screen = open(QStringLiteral("user"));
+    QVERIFY(screen);
+    QVERIFY(screen->groupStatusItem(label, appointment("610"), QStringLiteral("610;611;")));
+    OverlayDialog *dialog = openDialog(screen);
+    QVERIFY(dialog);
+    QCOMPARE(labelText(dialog, "dialogTitle"), title);
+    QCOMPARE(buttonTexts(dialog), (QStringList{"non", confirm}));
+    QVERIFY(clickButton(dialog, confirm));
+    QVERIFY(waitForScript(kStatus, 2));
+    if (!smsType.isEmpty())
+        QVERIFY(waitForScript(kSms));
+    QTest::qWait(200);
+    QStringList ids;
+    for (const RecordedRequest &request : m_responder.requestsFor(kStatus)) {
+        QCOMPARE(request.field("idStatut"), code);
+        ids.append(request.field("idCaseHoraire"));
+    }
+    ids.sort();
+    QCOMPARE(ids, (QStringList{"610", "611"}));
+    const QList<RecordedRequest> sms = m_responder.requestsFor(kSms);
+    QCOMPARE(sms.size(), smsType.isEmpty() ? 0 : 1);
+    if (!smsType.isEmpty()) {
+        QCOMPARE(sms.first().field("idCaseHoraire"), QStringLiteral("610"));
+        QCOMPARE(sms.first().field("type"), smsType);
+        QCOMPARE(sms.first().field("message"), QStringLiteral("vos animaux est prêt(e)."));
+    }
+}
+
+void TestStatusActions::groupAnsweredNon()
+{
+    MainCalendar *screen = open(QStringLiteral("admin"));
+    QVERIFY(screen);
+    QVERIFY(screen->groupStatusItem(QStringLiteral("Annuler"), appointment(), QStringLiteral("501;502;")));
+    OverlayDialog *dialog = openDialog(screen);
+    QVERIFY(dialog);
+    QVERIFY(clickButton(dialog, QStringLiteral("non")));
+    QTest::qWait(200);
+    QVERIFY(!openDialog(screen));
+    QVERIFY(m_responder.requests.isEmpty());
+}
+
+void TestStatusActions::groupSmsWithoutCellNumber()
+{
+    MainCalendar *screen = open(QStringLiteral("admin"));
+    QVERIFY(screen);
+    CaseHoraire record = appointment();
+    record.telCell = QString();
+    QVERIFY(screen->groupStatusItem(QStringLiteral("Sms conf."), record, QStringLiteral("501;502;")));
+    QVERIFY(clickButton(openDialog(screen), QStringLiteral("oui")));
+    QCOMPARE(m_toasts->texts, QStringList{QStringLiteral("Cellulaire non spécifié")});
+    QTest::qWait(200);
+    QVERIFY(m_responder.requests.isEmpty()); // no status changes
+}
+
+void TestStatusActions::groupConfirmerErrorsShowNothing()
+{
+    MainCalendar *screen = open(QStringLiteral("admin"));
+    QVERIFY(screen);
+    m_responder.answer(kStatus, CannedAnswer::text("error: statut refusé"));
+    QVERIFY(screen->groupStatusItem(QStringLiteral("Confirmer"), appointment(), QStringLiteral("501;502;503;")));
+    QVERIFY(clickButton(openDialog(screen), QStringLiteral("oui")));
+    QVERIFY(waitForScript(kStatus, 3));
+    QTest::qWait(300);
+    QCOMPARE(m_toasts->texts, QStringList{});
+    QCOMPARE(reloadCount(), 0);
+}
+
+void TestStatusActions::groupCareFinishedOnDevice()
+{
+    MainCalendar *screen = open(QStringLiteral("autonome"));
+    QVERIFY(screen);
+    Platform::setCurrent(PlatformKind::Android);
+    QVERIFY(screen->groupStatusItem(QStringLiteral("  Soins\nterminés"), appointment(), QStringLiteral("501;502;")));
+    QVERIFY(clickButton(openDialog(screen), QStringLiteral("oui")));
+    QVERIFY(waitForScript(kStatus, 2));
+    QTest::qWait(200);
+    QVERIFY(m_responder.requestsFor(kSms).isEmpty());
+    QCOMPARE(m_launcher.launched.size(), 1);
+    QCOMPARE(decodedLink(m_launcher.launched.first()),
+             QStringLiteral("sms:+1 514-555-1234?body=vos animaux est prêt(e)."));
+}
+
+void TestStatusActions::otherGroupLabelsDoNothing()
+{
+    MainCalendar *screen = open(QStringLiteral("admin"));
+    QVERIFY(screen);
+    for (const QString &label : {QStringLiteral("Copier"), QStringLiteral("Nouveau\n    RDV"), QString(),
+                                 QStringLiteral("Soins\nterminés")}) {
+        QVERIFY(!screen->groupStatusItem(label, appointment(), QStringLiteral("501;")));
+        QVERIFY(!openDialog(screen));
+    }
+}
+
+void TestStatusActions::reminders_data()
+{
+    QTest::addColumn<QString>("typeCompte");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("deltaDate");
+    QTest::addColumn<bool>("serviceText");
+    QTest::addColumn<QString>("link");
+    QTest::newRow("admin sends") << "admin" << kReminderSend << "0" << true << "";
+    QTest::newRow("public sends through the device")
+        << "public" << kReminderSend << "0" << false
+        << QStringLiteral("sms:+1 514-555-1234?body=Il est temps de revoir Médor.");
+    QTest::newRow("autonome sends through the device")
+        << "autonome" << kReminderSend << "0" << false
+        << QStringLiteral("sms:+1 514-555-1234?body=Il est temps de revoir Médor.");
+    QTest::newRow("admin cancels") << "admin" << kReminderCancel << "-365" << false << "";
+    QTest::newRow("public cancels") << "public" << kReminderCancel << "-365" << false << "";
+}
+
+void TestStatusActions::reminders()
+{
+    QFETCH(QString, typeCompte);
+    QFETCH(int, mode);
+    QFETCH(QString, deltaDate);
+    QFETCH(bool, serviceText);
+    QFETCH(QString, link);
+    MainCalendar *screen = open(typeCompte);
+    QVERIFY(screen);
+    Platform::setCurrent(PlatformKind::Android);
+    CaseHoraire reminder = appointment(QStringLiteral("900"));
+    reminder.typeCase = QStringLiteral("-98");
+    screen->rappelItem(reminder, mode);
+    QVERIFY(waitForScript(kRappel));
+    const RecordedRequest request = m_responder.requestsFor(kRappel).first();
+    QCOMPARE(request.fieldNames(), (QStringList{"license", "idAnimal", "rappelAEnvoyer", "deltaDate"}));
+    QCOMPARE(request.field("license"), QStringLiteral("KEY"));
+    QCOMPARE(request.field("idAnimal"), QStringLiteral("77"));
+    QCOMPARE(request.field("rappelAEnvoyer"), QStringLiteral("0"));
+    QCOMPARE(request.field("deltaDate"), deltaDate);
+    // The accepted update reloads the calendar.
+    QTRY_VERIFY(reloadCount() >= 1);
+    if (serviceText) {
+        QVERIFY(waitForScript(kSms));
+        const RecordedRequest sms = m_responder.requestsFor(kSms).first();
+        QCOMPARE(sms.fieldNames(), kSmsFields);
+        QCOMPARE(sms.field("idCaseHoraire"), QStringLiteral("0"));
+        QCOMPARE(sms.field("type"), QStringLiteral("6"));
+        QCOMPARE(sms.field("telCell"), QStringLiteral("5145551234"));
+        QCOMPARE(sms.field("message"), QStringLiteral("Il est temps de revoir Médor."));
+    } else {
+        QTest::qWait(200);
+        QVERIFY(m_responder.requestsFor(kSms).isEmpty());
+    }
+    QCOMPARE(m_launcher.launched.size(), link.isEmpty() ? 0 : 1);
+    if (!link.isEmpty())
+        QCOMPARE(decodedLink(m_launcher.launched.first()), link);
+}
+
+void TestStatusActions::reminderRefusedShowsAnswerAndReloadsNothing()
+{
+    MainCalendar *screen = open(QStringLiteral("admin"));
+    QVERIFY(screen);
+    m_responder.answer(kRappel, CannedAnswer::text("error: animal introuvable"));
+    screen->rappelItem(appointment(), kReminderCancel);
+    QVERIFY(waitForScript(kRappel));
+    QTRY_COMPARE(m_toasts->texts, QStringList{QStringLiteral("error: animal introuvable")});
+    QTest::qWait(200);
+    QCOMPARE(reloadCount(), 0);
+}
+
+QTEST_MAIN(TestStatusActions)
+#include "tst_statusActions.moc"

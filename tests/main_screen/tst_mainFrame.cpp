@@ -1,0 +1,1124 @@
+// The main screen's frame as a user meets it: the bottom bar and its guarded
+// sections, the floating buttons, the app bar, the drawer with its entries, the
+// legend and the display options, and the calendar's navigation.
+#include "calendar/calendarController.h"
+#include "calendar/calendarView.h"
+#include "foundation/dialogs.h"
+#include "foundation/loadingOverlay.h"
+#include "foundation/multiSelectDialog.h"
+#include "main_screen/mainCalendar.h"
+#include "main_screen/mainFrameWidgets.h"
+#include "platform/appSettings.h"
+#include "platform/clock.h"
+#include "platform/localStore.h"
+#include "platform/platform.h"
+#include "platform/urlLauncher.h"
+#include "scriptedResponder.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+Q_DECLARE_METATYPE(CalendarViewType)
+Q_DECLARE_METATYPE(CannedAnswer)
+Q_DECLARE_METATYPE(PlatformKind)
+
+namespace {
+
+const QString kSession = QStringLiteral("validateLicenseKeyAndOptions.php");
+const QString kParam = QStringLiteral("getParam_V4.php");
+const QString kStatut = QStringLiteral("getStatut.php");
+const QString kGroomers = QStringLiteral("getToiletteurBySessionV2.php");
+const QString kInvoices = QStringLiteral("getFactureNonPaye.php");
+const QString kVersion = QStringLiteral("getLatestVersion.php");
+const QString kLoad = QStringLiteral("getCaseHoraireByToiletteurV9.php");
+const QString kRappel = QStringLiteral("getRappel.php");
+
+const QByteArray kParamJson = R"([{"nomSalon":"Salon Éden","hreOuverture":"09:00","hreFermeture":"18:00","idkey":" a+b ","token":"t&k#1","password":"secret"}])";
+const QByteArray kGroomersJson = R"([{"idToiletteur":"1","prenomToiletteur":"Sophie"},{"idToiletteur":"2","prenomToiletteur":"Mélanie"},{"idToiletteur":"3","prenomToiletteur":"Julien"}])";
+const QByteArray kStatutJson = R"([{"idStatut":"1","statut":"Inscrit","couleur":"#2196F3"},{"idStatut":"2","statut":"Confirmé","couleur":"#4CAF50"},{"idStatut":"3","statut":"Annulé","couleur":"F44336"}])";
+
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+class TestMainFrame : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void guardedSection_data();
+    void guardedSection();
+    void guardedDrawerEntriesForUser();
+    void guardedControlsWaitForTheSession();
+    void rappelWithAllGroomersThenHoraire();
+    void addButton_data();
+    void addButton();
+    void previousNextButtons_data();
+    void previousNextButtons();
+    void refreshButton();
+    void drawerBadge_data();
+    void drawerBadge();
+    void groomerMenuAndShownGroomers();
+    void viewMenu();
+    void listSearchFields();
+    void invoicesPage_data();
+    void invoicesPage();
+    void invoicesHiddenAndOtherEntries();
+    void legend_data();
+    void legend();
+    void displayOptionsSurviveARestart_data();
+    void displayOptionsSurviveARestart();
+    void cellHeight_data();
+    void cellHeight();
+    void fontSizeHasAFloor();
+    void navigation_data();
+    void navigation();
+    void jumpToDate();
+    void dialogWidth_data();
+    void dialogWidth();
+    void pointerPosition();
+
+private:
+    MainCalendar *open(const QByteArray &session = "v~1~x~2~admin~NEWKEY");
+    bool waitReady(MainCalendar *screen);
+    int loadCount() const;
+    QWidget *window() const { return m_nav; }
+    OverlayDialog *topDialog() const;
+    static QStringList labelsOf(QWidget *widget);
+    static QPushButton *buttonOf(OverlayDialog *dialog, const QString &text);
+    template<class T = QAbstractButton>
+    static T *child(MainCalendar *screen, const QString &name);
+    static void trigger(MainCalendar *screen, const QString &menu, const QString &text);
+    void openDrawer(MainCalendar *screen);
+    void save(const QString &name);
+
+    ScriptedResponder m_responder;
+    RecordingUrlLauncher m_launcher;
+    Navigator *m_nav = nullptr;
+    QStringList m_loads; // groomer ids of the full loads asked
+    QList<CalendarEditorRequest> m_editors;
+};
+
+void TestMainFrame::initTestCase()
+{
+    QVERIFY(m_responder.start());
+}
+
+void TestMainFrame::init()
+{
+    m_responder.useAsService();
+    AppSettings s = AppSettings::instance();
+    s.sessionCheckUserName = QStringLiteral("SESSIONUSER00001");
+    s.sessionCheckPassword = QStringLiteral("SESSIONPASS00001");
+    s.productPagesBaseUrl = QStringLiteral("https://vostrel.test/");
+    s.invoicesHiddenAccountKey = QStringLiteral("000000000000");
+    s.supportContactText = QStringLiteral("Soutien : 1 800 555-0199");
+    s.supportPhoneNumber = QStringLiteral("18005550199");
+    AppSettings::setInstance(s);
+    m_responder.clear();
+    m_responder.answer(kSession, CannedAnswer::text("v~1~x~2~admin~NEWKEY"));
+    m_responder.answer(kParam, CannedAnswer::json(kParamJson));
+    m_responder.answer(kStatut, CannedAnswer::json(kStatutJson));
+    m_responder.answer(kGroomers, CannedAnswer::json(kGroomersJson));
+    m_responder.answer(kInvoices, CannedAnswer::text("0"));
+    m_responder.answer(kVersion, CannedAnswer::text("3.2.9"));
+    m_responder.answer(kLoad, CannedAnswer::json("[]"));
+    m_responder.answer(kRappel, CannedAnswer::json("[]"));
+    for (const char *list : {"searchClient.php", "searchRace.php", "searchSoins.php", "searchAttente.php",
+                             "searchModeleHoraire.php", "searchDepense.php", "getCaseHoraireRecu.php"})
+        m_responder.answer(QString::fromLatin1(list), CannedAnswer::json("[]"));
+    UrlLauncher::setInstance(&m_launcher);
+    m_launcher = RecordingUrlLauncher();
+    QSettings(LocalStore::commonStorePath(), QSettings::NativeFormat).clear();
+    QFile::remove(LocalStore::windowsStorePath());
+    m_nav = new Navigator;
+    m_nav->resize(1000, 700);
+    m_nav->push(new Page);
+    m_nav->show();
+    m_loads.clear();
+    m_editors.clear();
+}
+
+void TestMainFrame::cleanup()
+{
+    delete m_nav;
+    m_nav = nullptr;
+    UrlLauncher::setInstance(nullptr);
+    Platform::reset();
+    Clock::reset();
+}
+
+MainCalendar *TestMainFrame::open(const QByteArray &session)
+{
+    m_responder.answer(kSession, CannedAnswer::text(session));
+    auto *screen = new MainCalendar(QStringLiteral("OLDKEY"));
+    connect(screen, &MainCalendar::calendarLoadRequested, this,
+            [this](const QString &, const QString &id) { m_loads.append(id); });
+    connect(screen, &MainCalendar::editorRequested, this,
+            [this](const CalendarEditorRequest &request) { m_editors.append(request); });
+    m_nav->push(screen);
+    return screen;
+}
+
+bool TestMainFrame::waitReady(MainCalendar *screen)
+{
+    // The groomers, the parameters and the statuses, then the first load.
+    return QTest::qWaitFor([&] {
+        const MainCalendarState &s = screen->state();
+        return !s.employeeLists.names.isEmpty() && s.paramApp && !s.statuses.isEmpty() && loadCount() > 0
+            && !s.calendarLoadFlags.loading;
+    }, 5000);
+}
+
+int TestMainFrame::loadCount() const
+{
+    return int(m_loads.size() + m_responder.requestsFor(kLoad).size() + m_responder.requestsFor(kRappel).size());
+}
+
+OverlayDialog *TestMainFrame::topDialog() const
+{
+    const QList<OverlayDialog *> open = OverlayDialog::openDialogs(m_nav->window());
+    return open.isEmpty() ? nullptr : open.last();
+}
+
+QStringList TestMainFrame::labelsOf(QWidget *widget)
+{
+    QStringList texts;
+    for (QLabel *label : widget->findChildren<QLabel *>())
+        if (!label->text().isEmpty())
+            texts.append(label->text());
+    return texts;
+}
+
+QPushButton *TestMainFrame::buttonOf(OverlayDialog *dialog, const QString &text)
+{
+    for (QPushButton *button : dialog->buttons())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+template<class T>
+T *TestMainFrame::child(MainCalendar *screen, const QString &name)
+{
+    return screen->findChild<T *>(name);
+}
+
+void TestMainFrame::trigger(MainCalendar *screen, const QString &menu, const QString &text)
+{
+    auto *found = screen->findChild<QMenu *>(menu);
+    QVERIFY2(found, qPrintable(menu));
+    for (QAction *action : found->actions()) {
+        if (action->text() == text) {
+            action->trigger();
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no entry %1 in %2").arg(text, menu)));
+}
+
+void TestMainFrame::openDrawer(MainCalendar *screen)
+{
+    QTest::mouseClick(child(screen, QStringLiteral("drawerButton")), Qt::LeftButton);
+    QVERIFY(screen->isDrawerOpen());
+    QTRY_COMPARE(screen->drawer()->findChild<QWidget *>(QStringLiteral("drawerPanel"))->x(), 0);
+}
+
+void TestMainFrame::save(const QString &name)
+{
+    const QString folder = QStringLiteral(VOSTREL_SCREENSHOT_DIR) + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    QVERIFY(m_nav->grab().save(folder + QLatin1Char('/') + name));
+}
+
+// ---- Sections and their guard ------------------------------------------------
+
+void TestMainFrame::guardedSection_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("password"); // typed in the password dialog; "" presses "Annuler"
+    QTest::addColumn<QString>("alertTitle");
+    QTest::addColumn<bool>("passwordDialog");
+    QTest::addColumn<int>("section");
+    QTest::newRow("admin goes straight to the list") << "admin" << "" << "" << false << 2;
+    QTest::newRow("autonome goes straight to the list") << "autonome" << "" << "" << false << 2;
+    QTest::newRow("user is refused and stays") << "user" << "" << u("Accès refusé") << false << 0;
+    QTest::newRow("public cancels and stays") << "public" << "" << "" << true << 0;
+    QTest::newRow("public with the password") << "public" << "secret" << "" << true << 2;
+    QTest::newRow("public with a wrong password") << "public" << "Secret" << "" << true << 0;
+    QTest::newRow("another type: nothing") << "invité" << "" << "" << false << 0;
+}
+
+void TestMainFrame::guardedSection()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, password);
+    QFETCH(QString, alertTitle);
+    QFETCH(bool, passwordDialog);
+    QFETCH(int, section);
+    MainCalendar *screen = open(QStringLiteral("v~1~x~2~%1~NEWKEY").arg(type).toUtf8());
+    QVERIFY(waitReady(screen));
+    QTest::mouseClick(child(screen, QStringLiteral("bottomItem2")), Qt::LeftButton); // "Race"
+    OverlayDialog *dialog = topDialog();
+    if (!alertTitle.isEmpty()) {
+        QVERIFY(dialog);
+        QCOMPARE(labelsOf(dialog), (QStringList{alertTitle, u("Vous n'avez pas l'autorisation sur cette section")}));
+        QVERIFY(buttonOf(dialog, QStringLiteral("fermer")));
+        QCOMPARE(screen->state().mainSectionIndex, 0);
+        QTest::mouseClick(buttonOf(dialog, QStringLiteral("fermer")), Qt::LeftButton);
+        QVERIFY(!topDialog());
+    } else if (passwordDialog) {
+        QVERIFY(dialog);
+        QCOMPARE(dialog->objectName(), QStringLiteral("passwordDialog"));
+        QCOMPARE(screen->state().mainSectionIndex, 0);
+        if (password.isEmpty()) {
+            QTest::mouseClick(buttonOf(dialog, QStringLiteral("Annuler")), Qt::LeftButton);
+            QVERIFY(!topDialog());
+        } else {
+            auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("passwordField"));
+            QTest::keyClicks(field, password);
+            QTest::mouseClick(buttonOf(dialog, QStringLiteral("ouvrir")), Qt::LeftButton);
+            QCOMPARE(topDialog() != nullptr, section == 0); // a wrong password keeps the dialog
+        }
+    } else {
+        QVERIFY(!dialog);
+    }
+    QCOMPARE(screen->state().mainSectionIndex, section);
+    // The bar shows the section as its current item, in the accent colour.
+    QVERIFY(child(screen, QStringLiteral("bottomItem%1").arg(section))->styleSheet().contains(QStringLiteral("#ff39c9bb")));
+    QCOMPARE(child<QWidget>(screen, QStringLiteral("listAppBar"))->isVisible(), section == 2);
+}
+
+void TestMainFrame::guardedDrawerEntriesForUser()
+{
+    MainCalendar *screen = open("v~1~x~2~user~NEWKEY");
+    QVERIFY(waitReady(screen));
+    openDrawer(screen);
+    for (const char *entry : {"facturesTile", "parametresTile", "exportTile"}) {
+        QTest::mouseClick(child(screen, QString::fromLatin1(entry)), Qt::LeftButton);
+        OverlayDialog *dialog = topDialog();
+        QVERIFY2(dialog, entry);
+        QVERIFY(labelsOf(dialog).contains(u("Accès refusé")));
+        dialog->dismiss();
+        QTRY_VERIFY(!topDialog());
+    }
+    QVERIFY(m_launcher.launched.isEmpty());
+    QVERIFY(m_editors.isEmpty());
+    // The other entries work as for every account.
+    QTest::mouseClick(child(screen, QStringLiteral("updateTile")), Qt::LeftButton);
+    QCOMPARE(m_launcher.launched, (QList<QUrl>{QUrl(QStringLiteral("https://vostrel.test/download.html"))}));
+    QTest::mouseClick(child(screen, QStringLiteral("legendeTile")), Qt::LeftButton);
+    QVERIFY(topDialog());
+    QCOMPARE(topDialog()->objectName(), QStringLiteral("legendDialog"));
+    QTest::mouseClick(buttonOf(topDialog(), QStringLiteral("fermer")), Qt::LeftButton);
+    QTest::mouseClick(child(screen, QStringLiteral("optionsTile")), Qt::LeftButton);
+    QVERIFY(screen->state().displayOptionsOpen);
+    QVERIFY(screen->isDrawerOpen()); // no entry closes the drawer
+}
+
+void TestMainFrame::guardedControlsWaitForTheSession()
+{
+    CannedAnswer never;
+    never.never = true;
+    m_responder.answer(kSession, never);
+    auto *screen = new MainCalendar(QStringLiteral("OLDKEY"));
+    connect(screen, &MainCalendar::editorRequested, this,
+            [this](const CalendarEditorRequest &request) { m_editors.append(request); });
+    m_nav->push(screen);
+    QVERIFY(m_responder.waitForRequests(1));
+    for (int item : {1, 2, 3}) {
+        QTest::mouseClick(child(screen, QStringLiteral("bottomItem%1").arg(item)), Qt::LeftButton);
+        QVERIFY(!topDialog());
+        QCOMPARE(screen->state().mainSectionIndex, 0);
+    }
+    openDrawer(screen);
+    for (const char *entry : {"facturesTile", "parametresTile", "exportTile"}) {
+        QTest::mouseClick(child(screen, QString::fromLatin1(entry)), Qt::LeftButton);
+        QVERIFY2(!topDialog(), entry);
+    }
+    QVERIFY(m_launcher.launched.isEmpty());
+    QVERIFY(m_editors.isEmpty());
+    // Until the answer the calendar lies under its overlay.
+    QVERIFY(screen->calendarOverlay()->isActive());
+}
+
+void TestMainFrame::rappelWithAllGroomersThenHoraire()
+{
+    MainCalendar *screen = open("v~1~x~2~admin~NEWKEY"); // the session's groomer: Mélanie
+    QVERIFY(waitReady(screen));
+    trigger(screen, QStringLiteral("viewMenu"), QStringLiteral("Jour"));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    trigger(screen, QStringLiteral("groomerMenu"), QStringLiteral("Tous"));
+    QCOMPARE(screen->state().selectedEmployee.name, QStringLiteral("Tous"));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    const int before = loadCount();
+
+    QTest::mouseClick(child(screen, QStringLiteral("bottomItem4")), Qt::LeftButton); // "Rappel"
+    const MainCalendarState &s = screen->state();
+    QCOMPARE(s.mainSectionIndex, 4);
+    QCOMPARE(s.selectedEmployee.name, u("Mélanie")); // the reminders fill one calendar
+    QCOMPARE(s.currentView, CalendarViewType::Month);
+    QCOMPARE(s.calendarControl->view(), CalendarViewType::Month);
+    QCOMPARE(s.savedView, CalendarViewType::Day);
+    QTRY_VERIFY(loadCount() > before);
+    // The account's reminders, in one month calendar.
+    QTRY_VERIFY(!m_responder.requestsFor(kRappel).isEmpty());
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    const auto shownViews = [screen] {
+        int shown = 0;
+        for (CalendarView *view : screen->calendarArea()->findChildren<CalendarView *>())
+            shown += view->isVisible() ? 1 : 0;
+        return shown;
+    };
+    QTRY_COMPARE(shownViews(), 1);
+    QVERIFY(!child<QWidget>(screen, QStringLiteral("showGroomersButton"))->isVisible());
+    QVERIFY(!child<QWidget>(screen, QStringLiteral("viewMenuButton"))->isVisible());
+    QVERIFY(child<QWidget>(screen, QStringLiteral("jumpToDateButton"))->isVisible());
+    QVERIFY(child<QWidget>(screen, QStringLiteral("clientPickerButton"))->isVisible());
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+
+    const int beforeHoraire = loadCount();
+    QTest::mouseClick(child(screen, QStringLiteral("bottomItem0")), Qt::LeftButton); // "Horaire"
+    QCOMPARE(s.mainSectionIndex, 0);
+    QCOMPARE(s.selectedEmployee.name, u("Mélanie"));
+    QCOMPARE(s.selectedEmployee.id, QStringLiteral("2"));
+    QCOMPARE(s.currentView, CalendarViewType::Day); // the view shown before "Rappel"
+    QCOMPARE(s.calendarControl->view(), CalendarViewType::Day);
+    QTRY_VERIFY(loadCount() > beforeHoraire);
+    if (!m_loads.isEmpty())
+        QCOMPARE(m_loads.last(), QStringLiteral("2"));
+    QTRY_VERIFY(!m_responder.requestsFor(kLoad).isEmpty());
+    QCOMPARE(m_responder.requestsFor(kLoad).last().field(QStringLiteral("idToiletteur")), QStringLiteral("2"));
+    QTRY_COMPARE(shownViews(), 1); // that groomer alone
+    QVERIFY(child<QWidget>(screen, QStringLiteral("viewMenuButton"))->isVisible());
+
+    // "Rappel" twice keeps the view to come back to.
+    QTest::mouseClick(child(screen, QStringLiteral("bottomItem4")), Qt::LeftButton);
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    QTest::mouseClick(child(screen, QStringLiteral("bottomItem4")), Qt::LeftButton);
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    QTest::mouseClick(child(screen, QStringLiteral("bottomItem0")), Qt::LeftButton);
+    QCOMPARE(s.currentView, CalendarViewType::Day);
+}
+
+void TestMainFrame::addButton_data()
+{
+    QTest::addColumn<int>("item");    // bottom-bar item, or -1 for the popup
+    QTest::addColumn<QString>("list"); // the popup's entry
+    QTest::addColumn<QString>("tooltip");
+    QTest::addColumn<QString>("opener");
+    QTest::newRow("Horaire") << 0 << "" << "" << "";
+    QTest::newRow("Rappel") << 4 << "" << "" << "";
+    QTest::newRow("Client") << 1 << "" << "Nouv. Client" << "openClientPage";
+    QTest::newRow("Race") << 2 << "" << "Nouv. Race" << "openRacePage";
+    QTest::newRow("Soins") << 3 << "" << "Nouv. Soin" << "openSoinsPage";
+    QTest::newRow("Liste d'attente") << -1 << u("Liste d'attente") << u("Ajout de client à la liste d'attente")
+                                     << "openAttentePage";
+    QTest::newRow("Modele Horaire") << -1 << u("Modele Horaire") << u("Ajout d'un modèle horaire")
+                                    << "openModeleHorairePage";
+    QTest::newRow("Dépenses") << -1 << u("Dépenses") << u("Ajouter dépense") << "openDepensePage";
+    QTest::newRow("Liste des reçus") << -1 << u("Liste des reçus") << "" << "";
+}
+
+void TestMainFrame::addButton()
+{
+    QFETCH(int, item);
+    QFETCH(QString, list);
+    QFETCH(QString, tooltip);
+    QFETCH(QString, opener);
+    MainCalendar *screen = open();
+    QVERIFY(waitReady(screen));
+    if (item >= 0)
+        QTest::mouseClick(child(screen, QStringLiteral("bottomItem%1").arg(item)), Qt::LeftButton);
+    else
+        trigger(screen, QStringLiteral("subListMenu"), list);
+    if (item < 0) {
+        QCOMPARE(screen->state().mainSectionIndex, 5);
+        // The list app bar with the list's own search field.
+        QVERIFY(child<QWidget>(screen, QStringLiteral("listAppBar"))->isVisible());
+        QVERIFY(child(screen, QStringLiteral("bottomItem5"))->styleSheet().contains(QStringLiteral("#ff39c9bb")));
+    }
+    auto *add = child(screen, QStringLiteral("addButton"));
+    QCOMPARE(add->isVisible(), !tooltip.isEmpty());
+    QCOMPARE(screen->isFabShown(), !tooltip.isEmpty());
+    QCOMPARE(screen->getFabTooltip(), tooltip);
+    if (tooltip.isEmpty())
+        return;
+    QCOMPARE(add->toolTip(), tooltip);
+    QTest::mouseClick(add, Qt::LeftButton);
+    QCOMPARE(m_editors.size(), 1);
+    QCOMPARE(m_editors.first().opener, opener);
+    QCOMPARE(m_editors.first().id, QStringLiteral("0"));
+}
+
+void TestMainFrame::previousNextButtons_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("groomer");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("chevrons");
+    const QSize portrait(600, 900);
+    const QSize landscape(1000, 700);
+    QTest::newRow("portrait, one groomer") << portrait << "Sophie" << 0 << false << false;
+    QTest::newRow("portrait, Tous") << portrait << "Tous" << 0 << true << false;
+    QTest::newRow("landscape, one groomer") << landscape << "Sophie" << 0 << true << true;
+    QTest::newRow("landscape, Tous") << landscape << "Tous" << 0 << true << true;
+    QTest::newRow("landscape, Rappel") << landscape << "Sophie" << 4 << false << true;
+    QTest::newRow("portrait, Tous, Client") << portrait << "Tous" << 1 << false << false;
+}
+
+void TestMainFrame::previousNextButtons()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, groomer);
+    QFETCH(int, item);
+    QFETCH(bool, shown);
+    QFETCH(bool, chevrons);
+    MainCalendar *screen = open();
+    QVERIFY(waitReady(screen));
+    trigger(screen, QStringLiteral("groomerMenu"), groomer);
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    m_nav->resize(size);
+    if (item != 0)
+        QTest::mouseClick(child(screen, QStringLiteral("bottomItem%1").arg(item)), Qt::LeftButton);
+    QTRY_COMPARE(child(screen, QStringLiteral("previousButton"))->isVisible(), shown);
+    QCOMPARE(child(screen, QStringLiteral("nextButton"))->isVisible(), shown);
+    QCOMPARE(child(screen, QStringLiteral("previousButton"))->toolTip(), u("Préc."));
+    QCOMPARE(child(screen, QStringLiteral("nextButton"))->toolTip(), u("Suiv."));
+    if (item == 1)
+        return; // the list app bar has no chevrons
+    QCOMPARE(child(screen, QStringLiteral("previousWeekButton"))->isVisible(), chevrons);
+    QCOMPARE(child(screen, QStringLiteral("nextWeekButton"))->isVisible(), chevrons);
+    QCOMPARE(child(screen, QStringLiteral("previousWeekButton"))->toolTip(), u("Semaine précédente"));
+    QCOMPARE(child(screen, QStringLiteral("nextWeekButton"))->toolTip(), u("Semaine suivante"));
+}
+
+void TestMainFrame::refreshButton()
+{
+    MainCalendar *screen = open();
+    QVERIFY(waitReady(screen));
+    QToolButton *refresh = screen->refreshButton();
+    QCOMPARE(refresh->toolTip(), u("Rafraîchir"));
+    QVERIFY(refresh->styleSheet().contains(QStringLiteral("#94004a")));
+    // A failed load: red.
+    screen->state().calendarLoadFlags.loadError = true;
+    screen->redraw();
+    QVERIFY(refresh->styleSheet().contains(QStringLiteral("#f44336")));
+    // A load under way: the animation on no background; pressing does nothing.
+    screen->state().calendarLoadFlags.loadError = false;
+    screen->state().calendarLoadFlags.loading = true;
+    screen->redraw();
+    QVERIFY(refresh->styleSheet().contains(QStringLiteral("transparent")));
+    QCOMPARE(refresh->iconSize(), QSize(40, 40));
+    const int before = loadCount();
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    QTest::qWait(100);
+    QCOMPARE(loadCount(), before);
+    screen->state().calendarLoadFlags.loading = false;
+    screen->redraw();
+    QVERIFY(refresh->styleSheet().contains(QStringLiteral("#94004a")));
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    QTRY_VERIFY(loadCount() > before);
+    // On a list the list is asked again and the section stays.
+    QTest::mouseClick(child(screen, QStringLiteral("bottomItem1")), Qt::LeftButton);
+    QTRY_COMPARE(m_responder.requestsFor(QStringLiteral("searchClient.php")).size() > 0, true);
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    const qsizetype clients = m_responder.requestsFor(QStringLiteral("searchClient.php")).size();
+    const int loads = loadCount();
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    QCOMPARE(screen->state().mainSectionIndex, 1);
+    QTRY_VERIFY(m_responder.requestsFor(QStringLiteral("searchClient.php")).size() > clients);
+    QCOMPARE(loadCount(), loads);
+}
+
+// ---- The app bar ---------------------------------------------------------------
+
+void TestMainFrame::drawerBadge_data()
+{
+    QTest::addColumn<CannedAnswer>("version");
+    QTest::addColumn<QByteArray>("invoices");
+    QTest::addColumn<bool>("badge");
+    QTest::addColumn<bool>("updateBadge");
+    QTest::addColumn<QString>("invoiceBadge"); // "" when hidden
+    CannedAnswer never;
+    never.never = true;
+    QTest::newRow("up to date, nothing unpaid") << CannedAnswer::text("3.2.9\n") << QByteArray("0") << false << false << "";
+    QTest::newRow("another version") << CannedAnswer::text("3.3.0") << QByteArray("0") << true << true << "";
+    QTest::newRow("three unpaid invoices") << CannedAnswer::text("3.2.9") << QByteArray(" 3 ") << true << false << "3";
+    QTest::newRow("no version answer yet") << never << QByteArray("0") << true << true << "";
+    QTest::newRow("version refused") << CannedAnswer::text("3.2.9", 500) << QByteArray("0") << true << true << "";
+}
+
+void TestMainFrame::drawerBadge()
+{
+    QFETCH(CannedAnswer, version);
+    QFETCH(QByteArray, invoices);
+    QFETCH(bool, badge);
+    QFETCH(bool, updateBadge);
+    QFETCH(QString, invoiceBadge);
+    m_responder.answer(kVersion, version);
+    m_responder.answer(kInvoices, CannedAnswer::text(invoices));
+    MainCalendar *screen = open();
+    // Before any answer the badge is there: the version is "" at start.
+    QVERIFY(screen->isDrawerBadgeShown());
+    QVERIFY(waitReady(screen));
+    QTRY_VERIFY(!m_responder.requestsFor(kVersion).isEmpty());
+    QTRY_COMPARE(screen->isDrawerBadgeShown(), badge);
+    QTRY_COMPARE(screen->state().unpaidInvoiceCount, invoiceBadge.isEmpty() ? 0 : invoiceBadge.toInt());
+    auto *appBarBadge = screen->findChild<QWidget *>(QStringLiteral("drawerBadge"));
+    QCOMPARE(appBarBadge->isVisible(), badge);
+    openDrawer(screen);
+    QCOMPARE(screen->findChild<QWidget *>(QStringLiteral("updateBadge"))->isVisible(), updateBadge);
+    auto *facturesBadge = screen->findChild<IconBadge *>(QStringLiteral("facturesBadge"));
+    QCOMPARE(facturesBadge->isVisible(), !invoiceBadge.isEmpty());
+    if (!invoiceBadge.isEmpty())
+        QCOMPARE(facturesBadge->text(), invoiceBadge);
+}
+
+void TestMainFrame::groomerMenuAndShownGroomers()
+{
+    MainCalendar *screen = open();
+    QVERIFY(waitReady(screen));
+    auto *menu = screen->findChild<QMenu *>(QStringLiteral("groomerMenu"));
+    QStringList entries;
+    for (QAction *action : menu->actions())
+        entries.append(action->text());
+    QCOMPARE(entries, (QStringList{"Sophie", u("Mélanie"), "Julien", "Tous"}));
+    QCOMPARE(child(screen, QStringLiteral("groomerMenuButton"))->toolTip(), u("Liste des employés"));
+    QCOMPARE(child<QLabel>(screen, QStringLiteral("groomerName"))->text(), u("Mélanie"));
+    auto *check = child(screen, QStringLiteral("showGroomersButton"));
+    QVERIFY(!check->isVisible());
+    trigger(screen, QStringLiteral("groomerMenu"), QStringLiteral("Tous"));
+    QVERIFY(check->isVisible());
+    QCOMPARE(child<QLabel>(screen, QStringLiteral("groomerName"))->text(), QStringLiteral("Tous"));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+
+    // "Toiletteurs à afficher": every groomer ticked; "CANCEL" changes nothing.
+    QTest::mouseClick(check, Qt::LeftButton);
+    auto *dialog = qobject_cast<MultiSelectDialogView *>(topDialog());
+    QVERIFY(dialog);
+    QVERIFY(labelsOf(dialog).contains(u("Toiletteurs à afficher")));
+    QCOMPARE(dialog->checkBoxes().size(), 3);
+    for (QCheckBox *box : dialog->checkBoxes())
+        QVERIFY(box->isChecked());
+    dialog->checkBoxes().at(0)->click();
+    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    QCOMPARE(screen->state().shownEmployees.size(), 3);
+
+    // Every groomer unticked: an empty row, and the calendar still reloads.
+    QTest::mouseClick(check, Qt::LeftButton);
+    dialog = qobject_cast<MultiSelectDialogView *>(topDialog());
+    QVERIFY(dialog);
+    for (QCheckBox *box : dialog->checkBoxes())
+        box->click();
+    const int before = loadCount();
+    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    QVERIFY(screen->state().shownEmployees.isEmpty());
+    QTRY_VERIFY(loadCount() > before);
+    QCOMPARE(screen->state().selectedEmployee.name, QStringLiteral("Tous"));
+
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    trigger(screen, QStringLiteral("groomerMenu"), QStringLiteral("Julien"));
+    QTRY_VERIFY(!check->isVisible());
+}
+
+void TestMainFrame::viewMenu()
+{
+    MainCalendar *screen = open();
+    QVERIFY(waitReady(screen));
+    auto *menu = screen->findChild<QMenu *>(QStringLiteral("viewMenu"));
+    QStringList entries;
+    for (QAction *action : menu->actions())
+        entries.append(action->text());
+    QCOMPARE(entries, (QStringList{"Jour", "Semaine", "Mois"}));
+    const struct { const char *label; CalendarViewType view; } cases[] = {
+        {"Jour", CalendarViewType::Day}, {"Mois", CalendarViewType::Month}, {"Semaine", CalendarViewType::Week}};
+    for (const auto &c : cases) {
+        QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+        const int before = loadCount();
+        trigger(screen, QStringLiteral("viewMenu"), QString::fromUtf8(c.label));
+        QCOMPARE(screen->state().currentView, c.view);
+        QCOMPARE(screen->state().savedView, c.view);
+        QCOMPARE(screen->state().calendarControl->view(), c.view);
+        QTRY_VERIFY(loadCount() > before); // the reload of the new view's ranges
+    }
+}
+
+void TestMainFrame::listSearchFields()
+{
+    MainCalendar *screen = open();
+    QVERIFY(waitReady(screen));
+    QTest::mouseClick(child(screen, QStringLiteral("bottomItem1")), Qt::LeftButton);
+    QLineEdit *client = screen->listSearchField(1, 0);
+    QVERIFY(client && client->isVisible());
+    QCOMPARE(client->placeholderText(), QStringLiteral("Recherche client"));
+    QVERIFY(!child<QWidget>(screen, QStringLiteral("calendarAppBar"))->isVisible());
+    auto *clear = child(screen, QStringLiteral("clearSearchButton0"));
+    QVERIFY(!clear->isVisible());
+    QTest::keyClicks(client, QStringLiteral("ab"));
+    QCOMPARE(screen->state().listSearchText.client, QStringLiteral("ab"));
+    QVERIFY(clear->isVisible());
+    QCOMPARE(clear->toolTip(), QStringLiteral("Effacer"));
+    QTest::mouseClick(clear, Qt::LeftButton);
+    QCOMPARE(client->text(), QString());
+    QCOMPARE(screen->state().listSearchText.client, QString());
+    QVERIFY(!clear->isVisible());
+
+    // The text of a field stays while the user visits other sections.
+    QTest::keyClicks(client, QStringLiteral("x"));
+    QTest::mouseClick(child(screen, QStringLiteral("bottomItem2")), Qt::LeftButton);
+    QCOMPARE(screen->listSearchField(2, 0)->placeholderText(), QStringLiteral("Recherche race"));
+    QVERIFY(screen->listSearchField(2, 0)->isVisible());
+    QTest::mouseClick(child(screen, QStringLiteral("bottomItem1")), Qt::LeftButton);
+    QCOMPARE(client->text(), QStringLiteral("x"));
+    QCOMPARE(screen->state().listSearchText.client, QStringLiteral("x"));
+
+    // The waiting list and the receipts: each its own field and text.
+    trigger(screen, QStringLiteral("subListMenu"), u("Liste d'attente"));
+    QLineEdit *attente = screen->listSearchField(5, 6);
+    QVERIFY(attente->isVisible());
+    QCOMPARE(attente->placeholderText(), u("Recherche liste d'attente"));
+    QTest::sendKeyEvent(QTest::Click, attente, Qt::Key_unknown, u("é"), Qt::NoModifier);
+    QCOMPARE(screen->state().listSearchText.attente, u("é"));
+    trigger(screen, QStringLiteral("subListMenu"), u("Liste des reçus"));
+    QLineEdit *recu = screen->listSearchField(5, 9);
+    QVERIFY(recu->isVisible());
+    QCOMPARE(recu->placeholderText(), u("Rechercher reçu"));
+    QCOMPARE(recu->text(), QString());
+    QTest::keyClicks(recu, QStringLiteral("12"));
+    trigger(screen, QStringLiteral("subListMenu"), u("Liste d'attente"));
+    save(QStringLiteral("waitingListSearch.png"));
+    QTest::mouseClick(child(screen, QStringLiteral("clearSearchButton6")), Qt::LeftButton);
+    QCOMPARE(screen->state().listSearchText.attente, QString());
+    QCOMPARE(screen->state().listSearchText.recu, QStringLiteral("12"));
+    QCOMPARE(recu->text(), QStringLiteral("12"));
+    // The templates and the expenses have a field and no text of their own.
+    trigger(screen, QStringLiteral("subListMenu"), QStringLiteral("Modele Horaire"));
+    QCOMPARE(screen->listSearchField(5, 7)->placeholderText(), QStringLiteral("Rechercher horaire"));
+    QCOMPARE(screen->state().listSearchFields.data(), screen->listSearchField(5, 7));
+    trigger(screen, QStringLiteral("subListMenu"), u("Dépenses"));
+    QCOMPARE(screen->listSearchField(5, 8)->placeholderText(), u("Rechercher dépense"));
+    // Back to the calendar: its app bar again.
+    QVERIFY(m_nav->back()->dispatch());
+    QCOMPARE(screen->state().mainSectionIndex, 0);
+    QVERIFY(child<QWidget>(screen, QStringLiteral("calendarAppBar"))->isVisible());
+    QVERIFY(screen->state().listSearchFields.isNull());
+}
+
+// ---- The drawer ------------------------------------------------------------------
+
+void TestMainFrame::invoicesPage_data()
+{
+    QTest::addColumn<QByteArray>("param");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("plus, ampersand and hash encoded, blanks trimmed")
+        << kParamJson << "https://vostrel.test/factures/?idkey=a%2Bb&token=t%26k%231";
+    QTest::newRow("plain values")
+        << QByteArray(R"([{"idkey":"K1","token":"T-2"}])") << "https://vostrel.test/factures/?idkey=K1&token=T-2";
+    QTest::newRow("accented value") << QByteArray(R"([{"idkey":"é","token":"x y"}])")
+                                    << "https://vostrel.test/factures/?idkey=%C3%A9&token=x%20y";
+}
+
+void TestMainFrame::invoicesPage()
+{
+    QFETCH(QByteArray, param);
+    QFETCH(QString, url);
+    m_responder.answer(kParam, CannedAnswer::json(param));
+    MainCalendar *screen = open();
+    QVERIFY(waitReady(screen));
+    QCOMPARE(screen->invoicesPageUrl(), url);
+    openDrawer(screen);
+    QTest::mouseClick(child(screen, QStringLiteral("facturesTile")), Qt::LeftButton);
+    QCOMPARE(m_launcher.launched.size(), 1);
+    QCOMPARE(m_launcher.launched.first().toString(QUrl::FullyEncoded), url);
+    QVERIFY(screen->isDrawerOpen());
+}
+
+void TestMainFrame::invoicesHiddenAndOtherEntries()
+{
+    // Before the parameters, "Factures" and its refresh do nothing.
+    CannedAnswer never;
+    never.never = true;
+    m_responder.answer(kParam, never);
+    MainCalendar *screen = open();
+    QTRY_VERIFY(!screen->state().employeeLists.names.isEmpty());
+    openDrawer(screen);
+    QTest::mouseClick(child(screen, QStringLiteral("facturesTile")), Qt::LeftButton);
+    QTest::mouseClick(child(screen, QStringLiteral("facturesRefresh")), Qt::LeftButton);
+    QVERIFY(m_launcher.launched.isEmpty());
+    QVERIFY(m_responder.requestsFor(kInvoices).isEmpty());
+    QVERIFY(m_responder.requestsFor(kVersion).isEmpty());
+    // The header.
+    QCOMPARE(child<QLabel>(screen, QStringLiteral("drawerTitle"))->text(), QStringLiteral("Vostrel v3.2.9"));
+    QCOMPARE(child(screen, QStringLiteral("supportContact"))->text(), QStringLiteral("Soutien : 1 800 555-0199"));
+    // "Paramètres" and "Export CSV (Excel)" ask for their editors.
+    QTest::mouseClick(child(screen, QStringLiteral("parametresTile")), Qt::LeftButton);
+    QTest::mouseClick(child(screen, QStringLiteral("exportTile")), Qt::LeftButton);
+    QCOMPARE(m_editors.size(), 2);
+    QCOMPARE(m_editors.at(0).opener, QStringLiteral("openParamAppPage"));
+    QCOMPARE(m_editors.at(1).opener, QStringLiteral("openExportPage"));
+    delete screen;
+
+    // The refresh asks again for the count, then for the version.
+    m_responder.answer(kParam, CannedAnswer::json(kParamJson));
+    screen = open();
+    QVERIFY(waitReady(screen));
+    QTRY_COMPARE(m_responder.requestsFor(kVersion).size(), 1);
+    QTRY_COMPARE(m_responder.requestsFor(kInvoices).size(), 1);
+    openDrawer(screen);
+    m_responder.clear();
+    QTest::mouseClick(child(screen, QStringLiteral("updateRefresh")), Qt::LeftButton);
+    const auto askedAgain = [this] {
+        QStringList scripts = m_responder.scripts();
+        scripts.removeIf([](const QString &script) { return script != kInvoices && script != kVersion; });
+        scripts.sort(); // both go out at once and may reach the service in either order
+        return scripts;
+    };
+    QTRY_COMPARE(askedAgain(), (QStringList{kInvoices, kVersion}));
+    QCOMPARE(m_responder.requestsFor(kInvoices).first().field(QStringLiteral("idkey")), QStringLiteral("a+b"));
+    delete screen;
+
+    // The account whose invoices are hidden: no "Factures", the rest moves up.
+    AppSettings s = AppSettings::instance();
+    s.invoicesHiddenAccountKey = QStringLiteral("NEWKEY");
+    AppSettings::setInstance(s);
+    screen = open();
+    QVERIFY(waitReady(screen));
+    openDrawer(screen);
+    QVERIFY(!child<QWidget>(screen, QStringLiteral("facturesTile"))->isVisible());
+    QWidget *parametres = child<QWidget>(screen, QStringLiteral("parametresTile"));
+    QVERIFY(parametres->isVisible());
+    QVERIFY(parametres->y() < child<QWidget>(screen, QStringLiteral("exportTile"))->y());
+    // "Déconnexion": the sign-out.
+    QSignalSpy signedOut(screen, &MainCalendar::signedOut);
+    QTest::mouseClick(child(screen, QStringLiteral("logoutTile")), Qt::LeftButton);
+    QTRY_COMPARE(signedOut.size(), 1);
+}
+
+void TestMainFrame::legend_data()
+{
+    QTest::addColumn<QByteArray>("statuses");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("three statuses in the answer's order") << kStatutJson
+                                                          << QStringList{"Inscrit", u("Confirmé"), u("Annulé")};
+    QTest::newRow("a colour that cannot be read") << QByteArray(R"([{"statut":"Inconnu","couleur":"zz"}])")
+                                                  << QStringList{"Inconnu"};
+    QTest::newRow("none") << QByteArray("[]") << QStringList{};
+}
+
+void TestMainFrame::legend()
+{
+    QFETCH(QByteArray, statuses);
+    QFETCH(QStringList, names);
+    m_responder.answer(kStatut, CannedAnswer::json(statuses));
+    MainCalendar *screen = open();
+    QTRY_VERIFY(screen->state().paramApp.has_value());
+    QTRY_VERIFY(!m_responder.requestsFor(kStatut).isEmpty());
+    QTRY_COMPARE(screen->getLegendeList().size(), names.size());
+    openDrawer(screen);
+    QTest::mouseClick(child(screen, QStringLiteral("legendeTile")), Qt::LeftButton);
+    OverlayDialog *dialog = topDialog();
+    QVERIFY(dialog);
+    QStringList shown;
+    for (QLabel *label : dialog->findChildren<QLabel *>(QStringLiteral("legendName")))
+        shown.append(label->text());
+    QCOMPARE(shown, names);
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text(), u("Légende"));
+    if (names.size() == 3) {
+        const QList<QLabel *> dots = dialog->findChildren<QLabel *>(QStringLiteral("legendDot"));
+        QCOMPARE(dots.at(0)->property("colour").value<QColor>(), QColor(0x21, 0x96, 0xF3));
+        QCOMPARE(dots.at(2)->property("colour").value<QColor>(), QColor(0xF4, 0x43, 0x36));
+    }
+    QCOMPARE(dialog->buttons().size(), 1);
+    // A tap beside it does not close it; "fermer" does.
+    QTest::qWait(250);
+    if (names.size() == 3)
+        save(QStringLiteral("legend.png"));
+    QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(topDialog(), dialog);
+    QTest::mouseClick(buttonOf(dialog, QStringLiteral("fermer")), Qt::LeftButton);
+    QVERIFY(!topDialog());
+}
+
+void TestMainFrame::displayOptionsSurviveARestart_data()
+{
+    QTest::addColumn<PlatformKind>("platform");
+    QTest::newRow("common store") << PlatformKind::Linux;
+    QTest::newRow("Windows store") << PlatformKind::Windows;
+}
+
+void TestMainFrame::displayOptionsSurviveARestart()
+{
+    QFETCH(PlatformKind, platform);
+    Platform::setCurrent(platform);
+    MainCalendar *screen = open();
+    QVERIFY(waitReady(screen));
+    openDrawer(screen);
+    QVERIFY(!child<QWidget>(screen, QStringLiteral("displayOptions"))->isVisible());
+    QTest::mouseClick(child(screen, QStringLiteral("optionsTile")), Qt::LeftButton);
+    QVERIFY(child<QWidget>(screen, QStringLiteral("displayOptions"))->isVisible());
+    QTest::mouseClick(child(screen, QStringLiteral("fontSizePlus")), Qt::LeftButton);
+    QTest::mouseClick(child(screen, QStringLiteral("fontSizePlus")), Qt::LeftButton);
+    QTest::mouseClick(child(screen, QStringLiteral("cellHeightMinus")), Qt::LeftButton);
+    QTest::mouseClick(child(screen, QStringLiteral("groupRdvDayOptionBox")), Qt::LeftButton);
+    QTest::mouseClick(child(screen, QStringLiteral("infoAbregeOptionBox")), Qt::LeftButton);
+    QTest::mouseClick(child(screen, QStringLiteral("groupRdvWeekOption")), Qt::LeftButton); // the row ticks its box
+    trigger(screen, QStringLiteral("mapMenu"), QStringLiteral("Waze"));
+    QTest::mouseClick(child(screen, QStringLiteral("fitToScreenOption")), Qt::LeftButton);
+    const MainCalendarState &s = screen->state();
+    QCOMPARE(s.calendarFontSize, 12.0);
+    QCOMPARE(s.cellHeight, -1.0);
+    QCOMPARE(s.calendarScale, 30.0);
+    QCOMPARE(s.calendarInterval, 30);
+    QVERIFY(s.groupRdvDay && s.groupRdvWeek && !s.infoAbrege);
+    QCOMPARE(s.mapApp, QStringLiteral("Waze"));
+    QCOMPARE(child(screen, QStringLiteral("mapOption"))->text(), QStringLiteral("Map :  Waze"));
+    QVERIFY(screen->isDrawerOpen());
+
+    // What the store holds: "Ajuster à l'écran" wrote the scale only.
+    QCOMPARE(LocalStore::readDouble(DisplayOptionKeys::calendarFontSize).value, 12.0);
+    QCOMPARE(LocalStore::readDouble(DisplayOptionKeys::cellHeight).value, 34.0);
+    QCOMPARE(LocalStore::readDouble(DisplayOptionKeys::calendarScale).value, 30.0);
+    QCOMPARE(LocalStore::readBool(DisplayOptionKeys::groupRdvDay).value, true);
+    QCOMPARE(LocalStore::readBool(DisplayOptionKeys::groupRdvWeek).value, true);
+    QCOMPARE(LocalStore::readBool(DisplayOptionKeys::infoAbrege).value, false);
+    QCOMPARE(LocalStore::readText(DisplayOptionKeys::mapApp).value, QStringLiteral("Waze"));
+    if (platform == PlatformKind::Windows)
+        QVERIFY(QFile::exists(LocalStore::windowsStorePath()));
+    delete screen;
+
+    // The next start shows the same.
+    screen = open();
+    QVERIFY(waitReady(screen));
+    QCOMPARE(s.calendarFontSize, 12.0);
+    QCOMPARE(screen->state().calendarFontSize, 12.0);
+    QCOMPARE(screen->state().cellHeight, 34.0);
+    QCOMPARE(screen->state().calendarScale, 30.0);
+    QCOMPARE(screen->state().calendarInterval, 30); // the interval follows the scale
+    QVERIFY(screen->state().groupRdvDay && screen->state().groupRdvWeek && !screen->state().infoAbrege);
+    QCOMPARE(screen->state().mapApp, QStringLiteral("Waze"));
+    openDrawer(screen);
+    QTest::mouseClick(child(screen, QStringLiteral("optionsTile")), Qt::LeftButton);
+    QCOMPARE(child(screen, QStringLiteral("mapOption"))->text(), QStringLiteral("Map :  Waze"));
+    QVERIFY(child<QCheckBox>(screen, QStringLiteral("groupRdvDayOptionBox"))->isChecked());
+    QVERIFY(!child<QCheckBox>(screen, QStringLiteral("infoAbregeOptionBox"))->isChecked());
+}
+
+void TestMainFrame::cellHeight_data()
+{
+    QTest::addColumn<QString>("first");  // "fit" ("Ajuster à l'écran") or ""
+    QTest::addColumn<double>("stored");  // the stored height at start (0: none)
+    QTest::addColumn<QString>("press");  // the option pressed
+    QTest::addColumn<double>("height");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<bool>("heightWritten");
+    QTest::newRow("minus on the automatic height") << "fit" << 0.0 << "cellHeightMinus" << 19.0 << 30 << true;
+    QTest::newRow("plus on the automatic height") << "fit" << 0.0 << "cellHeightPlus" << 21.0 << 30 << true;
+    QTest::newRow("minus at 10 changes nothing") << "" << 10.0 << "cellHeightMinus" << 10.0 << 15 << false;
+    QTest::newRow("minus at 10.5") << "" << 10.5 << "cellHeightMinus" << 9.5 << 15 << true;
+    QTest::newRow("minus at 35") << "" << 0.0 << "cellHeightMinus" << 34.0 << 15 << true;
+    QTest::newRow("plus has no upper bound") << "" << 400.0 << "cellHeightPlus" << 401.0 << 15 << true;
+    QTest::newRow("hauteur automatique") << "fit" << 0.0 << "automaticHeightOption" << 25.0 << 15 << false;
+}
+
+void TestMainFrame::cellHeight()
+{
+    QFETCH(QString, first);
+    QFETCH(double, stored);
+    QFETCH(QString, press);
+    QFETCH(double, height);
+    QFETCH(int, interval);
+    QFETCH(bool, heightWritten);
+    if (stored > 0)
+        LocalStore::writeDouble(DisplayOptionKeys::cellHeight, stored);
+    MainCalendar *screen = open();
+    QVERIFY(waitReady(screen));
+    openDrawer(screen);
+    QTest::mouseClick(child(screen, QStringLiteral("optionsTile")), Qt::LeftButton);
+    if (first == QLatin1String("fit"))
+        QTest::mouseClick(child(screen, QStringLiteral("fitToScreenOption")), Qt::LeftButton);
+    // A mark in the store shows whether the press writes the height.
+    LocalStore::writeDouble(DisplayOptionKeys::cellHeight, 999);
+    QTest::mouseClick(child(screen, press), Qt::LeftButton);
+    QCOMPARE(screen->state().cellHeight, height);
+    QCOMPARE(screen->state().calendarInterval, interval);
+    QCOMPARE(LocalStore::readDouble(DisplayOptionKeys::cellHeight).value, heightWritten ? height : 999.0);
+    if (press == QLatin1String("automaticHeightOption")) {
+        QCOMPARE(screen->state().calendarScale, 15.0);
+        QCOMPARE(LocalStore::readDouble(DisplayOptionKeys::calendarScale).value, 15.0);
+    }
+}
+
+void TestMainFrame::fontSizeHasAFloor()
+{
+    LocalStore::writeDouble(DisplayOptionKeys::calendarFontSize, MainCalendar::kSmallestCalendarFontSize + 1);
+    MainCalendar *screen = open();
+    QVERIFY(waitReady(screen));
+    openDrawer(screen);
+    QTest::mouseClick(child(screen, QStringLiteral("optionsTile")), Qt::LeftButton);
+    QTest::mouseClick(child(screen, QStringLiteral("fontSizeMinus")), Qt::LeftButton);
+    QCOMPARE(screen->state().calendarFontSize, MainCalendar::kSmallestCalendarFontSize);
+    LocalStore::writeDouble(DisplayOptionKeys::calendarFontSize, 999);
+    QTest::mouseClick(child(screen, QStringLiteral("fontSizeMinus")), Qt::LeftButton);
+    QCOMPARE(screen->state().calendarFontSize, MainCalendar::kSmallestCalendarFontSize);
+    QCOMPARE(LocalStore::readDouble(DisplayOptionKeys::calendarFontSize).value, 999.0); // nothing written
+    QTest::mouseClick(child(screen, QStringLiteral("fontSizePlus")), Qt::LeftButton);
+    QCOMPARE(LocalStore::readDouble(DisplayOptionKeys::calendarFontSize).value,
+             MainCalendar::kSmallestCalendarFontSize + 1);
+}
+
+// ---- Navigation -------------------------------------------------------------------
+
+void TestMainFrame::navigation_data()
+{
+    QTest::addColumn<QString>("groomer");
+    QTest::addColumn<CalendarViewType>("view");
+    QTest::addColumn<QDateTime>("from");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QDateTime>("to");
+    QTest::addColumn<bool>("lastTappedFollows");
+    const auto at = [](int y, int m, int d, int h = 0) { return QDateTime(QDate(y, m, d), QTime(h, 0)); };
+    QTest::newRow("Tous, month, 31 March back") << "Tous" << CalendarViewType::Month << at(2023, 3, 31, 10)
+                                                << "previousButton" << at(2023, 3, 3) << true;
+    QTest::newRow("Tous, month, January back") << "Tous" << CalendarViewType::Month << at(2024, 1, 15, 10)
+                                               << "previousButton" << at(2023, 12, 15) << true;
+    QTest::newRow("Tous, week on") << "Tous" << CalendarViewType::Week << at(2024, 5, 20, 10) << "nextButton"
+                                   << at(2024, 5, 27, 10) << true;
+    QTest::newRow("Tous, day back over the clock change") << "Tous" << CalendarViewType::Day << at(2024, 3, 11)
+                                                          << "previousWeekButton" << at(2024, 3, 10) << true;
+    QTest::newRow("one groomer, week on") << "Sophie" << CalendarViewType::Week << at(2024, 5, 20, 10)
+                                          << "nextWeekButton" << at(2024, 5, 27, 10) << false;
+    QTest::newRow("one groomer, month back") << "Sophie" << CalendarViewType::Month << at(2024, 3, 31, 10)
+                                             << "previousButton" << at(2024, 2, 29, 10) << false;
+}
+
+void TestMainFrame::navigation()
+{
+    QFETCH(QString, groomer);
+    QFETCH(CalendarViewType, view);
+    QFETCH(QDateTime, from);
+    QFETCH(QString, button);
+    QFETCH(QDateTime, to);
+    QFETCH(bool, lastTappedFollows);
+    MainCalendar *screen = open();
+    QVERIFY(waitReady(screen));
+    trigger(screen, QStringLiteral("groomerMenu"), groomer);
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    screen->state().calendarControl->setView(view);
+    screen->state().calendarControl->setDisplayDate(from);
+    const QDateTime lastTapped = screen->state().lastTappedDate;
+    const int loads = loadCount();
+    QTest::mouseClick(child(screen, button), Qt::LeftButton);
+    QCOMPARE(screen->state().calendarControl->displayDate(), to);
+    QCOMPARE(screen->state().lastTappedDate, lastTappedFollows ? to : lastTapped);
+    QTest::qWait(50);
+    QCOMPARE(loadCount(), loads); // no load follows
+}
+
+void TestMainFrame::jumpToDate()
+{
+    Clock::setNow(QDateTime(QDate(2024, 5, 20), QTime(10, 30)));
+    MainCalendar *screen = open();
+    QVERIFY(waitReady(screen));
+    QCOMPARE(child(screen, QStringLiteral("jumpToDateButton"))->toolTip(), u("Sauter à la date"));
+    QTest::mouseClick(child(screen, QStringLiteral("jumpToDateButton")), Qt::LeftButton);
+    OverlayDialog *dialog = topDialog();
+    QVERIFY(dialog);
+    auto *calendar = dialog->findChild<QCalendarWidget *>();
+    QVERIFY(calendar);
+    QCOMPARE(calendar->selectedDate(), QDate(2024, 5, 20)); // today
+    QCOMPARE(calendar->minimumDate(), QDate(1900, 1, 1));
+    QCOMPARE(calendar->maximumDate(), QDate(3000, 12, 31));
+    QCOMPARE(calendar->locale().language(), QLocale::French);
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("jumpToDateHeading"))->text(), u("lun. 20 mai 2024"));
+    // The bounds are accepted, nothing outside them.
+    calendar->setSelectedDate(QDate(3000, 12, 31));
+    QCOMPARE(calendar->selectedDate(), QDate(3000, 12, 31));
+    calendar->setSelectedDate(QDate(3001, 1, 1));
+    QCOMPARE(calendar->selectedDate(), QDate(3000, 12, 31));
+    calendar->setSelectedDate(QDate(1900, 1, 1));
+    QCOMPARE(calendar->selectedDate(), QDate(1900, 1, 1));
+    calendar->setSelectedDate(QDate(1899, 12, 31));
+    QCOMPARE(calendar->selectedDate(), QDate(1900, 1, 1));
+    // "Annuler" changes nothing.
+    const QDateTime lastTapped = screen->state().lastTappedDate;
+    const QDateTime shown = screen->state().calendarControl->displayDate();
+    QTest::mouseClick(buttonOf(dialog, QStringLiteral("Annuler")), Qt::LeftButton);
+    QVERIFY(!topDialog());
+    QCOMPARE(screen->state().lastTappedDate, lastTapped);
+    QCOMPARE(screen->state().calendarControl->displayDate(), shown);
+    // "OK" moves the calendar there, without a load.
+    QTest::mouseClick(child(screen, QStringLiteral("jumpToDateButton")), Qt::LeftButton);
+    dialog = topDialog();
+    calendar = dialog->findChild<QCalendarWidget *>();
+    QCOMPARE(calendar->selectedDate(), QDate(2024, 5, 20)); // on today again
+    calendar->setSelectedDate(QDate(2025, 2, 3));
+    save(QStringLiteral("jumpToDate.png"));
+    const int loads = loadCount();
+    QTest::mouseClick(buttonOf(dialog, QStringLiteral("OK")), Qt::LeftButton);
+    const QDateTime chosen(QDate(2025, 2, 3), QTime(0, 0));
+    QCOMPARE(screen->state().lastTappedDate, chosen);
+    QCOMPARE(screen->state().calendarControl->displayDate(), chosen);
+    QTest::qWait(50);
+    QCOMPARE(loadCount(), loads);
+}
+
+void TestMainFrame::dialogWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("dialog");
+    QTest::newRow("700 wide") << 700 << 560;
+    QTest::newRow("740 wide") << 740 << 600;
+    QTest::newRow("1200 wide") << 1200 << 600;
+}
+
+void TestMainFrame::dialogWidth()
+{
+    QFETCH(int, width);
+    QFETCH(int, dialog);
+    MainCalendar *screen = open();
+    m_nav->resize(width, 800);
+    QTRY_COMPARE(m_nav->width(), width);
+    QCOMPARE(screen->getDialogWidth(), dialog);
+}
+
+void TestMainFrame::pointerPosition()
+{
+    MainCalendar *screen = open();
+    QVERIFY(waitReady(screen));
+    QVERIFY(!screen->state().lastPointerPosition.has_value());
+    // A press on the bar is not over the calendar.
+    QTest::mousePress(child<QWidget>(screen, QStringLiteral("bottomBar")), Qt::LeftButton, {}, QPoint(3, 3));
+    QVERIFY(!screen->state().lastPointerPosition.has_value());
+    QWidget *target = screen->calendarArea();
+    const QList<QWidget *> inside = target->findChildren<QWidget *>();
+    for (QWidget *w : inside)
+        if (w->isVisible() && w->width() > 60 && w->height() > 60)
+            target = w; // a calendar view, when there is one
+    QTest::mousePress(target, Qt::LeftButton, {}, QPoint(40, 50));
+    QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(40, 50));
+    QVERIFY(screen->state().lastPointerPosition.has_value());
+    QCOMPARE(*screen->state().lastPointerPosition, target->mapToGlobal(QPoint(40, 50)));
+}
+
+QTEST_MAIN(TestMainFrame)
+#include "tst_mainFrame.moc"
