@@ -12,7 +12,7 @@ namespace G = MenuGlyph;
 
 const QColor kMenuWine = QColor(0xFF94004A);
 
-const CalendarMenuSpec kAppointment{CalendarMenuKind::Appointment, kMenuWine, 4,
+const CalendarMenuLayout kAppointment{CalendarMenuKind::Appointment, kMenuWine, 4,
                                     {
                                         {nouveauRdv, G::add},
                                         {annuler, G::deleteForever},
@@ -36,14 +36,14 @@ const CalendarMenuSpec kAppointment{CalendarMenuKind::Appointment, kMenuWine, 4,
                                         {coller, G::paste},
                                     }};
 
-const CalendarMenuSpec kReminder{CalendarMenuKind::Reminder, QColor(0xFF993299), 3,
+const CalendarMenuLayout kReminder{CalendarMenuKind::Reminder, QColor(0xFF993299), 3,
                                  {
                                      {ficheAnimal, G::animal},
                                      {envoyerRappel, G::schedule},
                                      {annulerRappel, G::deleteForever},
                                  }};
 
-const CalendarMenuSpec kOfferedSlot{CalendarMenuKind::OfferedSlot, kMenuWine, 4,
+const CalendarMenuLayout kOfferedSlot{CalendarMenuKind::OfferedSlot, kMenuWine, 4,
                                     {
                                         {nouveauRdv, G::add},
                                         {modifier, G::openFolder},
@@ -51,7 +51,7 @@ const CalendarMenuSpec kOfferedSlot{CalendarMenuKind::OfferedSlot, kMenuWine, 4,
                                         {listeAttente, G::list},
                                     }};
 
-const CalendarMenuSpec kUnavailability{CalendarMenuKind::Unavailability, kMenuWine, 3,
+const CalendarMenuLayout kUnavailability{CalendarMenuKind::Unavailability, kMenuWine, 3,
                                        {
                                            {ouvrir, G::openFolder},
                                            {annuler, G::deleteForever},
@@ -61,7 +61,7 @@ const CalendarMenuSpec kUnavailability{CalendarMenuKind::Unavailability, kMenuWi
                                            {coller, G::paste},
                                        }};
 
-const CalendarMenuSpec kGroup{CalendarMenuKind::Group, QColor(0xFF536DFE), 4,
+const CalendarMenuLayout kGroup{CalendarMenuKind::Group, QColor(0xFF536DFE), 4,
                               {
                                   {nouveauRdv, G::add},
                                   {annuler, G::deleteForever},
@@ -73,7 +73,7 @@ const CalendarMenuSpec kGroup{CalendarMenuKind::Group, QColor(0xFF536DFE), 4,
                                   {coller, G::paste},
                               }};
 
-const CalendarMenuSpec kClientGroup{CalendarMenuKind::ClientGroup, QColor(0xFF3F51B5), 4,
+const CalendarMenuLayout kClientGroup{CalendarMenuKind::ClientGroup, QColor(0xFF3F51B5), 4,
                                     {
                                         {nouveauRdv, G::add},
                                         {annuler, G::deleteForever},
@@ -97,7 +97,7 @@ const CalendarMenuSpec kClientGroup{CalendarMenuKind::ClientGroup, QColor(0xFF3F
                                         {QString(), 0},
                                     }};
 
-const CalendarMenuSpec kCell{CalendarMenuKind::Cell, kMenuWine, 3,
+const CalendarMenuLayout kCell{CalendarMenuKind::Cell, kMenuWine, 3,
                              {
                                  {nouveauRdv, G::today},
                                  {nonDispo, G::doNotDisturb},
@@ -115,15 +115,15 @@ const CalendarMenuSpec kCell{CalendarMenuKind::Cell, kMenuWine, 3,
 
 } // namespace
 
-QStringList CalendarMenuSpec::labels() const
+QStringList CalendarMenuLayout::labels() const
 {
     QStringList result;
-    for (const CalendarMenuItemSpec &item : items)
+    for (const CalendarMenuItemLayout &item : items)
         result.append(item.label);
     return result;
 }
 
-const CalendarMenuSpec &calendarMenuSpec(CalendarMenuKind kind)
+const CalendarMenuLayout &calendarMenuLayout(CalendarMenuKind kind)
 {
     switch (kind) {
     case CalendarMenuKind::Appointment:
@@ -176,16 +176,16 @@ GridPopupMenu *MainCalendar::openCalendarMenu() const
 
 void MainCalendar::showCalendarMenu(CalendarMenuKind kind)
 {
-    const CalendarMenuSpec &spec = calendarMenuSpec(kind);
+    const CalendarMenuLayout &menu = calendarMenuLayout(kind);
     QList<GridPopupMenuItem> items;
-    items.reserve(spec.items.size());
-    for (const CalendarMenuItemSpec &item : spec.items)
+    items.reserve(menu.items.size());
+    for (const CalendarMenuItemLayout &item : menu.items)
         items.append({item.label, item.glyph ? iconFontIcon(item.glyph, Qt::white, GridPopupMenu::kIconSize) : QIcon()});
     // A rectangle of 1 by 1 at the last pointer-down.
     const QRect anchor(*m_state.lastPointerPosition, QSize(1, 1));
     const QPointer<MainCalendar> self(this);
     GridPopupMenu::showMenu(
-        this, items, spec.background, spec.maxColumns, anchor,
+        this, items, menu.background, menu.maxColumns, anchor,
         [self, kind](const GridPopupMenuItem &item) {
             if (!self)
                 return;

@@ -97,24 +97,24 @@ inline constexpr char32_t eventAvailable = 0xF0EF; // calendar-check
 inline constexpr char32_t cancel = 0xF159;        // close-circle
 } // namespace MenuGlyph
 
-struct CalendarMenuItemSpec
+struct CalendarMenuItemLayout
 {
     QString label;
     char32_t glyph = 0; // 0: no icon (an empty place)
 };
 
-struct CalendarMenuSpec
+struct CalendarMenuLayout
 {
     CalendarMenuKind kind;
     QColor background;
     int maxColumns;
-    QList<CalendarMenuItemSpec> items;
+    QList<CalendarMenuItemLayout> items;
 
     QStringList labels() const;
 };
 
 // The menu of that kind.
-const CalendarMenuSpec &calendarMenuSpec(CalendarMenuKind kind);
+const CalendarMenuLayout &calendarMenuLayout(CalendarMenuKind kind);
 
 // The menu that a single entry's record kind ("typeCase") gives: an appointment
 // for 1 or more, nothing for a money line (0), the reminder, offered-slot or
