@@ -5,11 +5,11 @@
 #include "calendar/calendarEntries.h"
 #include "foundation/casehoraire.h"
 #include "foundation/serviceClient.h"
+#include "platform/localTimeZone.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <functional>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -308,15 +307,12 @@ int main(int argc, char **argv)
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, INT_MAX);
 #endif
+    // As the program does at start-up.
+    pinSystemTimeZone();
     QCoreApplication app(argc, argv);
     YearWriter year;
     year.write();
     std::printf("%d records, %.1f MB of JSON, as the service writes them\n", year.records, year.json.size() / 1e6);
-    if (argc > 2 && QByteArray(argv[1]) == "--write") {
-        QFile out(QString::fromLocal8Bit(argv[2]));
-        if (out.open(QIODevice::WriteOnly))
-            out.write(year.json);
-    }
 
     // The answer as the exchange hands it over: the body and its decoded text.
     ServiceAnswer answer;

@@ -74,3 +74,10 @@ QList<CalendarLoadPass> calendarLoadPasses(const QString &windowStart, const Cal
         {notBefore(windowStart, earliest), serviceDate(first.addDays(-1)), false},
     };
 }
+
+std::optional<QDate> earliestLoadDay(const std::optional<QString> &typeCompte, const QDate &today)
+{
+    if (typeCompte == QStringLiteral("user"))
+        return today.addDays(-kUserAccountDaysBack);
+    return std::nullopt;
+}

@@ -54,3 +54,6 @@ QList<CalendarLoadPass> calendarLoadPasses(const QString &windowStart, const Cal
 
 // Days back that a "user" account may load, counted from today.
 inline constexpr int kUserAccountDaysBack = 45;
+// The first day an account of that type may ask for: 45 days before today for
+// "user", none for the others.
+std::optional<QDate> earliestLoadDay(const std::optional<QString> &typeCompte, const QDate &today);

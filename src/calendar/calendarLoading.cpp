@@ -5,7 +5,6 @@
 #include "calendar/calendarEntries.h"
 #include "calendar/calendarLoadRange.h"
 #include "calendar/calendarLoadingData.h"
-#include "calendar/calendarSection.h"
 #include "foundation/dialogs.h"
 #include "foundation/serviceClient.h"
 #include "foundation/utils.h"
@@ -17,10 +16,6 @@
 #include <cmath>
 
 namespace {
-
-// The id of the record whose conversion began last; it starts the message of a
-// load that failed.
-QString _errorIdCaseHoraire;
 
 const QString kLoadScript = QStringLiteral("getCaseHoraireByToiletteurV9.php");
 const QString kRemindersScript = QStringLiteral("getRappel.php");
@@ -161,10 +156,7 @@ void MainCalendar::getData_fillCaseHoraire(const QString &date, const QString &i
             calendarLoadRange(shown, view, idToiletteur == QLatin1String(kAllEmployeesId));
         // A "user" account sees nothing older than its window, whatever the
         // date shown (the service holds to the same rule).
-        std::optional<QDate> earliest;
-        if (m_state.typeCompte == QStringLiteral("user"))
-            earliest = Clock::today().addDays(-kUserAccountDaysBack);
-        load.passes = calendarLoadPasses(date, range, earliest);
+        load.passes = calendarLoadPasses(date, range, earliestLoadDay(m_state.typeCompte, Clock::today()));
     } else {
         load.passes = {CalendarLoadPass{QString(), QString(), true}};
     }
@@ -210,14 +202,13 @@ void MainCalendar::onCalendarPassAnswer(quint64 generation, int pass, const Serv
     if (generation != load.generation || m_disposed)
         return;
     load.firstPassPending = false;
-    _errorIdCaseHoraire.clear();
     std::optional<QList<CaseHoraire>> records = recordListAnswer<CaseHoraire>(answer, StatusCheck::Any);
     if (!records) {
         // The pass failed: its message, the error state, and on to the next one.
         const QString description = answer.answered
             ? QStringLiteral("Calendrier non chargé : réponse illisible du service.")
             : QStringLiteral("Calendrier non chargé : le service ne répond pas.");
-        textToast(this, _errorIdCaseHoraire.isEmpty() ? description : _errorIdCaseHoraire + QLatin1Char(' ') + description);
+        textToast(this, description);
         m_state.calendarLoadFlags.overlay = false;
         m_state.calendarLoadFlags.loadError = true;
         redraw();
@@ -242,6 +233,7 @@ void MainCalendar::endCalendarLoad(quint64 generation)
     m_state.calendarLoadFlags.loading = false;
     m_state.calendarLoadFlags.overlay = false;
     redraw();
+    // One message for what the load could not show, led by the first record left out.
     if (load.skipped > 0) {
         textToast(this, load.firstSkippedId + QLatin1Char(' ') + load.firstSkippedReason + QStringLiteral(" (")
                             + shownCount(load.skipped) + QLatin1Char(')'));
@@ -274,7 +266,6 @@ void MainCalendar::fillCalendarFromListCaseHoraire(QList<CaseHoraire> records, b
     const CalendarEntryRules rules = calendarEntryRules();
     const auto answer = std::make_shared<const QList<CaseHoraire>>(std::move(records));
     CalendarConversion conversion = convertCaseHoraireList(answer, rules);
-    _errorIdCaseHoraire = conversion.lastIdCaseHoraire;
 
     CalendarLoadingData &load = calendarLoading();
     if (conversion.skipped > 0) {

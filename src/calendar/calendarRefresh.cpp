@@ -8,18 +8,6 @@
 #include "foundation/serviceClient.h"
 #include "platform/clock.h"
 
-namespace {
-
-// The first day an account may ask for: none for most, 45 days back for "user".
-std::optional<QDate> earliestDay(const std::optional<QString> &typeCompte)
-{
-    if (typeCompte == QStringLiteral("user"))
-        return Clock::today().addDays(-kUserAccountDaysBack);
-    return std::nullopt;
-}
-
-} // namespace
-
 void MainCalendar::smartRefreshCalendarByDateInterval(const QString &idCaseHoraire, const QString &dateDebut,
                                                       const QString &dateFin)
 {
@@ -103,7 +91,7 @@ void MainCalendar::continueCalendarRefresh(const std::shared_ptr<CalendarRefresh
     while (job->next < job->spans.size()) {
         const CalendarRefreshSpan &span = job->spans.at(job->next++);
         QString dateDebut = span.dateDebut;
-        if (const std::optional<QDate> earliest = earliestDay(m_state.typeCompte)) {
+        if (const std::optional<QDate> earliest = earliestLoadDay(m_state.typeCompte, Clock::today())) {
             const QDate first = QDate::fromString(span.dateDebut.left(10), Qt::ISODate);
             const QDate last = QDate::fromString(span.dateFin.left(10), Qt::ISODate);
             if (last.isValid() && last < *earliest)

@@ -105,7 +105,7 @@ void CalendarSection::buildColumns()
         m_columns.append(column);
     }
     m_columnKey = {};
-    applySources(true);
+    applySources(true, false);
 }
 
 void CalendarSection::applyController(CalendarView *view)
@@ -115,31 +115,28 @@ void CalendarSection::applyController(CalendarView *view)
         view->setController(control);
 }
 
-void CalendarSection::applySources(bool force)
+void CalendarSection::applySources(bool force, bool reindex)
 {
     const MainCalendarState &state = m_screen->state();
-    // The data sources refer to the lists themselves: a list that moved (the
-    // groomers' lists rebuilt) needs a new one.
-    if (force || !isShownList(m_single, state.calendarEntryListSingle))
-        m_single->setDataSource(std::make_shared<CalendarCaseHoraireDataSource>(state.calendarEntryListSingle));
-    for (qsizetype i = 0; i < m_columns.size() && i < state.calendarEntryListPerEmployee.size(); ++i) {
-        const QList<CalendarCaseHoraire> &list = state.calendarEntryListPerEmployee.at(i);
-        if (force || !isShownList(m_columns.at(i).view, list))
-            m_columns.at(i).view->setDataSource(std::make_shared<CalendarCaseHoraireDataSource>(list));
-    }
+    const auto sync = [force, reindex](CalendarView *view, const QList<CalendarCaseHoraire> &list, Indexed &indexed) {
+        const Indexed now{list.size(), list.constData()};
+        // The data sources refer to the lists themselves: a list that moved
+        // (the groomers' lists rebuilt) needs a new one.
+        if (force || !isShownList(view, list))
+            view->setDataSource(std::make_shared<CalendarCaseHoraireDataSource>(list));
+        else if (reindex || !(now == indexed))
+            view->entriesChanged();
+        indexed = now;
+    };
+    sync(m_single, state.calendarEntryListSingle, m_singleIndexed);
+    for (qsizetype i = 0; i < m_columns.size() && i < state.calendarEntryListPerEmployee.size(); ++i)
+        sync(m_columns[i].view, state.calendarEntryListPerEmployee.at(i), m_columns[i].indexed);
 }
 
 void CalendarSection::entriesChanged()
 {
-    const MainCalendarState &state = m_screen->state();
     buildColumns();
-    if (isShownList(m_single, state.calendarEntryListSingle))
-        m_single->entriesChanged();
-    for (qsizetype i = 0; i < m_columns.size() && i < state.calendarEntryListPerEmployee.size(); ++i) {
-        if (isShownList(m_columns.at(i).view, state.calendarEntryListPerEmployee.at(i)))
-            m_columns.at(i).view->entriesChanged();
-    }
-    applySources(false);
+    applySources(false, true);
 }
 
 void CalendarSection::redrawSection()
@@ -151,7 +148,7 @@ void CalendarSection::redrawSection()
         control->setDisplayDate(state.lastTappedDate);
     applyController(m_single);
     buildColumns();
-    applySources(false);
+    applySources(false, false);
 
     const double f = state.calendarFontSize;
     const int startHour = int(std::floor(state.calendarStartHour));
@@ -209,8 +206,10 @@ void MainCalendar::ensureCalendarSection()
 void MainCalendar::redrawCalendarSection()
 {
     ensureCalendarSection();
-    if (CalendarSection *section = calendarLoading().section)
+    if (CalendarSection *section = calendarLoading().section) {
+        section->entriesChanged();
         section->redrawSection();
+    }
 }
 
 void MainCalendar::calendarEntriesChanged()

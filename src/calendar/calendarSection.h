@@ -25,7 +25,8 @@ public:
     explicit CalendarSection(MainCalendar *screen, QWidget *parent = nullptr);
 
     // Applies the screen's state: the mode, the columns, their settings and
-    // entries. Cheap when nothing changed, so it may run at every redraw.
+    // entries. Cheap when nothing changed, so it may run at every redraw; a
+    // list whose length or storage changed is read again.
     void redrawSection();
     // The screen changed its entry lists: every calendar reads them again.
     void entriesChanged();
@@ -37,6 +38,14 @@ public:
     QWidget *column(int index);
 
 private:
+    // What a calendar's index was last built from: its list's length and storage.
+    struct Indexed
+    {
+        qsizetype size = -1;
+        const void *data = nullptr;
+        bool operator==(const Indexed &) const = default;
+    };
+
     struct Column
     {
         QWidget *widget = nullptr;
@@ -44,6 +53,7 @@ private:
         CalendarView *view = nullptr;
         QString id;
         QString firstName;
+        Indexed indexed;
     };
 
     // The inputs the settings were last made from.
@@ -59,13 +69,16 @@ private:
 
     void buildColumns();
     void applyController(CalendarView *view);
-    void applySources(bool force);
+    // Gives each calendar a data source over its list (a new one when `force`
+    // or when the list moved), and reads again the lists that changed.
+    void applySources(bool force, bool reindex);
 
     MainCalendar *m_screen;
     CalendarView *m_single = nullptr;
     QWidget *m_row = nullptr;
     QHBoxLayout *m_rowLayout = nullptr;
     QList<Column> m_columns;
+    Indexed m_singleIndexed;
     SettingsKey m_singleKey;
     SettingsKey m_columnKey;
     bool m_allEmployees = false;

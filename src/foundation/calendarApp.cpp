@@ -3,6 +3,7 @@
 #include "foundation/dialogs.h"
 #include "foundation/navigation.h"
 #include "foundation/welcomePage.h"
+#include "platform/localTimeZone.h"
 #include "platform/secretStore.h"
 
 #include <QApplication>
@@ -111,6 +112,7 @@ void CalendarApp::showSessionOnlyNotice()
 
 int CalendarApp::run(int argc, char **argv)
 {
+    pinSystemTimeZone();
     QApplication app(argc, argv);
     int code = 0;
     {

@@ -32,18 +32,61 @@ struct RecordField
 template<class Record>
 using RecordFieldTable = std::span<const RecordField<Record>>;
 
+namespace RecordFieldsDetail {
+
+// The position in `table` of the field of `key`, trying `guess` first; -1 when
+// the table has no such field.
+template<class Record>
+int fieldIndex(RecordFieldTable<Record> table, const QString &key, int guess)
+{
+    const int count = int(table.size());
+    if (guess >= 0 && guess < count && table[guess].key == key)
+        return guess;
+    for (int i = 0; i < count; ++i) {
+        if (table[i].key == key)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace RecordFieldsDetail
+
 // A record from one decoded object: a text becomes the field, a missing key or
 // null leaves it absent, anything else makes the record (and so its answer)
 // fail. Keys the table does not hold are ignored.
+//
+// The object is walked once, in its own order. The records of one answer share
+// their keys, so the field found at each position is remembered (per thread and
+// table) and tried first for the next record; every key is still compared.
 template<class Record>
 std::optional<Record> recordFromJson(const QJsonObject &object, RecordFieldTable<Record> table)
 {
+    struct Positions
+    {
+        const void *table = nullptr;
+        QList<int> fields;
+    };
+    thread_local Positions positions;
+    if (positions.table != table.data()) {
+        positions.table = table.data();
+        positions.fields.clear();
+    }
     Record record;
-    for (const RecordField<Record> &field : table) {
-        // The key's literal text, without a copy.
-        const QString key = QString::fromRawData(field.key.data(), field.key.size());
-        if (!readTextField(object, key, record.*field.member))
+    qsizetype position = 0;
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it, ++position) {
+        if (position == positions.fields.size())
+            positions.fields.append(-1);
+        int &remembered = positions.fields[position];
+        const int field = RecordFieldsDetail::fieldIndex(table, it.key(), remembered);
+        remembered = field;
+        if (field < 0)
+            continue;
+        const QJsonValueConstRef value = *it;
+        if (value.isNull() || value.isUndefined())
+            continue; // absent
+        if (!value.isString())
             return std::nullopt;
+        record.*table[field].member = value.toString();
     }
     return record;
 }

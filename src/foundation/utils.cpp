@@ -452,14 +452,41 @@ QDateTime localWallClock(const QDate &date, const QTime &time)
     return dateTime;
 }
 
+namespace {
+
+// "yyyy-MM-dd" at the start of the text, ASCII digits only, a real day of the
+// calendar (no rolling over); else an invalid date. Read by hand: a calendar
+// load reads tens of thousands of them.
+QDate serviceDate(QStringView text)
+{
+    if (text.size() < 10 || text.at(4) != u'-' || text.at(7) != u'-')
+        return {};
+    const auto number = [text](qsizetype from, qsizetype count) {
+        int value = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    if (year <= 0 || month < 0 || day < 0)
+        return {};
+    return QDate(year, month, day);
+}
+
+} // namespace
+
 QDateTime getDateTimeFromStrings(const std::optional<QString> &dateTextOrNone, const std::optional<QString> &hoursText)
 {
     if (!dateTextOrNone)
         throw ConversionError(QStringLiteral("no date"));
     const QString &dateText = *dateTextOrNone;
     // yyyy-MM-dd, optionally followed by a blank or "T" and HH:mm[:ss[.zzz]].
-    const QDate date = QDate::fromString(dateText.left(10), QStringLiteral("yyyy-MM-dd"));
-    if (!date.isValid() || dateText.size() < 10 || dateText.at(4) != u'-' || dateText.at(7) != u'-')
+    const QDate date = serviceDate(dateText);
+    if (!date.isValid())
         throw ConversionError(QStringLiteral("not a date: ") + dateText);
     QTime start(0, 0);
     if (dateText.size() > 10) {

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMovie>
+#include <QRegion>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -269,9 +270,17 @@ void MainCalendar::placeFloatingButtons()
 {
     MainFrameWidgets &f = *m_frame;
     f.floatingButtons->adjustSize();
+    f.floatingButtons->layout()->activate();
     const QRect body = f.body->geometry();
     f.floatingButtons->move(body.right() + 1 - kFloatingMargin - f.floatingButtons->width(),
                             body.bottom() + 1 - kFloatingMargin - f.floatingButtons->height());
+    // Only the buttons (and their shadows) take clicks: the calendar stays reachable between them.
+    QRegion buttons;
+    for (QToolButton *button : {m_refreshButton, f.addButton, f.previousButton, f.nextButton}) {
+        if (button->isVisibleTo(f.floatingButtons))
+            buttons += QRect(button->mapTo(f.floatingButtons, QPoint(0, 0)), button->size()).adjusted(-4, -4, 4, 6);
+    }
+    f.floatingButtons->setMask(buttons);
     f.floatingButtons->raise();
     if (f.drawer && f.drawer->isVisible())
         f.drawer->raise();

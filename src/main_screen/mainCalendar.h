@@ -112,7 +112,8 @@ public:
     // calendars in the order of employeeLists (null / empty before the first load).
     CalendarView *singleCalendarView() const;
     QList<CalendarView *> columnCalendarViews() const;
-    // Applies the state to the calendar section: mode, views, settings, entries.
+    // Applies the state to the calendar section: mode, views, settings, and the
+    // entries read again (after a change made to the entry lists in place).
     void redrawCalendarSection();
     // What the conversion of records depends on, as the state stands.
     CalendarEntryRules calendarEntryRules() const;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The pieces of the main screen's frame: the badge of an icon, the drawer that
+// The widgets of the main screen's frame: the badge of an icon, the drawer that
 // slides in from the left, a row of the drawer, the listener of pointer-downs
 // over the calendar, the legend dialog, and the widgets the frame keeps
 // (MainFrameWidgets).

@@ -454,6 +454,7 @@ void TestUtils::getDateTimeFromStrings_data()
     QTest::newRow("date with seconds") << "2024-05-06 10:00:00" << "0" << local(2024, 5, 6, 10, 0) << -4;
     QTest::newRow("date with T") << "2024-05-06T10:00:00.000" << "0.25" << local(2024, 5, 6, 10, 15) << -4;
     QTest::newRow("year end") << "2024-12-31" << "24.5" << local(2025, 1, 1, 0, 30) << -5;
+    QTest::newRow("leap day") << "2024-02-29" << "9" << local(2024, 2, 29, 9, 0) << -5;
 }
 
 void TestUtils::getDateTimeFromStrings()
@@ -486,6 +487,11 @@ void TestUtils::getDateTimeFromStringsRefuses_data()
     QTest::newRow("zone") << "2024-05-06Z" << "1";
     QTest::newRow("bad time") << "2024-05-06 25:00" << "1";
     QTest::newRow("empty") << "" << "1";
+    QTest::newRow("month 13") << "2024-13-01" << "1";
+    QTest::newRow("year 0") << "0000-01-01" << "1";
+    QTest::newRow("signed year") << "+024-05-06" << "1";
+    QTest::newRow("non-ASCII digits") << QStringLiteral("\u0662\u0660\u0662\u0664-05-06") << "1";
+    QTest::newRow("slashes") << "2024/05/06" << "1";
 }
 
 void TestUtils::getDateTimeFromStringsRefuses()

@@ -362,7 +362,6 @@ void TestMainFrame::guardedControlsWaitForTheSession()
 
 void TestMainFrame::rappelWithAllGroomersThenHoraire()
 {
-    QSKIP("The reminders section's return to the calendar is still being finished.");
     MainCalendar *screen = open("v~1~x~2~admin~NEWKEY"); // the session's groomer: Mélanie
     QVERIFY(waitReady(screen));
     trigger(screen, QStringLiteral("viewMenu"), QStringLiteral("Jour"));
@@ -406,8 +405,7 @@ void TestMainFrame::rappelWithAllGroomersThenHoraire()
     QTRY_VERIFY(loadCount() > beforeHoraire);
     if (!m_loads.isEmpty())
         QCOMPARE(m_loads.last(), QStringLiteral("2"));
-    QTRY_VERIFY(!m_responder.requestsFor(kLoad).isEmpty());
-    QCOMPARE(m_responder.requestsFor(kLoad).last().field(QStringLiteral("idToiletteur")), QStringLiteral("2"));
+    QTRY_COMPARE(m_responder.requestsFor(kLoad).last().field(QStringLiteral("idToiletteur")), QStringLiteral("2"));
     QTRY_COMPARE(shownViews(), 1); // that groomer alone
     QVERIFY(child<QWidget>(screen, QStringLiteral("viewMenuButton"))->isVisible());
 
@@ -464,6 +462,9 @@ void TestMainFrame::addButton()
     if (tooltip.isEmpty())
         return;
     QCOMPARE(add->toolTip(), tooltip);
+    QWidget *buttons = screen->findChild<QWidget *>(QStringLiteral("floatingButtons"));
+    QCOMPARE(screen->childAt(add->mapTo(screen, add->rect().center())), add);
+    QVERIFY(buttons->geometry().contains(add->mapTo(screen, add->rect().center())));
     QTest::mouseClick(add, Qt::LeftButton);
     QCOMPARE(m_editors.size(), 1);
     QCOMPARE(m_editors.first().opener, opener);
@@ -503,6 +504,14 @@ void TestMainFrame::previousNextButtons()
         QTest::mouseClick(child(screen, QStringLiteral("bottomItem%1").arg(item)), Qt::LeftButton);
     QTRY_COMPARE(child(screen, QStringLiteral("previousButton"))->isVisible(), shown);
     QCOMPARE(child(screen, QStringLiteral("nextButton"))->isVisible(), shown);
+    if (shown) {
+        // Beside the round buttons the calendar beneath takes the clicks.
+        QWidget *buttons = screen->findChild<QWidget *>(QStringLiteral("floatingButtons"));
+        QWidget *under = screen->childAt(buttons->geometry().topLeft() + QPoint(1, 1));
+        QVERIFY(under != buttons && !buttons->isAncestorOf(under));
+        auto *previous = child(screen, QStringLiteral("previousButton"));
+        QCOMPARE(screen->childAt(previous->mapTo(screen, previous->rect().center())), previous);
+    }
     QCOMPARE(child(screen, QStringLiteral("previousButton"))->toolTip(), u("Préc."));
     QCOMPARE(child(screen, QStringLiteral("nextButton"))->toolTip(), u("Suiv."));
     if (item == 1)
