@@ -304,16 +304,11 @@ void MainCalendar::setListCaseHoraireStatus(CaseHoraire record, int index, int l
 
 void MainCalendar::onListCaseHoraireContactItem(const CaseHoraire &record, const QString &key)
 {
-    const QString greeting = QStringLiteral("Bonjour") + QLatin1Char(' ') + text(record.prenomClient);
-    if (key == QLatin1String("appeler")) {
-        callIntent(text(record.tel));
-    } else if (key == QLatin1String("sms")) {
-        smsIntent(text(record.telCell), greeting);
-    } else if (key == QLatin1String("courriel")) {
-        mailtoMultiPlatform(QString(), greeting, text(record.courriel));
-    } else if (key == QLatin1String("itineraire")) {
-        showDirection(text(record.adresseDep), m_state.mapApp);
-    } else if (key == QLatin1String("ficheClient") || key == QLatin1String("ficheAnimal")) {
+    const ClientContact contact{text(record.prenomClient), text(record.tel), text(record.telCell),
+                                text(record.courriel), text(record.adresseDep)};
+    if (openClientContact(key, contact, m_state.mapApp))
+        return;
+    if (key == QLatin1String("ficheClient") || key == QLatin1String("ficheAnimal")) {
         // The client and animal editors open here once they exist.
         closeListDialog();
     } else if (key == QLatin1String("recu")) {

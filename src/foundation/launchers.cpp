@@ -154,6 +154,22 @@ void mailtoMultiPlatform(const QString &subject, const QString &body, const QStr
     openLink(mailtoLink(subject, body, address));
 }
 
+bool openClientContact(const QString &key, const ClientContact &contact, const QString &mapApp)
+{
+    const QString greeting = QStringLiteral("Bonjour ") + contact.firstName;
+    if (key == QLatin1String("appeler"))
+        callIntent(contact.phone);
+    else if (key == QLatin1String("sms"))
+        smsIntent(contact.mobile, greeting);
+    else if (key == QLatin1String("courriel"))
+        mailtoMultiPlatform(QString(), greeting, contact.email);
+    else if (key == QLatin1String("itineraire"))
+        showDirection(contact.address, mapApp);
+    else
+        return false;
+    return true;
+}
+
 LaunchResult launchURL(const QString &url)
 {
     const QUrl parsed(url);

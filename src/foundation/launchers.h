@@ -63,6 +63,22 @@ QString smsLink(const QString &phone, const QString &body);
 void mailtoMultiPlatform(const QString &subject, const QString &body, const QString &address);
 QString mailtoLink(const QString &subject, const QString &body, const QString &address);
 
+// A client as the contact items of the lists' menus reach them.
+struct ClientContact
+{
+    QString firstName;
+    QString phone;
+    QString mobile;
+    QString email;
+    QString address;
+};
+
+// The contact items: "appeler" calls the phone, "sms" writes to the mobile and
+// "courriel" to the e-mail address, both greeting the client ("Bonjour " + first
+// name); "itineraire" shows the way to the address in `mapApp`. False for any
+// other key, which the caller handles.
+bool openClientContact(const QString &key, const ClientContact &contact, const QString &mapApp);
+
 // Opens a web page. Fails with "Could not launch " + url when nothing can open it.
 LaunchResult launchURL(const QString &url);
 
