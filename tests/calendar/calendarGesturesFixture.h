@@ -1,48 +1,25 @@
 #pragma once
 
 // What the tests of the calendar's taps, long presses and menus share: a main
-// screen opened against the scripted responder at a fixed time, the toasts it
-// shows, the editors it asks for, the loads it starts, and entries to tap.
+// screen opened against the scripted responder at a fixed time, the editors it
+// asks for, the loads it starts, and entries to tap.
 
 #include "calendar/calendarTaps.h"
 #include "foundation/calendarCaseHoraire.h"
 #include "foundation/casehoraire.h"
-#include "foundation/dialogs.h"
-#include "foundation/navigation.h"
-#include "main_screen/mainCalendar.h"
+#include "mainScreenFixture.h"
 #include "platform/clock.h"
-#include "scriptedResponder.h"
 
-#include <QApplication>
-#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 #include <memory>
 
-// Every toast shown, in order.
-class GestureToasts : public QObject
-{
-public:
-    GestureToasts() { qApp->installEventFilter(this); }
-    ~GestureToasts() override { qApp->removeEventFilter(this); }
-    QStringList texts;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("toast")) {
-            if (auto *label = qobject_cast<QLabel *>(watched))
-                texts.append(label->text());
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 namespace Gestures {
 
-inline const QString kLoad = QStringLiteral("getCaseHoraireByToiletteurV9.php");
+using namespace MainScreenFixture;
+
 inline const QString kStatus = QStringLiteral("updateCaseStatut.php");
 
 // Wednesday 13 March 2024, 10:00 (Toronto).
@@ -53,19 +30,12 @@ inline QDateTime now()
 
 inline void answerStartup(ScriptedResponder &responder, const QString &typeCompte)
 {
-    responder.answer(QStringLiteral("validateLicenseKeyAndOptions.php"),
-                     CannedAnswer::text(("valide~1~x~2~" + typeCompte + "~KEY").toUtf8()));
-    responder.answer(QStringLiteral("getParam_V4.php"),
-                     CannedAnswer::json(R"([{"nomSalon":"Salon Éden","hreOuverture":"09:00","hreFermeture":"18:00"}])"));
-    responder.answer(QStringLiteral("getStatut.php"),
-                     CannedAnswer::json(R"([{"idStatut":"1","statut":"Inscrit","couleur":"#2196F3"}])"));
-    responder.answer(QStringLiteral("getToiletteurBySessionV2.php"),
-                     CannedAnswer::json(R"([{"idToiletteur":"1","prenomToiletteur":"Sophie"},)"
-                                        R"({"idToiletteur":"2","prenomToiletteur":"Julien"}])"));
-    responder.answer(QStringLiteral("getFactureNonPaye.php"), CannedAnswer::text("0"));
-    responder.answer(QStringLiteral("getLatestVersion.php"), CannedAnswer::text("3.2.9"));
-    responder.answer(QStringLiteral("getRappel.php"), CannedAnswer::json("[]"));
-    responder.answer(kLoad, CannedAnswer::json("[]"));
+    StartupAnswers answers;
+    answers.session = ("valide~1~x~2~" + typeCompte + "~KEY").toUtf8();
+    answers.param = R"([{"nomSalon":"Salon Éden","hreOuverture":"09:00","hreFermeture":"18:00"}])";
+    answers.groomers = kTwoGroomersJson;
+    answers.reminders = "[]";
+    MainScreenFixture::answerStartup(responder, answers);
     responder.answer(kStatus, CannedAnswer::text("succes"));
     responder.answer(QStringLiteral("getCaseHoraireByIds.php"), CannedAnswer::json("[]"));
 }
@@ -80,17 +50,29 @@ struct Screen
 
 inline bool open(Navigator *nav, Screen &s)
 {
-    s.screen = new MainCalendar(QStringLiteral("KEY"));
-    QObject::connect(s.screen, &MainCalendar::calendarLoadRequested, s.screen,
-                     [&s](const QString &date, const QString &) { s.loadDates.append(date); });
-    QObject::connect(s.screen, &MainCalendar::editorRequested, s.screen,
-                     [&s](const CalendarEditorRequest &request) { s.editors.append(request); });
-    nav->push(s.screen);
-    MainCalendar *screen = s.screen;
-    return QTest::qWaitFor([screen] {
-        return screen->state().typeCompte.has_value() && !screen->state().employeeLists.ids.isEmpty()
-            && screen->state().paramApp.has_value() && screen->state().calendarControl;
-    }, 5000);
+    s.screen = pushMainCalendar(nav, QStringLiteral("KEY"), [&s](MainCalendar *screen) {
+        QObject::connect(screen, &MainCalendar::calendarLoadRequested, screen,
+                         [&s](const QString &date, const QString &) { s.loadDates.append(date); });
+        QObject::connect(screen, &MainCalendar::editorRequested, screen,
+                         [&s](const CalendarEditorRequest &request) { s.editors.append(request); });
+    });
+    return waitUntil(s.screen, [](const MainCalendarState &state) {
+        return state.typeCompte.has_value() && !state.employeeLists.ids.isEmpty() && state.paramApp.has_value()
+            && state.calendarControl;
+    });
+}
+
+// Waits for the first load of the calendar, then forgets it and what was asked
+// so far: a clean slate for the test.
+inline bool waitForFirstLoad(ScriptedResponder &responder, Screen &s)
+{
+    if (!QTest::qWaitFor([&] { return !s.loadDates.isEmpty() || !responder.requestsFor(kLoad).isEmpty(); }, 5000))
+        return false;
+    QTest::qWait(50);
+    s.loadDates.clear();
+    s.editors.clear();
+    responder.clear();
+    return true;
 }
 
 inline CaseHoraire appointmentRecord(const QString &id = QStringLiteral("501"))
@@ -149,29 +131,6 @@ inline CalendarCaseHoraire entryOfKind(const QString &typeCase, const QString &i
     if (group)
         e.eventName = QStringLiteral("GROUPE\n14:30\n15:45\n2[TC]\n");
     return e;
-}
-
-inline OverlayDialog *openDialog(QWidget *screen)
-{
-    const QList<OverlayDialog *> dialogs = OverlayDialog::openDialogs(screen->window());
-    return dialogs.isEmpty() ? nullptr : dialogs.last();
-}
-
-inline bool clickButton(OverlayDialog *dialog, const QString &text)
-{
-    for (QPushButton *button : dialog->buttons()) {
-        if (button->text() == text) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return true;
-        }
-    }
-    return false;
-}
-
-inline QString labelText(OverlayDialog *dialog, const QString &name)
-{
-    auto *label = dialog->findChild<QLabel *>(name);
-    return label ? label->text() : QString();
 }
 
 } // namespace Gestures

@@ -1,48 +1,24 @@
 #pragma once
 
 // What the tests of the main screen's appointment actions share: a main screen
-// opened against the scripted responder with a chosen account type, the toasts it
-// shows, and the open in-window dialog.
+// opened against the scripted responder with a chosen account type, and a
+// record to act on.
 
 #include "foundation/casehoraire.h"
-#include "foundation/dialogs.h"
-#include "foundation/navigation.h"
-#include "main_screen/mainCalendar.h"
+#include "mainScreenFixture.h"
 #include "platform/appSettings.h"
-#include "scriptedResponder.h"
 
-#include <QApplication>
-#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
-// Every toast shown, in order, with its text as shown.
-class ToastRecorder : public QObject
-{
-public:
-    ToastRecorder() { qApp->installEventFilter(this); }
-    ~ToastRecorder() override { qApp->removeEventFilter(this); }
-    QStringList texts;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("toast")) {
-            if (auto *label = qobject_cast<QLabel *>(watched))
-                texts.append(label->text());
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 namespace ActionsFixture {
 
-inline const QString kSession = QStringLiteral("validateLicenseKeyAndOptions.php");
+using namespace MainScreenFixture;
+
 inline const QString kStatus = QStringLiteral("updateCaseStatut.php");
 inline const QString kSms = QStringLiteral("insertSendSms.php");
 inline const QString kRappel = QStringLiteral("updateAnimalRappel.php");
-inline const QString kLoad = QStringLiteral("getCaseHoraireByToiletteurV9.php");
 
 inline QByteArray paramJson()
 {
@@ -59,17 +35,12 @@ inline QByteArray paramJson()
 // The start-up answers of a session of that account type; every action answers "succes".
 inline void answerStartup(ScriptedResponder &responder, const QString &typeCompte)
 {
-    responder.answer(kSession, CannedAnswer::text(("valide~1~x~2~" + typeCompte + "~KEY").toUtf8()));
-    responder.answer(QStringLiteral("getParam_V4.php"), CannedAnswer::json(paramJson()));
-    responder.answer(QStringLiteral("getStatut.php"),
-                     CannedAnswer::json(R"([{"idStatut":"1","statut":"Inscrit","couleur":"#2196F3"}])"));
-    responder.answer(QStringLiteral("getToiletteurBySessionV2.php"),
-                     CannedAnswer::json(R"([{"idToiletteur":"1","prenomToiletteur":"Sophie"},)"
-                                        R"({"idToiletteur":"2","prenomToiletteur":"Julien"}])"));
-    responder.answer(QStringLiteral("getFactureNonPaye.php"), CannedAnswer::text("0"));
-    responder.answer(QStringLiteral("getLatestVersion.php"), CannedAnswer::text("3.2.9"));
-    responder.answer(QStringLiteral("getRappel.php"), CannedAnswer::json("[]"));
-    responder.answer(kLoad, CannedAnswer::json("[]"));
+    StartupAnswers answers;
+    answers.session = ("valide~1~x~2~" + typeCompte + "~KEY").toUtf8();
+    answers.param = paramJson();
+    answers.groomers = kTwoGroomersJson;
+    answers.reminders = "[]";
+    MainScreenFixture::answerStartup(responder, answers);
     responder.answer(kStatus, CannedAnswer::text("succes"));
     responder.answer(kSms, CannedAnswer::text("succes"));
     responder.answer(kRappel, CannedAnswer::text("succes"));
@@ -78,13 +49,9 @@ inline void answerStartup(ScriptedResponder &responder, const QString &typeCompt
 // Opens the main screen in `nav` and waits until it knows its account and parameters.
 inline MainCalendar *openScreen(Navigator *nav)
 {
-    auto *screen = new MainCalendar(QStringLiteral("KEY"));
-    nav->push(screen);
-    const bool ready = QTest::qWaitFor([screen] {
-        return screen->state().paramApp.has_value() && screen->state().typeCompte.has_value()
-               && !screen->state().employeeLists.ids.isEmpty();
-    }, 5000);
-    return ready ? screen : nullptr;
+    return openMainCalendar(nav, QStringLiteral("KEY"), [](const MainCalendarState &s) {
+        return s.paramApp.has_value() && s.typeCompte.has_value() && !s.employeeLists.ids.isEmpty();
+    });
 }
 
 inline CaseHoraire appointment(const QString &id = QStringLiteral("501"))
@@ -111,38 +78,6 @@ inline CaseHoraire appointment(const QString &id = QStringLiteral("501"))
     r.tauxTVQ = QStringLiteral("0.09975");
     r.idRecu = QStringLiteral("1007");
     return r;
-}
-
-// The newest open in-window dialog of the screen's window, or nullptr.
-inline OverlayDialog *openDialog(QWidget *screen)
-{
-    const QList<OverlayDialog *> dialogs = OverlayDialog::openDialogs(screen->window());
-    return dialogs.isEmpty() ? nullptr : dialogs.last();
-}
-
-inline QStringList buttonTexts(OverlayDialog *dialog)
-{
-    QStringList texts;
-    for (QPushButton *button : dialog->buttons())
-        texts.append(button->text());
-    return texts;
-}
-
-inline QString labelText(OverlayDialog *dialog, const QString &name)
-{
-    auto *label = dialog->findChild<QLabel *>(name);
-    return label ? label->text() : QString();
-}
-
-inline bool clickButton(OverlayDialog *dialog, const QString &text)
-{
-    for (QPushButton *button : dialog->buttons()) {
-        if (button->text() == text) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace ActionsFixture

@@ -7,17 +7,16 @@
 #include "foundation/navigation.h"
 #include "foundation/welcomePage.h"
 #include "main_screen/mainCalendar.h"
-#include "platform/appSettings.h"
 #include "platform/clock.h"
 #include "platform/localStore.h"
 #include "platform/secretStore.h"
+#include "screenshot.h"
+#include "standinFixture.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,20 +60,14 @@ private:
 
 void TestCalendarDemo::initTestCase()
 {
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = probe.serverPort();
-    probe.close();
-    m_standin.setProcessChannelMode(QProcess::MergedChannels);
-    m_standin.start(QStringLiteral(STANDIN_BINARY),
-                    {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("--db"),
-                     m_dir.filePath(QStringLiteral("demo.db")), QStringLiteral("--demo")});
-    QVERIFY(m_standin.waitForStarted());
-    QByteArray output;
-    QTRY_VERIFY_WITH_TIMEOUT((output += m_standin.readAll()).contains("listening"), 20000);
-    AppSettings settings = AppSettings::instance();
-    settings.serviceBaseUrl = QStringLiteral("http://127.0.0.1:%1/").arg(port);
-    AppSettings::setInstance(settings);
+    const quint16 port = freeLoopbackPort();
+    QVERIFY(port != 0);
+    QVERIFY(startStandinProgram(m_standin, QStringLiteral(STANDIN_BINARY),
+                                {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port),
+                                 QStringLiteral("--db"), m_dir.filePath(QStringLiteral("demo.db")),
+                                 QStringLiteral("--demo")},
+                                20000));
+    useLoopbackService(port);
 }
 
 void TestCalendarDemo::cleanupTestCase()
@@ -86,11 +79,7 @@ void TestCalendarDemo::cleanupTestCase()
 
 void TestCalendarDemo::save(QWidget *window, const QString &name)
 {
-    const QString folder = QStringLiteral(VOSTREL_SCREENSHOT_DIR) + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    const QString path = folder + QLatin1Char('/') + name;
-    QVERIFY2(window->grab().save(path), qPrintable(path));
-    qInfo("screenshot: %s", qPrintable(path));
+    saveScreenshot(window, QStringLiteral(VOSTREL_SCREENSHOT_DIR), name);
 }
 
 void TestCalendarDemo::demoWeek()

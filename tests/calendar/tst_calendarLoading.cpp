@@ -8,30 +8,24 @@
 #include "platform/appSettings.h"
 #include "platform/clock.h"
 #include "platform/localStore.h"
-#include "scriptedResponder.h"
+#include "mainScreenFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QSettings>
 #include <QTest>
 
 Q_DECLARE_METATYPE(CalendarViewType)
 
-namespace {
+using namespace MainScreenFixture;
 
-const QString kSession = QStringLiteral("validateLicenseKeyAndOptions.php");
-const QString kLoad = QStringLiteral("getCaseHoraireByToiletteurV9.php");
-const QString kReminders = QStringLiteral("getRappel.php");
+namespace {
 
 const QString kMonday = QStringLiteral("2024-05-13");
 const QString kTuesday = QStringLiteral("2024-05-14");
 const QString kWednesday = QStringLiteral("2024-05-15");
 
-const QByteArray kGroomers =
-    R"([{"idToiletteur":"1","prenomToiletteur":"Sophie"},{"idToiletteur":"2","prenomToiletteur":"Mélanie"},)"
-    R"({"idToiletteur":"3","prenomToiletteur":"Julien"}])";
 const QByteArray kStatuses =
     R"([{"idStatut":"1","statut":"Inscrit","couleur":"#2196F3"},{"idStatut":"3","statut":"Confirmé","couleur":"#4CAF50"},)"
     R"({"idStatut":"101","statut":"Groupe","couleur":"#673AB7"},{"idStatut":"102","statut":"Groupe client","couleur":"#3F51B5"}])";
@@ -161,21 +155,16 @@ void TestCalendarLoading::initTestCase()
 
 void TestCalendarLoading::init()
 {
-    m_responder.useAsService();
-    m_responder.clear();
-    QSettings(LocalStore::commonStorePath(), QSettings::NativeFormat).clear();
+    StartupAnswers answers;
+    answers.session.reset(); // given as each test opens the screen
+    answers.param = R"([{"hreOuverture":"09:00","hreFermeture":"18:00"}])";
+    answers.statut = kStatuses;
+    answers.invoices.reset();
+    answers.reminders = "[]";
+    serveStartup(m_responder, answers);
+    clearCommonStore();
     Clock::setNow(QDateTime(QDate(2024, 5, 15), QTime(10, 0)));
-    m_responder.answer(QStringLiteral("getParam_V4.php"),
-                       CannedAnswer::json(R"([{"hreOuverture":"09:00","hreFermeture":"18:00"}])"));
-    m_responder.answer(QStringLiteral("getStatut.php"), CannedAnswer::json(kStatuses));
-    m_responder.answer(QStringLiteral("getToiletteurBySessionV2.php"), CannedAnswer::json(kGroomers));
-    m_responder.answer(QStringLiteral("getLatestVersion.php"), CannedAnswer::text("3.2.9"));
-    m_responder.answer(kLoad, CannedAnswer::json("[]"));
-    m_responder.answer(kReminders, CannedAnswer::json("[]"));
-    m_nav = new Navigator;
-    m_nav->resize(1100, 760);
-    m_nav->push(new Page);
-    m_nav->show();
+    m_nav = showNavigator(QSize(1100, 760));
 }
 
 void TestCalendarLoading::cleanup()
@@ -188,8 +177,7 @@ void TestCalendarLoading::cleanup()
 MainCalendar *TestCalendarLoading::open(const QByteArray &session)
 {
     m_responder.answer(kSession, CannedAnswer::text(session));
-    auto *screen = new MainCalendar(QStringLiteral("KEY"));
-    m_nav->push(screen);
+    MainCalendar *screen = pushMainCalendar(m_nav, QStringLiteral("KEY"));
     // The first load: its three passes, then the end of the sequence.
     if (!QTest::qWaitFor([&] { return m_responder.requestsFor(kLoad).size() >= 3; }, 5000))
         return nullptr;

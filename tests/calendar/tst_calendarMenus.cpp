@@ -98,7 +98,7 @@ private:
     ScriptedResponder m_responder;
     Navigator *m_nav = nullptr;
     Screen m_s;
-    std::unique_ptr<GestureToasts> m_toasts;
+    std::unique_ptr<ToastRecorder> m_toasts;
     RecordingUrlLauncher m_launcher;
 };
 
@@ -115,21 +115,14 @@ void TestCalendarMenus::init()
     m_responder.clear();
     answerStartup(m_responder, QStringLiteral("admin"));
     m_responder.answer(kSlotScript, CannedAnswer::text("succes"));
-    m_nav = new Navigator;
-    m_nav->resize(1200, 800);
-    m_nav->push(new Page);
-    m_nav->show();
+    m_nav = showNavigator(QSize(1200, 800));
     QVERIFY(QTest::qWaitForWindowExposed(m_nav));
     m_s = Screen();
     QVERIFY(open(m_nav, m_s));
-    QVERIFY(QTest::qWaitFor([this] { return !m_s.loadDates.isEmpty() || !m_responder.requestsFor(kLoad).isEmpty(); }, 5000));
-    QTest::qWait(50);
-    m_s.loadDates.clear();
-    m_s.editors.clear();
-    m_responder.clear();
+    QVERIFY(waitForFirstLoad(m_responder, m_s));
     m_launcher = RecordingUrlLauncher();
     UrlLauncher::setInstance(&m_launcher);
-    m_toasts = std::make_unique<GestureToasts>();
+    m_toasts = std::make_unique<ToastRecorder>();
 }
 
 void TestCalendarMenus::cleanup()

@@ -102,7 +102,7 @@ private:
     ScriptedResponder m_responder;
     Navigator *m_nav = nullptr;
     Screen m_s;
-    std::unique_ptr<GestureToasts> m_toasts;
+    std::unique_ptr<ToastRecorder> m_toasts;
 };
 
 void TestCalendarTaps::initTestCase()
@@ -117,19 +117,12 @@ void TestCalendarTaps::init()
     m_responder.useAsService();
     m_responder.clear();
     answerStartup(m_responder, QStringLiteral("admin"));
-    m_nav = new Navigator;
-    m_nav->resize(1200, 800);
-    m_nav->push(new Page);
-    m_nav->show();
+    m_nav = showNavigator(QSize(1200, 800));
     m_s = Screen();
     QVERIFY(open(m_nav, m_s));
     // The first load of the calendar, then a clean slate.
-    QVERIFY(QTest::qWaitFor([this] { return !m_s.loadDates.isEmpty() || !m_responder.requestsFor(kLoad).isEmpty(); }, 5000));
-    QTest::qWait(50);
-    m_s.loadDates.clear();
-    m_s.editors.clear();
-    m_responder.clear();
-    m_toasts = std::make_unique<GestureToasts>();
+    QVERIFY(waitForFirstLoad(m_responder, m_s));
+    m_toasts = std::make_unique<ToastRecorder>();
 }
 
 void TestCalendarTaps::cleanup()

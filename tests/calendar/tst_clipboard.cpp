@@ -5,32 +5,22 @@
 #include "foundation/notificationBar.h"
 #include "main_screen/mainCalendar.h"
 #include "platform/appSettings.h"
-#include "platform/localStore.h"
-#include "scriptedResponder.h"
+#include "mainScreenFixture.h"
 
 #include <QJsonObject>
 #include <QLabel>
-#include <QSettings>
 #include <QTest>
 #include <QToolButton>
 
+using namespace MainScreenFixture;
+
 namespace {
 
-const QString kSession = QStringLiteral("validateLicenseKeyAndOptions.php");
-const QString kParam = QStringLiteral("getParam_V4.php");
-const QString kStatut = QStringLiteral("getStatut.php");
-const QString kGroomers = QStringLiteral("getToiletteurBySessionV2.php");
-const QString kInvoices = QStringLiteral("getFactureNonPaye.php");
-const QString kVersion = QStringLiteral("getLatestVersion.php");
-const QString kLoad = QStringLiteral("getCaseHoraireByToiletteurV9.php");
 const QString kCopyRdv = QStringLiteral("copyCaseHoraireRDV.php");
 const QString kCutRdv = QStringLiteral("cutCaseHoraireRDV.php");
 const QString kCopyNa = QStringLiteral("copyCaseHoraireNA.php");
 const QString kCutNa = QStringLiteral("cutCaseHoraireNA.php");
 const QString kEmptyClipboard = QStringLiteral("Aucun RDV dans le presse-papier");
-
-const QByteArray kGroomersJson =
-    R"([{"idToiletteur":"1","prenomToiletteur":"Sophie"},{"idToiletteur":"2","prenomToiletteur":"Mélanie"},{"idToiletteur":"3","prenomToiletteur":"Julien"}])";
 
 // Monday 3 June 2024 and Thursday 6 June 2024.
 const QDate kMonday(2024, 6, 3);
@@ -129,20 +119,9 @@ void TestClipboard::initTestCase()
 
 void TestClipboard::init()
 {
-    m_responder.useAsService();
-    m_responder.clear();
-    m_responder.answer(kSession, CannedAnswer::text("valide~1~x~1~admin~NEWKEY"));
-    m_responder.answer(kParam, CannedAnswer::json(R"([{"hreOuverture":"08:30","hreFermeture":"17:00"}])"));
-    m_responder.answer(kStatut, CannedAnswer::json(R"([{"idStatut":"1","statut":"Inscrit","couleur":"#2196F3"}])"));
-    m_responder.answer(kGroomers, CannedAnswer::json(kGroomersJson));
-    m_responder.answer(kInvoices, CannedAnswer::text("0"));
-    m_responder.answer(kVersion, CannedAnswer::text("3.2.9"));
-    m_responder.answer(kLoad, CannedAnswer::json("[]"));
-    QSettings(LocalStore::commonStorePath(), QSettings::NativeFormat).clear();
-    m_nav = new Navigator;
-    m_nav->resize(1000, 700);
-    m_nav->push(new Page);
-    m_nav->show();
+    serveStartup(m_responder, StartupAnswers()); // Sophie, Mélanie and Julien
+    clearCommonStore();
+    m_nav = showNavigator();
 }
 
 void TestClipboard::cleanup()
@@ -153,12 +132,11 @@ void TestClipboard::cleanup()
 
 MainCalendar *TestClipboard::openScreen()
 {
-    auto *screen = new MainCalendar(QStringLiteral("OLDKEY"));
-    m_nav->push(screen);
-    if (!QTest::qWaitFor([&] {
-            return screen->state().session == MainCalendarState::Session::Accepted
-                && !screen->state().employeeLists.ids.isEmpty() && !screen->state().calendarLoadFlags.loading;
-        }, 5000))
+    MainCalendar *screen = openMainCalendar(m_nav, QStringLiteral("OLDKEY"), [](const MainCalendarState &s) {
+        return s.session == MainCalendarState::Session::Accepted && !s.employeeLists.ids.isEmpty()
+            && !s.calendarLoadFlags.loading;
+    });
+    if (!screen)
         return nullptr;
     QTest::qWait(150); // let the first load's passes settle
     m_responder.clear();

@@ -8,10 +8,9 @@
 #include "foundation/notificationBar.h"
 #include "main_screen/mainCalendar.h"
 #include "platform/appSettings.h"
-#include "platform/localStore.h"
 #include "platform/platform.h"
 #include "platform/urlLauncher.h"
-#include "scriptedResponder.h"
+#include "mainScreenFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,18 +24,14 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSettings>
 #include <QTest>
 #include <QToolButton>
 #include <QUrlQuery>
 
+using namespace MainScreenFixture;
+
 namespace {
 
-const QString kSession = QStringLiteral("validateLicenseKeyAndOptions.php");
-const QString kParam = QStringLiteral("getParam_V4.php");
-const QString kStatut = QStringLiteral("getStatut.php");
-const QString kGroomers = QStringLiteral("getToiletteurBySessionV2.php");
-const QString kLoad = QStringLiteral("getCaseHoraireByToiletteurV9.php");
 const QString kByIds = QStringLiteral("getCaseHoraireByIds.php");
 const QString kStatusChange = QStringLiteral("updateCaseStatut.php");
 const QString kSendSms = QStringLiteral("insertSendSms.php");
@@ -90,16 +85,6 @@ QJsonObject animalClient(const QString &idAnimal, const QString &animal)
         {"adresseDep", "12 rue Principale"}, {"idAnimal", idAnimal}, {"nomAnimal", animal}, {"nomRace", "Caniche"},
         {"toiletteurPref", "Sophie"}, {"noteAnimal", "Mord un peu"}, {"tempsEstime", "1.5"},
     };
-}
-
-QList<ListTile *> tilesOf(ListDialog *dialog)
-{
-    QList<ListTile *> tiles;
-    for (QWidget *widget : dialog->contentWidgets()) {
-        if (auto *tile = qobject_cast<ListTile *>(widget))
-            tiles.append(tile);
-    }
-    return tiles;
 }
 
 // The rows of a list dialog as the user reads them: the first line of each
@@ -241,27 +226,21 @@ void TestListDialogs::initTestCase()
 
 void TestListDialogs::init()
 {
-    m_responder.useAsService();
-    m_responder.clear();
+    StartupAnswers answers;
+    answers.session.reset(); // given as each test opens the screen
+    answers.param = kParamJson;
+    answers.statut = kStatuses;
+    answers.groomers = R"([{"idToiletteur":"1","prenomToiletteur":"Sophie"},)"
+                       R"({"idToiletteur":"2","prenomToiletteur":"Mélanie"}])";
+    answers.reminders = "[]";
+    serveStartup(m_responder, answers);
     m_launcher.launched.clear();
     m_launcher.asked.clear();
-    m_responder.answer(kParam, CannedAnswer::json(kParamJson));
-    m_responder.answer(kStatut, CannedAnswer::json(kStatuses));
-    m_responder.answer(kGroomers,
-                       CannedAnswer::json(R"([{"idToiletteur":"1","prenomToiletteur":"Sophie"},)"
-                                          R"({"idToiletteur":"2","prenomToiletteur":"Mélanie"}])"));
-    m_responder.answer(kLoad, CannedAnswer::json("[]"));
-    m_responder.answer(QStringLiteral("getRappel.php"), CannedAnswer::json("[]"));
-    m_responder.answer(QStringLiteral("getFactureNonPaye.php"), CannedAnswer::text("0"));
-    m_responder.answer(QStringLiteral("getLatestVersion.php"), CannedAnswer::text("3.2.9"));
     m_responder.answer(kStatusChange, CannedAnswer::text("succes"));
     m_responder.answer(kSendSms, CannedAnswer::text("succes"));
     m_responder.answer(kDeleteAttente, CannedAnswer::text("succes"));
-    QSettings(LocalStore::commonStorePath(), QSettings::NativeFormat).clear();
-    m_nav = new Navigator;
-    m_nav->resize(1000, 760);
-    m_nav->push(new Page);
-    m_nav->show();
+    clearCommonStore();
+    m_nav = showNavigator(QSize(1000, 760));
     QVERIFY(QTest::qWaitForWindowExposed(m_nav));
     m_loadRequested = false;
 }
@@ -276,15 +255,16 @@ void TestListDialogs::cleanup()
 MainCalendar *TestListDialogs::openScreen(const QString &typeCompte)
 {
     m_responder.answer(kSession, CannedAnswer::text("valide~1~x~2~" + typeCompte.toUtf8() + "~NEWKEY"));
-    auto *screen = new MainCalendar(QStringLiteral("OLDKEY"));
-    connect(screen, &MainCalendar::calendarLoadRequested, this, [this] { m_loadRequested = true; });
-    m_nav->push(screen);
-    const bool ready = QTest::qWaitFor([&] {
-        return screen->state().statuses.size() == 3 && screen->state().paramApp.has_value()
-            && !screen->state().employeeLists.ids.isEmpty()
-            && (m_loadRequested || !m_responder.requestsFor(kLoad).isEmpty());
-    }, 5000);
-    if (!ready)
+    MainCalendar *screen = openMainCalendar(
+        m_nav, QStringLiteral("OLDKEY"),
+        [this](const MainCalendarState &s) {
+            return s.statuses.size() == 3 && s.paramApp.has_value() && !s.employeeLists.ids.isEmpty()
+                && (m_loadRequested || !m_responder.requestsFor(kLoad).isEmpty());
+        },
+        [this](MainCalendar *screen) {
+            connect(screen, &MainCalendar::calendarLoadRequested, this, [this] { m_loadRequested = true; });
+        });
+    if (!screen)
         return nullptr;
     (void)QTest::qWaitFor([&] { return !screen->state().calendarLoadFlags.loading; }, 3000);
     // The calendar as the user finds it once loaded: no overlay.

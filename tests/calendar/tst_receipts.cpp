@@ -4,19 +4,13 @@
 #include "platform/documentsFolder.h"
 #include "platform/smtpSender.h"
 #include "platform/urlLauncher.h"
+#include "smtpsServer.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
-
-#ifndef VOSTREL_SMTPS_SERVER
-#error "VOSTREL_SMTPS_SERVER must name tests/support/smtps_server.py"
-#endif
 
 using namespace ActionsFixture;
 
@@ -25,68 +19,6 @@ namespace {
 const QString kSender = QStringLiteral("recus@salon-exemple.ca");
 const QString kPassword = QStringLiteral("m0t de passe");
 const QString kSendTo = QStringLiteral("envoyer à eloise.cote@exemple.ca");
-
-// The SMTPS test server (Debian's python3-aiosmtpd) on a free port of 127.0.0.1.
-class SmtpsServer
-{
-public:
-    ~SmtpsServer() { stop(); }
-
-    bool start(const QString &cert, const QString &key)
-    {
-        const QStringList args{QStringLiteral(VOSTREL_SMTPS_SERVER), QStringLiteral("--cert"), cert,
-                               QStringLiteral("--key"), key, QStringLiteral("--user"), kSender,
-                               QStringLiteral("--password"), kPassword, QStringLiteral("--out-dir"), m_out.path()};
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral("/usr/bin/python3"), args);
-        if (!m_process.waitForStarted(10000))
-            return false;
-        QDeadlineTimer deadline(20000);
-        while (!deadline.hasExpired()) {
-            if (m_process.canReadLine() || m_process.waitForReadyRead(int(deadline.remainingTime()))) {
-                const QByteArray line = m_process.readLine().trimmed();
-                if (line.startsWith("READY ")) {
-                    m_port = line.mid(6).toInt();
-                    return m_port > 0;
-                }
-            }
-            if (m_process.state() != QProcess::Running)
-                return false;
-        }
-        return false;
-    }
-
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(10000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    int port() const { return m_port; }
-
-    int messageCount() const
-    {
-        return int(QDir(m_out.path()).entryList({QStringLiteral("message-*.json")}, QDir::Files).size());
-    }
-
-    QJsonObject message(int number) const
-    {
-        QFile file(m_out.filePath(QStringLiteral("message-%1.json").arg(number)));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QJsonDocument::fromJson(file.readAll()).object();
-    }
-
-private:
-    QProcess m_process;
-    QTemporaryDir m_out;
-    int m_port = 0;
-};
 
 QByteArray readFile(const QString &path)
 {
@@ -132,16 +64,7 @@ void TestReceipts::initTestCase()
     QVERIFY(m_certs.isValid());
     m_cert = m_certs.filePath(QStringLiteral("cert.pem"));
     m_key = m_certs.filePath(QStringLiteral("key.pem"));
-    QProcess openssl;
-    openssl.setProcessChannelMode(QProcess::MergedChannels);
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
-                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                   QStringLiteral("-keyout"), m_key, QStringLiteral("-out"), m_cert, QStringLiteral("-days"),
-                   QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
-    QVERIFY(openssl.waitForFinished(30000));
-    QCOMPARE(openssl.exitCode(), 0);
+    QVERIFY(makeLoopbackCertificate(m_cert, m_key));
 }
 
 void TestReceipts::init()
@@ -151,10 +74,7 @@ void TestReceipts::init()
     answerStartup(m_responder, QStringLiteral("admin"));
     m_launcher = RecordingUrlLauncher();
     UrlLauncher::setInstance(&m_launcher);
-    m_nav = new Navigator;
-    m_nav->resize(1000, 700);
-    m_nav->push(new Page);
-    m_nav->show();
+    m_nav = showNavigator();
     m_toasts = new ToastRecorder;
     QFile::remove(documentsFilePath(kReceiptPreviewFile));
 }
@@ -179,15 +99,7 @@ MainCalendar *TestReceipts::open()
 
 SmtpConfig TestReceipts::smtpConfig(int port, const QString &password) const
 {
-    SmtpConfig c;
-    c.host = QStringLiteral("127.0.0.1");
-    c.port = port;
-    c.senderAddress = kSender;
-    c.password = password;
-    c.caCertificateFile = m_cert;
-    c.connectTimeoutSeconds = 10;
-    c.stallTimeoutSeconds = 10;
-    return c;
+    return loopbackSmtpConfig(port, kSender, password, m_cert);
 }
 
 void TestReceipts::receiptDialog()
@@ -285,7 +197,7 @@ void TestReceipts::receiptThatCannotBeMade()
 
 void TestReceipts::emailAcceptedOverSmtps()
 {
-    SmtpsServer server;
+    SmtpsServer server(kSender, kPassword);
     QVERIFY(server.start(m_cert, m_key));
     const SmtpConfig config = smtpConfig(server.port(), kPassword);
     MainCalendar::setReceiptSmtpConfigForTests(&config);
@@ -311,7 +223,7 @@ void TestReceipts::emailAcceptedOverSmtps()
 
 void TestReceipts::emailRefused()
 {
-    SmtpsServer server;
+    SmtpsServer server(kSender, kPassword);
     QVERIFY(server.start(m_cert, m_key));
     const SmtpConfig config = smtpConfig(server.port(), QStringLiteral("mauvais"));
     MainCalendar::setReceiptSmtpConfigForTests(&config);

@@ -4,23 +4,16 @@
 #include "calendar/gridPopupMenu.h"
 #include "foundation/loadingOverlay.h"
 #include "main_screen/mainCalendar.h"
-#include "platform/localStore.h"
-#include "scriptedResponder.h"
+#include "mainScreenFixture.h"
 
 #include <QLabel>
-#include <QSettings>
 #include <QTest>
 #include <QToolButton>
 
+using namespace MainScreenFixture;
+
 namespace {
 
-const QString kSession = QStringLiteral("validateLicenseKeyAndOptions.php");
-const QString kParam = QStringLiteral("getParam_V4.php");
-const QString kStatut = QStringLiteral("getStatut.php");
-const QString kGroomers = QStringLiteral("getToiletteurBySessionV2.php");
-const QString kInvoices = QStringLiteral("getFactureNonPaye.php");
-const QString kVersion = QStringLiteral("getLatestVersion.php");
-const QString kLoad = QStringLiteral("getCaseHoraireByToiletteurV9.php");
 const QString kHours = QStringLiteral("insertOuvertureFermeture.php");
 const QString kDayOff = QStringLiteral("insertJourneeConge.php");
 const QString kSlot = QStringLiteral("updateCaseNA_V3.php");
@@ -95,20 +88,11 @@ void TestSlotActions::initTestCase()
 
 void TestSlotActions::init()
 {
-    m_responder.useAsService();
-    m_responder.clear();
-    m_responder.answer(kSession, CannedAnswer::text("valide~1~x~1~admin~NEWKEY"));
-    m_responder.answer(kParam, CannedAnswer::json(R"([{"hreOuverture":"08:30","hreFermeture":"17:00"}])"));
-    m_responder.answer(kStatut, CannedAnswer::json(R"([{"idStatut":"1","statut":"Inscrit","couleur":"#2196F3"}])"));
-    m_responder.answer(kGroomers, CannedAnswer::json(kGroomersJson));
-    m_responder.answer(kInvoices, CannedAnswer::text("0"));
-    m_responder.answer(kVersion, CannedAnswer::text("3.2.9"));
-    m_responder.answer(kLoad, CannedAnswer::json("[]"));
-    QSettings(LocalStore::commonStorePath(), QSettings::NativeFormat).clear();
-    m_nav = new Navigator;
-    m_nav->resize(1000, 700);
-    m_nav->push(new Page);
-    m_nav->show();
+    StartupAnswers answers;
+    answers.groomers = kGroomersJson;
+    serveStartup(m_responder, answers);
+    clearCommonStore();
+    m_nav = showNavigator();
 }
 
 void TestSlotActions::cleanup()
@@ -119,13 +103,11 @@ void TestSlotActions::cleanup()
 
 MainCalendar *TestSlotActions::openScreen()
 {
-    auto *screen = new MainCalendar(QStringLiteral("OLDKEY"));
-    m_nav->push(screen);
-    if (!QTest::qWaitFor([&] {
-            return screen->state().session == MainCalendarState::Session::Accepted
-                && !screen->state().employeeLists.ids.isEmpty() && !screen->state().calendarLoadFlags.loading
-                && screen->state().paramApp.has_value();
-        }, 5000))
+    MainCalendar *screen = openMainCalendar(m_nav, QStringLiteral("OLDKEY"), [](const MainCalendarState &s) {
+        return s.session == MainCalendarState::Session::Accepted && !s.employeeLists.ids.isEmpty()
+            && !s.calendarLoadFlags.loading && s.paramApp.has_value();
+    });
+    if (!screen)
         return nullptr;
     // Mélanie's calendar (groomer 7), long-pressed in her calendar.
     screen->onSelectToiletteuse(QString::fromUtf8("Mélanie"));

@@ -84,10 +84,7 @@ void TestStatusActions::init()
     m_responder.clear();
     m_launcher = RecordingUrlLauncher();
     UrlLauncher::setInstance(&m_launcher);
-    m_nav = new Navigator;
-    m_nav->resize(1000, 700);
-    m_nav->push(new Page);
-    m_nav->show();
+    m_nav = showNavigator();
     m_loads.clear();
     m_toasts = new ToastRecorder;
 }

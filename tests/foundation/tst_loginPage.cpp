@@ -13,6 +13,7 @@
 #include "platform/secretStore.h"
 #include "platform/urlLauncher.h"
 #include "scriptedResponder.h"
+#include "storedAccount.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -158,15 +159,7 @@ void TestLoginPage::initTestCase()
 
 void TestLoginPage::init()
 {
-    for (PlatformKind kind : {PlatformKind::Windows, PlatformKind::Linux}) {
-        Platform::setCurrent(kind);
-        AccountKeyStore::instance().remove();
-    }
-    QVERIFY(AccountKeyStore::instance().waitForPendingWork());
-    AccountKeyStore::instance().resetSession();
-    QFile::remove(LocalStore::windowsStorePath());
-    QFile::remove(LocalStore::commonStorePath());
-    Platform::reset();
+    QVERIFY(forgetStoredAccount());
 
     m_responder = new ScriptedResponder(this);
     QVERIFY(m_responder->start());

@@ -7,6 +7,7 @@
 #include "platform/localStore.h"
 #include "platform/platform.h"
 #include "platform/secretStore.h"
+#include "storedAccount.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,15 +91,7 @@ private Q_SLOTS:
 
 void TestWelcomePage::init()
 {
-    for (PlatformKind kind : {PlatformKind::Windows, PlatformKind::Linux}) {
-        Platform::setCurrent(kind);
-        AccountKeyStore::instance().remove();
-    }
-    QVERIFY(AccountKeyStore::instance().waitForPendingWork());
-    AccountKeyStore::instance().resetSession();
-    QFile::remove(LocalStore::windowsStorePath());
-    QFile::remove(LocalStore::commonStorePath());
-    Platform::reset();
+    QVERIFY(forgetStoredAccount());
 }
 
 void TestWelcomePage::cleanup()

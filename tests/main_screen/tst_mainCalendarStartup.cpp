@@ -5,26 +5,18 @@
 #include "platform/localStore.h"
 #include "platform/platform.h"
 #include "platform/secretStore.h"
-#include "scriptedResponder.h"
+#include "mainScreenFixture.h"
 
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
+using namespace MainScreenFixture;
+
 namespace {
 
-const QString kSession = QStringLiteral("validateLicenseKeyAndOptions.php");
-const QString kParam = QStringLiteral("getParam_V4.php");
-const QString kStatut = QStringLiteral("getStatut.php");
-const QString kGroomers = QStringLiteral("getToiletteurBySessionV2.php");
-const QString kInvoices = QStringLiteral("getFactureNonPaye.php");
-const QString kVersion = QStringLiteral("getLatestVersion.php");
-const QString kLoad = QStringLiteral("getCaseHoraireByToiletteurV9.php");
-
 const QByteArray kParamJson = R"([{"nomSalon":"Salon Éden","hreOuverture":"09:00","hreFermeture":"18:00","idkey":" ik ","token":"tk","password":"secret"}])";
-const QByteArray kGroomersJson = R"([{"idToiletteur":"1","prenomToiletteur":"Sophie"},{"idToiletteur":"2","prenomToiletteur":"Mélanie"},{"idToiletteur":"3","prenomToiletteur":"Julien"}])";
 
 } // namespace
 
@@ -52,7 +44,6 @@ private Q_SLOTS:
 private:
     MainCalendar *open(const QString &key = QStringLiteral("OLDKEY"));
     bool waitForFirstLoad(MainCalendar *screen, QString *idToiletteur = nullptr);
-    void answerStartup();
 
     ScriptedResponder m_responder;
     Navigator *m_nav = nullptr;
@@ -66,19 +57,19 @@ void TestMainCalendarStartup::initTestCase()
 
 void TestMainCalendarStartup::init()
 {
-    m_responder.useAsService();
     AppSettings s = AppSettings::instance();
     s.sessionCheckUserName = QStringLiteral("SESSIONUSER00001");
     s.sessionCheckPassword = QStringLiteral("SESSIONPASS00001");
     AppSettings::setInstance(s);
-    m_responder.clear();
-    answerStartup();
-    m_nav = new Navigator;
-    m_nav->resize(1000, 700);
-    m_nav->push(new Page);
-    m_nav->show();
+    StartupAnswers answers;
+    answers.session = "valide~1~x~2~admin~NEWKEY";
+    answers.param = kParamJson;
+    answers.invoices = " 4 ";
+    answers.version = "3.2.9\n";
+    serveStartup(m_responder, answers);
+    m_nav = showNavigator();
     m_loads.clear();
-    QSettings(LocalStore::commonStorePath(), QSettings::NativeFormat).clear();
+    clearCommonStore();
 }
 
 void TestMainCalendarStartup::cleanup()
@@ -89,24 +80,12 @@ void TestMainCalendarStartup::cleanup()
     Platform::reset();
 }
 
-void TestMainCalendarStartup::answerStartup()
-{
-    m_responder.answer(kSession, CannedAnswer::text("valide~1~x~2~admin~NEWKEY"));
-    m_responder.answer(kParam, CannedAnswer::json(kParamJson));
-    m_responder.answer(kStatut, CannedAnswer::json(R"([{"idStatut":"1","statut":"Inscrit","couleur":"#2196F3"}])"));
-    m_responder.answer(kGroomers, CannedAnswer::json(kGroomersJson));
-    m_responder.answer(kInvoices, CannedAnswer::text(" 4 "));
-    m_responder.answer(kVersion, CannedAnswer::text("3.2.9\n"));
-    m_responder.answer(kLoad, CannedAnswer::json("[]"));
-}
-
 MainCalendar *TestMainCalendarStartup::open(const QString &key)
 {
-    auto *screen = new MainCalendar(key);
-    connect(screen, &MainCalendar::calendarLoadRequested, this,
-            [this](const QString &, const QString &id) { m_loads.append(id); });
-    m_nav->push(screen);
-    return screen;
+    return pushMainCalendar(m_nav, key, [this](MainCalendar *screen) {
+        connect(screen, &MainCalendar::calendarLoadRequested, this,
+                [this](const QString &, const QString &id) { m_loads.append(id); });
+    });
 }
 
 bool TestMainCalendarStartup::waitForFirstLoad(MainCalendar *screen, QString *idToiletteur)
@@ -244,7 +223,7 @@ void TestMainCalendarStartup::groomerLists()
 
 void TestMainCalendarStartup::groomerLoadFailsWithoutEndlessOverlay()
 {
-    m_responder.answer(kGroomers, CannedAnswer::json(kGroomersJson, 500));
+    m_responder.answer(kGroomers, CannedAnswer::json(kThreeGroomersJson, 500));
     MainCalendar *screen = open();
     QTRY_VERIFY(!screen->unreachableMessage().isEmpty());
     QVERIFY(!screen->state().calendarLoadFlags.overlay);

@@ -13,7 +13,7 @@
 #include "platform/localStore.h"
 #include "platform/platform.h"
 #include "platform/urlLauncher.h"
-#include "scriptedResponder.h"
+#include "mainScreenFixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -25,7 +25,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -34,19 +33,11 @@ Q_DECLARE_METATYPE(CalendarViewType)
 Q_DECLARE_METATYPE(CannedAnswer)
 Q_DECLARE_METATYPE(PlatformKind)
 
+using namespace MainScreenFixture;
+
 namespace {
 
-const QString kSession = QStringLiteral("validateLicenseKeyAndOptions.php");
-const QString kParam = QStringLiteral("getParam_V4.php");
-const QString kStatut = QStringLiteral("getStatut.php");
-const QString kGroomers = QStringLiteral("getToiletteurBySessionV2.php");
-const QString kInvoices = QStringLiteral("getFactureNonPaye.php");
-const QString kVersion = QStringLiteral("getLatestVersion.php");
-const QString kLoad = QStringLiteral("getCaseHoraireByToiletteurV9.php");
-const QString kRappel = QStringLiteral("getRappel.php");
-
 const QByteArray kParamJson = R"([{"nomSalon":"Salon Éden","hreOuverture":"09:00","hreFermeture":"18:00","idkey":" a+b ","token":"t&k#1","password":"secret"}])";
-const QByteArray kGroomersJson = R"([{"idToiletteur":"1","prenomToiletteur":"Sophie"},{"idToiletteur":"2","prenomToiletteur":"Mélanie"},{"idToiletteur":"3","prenomToiletteur":"Julien"}])";
 const QByteArray kStatutJson = R"([{"idStatut":"1","statut":"Inscrit","couleur":"#2196F3"},{"idStatut":"2","statut":"Confirmé","couleur":"#4CAF50"},{"idStatut":"3","statut":"Annulé","couleur":"F44336"}])";
 
 QString u(const char *text)
@@ -124,7 +115,6 @@ void TestMainFrame::initTestCase()
 
 void TestMainFrame::init()
 {
-    m_responder.useAsService();
     AppSettings s = AppSettings::instance();
     s.sessionCheckUserName = QStringLiteral("SESSIONUSER00001");
     s.sessionCheckPassword = QStringLiteral("SESSIONPASS00001");
@@ -133,26 +123,20 @@ void TestMainFrame::init()
     s.supportContactText = QStringLiteral("Soutien : 1 800 555-0199");
     s.supportPhoneNumber = QStringLiteral("18005550199");
     AppSettings::setInstance(s);
-    m_responder.clear();
-    m_responder.answer(kSession, CannedAnswer::text("v~1~x~2~admin~NEWKEY"));
-    m_responder.answer(kParam, CannedAnswer::json(kParamJson));
-    m_responder.answer(kStatut, CannedAnswer::json(kStatutJson));
-    m_responder.answer(kGroomers, CannedAnswer::json(kGroomersJson));
-    m_responder.answer(kInvoices, CannedAnswer::text("0"));
-    m_responder.answer(kVersion, CannedAnswer::text("3.2.9"));
-    m_responder.answer(kLoad, CannedAnswer::json("[]"));
-    m_responder.answer(kRappel, CannedAnswer::json("[]"));
+    StartupAnswers answers;
+    answers.session = "v~1~x~2~admin~NEWKEY";
+    answers.param = kParamJson;
+    answers.statut = kStatutJson;
+    answers.reminders = "[]";
+    serveStartup(m_responder, answers);
     for (const char *list : {"searchClient.php", "searchRace.php", "searchSoins.php", "searchAttente.php",
                              "searchModeleHoraire.php", "searchDepense.php", "getCaseHoraireRecu.php"})
         m_responder.answer(QString::fromLatin1(list), CannedAnswer::json("[]"));
     UrlLauncher::setInstance(&m_launcher);
     m_launcher = RecordingUrlLauncher();
-    QSettings(LocalStore::commonStorePath(), QSettings::NativeFormat).clear();
+    clearCommonStore();
     QFile::remove(LocalStore::windowsStorePath());
-    m_nav = new Navigator;
-    m_nav->resize(1000, 700);
-    m_nav->push(new Page);
-    m_nav->show();
+    m_nav = showNavigator();
     m_loads.clear();
     m_editors.clear();
 }
@@ -169,28 +153,26 @@ void TestMainFrame::cleanup()
 MainCalendar *TestMainFrame::open(const QByteArray &session)
 {
     m_responder.answer(kSession, CannedAnswer::text(session));
-    auto *screen = new MainCalendar(QStringLiteral("OLDKEY"));
-    connect(screen, &MainCalendar::calendarLoadRequested, this,
-            [this](const QString &, const QString &id) { m_loads.append(id); });
-    connect(screen, &MainCalendar::editorRequested, this,
-            [this](const CalendarEditorRequest &request) { m_editors.append(request); });
-    m_nav->push(screen);
-    return screen;
+    return pushMainCalendar(m_nav, QStringLiteral("OLDKEY"), [this](MainCalendar *screen) {
+        connect(screen, &MainCalendar::calendarLoadRequested, this,
+                [this](const QString &, const QString &id) { m_loads.append(id); });
+        connect(screen, &MainCalendar::editorRequested, this,
+                [this](const CalendarEditorRequest &request) { m_editors.append(request); });
+    });
 }
 
 bool TestMainFrame::waitReady(MainCalendar *screen)
 {
     // The groomers, the parameters and the statuses, then the first load.
-    return QTest::qWaitFor([&] {
-        const MainCalendarState &s = screen->state();
+    return waitUntil(screen, [this](const MainCalendarState &s) {
         return !s.employeeLists.names.isEmpty() && s.paramApp && !s.statuses.isEmpty() && loadCount() > 0
             && !s.calendarLoadFlags.loading;
-    }, 5000);
+    });
 }
 
 int TestMainFrame::loadCount() const
 {
-    return int(m_loads.size() + m_responder.requestsFor(kLoad).size() + m_responder.requestsFor(kRappel).size());
+    return int(m_loads.size() + m_responder.requestsFor(kLoad).size() + m_responder.requestsFor(kReminders).size());
 }
 
 OverlayDialog *TestMainFrame::topDialog() const
@@ -380,7 +362,7 @@ void TestMainFrame::rappelWithAllGroomersThenHoraire()
     QCOMPARE(s.savedView, CalendarViewType::Day);
     QTRY_VERIFY(loadCount() > before);
     // The account's reminders, in one month calendar.
-    QTRY_VERIFY(!m_responder.requestsFor(kRappel).isEmpty());
+    QTRY_VERIFY(!m_responder.requestsFor(kReminders).isEmpty());
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
     const auto shownViews = [screen] {
         int shown = 0;

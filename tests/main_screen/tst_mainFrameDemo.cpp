@@ -5,14 +5,14 @@
 #include "main_screen/mainCalendar.h"
 #include "platform/appSettings.h"
 #include "platform/clock.h"
+#include "screenshot.h"
+#include "standinFixture.h"
 #include "standinStore.h"
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QLabel>
 #include <QProcess>
 #include <QScrollArea>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,23 +34,16 @@ private:
 
 void TestMainFrameDemo::initTestCase()
 {
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = probe.serverPort();
-    probe.close();
+    const quint16 port = freeLoopbackPort();
+    QVERIFY(port != 0);
     const QString db = m_dir.filePath(QStringLiteral("demo.db"));
-    m_standin.setProcessChannelMode(QProcess::MergedChannels);
-    m_standin.start(QStringLiteral(STANDIN_BINARY), {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port),
-                                                     QStringLiteral("--db"), db, QStringLiteral("--demo")});
-    QVERIFY(m_standin.waitForStarted());
-    QByteArray output;
-    QTRY_VERIFY_WITH_TIMEOUT((output += m_standin.readAll()).contains("listening"), 20000);
+    QVERIFY(startStandinProgram(m_standin, QStringLiteral(STANDIN_BINARY),
+                                {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port),
+                                 QStringLiteral("--db"), db, QStringLiteral("--demo")},
+                                20000));
     StandinStore store;
     QVERIFY(store.open(db));
-    m_key = store.selectOne(QStringLiteral("SELECT licenseKey FROM account WHERE courriel = ?"),
-                            {QStringLiteral("demo@vostrel.test")})
-                ->value(QStringLiteral("licenseKey"))
-                .toString();
+    m_key = demoAccountKey(store);
     QVERIFY(!m_key.isEmpty());
     AppSettings settings = AppSettings::instance();
     settings.serviceBaseUrl = QStringLiteral("http://127.0.0.1:%1/").arg(port);
@@ -68,11 +61,7 @@ void TestMainFrameDemo::cleanupTestCase()
 
 void TestMainFrameDemo::save(QWidget *window, const QString &name)
 {
-    const QString folder = QStringLiteral(VOSTREL_SCREENSHOT_DIR) + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    const QString path = folder + QLatin1Char('/') + name;
-    QVERIFY2(window->grab().save(path), qPrintable(path));
-    qInfo("screenshot: %s", qPrintable(path));
+    saveScreenshot(window, QStringLiteral(VOSTREL_SCREENSHOT_DIR), name);
 }
 
 void TestMainFrameDemo::drawerOverTheDemoCalendar()
@@ -87,11 +76,11 @@ void TestMainFrameDemo::drawerOverTheDemoCalendar()
     QTRY_VERIFY_WITH_TIMEOUT(!screen->state().employeeLists.names.isEmpty(), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(screen->state().paramApp.has_value(), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(!screen->state().statuses.isEmpty(), 15000);
-    // The first calendar load (when the calendar's loading is there to answer it).
-    QTest::qWaitFor([screen] {
+    // The first calendar load ends.
+    QVERIFY(QTest::qWaitFor([screen] {
         const CalendarLoadFlags &flags = screen->state().calendarLoadFlags;
         return !flags.overlay && !flags.loading;
-    }, 15000);
+    }, 15000));
     QVERIFY(screen->unreachableMessage().isEmpty());
     QTest::qWait(300);
     save(&nav, QStringLiteral("mainScreenDemo.png"));

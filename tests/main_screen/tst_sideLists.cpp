@@ -5,10 +5,9 @@
 #include "main_screen/mainCalendar.h"
 #include "main_screen/sideLists.h"
 #include "platform/appSettings.h"
-#include "platform/localStore.h"
 #include "platform/platform.h"
 #include "platform/urlLauncher.h"
-#include "scriptedResponder.h"
+#include "mainScreenFixture.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -17,14 +16,14 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSettings>
 #include <QTest>
 #include <QToolButton>
 #include <QUrlQuery>
 
+using namespace MainScreenFixture;
+
 namespace {
 
-const QString kSession = QStringLiteral("validateLicenseKeyAndOptions.php");
 const QString kClients = QStringLiteral("searchClient.php");
 const QString kRaces = QStringLiteral("searchRace.php");
 const QString kAttente = QStringLiteral("searchAttente.php");
@@ -78,12 +77,6 @@ QString toastText(QWidget *context)
 {
     const QList<QLabel *> toasts = context->window()->findChildren<QLabel *>(QStringLiteral("toast"));
     return toasts.isEmpty() ? QString() : toasts.last()->text();
-}
-
-OverlayDialog *openDialog(QWidget *context)
-{
-    const QList<OverlayDialog *> dialogs = OverlayDialog::openDialogs(context->window());
-    return dialogs.isEmpty() ? nullptr : dialogs.last();
 }
 
 QPushButton *dialogButton(OverlayDialog *dialog, const QString &text)
@@ -171,29 +164,22 @@ void TestSideLists::initTestCase()
 
 void TestSideLists::init()
 {
-    m_responder.useAsService();
-    m_responder.clear();
-    m_responder.answer(kSession, CannedAnswer::text("valide~1~x~2~admin~NEWKEY"));
-    m_responder.answer(QStringLiteral("getParam_V4.php"), CannedAnswer::json(R"([{"nomSalon":"Salon Éden","htmlReceipt":"<p>vNomClient vMontantTotal</p>","noTPS":"","noTVQ":""}])"));
-    m_responder.answer(QStringLiteral("getStatut.php"), CannedAnswer::json("[]"));
-    m_responder.answer(QStringLiteral("getToiletteurBySessionV2.php"),
-                       CannedAnswer::json(R"([{"idToiletteur":"2","prenomToiletteur":"Mélanie"}])"));
-    m_responder.answer(QStringLiteral("getFactureNonPaye.php"), CannedAnswer::text("0"));
-    m_responder.answer(QStringLiteral("getLatestVersion.php"), CannedAnswer::text("3.2.9"));
-    m_responder.answer(QStringLiteral("getCaseHoraireByToiletteurV9.php"), CannedAnswer::json("[]"));
-    m_responder.answer(QStringLiteral("getRappel.php"), CannedAnswer::json("[]"));
+    StartupAnswers answers;
+    answers.session = "valide~1~x~2~admin~NEWKEY";
+    answers.param = R"([{"nomSalon":"Salon Éden","htmlReceipt":"<p>vNomClient vMontantTotal</p>","noTPS":"","noTVQ":""}])";
+    answers.statut = "[]";
+    answers.groomers = R"([{"idToiletteur":"2","prenomToiletteur":"Mélanie"}])";
+    answers.reminders = "[]";
+    serveStartup(m_responder, answers);
     m_responder.answer(kClients, CannedAnswer::json(kClientsJson));
     m_responder.answer(kDepenses, CannedAnswer::json(kDepensesJson));
     m_responder.answer(kAttente, CannedAnswer::json(kAttenteJson));
     m_responder.answer(kRecus, CannedAnswer::json(kRecusJson));
     m_responder.answer(kModeles, CannedAnswer::json("[]"));
-    QSettings(LocalStore::commonStorePath(), QSettings::NativeFormat).clear();
+    clearCommonStore();
     m_launcher.launched.clear();
     UrlLauncher::setInstance(&m_launcher);
-    m_nav = new Navigator;
-    m_nav->resize(480, 800);
-    m_nav->push(new Page);
-    m_nav->show();
+    m_nav = showNavigator(QSize(480, 800));
 }
 
 void TestSideLists::cleanup()
@@ -206,17 +192,19 @@ void TestSideLists::cleanup()
 
 MainCalendar *TestSideLists::openAccepted()
 {
-    auto *screen = new MainCalendar(QStringLiteral("OLDKEY"));
     // The start-up ends with the choice of the groomer, which shows the calendar
     // and loads it: the lists are shown after that.
     auto loaded = std::make_shared<bool>(false);
-    connect(screen, &MainCalendar::calendarLoadRequested, this, [loaded] { *loaded = true; });
-    m_nav->push(screen);
-    if (!QTest::qWaitFor([this, screen, loaded] {
-            return screen->state().session == MainCalendarState::Session::Accepted && *loaded
-                && !screen->state().employeeLists.ids.isEmpty()
-                && !m_responder.requestsFor(QStringLiteral("getCaseHoraireByToiletteurV9.php")).isEmpty();
-        }))
+    MainCalendar *screen = openMainCalendar(
+        m_nav, QStringLiteral("OLDKEY"),
+        [this, loaded](const MainCalendarState &s) {
+            return s.session == MainCalendarState::Session::Accepted && *loaded && !s.employeeLists.ids.isEmpty()
+                && !m_responder.requestsFor(kLoad).isEmpty();
+        },
+        [this, loaded](MainCalendar *screen) {
+            connect(screen, &MainCalendar::calendarLoadRequested, this, [loaded] { *loaded = true; });
+        });
+    if (!screen)
         return nullptr;
     QTest::qWait(20);
     return screen;

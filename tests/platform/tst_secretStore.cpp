@@ -3,6 +3,7 @@
 #include "platform/localStore.h"
 #include "platform/platform.h"
 #include "platform/secretStore.h"
+#include "storedAccount.h"
 
 #include <QFile>
 #include <QSettings>
@@ -123,15 +124,7 @@ void TestSecretStore::initTestCase()
 
 void TestSecretStore::init()
 {
-    Platform::setCurrent(PlatformKind::Linux);
-    AccountKeyStore::instance().remove();
-    Platform::setCurrent(PlatformKind::Windows);
-    AccountKeyStore::instance().remove();
-    QVERIFY(AccountKeyStore::instance().waitForPendingWork());
-    AccountKeyStore::instance().resetSession();
-    QFile::remove(LocalStore::windowsStorePath());
-    QFile::remove(LocalStore::commonStorePath());
-    Platform::reset();
+    QVERIFY(forgetStoredAccount());
 }
 
 void TestSecretStore::cleanup()

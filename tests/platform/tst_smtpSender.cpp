@@ -1,14 +1,10 @@
 #include "platform/appSettings.h"
 #include "platform/clock.h"
 #include "platform/smtpSender.h"
+#include "smtpsServer.h"
 
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,87 +13,11 @@
 
 #include <memory>
 
-#ifndef VOSTREL_SMTPS_SERVER
-#error "VOSTREL_SMTPS_SERVER must name tests/support/smtps_server.py"
-#endif
-
 namespace {
 
 const QString kSender = QStringLiteral("recus@salon-exemple.ca");
 const QString kPassword = QStringLiteral("m0t de passe+&é");
 const QString kRecipient = QStringLiteral("marie.tremblay@exemple.ca");
-
-// The SMTPS test server (Debian's python3-aiosmtpd) on a free port of 127.0.0.1.
-class SmtpsServer
-{
-public:
-    ~SmtpsServer() { stop(); }
-
-    bool start(const QString &cert, const QString &key, bool stallData = false)
-    {
-        QStringList args{QStringLiteral(VOSTREL_SMTPS_SERVER),
-                         QStringLiteral("--cert"), cert, QStringLiteral("--key"), key,
-                         QStringLiteral("--user"), kSender, QStringLiteral("--password"), kPassword,
-                         QStringLiteral("--out-dir"), m_out.path()};
-        if (stallData)
-            args << QStringLiteral("--stall-data");
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral("/usr/bin/python3"), args);
-        if (!m_process.waitForStarted(10000))
-            return false;
-        QDeadlineTimer deadline(20000);
-        QByteArray line;
-        while (!deadline.hasExpired()) {
-            if (m_process.canReadLine() || m_process.waitForReadyRead(int(deadline.remainingTime()))) {
-                line = m_process.readLine().trimmed();
-                if (line.startsWith("READY ")) {
-                    m_port = line.mid(6).toInt();
-                    return m_port > 0;
-                }
-            }
-            if (m_process.state() != QProcess::Running)
-                return false;
-        }
-        return false;
-    }
-
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(10000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    int port() const { return m_port; }
-
-    QStringList receivedMessages() const
-    {
-        return QDir(m_out.path()).entryList({QStringLiteral("message-*.json")}, QDir::Files, QDir::Name);
-    }
-
-    QJsonObject message(int number) const
-    {
-        QFile file(m_out.filePath(QStringLiteral("message-%1.json").arg(number)));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QJsonDocument::fromJson(file.readAll()).object();
-    }
-
-    QByteArray rawMessage(int number) const
-    {
-        QFile file(m_out.filePath(QStringLiteral("message-%1.eml").arg(number)));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-private:
-    QProcess m_process;
-    QTemporaryDir m_out;
-    int m_port = 0;
-};
 
 struct Result
 {
@@ -145,20 +65,8 @@ private:
 
 bool TestSmtpSender::makeCertificate(const QString &name)
 {
-    QProcess openssl;
-    openssl.setProcessChannelMode(QProcess::MergedChannels);
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
-                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                   QStringLiteral("-keyout"), m_dir.filePath(name + QStringLiteral("-key.pem")),
-                   QStringLiteral("-out"), m_dir.filePath(name + QStringLiteral("-cert.pem")),
-                   QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
-    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
-        qWarning("%s", openssl.readAll().constData());
-        return false;
-    }
-    return true;
+    return makeLoopbackCertificate(m_dir.filePath(name + QStringLiteral("-cert.pem")),
+                                   m_dir.filePath(name + QStringLiteral("-key.pem")));
 }
 
 void TestSmtpSender::initTestCase()
@@ -178,15 +86,7 @@ void TestSmtpSender::cleanup()
 
 SmtpConfig TestSmtpSender::config(int port, const QString &caFile) const
 {
-    SmtpConfig c;
-    c.host = QStringLiteral("127.0.0.1");
-    c.port = port;
-    c.senderAddress = kSender;
-    c.password = kPassword;
-    c.caCertificateFile = caFile;
-    c.connectTimeoutSeconds = 10;
-    c.stallTimeoutSeconds = 10;
-    return c;
+    return loopbackSmtpConfig(port, kSender, kPassword, caFile);
 }
 
 std::shared_ptr<Result> TestSmtpSender::send(const SmtpMessage &message, const SmtpConfig &config)
@@ -311,7 +211,7 @@ void TestSmtpSender::refusedBeforeSending()
     QFETCH(QString, subject);
     QFETCH(QString, to);
     QFETCH(QString, senderName);
-    SmtpsServer server;
+    SmtpsServer server(kSender, kPassword);
     QVERIFY(server.start(m_cert, m_key));
     const auto result = send({subject, QStringLiteral("<p>x</p>"), to, senderName}, config(server.port(), m_cert));
     QVERIFY(!result->done); // never completes inside the call
@@ -325,7 +225,7 @@ void TestSmtpSender::refusedBeforeSending()
 
 void TestSmtpSender::messageAccepted()
 {
-    SmtpsServer server;
+    SmtpsServer server(kSender, kPassword);
     QVERIFY(server.start(m_cert, m_key));
     const QString subject = QStringLiteral("Reçu no 1234 - Salon Câlins & Cie");
     const QString senderName = QStringLiteral("Salon Câlins & Cie");
@@ -378,7 +278,7 @@ void TestSmtpSender::failuresAreReported()
 {
     QFETCH(QString, password);
     QFETCH(QString, trust);
-    SmtpsServer server;
+    SmtpsServer server(kSender, kPassword);
     QVERIFY(server.start(m_cert, m_key));
     SmtpConfig c = config(server.port(), trust == QLatin1String("server") ? m_cert
                                          : trust == QLatin1String("other") ? m_otherCert
@@ -412,7 +312,7 @@ void TestSmtpSender::serverThatNeverAnswers()
 
 void TestSmtpSender::serverThatStallsAfterTheMessage()
 {
-    SmtpsServer server;
+    SmtpsServer server(kSender, kPassword);
     QVERIFY(server.start(m_cert, m_key, /*stallData=*/true));
     SmtpConfig c = config(server.port(), m_cert);
     c.stallTimeoutSeconds = 2;

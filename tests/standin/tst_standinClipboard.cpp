@@ -3,14 +3,12 @@
 // calendar once it has reloaded.
 #include "calendar/calendarMenus.h"
 #include "main_screen/mainCalendar.h"
-#include "platform/appSettings.h"
-#include "platform/localStore.h"
 #include "standinDemo.h"
+#include "mainScreenFixture.h"
+#include "standinFixture.h"
 #include "standinServer.h"
 #include "standinStore.h"
 
-#include <QHostAddress>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,6 +41,8 @@ QList<CalendarCaseHoraire> entriesAt(const QList<CalendarCaseHoraire> &list, con
 
 } // namespace
 
+using namespace MainScreenFixture;
+
 class TestStandinClipboard : public QObject
 {
     Q_OBJECT
@@ -67,23 +67,13 @@ void TestStandinClipboard::initTestCase()
 {
     QVERIFY(m_store.open(m_dir.filePath(QStringLiteral("clipboard.db"))));
     m_key = QStringLiteral("clipboard-e2e-key");
-    QVERIFY(m_store.exec(QStringLiteral("INSERT INTO account (courriel, salt, passwordHash, licenseKey, typeCompte)"
-                                        " VALUES (?, ?, ?, ?, 'admin')"),
-                         {QStringLiteral("clipboard@vostrel.test"), QStringLiteral("s"),
-                          standinPasswordHash(QStringLiteral("s"), QStringLiteral("x")), m_key}));
-    const qint64 account = m_store.lastInsertId();
-    m_store.transaction();
     QString error;
-    QVERIFY2(seedDemoSalon(m_store, account, QDate::currentDate(), &error), qPrintable(error));
-    m_store.commit();
-    m_server = std::make_unique<StandinServer>(m_store);
-    registerStandinScripts(*m_server);
-    const quint16 port = m_server->listen(QHostAddress::LocalHost, 0);
-    QVERIFY(port != 0);
-    AppSettings settings = AppSettings::instance();
-    settings.serviceBaseUrl = QStringLiteral("http://127.0.0.1:%1/").arg(port);
-    AppSettings::setInstance(settings);
-    QSettings(LocalStore::commonStorePath(), QSettings::NativeFormat).clear();
+    QVERIFY2(addDemoSalonAccount(m_store, QStringLiteral("clipboard@vostrel.test"), m_key, QDate::currentDate(), &error,
+                                 QStringLiteral("admin")),
+             qPrintable(error));
+    m_server = standinServerFor(m_store);
+    QVERIFY(serveOnLoopback(*m_server) != 0);
+    clearCommonStore();
 }
 
 void TestStandinClipboard::cleanupTestCase()
@@ -130,13 +120,9 @@ void TestStandinClipboard::pressAndCopy(MainCalendar *screen, const CalendarCase
 
 void TestStandinClipboard::copyAndCutShowAtTheirNewPlace()
 {
-    Navigator nav;
-    nav.resize(1100, 750);
-    nav.push(new Page);
-    nav.show();
-    auto *screen = new MainCalendar(m_key);
-    nav.push(screen);
-    QVERIFY(QTest::qWaitFor([&] { return !screen->state().employeeLists.ids.isEmpty(); }, 10000));
+    const std::unique_ptr<Navigator> nav(showNavigator(QSize(1100, 750)));
+    MainCalendar *screen = pushMainCalendar(nav.get(), m_key);
+    QVERIFY(waitUntil(screen, [](const MainCalendarState &s) { return !s.employeeLists.ids.isEmpty(); }, 10000));
     QVERIFY(waitForLoad(screen));
     const QString sophie = screen->state().selectedEmployee.id;
     const QString melanie = screen->state().employeeLists.ids.value(1);

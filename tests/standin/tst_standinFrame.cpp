@@ -1,12 +1,11 @@
 #include "foundation/serviceClient.h"
-#include "platform/appSettings.h"
 #include "standinSchema.h"
 #include "standinServer.h"
 #include "standinStore.h"
+#include "standinFixture.h"
 
 #include <QJsonDocument>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -124,23 +123,16 @@ void TestStandinFrame::boundParametersOnly()
 
 void TestStandinFrame::programListensOnLoopback()
 {
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = probe.serverPort();
-    probe.close();
+    const quint16 port = freeLoopbackPort();
+    QVERIFY(port != 0);
     QTemporaryDir dir;
     QProcess standin;
-    standin.setProcessChannelMode(QProcess::MergedChannels);
-    standin.start(QStringLiteral(STANDIN_BINARY),
-                  {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("--db"),
-                   dir.filePath(QStringLiteral("demo.db")), QStringLiteral("--demo")});
-    QVERIFY(standin.waitForStarted());
-    QByteArray output;
-    QTRY_VERIFY_WITH_TIMEOUT((output += standin.readAll()).contains("listening"), 10000);
+    QVERIFY(startStandinProgram(standin, QStringLiteral(STANDIN_BINARY),
+                                {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port),
+                                 QStringLiteral("--db"), dir.filePath(QStringLiteral("demo.db")),
+                                 QStringLiteral("--demo")}));
 
-    AppSettings s = AppSettings::instance();
-    s.serviceBaseUrl = QStringLiteral("http://127.0.0.1:%1/").arg(port);
-    AppSettings::setInstance(s);
+    useLoopbackService(port);
     ServiceAnswer answer;
     bool done = false;
     ServiceClient::instance().post(QStringLiteral("nope.php"), {{QStringLiteral("license"), QString()}}, nullptr,

@@ -6,12 +6,11 @@
 #include "foundation/listDialog.h"
 #include "foundation/notificationBar.h"
 #include "main_screen/mainCalendar.h"
-#include "platform/appSettings.h"
-#include "platform/localStore.h"
+#include "mainScreenFixture.h"
+#include "standinFixture.h"
 #include "standinServer.h"
 #include "standinStore.h"
 
-#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,48 +18,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
-namespace {
-
-QString keyOf(const StandinStore &store, const QString &courriel)
-{
-    return store.selectOne(QStringLiteral("SELECT licenseKey FROM account WHERE courriel = ?"), {courriel})
-        ->value(QStringLiteral("licenseKey"))
-        .toString();
-}
-
-QList<QJsonObject> rowsOf(const StandinResponse &response)
-{
-    QList<QJsonObject> rows;
-    for (const QJsonValue &value : QJsonDocument::fromJson(response.body).array())
-        rows.append(value.toObject());
-    return rows;
-}
-
-QStringList column(const QList<QJsonObject> &rows, const char *key)
-{
-    QStringList out;
-    for (const QJsonObject &row : rows)
-        out.append(row.value(QLatin1String(key)).toString());
-    return out;
-}
-
-QList<ListTile *> tilesOf(ListDialog *dialog)
-{
-    QList<ListTile *> tiles;
-    for (QWidget *widget : dialog->contentWidgets()) {
-        if (auto *tile = qobject_cast<ListTile *>(widget))
-            tiles.append(tile);
-    }
-    return tiles;
-}
-
-} // namespace
+using namespace MainScreenFixture;
 
 class TestStandinListDialogs : public QObject
 {
@@ -102,7 +65,7 @@ void TestStandinListDialogs::initTestCase()
 {
     QVERIFY(m_store.open(m_dir.filePath(QStringLiteral("s.db"))));
     QVERIFY(seedDemoData(m_store));
-    m_key = keyOf(m_store, QStringLiteral("demo@vostrel.test"));
+    m_key = demoAccountKey(m_store);
     // A second salon, to check that no script reaches across accounts.
     QVERIFY(m_store.exec(QStringLiteral("INSERT INTO account (courriel, salt, passwordHash, licenseKey)"
                                         " VALUES ('autre@vostrel.test', 's', 'h', 'AUTRE-KEY')")));
@@ -120,13 +83,8 @@ void TestStandinListDialogs::initTestCase()
                                                 {m_key}))
         m_appointmentIds.append(row.toObject().value("idCaseHoraire").toString());
     QCOMPARE(m_appointmentIds.size(), 3);
-    m_server = std::make_unique<StandinServer>(m_store);
-    registerStandinScripts(*m_server);
-    const quint16 port = m_server->listen(QHostAddress::LocalHost, 0);
-    QVERIFY(port != 0);
-    AppSettings settings = AppSettings::instance();
-    settings.serviceBaseUrl = QStringLiteral("http://127.0.0.1:%1/").arg(port);
-    AppSettings::setInstance(settings);
+    m_server = standinServerFor(m_store);
+    QVERIFY(serveOnLoopback(*m_server) != 0);
 }
 
 void TestStandinListDialogs::caseHoraireByIds_data()
@@ -316,26 +274,24 @@ void TestStandinListDialogs::scriptsNeedTheKey()
 
 MainCalendar *TestStandinListDialogs::openMainScreen(Navigator *nav)
 {
-    QSettings(LocalStore::commonStorePath(), QSettings::NativeFormat).clear();
-    auto *screen = new MainCalendar(m_key);
+    clearCommonStore();
     auto loaded = std::make_shared<bool>(false);
-    connect(screen, &MainCalendar::calendarLoadRequested, this, [loaded] { *loaded = true; });
-    nav->push(screen);
-    if (!QTest::qWaitFor([screen, loaded] {
-            return screen->state().session == MainCalendarState::Session::Accepted
-                && !screen->state().statuses.isEmpty() && (*loaded || !screen->state().calendarLoadFlags.loading);
-        }, 10000))
-        return nullptr;
-    return screen;
+    return openMainCalendar(
+        nav, m_key,
+        [loaded](const MainCalendarState &s) {
+            return s.session == MainCalendarState::Session::Accepted && !s.statuses.isEmpty()
+                && (*loaded || !s.calendarLoadFlags.loading);
+        },
+        [this, loaded](MainCalendar *screen) {
+            connect(screen, &MainCalendar::calendarLoadRequested, this, [loaded] { *loaded = true; });
+        },
+        10000);
 }
 
 void TestStandinListDialogs::waitingListDialogAgainstTheStandin()
 {
-    Navigator nav;
-    nav.resize(1000, 760);
-    nav.push(new Page);
-    nav.show();
-    MainCalendar *screen = openMainScreen(&nav);
+    const std::unique_ptr<Navigator> nav(showNavigator(QSize(1000, 760)));
+    MainCalendar *screen = openMainScreen(nav.get());
     QVERIFY(screen);
     const int entries = rowsOf(post(QStringLiteral("searchAttente.php"),
                                     {{QStringLiteral("license"), m_key}, {QStringLiteral("search"), QString()}}))
@@ -359,14 +315,14 @@ void TestStandinListDialogs::waitingListDialogAgainstTheStandin()
     QVERIFY(remove);
     menu->hide();
     remove->trigger();
-    OverlayDialog *confirm = OverlayDialog::openDialogs(nav.window()).last();
+    OverlayDialog *confirm = OverlayDialog::openDialogs(nav->window()).last();
     for (QPushButton *button : confirm->buttons()) {
         if (button->text() == QLatin1String("SUPPRIMER"))
             QTest::mouseClick(button, Qt::LeftButton);
     }
     QCOMPARE(tilesOf(dialog).size(), entries - 1); // blanked at once
-    QTRY_COMPARE_WITH_TIMEOUT(nav.window()->findChild<QLabel *>(QStringLiteral("toast"))
-                                  ? nav.window()->findChild<QLabel *>(QStringLiteral("toast"))->text()
+    QTRY_COMPARE_WITH_TIMEOUT(nav->window()->findChild<QLabel *>(QStringLiteral("toast"))
+                                  ? nav->window()->findChild<QLabel *>(QStringLiteral("toast"))->text()
                                   : QString(),
                               QStringLiteral("Supprimé"), 10000);
     // The next opening lists one entry fewer, numbered from 1 again.
@@ -381,11 +337,8 @@ void TestStandinListDialogs::waitingListDialogAgainstTheStandin()
 
 void TestStandinListDialogs::clientPickerAgainstTheStandin()
 {
-    Navigator nav;
-    nav.resize(1000, 760);
-    nav.push(new Page);
-    nav.show();
-    MainCalendar *screen = openMainScreen(&nav);
+    const std::unique_ptr<Navigator> nav(showNavigator(QSize(1000, 760)));
+    MainCalendar *screen = openMainScreen(nav.get());
     QVERIFY(screen);
     screen->openListClientPage(screen, QString());
     ListDialog *picker = screen->clientPicker();

@@ -21,12 +21,11 @@
 #include "foundation/toiletteurInfo.h"
 #include "foundation/typeCaseInfo.h"
 #include "foundation/utils.h"
-#include "platform/appSettings.h"
 #include "standinDemo.h"
 #include "standinServer.h"
 #include "standinStore.h"
+#include "standinFixture.h"
 
-#include <QHostAddress>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
@@ -182,20 +181,10 @@ struct DemoSalonFixture
     {
         if (!store.open(dir.filePath(QStringLiteral("demo.db")), &error))
             return false;
-        const QString salt = QStringLiteral("s");
         key = QStringLiteral("fixture-key-") + dateText(today);
-        if (!store.exec(QStringLiteral("INSERT INTO account (courriel, salt, passwordHash, licenseKey)"
-                                       " VALUES (?, ?, ?, ?)"),
-                        {QStringLiteral("fixture@vostrel.test"), salt, standinPasswordHash(salt, QStringLiteral("x")),
-                         key},
-                        &error))
+        if (!addDemoSalonAccount(store, QStringLiteral("fixture@vostrel.test"), key, today, &error))
             return false;
-        store.transaction();
-        if (!seedDemoSalon(store, store.lastInsertId(), today, &error))
-            return false;
-        store.commit();
-        server = std::make_unique<StandinServer>(store);
-        registerStandinScripts(*server);
+        server = standinServerFor(store);
         return true;
     }
 };
@@ -316,8 +305,7 @@ void TestStandinScripts::initTestCase()
                           m_otherAccount}));
     QVERIFY(m_store.exec(QStringLiteral("UPDATE facture SET payee = '0' WHERE accountId = ?"), {m_otherAccount}));
 
-    m_server = std::make_unique<StandinServer>(m_store);
-    registerStandinScripts(*m_server);
+    m_server = standinServerFor(m_store);
     m_year = slotsOf(m_key, QStringLiteral("1001"), m_today.addDays(-DemoSalon::kDaysBack - 10),
                      m_today.addDays(DemoSalon::kDaysAhead + 10));
     QVERIFY(m_year.size() > 4000);
@@ -1014,11 +1002,7 @@ void TestStandinScripts::answersOverHttp()
 {
     StandinServer server(m_store);
     registerStandinScripts(server);
-    const quint16 port = server.listen(QHostAddress::LocalHost, 0);
-    QVERIFY(port != 0);
-    AppSettings settings = AppSettings::instance();
-    settings.serviceBaseUrl = QStringLiteral("http://127.0.0.1:%1/").arg(port);
-    AppSettings::setInstance(settings);
+    QVERIFY(serveOnLoopback(server) != 0);
 
     ServiceAnswer groomers, slotAnswer, version;
     int done = 0;

@@ -5,49 +5,23 @@
 #include "foundation/formCodec.h"
 #include "main_screen/mainCalendar.h"
 #include "main_screen/sideLists.h"
-#include "platform/appSettings.h"
-#include "platform/localStore.h"
+#include "mainScreenFixture.h"
+#include "standinFixture.h"
 #include "standinServer.h"
 #include "standinStore.h"
 
-#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 namespace {
-
-QString demoKey(const StandinStore &store)
-{
-    return store.selectOne(QStringLiteral("SELECT licenseKey FROM account WHERE courriel = ?"),
-                           {QStringLiteral("demo@vostrel.test")})
-        ->value(QStringLiteral("licenseKey"))
-        .toString();
-}
-
-QList<QJsonObject> rowsOf(const StandinResponse &response)
-{
-    QList<QJsonObject> rows;
-    for (const QJsonValue &value : QJsonDocument::fromJson(response.body).array())
-        rows.append(value.toObject());
-    return rows;
-}
-
-QStringList column(const QList<QJsonObject> &rows, const char *key)
-{
-    QStringList out;
-    for (const QJsonObject &row : rows)
-        out.append(row.value(QLatin1String(key)).toString());
-    return out;
-}
 
 void typeText(QWidget *widget, const QString &text)
 {
@@ -56,6 +30,8 @@ void typeText(QWidget *widget, const QString &text)
 }
 
 } // namespace
+
+using namespace MainScreenFixture;
 
 class TestStandinSideLists : public QObject
 {
@@ -88,14 +64,9 @@ void TestStandinSideLists::initTestCase()
 {
     QVERIFY(m_store.open(m_dir.filePath(QStringLiteral("s.db"))));
     QVERIFY(seedDemoData(m_store));
-    m_key = demoKey(m_store);
-    m_server = std::make_unique<StandinServer>(m_store);
-    registerStandinScripts(*m_server);
-    const quint16 port = m_server->listen(QHostAddress::LocalHost, 0);
-    QVERIFY(port != 0);
-    AppSettings settings = AppSettings::instance();
-    settings.serviceBaseUrl = QStringLiteral("http://127.0.0.1:%1/").arg(port);
-    AppSettings::setInstance(settings);
+    m_key = demoAccountKey(m_store);
+    m_server = standinServerFor(m_store);
+    QVERIFY(serveOnLoopback(*m_server) != 0);
 }
 
 StandinResponse TestStandinSideLists::post(const QString &script, const FormFields &fields)
@@ -239,27 +210,23 @@ void TestStandinSideLists::deletionsStayInTheirAccount()
 
 MainCalendar *TestStandinSideLists::openMainScreen(Navigator *nav)
 {
-    QSettings(LocalStore::commonStorePath(), QSettings::NativeFormat).clear();
-    auto *screen = new MainCalendar(m_key);
+    clearCommonStore();
     // The start-up ends with the choice of the groomer, which shows the calendar
     // and loads it: the lists are shown after that.
     auto loaded = std::make_shared<bool>(false);
-    connect(screen, &MainCalendar::calendarLoadRequested, this, [loaded] { *loaded = true; });
-    nav->push(screen);
-    if (!QTest::qWaitFor([screen, loaded] {
-            return screen->state().session == MainCalendarState::Session::Accepted && *loaded;
-        }, 10000))
-        return nullptr;
-    return screen;
+    return openMainCalendar(
+        nav, m_key,
+        [loaded](const MainCalendarState &s) { return s.session == MainCalendarState::Session::Accepted && *loaded; },
+        [this, loaded](MainCalendar *screen) {
+            connect(screen, &MainCalendar::calendarLoadRequested, this, [loaded] { *loaded = true; });
+        },
+        10000);
 }
 
 void TestStandinSideLists::clientListFindsHeleneWithoutAccents()
 {
-    Navigator nav;
-    nav.resize(480, 800);
-    nav.push(new Page);
-    nav.show();
-    MainCalendar *screen = openMainScreen(&nav);
+    const std::unique_ptr<Navigator> nav(showNavigator(QSize(480, 800)));
+    MainCalendar *screen = openMainScreen(nav.get());
     QVERIFY(screen);
     screen->state().mainSectionIndex = 1;
     screen->redraw();
@@ -288,11 +255,8 @@ void TestStandinSideLists::clientListFindsHeleneWithoutAccents()
 
 void TestStandinSideLists::deletingADemoExpenseRemovesItFromTheList()
 {
-    Navigator nav;
-    nav.resize(480, 800);
-    nav.push(new Page);
-    nav.show();
-    MainCalendar *screen = openMainScreen(&nav);
+    const std::unique_ptr<Navigator> nav(showNavigator(QSize(480, 800)));
+    MainCalendar *screen = openMainScreen(nav.get());
     QVERIFY(screen);
     screen->state().mainSectionIndex = 5;
     screen->state().mainSubListIndex = 8;

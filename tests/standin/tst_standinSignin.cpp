@@ -5,17 +5,16 @@
 #include "foundation/serviceClient.h"
 #include "foundation/welcomePage.h"
 #include "main_screen/mainCalendar.h"
-#include "platform/appSettings.h"
 #include "platform/localStore.h"
 #include "platform/secretStore.h"
 #include "standinServer.h"
 #include "standinStore.h"
+#include "standinFixture.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -23,14 +22,6 @@
 namespace {
 
 const QString kScript = QStringLiteral("validateLicenseKeyAndOptions.php");
-
-QString demoKey(const StandinStore &store)
-{
-    return store.selectOne(QStringLiteral("SELECT licenseKey FROM account WHERE courriel = ?"),
-                           {QStringLiteral("demo@vostrel.test")})
-        ->value(QStringLiteral("licenseKey"))
-        .toString();
-}
 
 void typeText(QWidget *widget, const QString &text)
 {
@@ -63,8 +54,7 @@ void TestStandinSignin::initTestCase()
 {
     QVERIFY(m_store.open(m_dir.filePath(QStringLiteral("s.db"))));
     QVERIFY(seedDemoData(m_store));
-    m_server = std::make_unique<StandinServer>(m_store);
-    registerStandinScripts(*m_server);
+    m_server = standinServerFor(m_store);
     QVERIFY(m_server->hasScript(kScript));
 }
 
@@ -107,7 +97,7 @@ void TestStandinSignin::signIn()
     QCOMPARE(fields.size(), 6);
     QVERIFY(!fields.at(3).isEmpty());                  // the session's groomer
     QCOMPARE(fields.at(4), QStringLiteral("admin"));   // the account type
-    QCOMPARE(fields.at(5), demoKey(m_store));          // the account key
+    QCOMPARE(fields.at(5), demoAccountKey(m_store));   // the account key
 }
 
 void TestStandinSignin::sessionCheck_data()
@@ -120,7 +110,7 @@ void TestStandinSignin::sessionCheck_data()
 void TestStandinSignin::sessionCheck()
 {
     QFETCH(bool, validKey);
-    const QString key = validKey ? demoKey(m_store) : QStringLiteral("0000-refusee");
+    const QString key = validKey ? demoAccountKey(m_store) : QStringLiteral("0000-refusee");
     const FormFields form = {{QStringLiteral("license"), key},
                              {QStringLiteral("username"), QStringLiteral("Aq7xPz3kLm9wRt2b")},
                              {QStringLiteral("password"), QStringLiteral("Zk4mN8pQ2vX6cJ1h")}};
@@ -144,27 +134,20 @@ void TestStandinSignin::sessionCheck()
 void TestStandinSignin::demoAccountReachesThePageAfterSignIn()
 {
     // The stand-in program as the README's run command starts it.
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = probe.serverPort();
-    probe.close();
+    const quint16 port = freeLoopbackPort();
+    QVERIFY(port != 0);
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("demo.db"));
     QProcess standin;
-    standin.setProcessChannelMode(QProcess::MergedChannels);
-    standin.start(QStringLiteral(STANDIN_BINARY), {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port),
-                                                   QStringLiteral("--db"), db, QStringLiteral("--demo")});
-    QVERIFY(standin.waitForStarted());
-    QByteArray output;
-    QTRY_VERIFY_WITH_TIMEOUT((output += standin.readAll()).contains("listening"), 10000);
+    QVERIFY(startStandinProgram(standin, QStringLiteral(STANDIN_BINARY),
+                                {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port),
+                                 QStringLiteral("--db"), db, QStringLiteral("--demo")}));
     StandinStore seeded;
     QVERIFY(seeded.open(db));
-    const QString key = demoKey(seeded);
+    const QString key = demoAccountKey(seeded);
     QVERIFY(!key.isEmpty());
 
-    AppSettings settings = AppSettings::instance();
-    settings.serviceBaseUrl = QStringLiteral("http://127.0.0.1:%1/").arg(port);
-    AppSettings::setInstance(settings);
+    useLoopbackService(port);
 
     Navigator nav;
     nav.resize(1000, 700);

@@ -5,6 +5,7 @@
 #include "standinDemo.h"
 #include "standinServer.h"
 #include "standinStore.h"
+#include "standinFixture.h"
 
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -74,26 +75,13 @@ void TestStandinSlotWrites::initTestCase()
 {
     QVERIFY(m_store.open(m_dir.filePath(QStringLiteral("slots.db"))));
     m_key = QStringLiteral("slot-writes-key");
-    QVERIFY(m_store.exec(QStringLiteral("INSERT INTO account (courriel, salt, passwordHash, licenseKey)"
-                                        " VALUES (?, ?, ?, ?)"),
-                         {QStringLiteral("slots@vostrel.test"), QStringLiteral("s"),
-                          standinPasswordHash(QStringLiteral("s"), QStringLiteral("x")), m_key}));
-    m_account = m_store.lastInsertId();
     m_today = QDate(2024, 6, 5);
-    m_store.transaction();
     QString error;
-    QVERIFY2(seedDemoSalon(m_store, m_account, m_today, &error), qPrintable(error));
-    m_store.commit();
+    m_account = addDemoSalonAccount(m_store, QStringLiteral("slots@vostrel.test"), m_key, m_today, &error);
+    QVERIFY2(m_account != 0, qPrintable(error));
     // A second account, whose rows the first one must never reach.
-    QVERIFY(m_store.exec(QStringLiteral("INSERT INTO account (courriel, salt, passwordHash, licenseKey)"
-                                        " VALUES (?, ?, ?, ?)"),
-                         {QStringLiteral("other@vostrel.test"), QStringLiteral("s"),
-                          standinPasswordHash(QStringLiteral("s"), QStringLiteral("x")), QStringLiteral("other-key")}));
-    m_store.transaction();
-    QVERIFY(seedDemoSalon(m_store, m_store.lastInsertId(), m_today, &error));
-    m_store.commit();
-    m_server = std::make_unique<StandinServer>(m_store);
-    registerStandinScripts(*m_server);
+    QVERIFY(addDemoSalonAccount(m_store, QStringLiteral("other@vostrel.test"), QStringLiteral("other-key"), m_today, &error));
+    m_server = standinServerFor(m_store);
     for (const QJsonValue &row : m_store.select(QStringLiteral("SELECT idToiletteur FROM toiletteur"
                                                                " WHERE accountId = ? ORDER BY idToiletteur"),
                                                 {m_account}))

@@ -2,6 +2,7 @@
 #include "foundation/formCodec.h"
 #include "standinServer.h"
 #include "standinStore.h"
+#include "standinFixture.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -63,8 +64,7 @@ void TestStandinStatusSms::initTestCase()
     QVERIFY(m_store.exec(QStringLiteral("INSERT INTO caseHoraire (accountId, typeCase, idStatut, dateJour, idAnimal)"
                                         " VALUES (?, '1', '1', '2024-03-05', '1')"),
                          {m_otherAccount}));
-    m_server = std::make_unique<StandinServer>(m_store);
-    registerStandinScripts(*m_server);
+    m_server = standinServerFor(m_store);
 }
 
 QString TestStandinStatusSms::post(const QString &script, const FormFields &fields, int *status)

@@ -1,0 +1,104 @@
+#pragma once
+
+// What the tests of the main screen share: the scripts of its start-up and
+// canned answers for them on the scripted responder, a navigator to open the
+// screen in, the screen opened and waited for, the toasts it shows and its
+// in-window dialogs. Each test keeps its own answers where they differ.
+
+#include "foundation/dialogs.h"
+#include "foundation/listDialog.h"
+#include "foundation/navigation.h"
+#include "main_screen/mainCalendar.h"
+#include "scriptedResponder.h"
+
+#include <QObject>
+#include <QSize>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace MainScreenFixture {
+
+inline const QString kSession{QStringLiteral("validateLicenseKeyAndOptions.php")};
+inline const QString kParam{QStringLiteral("getParam_V4.php")};
+inline const QString kStatut{QStringLiteral("getStatut.php")};
+inline const QString kGroomers{QStringLiteral("getToiletteurBySessionV2.php")};
+inline const QString kInvoices{QStringLiteral("getFactureNonPaye.php")};
+inline const QString kVersion{QStringLiteral("getLatestVersion.php")};
+inline const QString kLoad{QStringLiteral("getCaseHoraireByToiletteurV9.php")};
+inline const QString kReminders{QStringLiteral("getRappel.php")};
+
+// One status, "Inscrit".
+inline const QByteArray kOneStatutJson = R"([{"idStatut":"1","statut":"Inscrit","couleur":"#2196F3"}])";
+// Sophie (1), Mélanie (2) and Julien (3).
+inline const QByteArray kThreeGroomersJson =
+    R"([{"idToiletteur":"1","prenomToiletteur":"Sophie"},{"idToiletteur":"2","prenomToiletteur":"Mélanie"},{"idToiletteur":"3","prenomToiletteur":"Julien"}])";
+// Sophie (1) and Julien (2).
+inline const QByteArray kTwoGroomersJson =
+    R"([{"idToiletteur":"1","prenomToiletteur":"Sophie"},{"idToiletteur":"2","prenomToiletteur":"Julien"}])";
+
+// The standing answers of the start-up scripts; a field left empty (nullopt)
+// leaves its script unanswered.
+struct StartupAnswers
+{
+    std::optional<QByteArray> session = QByteArray("valide~1~x~1~admin~NEWKEY"); // text
+    std::optional<QByteArray> param = QByteArray(R"([{"hreOuverture":"08:30","hreFermeture":"17:00"}])");
+    std::optional<QByteArray> statut = kOneStatutJson;
+    std::optional<QByteArray> groomers = kThreeGroomersJson;
+    std::optional<QByteArray> invoices = QByteArray("0");        // text
+    std::optional<QByteArray> version = QByteArray("3.2.9");     // text
+    std::optional<QByteArray> load = QByteArray("[]");
+    std::optional<QByteArray> reminders;                           // the reminders' load
+};
+
+// Gives the responder the standing answers of the start-up.
+void answerStartup(ScriptedResponder &responder, const StartupAnswers &answers);
+
+// Points the program at the responder, forgets what it recorded, and gives it
+// the start-up answers.
+void serveStartup(ScriptedResponder &responder, const StartupAnswers &answers);
+
+// Empties the program's common local store (the display options and the like).
+void clearCommonStore();
+
+// A navigator of that size holding an empty page, shown.
+Navigator *showNavigator(const QSize &size = QSize(1000, 700));
+
+// Pushes a main screen of account key `key` on `nav`; `wire`, when given, is
+// handed the screen before it is pushed (to connect to its signals).
+MainCalendar *pushMainCalendar(Navigator *nav, const QString &key,
+                               const std::function<void(MainCalendar *)> &wire = {});
+
+// Waits until `ready` holds for the screen's state.
+bool waitUntil(const MainCalendar *screen, const std::function<bool(const MainCalendarState &)> &ready,
+               int timeoutMs = 5000);
+
+// Pushes a main screen and waits until `ready` holds; nullptr when it does not.
+MainCalendar *openMainCalendar(Navigator *nav, const QString &key,
+                               const std::function<bool(const MainCalendarState &)> &ready,
+                               const std::function<void(MainCalendar *)> &wire = {}, int timeoutMs = 5000);
+
+// The newest open in-window dialog of the screen's window, or nullptr.
+OverlayDialog *openDialog(QWidget *screen);
+QStringList buttonTexts(OverlayDialog *dialog);
+// The text of the dialog's label of that object name, or "".
+QString labelText(OverlayDialog *dialog, const QString &name);
+// Clicks the dialog's button of that text; false when it has none.
+bool clickButton(OverlayDialog *dialog, const QString &text);
+// The tiles of a list dialog, in order.
+QList<ListTile *> tilesOf(ListDialog *dialog);
+
+} // namespace MainScreenFixture
+
+// Every toast shown while it lives, in order, with its text as shown.
+class ToastRecorder : public QObject
+{
+public:
+    ToastRecorder();
+    ~ToastRecorder() override;
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
