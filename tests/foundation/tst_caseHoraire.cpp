@@ -109,6 +109,7 @@ private Q_SLOTS:
     void decoding_data();
     void decoding();
     void decodingInList();
+    void recordsWithOtherKeys();
     void toJsonLeavesOutReceipt();
 };
 
@@ -378,6 +379,31 @@ void TestCaseHoraire::decoding()
         QCOMPARE(records->size(), 2);
         QCOMPARE(records->at(0).nomAnimal, RecordText(u"Autre"_s));
     }
+}
+
+void TestCaseHoraire::recordsWithOtherKeys()
+{
+    // The records of one answer need not share their keys: a missing key or an
+    // unknown one shifts the others, and every record still gets exactly its own.
+    const QByteArray list = R"([
+        {"nomAnimal":"Filou","nomClient":"Côté","prenomClient":"Éloïse"},
+        {"aaa":"x","nomAnimal":"Biscotte","prenomClient":"Luc"},
+        {"nomClient":"Roy"},
+        {"idCaseHoraire":"7","nomAnimal":null,"nomClient":"Roy","prenomClient":"Ana","zzz":"y"},
+        {"nomAnimal":"Kiwi","nomClient":"Lee","prenomClient":"Mo"}
+    ])";
+    const std::optional<QList<CaseHoraire>> records = recordListAnswer<CaseHoraire>(answerOf(list), StatusCheck::Any);
+    QVERIFY(records);
+    QCOMPARE(records->size(), 5);
+    const auto fields = [](const CaseHoraire &r) {
+        return QList<RecordText>{r.idCaseHoraire, r.nomAnimal, r.nomClient, r.prenomClient};
+    };
+    const RecordText none;
+    QCOMPARE(fields(records->at(0)), (QList<RecordText>{none, u"Filou"_s, u"Côté"_s, u"Éloïse"_s}));
+    QCOMPARE(fields(records->at(1)), (QList<RecordText>{none, u"Biscotte"_s, none, u"Luc"_s}));
+    QCOMPARE(fields(records->at(2)), (QList<RecordText>{none, none, u"Roy"_s, none}));
+    QCOMPARE(fields(records->at(3)), (QList<RecordText>{u"7"_s, none, u"Roy"_s, u"Ana"_s}));
+    QCOMPARE(fields(records->at(4)), (QList<RecordText>{none, u"Kiwi"_s, u"Lee"_s, u"Mo"_s}));
 }
 
 void TestCaseHoraire::decodingInList()
