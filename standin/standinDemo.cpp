@@ -152,34 +152,11 @@ constexpr DemoStatus kStatuses[] = {
     {"102", "Groupe client", "#E91E63", "Rose"},
 };
 
-struct DemoKind
+// The look of a slot kind of the demo; the first one for a kind it has none for.
+const DemoSalon::SlotKindLook &kindOf(const QString &code)
 {
-    const char *code;
-    const char *name;
-    const char *colour;
-    const char *colourName;
-};
-
-// The kinds of the calendar's other slots: unavailability, reminders, notes,
-// money lines and the slots the service offers on the web.
-constexpr DemoKind kKinds[] = {
-    {"-1", "Avant l'ouverture", "#B0BEC5", "Gris bleu"},
-    {"-2", "Après la fermeture", "#B0BEC5", "Gris bleu"},
-    {"-3", "Dîner", "#FFE0B2", "Pêche"},
-    {"-4", "Vacances", "#80CBC4", "Sarcelle"},
-    {"-5", "Journée de congé", "#CFD8DC", "Gris pâle"},
-    {"-6", "Formation", "#D1C4E9", "Lavande"},
-    {"-7", "Pause", "#FFF59D", "Jaune pâle"},
-    {"-100", "Plage offerte en ligne", "#C8E6C9", "Vert pâle"},
-};
-
-const DemoKind &kindOf(const QString &code)
-{
-    for (const DemoKind &kind : kKinds) {
-        if (code == QLatin1String(kind.code))
-            return kind;
-    }
-    return kKinds[0];
+    const DemoSalon::SlotKindLook *look = DemoSalon::slotKindLook(code);
+    return look ? *look : DemoSalon::slotKindLooks().front();
 }
 
 struct DemoGroomer
@@ -487,7 +464,7 @@ private:
                                                           {QStringLiteral("ordre"), QString::number(++order)},
                                                       });
         }
-        for (const DemoKind &kind : kKinds) {
+        for (const DemoSalon::SlotKindLook &kind : DemoSalon::slotKindLooks()) {
             m_writer.insert(QStringLiteral("typeCase"), {
                                                             {QStringLiteral("idTypeCase"), text(kind.code)},
                                                             {QStringLiteral("typeCase"), text(kind.name)},
@@ -864,7 +841,7 @@ private:
     void addSlot(const QString &kind, const QDate &day, int groomer, double start, double end,
                  const QString &note = QString(), const QString &status = QString())
     {
-        const DemoKind &k = kindOf(kind);
+        const DemoSalon::SlotKindLook &k = kindOf(kind);
         DemoFields f = slotBase(kind, day, groomer, start, end);
         set(f, "descFr", text(k.name));
         set(f, "couleur", text(k.colour));
@@ -876,10 +853,11 @@ private:
 
     void addDayNote(const QDate &day, int groomer, const QString &note)
     {
+        const DemoSalon::SlotKindLook &k = kindOf(QStringLiteral("-99"));
         DemoFields f = slotBase(QStringLiteral("-99"), day, groomer, 8.5, 9.0);
-        set(f, "descFr", text("Note du jour"));
-        set(f, "couleur", QStringLiteral("#DEC742"));
-        set(f, "descCouleur", text("Jaune"));
+        set(f, "descFr", text(k.name));
+        set(f, "couleur", text(k.colour));
+        set(f, "descCouleur", text(k.colourName));
         set(f, "noteRDV", note);
         m_writer.insert(QStringLiteral("caseHoraire"), f);
     }
@@ -1424,3 +1402,38 @@ bool seedDemoData(StandinStore &store, QString *error)
     }
     return store.commit();
 }
+
+namespace DemoSalon {
+
+namespace {
+
+// Unavailability, the day's note and the slots that the service offers on the web.
+constexpr SlotKindLook kSlotKindLooks[] = {
+    {"-1", "Avant l'ouverture", "#B0BEC5", "Gris bleu"},
+    {"-2", "Après la fermeture", "#B0BEC5", "Gris bleu"},
+    {"-3", "Dîner", "#FFE0B2", "Pêche"},
+    {"-4", "Vacances", "#80CBC4", "Sarcelle"},
+    {"-5", "Journée de congé", "#CFD8DC", "Gris pâle"},
+    {"-6", "Formation", "#D1C4E9", "Lavande"},
+    {"-7", "Pause", "#FFF59D", "Jaune pâle"},
+    {"-99", "Note du jour", "#DEC742", "Jaune"},
+    {"-100", "Plage offerte en ligne", "#C8E6C9", "Vert pâle"},
+};
+
+} // namespace
+
+std::span<const SlotKindLook> slotKindLooks()
+{
+    return kSlotKindLooks;
+}
+
+const SlotKindLook *slotKindLook(QStringView code)
+{
+    for (const SlotKindLook &look : kSlotKindLooks) {
+        if (code == QLatin1String(look.code))
+            return &look;
+    }
+    return nullptr;
+}
+
+} // namespace DemoSalon

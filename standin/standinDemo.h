@@ -3,6 +3,9 @@
 #include "standinStore.h"
 
 #include <QDate>
+#include <QStringView>
+
+#include <span>
 
 // The demo salon's fixed values, for the README and the tests of both sides.
 namespace DemoSalon {
@@ -17,6 +20,19 @@ inline constexpr quint32 kRandomSeed = 20240915;
 // Days of appointments on each side of the seeding day.
 inline constexpr int kDaysBack = 182;
 inline constexpr int kDaysAhead = 183;
+
+// The look of the calendar's slots other than appointments (unavailability,
+// notes, slots offered on the web), as the salon has them.
+struct SlotKindLook
+{
+    const char *code;
+    const char *name;
+    const char *colour;
+    const char *colourName;
+};
+std::span<const SlotKindLook> slotKindLooks();
+// The look of a kind, or null for a kind the salon has none for.
+const SlotKindLook *slotKindLook(QStringView code);
 } // namespace DemoSalon
 
 // Fills the demo salon (parameters, statuses, groomers, catalogue, clients and

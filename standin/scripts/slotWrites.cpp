@@ -1,6 +1,7 @@
 #include "slotWrites.h"
 
 #include "salonRecords.h"
+#include "standinDemo.h"
 
 #include <QLocale>
 #include <QSet>
@@ -10,27 +11,6 @@
 namespace SlotWrites {
 
 namespace {
-
-struct KindLook
-{
-    const char *code;
-    const char *name;
-    const char *colour;
-    const char *colourName;
-};
-
-// The look of the slots these scripts make, as the demo salon has them.
-constexpr KindLook kKinds[] = {
-    {"-1", "Avant l'ouverture", "#B0BEC5", "Gris bleu"},
-    {"-2", "Après la fermeture", "#B0BEC5", "Gris bleu"},
-    {"-3", "Dîner", "#FFE0B2", "Pêche"},
-    {"-4", "Vacances", "#80CBC4", "Sarcelle"},
-    {"-5", "Journée de congé", "#CFD8DC", "Gris pâle"},
-    {"-6", "Formation", "#D1C4E9", "Lavande"},
-    {"-7", "Pause", "#FFF59D", "Jaune pâle"},
-    {"-99", "Note du jour", "#DEC742", "Jaune"},
-    {"-100", "Plage offerte en ligne", "#C8E6C9", "Vert pâle"},
-};
 
 // The columns of the slots' table, in their order.
 QStringList slotColumns(const StandinStore &store)
@@ -223,11 +203,7 @@ StandinResponse pasteSlots(const StandinRequest &request, StandinStore &store, c
 
 SlotLook slotLook(const StandinStore &store, qint64 account, const QString &kind)
 {
-    const KindLook *look = nullptr;
-    for (const KindLook &k : kKinds) {
-        if (kind == QLatin1String(k.code))
-            look = &k;
-    }
+    const DemoSalon::SlotKindLook *look = DemoSalon::slotKindLook(kind);
     SlotLook result;
     result.name = look ? QString::fromUtf8(look->name) : QString();
     if (const auto row = store.selectOne(QStringLiteral("SELECT typeCase FROM typeCase"
