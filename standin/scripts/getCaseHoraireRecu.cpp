@@ -16,8 +16,6 @@ void registerGetCaseHoraireRecu(StandinServer &server)
                 QStringLiteral("nomAnimal"), QStringLiteral("dateJour"),    QStringLiteral("descSoins"),
                 QStringLiteral("courriel"),
             };
-            static const QStringList phones = {QStringLiteral("tel"), QStringLiteral("telCell"),
-                                               QStringLiteral("telMaison")};
             const SearchText search(request.field(QStringLiteral("search")));
             const QJsonArray all = salonRecords(
                 store,
@@ -25,11 +23,6 @@ void registerGetCaseHoraireRecu(StandinServer &server)
                                " AND COALESCE(idRecu, '') <> ''"
                                " ORDER BY CAST(idRecu AS INTEGER) DESC, idCaseHoraire DESC"),
                 {*request.accountId});
-            QJsonArray rows;
-            for (const QJsonValue &row : all) {
-                if (search.matches(row.toObject(), texts, phones))
-                    rows.append(row);
-            }
-            return StandinResponse::records(rows);
+            return StandinResponse::records(search.filter(all, texts, kClientPhones));
         });
 }

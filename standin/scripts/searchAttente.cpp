@@ -17,18 +17,11 @@ void registerSearchAttente(StandinServer &server)
                 QStringLiteral("nomRace"),      QStringLiteral("prenomToiletteur"), QStringLiteral("courriel"),
                 QStringLiteral("noteDispo"),    QStringLiteral("codeDisplay"),
             };
-            static const QStringList phones = {QStringLiteral("tel"), QStringLiteral("telCell"),
-                                               QStringLiteral("telMaison")};
             const SearchText search(request.field(QStringLiteral("search")));
             const QJsonArray all = salonRecords(store,
                                                 QStringLiteral("SELECT * FROM attente WHERE accountId = ?"
                                                                " ORDER BY dateInscription, idAttente"),
                                                 {*request.accountId});
-            QJsonArray rows;
-            for (const QJsonValue &row : all) {
-                if (search.matches(row.toObject(), texts, phones))
-                    rows.append(row);
-            }
-            return StandinResponse::records(rows);
+            return StandinResponse::records(search.filter(all, texts, kClientPhones));
         });
 }

@@ -24,11 +24,7 @@ void registerSearchClient(StandinServer &server)
             const QJsonArray all = salonRecords(
                 store, QStringLiteral("SELECT * FROM client WHERE accountId = ? ORDER BY idClient"),
                 {*request.accountId});
-            QList<QJsonObject> found;
-            for (const QJsonValue &row : all) {
-                if (search.matches(row.toObject(), texts, phones))
-                    found.append(row.toObject());
-            }
+            QList<QJsonObject> found = search.matchingRows(all, texts, phones);
             // By last name, then first name, accents and letter case aside.
             auto key = [](const QJsonObject &row) {
                 auto fold = [&](const char *name) {

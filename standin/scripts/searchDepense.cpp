@@ -20,11 +20,6 @@ void registerSearchDepense(StandinServer &server)
                 store,
                 QStringLiteral("SELECT * FROM depense WHERE accountId = ? ORDER BY dateDepense DESC, idDepense DESC"),
                 {*request.accountId});
-            QJsonArray rows;
-            for (const QJsonValue &row : all) {
-                if (search.matches(row.toObject(), texts, {}))
-                    rows.append(row);
-            }
-            return StandinResponse::records(rows);
+            return StandinResponse::records(search.filter(all, texts));
         });
 }

@@ -19,11 +19,6 @@ void registerSearchModeleHoraire(StandinServer &server)
             const QJsonArray all = salonRecords(
                 store, QStringLiteral("SELECT * FROM modeleHoraire WHERE accountId = ? ORDER BY nomModele, idModeleHoraire"),
                 {*request.accountId});
-            QJsonArray rows;
-            for (const QJsonValue &row : all) {
-                if (search.matches(row.toObject(), texts, {}))
-                    rows.append(row);
-            }
-            return StandinResponse::records(rows);
+            return StandinResponse::records(search.filter(all, texts));
         });
 }

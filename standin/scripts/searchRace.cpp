@@ -24,11 +24,7 @@ void registerSearchRace(StandinServer &server)
                 store,
                 QStringLiteral("SELECT * FROM race WHERE accountId = ? ORDER BY CAST(idEspece AS INTEGER), idRace"),
                 {*request.accountId});
-            QList<QJsonObject> found;
-            for (const QJsonValue &row : all) {
-                if (search.matches(row.toObject(), texts, {}))
-                    found.append(row.toObject());
-            }
+            QList<QJsonObject> found = search.matchingRows(all, texts);
             auto name = [](const QJsonObject &row) {
                 return removeAccent(row.value(QLatin1String("nomRaceFr")).toString()).toCaseFolded();
             };

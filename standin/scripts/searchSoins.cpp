@@ -19,11 +19,6 @@ void registerSearchSoins(StandinServer &server)
                 store,
                 QStringLiteral("SELECT * FROM soins WHERE accountId = ? ORDER BY CAST(idEspece AS INTEGER), idSoins"),
                 {*request.accountId});
-            QJsonArray rows;
-            for (const QJsonValue &row : all) {
-                if (search.matches(row.toObject(), texts, {}))
-                    rows.append(row);
-            }
-            return StandinResponse::records(rows);
+            return StandinResponse::records(search.filter(all, texts));
         });
 }

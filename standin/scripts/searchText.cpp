@@ -75,3 +75,23 @@ bool SearchText::matches(const QJsonObject &row, const QStringList &texts, const
     }
     return true;
 }
+
+QList<QJsonObject> SearchText::matchingRows(const QJsonArray &rows, const QStringList &texts,
+                                            const QStringList &phones) const
+{
+    QList<QJsonObject> found;
+    for (const QJsonValue &row : rows) {
+        const QJsonObject object = row.toObject();
+        if (matches(object, texts, phones))
+            found.append(object);
+    }
+    return found;
+}
+
+QJsonArray SearchText::filter(const QJsonArray &rows, const QStringList &texts, const QStringList &phones) const
+{
+    QJsonArray found;
+    for (const QJsonObject &row : matchingRows(rows, texts, phones))
+        found.append(row);
+    return found;
+}

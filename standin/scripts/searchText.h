@@ -6,9 +6,14 @@
 // for a word written as a phone number, in the digits of one of its phones. A
 // text without words (empty or blanks only) matches every record.
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+
+// A client's three phones.
+inline const QStringList kClientPhones = {QStringLiteral("tel"), QStringLiteral("telCell"),
+                                          QStringLiteral("telMaison")};
 
 struct SearchText
 {
@@ -17,6 +22,10 @@ struct SearchText
     // The record's fields `texts` (compared as texts) and `phones` (compared by
     // their digits).
     bool matches(const QJsonObject &row, const QStringList &texts, const QStringList &phones) const;
+    // The rows that match, in their order.
+    QList<QJsonObject> matchingRows(const QJsonArray &rows, const QStringList &texts,
+                                    const QStringList &phones = {}) const;
+    QJsonArray filter(const QJsonArray &rows, const QStringList &texts, const QStringList &phones = {}) const;
 
 private:
     QStringList m_words;       // folded
