@@ -21,7 +21,7 @@ QString notBefore(const QString &date, const std::optional<QDate> &earliest)
 {
     if (!earliest)
         return date;
-    const QDate asked = QDate::fromString(date.left(10), Qt::ISODate);
+    const QDate asked = readServiceDay(date);
     if (asked.isValid() && asked >= *earliest)
         return date;
     return serviceDate(*earliest);

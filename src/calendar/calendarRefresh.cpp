@@ -6,6 +6,7 @@
 #include "calendar/calendarLoadRange.h"
 #include "calendar/calendarLoadingData.h"
 #include "foundation/serviceClient.h"
+#include "foundation/utils.h"
 #include "platform/clock.h"
 
 void MainCalendar::smartRefreshCalendarByDateInterval(const QString &idCaseHoraire, const QString &dateDebut,
@@ -92,8 +93,8 @@ void MainCalendar::continueCalendarRefresh(const std::shared_ptr<CalendarRefresh
         const CalendarRefreshSpan &span = job->spans.at(job->next++);
         QString dateDebut = span.dateDebut;
         if (const std::optional<QDate> earliest = earliestLoadDay(m_state.typeCompte, Clock::today())) {
-            const QDate first = QDate::fromString(span.dateDebut.left(10), Qt::ISODate);
-            const QDate last = QDate::fromString(span.dateFin.left(10), Qt::ISODate);
+            const QDate first = readServiceDay(span.dateDebut);
+            const QDate last = readServiceDay(span.dateFin);
             if (last.isValid() && last < *earliest)
                 continue; // nothing the account may see: nothing to ask
             if (!first.isValid() || first < *earliest)

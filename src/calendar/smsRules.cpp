@@ -15,9 +15,9 @@ const QLocale &frenchCanada()
 
 std::optional<QDate> readServiceDate(const std::optional<QString> &text)
 {
-    if (!text || text->size() < 10)
+    if (!text)
         return std::nullopt;
-    const QDate date = QDate::fromString(text->left(10), QStringLiteral("yyyy-MM-dd"));
+    const QDate date = readServiceDay(*text);
     if (!date.isValid())
         return std::nullopt;
     return date;

@@ -452,12 +452,8 @@ QDateTime localWallClock(const QDate &date, const QTime &time)
     return dateTime;
 }
 
-namespace {
-
-// "yyyy-MM-dd" at the start of the text, ASCII digits only, a real day of the
-// calendar (no rolling over); else an invalid date. Read by hand: a calendar
-// load reads tens of thousands of them.
-QDate serviceDate(QStringView text)
+// Read by hand: a calendar load reads tens of thousands of them.
+QDate readServiceDay(QStringView text)
 {
     if (text.size() < 10 || text.at(4) != u'-' || text.at(7) != u'-')
         return {};
@@ -477,15 +473,13 @@ QDate serviceDate(QStringView text)
     return QDate(year, month, day);
 }
 
-} // namespace
-
 QDateTime getDateTimeFromStrings(const std::optional<QString> &dateTextOrNone, const std::optional<QString> &hoursText)
 {
     if (!dateTextOrNone)
         throw ConversionError(QStringLiteral("no date"));
     const QString &dateText = *dateTextOrNone;
     // yyyy-MM-dd, optionally followed by a blank or "T" and HH:mm[:ss[.zzz]].
-    const QDate date = serviceDate(dateText);
+    const QDate date = readServiceDay(dateText);
     if (!date.isValid())
         throw ConversionError(QStringLiteral("not a date: ") + dateText);
     QTime start(0, 0);

@@ -87,6 +87,10 @@ QString getDatePart(const QDateTime &dateTime);
 // The first ten characters of a date text ("2024-03-05 14:30" -> "2024-03-05").
 // Throws ConversionError on no text or a text shorter than ten characters.
 QString getDatePart(const std::optional<QString> &text);
+// The day of a service date text: its first ten characters read as "yyyy-MM-dd"
+// (ASCII digits, a real day of the calendar, no rolling over); an invalid date
+// when they are not one.
+QDate readServiceDay(QStringView text);
 // The date text ("yyyy-MM-dd", optionally followed by a blank or "T" and
 // "HH:mm[:ss[.zzz]]") read as local wall-clock time, then the hours (point
 // only) taken to whole minutes and added on the clock: whole days carry into the
