@@ -4,6 +4,7 @@
 
 // The demo salon's records
 #include "scripts/salonRecords.h"
+#include "scripts/slotWrites.h"
 #include "standinDemo.h"
 
 #include <QHash>
@@ -48,11 +49,8 @@ QString text(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
-// A time of day or a duration in decimal hours, as its shortest decimal text.
-QString hoursText(double hours)
-{
-    return QString::number(hours, 'g', 10);
-}
+// A time of day or a duration in decimal hours, as the slots store them.
+using SlotWrites::hoursText;
 
 QString moneyText(double amount)
 {

@@ -3,6 +3,7 @@
 #include "calendar/calendarMenus.h"
 
 #include "calendar/gridPopupMenu.h"
+#include "foundation/listDialog.h"
 #include "main_screen/mainCalendar.h"
 
 namespace {
@@ -180,7 +181,7 @@ void MainCalendar::showCalendarMenu(CalendarMenuKind kind)
     QList<GridPopupMenuItem> items;
     items.reserve(menu.items.size());
     for (const CalendarMenuItemLayout &item : menu.items)
-        items.append({item.label, item.glyph ? iconFontIcon(item.glyph, Qt::white, GridPopupMenu::kIconSize) : QIcon()});
+        items.append({item.label, item.glyph ? glyphIcon(item.glyph, Qt::white, GridPopupMenu::kIconSize) : QIcon()});
     // A rectangle of 1 by 1 at the last pointer-down.
     const QRect anchor(*m_state.lastPointerPosition, QSize(1, 1));
     const QPointer<MainCalendar> self(this);

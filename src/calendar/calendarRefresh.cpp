@@ -10,19 +10,20 @@
 #include "platform/clock.h"
 
 void MainCalendar::smartRefreshCalendarByDateInterval(const QString &idCaseHoraire, const QString &dateDebut,
-                                                      const QString &dateFin)
+                                                      const QString &dateFin, const std::optional<QString> &column)
 {
     const bool allEmployees = m_state.selectedEmployee.name == QLatin1String(kAllEmployeesName);
-    const QString groomer = allEmployees ? m_state.cellEmployeeId : m_state.selectedEmployee.id;
+    const QString groomer = allEmployees ? column.value_or(m_state.cellEmployeeId) : m_state.selectedEmployee.id;
     runCalendarRefresh(idCaseHoraire, {CalendarRefreshSpan{groomer, dateDebut, dateFin}});
 }
 
 void MainCalendar::smartRefreshCalendarByDateDistinct(const QString &idCaseHoraire, const QString &oldDate,
-                                                      const QString &newDate, const QString &idToiletteur)
+                                                      const QString &newDate, const QString &idToiletteur,
+                                                      const std::optional<QString> &column)
 {
-    // The groomer the change left: the column last tapped, or the groomer shown.
+    // The groomer the change left: its column, or the groomer shown.
     const bool allEmployees = m_state.selectedEmployee.name == QLatin1String(kAllEmployeesName);
-    const QString left = allEmployees ? m_state.cellEmployeeId : m_state.selectedEmployee.id;
+    const QString left = allEmployees ? column.value_or(m_state.cellEmployeeId) : m_state.selectedEmployee.id;
     QList<CalendarRefreshSpan> spans{{left, oldDate, oldDate}};
     if (idToiletteur != left || newDate != oldDate)
         spans.append({idToiletteur, newDate, newDate});

@@ -1,6 +1,7 @@
 // What a tap or a long press on the calendar does, and the details bar.
 #include "calendar/calendarTaps.h"
 
+#include "calendar/calendarEntries.h"
 #include "calendar/calendarView.h"
 #include "foundation/dialogs.h"
 #include "foundation/utils.h"
@@ -12,21 +13,13 @@
 
 namespace {
 
-const QString kTypeCancelStack = QStringLiteral("-1000");
-const QString kTypeGroup = QStringLiteral("-2000");
-const QString kTypeClientGroup = QStringLiteral("-2001");
-
 const QColor kDetailsBarBackground = QColor(0xFF757575);
 constexpr int kDetailsBarAnimationMs = 100;
 
 bool isStacked(const QString &typeCase)
 {
-    return typeCase == kTypeCancelStack || typeCase == kTypeGroup || typeCase == kTypeClientGroup;
-}
-
-QString text(const RecordText &value)
-{
-    return value.value_or(QString());
+    return typeCase == CalendarEntryKind::cancellationStack || typeCase == CalendarEntryKind::group
+        || typeCase == CalendarEntryKind::clientGroup;
 }
 
 // "HH:mm" of a record's date and decimal hours; "00:00" when they cannot be read.
@@ -225,8 +218,8 @@ void MainCalendar::tapOnEntry(const CalendarTapDetails &tap, const CalendarCaseH
         } else if (code == QLatin1String("-98")) {
             CalendarEditorRequest request;
             request.opener = QStringLiteral("openAnimalPage");
-            request.id = text(record.idAnimal);
-            request.idClient = text(record.idClient);
+            request.id = shownText(record.idAnimal);
+            request.idClient = shownText(record.idClient);
             Q_EMIT editorRequested(request);
         } else if (code == QLatin1String("-100")) {
             requestEditor(QStringLiteral("openCaseHorairePage"), QStringLiteral("0"), entry.from, employeeId);
@@ -253,7 +246,8 @@ void MainCalendar::tapOnEntry(const CalendarTapDetails &tap, const CalendarCaseH
         dismissDetailsBar();
         redraw();
         fillListCaseHoraireDialog(entry.idCaseHoraire, getDatePart(entry.from),
-                                  code == kTypeCancelStack ? kListDialogCancellations : kListDialogGroup);
+                                  code == CalendarEntryKind::cancellationStack ? kListDialogCancellations
+                                                                               : kListDialogGroup);
         return;
     }
 
@@ -281,11 +275,11 @@ void MainCalendar::onLongPressCalendar(const CalendarTapDetails &tap, const QStr
         const CalendarCaseHoraire &entry = tap.entries.first();
         m_state.pressedEntry = entry;
         m_state.lastTappedDate = entry.from;
-        if (entry.typeCase == kTypeCancelStack)
+        if (entry.typeCase == CalendarEntryKind::cancellationStack)
             return;
-        if (entry.typeCase == kTypeClientGroup)
+        if (entry.typeCase == CalendarEntryKind::clientGroup)
             showMenuCaseHoraireGroupClient(entry);
-        else if (entry.typeCase == kTypeGroup)
+        else if (entry.typeCase == CalendarEntryKind::group)
             showMenuCaseHoraireGroup(entry);
         else
             showMenuCaseHoraire(entry);
@@ -306,9 +300,9 @@ QString MainCalendar::detailsBarLeftText(const CaseHoraire &record)
         + recordTime(record.dateJour, record.hreFin) + QLatin1Char('\n');
     left += (record.tel == record.telCell ? QStringLiteral("C") : QStringLiteral("M")) + formattedPhone(record.tel)
         + QLatin1Char('\n');
-    left += text(record.prenomClient) + QLatin1Char(' ') + text(record.nomClient) + QLatin1Char('\n');
-    left += text(record.nomAnimal) + QStringLiteral("  ") + text(record.nomFr) + QLatin1Char('\n');
-    left += QLatin1Char('[') + text(record.codeSoins) + QLatin1Char(']') + text(record.codeSoinsExtras)
+    left += shownText(record.prenomClient) + QLatin1Char(' ') + shownText(record.nomClient) + QLatin1Char('\n');
+    left += shownText(record.nomAnimal) + QStringLiteral("  ") + shownText(record.nomFr) + QLatin1Char('\n');
+    left += QLatin1Char('[') + shownText(record.codeSoins) + QLatin1Char(']') + shownText(record.codeSoinsExtras)
         + QLatin1Char(' ') + getMoneyFormat(record.prixFinal) + QLatin1Char('$');
     return left;
 }
@@ -316,9 +310,9 @@ QString MainCalendar::detailsBarLeftText(const CaseHoraire &record)
 QString MainCalendar::detailsBarRightText(const CaseHoraire &record)
 {
     QString right;
-    const QString client = text(record.noteClient).trimmed();
-    const QString animal = text(record.noteAnimal).trimmed();
-    const QString rdv = text(record.noteRDV).trimmed();
+    const QString client = shownText(record.noteClient).trimmed();
+    const QString animal = shownText(record.noteAnimal).trimmed();
+    const QString rdv = shownText(record.noteRDV).trimmed();
     if (!client.isEmpty())
         right += QStringLiteral("NC") + QStringLiteral(": ") + client;
     if (!animal.isEmpty())

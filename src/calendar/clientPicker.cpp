@@ -31,15 +31,10 @@ constexpr int kNoteLabelsMinDialogWidth = 599;
 const QColor kChosenClientBar = QColor(0xFF800080);
 constexpr int kChosenClientBarAnimationMs = 200;
 
-QString text(const RecordText &value)
-{
-    return value.value_or(QString());
-}
-
 // "Fluffy (Caniche) 01:30": the animal, its breed and its estimated duration.
 QString animalLine(const AnimalClientInfo &row)
 {
-    return text(row.nomAnimal) + QStringLiteral(" (") + text(row.nomRace) + QStringLiteral(") ")
+    return shownText(row.nomAnimal) + QStringLiteral(" (") + shownText(row.nomRace) + QStringLiteral(") ")
         + floatToTimeFormat(row.tempsEstime);
 }
 
@@ -200,27 +195,27 @@ QWidget *MainCalendar::getListTileClientInfo(const AnimalClientInfo &row)
     tile->hide(); // shown by the picker that lists it
     const QPointer<MainCalendar> self(this);
 
-    tile->addText(text(row.prenomClient) + QLatin1Char(' ') + text(row.nomClient),
+    tile->addText(shownText(row.prenomClient) + QLatin1Char(' ') + shownText(row.nomClient),
                   ListTile::Role::Title, ListTile::Underline);
     tile->addTitle(animalLine(row));
     QString phoneLine;
-    if (!text(row.toiletteurPref).isEmpty())
-        phoneLine = QLatin1Char('[') + text(row.toiletteurPref) + QStringLiteral("]\n");
-    phoneLine += phoneFormat(text(row.tel), QStringLiteral("-"));
+    if (!shownText(row.toiletteurPref).isEmpty())
+        phoneLine = QLatin1Char('[') + shownText(row.toiletteurPref) + QStringLiteral("]\n");
+    phoneLine += phoneFormat(shownText(row.tel), QStringLiteral("-"));
     tile->addTitle(phoneLine);
 
     const bool labels = getDialogWidth() > kNoteLabelsMinDialogWidth;
-    if (!text(row.noteClient).isEmpty())
-        tile->addLabelledSubtitle(labels ? QStringLiteral("Client: ") : QString(), text(row.noteClient));
-    if (!text(row.noteAnimal).isEmpty())
-        tile->addLabelledSubtitle(labels ? QStringLiteral("Animal: ") : QString(), text(row.noteAnimal));
+    if (!shownText(row.noteClient).isEmpty())
+        tile->addLabelledSubtitle(labels ? QStringLiteral("Client: ") : QString(), shownText(row.noteClient));
+    if (!shownText(row.noteAnimal).isEmpty())
+        tile->addLabelledSubtitle(labels ? QStringLiteral("Animal: ") : QString(), shownText(row.noteAnimal));
 
     QToolButton *more = makeMoreButton(tile);
     connect(more, &QToolButton::clicked, tile, [self, more, row] {
         popupListMenu(
             more,
-            contactMenuItems(!text(row.telCell).isEmpty(), !text(row.courriel).isEmpty(),
-                             !text(row.adresseDep).isEmpty()),
+            contactMenuItems(!shownText(row.telCell).isEmpty(), !shownText(row.courriel).isEmpty(),
+                             !shownText(row.adresseDep).isEmpty()),
             [self, row](const QString &key) {
                 if (self)
                     self->onClientPickerMenuItem(row, key);
@@ -235,15 +230,15 @@ QWidget *MainCalendar::getListTileClientInfo(const AnimalClientInfo &row)
 
 void MainCalendar::onClientPickerMenuItem(const AnimalClientInfo &row, const QString &key)
 {
-    const QString greeting = QStringLiteral("Bonjour") + QLatin1Char(' ') + text(row.prenomClient);
+    const QString greeting = QStringLiteral("Bonjour") + QLatin1Char(' ') + shownText(row.prenomClient);
     if (key == QLatin1String("appeler")) {
-        callIntent(text(row.telCell));
+        callIntent(shownText(row.telCell));
     } else if (key == QLatin1String("sms")) {
-        smsIntent(text(row.telCell), greeting);
+        smsIntent(shownText(row.telCell), greeting);
     } else if (key == QLatin1String("courriel")) {
-        mailtoMultiPlatform(QString(), greeting, text(row.courriel));
+        mailtoMultiPlatform(QString(), greeting, shownText(row.courriel));
     } else if (key == QLatin1String("itineraire")) {
-        showDirection(text(row.adresseDep), m_state.mapApp);
+        showDirection(shownText(row.adresseDep), m_state.mapApp);
     } else if (key == QLatin1String("ficheClient") || key == QLatin1String("ficheAnimal")) {
         // The client and animal editors open here once they exist.
         closeClientPicker();
@@ -258,7 +253,7 @@ void MainCalendar::chooseClientPickerRow(const AnimalClientInfo &row)
     closeClientPicker();
     m_state.nextAppointmentClient = row;
     NotificationText name;
-    name.text = text(row.prenomClient) + QLatin1Char(' ') + text(row.nomClient);
+    name.text = shownText(row.prenomClient) + QLatin1Char(' ') + shownText(row.nomClient);
     NotificationText animal;
     animal.text = animalLine(row);
     animal.bold = true;

@@ -6,6 +6,7 @@
 #include "calendar/calendarMenus.h"
 #include "calendar/gridPopupMenu.h"
 #include "foundation/dialogs.h"
+#include "foundation/listDialog.h"
 #include "foundation/notificationBar.h"
 #include "foundation/serviceClient.h"
 #include "foundation/utils.h"
@@ -73,7 +74,7 @@ void MainCalendar::copyToClipboard(CalendarMenuKind menu, bool cut)
         summary.pixelSize = group ? 12 : 13;
     }
     NotificationText icon;
-    icon.icon = iconFontIcon(cut ? MenuGlyph::cut : MenuGlyph::copy, Qt::white, 24);
+    icon.icon = glyphIcon(cut ? MenuGlyph::cut : MenuGlyph::copy, Qt::white, 24);
     icon.iconSize = QSize(24, 24);
     redraw();
     showBarCopierColler(this, {icon, summary});
@@ -153,17 +154,14 @@ void onPasteAnswer(MainCalendar *screen, const PasteRequest &request, const Serv
     }
     MainCalendarState &state = screen->state();
     // The target day for the target column, and the source day for the source
-    // groomer when day or groomer differ; the refresh reads the column from
-    // cellEmployeeId, which a later long press may have moved.
+    // groomer when day or groomer differ.
     const QString sourceDate =
         request.clipboardRecord ? request.clipboardRecord->dateJour.value_or(request.targetDate) : request.targetDate;
     const QString sourceEmployee = request.clipboardRecord
                                        ? request.clipboardRecord->idToiletteur.value_or(request.targetEmployeeId)
                                        : request.targetEmployeeId;
-    const QString column = state.cellEmployeeId;
-    state.cellEmployeeId = request.targetEmployeeId;
-    screen->smartRefreshCalendarByDateDistinct(QStringLiteral("0"), request.targetDate, sourceDate, sourceEmployee);
-    state.cellEmployeeId = column;
+    screen->smartRefreshCalendarByDateDistinct(QStringLiteral("0"), request.targetDate, sourceDate, sourceEmployee,
+                                               request.targetEmployeeId);
     if (request.mode == kModeCut && state.clipboardMode == request.mode
         && state.clipboardIds == request.clipboardIds && state.clipboardRecord == request.clipboardRecord)
         screen->dismissBarCopierColler();

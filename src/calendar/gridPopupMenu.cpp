@@ -59,23 +59,6 @@ QFont iconFont(int pixelSize)
     return font;
 }
 
-QIcon iconFontIcon(char32_t codePoint, const QColor &color, int size)
-{
-    if (iconFontFamily().isEmpty())
-        return QIcon();
-    const qreal ratio = 2.0;
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(iconFont(size));
-    painter.setPen(color);
-    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QString::fromUcs4(&codePoint, 1));
-    painter.end();
-    return QIcon(pixmap);
-}
-
 GridPopupMenu *GridPopupMenu::showMenu(QWidget *context, const QList<GridPopupMenuItem> &items,
                                        const QColor &background, int maxColumns, const QRect &anchor,
                                        ClickCallback onClick, std::function<void()> onDismiss,

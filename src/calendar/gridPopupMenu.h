@@ -29,9 +29,6 @@ struct GridPopupMenuItem
     QIcon icon;
 };
 
-// A glyph of the icon font (Material Design Icons) drawn as an icon of `size`
-// pixels in `color`. An empty icon when the font cannot be loaded.
-QIcon iconFontIcon(char32_t codePoint, const QColor &color, int size = 24);
 // The icon font at a pixel size.
 QFont iconFont(int pixelSize);
 

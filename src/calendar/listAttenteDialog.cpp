@@ -14,11 +14,6 @@
 
 namespace {
 
-QString text(const RecordText &value)
-{
-    return value.value_or(QString());
-}
-
 // The row left in place of a deleted entry: an empty text.
 QWidget *blankRow(QWidget *parent)
 {
@@ -62,23 +57,24 @@ QWidget *MainCalendar::getListTileAttenteInfo(const AttenteInfo &record, int ind
 
     const QStringList title{
         QStringLiteral("#") + QString::number(index + 1),
-        QStringLiteral("[") + text(record.codeDisplay) + QStringLiteral("] ") + floatToTimeFormat(record.tempsEstime)
-            + QStringLiteral(" - ") + text(record.prenomToiletteur),
-        text(record.nomRace) + QStringLiteral(" (") + text(record.nomAnimal) + QLatin1Char(')'),
-        text(record.prenomClient) + QLatin1Char(' ') + text(record.nomClient),
-        phoneFormat(text(record.tel), QStringLiteral("-")),
+        QStringLiteral("[") + shownText(record.codeDisplay) + QStringLiteral("] ")
+            + floatToTimeFormat(record.tempsEstime) + QStringLiteral(" - ") + shownText(record.prenomToiletteur),
+        shownText(record.nomRace) + QStringLiteral(" (") + shownText(record.nomAnimal) + QLatin1Char(')'),
+        shownText(record.prenomClient) + QLatin1Char(' ') + shownText(record.nomClient),
+        phoneFormat(shownText(record.tel), QStringLiteral("-")),
     };
     tile->addTitle(title.join(QLatin1Char('\n')));
-    tile->addSubtitle(text(record.dateInscription).left(10));
-    if (!text(record.noteDispo).trimmed().isEmpty())
-        tile->addText(text(record.noteDispo), ListTile::Role::Subtitle, ListTile::Bold);
-    if (!text(record.adresse).trimmed().isEmpty())
-        tile->addText(text(record.adresse), ListTile::Role::Subtitle, ListTile::Italic);
+    tile->addSubtitle(shownText(record.dateInscription).left(10));
+    if (!shownText(record.noteDispo).trimmed().isEmpty())
+        tile->addText(shownText(record.noteDispo), ListTile::Role::Subtitle, ListTile::Bold);
+    if (!shownText(record.adresse).trimmed().isEmpty())
+        tile->addText(shownText(record.adresse), ListTile::Role::Subtitle, ListTile::Italic);
 
     QToolButton *more = makeMoreButton(tile);
     connect(more, &QToolButton::clicked, tile, [self, more, record, index] {
         QList<ListMenuItem> items = contactMenuItems(
-            !text(record.telCell).isEmpty(), !text(record.courriel).isEmpty(), !text(record.adresse).isEmpty());
+            !shownText(record.telCell).isEmpty(), !shownText(record.courriel).isEmpty(),
+            !shownText(record.adresse).isEmpty());
         items.append({QStringLiteral("delete"), QStringLiteral("SUPPRIMER"), glyphIcon(ListIcons::trash, Qt::black),
                       true});
         popupListMenu(
@@ -97,8 +93,8 @@ QWidget *MainCalendar::getListTileAttenteInfo(const AttenteInfo &record, int ind
 
 void MainCalendar::onListAttenteMenuItem(const AttenteInfo &record, int index, const QString &key)
 {
-    const ClientContact contact{text(record.prenomClient), text(record.tel), text(record.telCell),
-                                text(record.courriel), text(record.adresse)};
+    const ClientContact contact{shownText(record.prenomClient), shownText(record.tel), shownText(record.telCell),
+                                shownText(record.courriel), shownText(record.adresse)};
     if (openClientContact(key, contact, m_state.mapApp))
         return;
     if (key == QLatin1String("ficheClient") || key == QLatin1String("ficheAnimal")) {
@@ -106,7 +102,7 @@ void MainCalendar::onListAttenteMenuItem(const AttenteInfo &record, int index, c
         closeListDialog();
     } else if (key == QLatin1String("delete")) {
         const QPointer<MainCalendar> self(this);
-        const QString idAttente = text(record.idAttente);
+        const QString idAttente = shownText(record.idAttente);
         showDoubleActionDialog(this, QStringLiteral("Supprimer ce client de la liste d'attente"), QString(),
                                kDialogBlue, QString(), QStringLiteral("annuler"), {}, QStringLiteral("SUPPRIMER"),
                                [self, idAttente, index] {

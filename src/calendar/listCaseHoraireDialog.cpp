@@ -23,11 +23,6 @@ namespace {
 // The avatar of a record whose colour text cannot be read.
 const QColor kUnreadableStatusColour = QColor(0xFF9E9E9E);
 
-QString text(const RecordText &value)
-{
-    return value.value_or(QString());
-}
-
 QColor statusColour(const RecordText &couleur)
 {
     if (!couleur)
@@ -72,7 +67,7 @@ QString statusCodeOfKey(const QString &key)
 
 QList<ListMenuItem> statusMenuItems(const CaseHoraire &record)
 {
-    const bool hasCell = !text(record.telCell).isEmpty();
+    const bool hasCell = !shownText(record.telCell).isEmpty();
     return {
         {QStringLiteral("confirmer"), QStringLiteral("Confirmer"), glyphIcon(ListIcons::check, kListPrimary), true},
         {QStringLiteral("annuler"), QStringLiteral("Annuler"), glyphIcon(ListIcons::closeCircle, kListPrimary), true},
@@ -90,8 +85,9 @@ QList<ListMenuItem> statusMenuItems(const CaseHoraire &record)
 
 QList<ListMenuItem> caseHoraireContactItems(const CaseHoraire &record)
 {
-    QList<ListMenuItem> items = contactMenuItems(!text(record.telCell).isEmpty(), !text(record.courriel).isEmpty(),
-                                                 !text(record.adresseDep).isEmpty());
+    QList<ListMenuItem> items = contactMenuItems(!shownText(record.telCell).isEmpty(),
+                                                 !shownText(record.courriel).isEmpty(),
+                                                 !shownText(record.adresseDep).isEmpty());
     items.append({QStringLiteral("recu"), oneLineLabel(QStringLiteral("Envoyer\n   reçu")),
                   glyphIcon(ListIcons::receipt, kListPrimary), true});
     return items;
@@ -188,7 +184,7 @@ QWidget *MainCalendar::getListTileCaseHoraire(const CaseHoraire &record, int ind
     tile->setProperty("rowIndex", index);
     const QPointer<MainCalendar> self(this);
 
-    auto *avatar = new ListAvatar(statusColour(record.couleur), firstCharacter(text(record.codeSoins)), tile);
+    auto *avatar = new ListAvatar(statusColour(record.couleur), firstCharacter(shownText(record.codeSoins)), tile);
     avatar->setToolTip(QString::fromUtf8(kShowMenuToolTip));
     connect(avatar, &QAbstractButton::clicked, tile, [self, avatar, record, index, listDialogMode] {
         popupListMenu(avatar, statusMenuItems(record), [self, record, index, listDialogMode](const QString &key) {
@@ -198,14 +194,14 @@ QWidget *MainCalendar::getListTileCaseHoraire(const CaseHoraire &record, int ind
     });
     tile->setLeading(avatar);
 
-    QStringList title{text(record.prenomClient) + QLatin1Char(' ') + text(record.nomClient),
-                      text(record.nomAnimal) + QStringLiteral(" (") + text(record.nomFr) + QLatin1Char(')')
-                          + QStringLiteral(" [") + text(record.codeDisplay) + QLatin1Char(']')};
+    QStringList title{shownText(record.prenomClient) + QLatin1Char(' ') + shownText(record.nomClient),
+                      shownText(record.nomAnimal) + QStringLiteral(" (") + shownText(record.nomFr) + QLatin1Char(')')
+                          + QStringLiteral(" [") + shownText(record.codeDisplay) + QLatin1Char(']')};
     if (listDialogMode == kListDialogCancellations)
-        title.append(phoneFormat(text(record.tel), QStringLiteral("-")));
+        title.append(phoneFormat(shownText(record.tel), QStringLiteral("-")));
     tile->addTitle(title.join(QLatin1Char('\n')));
     tile->addSubtitle(floatToTimeFormat(record.hreDebut) + QLatin1Char('-') + floatToTimeFormat(record.hreFin)
-                      + QLatin1Char('\n') + text(record.noteRDV).trimmed());
+                      + QLatin1Char('\n') + shownText(record.noteRDV).trimmed());
 
     QToolButton *more = makeMoreButton(tile);
     connect(more, &QToolButton::clicked, tile, [self, more, record] {
@@ -248,7 +244,7 @@ void MainCalendar::onListCaseHoraireStatusItem(const CaseHoraire &record, int in
 void MainCalendar::setListCaseHoraireStatus(CaseHoraire record, int index, int listDialogMode, const QString &code)
 {
     // 1. The status, without waiting: its success reloads the entry's day.
-    updateStatutCaseHoraire(text(record.idCaseHoraire), code);
+    updateStatutCaseHoraire(shownText(record.idCaseHoraire), code);
 
     // 2. At once, the row takes the colour of its new status.
     const auto recolour = [this, &record, index, listDialogMode, code] {
@@ -283,12 +279,13 @@ void MainCalendar::setListCaseHoraireStatus(CaseHoraire record, int index, int l
     if (smsRoute(m_state.typeCompte, item) == SmsRoute::Device) {
         std::optional<QString> message;
         if (m_state.paramApp) {
-            message = confirmation ? smsTemplateFill(*m_state.paramApp, item, SmsRoute::Device, text(record.nomAnimal),
+            const QString animal = shownText(record.nomAnimal);
+            message = confirmation ? smsTemplateFill(*m_state.paramApp, item, SmsRoute::Device, animal,
                                                      record.dateJour, record.hreDebut)
-                                   : smsTemplateFill(*m_state.paramApp, item, SmsRoute::Device, text(record.nomAnimal));
+                                   : smsTemplateFill(*m_state.paramApp, item, SmsRoute::Device, animal);
         }
         if (message)
-            smsIntent(text(record.telCell), *message);
+            smsIntent(shownText(record.telCell), *message);
         else
             textToast(this, kMessageUnavailable);
     } else if (confirmation) {
@@ -304,8 +301,8 @@ void MainCalendar::setListCaseHoraireStatus(CaseHoraire record, int index, int l
 
 void MainCalendar::onListCaseHoraireContactItem(const CaseHoraire &record, const QString &key)
 {
-    const ClientContact contact{text(record.prenomClient), text(record.tel), text(record.telCell),
-                                text(record.courriel), text(record.adresseDep)};
+    const ClientContact contact{shownText(record.prenomClient), shownText(record.tel), shownText(record.telCell),
+                                shownText(record.courriel), shownText(record.adresseDep)};
     if (openClientContact(key, contact, m_state.mapApp))
         return;
     if (key == QLatin1String("ficheClient") || key == QLatin1String("ficheAnimal")) {

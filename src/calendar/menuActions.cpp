@@ -1,7 +1,9 @@
 // What the items of the calendar's menus do: one dispatcher per menu family,
 // each comparing the chosen item's label with the labels it knows.
+#include "calendar/calendarEntries.h"
 #include "calendar/calendarMenus.h"
 #include "calendar/gridPopupMenu.h"
+#include "calendar/smsRules.h"
 #include "foundation/dialogs.h"
 #include "foundation/launchers.h"
 #include "foundation/utils.h"
@@ -17,11 +19,6 @@ QString dateTimeText(const QDateTime &dateTime)
     return dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
 }
 
-QString text(const RecordText &value)
-{
-    return value.value_or(QString());
-}
-
 } // namespace
 
 // ---- Shared steps --------------------------------------------------------
@@ -35,8 +32,8 @@ void MainCalendar::requestEditor(const QString &opener, const QString &id, const
     request.dateTime = dateTime;
     request.employeeId = employeeId;
     if (m_state.nextAppointmentClient) {
-        request.idClient = text(m_state.nextAppointmentClient->idClient);
-        request.nomAnimal = text(m_state.nextAppointmentClient->nomAnimal);
+        request.idClient = shownText(m_state.nextAppointmentClient->idClient);
+        request.nomAnimal = shownText(m_state.nextAppointmentClient->nomAnimal);
     }
     Q_EMIT editorRequested(request);
 }
@@ -72,28 +69,28 @@ void MainCalendar::confirmDeletion(const QString &idCaseHoraire)
 bool MainCalendar::contactItem(const QString &label, const CaseHoraire &record)
 {
     if (label == appeler) {
-        callIntent(text(record.tel));
+        callIntent(shownText(record.tel));
         return true;
     }
     if (label == sms) {
-        const QString cell = text(record.telCell);
+        const QString cell = shownText(record.telCell);
         if (cell.isEmpty())
             textToast(this, QStringLiteral("Cellulaire non spécifié"));
         else
-            smsIntent(cell, QStringLiteral("Bonjour") + QLatin1Char(' ') + text(record.prenomClient));
+            smsIntent(cell, QStringLiteral("Bonjour") + QLatin1Char(' ') + shownText(record.prenomClient));
         return true;
     }
     if (label == courriel) {
-        const QString address = text(record.courriel);
+        const QString address = shownText(record.courriel);
         if (address.isEmpty())
             textToast(this, QStringLiteral("Courriel non défini"));
         else
-            mailtoMultiPlatform(QString(), QStringLiteral("Bonjour") + QLatin1Char(' ') + text(record.prenomClient),
-                                address);
+            mailtoMultiPlatform(QString(),
+                                QStringLiteral("Bonjour") + QLatin1Char(' ') + shownText(record.prenomClient), address);
         return true;
     }
     if (label == itineraire) {
-        showDirection(text(record.adresseDep), m_state.mapApp);
+        showDirection(shownText(record.adresseDep), m_state.mapApp);
         return true;
     }
     return false;
@@ -110,8 +107,9 @@ void MainCalendar::onClickMenuCaseHoraire(const GridPopupMenuItem &item)
     const QString entryId = m_state.menuEntryId.value_or(QString());
 
     static const QList<QPair<QString, QString>> statusItems{
-        {confirmer, QStringLiteral("3")}, {clientArrive, QStringLiteral("7")}, {msgLaisse, QStringLiteral("5")},
-        {noShow, QStringLiteral("4")},    {inscrit, QStringLiteral("1")},
+        {confirmer, AppointmentStatus::confirmed},     {clientArrive, AppointmentStatus::clientArrived},
+        {msgLaisse, AppointmentStatus::messageLeft},   {noShow, AppointmentStatus::noShow},
+        {inscrit, AppointmentStatus::registered},
     };
     for (const auto &[statusLabel, status] : statusItems) {
         if (label == statusLabel) {
@@ -133,20 +131,20 @@ void MainCalendar::onClickMenuCaseHoraire(const GridPopupMenuItem &item)
     } else if (label == ficheClient) {
         CalendarEditorRequest request;
         request.opener = QStringLiteral("openClientPage");
-        request.id = text(record.idClient);
+        request.id = shownText(record.idClient);
         Q_EMIT editorRequested(request);
     } else if (label == ficheAnimal) {
         CalendarEditorRequest request;
         request.opener = QStringLiteral("openAnimalPage");
-        request.id = text(record.idAnimal);
-        request.idClient = text(record.idClient);
+        request.id = shownText(record.idAnimal);
+        request.idClient = shownText(record.idClient);
         Q_EMIT editorRequested(request);
     } else if (label == MenuLabel::envoyerRecu) {
         envoyerRecu(record);
     } else if (label == listeAttente) {
         fillListAttenteDialog(menuRecordStart());
     } else if (label == modifier) {
-        requestEditor(QStringLiteral("openCaseNaPage"), text(record.idCaseHoraire),
+        requestEditor(QStringLiteral("openCaseNaPage"), shownText(record.idCaseHoraire),
                       m_state.pressedEntry ? m_state.pressedEntry->from : menuRecordStart(), m_state.cellEmployeeId);
     } else if (label == envoyerRappel) {
         rappelItem(record, 888);
@@ -168,7 +166,7 @@ void MainCalendar::onClickMenuCaseNA(const GridPopupMenuItem &item)
     const QString &label = item.label;
     const CaseHoraire record = *m_state.menuRecord;
     if (label == ouvrir) {
-        requestEditor(QStringLiteral("openCaseNaPage"), text(record.idCaseHoraire),
+        requestEditor(QStringLiteral("openCaseNaPage"), shownText(record.idCaseHoraire),
                       m_state.pressedEntry ? m_state.pressedEntry->from : menuRecordStart(), m_state.cellEmployeeId);
     } else if (label == annuler) {
         confirmDeletion(m_state.menuEntryId.value_or(QString()));
@@ -240,10 +238,10 @@ void MainCalendar::onClickMenuCaseHoraireGroup(const GridPopupMenuItem &item)
     } else if (label == ficheClient) {
         CalendarEditorRequest request;
         request.opener = QStringLiteral("openClientPage");
-        request.id = text(record.idClient);
+        request.id = shownText(record.idClient);
         Q_EMIT editorRequested(request);
     } else if (label == copier || label == couper) {
-        copyToClipboard(m_state.pressedEntry && m_state.pressedEntry->typeCase == QLatin1String("-2001")
+        copyToClipboard(m_state.pressedEntry && m_state.pressedEntry->typeCase == CalendarEntryKind::clientGroup
                             ? CalendarMenuKind::ClientGroup
                             : CalendarMenuKind::Group,
                         label == couper);

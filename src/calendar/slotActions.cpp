@@ -32,15 +32,10 @@ void setOverlay(MainCalendar *screen, bool on)
 }
 
 // Reloads one day of the calendar after a slot action, for the groomer the
-// action was sent for (the refresh reads the column from cellEmployeeId, which a
-// later long press may have moved).
+// action was sent for.
 void reloadDay(MainCalendar *screen, const QString &day, const QString &employeeId)
 {
-    MainCalendarState &state = screen->state();
-    const QString column = state.cellEmployeeId;
-    state.cellEmployeeId = employeeId;
-    screen->smartRefreshCalendarByDateInterval(QString::fromLatin1(kNoEntryId), day, day);
-    state.cellEmployeeId = column;
+    screen->smartRefreshCalendarByDateInterval(QString::fromLatin1(kNoEntryId), day, day, employeeId);
 }
 
 // The opening-hours and day-off requests: overlay on, the request, then on the

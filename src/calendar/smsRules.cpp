@@ -1,5 +1,6 @@
 #include "calendar/smsRules.h"
 
+#include "calendar/calendarMenus.h"
 #include "foundation/utils.h"
 
 #include <QDate>
@@ -99,24 +100,24 @@ std::optional<GroupStatusItem> groupStatusItemFor(const QString &label)
 {
     const QString yes = QStringLiteral("oui");
     const QString statuses = QStringLiteral("Modifier les statuts");
-    if (label == QLatin1String("Annuler"))
+    if (label == MenuLabel::annuler)
         return GroupStatusItem{QStringLiteral("Suppression du RDV"), QStringLiteral("SUPPRIMER"),
                                AppointmentStatus::cancelled, true, std::nullopt};
-    if (label == QLatin1String("Confirmer"))
+    if (label == MenuLabel::confirmer)
         return GroupStatusItem{QStringLiteral("Confirmer les RDV"), yes, AppointmentStatus::confirmed, false,
                                std::nullopt};
-    if (label == QLatin1String("Sms conf."))
+    if (label == MenuLabel::smsConf)
         return GroupStatusItem{QStringLiteral("Envoi SMS confirmation"), yes, AppointmentStatus::smsConfirmationSent,
                                true, SmsItem::Confirmation};
-    if (label == QStringLiteral("Client\narrivé"))
+    if (label == MenuLabel::clientArrive)
         return GroupStatusItem{statuses, yes, AppointmentStatus::clientArrived, true, std::nullopt};
-    if (label == QStringLiteral("Msg laissé"))
+    if (label == MenuLabel::msgLaisse)
         return GroupStatusItem{statuses, yes, AppointmentStatus::messageLeft, true, std::nullopt};
-    if (label == QLatin1String("No show"))
+    if (label == MenuLabel::noShow)
         return GroupStatusItem{statuses, yes, AppointmentStatus::noShow, true, std::nullopt};
-    if (label == QLatin1String("Inscrit"))
+    if (label == MenuLabel::inscrit)
         return GroupStatusItem{statuses, yes, AppointmentStatus::registered, true, std::nullopt};
-    if (label == QStringLiteral("  Soins\nterminés"))
+    if (label == MenuLabel::soinsTermines)
         return GroupStatusItem{QStringLiteral("Envoi Soins terminés"), yes, AppointmentStatus::careFinished, true,
                                SmsItem::SoinsTermines};
     return std::nullopt;

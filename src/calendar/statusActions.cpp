@@ -26,11 +26,6 @@ ActionOutcome actionOutcome(const ServiceAnswer &answer, QString *text)
     return actionAnswerFailed(*body) ? ActionOutcome::Refused : ActionOutcome::Done;
 }
 
-QString text(const std::optional<QString> &value)
-{
-    return value.value_or(QString());
-}
-
 // The item's text for the route, filled from the record (the group's animal text
 // in place of the animal's name when given); nothing without parameters.
 std::optional<QString> itemText(const MainCalendarState &state, SmsItem item, SmsRoute route,
@@ -38,7 +33,7 @@ std::optional<QString> itemText(const MainCalendarState &state, SmsItem item, Sm
 {
     if (!state.paramApp)
         return std::nullopt;
-    return smsTemplateFill(*state.paramApp, item, route, animal.value_or(text(record.nomAnimal)), record.dateJour,
+    return smsTemplateFill(*state.paramApp, item, route, animal.value_or(shownText(record.nomAnimal)), record.dateJour,
                            record.hreDebut);
 }
 
@@ -70,7 +65,7 @@ void postSendSms(MainCalendar *screen, const QString &idCaseHoraire, const QStri
 
 void runSmsItem(MainCalendar *screen, SmsItem item, const CaseHoraire &record, const QString &idCaseHoraire)
 {
-    const QString telCell = text(record.telCell);
+    const QString telCell = shownText(record.telCell);
     if (telCell.isEmpty()) {
         textToast(screen, kNoCellNumber);
         return;
@@ -93,16 +88,11 @@ void runSmsItem(MainCalendar *screen, SmsItem item, const CaseHoraire &record, c
         screen->sendSmsSoinsTermines(record);
 }
 
-// Reloads the appointment's day in the column it was in when the change was sent.
-// The refresh of a day reloads the column of cellEmployeeId (when all groomers are
-// shown): it is that column for the call, whatever was tapped since.
+// Reloads the appointment's day in the column it was in when the change was sent,
+// whatever was tapped since.
 void refreshStatusDay(MainCalendar *screen, const QString &idCaseHoraire, const QString &day, const QString &groomer)
 {
-    QString &cell = screen->state().cellEmployeeId;
-    const QString tapped = cell;
-    cell = groomer;
-    screen->smartRefreshCalendarByDateInterval(idCaseHoraire, day, day);
-    cell = tapped;
+    screen->smartRefreshCalendarByDateInterval(idCaseHoraire, day, day, groomer);
 }
 
 } // namespace
@@ -141,7 +131,7 @@ void MainCalendar::sendSmsConfirmation(const CaseHoraire &record)
         textToast(this, kMessageUnavailable);
         return;
     }
-    postSendSms(this, text(record.idCaseHoraire), text(record.telCell), *message, SmsItem::Confirmation);
+    postSendSms(this, shownText(record.idCaseHoraire), shownText(record.telCell), *message, SmsItem::Confirmation);
 }
 
 void MainCalendar::sendSmsSoinsTermines(const CaseHoraire &record)
@@ -151,7 +141,7 @@ void MainCalendar::sendSmsSoinsTermines(const CaseHoraire &record)
         textToast(this, kMessageUnavailable);
         return;
     }
-    postSendSms(this, text(record.idCaseHoraire), text(record.telCell), *message, SmsItem::SoinsTermines);
+    postSendSms(this, shownText(record.idCaseHoraire), shownText(record.telCell), *message, SmsItem::SoinsTermines);
 }
 
 void MainCalendar::sendSmsRappel(const CaseHoraire &record)
@@ -161,7 +151,7 @@ void MainCalendar::sendSmsRappel(const CaseHoraire &record)
         textToast(this, kMessageUnavailable);
         return;
     }
-    postSendSms(this, QStringLiteral("0"), text(record.telCell), *message, SmsItem::Rappel);
+    postSendSms(this, QStringLiteral("0"), shownText(record.telCell), *message, SmsItem::Rappel);
 }
 
 void MainCalendar::sendSmsConfirmationV2(const CaseHoraire &record, const QString &idCaseHoraire,
@@ -217,7 +207,7 @@ void MainCalendar::smsSoinsTerminesItem(const CaseHoraire &record, const QString
 
 void MainCalendar::rappelItem(const CaseHoraire &record, int reminderMode)
 {
-    const QString idAnimal = text(record.idAnimal);
+    const QString idAnimal = shownText(record.idAnimal);
     if (reminderMode == kReminderCancel) {
         updateAnimalRappel(idAnimal, kReminderCancel);
         return;
@@ -235,7 +225,7 @@ void MainCalendar::rappelItem(const CaseHoraire &record, int reminderMode)
     if (route == SmsRoute::WebService)
         sendSmsRappel(record);
     else
-        smsIntent(text(record.telCell), *message);
+        smsIntent(shownText(record.telCell), *message);
 }
 
 bool MainCalendar::groupStatusItem(const QString &label, const CaseHoraire &record, const QString &entryIdList)
@@ -246,7 +236,7 @@ bool MainCalendar::groupStatusItem(const QString &label, const CaseHoraire &reco
     const QStringList ids = groupEntryIds(entryIdList);
     showConfirmDialog(this, item->title, kGroupQuestion, kDialogBlue, kGroupCancelText, item->confirmText,
                       [this, item = *item, ids, record] {
-                          const QString telCell = text(record.telCell);
+                          const QString telCell = shownText(record.telCell);
                           std::optional<QString> message;
                           SmsRoute route = SmsRoute::WebService;
                           if (item.sms) {

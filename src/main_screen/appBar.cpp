@@ -61,18 +61,6 @@ QToolButton *barButton(const QString &icon, const QString &toolTip, const QStrin
     return button;
 }
 
-QMenu *menuOf(QWidget *parent, const QString &name)
-{
-    auto *menu = new QMenu(parent);
-    menu->setObjectName(name);
-    // Entries 48 pixels high.
-    menu->setStyleSheet(QStringLiteral("QMenu { background: white; padding: 8px 0px; }"
-                                       "QMenu::item { padding: 14px 24px; font-size: 15px;"
-                                       " color: rgba(0, 0, 0, 222); }"
-                                       "QMenu::item:selected { background: rgba(0, 0, 0, 20); }"));
-    return menu;
-}
-
 // A menu entry shows its text as it is ("&" is not a shortcut mark).
 QString menuText(const QString &text)
 {

@@ -141,12 +141,7 @@ void MainCalendar::buildBottomBar()
         row->addWidget(item, 1);
     }
     // The sixth item: its menu button opens the four lists.
-    f.subListMenu = new QMenu(f.bottomItems[5]);
-    f.subListMenu->setObjectName(QStringLiteral("subListMenu"));
-    f.subListMenu->setStyleSheet(QStringLiteral("QMenu { background: white; padding: 8px 0px; }"
-                                                "QMenu::item { padding: 14px 24px; font-size: 15px;"
-                                                " color: rgba(0, 0, 0, 222); }"
-                                                "QMenu::item:selected { background: rgba(0, 0, 0, 20); }"));
+    f.subListMenu = menuOf(f.bottomItems[5], QStringLiteral("subListMenu"));
     const std::pair<int, const char *> lists[] = {
         {6, "Liste d'attente"}, {7, "Modele Horaire"}, {8, "Dépenses"}, {9, "Liste des reçus"}};
     for (const auto &[value, label] : lists) {

@@ -154,7 +154,7 @@ void MainCalendar::onSessionAnswer(const ServiceAnswer &answer)
         return;
     const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
     // A refusal, whatever the status: back to the sign-in screen, key left stored.
-    if (text && text->contains(QLatin1String("error"))) {
+    if (text && actionAnswerFailed(*text)) {
         m_autoRefreshTimer->stop();
         if (Navigator *nav = navigator())
             nav->push(new LoginPage(false));
@@ -247,16 +247,10 @@ void MainCalendar::logout()
         Q_EMIT self->signedOut();
         self->closePage();
     };
-    if (keys.hasPendingWork()) {
-        auto *connection = new QMetaObject::Connection;
-        *connection = connect(&keys, &AccountKeyStore::pendingWorkDone, this, [connection, openWelcome] {
-            QObject::disconnect(*connection);
-            delete connection;
-            openWelcome();
-        });
-    } else {
+    if (keys.hasPendingWork())
+        connect(&keys, &AccountKeyStore::pendingWorkDone, this, openWelcome, Qt::SingleShotConnection);
+    else
         openWelcome();
-    }
 }
 
 void MainCalendar::dispose()

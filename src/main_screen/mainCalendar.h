@@ -98,13 +98,17 @@ public:
     // Turns an answer's records into the calendar's entries: replacing them all
     // (newList) or adding to them. Records that cannot be shown are left out.
     void fillCalendarFromListCaseHoraire(QList<CaseHoraire> records, bool newList = true);
-    // A partial refresh of one groomer's days (the shown groomer, or
-    // cellEmployeeId when all groomers are shown), and of the two days and
-    // groomers a change left and reached. idCaseHoraire names the changed record.
+    // A partial refresh of one groomer's days (the shown groomer, or when all
+    // groomers are shown the column of `column`, by default cellEmployeeId), and
+    // of the two days and groomers a change left and reached. idCaseHoraire
+    // names the changed record. An action whose answer comes later names its
+    // column, which a long press meanwhile may have moved cellEmployeeId from.
     void smartRefreshCalendarByDateInterval(const QString &idCaseHoraire, const QString &dateDebut,
-                                            const QString &dateFin);
+                                            const QString &dateFin,
+                                            const std::optional<QString> &column = std::nullopt);
     void smartRefreshCalendarByDateDistinct(const QString &idCaseHoraire, const QString &oldDate,
-                                            const QString &newDate, const QString &idToiletteur);
+                                            const QString &newDate, const QString &idToiletteur,
+                                            const std::optional<QString> &column = std::nullopt);
     // The column of the groomer at that position of employeeLists ("Tous"
     // excluded) in all-groomers mode; null for another position.
     QWidget *getCalendarView(int index);

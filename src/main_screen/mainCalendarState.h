@@ -5,6 +5,7 @@
 #include "foundation/calendarCaseHoraire.h"
 #include "foundation/casehoraire.h"
 #include "foundation/clientInfo.h"
+#include "foundation/launchers.h"
 #include "foundation/multiSelectDialog.h"
 #include "foundation/paramAppInfo.h"
 #include "foundation/statutInfo.h"
@@ -153,7 +154,7 @@ inline const QString cellHeight = QStringLiteral("cellHeight");
 inline const QString groupRdvWeek = QStringLiteral("groupRdvWeek");
 inline const QString groupRdvDay = QStringLiteral("groupRdvDay");
 inline const QString infoAbrege = QStringLiteral("infoAbrege");
-inline const QString mapApp = QStringLiteral("mapApp");
+inline const QString mapApp = QString::fromLatin1(kMapAppStoreKey);
 } // namespace DisplayOptionKeys
 
 // The program's own version, compared with the one the service announces.

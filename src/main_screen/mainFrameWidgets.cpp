@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -21,6 +22,18 @@ namespace {
 const QColor kBadgeRed = QColor(0xFFF44336);
 
 } // namespace
+
+QMenu *menuOf(QWidget *parent, const QString &name)
+{
+    auto *menu = new QMenu(parent);
+    menu->setObjectName(name);
+    // Entries 48 pixels high.
+    menu->setStyleSheet(QStringLiteral("QMenu { background: white; padding: 8px 0px; }"
+                                       "QMenu::item { padding: 14px 24px; font-size: 15px;"
+                                       " color: rgba(0, 0, 0, 222); }"
+                                       "QMenu::item:selected { background: rgba(0, 0, 0, 20); }"));
+    return menu;
+}
 
 // ---- IconBadge -------------------------------------------------------------
 
@@ -179,7 +192,7 @@ void DrawerTile::paintEvent(QPaintEvent *)
     else if (underMouse())
         painter.fillRect(rect(), QColor(0, 0, 0, 10));
     if (hasFocus()) {
-        painter.setPen(QPen(QColor(0xFF800080), 1));
+        painter.setPen(QPen(FrameColours::primary, 1));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 }

@@ -42,6 +42,10 @@ inline const QColor inactive = QColor::fromRgba(0x8A000000);  // bottom-bar item
 inline const QColor drawerIcon = QColor::fromRgba(0x8A000000);
 } // namespace FrameColours
 
+// A popup menu of the frame (the groomers, the views, the four lists), named
+// `name`, its entries 48 pixels high.
+QMenu *menuOf(QWidget *parent, const QString &name);
+
 // A small badge at the top end of another widget: a red dot, or a number in
 // white digits on red. It slides in over 0.3 seconds when it appears and lets
 // every click through to the widget beneath.

@@ -2,6 +2,7 @@
 // unpaid-invoice count, the latest version, and the stored display options.
 #include "main_screen/mainCalendar.h"
 
+#include "foundation/launchers.h"
 #include "foundation/serviceClient.h"
 #include "foundation/statutInfo.h"
 #include "foundation/toiletteurInfo.h"
@@ -134,7 +135,7 @@ void MainCalendar::loadSharedPref()
     m_state.groupRdvWeek = LocalStore::readBool(Key::groupRdvWeek).valueOr(false);
     m_state.groupRdvDay = LocalStore::readBool(Key::groupRdvDay).valueOr(false);
     m_state.infoAbrege = LocalStore::readBool(Key::infoAbrege).valueOr(true);
-    m_state.mapApp = LocalStore::readText(Key::mapApp).valueOr(QStringLiteral("Google Maps"));
+    m_state.mapApp = storedMapApp([](const QString &key) { return LocalStore::readText(key).toOptional(); });
     redraw();
     onSelectToiletteuse(groomer.found() ? groomer.value : m_state.selectedEmployee.name);
 }

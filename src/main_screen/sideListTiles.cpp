@@ -16,11 +16,6 @@ constexpr quint32 kGreen = 0xFF4CAF50;
 constexpr quint32 kOrange = 0xFFFF9800;
 constexpr quint32 kMenuGrey = 0xFF757575;
 
-QString text(const RecordText &value)
-{
-    return value.value_or(QString());
-}
-
 // The first character of a text (a whole surrogate pair), or nothing.
 QString firstLetter(const RecordText &value)
 {
@@ -34,7 +29,7 @@ QString firstLetter(const RecordText &value)
 
 QString phone(const RecordText &value, const QString &separator)
 {
-    return phoneFormat(text(value), separator);
+    return phoneFormat(shownText(value), separator);
 }
 
 bool isBlank(const RecordText &value)
@@ -127,7 +122,7 @@ int depenseColumnWidth(const RecordText &montantTotal)
 
 std::optional<QString> clientDialNumber(const ClientInfo &client)
 {
-    const QString both = text(client.telCell) + text(client.telMaison);
+    const QString both = shownText(client.telCell) + shownText(client.telMaison);
     if (both.size() < 10)
         return std::nullopt;
     return both.left(10);
@@ -135,12 +130,12 @@ std::optional<QString> clientDialNumber(const ClientInfo &client)
 
 QString clientGreeting(const ClientInfo &client)
 {
-    return QStringLiteral("Bonjour ") + text(client.prenomClient) + QStringLiteral(",\n");
+    return QStringLiteral("Bonjour ") + shownText(client.prenomClient) + QStringLiteral(",\n");
 }
 
 QString attenteGreeting(const AttenteInfo &attente)
 {
-    return QStringLiteral("Bonjour ") + text(attente.prenomClient);
+    return QStringLiteral("Bonjour ") + shownText(attente.prenomClient);
 }
 
 TileContent clientTile(const ClientInfo &client)
@@ -148,11 +143,11 @@ TileContent clientTile(const ClientInfo &client)
     TileContent tile;
     tile.avatar = TileAvatar{(firstLetter(client.prenomClient) + firstLetter(client.nomClient)).toUpper(),
                              TileGlyph::None, getClientAvatarColor(client.actif, AvatarSection::Client)};
-    tile.title = text(client.nomClient) + QStringLiteral(", ") + text(client.prenomClient);
+    tile.title = shownText(client.nomClient) + QStringLiteral(", ") + shownText(client.prenomClient);
     tile.subtitle = {
         {QStringLiteral("C :") + phone(client.telCell, QStringLiteral("."))},
         {QStringLiteral("M :") + phone(client.telMaison, QStringLiteral("."))},
-        {text(client.animaux)},
+        {shownText(client.animaux)},
     };
     tile.buttons = {{TileButtonKind::Phone, kGreen, QString()}, {TileButtonKind::Menu, kMenuGrey, QString()}};
     return tile;
@@ -163,7 +158,7 @@ TileContent raceTile(const RaceInfo &race)
     TileContent tile;
     tile.avatar = TileAvatar{firstLetter(race.codeTaille), TileGlyph::None,
                              getClientAvatarColor(race.actif, AvatarSection::Race)};
-    tile.title = text(race.nomRaceFr);
+    tile.title = shownText(race.nomRaceFr);
     tile.subtitle = {{tileDurationText(race.tempsExtra)}, {moneyLine(race.tarifExtra)}};
     return tile;
 }
@@ -173,7 +168,7 @@ TileContent soinsTile(const SoinsInfo &soins)
     TileContent tile;
     tile.avatar = TileAvatar{QString(), soins.idEspece == QStringLiteral("1") ? TileGlyph::Dog : TileGlyph::Cat,
                              getSoinsAvatarColor(soins.nonUtilise, soins.idEspece)};
-    tile.title = text(soins.descSoins) + QStringLiteral("  [") + text(soins.codeSoins) + QStringLiteral("]");
+    tile.title = shownText(soins.descSoins) + QStringLiteral("  [") + shownText(soins.codeSoins) + QStringLiteral("]");
     tile.subtitle = {{tileDurationText(soins.soinsTempsExtra)}, {moneyLine(soins.tarifExtra)}};
     return tile;
 }
@@ -181,13 +176,13 @@ TileContent soinsTile(const SoinsInfo &soins)
 TileContent attenteTile(const AttenteInfo &attente)
 {
     TileContent tile;
-    tile.title = QStringLiteral("[") + text(attente.codeDisplay) + QStringLiteral("] ")
-        + floatToTimeFormat(attente.tempsEstime) + QStringLiteral(" (") + text(attente.prenomToiletteur)
-        + QStringLiteral(")\n") + text(attente.nomRace) + QStringLiteral(" (") + text(attente.nomAnimal)
-        + QStringLiteral(")\n") + text(attente.prenomClient) + QLatin1Char(' ') + text(attente.nomClient)
+    tile.title = QStringLiteral("[") + shownText(attente.codeDisplay) + QStringLiteral("] ")
+        + floatToTimeFormat(attente.tempsEstime) + QStringLiteral(" (") + shownText(attente.prenomToiletteur)
+        + QStringLiteral(")\n") + shownText(attente.nomRace) + QStringLiteral(" (") + shownText(attente.nomAnimal)
+        + QStringLiteral(")\n") + shownText(attente.prenomClient) + QLatin1Char(' ') + shownText(attente.nomClient)
         + QLatin1Char('\n') + phone(attente.tel, QStringLiteral("-"));
     tile.titleSize = 14;
-    tile.subtitle.append({text(attente.dateInscription).left(10), TileLineStyle::Indigo});
+    tile.subtitle.append({shownText(attente.dateInscription).left(10), TileLineStyle::Indigo});
     if (!isBlank(attente.noteDispo))
         tile.subtitle.append({*attente.noteDispo, TileLineStyle::BoldBlack});
     if (!isBlank(attente.adresse))
@@ -201,7 +196,8 @@ TileContent modeleHoraireTile(const ModeleHoraireInfo &modele)
     TileContent tile;
     tile.avatar = TileAvatar{firstLetter(modele.prenomToiletteur) + firstLetter(modele.nomToiletteur),
                              TileGlyph::None, kPurple};
-    tile.title = text(modele.nomModele) + QStringLiteral("  [") + text(modele.prenomToiletteur) + QStringLiteral("]");
+    tile.title = shownText(modele.nomModele) + QStringLiteral("  [") + shownText(modele.prenomToiletteur)
+        + QStringLiteral("]");
     return tile;
 }
 
@@ -209,8 +205,8 @@ TileContent depenseTile(const DepenseInfo &depense)
 {
     TileContent tile;
     tile.leading = TileLeading{getMoneyFormat(depense.montantTotal), depenseColumnWidth(depense.montantTotal), true};
-    tile.title = text(depense.descDepense);
-    tile.subtitle = {{text(depense.dateDepense)}, {text(depense.km) + QStringLiteral("km")}};
+    tile.title = shownText(depense.descDepense);
+    tile.subtitle = {{shownText(depense.dateDepense)}, {shownText(depense.km) + QStringLiteral("km")}};
     tile.buttons = {{TileButtonKind::Delete, kAccent, QString()}};
     return tile;
 }
@@ -218,10 +214,10 @@ TileContent depenseTile(const DepenseInfo &depense)
 TileContent recuTile(const CaseHoraire &recu)
 {
     TileContent tile;
-    tile.leading = TileLeading{QStringLiteral("#") + text(recu.idRecu), 70, false};
-    tile.title = text(recu.prenomClient) + QLatin1Char(' ') + text(recu.nomClient) + QStringLiteral(" (")
-        + text(recu.nomAnimal) + QLatin1Char(')');
-    tile.subtitle = {{text(recu.dateJour)}, {getMoneyFormat(recu.prixAvTx)}};
+    tile.leading = TileLeading{QStringLiteral("#") + shownText(recu.idRecu), 70, false};
+    tile.title = shownText(recu.prenomClient) + QLatin1Char(' ') + shownText(recu.nomClient) + QStringLiteral(" (")
+        + shownText(recu.nomAnimal) + QLatin1Char(')');
+    tile.subtitle = {{shownText(recu.dateJour)}, {getMoneyFormat(recu.prixAvTx)}};
     tile.buttons = {{TileButtonKind::Mail, kOrange, QStringLiteral("Envoyer\n   reçu")}};
     return tile;
 }
@@ -230,9 +226,9 @@ QList<TileMenuItem> clientMenu(const ClientInfo &client)
 {
     return {
         {QStringLiteral("Appeler"), TileMenuAction::Appeler, true},
-        {QStringLiteral("SMS"), TileMenuAction::Sms, !text(client.telCell).isEmpty()},
-        {QStringLiteral("courriel"), TileMenuAction::Courriel, !text(client.courriel).isEmpty()},
-        {QStringLiteral("Itinéraire"), TileMenuAction::Itineraire, !text(client.adresseDep).isEmpty()},
+        {QStringLiteral("SMS"), TileMenuAction::Sms, !shownText(client.telCell).isEmpty()},
+        {QStringLiteral("courriel"), TileMenuAction::Courriel, !shownText(client.courriel).isEmpty()},
+        {QStringLiteral("Itinéraire"), TileMenuAction::Itineraire, !shownText(client.adresseDep).isEmpty()},
     };
 }
 
@@ -240,9 +236,10 @@ QList<TileMenuItem> attenteMenu(const AttenteInfo &attente)
 {
     return {
         {QStringLiteral("Appeler"), TileMenuAction::Appeler, true, TileMenuIcon::MobilePhone},
-        {QStringLiteral("SMS"), TileMenuAction::Sms, !text(attente.telCell).isEmpty(), TileMenuIcon::Message},
-        {QStringLiteral("courriel"), TileMenuAction::Courriel, !text(attente.courriel).isEmpty(), TileMenuIcon::Email},
-        {QStringLiteral("Itinéraire"), TileMenuAction::Itineraire, !text(attente.adresse).isEmpty(),
+        {QStringLiteral("SMS"), TileMenuAction::Sms, !shownText(attente.telCell).isEmpty(), TileMenuIcon::Message},
+        {QStringLiteral("courriel"), TileMenuAction::Courriel, !shownText(attente.courriel).isEmpty(),
+         TileMenuIcon::Email},
+        {QStringLiteral("Itinéraire"), TileMenuAction::Itineraire, !shownText(attente.adresse).isEmpty(),
          TileMenuIcon::Navigation},
         {QStringLiteral("Client"), TileMenuAction::Client, true, TileMenuIcon::Contacts},
         {QStringLiteral("Fiche animal"), TileMenuAction::FicheAnimal, true, TileMenuIcon::Animal},

@@ -1,5 +1,6 @@
 #include "main_screen/sideLists.h"
 
+#include "calendar/gridPopupMenu.h"
 #include "foundation/dialogs.h"
 #include "foundation/launchers.h"
 #include "foundation/serviceClient.h"
@@ -7,7 +8,6 @@
 #include "main_screen/mainCalendar.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -38,8 +38,6 @@ constexpr int kButton = 48;
 constexpr int kButtonsRightPad = 4;
 constexpr int kMinTileHeight = 56;
 constexpr int kSubtitleSize = 14;
-
-const QString kIconFamily = QStringLiteral("Material Design Icons");
 
 QFont sized(const QFont &base, int pixelSize, bool bold = false, bool italic = false)
 {
@@ -119,26 +117,6 @@ protected:
 } // namespace
 
 // ---- Icons ---------------------------------------------------------------
-
-namespace {
-
-QFont iconFont(int pixelSize)
-{
-    static const QString family = [] {
-        if (QFontDatabase::families().contains(kIconFamily))
-            return kIconFamily;
-        const int id = QFontDatabase::addApplicationFont(QStringLiteral(
-            "/usr/share/fonts/truetype/materialdesignicons-webfont/materialdesignicons-webfont.ttf"));
-        const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-        return families.isEmpty() ? kIconFamily : families.first();
-    }();
-    QFont font(family);
-    font.setPixelSize(pixelSize);
-    font.setStyleStrategy(QFont::NoFontMerging);
-    return font;
-}
-
-} // namespace
 
 SideListIcon sideListIcon(TileButtonKind kind)
 {

@@ -1,5 +1,7 @@
 #include "salonRecords.h"
 
+#include "foundation/utils.h"
+
 #include <QJsonObject>
 
 QJsonArray salonRecords(const StandinStore &store, const QString &sql, const QVariantList &values)
@@ -23,12 +25,7 @@ std::optional<QDate> serviceDate(const QString &text)
 {
     if (text.size() != 10)
         return std::nullopt;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const bool dash = i == 4 || i == 7;
-        if (dash ? text.at(i) != QLatin1Char('-') : !text.at(i).isDigit() || text.at(i).unicode() > 127)
-            return std::nullopt;
-    }
-    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    const QDate date = readServiceDay(text);
     if (!date.isValid())
         return std::nullopt;
     return date;
