@@ -3,8 +3,6 @@
 #include "foundation/navigation.h"
 
 #include <QEvent>
-#include <QFile>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -24,40 +22,7 @@ constexpr int kArrowHalfWidth = 8;
 constexpr int kWindowMargin = 6;
 constexpr int kCornerRadius = 6;
 
-// The Debian package fonts-materialdesignicons-webfont installs the icon font here.
-const char *const kIconFontFiles[] = {
-    "/usr/share/fonts/truetype/materialdesignicons-webfont/materialdesignicons-webfont.ttf",
-    "/usr/share/fonts-materialdesignicons-webfont/fonts/materialdesignicons-webfont.ttf",
-};
-
-QString iconFontFamily()
-{
-    static const QString family = [] {
-        for (const char *path : kIconFontFiles) {
-            if (!QFile::exists(QString::fromLatin1(path)))
-                continue;
-            const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(path));
-            if (id >= 0) {
-                const QStringList families = QFontDatabase::applicationFontFamilies(id);
-                if (!families.isEmpty())
-                    return families.first();
-            }
-        }
-        const QString installed = QStringLiteral("Material Design Icons");
-        return QFontDatabase::families().contains(installed) ? installed : QString();
-    }();
-    return family;
-}
-
 } // namespace
-
-QFont iconFont(int pixelSize)
-{
-    QFont font(iconFontFamily());
-    font.setPixelSize(pixelSize);
-    font.setStyleStrategy(QFont::NoFontMerging);
-    return font;
-}
 
 GridPopupMenu *GridPopupMenu::showMenu(QWidget *context, const QList<GridPopupMenuItem> &items,
                                        const QColor &background, int maxColumns, const QRect &anchor,

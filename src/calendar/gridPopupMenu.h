@@ -29,8 +29,6 @@ struct GridPopupMenuItem
     QIcon icon;
 };
 
-// The icon font at a pixel size.
-QFont iconFont(int pixelSize);
 
 class GridPopupMenu : public QWidget
 {

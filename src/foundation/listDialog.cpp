@@ -1,7 +1,8 @@
 #include "foundation/listDialog.h"
 
 #include <QApplication>
-#include <QFontInfo>
+#include <QFile>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -46,27 +47,46 @@ public:
     }
 };
 
+// The Debian package fonts-materialdesignicons-webfont installs the icon font here.
+const char *const kIconFontFiles[] = {
+    "/usr/share/fonts/truetype/materialdesignicons-webfont/materialdesignicons-webfont.ttf",
+    "/usr/share/fonts-materialdesignicons-webfont/fonts/materialdesignicons-webfont.ttf",
+};
+
+// The family of the icon font, loaded from its file once; empty when it is not there.
+QString iconFontFamily()
+{
+    static const QString family = [] {
+        for (const char *path : kIconFontFiles) {
+            if (!QFile::exists(QString::fromLatin1(path)))
+                continue;
+            const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(path));
+            if (id >= 0) {
+                const QStringList families = QFontDatabase::applicationFontFamilies(id);
+                if (!families.isEmpty())
+                    return families.first();
+            }
+        }
+        return QFontDatabase::families().contains(kIconFamily) ? kIconFamily : QString();
+    }();
+    return family;
+}
+
+} // namespace
+
 QFont iconFont(int pixelSize)
 {
-    QFont font(kIconFamily);
+    QFont font(iconFontFamily());
     font.setPixelSize(pixelSize);
     font.setStyleStrategy(QFont::NoFontMerging);
     return font;
 }
 
-bool iconFontInstalled()
-{
-    static const bool installed = QFontInfo(iconFont(16)).family() == kIconFamily;
-    return installed;
-}
-
-} // namespace
-
 // ---- Icons ---------------------------------------------------------------
 
 QIcon glyphIcon(char32_t glyph, const QColor &color, int size)
 {
-    if (!iconFontInstalled())
+    if (iconFontFamily().isEmpty())
         return QIcon();
     QIcon icon;
     for (const int scale : {1, 2}) {

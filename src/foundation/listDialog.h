@@ -53,6 +53,8 @@ inline constexpr char32_t receipt = 0xF449;
 inline constexpr char32_t trash = 0xF1C0;
 } // namespace ListIcons
 
+// The icon font (Material Design Icons) at a pixel size.
+QFont iconFont(int pixelSize);
 // The glyph drawn in `color`, `size` pixels square; a null icon when the icon
 // font is not installed (the menus then show their labels alone).
 QIcon glyphIcon(char32_t glyph, const QColor &color, int size = 24);

@@ -246,7 +246,7 @@ void LoginPage::onSignInAnswer(const ServiceAnswer &answer)
         Q_EMIT signInFinished();
         return;
     }
-    if (text->contains(QLatin1String("error"))) {
+    if (actionAnswerFailed(*text)) {
         setLoading(false);
         showSimpleAlert(this, QString(), QString::fromUtf8(kRefusedMessage), QLatin1String(kRefusedButton));
         Q_EMIT signInFinished();

@@ -1,7 +1,7 @@
 #include "main_screen/sideLists.h"
 
-#include "calendar/gridPopupMenu.h"
 #include "foundation/dialogs.h"
+#include "foundation/listDialog.h"
 #include "foundation/launchers.h"
 #include "foundation/serviceClient.h"
 #include "main_screen/appIcons.h"
