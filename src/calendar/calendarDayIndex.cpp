@@ -1,6 +1,6 @@
 #include "calendar/calendarDayIndex.h"
 
-#include "calendar/calendarDataSource.h"
+#include "foundation/calendarDataSource.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "calendar/calendarNavigationSteps.h"
 #include "foundation/dialogs.h"
 #include "foundation/multiSelectDialog.h"
-#include "main_screen/appIcons.h"
+#include "foundation/appIcons.h"
 #include "platform/clock.h"
 
 #include <QCalendarWidget>

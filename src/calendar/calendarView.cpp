@@ -1,6 +1,6 @@
 #include "calendar/calendarView.h"
 
-#include "calendar/calendarDataSource.h"
+#include "foundation/calendarDataSource.h"
 #include "calendar/calendarDayIndex.h"
 #include "calendar/calendarDayLayout.h"
 #include "calendar/calendarFonts.h"

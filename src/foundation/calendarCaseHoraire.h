@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calendar/calendarDataSource.h"
+#include "foundation/calendarDataSource.h"
 #include "foundation/casehoraire.h"
 
 #include <QColor>

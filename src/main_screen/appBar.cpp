@@ -4,7 +4,7 @@
 #include "main_screen/mainCalendar.h"
 
 #include "foundation/dialogs.h"
-#include "main_screen/appIcons.h"
+#include "foundation/appIcons.h"
 #include "main_screen/mainFrameWidgets.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 
 #include "foundation/dialogs.h"
 #include "foundation/utils.h"
-#include "main_screen/appIcons.h"
+#include "foundation/appIcons.h"
 #include "main_screen/mainFrameWidgets.h"
 
 #include <QAction>

@@ -8,7 +8,7 @@
 #include "foundation/hexColor.h"
 #include "foundation/launchers.h"
 #include "foundation/utils.h"
-#include "main_screen/appIcons.h"
+#include "foundation/appIcons.h"
 #include "main_screen/mainFrameWidgets.h"
 #include "platform/appSettings.h"
 #include "platform/localStore.h"

@@ -4,7 +4,7 @@
 #include "foundation/listDialog.h"
 #include "foundation/launchers.h"
 #include "foundation/serviceClient.h"
-#include "main_screen/appIcons.h"
+#include "foundation/appIcons.h"
 #include "main_screen/mainCalendar.h"
 
 #include <QApplication>

@@ -5,9 +5,7 @@
 // screen in, the screen opened and waited for, the toasts it shows and its
 // in-window dialogs. Each test keeps its own answers where they differ.
 
-#include "foundation/dialogs.h"
-#include "foundation/listDialog.h"
-#include "foundation/navigation.h"
+#include "screenFixture.h"
 #include "main_screen/mainCalendar.h"
 #include "scriptedResponder.h"
 
@@ -62,9 +60,6 @@ void serveStartup(ScriptedResponder &responder, const StartupAnswers &answers);
 // Empties the program's common local store (the display options and the like).
 void clearCommonStore();
 
-// A navigator of that size holding an empty page, shown.
-Navigator *showNavigator(const QSize &size = QSize(1000, 700));
-
 // Pushes a main screen of account key `key` on `nav`; `wire`, when given, is
 // handed the screen before it is pushed (to connect to its signals).
 MainCalendar *pushMainCalendar(Navigator *nav, const QString &key,
@@ -79,26 +74,13 @@ MainCalendar *openMainCalendar(Navigator *nav, const QString &key,
                                const std::function<bool(const MainCalendarState &)> &ready,
                                const std::function<void(MainCalendar *)> &wire = {}, int timeoutMs = 5000);
 
-// The newest open in-window dialog of the screen's window, or nullptr.
-OverlayDialog *openDialog(QWidget *screen);
-QStringList buttonTexts(OverlayDialog *dialog);
-// The text of the dialog's label of that object name, or "".
-QString labelText(OverlayDialog *dialog, const QString &name);
-// Clicks the dialog's button of that text; false when it has none.
-bool clickButton(OverlayDialog *dialog, const QString &text);
-// The tiles of a list dialog, in order.
-QList<ListTile *> tilesOf(ListDialog *dialog);
+// The screen helpers every screen test shares.
+using ScreenFixture::buttonTexts;
+using ScreenFixture::clickButton;
+using ScreenFixture::labelText;
+using ScreenFixture::openDialog;
+using ScreenFixture::showNavigator;
+using ScreenFixture::tilesOf;
 
 } // namespace MainScreenFixture
 
-// Every toast shown while it lives, in order, with its text as shown.
-class ToastRecorder : public QObject
-{
-public:
-    ToastRecorder();
-    ~ToastRecorder() override;
-    QStringList texts;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-};

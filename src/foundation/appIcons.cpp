@@ -1,4 +1,4 @@
-#include "main_screen/appIcons.h"
+#include "foundation/appIcons.h"
 
 #include <QFile>
 #include <QHash>

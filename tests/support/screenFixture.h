@@ -1,0 +1,41 @@
+#pragma once
+
+// What every screen test shares: a navigator to open a screen in, the in-window
+// dialogs of its window and their buttons, and the toasts it shows.
+
+#include "foundation/dialogs.h"
+#include "foundation/listDialog.h"
+#include "foundation/navigation.h"
+
+#include <QObject>
+#include <QSize>
+#include <QStringList>
+
+namespace ScreenFixture {
+
+// A navigator of that size holding an empty page, shown.
+Navigator *showNavigator(const QSize &size = QSize(1000, 700));
+
+// The newest open in-window dialog of the screen's window, or nullptr.
+OverlayDialog *openDialog(QWidget *screen);
+QStringList buttonTexts(OverlayDialog *dialog);
+// The text of the dialog's label of that object name, or "".
+QString labelText(OverlayDialog *dialog, const QString &name);
+// Clicks the dialog's button of that text; false when it has none.
+bool clickButton(OverlayDialog *dialog, const QString &text);
+// The tiles of a list dialog, in order.
+QList<ListTile *> tilesOf(ListDialog *dialog);
+
+} // namespace ScreenFixture
+
+// Every toast shown while it lives, in order, with its text as shown.
+class ToastRecorder : public QObject
+{
+public:
+    ToastRecorder();
+    ~ToastRecorder() override;
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
