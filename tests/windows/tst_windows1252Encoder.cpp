@@ -70,6 +70,8 @@ private Q_SLOTS:
     void notUtf8LeftAsItIs_data();
     void notUtf8LeftAsItIs();
     void missingFile();
+    void notOnePath_data();
+    void notOnePath();
 
 private:
     QTemporaryDir m_dir;
@@ -153,6 +155,33 @@ void TestWindows1252Encoder::missingFile()
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.standardError.contains("cannot be read"), run.standardError.constData());
     QVERIFY(QDir(m_folder).entryList(QDir::Files).isEmpty());
+}
+
+void TestWindows1252Encoder::notOnePath_data()
+{
+    QTest::addColumn<int>("pathCount");
+    QTest::newRow("no path") << 0;
+    QTest::newRow("two paths") << 2;
+}
+
+void TestWindows1252Encoder::notOnePath()
+{
+    QFETCH(int, pathCount);
+    const QByteArray utf8("Prénom\n");
+    QStringList paths;
+    for (int i = 0; i < pathCount; ++i) {
+        const QString path = m_folder + QStringLiteral("/Fichier %1.csv").arg(i);
+        QVERIFY(writeFile(path, utf8));
+        paths << windowsPath(path);
+    }
+    const Run run = runEncoder(paths);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(!run.standardError.isEmpty());
+    for (int i = 0; i < pathCount; ++i) {
+        const QString path = m_folder + QStringLiteral("/Fichier %1.csv").arg(i);
+        QCOMPARE(fileBytes(path), utf8);
+        QVERIFY(QFile::remove(path));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestWindows1252Encoder)
