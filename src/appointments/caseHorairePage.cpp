@@ -95,6 +95,7 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     auto *saveText = new QPushButton(s(kSaveText));
     saveText->setObjectName(QStringLiteral("saveButton"));
     saveText->setFlat(true);
+    saveText->setPalette(barPalette);
     connect(saveText, &QPushButton::clicked, this, &CaseHorairePage::saveFiche);
     auto *saveIcon = new QToolButton;
     saveIcon->setObjectName(QStringLiteral("saveIconButton"));
@@ -144,8 +145,8 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
 
     m_animalHeader = sectionBar(QStringLiteral("animalHeader"));
     full(m_animalHeader);
-    QLineEdit *nomAnimal = addEdit(Field::NomAnimal, QStringLiteral("nomAnimal"), QStringLiteral("Nom animal"));
-    m_animalMenu = menuButton(QStringLiteral("animalMenuButton"), s(kAnimalMenuTooltip), nomAnimal);
+    QLineEdit *nomAnimalEdit = addEdit(Field::NomAnimal, QStringLiteral("nomAnimal"), QStringLiteral("Nom animal"));
+    m_animalMenu = menuButton(QStringLiteral("animalMenuButton"), s(kAnimalMenuTooltip), nomAnimalEdit);
     addEdit(Field::PrixSup, QStringLiteral("tarifExtra"), QStringLiteral("prix sup"));
     addEdit(Field::MinSup, QStringLiteral("soinsTempsExtra"), QStringLiteral("min. sup"));
     line({Field::NomAnimal, Field::PrixSup, Field::MinSup});

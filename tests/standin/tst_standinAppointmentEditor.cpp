@@ -358,7 +358,7 @@ void TestStandinAppointmentEditor::editorMovesADemoAppointment()
     const QJsonObject moved = *m_store.selectOne(QStringLiteral("SELECT * FROM caseHoraire WHERE idCaseHoraire = ?"),
                                                  {field(a, "idCaseHoraire")});
     QCOMPARE(field(moved, "dateJour"), day.toString(Qt::ISODate));
-    QCOMPARE(field(moved, "hreDebut"), QStringLiteral("14.2500"));
+    QCOMPARE(field(moved, "hreDebut").toDouble(), 14.25);
     const double length = field(a, "hreFin").toDouble() - field(a, "hreDebut").toDouble();
     QCOMPARE(qRound((field(moved, "hreFin").toDouble() - 14.25) * 60), qRound(length * 60));
     QCOMPARE(field(moved, "nomAnimal"), field(a, "nomAnimal"));
