@@ -307,40 +307,42 @@ void CaseHoraireModel::fillFromCaseHoraire(const CaseHoraire &r)
     setText(Field::MinSup, QString::number(std::lround(recordNumber(r.soinsTempsExtra) * 60)));
 }
 
-void CaseHoraireModel::getAttenteInfo()
+template<class Record>
+void CaseHoraireModel::loadRecordThenClients(const QString &script, const QString &idName, const QString &id,
+                                             std::function<void(const std::optional<Record> &)> keep)
 {
-    post(QStringLiteral("getAttenteById.php"),
-         {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idAttente"), m_idAttente}},
-         [this](const ServiceAnswer &answer) {
-             const auto record = singleRecordAnswer<AttenteInfo>(answer, StatusCheck::Any);
+    post(script, {{QStringLiteral("license"), m_licenseKey}, {idName, id}},
+         [this, keep](const ServiceAnswer &answer) {
+             const auto record = singleRecordAnswer<Record>(answer, StatusCheck::Any);
              if (!record) {
                  setLoading(false);
                  return;
              }
-             if (*record)
-                 m_attente = **record;
-             else
-                 m_idAttente = QStringLiteral("0");
+             keep(*record);
              fetchDataClientInfo(true);
          });
 }
 
+void CaseHoraireModel::getAttenteInfo()
+{
+    loadRecordThenClients<AttenteInfo>(QStringLiteral("getAttenteById.php"), QStringLiteral("idAttente"), m_idAttente,
+                                       [this](const std::optional<AttenteInfo> &entry) {
+                                           if (entry)
+                                               m_attente = *entry;
+                                           else
+                                               m_idAttente = QStringLiteral("0");
+                                       });
+}
+
 void CaseHoraireModel::getClientInfo()
 {
-    post(QStringLiteral("getClientById.php"),
-         {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idClient"), m_idClient}},
-         [this](const ServiceAnswer &answer) {
-             const auto record = singleRecordAnswer<ClientInfo>(answer, StatusCheck::Any);
-             if (!record) {
-                 setLoading(false);
-                 return;
-             }
-             if (*record)
-                 m_client = **record;
-             else
-                 m_idClient.clear();
-             fetchDataClientInfo(true);
-         });
+    loadRecordThenClients<ClientInfo>(QStringLiteral("getClientById.php"), QStringLiteral("idClient"), m_idClient,
+                                      [this](const std::optional<ClientInfo> &client) {
+                                          if (client)
+                                              m_client = *client;
+                                          else
+                                              m_idClient.clear();
+                                      });
 }
 
 void CaseHoraireModel::fetchDataClientInfo(bool overlay)
