@@ -53,6 +53,9 @@ ICONS = {
     "note-text": ("note-text", False),
     "map": ("map", False),
     "power": ("power", False),
+    # The export screen.
+    "download": ("download", False),
+    "contacts": ("account-box", False),
 }
 
 def main():

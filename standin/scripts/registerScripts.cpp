@@ -42,6 +42,13 @@ void registerUpdateCaseStatut(StandinServer &server);
 void registerInsertSendSms(StandinServer &server);
 void registerUpdateAnimalRappel(StandinServer &server);
 
+// Export screen: stored queries and extractions.
+void registerGetRequete(StandinServer &server);
+void registerGetStatsCaseHoraireV1(StandinServer &server);
+void registerGetStatsCaseHoraireRevenus(StandinServer &server);
+void registerGetStatsDepense(StandinServer &server);
+void registerGetStatsCustom(StandinServer &server);
+
 // Each area of the service registers its scripts here.
 void registerStandinScripts(StandinServer &server)
 {
@@ -81,5 +88,11 @@ void registerStandinScripts(StandinServer &server)
     registerUpdateCaseStatut(server);
     registerInsertSendSms(server);
     registerUpdateAnimalRappel(server);
+    // Export screen: stored queries and extractions.
+    registerGetRequete(server);
+    registerGetStatsCaseHoraireV1(server);
+    registerGetStatsCaseHoraireRevenus(server);
+    registerGetStatsDepense(server);
+    registerGetStatsCustom(server);
     Q_UNUSED(server);
 }
