@@ -42,6 +42,12 @@ void registerUpdateCaseStatut(StandinServer &server);
 void registerInsertSendSms(StandinServer &server);
 void registerUpdateAnimalRappel(StandinServer &server);
 
+// Expense editor; the maps services (distances, places) of the demo.
+void registerGetCatDepense(StandinServer &server);
+void registerGetDepenseById(StandinServer &server);
+void registerUpdateDepense(StandinServer &server);
+void registerMapsServices(StandinServer &server);
+
 // Each area of the service registers its scripts here.
 void registerStandinScripts(StandinServer &server)
 {
@@ -81,5 +87,10 @@ void registerStandinScripts(StandinServer &server)
     registerUpdateCaseStatut(server);
     registerInsertSendSms(server);
     registerUpdateAnimalRappel(server);
+    // Expense editor; the maps services (distances, places) of the demo.
+    registerGetCatDepense(server);
+    registerGetDepenseById(server);
+    registerUpdateDepense(server);
+    registerMapsServices(server);
     Q_UNUSED(server);
 }
