@@ -323,6 +323,11 @@ constexpr const char *kAppointmentNotes[] = {
     "Ne pas parfumer",
 };
 
+// The salon's starting address and the suppliers that its trips go to.
+constexpr const char *kDemoSalonAddress = "2150, rue King Ouest, Sherbrooke (Québec) J1J 2E8";
+constexpr const char *kSupplierAddresses[] = {"Animalerie du Lac, Magog (Québec)",
+                                              "Distribution Toilettage Pro, Granby (Québec)"};
+
 constexpr const char *kDayNotes[] = {
     "Livraison de shampooing en avant-midi",
     "Réunion d'équipe à 8 h",
@@ -1231,7 +1236,6 @@ private:
         }
         const char *supplies[] = {"Shampooings et revitalisants", "Lames de tondeuse", "Serviettes",
                                   "Brosses et peignes"};
-        const char *destinations[] = {"Animalerie du Lac, Magog (Québec)", "Distribution Toilettage Pro, Granby (Québec)"};
         for (int i = 0; i < 18; ++i) {
             static const int pattern[] = {1, 0, 2, 0, 3, 2, 0, 4, 2};
             const int category = pattern[i % 9];
@@ -1248,7 +1252,7 @@ private:
                 amount = round2(distance * 2 * 0.70);
                 desc = text("Déplacement chez le fournisseur");
                 from = text(kSalonAddress);
-                to = text(destinations[draw(2)]);
+                to = text(kSupplierAddresses[draw(2)]);
                 roundTrip = QStringLiteral("1");
                 break;
             }
@@ -1395,7 +1399,7 @@ private:
             });
     }
 
-    static constexpr const char *kSalonAddress = "2150, rue King Ouest, Sherbrooke (Québec) J1J 2E8";
+    static constexpr const char *kSalonAddress = kDemoSalonAddress;
 
     DemoWriter m_writer;
     qint64 m_account;
@@ -1475,6 +1479,16 @@ const SlotKindLook *slotKindLook(QStringView code)
             return &look;
     }
     return nullptr;
+}
+
+QStringList demoAddresses()
+{
+    QStringList addresses = {QString::fromUtf8(kDemoSalonAddress)};
+    for (const char *supplier : kSupplierAddresses)
+        addresses.append(QString::fromUtf8(supplier));
+    for (const DemoClient &client : kClients)
+        addresses.append(QString::fromUtf8(client.adresse));
+    return addresses;
 }
 
 } // namespace DemoSalon

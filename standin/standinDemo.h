@@ -3,6 +3,7 @@
 #include "standinStore.h"
 
 #include <QDate>
+#include <QStringList>
 #include <QStringView>
 
 #include <span>
@@ -37,6 +38,9 @@ struct SlotKindLook
 std::span<const SlotKindLook> slotKindLooks();
 // The look of a kind, or null for a kind the salon has none for.
 const SlotKindLook *slotKindLook(QStringView code);
+// The addresses of the demo salon: its own, its suppliers', its clients'. The
+// stand-in's maps services know them.
+QStringList demoAddresses();
 } // namespace DemoSalon
 
 // Fills the demo salon (parameters, statuses, groomers, catalogue, clients and

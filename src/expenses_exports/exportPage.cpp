@@ -1,6 +1,7 @@
 #include "expenses_exports/exportPage.h"
 
 #include "expenses_exports/csvExport.h"
+#include "expenses_exports/distanceMatrixRequest.h"
 #include "expenses_exports/exportFile.h"
 #include "foundation/appIcons.h"
 #include "foundation/casehoraire.h"
@@ -98,6 +99,10 @@ ExportPage::ExportPage(const QString &licenseKey, const QStringList &groomerIds,
 {
     setObjectName(QStringLiteral("ExportPage"));
     m_output = new ExportFileOutput(this);
+    m_distanceRequester = [this](const QString &origin, const QString &destination,
+                                 std::function<void(const DistanceMatrixOutcome &)> done) {
+        distanceMatrixRequest(origin, destination, this, std::move(done));
+    };
     buildScreen();
     fillListExtraction();
 }
@@ -468,7 +473,10 @@ void ExportPage::getDistanceMessage()
                         openErrorPage(result.problems);
                         break;
                     case MileageResult::Kind::Failed:
-                        runFailed(nullptr);
+                        if (result.noAnswer)
+                            textToastBottom(this, u(kNoAnswerText));
+                        else
+                            runFailed(nullptr);
                         break;
                     }
                 });

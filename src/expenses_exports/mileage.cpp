@@ -119,40 +119,43 @@ void MileageRun::measureNext()
         m_sending = true;
         m_answered = false;
         m_requester(m_legs.origins[leg], m_legs.destinations[leg],
-                    [this, leg](const DistanceOutcome &outcome) { onOutcome(leg, outcome); });
+                    [this, leg](const DistanceMatrixOutcome &outcome) { onOutcome(leg, outcome); });
         m_sending = false;
         if (!m_answered)
             return; // the answer comes later and continues the run
     }
 }
 
-void MileageRun::onOutcome(int leg, const DistanceOutcome &outcome)
+void MileageRun::onOutcome(int leg, const DistanceMatrixOutcome &outcome)
 {
     if (m_over || leg != m_next)
         return;
-    if (outcome.failed) {
+    using Kind = DistanceMatrixOutcome::Kind;
+    if (outcome.kind == Kind::Failed || (outcome.kind == Kind::Distance && !outcome.answer)) {
         m_over = true;
+        MileageResult result;
+        result.kind = MileageResult::Kind::Failed;
+        result.noAnswer = outcome.failure == DistanceMatrixOutcome::Failure::NoAnswer
+            || outcome.failure == DistanceMatrixOutcome::Failure::TimedOut;
         if (m_done)
-            m_done({MileageResult::Kind::Failed, QString(), QString()});
+            m_done(result);
         return;
     }
-    const QString rowName = mileageRowName(m_legs.rows[leg]);
-    bool named = false;
-    if (outcome.destinationNotFound || outcome.destinationInvalid || outcome.originInvalid) {
-        m_problems.add(rowName);
-        named = true;
-    }
-    if (outcome.originNotFound && leg == 0) {
-        m_problems.add(QString::fromUtf8(kHomeAddressProblem));
-        named = true;
-    }
-    if (outcome.answer) {
+    if (outcome.kind == Kind::Distance) {
         m_answers[leg] = outcome.answer;
         m_kilometres[leg] = outcome.kilometres;
-    } else if (!named && !outcome.originNotFound) {
-        // "NOT_FOUND" or "INVALID_REQUEST" without telling which address: the trip's
-        // own row is named, so no other trip's distance takes its place.
-        m_problems.add(rowName);
+    } else {
+        const QString rowName = mileageRowName(m_legs.rows[leg]);
+        if (outcome.destinationNotFound || outcome.destinationInvalid || outcome.originInvalid)
+            m_problems.add(rowName);
+        // An origin not found past the first trip was named as the destination of the
+        // trip before.
+        if (outcome.originNotFound && leg == 0)
+            m_problems.add(QString::fromUtf8(kHomeAddressProblem));
+        // A rejection that names neither address names the trip's own row, so no other
+        // trip's distance takes its place.
+        if (outcome.namesNoAddress())
+            m_problems.add(rowName);
     }
     ++m_next;
     if (m_sending)

@@ -6,6 +6,7 @@
 // service could not use.
 
 #include "foundation/casehoraire.h"
+#include "expenses_exports/distanceMatrixRequest.h"
 #include "foundation/distanceMatrixInfo.h"
 
 #include <QList>
@@ -33,36 +34,10 @@ inline constexpr auto kHomeAddressProblem = "Votre adresse initiale dans les par
 // return row of a day carries the groomer and the date of the day that ends.
 MileageLegs mileageLegs(const QList<CaseHoraire> &appointments, const QString &home);
 
-// What one distance request between two addresses told.
-struct DistanceOutcome
-{
-    bool failed = false; // no usable answer (no answer, refused, no route, unreadable)
-    bool destinationNotFound = false;
-    bool originNotFound = false;
-    bool destinationInvalid = false;
-    bool originInvalid = false;
-    std::optional<DistanceMatrixInfo> answer; // set with a distance
-    double kilometres = 0;
-
-    static DistanceOutcome failure()
-    {
-        DistanceOutcome outcome;
-        outcome.failed = true;
-        return outcome;
-    }
-    static DistanceOutcome distance(const DistanceMatrixInfo &info, double km)
-    {
-        DistanceOutcome outcome;
-        outcome.answer = info;
-        outcome.kilometres = km;
-        return outcome;
-    }
-};
-
-// Sends one distance request; `done` runs once with its outcome (or never, when the
-// requester's screen is gone).
+// Sends one distance request (distanceMatrixRequest, or a test's canned outcomes);
+// `done` runs once with its outcome (or never, when the requester's screen is gone).
 using DistanceRequester = std::function<void(const QString &origin, const QString &destination,
-                                             std::function<void(const DistanceOutcome &)> done)>;
+                                             std::function<void(const DistanceMatrixOutcome &)> done)>;
 
 // The address problems of a run: each entry a line break and a name, a name standing
 // once at the place of its last problem.
@@ -88,6 +63,7 @@ struct MileageResult
     Kind kind = Kind::Failed;
     QString csv;      // Kind::File
     QString problems; // Kind::AddressProblems: the alert's body
+    bool noAnswer = false; // Kind::Failed: the maps service did not answer
 };
 
 // The file of measured trips (`answers` one per trip, in order).
@@ -109,7 +85,7 @@ public:
 
 private:
     void measureNext();
-    void onOutcome(int leg, const DistanceOutcome &outcome);
+    void onOutcome(int leg, const DistanceMatrixOutcome &outcome);
     void finish();
 
     MileageLegs m_legs;

@@ -42,6 +42,11 @@ void registerUpdateCaseStatut(StandinServer &server);
 void registerInsertSendSms(StandinServer &server);
 void registerUpdateAnimalRappel(StandinServer &server);
 
+// Expense editor; the maps services (distances, places) of the demo.
+void registerGetCatDepense(StandinServer &server);
+void registerGetDepenseById(StandinServer &server);
+void registerUpdateDepense(StandinServer &server);
+void registerMapsServices(StandinServer &server);
 // Export screen: stored queries and extractions.
 void registerGetRequete(StandinServer &server);
 void registerGetStatsCaseHoraireV1(StandinServer &server);
@@ -88,6 +93,11 @@ void registerStandinScripts(StandinServer &server)
     registerUpdateCaseStatut(server);
     registerInsertSendSms(server);
     registerUpdateAnimalRappel(server);
+    // Expense editor; the maps services (distances, places) of the demo.
+    registerGetCatDepense(server);
+    registerGetDepenseById(server);
+    registerUpdateDepense(server);
+    registerMapsServices(server);
     // Export screen: stored queries and extractions.
     registerGetRequete(server);
     registerGetStatsCaseHoraireV1(server);

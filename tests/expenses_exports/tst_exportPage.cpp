@@ -28,6 +28,26 @@ using namespace ScreenFixture;
 
 namespace {
 
+// The outcomes of distanceMatrixRequest, as a test gives them.
+DistanceMatrixOutcome distanceOutcome(const DistanceMatrixInfo &info, double km)
+{
+    DistanceMatrixOutcome outcome;
+    outcome.kind = DistanceMatrixOutcome::Kind::Distance;
+    outcome.failure = DistanceMatrixOutcome::Failure::None;
+    outcome.answer = info;
+    outcome.kilometres = km;
+    return outcome;
+}
+
+DistanceMatrixOutcome rejectedOutcome()
+{
+    DistanceMatrixOutcome outcome;
+    outcome.kind = DistanceMatrixOutcome::Kind::AddressRejected;
+    outcome.failure = DistanceMatrixOutcome::Failure::None;
+    return outcome;
+}
+
+
 const QString kKey = QStringLiteral("cle-salon");
 
 // (Plain literals: moc reads an apostrophe in a raw string as a character literal.)
@@ -436,13 +456,13 @@ void TestExportPage::mileageShowsItsProgressAndWritesItsFile()
     QList<std::function<void()>> pending;
     QStringList asked;
     page->setDistanceRequester([&](const QString &origin, const QString &destination,
-                                   std::function<void(const DistanceOutcome &)> done) {
+                                   std::function<void(const DistanceMatrixOutcome &)> done) {
         asked << origin + QStringLiteral(" -> ") + destination;
         pending << [=] {
             DistanceMatrixInfo info;
             info.originAddresses = {origin};
             info.destinationAddresses = {destination};
-            done(DistanceOutcome::distance(info, 2.5));
+            done(distanceOutcome(info, 2.5));
         };
     });
     choose(page, QStringLiteral("Calcul Kilométrage"));
@@ -479,8 +499,8 @@ void TestExportPage::mileageNamesTheProblemAddresses()
     params.adresseInitiale = QStringLiteral("Salon");
     ExportPage *page = openPage(params);
     page->setDistanceRequester([](const QString &, const QString &destination,
-                                  std::function<void(const DistanceOutcome &)> done) {
-        DistanceOutcome outcome;
+                                  std::function<void(const DistanceMatrixOutcome &)> done) {
+        DistanceMatrixOutcome outcome = rejectedOutcome();
         outcome.destinationNotFound = destination == QStringLiteral("nulle part");
         outcome.originNotFound = !outcome.destinationNotFound;
         done(outcome);

@@ -7,6 +7,25 @@
 
 namespace {
 
+// The outcomes of distanceMatrixRequest, as a test gives them.
+DistanceMatrixOutcome distanceOutcome(const DistanceMatrixInfo &info, double km)
+{
+    DistanceMatrixOutcome outcome;
+    outcome.kind = DistanceMatrixOutcome::Kind::Distance;
+    outcome.failure = DistanceMatrixOutcome::Failure::None;
+    outcome.answer = info;
+    outcome.kilometres = km;
+    return outcome;
+}
+
+DistanceMatrixOutcome rejectedOutcome()
+{
+    DistanceMatrixOutcome outcome;
+    outcome.kind = DistanceMatrixOutcome::Kind::AddressRejected;
+    outcome.failure = DistanceMatrixOutcome::Failure::None;
+    return outcome;
+}
+
 const QString kHome = QStringLiteral("Salon");
 
 CaseHoraire appointment(const QString &date, const QString &client, const QString &address,
@@ -54,15 +73,15 @@ struct FakeMaps
     DistanceRequester requester()
     {
         return [this](const QString &origin, const QString &destination,
-                      std::function<void(const DistanceOutcome &)> done) {
+                      std::function<void(const DistanceMatrixOutcome &)> done) {
             asked.append(origin + QStringLiteral(" -> ") + destination);
             const int index = int(asked.size()) - 1;
             auto answer = [this, origin, destination, done, index] {
                 if (index == failAtRequest) {
-                    done(DistanceOutcome::failure());
+                    done(DistanceMatrixOutcome());
                     return;
                 }
-                DistanceOutcome outcome;
+                DistanceMatrixOutcome outcome = rejectedOutcome();
                 if (unknown.contains(origin) || unknown.contains(destination)) {
                     outcome.originNotFound = unknown.contains(origin);
                     outcome.destinationNotFound = unknown.contains(destination);
@@ -72,7 +91,7 @@ struct FakeMaps
                 } else if (vague.contains(destination)) {
                     // neither probe text: no distance, no address named
                 } else {
-                    outcome = DistanceOutcome::distance(answerFor(origin, destination),
+                    outcome = distanceOutcome(answerFor(origin, destination),
                                                         km.value(origin + QLatin1Char('|') + destination, 1.5));
                 }
                 done(outcome);

@@ -4,6 +4,7 @@
 #include "expenses_exports/exportPage.h"
 #include "foundation/dialogs.h"
 #include "foundation/formCodec.h"
+#include "platform/appSettings.h"
 #include "platform/documentsFolder.h"
 #include "platform/platform.h"
 #include "platform/urlLauncher.h"
@@ -29,6 +30,7 @@
 #include <memory>
 
 using namespace ScreenFixture;
+
 
 class TestStandinExports : public QObject
 {
@@ -71,7 +73,13 @@ void TestStandinExports::initTestCase()
     QVERIFY2(addDemoSalonAccount(m_store, QStringLiteral("autre@vostrel.test"), m_otherKey, QDate::currentDate(), &error),
              qPrintable(error));
     m_server = standinServerFor(m_store);
-    QVERIFY(serveOnLoopback(*m_server) != 0);
+    const quint16 port = serveOnLoopback(*m_server);
+    QVERIFY(port != 0);
+    // The maps service is the stand-in itself, as in the demo.
+    AppSettings settings = AppSettings::instance();
+    settings.mapsBaseUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    settings.mapsApiKey.clear();
+    AppSettings::setInstance(settings);
     UrlLauncher::setInstance(&m_launcher);
     Platform::setCurrent(PlatformKind::Linux);
 }
@@ -278,15 +286,6 @@ void TestStandinExports::everyKindWritesItsFile()
     params.adresseInitiale = QStringLiteral("2150, rue King Ouest, Sherbrooke (Québec) J1J 2E8");
     auto *page = new ExportPage(m_key, {QStringLiteral("1"), QStringLiteral("2")},
                                 {QStringLiteral("Julie"), QStringLiteral("Marc")}, params);
-    int legs = 0;
-    page->setDistanceRequester([&legs](const QString &origin, const QString &destination,
-                                       std::function<void(const DistanceOutcome &)> done) {
-        ++legs;
-        DistanceMatrixInfo info;
-        info.originAddresses = {origin};
-        info.destinationAddresses = {destination};
-        done(DistanceOutcome::distance(info, 4.2));
-    });
     nav->push(page);
     QTRY_COMPARE(page->model().kinds().size(), 6);
 
@@ -319,8 +318,12 @@ void TestStandinExports::everyKindWritesItsFile()
     QVERIFY2(text.startsWith(header), qPrintable(text.left(200)));
     QVERIFY(text.count(QLatin1Char('\n')) > 1);
     if (kind == QStringLiteral("Calcul Kilométrage")) {
-        QVERIFY(legs > 2);
-        QCOMPARE(text.count(QLatin1Char('\n')), legs + 1);
+        // Every trip measured by the stand-in's maps service, the total last.
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        QVERIFY(lines.size() > 3);
+        QVERIFY(lines.last().startsWith(QStringLiteral(";;;;;TOTAL KM:;")));
+        QVERIFY(lines.last() != QStringLiteral(";;;;;TOTAL KM:;0.00"));
+        QVERIFY(lines.at(lines.size() - 2).contains(QStringLiteral(";Retour ;")));
     }
 }
 
