@@ -4,6 +4,8 @@
 #include "expenses_exports/distanceMatrixRequest.h"
 #include "expenses_exports/exportFile.h"
 #include "foundation/appIcons.h"
+#include "foundation/calendarApp.h"
+#include "foundation/datePicker.h"
 #include "foundation/casehoraire.h"
 #include "foundation/clientInfo.h"
 #include "foundation/depenseInfo.h"
@@ -14,7 +16,6 @@
 #include "platform/clock.h"
 #include "platform/platform.h"
 
-#include <QCalendarWidget>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,8 +28,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QColor kPurple = QColor::fromRgba(0xFF800080);
 
 QString u(const char *utf8)
 {
@@ -90,6 +89,18 @@ QToolButton *menuButton(const QString &tooltip, const QString &objectName)
     return button;
 }
 
+// The CSV of an answer of records of type T, or nothing when it is not such an answer.
+template<class T, class Build>
+std::function<std::optional<QString>(const ServiceAnswer &)> csvOfRecords(Build build)
+{
+    return [build](const ServiceAnswer &answer) -> std::optional<QString> {
+        const std::optional<QList<T>> records = recordListAnswer<T>(answer, StatusCheck::Any);
+        if (!records)
+            return std::nullopt;
+        return build(*records);
+    };
+}
+
 } // namespace
 
 ExportPage::ExportPage(const QString &licenseKey, const QStringList &groomerIds, const QStringList &groomerNames,
@@ -125,7 +136,7 @@ void ExportPage::buildScreen()
     bar->setObjectName(QStringLiteral("exportAppBar"));
     bar->setAutoFillBackground(true);
     QPalette barPalette = bar->palette();
-    barPalette.setColor(QPalette::Window, kPurple);
+    barPalette.setColor(QPalette::Window, CalendarApp::kPrimaryColor);
     bar->setPalette(barPalette);
     bar->setFixedHeight(56);
     auto *barLine = new QHBoxLayout(bar);
@@ -296,46 +307,29 @@ bool ExportPage::eventFilter(QObject *watched, QEvent *event)
 
 void ExportPage::showPickerDateDeb()
 {
-    showDatePicker(true);
+    openDatePicker(true);
 }
 
 void ExportPage::showPickerDateFin()
 {
-    showDatePicker(false);
+    openDatePicker(false);
 }
 
-void ExportPage::showDatePicker(bool start)
+void ExportPage::openDatePicker(bool start)
 {
-    auto *dialog = new OverlayDialog(this);
+    OverlayDialog *dialog = showDatePicker(this, m_model.pickerInitialDate(), ExportModel::pickerFirstDate(),
+                                           ExportModel::pickerLastDate(), [this, start](const QDate &chosen) {
+                                               if (start)
+                                                   m_model.chooseDateDebut(chosen);
+                                               else
+                                                   m_model.chooseDateFin(chosen);
+                                               refreshFields();
+                                           });
     dialog->setObjectName(start ? QStringLiteral("dateDebutPicker") : QStringLiteral("dateFinPicker"));
-    auto *heading = new QLabel(start ? QStringLiteral("Date début") : QStringLiteral("Date fin"));
-    heading->setObjectName(QStringLiteral("dialogTitle"));
-    heading->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 600; color: rgba(0, 0, 0, 222);"));
-    dialog->content()->addWidget(heading);
-    auto *calendar = new QCalendarWidget;
-    calendar->setObjectName(QStringLiteral("exportDateCalendar"));
-    const QLocale french(QLocale::French, QLocale::Canada);
-    calendar->setLocale(french);
-    calendar->setDateRange(ExportModel::pickerFirstDate(), ExportModel::pickerLastDate());
-    calendar->setSelectedDate(m_model.pickerInitialDate());
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendar->setMinimumSize(320, 240);
-    dialog->content()->addWidget(calendar);
-    dialog->addButton(QStringLiteral("ANNULER"), kPurple, {});
-    // The chosen date is read while the calendar is still there.
-    QPushButton *ok = dialog->addCustomButton(QStringLiteral("OK"), kPurple);
-    ok->setObjectName(QStringLiteral("datePickerOk"));
-    connect(ok, &QPushButton::clicked, dialog, [this, dialog, calendar, start] {
-        const QDate chosen = calendar->selectedDate();
-        dialog->closeThen([this, chosen, start] {
-            if (start)
-                m_model.chooseDateDebut(chosen);
-            else
-                m_model.chooseDateFin(chosen);
-            refreshFields();
-        });
-    });
-    dialog->open(calendar);
+    auto *title = new QLabel(start ? QStringLiteral("Date début") : QStringLiteral("Date fin"));
+    title->setObjectName(QStringLiteral("dialogTitle"));
+    title->setStyleSheet(QStringLiteral("font-size: 14px; color: rgba(0, 0, 0, 153);"));
+    dialog->content()->insertWidget(0, title);
 }
 
 void ExportPage::setRunning(bool running)
@@ -396,34 +390,19 @@ void ExportPage::runExtraction(const QString &script, const FormFields &fields,
 void ExportPage::getStatsMessage()
 {
     runExtraction(QStringLiteral("getStatsCaseHoraireV1.php"), m_model.revenueForm(m_licenseKey),
-                  [](const ServiceAnswer &answer) -> std::optional<QString> {
-                      const auto records = recordListAnswer<CaseHoraire>(answer, StatusCheck::Any);
-                      if (!records)
-                          return std::nullopt;
-                      return revenueCsv(*records);
-                  });
+                  csvOfRecords<CaseHoraire>([](const QList<CaseHoraire> &records) { return revenueCsv(records); }));
 }
 
 void ExportPage::getClientsMessage()
 {
     runExtraction(QStringLiteral("searchClient.php"), ExportModel::clientsForm(m_licenseKey),
-                  [](const ServiceAnswer &answer) -> std::optional<QString> {
-                      const auto records = recordListAnswer<ClientInfo>(answer, StatusCheck::Any);
-                      if (!records)
-                          return std::nullopt;
-                      return clientsCsv(*records);
-                  });
+                  csvOfRecords<ClientInfo>([](const QList<ClientInfo> &records) { return clientsCsv(records); }));
 }
 
 void ExportPage::getDepenseMessage()
 {
     runExtraction(QStringLiteral("getStatsDepense.php"), m_model.expensesForm(m_licenseKey),
-                  [](const ServiceAnswer &answer) -> std::optional<QString> {
-                      const auto records = recordListAnswer<DepenseInfo>(answer, StatusCheck::Any);
-                      if (!records)
-                          return std::nullopt;
-                      return expensesCsv(*records);
-                  });
+                  csvOfRecords<DepenseInfo>([](const QList<DepenseInfo> &records) { return expensesCsv(records); }));
 }
 
 void ExportPage::getCustomMessage()

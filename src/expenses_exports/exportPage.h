@@ -61,7 +61,7 @@ private:
     void refreshFields();
     void fillListExtraction();
     void fillRequete();
-    void showDatePicker(bool start);
+    void openDatePicker(bool start);
     void setRunning(bool running);
     // Sends one extraction's request; `build` turns the answer into the CSV text.
     void runExtraction(const QString &script, const FormFields &fields,

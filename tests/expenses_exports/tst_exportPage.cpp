@@ -21,31 +21,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include "distanceOutcomes.h"
+
 #include <QTest>
 #include <QToolButton>
 
 using namespace ScreenFixture;
 
 namespace {
-
-// The outcomes of distanceMatrixRequest, as a test gives them.
-DistanceMatrixOutcome distanceOutcome(const DistanceMatrixInfo &info, double km)
-{
-    DistanceMatrixOutcome outcome;
-    outcome.kind = DistanceMatrixOutcome::Kind::Distance;
-    outcome.failure = DistanceMatrixOutcome::Failure::None;
-    outcome.answer = info;
-    outcome.kilometres = km;
-    return outcome;
-}
-
-DistanceMatrixOutcome rejectedOutcome()
-{
-    DistanceMatrixOutcome outcome;
-    outcome.kind = DistanceMatrixOutcome::Kind::AddressRejected;
-    outcome.failure = DistanceMatrixOutcome::Failure::None;
-    return outcome;
-}
 
 
 const QString kKey = QStringLiteral("cle-salon");
@@ -351,7 +334,7 @@ void TestExportPage::datePickersOpenOnTheEndDateAndKeepTheOrder()
     dialog = openDialog(page);
     QCOMPARE(dialog->findChild<QCalendarWidget *>()->selectedDate(), QDate(2024, 6, 1));
     dialog->findChild<QCalendarWidget *>()->setSelectedDate(QDate(2024, 2, 2));
-    QVERIFY(clickButton(dialog, QStringLiteral("ANNULER")));
+    QVERIFY(clickButton(dialog, QStringLiteral("Annuler")));
     QTRY_VERIFY(!openDialog(page));
     QCOMPARE(debut->text(), QStringLiteral("2024-01-02"));
     QCOMPARE(fin->text(), QStringLiteral("2024-06-01"));

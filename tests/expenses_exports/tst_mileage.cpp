@@ -3,28 +3,11 @@
 #include "expenses_exports/mileage.h"
 
 #include <QHash>
+#include "distanceOutcomes.h"
+
 #include <QTest>
 
 namespace {
-
-// The outcomes of distanceMatrixRequest, as a test gives them.
-DistanceMatrixOutcome distanceOutcome(const DistanceMatrixInfo &info, double km)
-{
-    DistanceMatrixOutcome outcome;
-    outcome.kind = DistanceMatrixOutcome::Kind::Distance;
-    outcome.failure = DistanceMatrixOutcome::Failure::None;
-    outcome.answer = info;
-    outcome.kilometres = km;
-    return outcome;
-}
-
-DistanceMatrixOutcome rejectedOutcome()
-{
-    DistanceMatrixOutcome outcome;
-    outcome.kind = DistanceMatrixOutcome::Kind::AddressRejected;
-    outcome.failure = DistanceMatrixOutcome::Failure::None;
-    return outcome;
-}
 
 const QString kHome = QStringLiteral("Salon");
 
