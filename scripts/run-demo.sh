@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts the stand-in service with its demo
 # salon on loopback and the client against it. Sign in with demo@vostrel.test / demo.
+# The stand-in also plays the maps services (distances and places search between
+# the demo addresses), so the demo needs no maps key.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -13,6 +15,8 @@ mkdir -p "$demo_dir"
 cat > "$demo_dir/settings.ini" <<INI
 [General]
 serviceBaseUrl=http://127.0.0.1:${port}/
+mapsBaseUrl=http://127.0.0.1:${port}
+placesBaseUrl=http://127.0.0.1:${port}
 productPagesBaseUrl=https://www.example.com/vostrel
 supportContactText=Soutien Vostrel
 supportPhoneNumber=514-555-0100

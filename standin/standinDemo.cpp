@@ -323,6 +323,11 @@ constexpr const char *kAppointmentNotes[] = {
     "Ne pas parfumer",
 };
 
+// The salon's starting address and the suppliers that its trips go to.
+constexpr const char *kDemoSalonAddress = "2150, rue King Ouest, Sherbrooke (Québec) J1J 2E8";
+constexpr const char *kSupplierAddresses[] = {"Animalerie du Lac, Magog (Québec)",
+                                              "Distribution Toilettage Pro, Granby (Québec)"};
+
 constexpr const char *kDayNotes[] = {
     "Livraison de shampooing en avant-midi",
     "Réunion d'équipe à 8 h",
@@ -378,6 +383,7 @@ public:
         writeExpenses();
         writeTemplates();
         writeInvoices();
+        writeStoredQueries();
         m_writer.exec(QStringLiteral("UPDATE account SET idToiletteurSession = ? WHERE id = ?"),
                       {QString::number(m_groomerIds[0]), m_account});
         if (!m_writer.error().isEmpty()) {
@@ -1230,7 +1236,6 @@ private:
         }
         const char *supplies[] = {"Shampooings et revitalisants", "Lames de tondeuse", "Serviettes",
                                   "Brosses et peignes"};
-        const char *destinations[] = {"Animalerie du Lac, Magog (Québec)", "Distribution Toilettage Pro, Granby (Québec)"};
         for (int i = 0; i < 18; ++i) {
             static const int pattern[] = {1, 0, 2, 0, 3, 2, 0, 4, 2};
             const int category = pattern[i % 9];
@@ -1247,7 +1252,7 @@ private:
                 amount = round2(distance * 2 * 0.70);
                 desc = text("Déplacement chez le fournisseur");
                 from = text(kSalonAddress);
-                to = text(destinations[draw(2)]);
+                to = text(kSupplierAddresses[draw(2)]);
                 roundTrip = QStringLiteral("1");
                 break;
             }
@@ -1352,7 +1357,49 @@ private:
         }
     }
 
-    static constexpr const char *kSalonAddress = "2150, rue King Ouest, Sherbrooke (Québec) J1J 2E8";
+    void writeStoredQueries()
+    {
+        // The export screen's stored queries. "@account" is the account's id and
+        // "@param1" to "@param6" the request's values, all bound by getStatsCustom.php.
+        m_writer.insert(
+            QStringLiteral("requete"),
+            {
+                {QStringLiteral("titreRequete"), text(DemoSalon::kStoredQueryServices)},
+                {QStringLiteral("descRequete"), text("Nombre de rendez-vous et ventes par service")},
+                {QStringLiteral("requeteSql"),
+                 QStringLiteral("SELECT descSoins, COUNT(*), printf('%.2f', SUM(CAST(prixFinal AS REAL)))"
+                                " FROM caseHoraire WHERE accountId = @account AND typeCase = '1'"
+                                " AND COALESCE(idStatut, '') <> '99' AND dateJour BETWEEN @param2 AND @param3"
+                                " AND (@param1 = '1001' OR idToiletteur = @param1)"
+                                " GROUP BY descSoins ORDER BY descSoins")},
+                {QStringLiteral("colEntetes"), QStringLiteral("SERVICE;NOMBRE;VENTES")},
+                {QStringLiteral("param1"), QStringLiteral("toiletteur")},
+                {QStringLiteral("param2"), QStringLiteral("dateDebut")},
+                {QStringLiteral("param3"), QStringLiteral("dateFin")},
+                {QStringLiteral("param4"), QString()},
+                {QStringLiteral("param5"), QString()},
+                {QStringLiteral("param6"), QString()},
+            });
+        m_writer.insert(
+            QStringLiteral("requete"),
+            {
+                {QStringLiteral("titreRequete"), text(DemoSalon::kStoredQueryTown)},
+                {QStringLiteral("descRequete"), text("Les clients dont l'adresse nomme une ville")},
+                {QStringLiteral("requeteSql"),
+                 QStringLiteral("SELECT nomClient, prenomClient, adresseDep FROM client"
+                                " WHERE accountId = @account AND adresseDep LIKE '%' || @param4 || '%'"
+                                " ORDER BY nomClient, prenomClient")},
+                {QStringLiteral("colEntetes"), text("NOM;PRÉNOM;ADRESSE")},
+                {QStringLiteral("param1"), QString()},
+                {QStringLiteral("param2"), QString()},
+                {QStringLiteral("param3"), QString()},
+                {QStringLiteral("param4"), QStringLiteral("Ville")},
+                {QStringLiteral("param5"), QString()},
+                {QStringLiteral("param6"), QString()},
+            });
+    }
+
+    static constexpr const char *kSalonAddress = kDemoSalonAddress;
 
     DemoWriter m_writer;
     qint64 m_account;
@@ -1432,6 +1479,16 @@ const SlotKindLook *slotKindLook(QStringView code)
             return &look;
     }
     return nullptr;
+}
+
+QStringList demoAddresses()
+{
+    QStringList addresses = {QString::fromUtf8(kDemoSalonAddress)};
+    for (const char *supplier : kSupplierAddresses)
+        addresses.append(QString::fromUtf8(supplier));
+    for (const DemoClient &client : kClients)
+        addresses.append(QString::fromUtf8(client.adresse));
+    return addresses;
 }
 
 } // namespace DemoSalon

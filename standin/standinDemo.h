@@ -3,6 +3,7 @@
 #include "standinStore.h"
 
 #include <QDate>
+#include <QStringList>
 #include <QStringView>
 
 #include <span>
@@ -15,6 +16,10 @@ inline constexpr auto kAdminPassword = "velours2024";
 inline constexpr auto kIdKey = "pdv-idkey-5c1e";
 inline constexpr auto kToken = "pdv-token-93ab";
 inline constexpr int kUnpaidInvoices = 2;
+// The stored queries of the export screen: the sales by care service (groomer and
+// dates), the clients of a town (one free field, "Ville").
+inline constexpr auto kStoredQueryServices = "Ventes par service";
+inline constexpr auto kStoredQueryTown = "Clients d'une ville";
 // The salon is drawn from this seed, so a given day always gives the same salon.
 inline constexpr quint32 kRandomSeed = 20240915;
 // Days of appointments on each side of the seeding day.
@@ -33,6 +38,9 @@ struct SlotKindLook
 std::span<const SlotKindLook> slotKindLooks();
 // The look of a kind, or null for a kind the salon has none for.
 const SlotKindLook *slotKindLook(QStringView code);
+// The addresses of the demo salon: its own, its suppliers', its clients'. The
+// stand-in's maps services know them.
+QStringList demoAddresses();
 } // namespace DemoSalon
 
 // Fills the demo salon (parameters, statuses, groomers, catalogue, clients and

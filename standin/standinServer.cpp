@@ -42,6 +42,23 @@ quint16 StandinServer::listen(const QHostAddress &address, quint16 port)
     return m_http.listen(address, port);
 }
 
+void StandinServer::addGetEndpoint(const QString &path, StandinQueryHandler handler)
+{
+    m_getEndpoints.insert(path, std::move(handler));
+    m_http.route(path, QHttpServerRequest::Method::Get, [this, path](const QHttpServerRequest &request) {
+        const StandinResponse r = handleGet(path, request.url().query(QUrl::FullyEncoded).toUtf8());
+        return QHttpServerResponse(r.contentType, r.body, QHttpServerResponse::StatusCode(r.status));
+    });
+}
+
+StandinResponse StandinServer::handleGet(const QString &path, const QByteArray &query)
+{
+    const auto it = m_getEndpoints.constFind(path);
+    if (it == m_getEndpoints.constEnd())
+        return StandinResponse::text(QStringLiteral("not found"), 404);
+    return (*it)(decodeForm(query));
+}
+
 StandinResponse StandinServer::handle(const QString &script, const QByteArray &body)
 {
     const auto it = m_scripts.constFind(script);

@@ -37,6 +37,9 @@ struct StandinResponse
 enum class KeyPolicy { Required, None };
 
 using StandinHandler = std::function<StandinResponse(const StandinRequest &, StandinStore &)>;
+// An endpoint of an outside service that the stand-in also plays (the maps
+// services): a GET whose query is read as a form ("+" a blank, %XX bytes).
+using StandinQueryHandler = std::function<StandinResponse(const FormFields &query)>;
 
 class StandinServer
 {
@@ -45,12 +48,16 @@ public:
 
     void addScript(const QString &name, KeyPolicy policy, StandinHandler handler);
     bool hasScript(const QString &name) const { return m_scripts.contains(name); }
+    // A GET endpoint at `path` (such as "/maps/api/distancematrix/json").
+    void addGetEndpoint(const QString &path, StandinQueryHandler handler);
 
     // Listens on a loopback address only; returns the port, 0 on failure.
     quint16 listen(const QHostAddress &address, quint16 port);
 
     // Handles one request as the HTTP route does (for tests and the route itself).
     StandinResponse handle(const QString &script, const QByteArray &body);
+    // Answers a GET endpoint with its encoded query (without "?").
+    StandinResponse handleGet(const QString &path, const QByteArray &query);
 
 private:
     struct Script
@@ -61,6 +68,7 @@ private:
     StandinStore &m_store;
     QHttpServer m_http;
     QHash<QString, Script> m_scripts;
+    QHash<QString, StandinQueryHandler> m_getEndpoints;
 };
 
 // Registers every script the stand-in answers.

@@ -53,6 +53,15 @@ ICONS = {
     "note-text": ("note-text", False),
     "map": ("map", False),
     "power": ("power", False),
+    # The expense editor: save, tax and distance computations, address search, reference hint.
+    "content-save": ("content-save", False),
+    "calculator": ("calculator", False),
+    "car": ("car", False),
+    "map-marker": ("map-marker", False),
+    "information-outline": ("information-outline", False),
+    # The export screen.
+    "download": ("download", False),
+    "contacts": ("account-box", False),
 }
 
 def main():

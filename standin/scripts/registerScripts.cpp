@@ -52,6 +52,17 @@ void registerGetSoinsByRaceToiletteur(StandinServer &server);
 void registerGetSoinsExtra(StandinServer &server);
 void registerGetCaseHoraireByClientV1(StandinServer &server);
 void registerUpdateFicheRDV_V4b(StandinServer &server);
+// Expense editor; the maps services (distances, places) of the demo.
+void registerGetCatDepense(StandinServer &server);
+void registerGetDepenseById(StandinServer &server);
+void registerUpdateDepense(StandinServer &server);
+void registerMapsServices(StandinServer &server);
+// Export screen: stored queries and extractions.
+void registerGetRequete(StandinServer &server);
+void registerGetStatsCaseHoraireV1(StandinServer &server);
+void registerGetStatsCaseHoraireRevenus(StandinServer &server);
+void registerGetStatsDepense(StandinServer &server);
+void registerGetStatsCustom(StandinServer &server);
 
 // Each area of the service registers its scripts here.
 void registerStandinScripts(StandinServer &server)
@@ -102,5 +113,16 @@ void registerStandinScripts(StandinServer &server)
     registerGetSoinsExtra(server);
     registerGetCaseHoraireByClientV1(server);
     registerUpdateFicheRDV_V4b(server);
+    // Expense editor; the maps services (distances, places) of the demo.
+    registerGetCatDepense(server);
+    registerGetDepenseById(server);
+    registerUpdateDepense(server);
+    registerMapsServices(server);
+    // Export screen: stored queries and extractions.
+    registerGetRequete(server);
+    registerGetStatsCaseHoraireV1(server);
+    registerGetStatsCaseHoraireRevenus(server);
+    registerGetStatsDepense(server);
+    registerGetStatsCustom(server);
     Q_UNUSED(server);
 }

@@ -1,0 +1,242 @@
+#include "expenses_exports/depenseModel.h"
+
+#include "foundation/serviceClient.h"
+#include "foundation/utils.h"
+
+namespace {
+
+const QString kZero = QStringLiteral("0.00");
+
+// Rounding to the cent: the fixed-point text with two decimals read back.
+double round2(double value)
+{
+    return readDecimal(roundedText(value, 2)).value_or(0.0);
+}
+
+// The money text of a computed number.
+QString moneyOf(double value)
+{
+    return getMoneyFormat(numberText(value));
+}
+
+// The number of a field; a text that is no number counts as 0.
+double numberOf(const QString &text)
+{
+    return readDecimal(text).value_or(0.0);
+}
+
+} // namespace
+
+DepenseModel::DepenseModel(const QString &idDepense, const QString &licenseKey, const ParamAppInfo &params,
+                           const QDate &today)
+    : m_idDepense(idDepense)
+    , m_licenseKey(licenseKey)
+    , m_params(params)
+    , m_today(today.toString(QStringLiteral("yyyy-MM-dd")))
+{
+    if (needsLoad()) {
+        m_title = QString::fromUtf8(DepenseTexts::kTitleEdit);
+        return;
+    }
+    form.montant = kZero;
+    form.montantTotal = kZero;
+    form.tvq = kZero;
+    form.tps = kZero;
+    form.distanceKm = kZero;
+    form.dateDepense = m_today;
+    form.pointDepart = m_params.adresseInitiale.value_or(QString());
+    m_title = QString::fromUtf8(DepenseTexts::kTitleNew);
+}
+
+FormFields DepenseModel::categoriesRequest() const
+{
+    return {{QStringLiteral("license"), m_licenseKey}};
+}
+
+FormFields DepenseModel::loadRequest() const
+{
+    return {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idDepense"), m_idDepense}};
+}
+
+void DepenseModel::applyLoad(const std::optional<DepenseInfo> &record)
+{
+    if (!record) {
+        m_idDepense = QStringLiteral("0");
+        return;
+    }
+    form.dateDepense = record->dateDepense.value_or(QString());
+    form.montant = getMoneyFormat(record->montantDepense);
+    form.montantTotal = getMoneyFormat(record->montantTotal);
+    form.tps = getMoneyFormat(record->montantTps);
+    form.tvq = getMoneyFormat(record->montantTvq);
+    form.distanceKm = getMoneyFormat(record->km);
+    form.descDepense = record->descDepense.value_or(QString());
+    form.pointDepart = record->adresseDep.value_or(QString());
+    form.pointArrivee = record->adresseDest.value_or(QString());
+    form.refNum = record->refNum.value_or(QString());
+    if (record->retourDomicile == QLatin1String("1"))
+        form.retourDomicile = true;
+    loading = false;
+    modified = false;
+}
+
+void DepenseModel::formatNumbers()
+{
+    form.montant = getMoneyFormat(form.montant);
+    form.tps = getMoneyFormat(form.tps);
+    form.montantTotal = getMoneyFormat(form.montantTotal);
+    form.tvq = getMoneyFormat(form.tvq);
+    form.distanceKm = getMoneyFormat(form.distanceKm);
+}
+
+void DepenseModel::addTaxes()
+{
+    const double m = numberOf(getMoneyFormat(form.montant));
+    const double tps = round2(m * fixedExpenseTaxRates::kTps);
+    const double tvq = round2(m * fixedExpenseTaxRates::kTvq);
+    form.montant = moneyOf(m);
+    form.montantTotal = moneyOf(m + tps + tvq);
+    form.tps = moneyOf(tps);
+    form.tvq = moneyOf(tvq);
+}
+
+void DepenseModel::removeTaxes()
+{
+    const double t = numberOf(getMoneyFormat(form.montantTotal));
+    form.montant = moneyOf(round2(t / fixedExpenseTaxRates::kOnePlusRates));
+    addTaxes();
+}
+
+void DepenseModel::clearTps()
+{
+    form.tps = kZero;
+    afterDeleteTaxe();
+}
+
+void DepenseModel::clearTvq()
+{
+    form.tvq = kZero;
+    afterDeleteTaxe();
+}
+
+void DepenseModel::afterDeleteTaxe()
+{
+    form.montantTotal = moneyOf(numberOf(form.montant) + numberOf(form.tps) + numberOf(form.tvq));
+}
+
+bool DepenseModel::verifyMontants() const
+{
+    const double sum = numberOf(form.montant) + numberOf(form.tps) + numberOf(form.tvq);
+    return numberOf(form.montantTotal) == round2(sum);
+}
+
+QString DepenseModel::amountsError() const
+{
+    return verifyMontants() ? QString() : QString::fromUtf8(DepenseTexts::kAmountsInconsistent);
+}
+
+bool DepenseModel::startDistance()
+{
+    distanceAller = 0.0;
+    distanceRetour = 0.0;
+    if (form.pointDepart.isEmpty() || form.pointArrivee.isEmpty()) {
+        form.distanceKm = kZero;
+        return false;
+    }
+    return true;
+}
+
+QStringList DepenseModel::applyDistance(const DistanceMatrixOutcome &outcome)
+{
+    using Kind = DistanceMatrixOutcome::Kind;
+    QStringList toasts;
+    double distance = 0.0;
+    switch (outcome.kind) {
+    case Kind::Failed:
+        // "Distance KM" keeps its value.
+        toasts.append(outcome.failure == DistanceMatrixOutcome::Failure::NoDistance
+                          ? QString::fromUtf8(DepenseTexts::kNoDistance)
+                          : QString::fromUtf8(kNoAnswerText));
+        return toasts;
+    case Kind::AddressRejected: {
+        const QString message = QString::fromUtf8(DepenseTexts::kInvalidAddress);
+        for (const bool flagged : {outcome.destinationNotFound, outcome.originNotFound,
+                                   outcome.destinationInvalid, outcome.originInvalid}) {
+            if (flagged)
+                toasts.append(message);
+        }
+        // A rejection that names no address still tells why the distance is 0.
+        if (outcome.namesNoAddress())
+            toasts.append(message);
+        break;
+    }
+    case Kind::Distance:
+        distance = outcome.kilometres;
+        break;
+    }
+    distanceAller = distance;
+    distanceRetour = form.retourDomicile ? distance : 0.0;
+    form.distanceKm = moneyOf(distanceAller + distanceRetour);
+    return toasts;
+}
+
+QDate DepenseModel::datePickerStart(const QDate &today) const
+{
+    const QDate date = readServiceDay(QString(form.dateDepense + m_today).left(10));
+    if (!date.isValid() || date < datePickerFirst() || date > datePickerLast())
+        return today;
+    return date;
+}
+
+void DepenseModel::setPickedDate(const QDate &date)
+{
+    form.dateDepense = date.toString(QStringLiteral("yyyy-MM-dd"));
+    modified = true;
+}
+
+DepenseModel::SaveStep DepenseModel::prepareSave()
+{
+    if (!modified)
+        return SaveStep::CloseCancelled;
+    formatNumbers();
+    if (form.montantTotal == kZero && form.tps == kZero && form.tvq == kZero)
+        form.montantTotal = form.montant;
+    else if (form.montant == kZero && form.tps == kZero && form.tvq == kZero)
+        form.montant = form.montantTotal;
+    if (!verifyMontants())
+        return SaveStep::Invalid;
+    return SaveStep::Send;
+}
+
+FormFields DepenseModel::saveRequest() const
+{
+    return {
+        {QStringLiteral("license"), m_licenseKey},
+        {QStringLiteral("idDepense"), m_idDepense},
+        {QStringLiteral("retourDom"), form.retourDomicile ? QStringLiteral("1") : QStringLiteral("0")},
+        {QStringLiteral("descDepense"), form.descDepense},
+        {QStringLiteral("idCatDepense"), QStringLiteral("0")},
+        {QStringLiteral("dateDepense"), form.dateDepense},
+        {QStringLiteral("montantDepense"), form.montant},
+        {QStringLiteral("montantTotalDepense"), form.montantTotal},
+        {QStringLiteral("tpsDepense"), form.tps},
+        {QStringLiteral("tvqDepense"), form.tvq},
+        {QStringLiteral("adresseDep"), form.pointDepart},
+        {QStringLiteral("adresseDest"), form.pointArrivee},
+        {QStringLiteral("refNum"), form.refNum},
+        {QStringLiteral("km"), form.distanceKm},
+    };
+}
+
+DepenseModel::SaveReply DepenseModel::saveReply(const QString &answerText)
+{
+    switch (saveStatus(answerText)) {
+    case SaveStatus::Success:
+        return {true, QString()};
+    case SaveStatus::Duplicate:
+        return {false, QString::fromUtf8(DepenseTexts::kDuplicate)};
+    case SaveStatus::Failure:
+        break;
+    }
+    return {false, saveFailureToast(answerText)};
+}

@@ -1,0 +1,508 @@
+#include "expenses_exports/depensePage.h"
+
+#include "foundation/appIcons.h"
+#include "foundation/calendarApp.h"
+#include "foundation/datePicker.h"
+#include "foundation/dialogs.h"
+#include "foundation/loadingOverlay.h"
+#include "foundation/serviceClient.h"
+#include "foundation/unsavedChangesGuard.h"
+#include "platform/clock.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kAppBarHeight = 56;
+const QColor kErrorRed = QColor::fromRgba(0xFFD32F2F);
+const QColor kIconGrey = QColor::fromRgba(0xFF616161);
+
+QToolButton *barButton(const QString &icon, const QString &toolTip, const QString &name, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(appIcon(icon, Qt::white));
+    button->setIconSize(QSize(24, 24));
+    button->setFixedSize(48, 48);
+    button->setAutoRaise(true);
+    button->setToolTip(toolTip);
+    button->setAccessibleName(toolTip);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+// A button beside a field: an icon, its text as tooltip.
+QToolButton *fieldButton(const QString &icon, const QString &text, const QString &name, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(appIcon(icon, CalendarApp::kPrimaryColor));
+    button->setIconSize(QSize(24, 24));
+    button->setFixedSize(40, 40);
+    button->setAutoRaise(true);
+    button->setToolTip(text);
+    button->setAccessibleName(text);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QLineEdit *lineField(const QString &name, QWidget *parent, bool readOnly = false, bool italic = false)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setReadOnly(readOnly);
+    QFont font = field->font();
+    font.setItalic(italic);
+    field->setFont(font);
+    field->setMinimumHeight(36);
+    return field;
+}
+
+QPlainTextEdit *textArea(const QString &name, QWidget *parent)
+{
+    auto *area = new QPlainTextEdit(parent);
+    area->setObjectName(name);
+    area->setTabChangesFocus(true);
+    area->setFixedHeight(64);
+    return area;
+}
+
+// A field under its caption, with its buttons on the right and, for the
+// money fields, the validator's message under it.
+QWidget *fieldBlock(const QString &caption, QWidget *input, const QList<QWidget *> &buttons, QLabel **error,
+                    QWidget *parent)
+{
+    auto *block = new QWidget(parent);
+    auto *layout = new QVBoxLayout(block);
+    layout->setContentsMargins(0, 4, 0, 4);
+    layout->setSpacing(2);
+    auto *label = new QLabel(caption, block);
+    label->setObjectName(input->objectName() + QStringLiteral("Caption"));
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(CalendarApp::kPrimaryColor.name()));
+    layout->addWidget(label);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(4);
+    row->addWidget(input, 1);
+    for (QWidget *button : buttons)
+        row->addWidget(button, 0, Qt::AlignVCenter);
+    layout->addLayout(row);
+    if (error) {
+        *error = new QLabel(block);
+        (*error)->setObjectName(input->objectName() + QStringLiteral("Error"));
+        (*error)->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(kErrorRed.name()));
+        (*error)->hide();
+        layout->addWidget(*error);
+    }
+    return block;
+}
+
+QHBoxLayout *pairRow(QWidget *left, QWidget *right)
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(16);
+    row->addWidget(left, 1);
+    row->addWidget(right, 1);
+    return row;
+}
+
+void setTextIfChanged(QLineEdit *field, const QString &text)
+{
+    if (field->text() != text)
+        field->setText(text);
+}
+
+void setTextIfChanged(QPlainTextEdit *area, const QString &text)
+{
+    if (area->toPlainText() != text)
+        area->setPlainText(text);
+}
+
+} // namespace
+
+DepensePage::DepensePage(const QString &idDepense, const QString &licenseKey, const ParamAppInfo &params,
+                         QWidget *parent)
+    : Page(parent)
+    , m_model(idDepense, licenseKey, params, Clock::today())
+{
+    setObjectName(QStringLiteral("depensePage"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("DepensePage { background: white; }"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    buildAppBar(outer);
+    buildForm(outer);
+    m_overlay = new LoadingOverlay(m_formArea);
+
+    // Start-up: the categories, the back handler, then the expense or a new one.
+    getData_fillListCatDepense();
+    m_guard = new UnsavedChangesGuard(this, EditorKind::Expense, [this] { saveDepense(); });
+    setLoading(false);
+    showForm();
+    if (m_model.needsLoad())
+        fillInfoDepense();
+}
+
+DepensePage::~DepensePage()
+{
+    // The fields go before the page: their last focus change finds no page.
+    for (QLineEdit *field : {m_date, m_montant, m_tps, m_montantTotal, m_tvq, m_distance})
+        field->removeEventFilter(this);
+}
+
+bool DepensePage::isModified() const
+{
+    return m_model.modified;
+}
+
+void DepensePage::buildAppBar(QVBoxLayout *outer)
+{
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("appBar"));
+    bar->setFixedHeight(kAppBarHeight);
+    bar->setAttribute(Qt::WA_StyledBackground, true);
+    bar->setStyleSheet(QStringLiteral("QWidget#appBar { background: %1; }"
+                                      "QToolButton { border: none; border-radius: 24px; }"
+                                      "QToolButton:hover { background: rgba(255, 255, 255, 40); }")
+                           .arg(CalendarApp::kPrimaryColor.name()));
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(4, 0, 4, 0);
+    layout->setSpacing(0);
+
+    auto *back = barButton(QStringLiteral("arrow-left"), QStringLiteral("Retour"), QStringLiteral("backArrow"), bar);
+    connect(back, &QToolButton::clicked, this, &DepensePage::onLeavePage);
+    layout->addWidget(back);
+
+    m_title = new QLabel(m_model.title(), bar);
+    m_title->setObjectName(QStringLiteral("title"));
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setStyleSheet(QStringLiteral("color: white; font-size: 20px; font-weight: 500; padding-left: 16px;"));
+    layout->addWidget(m_title, 1);
+
+    auto *saveText = new QPushButton(QStringLiteral("enreg."), bar);
+    saveText->setObjectName(QStringLiteral("saveText"));
+    saveText->setFlat(true);
+    saveText->setCursor(Qt::PointingHandCursor);
+    saveText->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 15px; font-weight: 500;"
+                                           " border: none; padding: 8px 12px; background: transparent; }"));
+    connect(saveText, &QPushButton::clicked, this, &DepensePage::saveDepense);
+    layout->addWidget(saveText);
+
+    auto *saveIcon = barButton(QStringLiteral("content-save"), QStringLiteral("ENREGISTRER"),
+                               QStringLiteral("saveIcon"), bar);
+    connect(saveIcon, &QToolButton::clicked, this, &DepensePage::saveDepense);
+    layout->addWidget(saveIcon);
+    outer->addWidget(bar);
+}
+
+void DepensePage::buildForm(QVBoxLayout *outer)
+{
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_formArea = scroll;
+
+    auto *form = new QWidget;
+    form->setObjectName(QStringLiteral("form"));
+    form->setAttribute(Qt::WA_StyledBackground, true);
+    form->setStyleSheet(QStringLiteral("QWidget#form { background: white; }"));
+    auto *layout = new QVBoxLayout(form);
+    layout->setContentsMargins(16, 12, 16, 16);
+    layout->setSpacing(6);
+
+    // Row 1: the date (a tap opens the picker) and the reference number.
+    m_date = lineField(QStringLiteral("dateDepense"), form, true);
+    m_date->setCursor(Qt::PointingHandCursor);
+    m_date->installEventFilter(this);
+    m_refNum = lineField(QStringLiteral("refNum"), form, false, true);
+    m_refNum->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    const QString refHint = QStringLiteral("Numéro de référence pour vos dossiers");
+    m_refNum->setPlaceholderText(refHint);
+    auto *refInfo = new QLabel(form);
+    refInfo->setObjectName(QStringLiteral("refNumInfo"));
+    refInfo->setPixmap(appIconPixmap(QStringLiteral("information-outline"), kIconGrey, 22, devicePixelRatioF()));
+    refInfo->setToolTip(refHint);
+    layout->addLayout(pairRow(fieldBlock(QStringLiteral("Date dépense"), m_date, {}, nullptr, form),
+                              fieldBlock(QStringLiteral("No Réf."), m_refNum, {refInfo}, nullptr, form)));
+
+    // Row 2: the description.
+    m_description = textArea(QStringLiteral("descDepense"), form);
+    layout->addWidget(fieldBlock(QStringLiteral("Description de la dépense"), m_description, {}, nullptr, form));
+
+    // Rows 3 and 4: the amount and its TPS, the total and its TVQ.
+    const QString taxesText = QStringLiteral("Calculer les taxes");
+    m_montant = lineField(QStringLiteral("montant"), form);
+    auto *addTaxes = fieldButton(QStringLiteral("calculator"), taxesText, QStringLiteral("addTaxes"), form);
+    m_tps = lineField(QStringLiteral("tps"), form, true, true);
+    auto *clearTps = fieldButton(QStringLiteral("close"), QStringLiteral("Effacer la TPS"), QStringLiteral("clearTps"), form);
+    m_montantTotal = lineField(QStringLiteral("montantTotal"), form);
+    auto *removeTaxes = fieldButton(QStringLiteral("calculator"), taxesText, QStringLiteral("removeTaxes"), form);
+    m_tvq = lineField(QStringLiteral("tvq"), form, true, true);
+    auto *clearTvq = fieldButton(QStringLiteral("close"), QStringLiteral("Effacer la TVQ"), QStringLiteral("clearTvq"), form);
+    QLabel *errors[4] = {};
+    layout->addLayout(pairRow(fieldBlock(QStringLiteral("Montant"), m_montant, {addTaxes}, &errors[0], form),
+                              fieldBlock(QStringLiteral("TPS"), m_tps, {clearTps}, &errors[1], form)));
+    layout->addLayout(pairRow(fieldBlock(QStringLiteral("Montant total"), m_montantTotal, {removeTaxes}, &errors[2], form),
+                              fieldBlock(QStringLiteral("TVQ"), m_tvq, {clearTvq}, &errors[3], form)));
+    m_amountErrors = {errors[0], errors[1], errors[2], errors[3]};
+
+    // Rows 5 and 6: the two addresses.
+    m_pointDepart = textArea(QStringLiteral("pointDepart"), form);
+    m_pointArrivee = textArea(QStringLiteral("pointArrivee"), form);
+    layout->addWidget(fieldBlock(QStringLiteral("Point départ"), m_pointDepart, {}, nullptr, form));
+    layout->addWidget(fieldBlock(QStringLiteral("Point arrivée"), m_pointArrivee, {}, nullptr, form));
+
+    // Row 7: the return home and the distance.
+    m_retour = new QCheckBox(QStringLiteral("Retour à domicile"), form);
+    m_retour->setObjectName(QStringLiteral("retourDomicile"));
+    m_distance = lineField(QStringLiteral("distanceKm"), form);
+    auto *distanceButton = fieldButton(QStringLiteral("car"), QStringLiteral("Calcul Kilométrage"),
+                                       QStringLiteral("calculDistance"), form);
+    auto *retourBlock = new QWidget(form);
+    auto *retourLayout = new QVBoxLayout(retourBlock);
+    retourLayout->setContentsMargins(0, 18, 0, 4);
+    retourLayout->addWidget(m_retour);
+    layout->addLayout(pairRow(retourBlock, fieldBlock(QStringLiteral("Distance KM"), m_distance, {distanceButton}, nullptr, form)));
+    layout->addStretch(1);
+    scroll->setWidget(form);
+    outer->addWidget(scroll, 1);
+
+    // Signed decimal keyboards, and the formatting when one of them loses the focus.
+    for (QLineEdit *number : {m_montant, m_tps, m_montantTotal, m_tvq, m_distance}) {
+        number->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        number->installEventFilter(this);
+    }
+
+    // The user's edits go to the model and set the modified flag.
+    const auto bindLine = [this](QLineEdit *field, QString DepenseForm::*member) {
+        connect(field, &QLineEdit::textEdited, this, [this, member](const QString &text) {
+            m_model.form.*member = text;
+            setModified();
+        });
+    };
+    bindLine(m_refNum, &DepenseForm::refNum);
+    bindLine(m_montant, &DepenseForm::montant);
+    bindLine(m_montantTotal, &DepenseForm::montantTotal);
+    bindLine(m_distance, &DepenseForm::distanceKm);
+    const auto bindArea = [this](QPlainTextEdit *area, QString DepenseForm::*member) {
+        connect(area, &QPlainTextEdit::textChanged, this, [this, area, member] {
+            if (m_showing)
+                return;
+            m_model.form.*member = area->toPlainText();
+            setModified();
+        });
+    };
+    bindArea(m_description, &DepenseForm::descDepense);
+    bindArea(m_pointDepart, &DepenseForm::pointDepart);
+    bindArea(m_pointArrivee, &DepenseForm::pointArrivee);
+    connect(m_retour, &QCheckBox::toggled, this, [this](bool checked) {
+        if (m_showing)
+            return;
+        m_model.form.retourDomicile = checked;
+        setModified();
+    });
+
+    // The computing buttons change fields without setting the modified flag.
+    connect(addTaxes, &QToolButton::clicked, this, [this] {
+        m_model.addTaxes();
+        showForm();
+    });
+    connect(removeTaxes, &QToolButton::clicked, this, [this] {
+        m_model.removeTaxes();
+        showForm();
+    });
+    connect(clearTps, &QToolButton::clicked, this, [this] {
+        m_model.clearTps();
+        showForm();
+    });
+    connect(clearTvq, &QToolButton::clicked, this, [this] {
+        m_model.clearTvq();
+        showForm();
+    });
+    connect(distanceButton, &QToolButton::clicked, this, &DepensePage::calculateDistanceKm);
+}
+
+bool DepensePage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_date && event->type() == QEvent::MouseButtonRelease && !m_model.loading) {
+        openDatePicker();
+        return true;
+    }
+    if (event->type() == QEvent::FocusOut
+        && (watched == m_montant || watched == m_tps || watched == m_montantTotal || watched == m_tvq
+            || watched == m_distance))
+        onFocusChange(false);
+    return Page::eventFilter(watched, event);
+}
+
+void DepensePage::onFocusChange(bool hasFocus)
+{
+    if (hasFocus)
+        return;
+    m_model.formatNumbers();
+    showForm();
+}
+
+void DepensePage::showForm()
+{
+    m_showing = true;
+    const DepenseForm &form = m_model.form;
+    setTextIfChanged(m_date, form.dateDepense);
+    setTextIfChanged(m_refNum, form.refNum);
+    setTextIfChanged(m_description, form.descDepense);
+    setTextIfChanged(m_montant, form.montant);
+    setTextIfChanged(m_tps, form.tps);
+    setTextIfChanged(m_montantTotal, form.montantTotal);
+    setTextIfChanged(m_tvq, form.tvq);
+    setTextIfChanged(m_pointDepart, form.pointDepart);
+    setTextIfChanged(m_pointArrivee, form.pointArrivee);
+    setTextIfChanged(m_distance, form.distanceKm);
+    m_retour->setChecked(form.retourDomicile);
+    m_title->setText(m_model.title());
+    m_showing = false;
+}
+
+void DepensePage::showAmountErrors(bool shown)
+{
+    const QString message = shown ? m_model.amountsError() : QString();
+    for (QLabel *error : std::as_const(m_amountErrors)) {
+        error->setText(message);
+        error->setVisible(!message.isEmpty());
+    }
+}
+
+void DepensePage::setLoading(bool loading)
+{
+    m_model.loading = loading;
+    m_overlay->setActive(loading);
+}
+
+void DepensePage::setModified()
+{
+    m_model.modified = true;
+    m_guard->setModified(true);
+}
+
+void DepensePage::getData_fillListCatDepense()
+{
+    ServiceClient::instance().post(QString::fromLatin1(kGetCatDepenseScript), m_model.categoriesRequest(), this,
+                                   [this](const ServiceAnswer &answer) {
+                                       if (auto records = recordListAnswer<CatDepenseInfo>(answer, StatusCheck::Any))
+                                           m_model.categories = std::move(*records);
+                                   });
+}
+
+void DepensePage::fillInfoDepense()
+{
+    ServiceClient::instance().post(
+        QString::fromLatin1(kGetDepenseByIdScript), m_model.loadRequest(), this, [this](const ServiceAnswer &answer) {
+            const auto record = singleRecordAnswer<DepenseInfo>(answer, StatusCheck::Any);
+            if (!record)
+                return; // no answer, or not a list of expenses: the form stays as it is
+            if (*record)
+                closeKeyboard(this);
+            m_model.applyLoad(*record);
+            m_overlay->setActive(m_model.loading);
+            m_guard->setModified(m_model.modified);
+            showForm();
+        });
+}
+
+void DepensePage::openDatePicker()
+{
+    const QDate today = Clock::today();
+    QPointer<DepensePage> self(this);
+    showDatePicker(this, m_model.datePickerStart(today), DepenseModel::datePickerFirst(),
+                   DepenseModel::datePickerLast(), [self](const QDate &date) {
+                       if (!self)
+                           return;
+                       self->m_model.setPickedDate(date);
+                       self->setModified();
+                       self->showForm();
+                   });
+}
+
+void DepensePage::calculateDistanceKm()
+{
+    if (m_model.loading)
+        return;
+    if (!m_model.startDistance()) {
+        showForm();
+        return;
+    }
+    calculDistance();
+}
+
+void DepensePage::calculDistance()
+{
+    setLoading(true);
+    distanceMatrixRequest(m_model.form.pointDepart, m_model.form.pointArrivee, this,
+                          [this](const DistanceMatrixOutcome &outcome) {
+                              const QStringList toasts = m_model.applyDistance(outcome);
+                              for (const QString &toast : toasts)
+                                  textToast(this, toast);
+                              showForm();
+                              setLoading(false);
+                          });
+}
+
+void DepensePage::saveDepense()
+{
+    if (m_saveGate.isBusy() || isClosing())
+        return; // one save at a time
+    switch (m_model.prepareSave()) {
+    case DepenseModel::SaveStep::CloseCancelled:
+        closePage(QString::fromLatin1(kEditorCancel));
+        return;
+    case DepenseModel::SaveStep::Invalid:
+        showForm();
+        showAmountErrors(true);
+        return;
+    case DepenseModel::SaveStep::Send:
+        break;
+    }
+    showForm();
+    showAmountErrors(false);
+    updateDepense();
+}
+
+void DepensePage::updateDepense()
+{
+    if (!m_saveGate.begin())
+        return;
+    setLoading(true);
+    ServiceClient::instance().post(
+        QString::fromLatin1(kUpdateDepenseScript), m_model.saveRequest(), this, [this](const ServiceAnswer &answer) {
+            m_saveGate.end();
+            setLoading(false);
+            const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
+            if (!text) {
+                // A save that timed out may have reached the service.
+                if (answer.timedOut)
+                    textToastBottom(this, QString::fromUtf8(kSaveOutcomeUnknownText));
+                return;
+            }
+            const DepenseModel::SaveReply reply = DepenseModel::saveReply(*text);
+            if (reply.close) {
+                closePage(QString::fromLatin1(DepenseTexts::kSaved));
+                return;
+            }
+            textToast(this, reply.toast);
+        });
+}
+
+void DepensePage::onLeavePage()
+{
+    m_guard->onLeavePage();
+}

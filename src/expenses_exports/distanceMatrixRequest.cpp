@@ -1,0 +1,97 @@
+#include "expenses_exports/distanceMatrixRequest.h"
+
+#include "foundation/formCodec.h"
+#include "platform/appSettings.h"
+
+namespace {
+
+const QLatin1String kNotFound("NOT_FOUND");
+const QLatin1String kInvalidRequest("INVALID_REQUEST");
+const QLatin1String kDestinationNotFoundProbe("\"destination_addresses\" : [ \"\" ]");
+const QLatin1String kOriginNotFoundProbe("\"origin_addresses\" : [ \"\" ]");
+const QLatin1String kDestinationInvalidProbe("\"destination_addresses\" : []");
+const QLatin1String kOriginInvalidProbe("\"origin_addresses\" : []");
+
+DistanceMatrixOutcome failed(DistanceMatrixOutcome::Failure failure)
+{
+    DistanceMatrixOutcome outcome;
+    outcome.kind = DistanceMatrixOutcome::Kind::Failed;
+    outcome.failure = failure;
+    return outcome;
+}
+
+} // namespace
+
+QByteArray distanceMatrixQueryValue(const QString &text)
+{
+    const QStringList words = text.split(QLatin1Char(' '));
+    QByteArray value;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (i > 0)
+            value += '+';
+        value += percentEncode(words.at(i));
+    }
+    return value;
+}
+
+QUrl distanceMatrixUrl(const QString &baseUrl, const QString &origin, const QString &destination,
+                       const QString &apiKey)
+{
+    QString base = baseUrl;
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    const QByteArray address = base.toUtf8() + kDistanceMatrixPath + "?units=metric&origins="
+        + distanceMatrixQueryValue(origin) + "&destinations=" + distanceMatrixQueryValue(destination)
+        + "&key=" + distanceMatrixQueryValue(apiKey);
+    return QUrl::fromEncoded(address, QUrl::StrictMode);
+}
+
+DistanceMatrixOutcome classifyDistanceMatrixAnswer(const QString &text)
+{
+    DistanceMatrixOutcome outcome;
+    if (text.contains(kNotFound)) {
+        outcome.kind = DistanceMatrixOutcome::Kind::AddressRejected;
+        outcome.failure = DistanceMatrixOutcome::Failure::None;
+        outcome.destinationNotFound = text.contains(kDestinationNotFoundProbe);
+        outcome.originNotFound = text.contains(kOriginNotFoundProbe);
+        return outcome;
+    }
+    if (text.contains(kInvalidRequest)) {
+        outcome.kind = DistanceMatrixOutcome::Kind::AddressRejected;
+        outcome.failure = DistanceMatrixOutcome::Failure::None;
+        outcome.destinationInvalid = text.contains(kDestinationInvalidProbe);
+        outcome.originInvalid = text.contains(kOriginInvalidProbe);
+        return outcome;
+    }
+    std::optional<DistanceMatrixInfo> info = DistanceMatrixInfo::fromJsonText(text);
+    if (!info || info->elements.isEmpty() || !info->elements.first().distance.value)
+        return failed(DistanceMatrixOutcome::Failure::NoDistance);
+    outcome.kind = DistanceMatrixOutcome::Kind::Distance;
+    outcome.failure = DistanceMatrixOutcome::Failure::None;
+    outcome.kilometres = double(*info->elements.first().distance.value) / 1000.0;
+    outcome.answer = std::move(info);
+    return outcome;
+}
+
+DistanceMatrixOutcome distanceMatrixOutcome(const ServiceAnswer &answer)
+{
+    if (answer.timedOut)
+        return failed(DistanceMatrixOutcome::Failure::TimedOut);
+    if (!answer.answered)
+        return failed(DistanceMatrixOutcome::Failure::NoAnswer);
+    if (!answer.text)
+        return failed(DistanceMatrixOutcome::Failure::NoDistance);
+    return classifyDistanceMatrixAnswer(*answer.text);
+}
+
+void distanceMatrixRequest(const QString &origin, const QString &destination, QObject *context,
+                           std::function<void(const DistanceMatrixOutcome &)> done)
+{
+    const AppSettings &settings = AppSettings::instance();
+    const QUrl url = distanceMatrixUrl(settings.mapsBaseUrl, origin, destination, settings.mapsApiKey);
+    // ServiceClient::get refuses any address but https:// and loopback http://,
+    // so the key never crosses a network in the clear.
+    ServiceClient::instance().get(url, context, [done = std::move(done)](const ServiceAnswer &answer) {
+        done(distanceMatrixOutcome(answer));
+    });
+}

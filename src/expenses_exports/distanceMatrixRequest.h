@@ -1,0 +1,94 @@
+#pragma once
+
+// The one request to the maps distance-matrix service: the driving distance
+// between one origin and one destination address, in kilometres, or which of
+// the two addresses the service could not use.
+//
+//     distanceMatrixRequest(from, to, this, [this](const DistanceMatrixOutcome &outcome) {
+//         switch (outcome.kind) { ... }
+//     });
+//
+// The raw answer text is classified before any JSON decoding, "NOT_FOUND" first:
+//
+//   destination not found  "NOT_FOUND" and  "destination_addresses" : [ "" ]
+//   origin not found       "NOT_FOUND" and  "origin_addresses" : [ "" ]
+//   destination invalid    no "NOT_FOUND", "INVALID_REQUEST" and "destination_addresses" : []
+//   origin invalid         no "NOT_FOUND", "INVALID_REQUEST" and "origin_addresses" : []
+//   distance               neither marker: the answer decoded as DistanceMatrixInfo
+//
+// The probes are those of the service's indented JSON. The two not-found flags
+// may both hold, so may the two invalid ones. A rejection whose text holds none
+// of its probes names no address. An answer with neither marker and without a
+// readable distance (a refused key, an exceeded quota, no route, an empty row
+// list, a text that is not JSON), or no answer at all, is a failed request.
+
+#include "foundation/distanceMatrixInfo.h"
+#include "foundation/serviceClient.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+// The path of the service under the maps base address.
+inline constexpr auto kDistanceMatrixPath = "/maps/api/distancematrix/json";
+
+struct DistanceMatrixOutcome
+{
+    enum class Kind {
+        Distance,        // kilometres (and the answer, with the addresses as the service wrote them)
+        AddressRejected, // "NOT_FOUND" or "INVALID_REQUEST": the flags say which address
+        Failed,          // no usable answer: see failure
+    };
+    enum class Failure {
+        None,
+        NoAnswer,   // nothing came back (refused, cut, unreachable, address not allowed)
+        TimedOut,   // nothing came back within the transfer time-out
+        NoDistance, // an answer came, but without a readable distance
+    };
+
+    Kind kind = Kind::Failed;
+    Failure failure = Failure::NoAnswer;
+
+    // AddressRejected: which probes matched ("NOT_FOUND" ones, else "INVALID_REQUEST" ones).
+    bool destinationNotFound = false;
+    bool originNotFound = false;
+    bool destinationInvalid = false;
+    bool originInvalid = false;
+
+    // Distance: the decoded answer and the first element's metres / 1000, all decimals kept.
+    std::optional<DistanceMatrixInfo> answer;
+    double kilometres = 0.0;
+
+    // True for a rejection that names neither address.
+    bool namesNoAddress() const
+    {
+        return !destinationNotFound && !originNotFound && !destinationInvalid && !originInvalid;
+    }
+};
+
+// An address as a query value: every blank "+", every byte outside
+// A-Z a-z 0-9 - _ . ~ percent-encoded in UTF-8 ("&" %26, "#" %23, "+" %2B).
+QByteArray distanceMatrixQueryValue(const QString &text);
+
+// <base>/maps/api/distancematrix/json?units=metric&origins=...&destinations=...&key=...
+// A trailing "/" of the base is dropped.
+QUrl distanceMatrixUrl(const QString &baseUrl, const QString &origin, const QString &destination,
+                       const QString &apiKey);
+
+// The classification of an answer's text (already decoded by its charset).
+DistanceMatrixOutcome classifyDistanceMatrixAnswer(const QString &text);
+// The outcome of one exchange: no answer, a time-out or an undecodable body
+// fail; the status code is not tested.
+DistanceMatrixOutcome distanceMatrixOutcome(const ServiceAnswer &answer);
+
+// Sends one GET to the maps service of the settings (mapsBaseUrl, mapsApiKey)
+// and hands its outcome to `done` on the interface thread, unless `context` is
+// given and gone. The key travels in the query: the address must be https (http
+// only on the loopback, for the stand-in), else the request is not sent and
+// fails as no answer. A hung request ends by the transfer time-out.
+void distanceMatrixRequest(const QString &origin, const QString &destination, QObject *context,
+                           std::function<void(const DistanceMatrixOutcome &)> done);

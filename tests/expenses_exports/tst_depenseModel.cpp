@@ -1,0 +1,443 @@
+// The expense editor's model: start-up values, the fixed-rate taxes, the
+// consistency of the amounts, the distance, the date picker's start, the load
+// and the save with its fourteen fields and its answers.
+#include "expenses_exports/depenseModel.h"
+
+#include <QTest>
+
+namespace {
+
+const QDate kToday(2026, 12, 16);
+
+ParamAppInfo salon()
+{
+    ParamAppInfo params;
+    params.adresseInitiale = QStringLiteral("2150, rue King Ouest, Sherbrooke (Québec) J1J 2E8");
+    params.tauxTPS = QStringLiteral("0.07"); // the expense taxes ignore the salon's rates
+    return params;
+}
+
+DepenseModel newExpense()
+{
+    return DepenseModel(QStringLiteral("0"), QStringLiteral("key-1"), salon(), kToday);
+}
+
+void setAmounts(DepenseModel &model, const QString &montant, const QString &tps, const QString &tvq,
+                const QString &total)
+{
+    model.form.montant = montant;
+    model.form.tps = tps;
+    model.form.tvq = tvq;
+    model.form.montantTotal = total;
+}
+
+QStringList amounts(const DepenseModel &model)
+{
+    return {model.form.montant, model.form.tps, model.form.tvq, model.form.montantTotal};
+}
+
+DistanceMatrixOutcome distanceOf(double kilometres)
+{
+    DistanceMatrixOutcome outcome;
+    outcome.kind = DistanceMatrixOutcome::Kind::Distance;
+    outcome.failure = DistanceMatrixOutcome::Failure::None;
+    outcome.kilometres = kilometres;
+    return outcome;
+}
+
+} // namespace
+
+class TestDepenseModel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void newExpenseStartsWithZerosTodayAndTheSalonAddress();
+    void existingExpenseWaitsForItsLoad();
+    void addTaxes_data();
+    void addTaxes();
+    void removeTaxes_data();
+    void removeTaxes();
+    void clearingATaxMakesTheTotalTheSum_data();
+    void clearingATaxMakesTheTotalTheSum();
+    void verifyMontants_data();
+    void verifyMontants();
+    void leavingANumberFieldFormatsAllFive();
+    void prepareSave_data();
+    void prepareSave();
+    void saveSendsFourteenFieldsInOrder();
+    void saveReply_data();
+    void saveReply();
+    void loadFillsTheForm();
+    void emptyLoadMakesANewExpense();
+    void emptyAddressGivesZeroWithoutRequest_data();
+    void emptyAddressGivesZeroWithoutRequest();
+    void distance_data();
+    void distance();
+    void failedDistanceKeepsTheField();
+    void datePickerStart_data();
+    void datePickerStart();
+};
+
+void TestDepenseModel::newExpenseStartsWithZerosTodayAndTheSalonAddress()
+{
+    const DepenseModel model = newExpense();
+    QCOMPARE(model.title(), QStringLiteral("Nouvelle dépense   "));
+    QCOMPARE(model.title().size(), 19);
+    QCOMPARE(amounts(model), (QStringList{"0.00", "0.00", "0.00", "0.00"}));
+    QCOMPARE(model.form.distanceKm, QStringLiteral("0.00"));
+    QCOMPARE(model.form.dateDepense, QStringLiteral("2026-12-16"));
+    QCOMPARE(model.form.pointDepart, QStringLiteral("2150, rue King Ouest, Sherbrooke (Québec) J1J 2E8"));
+    QVERIFY(model.form.pointArrivee.isEmpty());
+    QVERIFY(!model.needsLoad());
+    QVERIFY(!model.modified);
+    QCOMPARE(model.categoriesRequest(), (FormFields{{"license", "key-1"}}));
+}
+
+void TestDepenseModel::existingExpenseWaitsForItsLoad()
+{
+    const DepenseModel model(QStringLiteral("42"), QStringLiteral("key-1"), salon(), kToday);
+    QCOMPARE(model.title(), QStringLiteral("Modif. dépense      "));
+    QCOMPARE(model.title().size(), 20);
+    QVERIFY(model.needsLoad());
+    QCOMPARE(model.form, DepenseForm());
+    QCOMPARE(model.loadRequest(), (FormFields{{"license", "key-1"}, {"idDepense", "42"}}));
+}
+
+void TestDepenseModel::addTaxes_data()
+{
+    QTest::addColumn<QString>("montant");
+    QTest::addColumn<QStringList>("expected"); // montant, TPS, TVQ, total
+    QTest::newRow("100") << "100.00" << QStringList{"100.00", "5.00", "9.98", "114.98"};
+    QTest::newRow("typed with a comma") << "12,5" << QStringList{"12.50", "0.63", "1.25", "14.38"};
+    QTest::newRow("26.09") << "26.09" << QStringList{"26.09", "1.30", "2.60", "29.99"};
+    QTest::newRow("not a number") << "abc" << QStringList{"0.00", "0.00", "0.00", "0.00"};
+    QTest::newRow("negative (a refund)") << "-100" << QStringList{"-100.00", "-5.00", "-9.98", "-114.98"};
+}
+
+void TestDepenseModel::addTaxes()
+{
+    QFETCH(QString, montant);
+    QFETCH(QStringList, expected);
+    DepenseModel model = newExpense();
+    setAmounts(model, montant, QStringLiteral("1.00"), QStringLiteral("2.00"), QStringLiteral("3.00"));
+    model.addTaxes();
+    QCOMPARE(amounts(model), expected);
+    QVERIFY(model.verifyMontants());
+    QVERIFY(!model.modified);
+}
+
+void TestDepenseModel::removeTaxes_data()
+{
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QStringList>("expected"); // montant, TPS, TVQ, total
+    QTest::newRow("30.00 gives a cent less") << "30.00" << QStringList{"26.09", "1.30", "2.60", "29.99"};
+    QTest::newRow("100.00 gives a cent more") << "100.00" << QStringList{"86.98", "4.35", "8.68", "100.01"};
+    QTest::newRow("114.98") << "114.98" << QStringList{"100.00", "5.00", "9.98", "114.98"};
+    QTest::newRow("not a number") << "" << QStringList{"0.00", "0.00", "0.00", "0.00"};
+}
+
+void TestDepenseModel::removeTaxes()
+{
+    QFETCH(QString, total);
+    QFETCH(QStringList, expected);
+    DepenseModel model = newExpense();
+    setAmounts(model, QStringLiteral("7.00"), QStringLiteral("0.00"), QStringLiteral("0.00"), total);
+    model.removeTaxes();
+    QCOMPARE(amounts(model), expected);
+}
+
+void TestDepenseModel::clearingATaxMakesTheTotalTheSum_data()
+{
+    QTest::addColumn<bool>("tps");
+    QTest::addColumn<QString>("montant");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("clear TPS") << true << "100.00" << QStringList{"100.00", "0.00", "9.98", "109.98"};
+    QTest::newRow("clear TVQ") << false << "100.00" << QStringList{"100.00", "5.00", "0.00", "105.00"};
+    // An amount that is no number counts as 0 instead of stopping the sum.
+    QTest::newRow("amount not a number") << false << "abc" << QStringList{"abc", "5.00", "0.00", "5.00"};
+}
+
+void TestDepenseModel::clearingATaxMakesTheTotalTheSum()
+{
+    QFETCH(bool, tps);
+    QFETCH(QString, montant);
+    QFETCH(QStringList, expected);
+    DepenseModel model = newExpense();
+    setAmounts(model, montant, QStringLiteral("5.00"), QStringLiteral("9.98"), QStringLiteral("114.98"));
+    if (tps)
+        model.clearTps();
+    else
+        model.clearTvq();
+    QCOMPARE(amounts(model), expected);
+}
+
+void TestDepenseModel::verifyMontants_data()
+{
+    QTest::addColumn<QStringList>("values"); // montant, TPS, TVQ, total
+    QTest::addColumn<bool>("consistent");
+    QTest::newRow("sum") << QStringList{"100.00", "5.00", "9.98", "114.98"} << true;
+    QTest::newRow("a cent off") << QStringList{"100.00", "5.00", "9.98", "114.99"} << false;
+    QTest::newRow("no total") << QStringList{"100.00", "5.00", "9.98", "0.00"} << false;
+    QTest::newRow("sum that floats do not hold exactly") << QStringList{"0.10", "0.20", "0.00", "0.30"} << true;
+    QTest::newRow("all zero") << QStringList{"0.00", "0.00", "0.00", "0.00"} << true;
+}
+
+void TestDepenseModel::verifyMontants()
+{
+    QFETCH(QStringList, values);
+    QFETCH(bool, consistent);
+    DepenseModel model = newExpense();
+    setAmounts(model, values[0], values[1], values[2], values[3]);
+    QCOMPARE(model.verifyMontants(), consistent);
+    QCOMPARE(model.amountsError(), consistent ? QString() : QStringLiteral("Incohérence montants"));
+}
+
+void TestDepenseModel::leavingANumberFieldFormatsAllFive()
+{
+    DepenseModel model = newExpense();
+    setAmounts(model, QStringLiteral("12,5"), QStringLiteral("x"), QStringLiteral("1"), QString());
+    model.form.distanceKm = QStringLiteral("3,456");
+    model.formatNumbers();
+    QCOMPARE(amounts(model), (QStringList{"12.50", "0.00", "1.00", "0.00"}));
+    QCOMPARE(model.form.distanceKm, QStringLiteral("3.46"));
+}
+
+void TestDepenseModel::prepareSave_data()
+{
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<QStringList>("values"); // montant, TPS, TVQ, total
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QStringList>("sent");
+    using Step = DepenseModel::SaveStep;
+    QTest::newRow("nothing changed") << false << QStringList{"100", "0", "0", "1"} << int(Step::CloseCancelled)
+                                     << QStringList{"100", "0", "0", "1"};
+    QTest::newRow("amount alone becomes the total")
+        << true << QStringList{"100.00", "0.00", "0.00", "0.00"} << int(Step::Send)
+        << QStringList{"100.00", "0.00", "0.00", "100.00"};
+    QTest::newRow("total alone becomes the amount")
+        << true << QStringList{"0.00", "0.00", "0.00", "57.49"} << int(Step::Send)
+        << QStringList{"57.49", "0.00", "0.00", "57.49"};
+    QTest::newRow("taxes without a total")
+        << true << QStringList{"100.00", "5.00", "9.98", "0.00"} << int(Step::Invalid)
+        << QStringList{"100.00", "5.00", "9.98", "0.00"};
+    QTest::newRow("typed texts are formatted first")
+        << true << QStringList{"100", "5", "9,98", "114.98"} << int(Step::Send)
+        << QStringList{"100.00", "5.00", "9.98", "114.98"};
+}
+
+void TestDepenseModel::prepareSave()
+{
+    QFETCH(bool, modified);
+    QFETCH(QStringList, values);
+    QFETCH(int, step);
+    QFETCH(QStringList, sent);
+    DepenseModel model = newExpense();
+    setAmounts(model, values[0], values[1], values[2], values[3]);
+    model.form.distanceKm.clear();
+    model.modified = modified;
+    QCOMPARE(int(model.prepareSave()), step);
+    QCOMPARE(amounts(model), sent);
+    if (modified)
+        QCOMPARE(model.form.distanceKm, QStringLiteral("0.00"));
+}
+
+void TestDepenseModel::saveSendsFourteenFieldsInOrder()
+{
+    DepenseModel model(QStringLiteral("42"), QStringLiteral("key-1"), salon(), kToday);
+    model.form = DepenseForm{QStringLiteral("2026-12-01"), QStringLiteral("Déplacement"), QStringLiteral("100.00"),
+                             QStringLiteral("114.98"), QStringLiteral("9.98"), QStringLiteral("5.00"),
+                             QStringLiteral("A & B"), QStringLiteral("C"), QStringLiteral("12.35"),
+                             QStringLiteral("F-7"), true};
+    const FormFields expected = {
+        {"license", "key-1"},           {"idDepense", "42"},          {"retourDom", "1"},
+        {"descDepense", "Déplacement"}, {"idCatDepense", "0"},        {"dateDepense", "2026-12-01"},
+        {"montantDepense", "100.00"},   {"montantTotalDepense", "114.98"}, {"tpsDepense", "5.00"},
+        {"tvqDepense", "9.98"},         {"adresseDep", "A & B"},      {"adresseDest", "C"},
+        {"refNum", "F-7"},              {"km", "12.35"},
+    };
+    QCOMPARE(model.saveRequest(), expected);
+    model.form.retourDomicile = false;
+    QCOMPARE(model.saveRequest().at(2).second, QStringLiteral("0"));
+}
+
+void TestDepenseModel::saveReply_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("close");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("success") << "succes" << true << "";
+    QTest::newRow("success in a longer text") << "1~succes~42" << true << "";
+    QTest::newRow("duplicate") << "doublon" << false << "doublon de téléphone";
+    QTest::newRow("anything else") << "error: dateDepense invalide" << false
+                                   << "Erreur de sauvegardeerror: dateDepense invalide";
+}
+
+void TestDepenseModel::saveReply()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, close);
+    QFETCH(QString, toast);
+    const DepenseModel::SaveReply reply = DepenseModel::saveReply(answer);
+    QCOMPARE(reply.close, close);
+    QCOMPARE(reply.toast, toast);
+}
+
+void TestDepenseModel::loadFillsTheForm()
+{
+    DepenseModel model(QStringLiteral("42"), QStringLiteral("key-1"), salon(), kToday);
+    model.modified = true;
+    model.loading = true;
+    DepenseInfo record;
+    record.dateDepense = QStringLiteral("2026-11-03");
+    record.montantDepense = QStringLiteral("12,5");
+    record.montantTotal = QStringLiteral("14.38");
+    record.montantTps = QStringLiteral("0.63");
+    record.montantTvq = QStringLiteral("1.25");
+    record.km = QStringLiteral("45.5");
+    record.descDepense = QStringLiteral("Déplacement chez le fournisseur");
+    record.adresseDep = QStringLiteral("2150, rue King Ouest");
+    record.adresseDest = QStringLiteral("Magog");
+    record.refNum = QStringLiteral("F-1001");
+    record.retourDomicile = QStringLiteral("1");
+    model.applyLoad(record);
+    QCOMPARE(model.form, (DepenseForm{"2026-11-03", "Déplacement chez le fournisseur", "12.50", "14.38", "1.25", "0.63",
+                                      "2150, rue King Ouest", "Magog", "45.50", "F-1001", true}));
+    QVERIFY(!model.modified);
+    QVERIFY(!model.loading);
+    QCOMPARE(model.idDepense(), QStringLiteral("42"));
+
+    // Absent fields give empty texts and "0.00" amounts.
+    DepenseModel sparse(QStringLiteral("43"), QStringLiteral("key-1"), salon(), kToday);
+    sparse.applyLoad(DepenseInfo());
+    QCOMPARE(sparse.form, (DepenseForm{"", "", "0.00", "0.00", "0.00", "0.00", "", "", "0.00", "", false}));
+}
+
+void TestDepenseModel::emptyLoadMakesANewExpense()
+{
+    DepenseModel model(QStringLiteral("42"), QStringLiteral("key-1"), salon(), kToday);
+    model.modified = true;
+    model.applyLoad(std::nullopt);
+    QCOMPARE(model.idDepense(), QStringLiteral("0"));
+    QCOMPARE(model.form, DepenseForm());
+    QCOMPARE(model.title(), QStringLiteral("Modif. dépense      "));
+    QVERIFY(model.modified);
+    QCOMPARE(model.saveRequest().at(1), (std::pair<QString, QString>("idDepense", "0")));
+}
+
+void TestDepenseModel::emptyAddressGivesZeroWithoutRequest_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("requests");
+    QTest::newRow("no destination") << "2150, rue King Ouest" << "" << false;
+    QTest::newRow("no start") << "" << "Magog" << false;
+    QTest::newRow("both") << "2150, rue King Ouest" << "Magog" << true;
+}
+
+void TestDepenseModel::emptyAddressGivesZeroWithoutRequest()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, requests);
+    DepenseModel model = newExpense();
+    model.form.pointDepart = from;
+    model.form.pointArrivee = to;
+    model.form.distanceKm = QStringLiteral("45.50");
+    model.distanceAller = 3;
+    model.distanceRetour = 3;
+    QCOMPARE(model.startDistance(), requests);
+    QCOMPARE(model.form.distanceKm, requests ? QStringLiteral("45.50") : QStringLiteral("0.00"));
+    QCOMPARE(model.distanceAller, 0.0);
+    QCOMPARE(model.distanceRetour, 0.0);
+}
+
+void TestDepenseModel::distance_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("flags"); // destination not found, origin not found, destination invalid, origin invalid
+    QTest::addColumn<double>("kilometres");
+    QTest::addColumn<bool>("retour");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("toasts");
+    using Kind = DistanceMatrixOutcome::Kind;
+    QTest::newRow("12 345 m one way") << int(Kind::Distance) << "...." << 12.345 << false << "12.35" << 0;
+    QTest::newRow("12 345 m with the return home") << int(Kind::Distance) << "...." << 12.345 << true << "24.69" << 0;
+    QTest::newRow("identical addresses") << int(Kind::Distance) << "...." << 0.0 << true << "0.00" << 0;
+    QTest::newRow("neither address found") << int(Kind::AddressRejected) << "DO.." << 0.0 << true << "0.00" << 2;
+    QTest::newRow("destination not found") << int(Kind::AddressRejected) << "D..." << 0.0 << false << "0.00" << 1;
+    QTest::newRow("origin invalid") << int(Kind::AddressRejected) << "...o" << 0.0 << false << "0.00" << 1;
+    QTest::newRow("rejection naming no address") << int(Kind::AddressRejected) << "...." << 0.0 << false << "0.00" << 1;
+}
+
+void TestDepenseModel::distance()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, flags);
+    QFETCH(double, kilometres);
+    QFETCH(bool, retour);
+    QFETCH(QString, field);
+    QFETCH(int, toasts);
+    DepenseModel model = newExpense();
+    model.form.pointArrivee = QStringLiteral("Magog");
+    model.form.distanceKm = QStringLiteral("99.00");
+    model.form.retourDomicile = retour;
+    QVERIFY(model.startDistance());
+    DistanceMatrixOutcome outcome = distanceOf(kilometres);
+    outcome.kind = DistanceMatrixOutcome::Kind(kind);
+    outcome.destinationNotFound = flags[0] == u'D';
+    outcome.originNotFound = flags[1] == u'O';
+    outcome.destinationInvalid = flags[2] == u'd';
+    outcome.originInvalid = flags[3] == u'o';
+    const QStringList shown = model.applyDistance(outcome);
+    QCOMPARE(model.form.distanceKm, field);
+    QCOMPARE(shown, QStringList(toasts, QStringLiteral("Adresse invalide")));
+    QCOMPARE(model.distanceAller, kilometres);
+    QCOMPARE(model.distanceRetour, retour ? kilometres : 0.0);
+    // Unticking the return home afterwards computes nothing again.
+    model.form.retourDomicile = !retour;
+    QCOMPARE(model.form.distanceKm, field);
+    QVERIFY(!model.modified);
+}
+
+void TestDepenseModel::failedDistanceKeepsTheField()
+{
+    DepenseModel model = newExpense();
+    model.form.pointArrivee = QStringLiteral("Magog");
+    model.form.distanceKm = QStringLiteral("45.50");
+    QVERIFY(model.startDistance());
+    DistanceMatrixOutcome noDistance;
+    noDistance.failure = DistanceMatrixOutcome::Failure::NoDistance;
+    QCOMPARE(model.applyDistance(noDistance), QStringList{QStringLiteral("Distance non disponible pour ces adresses")});
+    QCOMPARE(model.form.distanceKm, QStringLiteral("45.50"));
+    DistanceMatrixOutcome timedOut;
+    timedOut.failure = DistanceMatrixOutcome::Failure::TimedOut;
+    QCOMPARE(model.applyDistance(timedOut), QStringList{QString::fromUtf8(kNoAnswerText)});
+    QCOMPARE(model.form.distanceKm, QStringLiteral("45.50"));
+}
+
+void TestDepenseModel::datePickerStart_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QDate>("start");
+    QTest::newRow("service date") << "2024-03-05" << QDate(2024, 3, 5);
+    QTest::newRow("date and time") << "2024-03-05 10:00" << QDate(2024, 3, 5);
+    QTest::newRow("empty: today") << "" << kToday;
+    QTest::newRow("not a day: today") << "2024-13-45" << kToday;
+    QTest::newRow("short text: today") << "2024-3-5" << kToday;
+    QTest::newRow("before the picker's range: today") << "1899-12-31" << kToday;
+}
+
+void TestDepenseModel::datePickerStart()
+{
+    QFETCH(QString, field);
+    QFETCH(QDate, start);
+    DepenseModel model = newExpense();
+    model.form.dateDepense = field;
+    QCOMPARE(model.datePickerStart(kToday), start);
+    model.setPickedDate(QDate(2025, 1, 9));
+    QCOMPARE(model.form.dateDepense, QStringLiteral("2025-01-09"));
+    QVERIFY(model.modified);
+}
+
+QTEST_GUILESS_MAIN(TestDepenseModel)
+#include "tst_depenseModel.moc"

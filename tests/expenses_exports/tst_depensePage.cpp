@@ -1,0 +1,507 @@
+// The expense editor as a user meets it: opened in a navigator against the
+// scripted responder, which also stands in for the maps service.
+#include "expenses_exports/depensePage.h"
+#include "foundation/loadingOverlay.h"
+#include "platform/appSettings.h"
+#include "platform/clock.h"
+#include "screenFixture.h"
+#include "screenshot.h"
+#include "scriptedResponder.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace ScreenFixture;
+
+namespace {
+
+const QString kKey = QStringLiteral("key-1");
+const QString kSalonAddress = QStringLiteral("2150, rue King Ouest, Sherbrooke (Québec) J1J 2E8");
+const QString kDistanceScript = QStringLiteral("maps/api/distancematrix/json");
+
+const QByteArray kExpense42 = R"json([{"idDepense":"42","descDepense":"Déplacement chez le fournisseur",
+  "dateDepense":"2026-11-03","idCatDepense":"3","montantDepense":"100.00","montantTps":"5.00",
+  "montantTvq":"9.98","montantTotal":"114.98","adresseDep":"2150, rue King Ouest, Sherbrooke (Québec) J1J 2E8",
+  "adresseDest":"Animalerie du Lac, Magog (Québec)","retourDomicile":"1","km":"45.5","refNum":"F-1001"}])json";
+
+QByteArray distanceAnswer(int metres)
+{
+    return QByteArray(R"({
+   "destination_addresses" : [ "Magog, QC, Canada" ],
+   "origin_addresses" : [ "Sherbrooke, QC, Canada" ],
+   "rows" : [ { "elements" : [ { "distance" : { "text" : "12,3 km", "value" : )")
+        + QByteArray::number(metres) + R"( }, "duration" : { "text" : "15 minutes", "value" : 900 }, "status" : "OK" } ] } ],
+   "status" : "OK"
+})";
+}
+
+const QByteArray kNeitherFound = R"({
+   "destination_addresses" : [ "" ],
+   "origin_addresses" : [ "" ],
+   "rows" : [ { "elements" : [ { "status" : "NOT_FOUND" } ] } ],
+   "status" : "OK"
+})";
+
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+} // namespace
+
+class TestDepensePage : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void newExpenseOpens();
+    void existingExpenseLoads();
+    void emptyLoadSavesANewExpense();
+    void leavingUnchangedClosesWithNothing();
+    void leavingChangedAsksAndDiscardCancels();
+    void computingButtonsAloneSaveNothing();
+    void leavingANumberFieldFormatsThem();
+    void doublePressSavesOnce();
+    void inconsistentAmountsShowUnderTheFourFields();
+    void refusedSaveStaysOpen_data();
+    void refusedSaveStaysOpen();
+    void hungSaveReportsAnUnknownOutcome();
+    void distance_data();
+    void distance();
+    void distanceWithAnEmptyDestinationAsksNothing();
+    void failedDistanceKeepsTheField();
+    void datePickerSetsTheDate();
+
+private:
+    DepensePage *open(const QString &id);
+    template<class T>
+    T *child(const QString &name) const
+    {
+        T *widget = m_page ? m_page->findChild<T *>(name) : nullptr;
+        if (!widget)
+            qWarning("no child %s", qPrintable(name));
+        return widget;
+    }
+    void click(const QString &name);
+    bool overlayShown() const;
+
+    ScriptedResponder m_responder;
+    std::unique_ptr<Navigator> m_nav;
+    QPointer<DepensePage> m_page;
+    bool m_closed = false;
+    PageResult m_result;
+};
+
+void TestDepensePage::initTestCase()
+{
+    QVERIFY(m_responder.start());
+    Clock::setNow(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
+}
+
+void TestDepensePage::init()
+{
+    m_responder.useAsService();
+    AppSettings settings = AppSettings::instance();
+    settings.mapsBaseUrl = m_responder.baseUrl();
+    settings.mapsApiKey = QStringLiteral("maps-key");
+    AppSettings::setInstance(settings);
+    m_responder.clear();
+    m_responder.answer(QStringLiteral("getCatDepense.php"),
+                       CannedAnswer::json(R"([{"idCatDepense":"1","descCatDepense":"Loyer","compteComptable":"5200"}])"));
+    m_responder.answer(QStringLiteral("getDepenseById.php"), CannedAnswer::json(kExpense42));
+    m_responder.answer(QStringLiteral("updateDepense.php"), CannedAnswer::text("succes"));
+    m_nav.reset(showNavigator());
+    m_closed = false;
+    m_result.reset();
+}
+
+void TestDepensePage::cleanup()
+{
+    m_nav.reset();
+}
+
+DepensePage *TestDepensePage::open(const QString &id)
+{
+    ParamAppInfo params;
+    params.adresseInitiale = kSalonAddress;
+    m_page = new DepensePage(id, kKey, params);
+    m_nav->push(m_page, [this](const PageResult &result) {
+        m_closed = true;
+        m_result = result;
+    });
+    m_nav->activateWindow();
+    [this] { QVERIFY(QTest::qWaitForWindowActive(m_nav.get())); }();
+    return m_page;
+}
+
+void TestDepensePage::click(const QString &name)
+{
+    QWidget *widget = child<QWidget>(name);
+    QVERIFY(widget);
+    // A check box takes clicks on its box and its text, at its left.
+    if (qobject_cast<QCheckBox *>(widget))
+        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(10, widget->height() / 2));
+    else
+        QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+bool TestDepensePage::overlayShown() const
+{
+    const auto *overlay = m_page ? m_page->findChild<LoadingOverlay *>() : nullptr;
+    return overlay && overlay->isActive();
+}
+
+void TestDepensePage::newExpenseOpens()
+{
+    open(QStringLiteral("0"));
+    QVERIFY(m_responder.waitForRequests(1));
+    QTest::qWait(0);
+    QCOMPARE(m_responder.scripts(), QStringList{QStringLiteral("getCatDepense.php")});
+    QCOMPARE(m_responder.requests.first().fields, (FormFields{{"license", kKey}}));
+    QCOMPARE(child<QLabel>(QStringLiteral("title"))->text(), QStringLiteral("Nouvelle dépense   "));
+    for (const char *name : {"montant", "tps", "tvq", "montantTotal", "distanceKm"})
+        QCOMPARE(child<QLineEdit>(QLatin1String(name))->text(), QStringLiteral("0.00"));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("dateDepense"))->text(), QStringLiteral("2026-12-16"));
+    QCOMPARE(child<QPlainTextEdit>(QStringLiteral("pointDepart"))->toPlainText(), kSalonAddress);
+    QVERIFY(child<QPlainTextEdit>(QStringLiteral("pointArrivee"))->toPlainText().isEmpty());
+    QVERIFY(!child<QCheckBox>(QStringLiteral("retourDomicile"))->isChecked());
+    QVERIFY(child<QLineEdit>(QStringLiteral("dateDepense"))->isReadOnly());
+    QVERIFY(child<QLineEdit>(QStringLiteral("tps"))->isReadOnly());
+    QVERIFY(child<QLineEdit>(QStringLiteral("tvq"))->isReadOnly());
+    QCOMPARE(child<QLineEdit>(QStringLiteral("refNum"))->placeholderText(),
+             QStringLiteral("Numéro de référence pour vos dossiers"));
+    QCOMPARE(child<QToolButton>(QStringLiteral("saveIcon"))->toolTip(), QStringLiteral("ENREGISTRER"));
+    QCOMPARE(child<QPushButton>(QStringLiteral("saveText"))->text(), QStringLiteral("enreg."));
+    QCOMPARE(child<QToolButton>(QStringLiteral("calculDistance"))->toolTip(), QStringLiteral("Calcul Kilométrage"));
+    QCOMPARE(child<QToolButton>(QStringLiteral("addTaxes"))->toolTip(), QStringLiteral("Calculer les taxes"));
+    QCOMPARE(child<QToolButton>(QStringLiteral("removeTaxes"))->toolTip(), QStringLiteral("Calculer les taxes"));
+    const QStringList captions = {"Date dépense", "No Réf.", "Description de la dépense", "Montant", "TPS",
+                                  "Montant total", "TVQ", "Point départ", "Point arrivée", "Distance KM"};
+    const QStringList names = {"dateDepense", "refNum", "descDepense", "montant", "tps",
+                               "montantTotal", "tvq", "pointDepart", "pointArrivee", "distanceKm"};
+    for (qsizetype i = 0; i < names.size(); ++i)
+        QCOMPARE(child<QLabel>(names[i] + QStringLiteral("Caption"))->text(), captions[i]);
+    QCOMPARE(child<QCheckBox>(QStringLiteral("retourDomicile"))->text(), QStringLiteral("Retour à domicile"));
+    QVERIFY(!overlayShown());
+    QVERIFY(!m_page->isModified());
+    saveScreenshot(m_nav.get(), QStringLiteral(VOSTREL_SCREENSHOT_DIR), QStringLiteral("depensePage-new.png"));
+}
+
+void TestDepensePage::existingExpenseLoads()
+{
+    open(QStringLiteral("42"));
+    QTRY_COMPARE(child<QLineEdit>(QStringLiteral("montantTotal"))->text(), QStringLiteral("114.98"));
+    QCOMPARE(m_responder.requestsFor(QStringLiteral("getDepenseById.php")).first().fields,
+             (FormFields{{"license", kKey}, {"idDepense", "42"}}));
+    QCOMPARE(child<QLabel>(QStringLiteral("title"))->text(), QStringLiteral("Modif. dépense      "));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("dateDepense"))->text(), QStringLiteral("2026-11-03"));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("montant"))->text(), QStringLiteral("100.00"));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("tps"))->text(), QStringLiteral("5.00"));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("tvq"))->text(), QStringLiteral("9.98"));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("distanceKm"))->text(), QStringLiteral("45.50"));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("refNum"))->text(), QStringLiteral("F-1001"));
+    QCOMPARE(child<QPlainTextEdit>(QStringLiteral("descDepense"))->toPlainText(),
+             QStringLiteral("Déplacement chez le fournisseur"));
+    QCOMPARE(child<QPlainTextEdit>(QStringLiteral("pointArrivee"))->toPlainText(),
+             QStringLiteral("Animalerie du Lac, Magog (Québec)"));
+    QVERIFY(child<QCheckBox>(QStringLiteral("retourDomicile"))->isChecked());
+    QVERIFY(!m_page->isModified());
+    saveScreenshot(m_nav.get(), QStringLiteral(VOSTREL_SCREENSHOT_DIR), QStringLiteral("depensePage-loaded.png"));
+}
+
+void TestDepensePage::emptyLoadSavesANewExpense()
+{
+    m_responder.answer(QStringLiteral("getDepenseById.php"), CannedAnswer::json("[]"));
+    open(QStringLiteral("42"));
+    QVERIFY(m_responder.waitForRequests(2));
+    QTRY_COMPARE(m_page->model().idDepense(), QStringLiteral("0"));
+    QVERIFY(child<QLineEdit>(QStringLiteral("montant"))->text().isEmpty());
+    QCOMPARE(child<QLabel>(QStringLiteral("title"))->text(), QStringLiteral("Modif. dépense      "));
+    auto *montant = child<QLineEdit>(QStringLiteral("montant"));
+    montant->setFocus();
+    QTest::keyClicks(montant, QStringLiteral("20"));
+    click(QStringLiteral("saveText"));
+    QTRY_VERIFY(m_closed);
+    const RecordedRequest save = m_responder.requestsFor(QStringLiteral("updateDepense.php")).value(0);
+    QCOMPARE(save.field(QStringLiteral("idDepense")), QStringLiteral("0"));
+    QCOMPARE(save.field(QStringLiteral("montantTotalDepense")), QStringLiteral("20.00"));
+    QCOMPARE(m_result, PageResult(QStringLiteral("saved")));
+}
+
+void TestDepensePage::leavingUnchangedClosesWithNothing()
+{
+    open(QStringLiteral("42"));
+    QTRY_COMPARE(child<QLineEdit>(QStringLiteral("montant"))->text(), QStringLiteral("100.00"));
+    click(QStringLiteral("backArrow"));
+    QVERIFY(m_closed);
+    QCOMPARE(m_result, PageResult());
+    QCOMPARE(openDialog(m_nav.get()), nullptr);
+}
+
+void TestDepensePage::leavingChangedAsksAndDiscardCancels()
+{
+    open(QStringLiteral("0"));
+    auto *description = child<QPlainTextEdit>(QStringLiteral("descDepense"));
+    description->setFocus();
+    typeText(description, QStringLiteral("Lames é"));
+    QVERIFY(m_page->isModified());
+    QCOMPARE(m_page->model().form.descDepense, QStringLiteral("Lames é"));
+    QTest::keyClick(description, Qt::Key_Escape);
+    OverlayDialog *dialog = openDialog(m_nav.get());
+    QVERIFY(dialog);
+    QCOMPARE(buttonTexts(dialog), (QStringList{QStringLiteral("Ne pas enregistrer"), QStringLiteral("ENREGISTRER")}));
+    QVERIFY(clickButton(dialog, QStringLiteral("Ne pas enregistrer")));
+    QTRY_VERIFY(m_closed);
+    QCOMPARE(m_result, PageResult(QStringLiteral("cancel")));
+    QVERIFY(m_responder.requestsFor(QStringLiteral("updateDepense.php")).isEmpty());
+}
+
+void TestDepensePage::computingButtonsAloneSaveNothing()
+{
+    open(QStringLiteral("42"));
+    QTRY_COMPARE(child<QLineEdit>(QStringLiteral("montant"))->text(), QStringLiteral("100.00"));
+    click(QStringLiteral("removeTaxes"));
+    click(QStringLiteral("clearTps"));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("tps"))->text(), QStringLiteral("0.00"));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("montantTotal"))->text(), QStringLiteral("109.98"));
+    QVERIFY(!m_page->isModified());
+    click(QStringLiteral("saveIcon"));
+    QVERIFY(m_closed);
+    QCOMPARE(m_result, PageResult(QStringLiteral("cancel")));
+    QVERIFY(m_responder.requestsFor(QStringLiteral("updateDepense.php")).isEmpty());
+}
+
+void TestDepensePage::leavingANumberFieldFormatsThem()
+{
+    open(QStringLiteral("0"));
+    auto *montant = child<QLineEdit>(QStringLiteral("montant"));
+    auto *distance = child<QLineEdit>(QStringLiteral("distanceKm"));
+    distance->setFocus();
+    distance->selectAll();
+    QTest::keyClicks(distance, QStringLiteral("7,125"));
+    montant->setFocus();
+    QCOMPARE(distance->text(), QStringLiteral("7.13"));
+    montant->selectAll();
+    QTest::keyClicks(montant, QStringLiteral("12,5"));
+    QCOMPARE(montant->text(), QStringLiteral("12,5"));
+    child<QPlainTextEdit>(QStringLiteral("descDepense"))->setFocus();
+    QCOMPARE(montant->text(), QStringLiteral("12.50"));
+    click(QStringLiteral("addTaxes"));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("tps"))->text(), QStringLiteral("0.63"));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("tvq"))->text(), QStringLiteral("1.25"));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("montantTotal"))->text(), QStringLiteral("14.38"));
+}
+
+void TestDepensePage::doublePressSavesOnce()
+{
+    CannedAnswer slow = CannedAnswer::text("succes");
+    slow.delayMs = 300;
+    m_responder.answer(QStringLiteral("updateDepense.php"), slow);
+    open(QStringLiteral("0"));
+    auto *montant = child<QLineEdit>(QStringLiteral("montant"));
+    montant->setFocus();
+    montant->selectAll();
+    QTest::keyClicks(montant, QStringLiteral("100"));
+    click(QStringLiteral("addTaxes"));
+    click(QStringLiteral("saveText"));
+    QVERIFY(overlayShown());
+    click(QStringLiteral("saveIcon"));
+    click(QStringLiteral("saveText"));
+    QTRY_VERIFY(m_closed);
+    QCOMPARE(m_result, PageResult(QStringLiteral("saved")));
+    QTest::qWait(100);
+    const QList<RecordedRequest> saves = m_responder.requestsFor(QStringLiteral("updateDepense.php"));
+    QCOMPARE(saves.size(), 1);
+    QCOMPARE(saves.first().fieldNames(),
+             (QStringList{"license", "idDepense", "retourDom", "descDepense", "idCatDepense", "dateDepense",
+                          "montantDepense", "montantTotalDepense", "tpsDepense", "tvqDepense", "adresseDep",
+                          "adresseDest", "refNum", "km"}));
+    QCOMPARE(saves.first().field(QStringLiteral("montantTotalDepense")), QStringLiteral("114.98"));
+    QCOMPARE(saves.first().field(QStringLiteral("tvqDepense")), QStringLiteral("9.98"));
+    QCOMPARE(saves.first().field(QStringLiteral("adresseDep")), kSalonAddress);
+}
+
+void TestDepensePage::inconsistentAmountsShowUnderTheFourFields()
+{
+    m_responder.answer(QStringLiteral("getDepenseById.php"), CannedAnswer::json(QByteArray(kExpense42).replace("114.98", "0.00")));
+    open(QStringLiteral("42"));
+    QTRY_COMPARE(child<QLineEdit>(QStringLiteral("montant"))->text(), QStringLiteral("100.00"));
+    auto *refNum = child<QLineEdit>(QStringLiteral("refNum"));
+    refNum->setFocus();
+    QTest::keyClicks(refNum, QStringLiteral("-2"));
+    click(QStringLiteral("saveText"));
+    for (const char *name : {"montant", "tps", "montantTotal", "tvq"}) {
+        auto *error = child<QLabel>(QLatin1String(name) + QStringLiteral("Error"));
+        QVERIFY(error->isVisible());
+        QCOMPARE(error->text(), QStringLiteral("Incohérence montants"));
+    }
+    QTest::qWait(50);
+    QVERIFY(m_responder.requestsFor(QStringLiteral("updateDepense.php")).isEmpty());
+    QVERIFY(!m_closed);
+    saveScreenshot(m_nav.get(), QStringLiteral(VOSTREL_SCREENSHOT_DIR), QStringLiteral("depensePage-inconsistent.png"));
+    // Mending the total lets the next save go, and the messages go with it.
+    click(QStringLiteral("addTaxes"));
+    click(QStringLiteral("saveText"));
+    QTRY_VERIFY(m_closed);
+    QCOMPARE(m_responder.requestsFor(QStringLiteral("updateDepense.php")).size(), 1);
+}
+
+void TestDepensePage::refusedSaveStaysOpen_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("duplicate") << QByteArray("doublon") << QStringLiteral("doublon de téléphone");
+    QTest::newRow("error") << QByteArray("error: dateDepense invalide")
+                           << QStringLiteral("Erreur de sauvegardeerror: dateDepense invalide");
+}
+
+void TestDepensePage::refusedSaveStaysOpen()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, toast);
+    m_responder.answer(QStringLiteral("updateDepense.php"), CannedAnswer::text(answer));
+    ToastRecorder toasts;
+    open(QStringLiteral("0"));
+    auto *refNum = child<QLineEdit>(QStringLiteral("refNum"));
+    refNum->setFocus();
+    QTest::keyClicks(refNum, QStringLiteral("7"));
+    click(QStringLiteral("saveText"));
+    QTRY_COMPARE(toasts.texts, QStringList{toast});
+    QVERIFY(!m_closed);
+    QVERIFY(!overlayShown());
+    QVERIFY(m_page->isModified());
+    QCOMPARE(refNum->text(), QStringLiteral("7"));
+}
+
+void TestDepensePage::hungSaveReportsAnUnknownOutcome()
+{
+    m_responder.useAsService(1);
+    CannedAnswer never;
+    never.never = true;
+    m_responder.answer(QStringLiteral("updateDepense.php"), never);
+    ToastRecorder toasts;
+    open(QStringLiteral("0"));
+    auto *refNum = child<QLineEdit>(QStringLiteral("refNum"));
+    refNum->setFocus();
+    QTest::keyClicks(refNum, QStringLiteral("7"));
+    click(QStringLiteral("saveText"));
+    QVERIFY(overlayShown());
+    QTRY_VERIFY_WITH_TIMEOUT(!overlayShown(), 15000);
+    QCOMPARE(toasts.texts, QStringList{QString::fromUtf8(kSaveOutcomeUnknownText)});
+    QVERIFY(!m_closed);
+}
+
+void TestDepensePage::distance_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("retour");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QStringList>("toasts");
+    QTest::newRow("one way") << distanceAnswer(12345) << false << "12.35" << QStringList();
+    QTest::newRow("with the return home") << distanceAnswer(12345) << true << "24.69" << QStringList();
+    QTest::newRow("neither address found") << kNeitherFound << true << "0.00"
+                                           << QStringList{"Adresse invalide", "Adresse invalide"};
+}
+
+void TestDepensePage::distance()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, retour);
+    QFETCH(QString, field);
+    QFETCH(QStringList, toasts);
+    CannedAnswer slow = CannedAnswer::json(answer);
+    slow.delayMs = 100;
+    m_responder.answer(kDistanceScript, slow);
+    ToastRecorder shown;
+    open(QStringLiteral("0"));
+    auto *arrivee = child<QPlainTextEdit>(QStringLiteral("pointArrivee"));
+    arrivee->setFocus();
+    typeText(arrivee, QStringLiteral("Animalerie du Lac, Magog (Québec)"));
+    if (retour)
+        click(QStringLiteral("retourDomicile"));
+    click(QStringLiteral("calculDistance"));
+    QVERIFY(overlayShown());
+    QTRY_VERIFY(!overlayShown());
+    auto *distance = child<QLineEdit>(QStringLiteral("distanceKm"));
+    QCOMPARE(distance->text(), field);
+    QCOMPARE(shown.texts, toasts);
+    const QList<RecordedRequest> asked = m_responder.requestsFor(kDistanceScript);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().target,
+             QByteArray("/maps/api/distancematrix/json?units=metric"
+                        "&origins=2150%2C+rue+King+Ouest%2C+Sherbrooke+%28Qu%C3%A9bec%29+J1J+2E8"
+                        "&destinations=Animalerie+du+Lac%2C+Magog+%28Qu%C3%A9bec%29&key=maps-key"));
+    // Unticking the return home afterwards leaves the distance as it is.
+    if (retour) {
+        click(QStringLiteral("retourDomicile"));
+        QCOMPARE(distance->text(), field);
+    }
+}
+
+void TestDepensePage::distanceWithAnEmptyDestinationAsksNothing()
+{
+    open(QStringLiteral("42"));
+    QTRY_COMPARE(child<QLineEdit>(QStringLiteral("distanceKm"))->text(), QStringLiteral("45.50"));
+    child<QPlainTextEdit>(QStringLiteral("pointArrivee"))->clear();
+    click(QStringLiteral("calculDistance"));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("distanceKm"))->text(), QStringLiteral("0.00"));
+    QVERIFY(!overlayShown());
+    QTest::qWait(50);
+    QVERIFY(m_responder.requestsFor(kDistanceScript).isEmpty());
+}
+
+void TestDepensePage::failedDistanceKeepsTheField()
+{
+    m_responder.answer(kDistanceScript, CannedAnswer::json(R"({ "destination_addresses" : [], "error_message" : "The provided API key is invalid.", "origin_addresses" : [], "rows" : [], "status" : "REQUEST_DENIED" })"));
+    ToastRecorder shown;
+    open(QStringLiteral("42"));
+    QTRY_COMPARE(child<QLineEdit>(QStringLiteral("distanceKm"))->text(), QStringLiteral("45.50"));
+    click(QStringLiteral("calculDistance"));
+    QTRY_COMPARE(shown.texts, QStringList{QStringLiteral("Distance non disponible pour ces adresses")});
+    QVERIFY(!overlayShown());
+    QCOMPARE(child<QLineEdit>(QStringLiteral("distanceKm"))->text(), QStringLiteral("45.50"));
+}
+
+void TestDepensePage::datePickerSetsTheDate()
+{
+    open(QStringLiteral("42"));
+    QTRY_COMPARE(child<QLineEdit>(QStringLiteral("dateDepense"))->text(), QStringLiteral("2026-11-03"));
+    click(QStringLiteral("dateDepense"));
+    OverlayDialog *dialog = openDialog(m_nav.get());
+    QVERIFY(dialog);
+    QCOMPARE(buttonTexts(dialog), (QStringList{QStringLiteral("Annuler"), QStringLiteral("OK")}));
+    auto *calendar = dialog->findChild<QCalendarWidget *>();
+    QVERIFY(calendar);
+    QCOMPARE(calendar->selectedDate(), QDate(2026, 11, 3));
+    QCOMPARE(calendar->minimumDate(), QDate(1900, 1, 1));
+    QCOMPARE(calendar->maximumDate(), QDate(3000, 12, 31));
+    QCOMPARE(calendar->locale(), QLocale(QLocale::French, QLocale::Canada));
+    saveScreenshot(m_nav.get(), QStringLiteral(VOSTREL_SCREENSHOT_DIR), QStringLiteral("depensePage-datePicker.png"));
+    // "Annuler" changes nothing.
+    QVERIFY(clickButton(dialog, QStringLiteral("Annuler")));
+    QTRY_COMPARE(openDialog(m_nav.get()), nullptr);
+    QVERIFY(!m_page->isModified());
+    click(QStringLiteral("dateDepense"));
+    dialog = openDialog(m_nav.get());
+    QVERIFY(dialog);
+    dialog->findChild<QCalendarWidget *>()->setSelectedDate(QDate(2026, 11, 20));
+    QVERIFY(clickButton(dialog, QStringLiteral("OK")));
+    QTRY_COMPARE(child<QLineEdit>(QStringLiteral("dateDepense"))->text(), QStringLiteral("2026-11-20"));
+    QVERIFY(m_page->isModified());
+}
+
+QTEST_MAIN(TestDepensePage)
+#include "tst_depensePage.moc"
