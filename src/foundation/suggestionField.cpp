@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -53,6 +54,7 @@ SuggestionField::SuggestionField(QWidget *parent)
 SuggestionField::~SuggestionField()
 {
     watchAncestors(false);
+    m_edit->removeEventFilter(this);
     // The box lives in the window, beside the screens: it goes with its field.
     delete m_box.data();
 }
@@ -243,6 +245,11 @@ void SuggestionField::showBox()
     placeBox();
     m_box->show();
     m_box->raise();
+    // An in-window dialog raises itself when a child joins the window: over it too.
+    QTimer::singleShot(0, m_box, [box = m_box] {
+        if (box && box->isVisible())
+            box->raise();
+    });
 }
 
 void SuggestionField::hideBox()
