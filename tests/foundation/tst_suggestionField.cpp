@@ -163,6 +163,7 @@ private Q_SLOTS:
     void validatorSeesTheValue();
     void atMost200Results();
     void boxFollowsTheField();
+    void boxFollowsAScrolledForm();
     void screenshot();
 };
 
@@ -347,6 +348,40 @@ void TestSuggestionField::boxFollowsTheField()
     QCOMPARE(box->geometry(), QRect(editBottom, QSize(s.field->lineEdit()->width(), 100)));
     QCOMPARE(box->width(), s.field->lineEdit()->width());
     QVERIFY(s.field->isSuggestionBoxShown());
+}
+
+void TestSuggestionField::boxFollowsAScrolledForm()
+{
+    // An editor's form: a scrolling column with the field some way down.
+    QWidget window;
+    window.resize(500, 300);
+    auto *scroll = new QScrollArea(&window);
+    scroll->setGeometry(0, 0, 500, 300);
+    scroll->setWidgetResizable(true);
+    auto *form = new QWidget;
+    auto *column = new QVBoxLayout(form);
+    column->addSpacing(200);
+    auto *field = new SuggestionField(form);
+    field->setSearch([](const QString &) { return QList<SuggestionItem>{{u"Caniche"_s, {}}, {u"Chat"_s, {}}}; });
+    field->setSuggestionBoxHeight(65);
+    column->addWidget(field);
+    column->addSpacing(600);
+    scroll->setWidget(form);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    field->lineEdit()->setFocus(Qt::MouseFocusReason);
+    QVERIFY(field->isSuggestionBoxShown());
+    const auto under = [field, &window] {
+        return QRect(field->lineEdit()->mapTo(&window, QPoint(0, field->lineEdit()->height())),
+                     QSize(field->lineEdit()->width(), 65));
+    };
+    QCOMPARE(field->suggestionBox()->geometry(), under());
+    const int before = field->suggestionBox()->y();
+    scroll->verticalScrollBar()->setValue(120);
+    QApplication::processEvents();
+    QCOMPARE(field->suggestionBox()->y(), before - 120);
+    QCOMPARE(field->suggestionBox()->geometry(), under());
 }
 
 void TestSuggestionField::screenshot()
