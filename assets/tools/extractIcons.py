@@ -53,6 +53,9 @@ ICONS = {
     "note-text": ("note-text", False),
     "map": ("map", False),
     "power": ("power", False),
+    # The editors' save action and the drop-down of their choice fields.
+    "content-save": ("content-save", False),
+    "menu-down": ("menu-down", False),
 }
 
 def main():

@@ -42,6 +42,17 @@ void registerUpdateCaseStatut(StandinServer &server);
 void registerInsertSendSms(StandinServer &server);
 void registerUpdateAnimalRappel(StandinServer &server);
 
+// Schedules: the unavailability-slot editor, the weekly templates and their application.
+void registerGetTypeCaseNA(StandinServer &server);
+void registerGetCaseHoraireById(StandinServer &server);
+void registerUpdateCaseNA_V4(StandinServer &server);
+void registerGetModeleHoraireById(StandinServer &server);
+void registerGetModeleHoraireItem(StandinServer &server);
+void registerUpdateModeleHoraireSemaine(StandinServer &server);
+void registerGetModeleHoraire(StandinServer &server);
+void registerInsertCaseNaFromModele(StandinServer &server);
+void registerDeleteCaseNaByDates(StandinServer &server);
+
 // Each area of the service registers its scripts here.
 void registerStandinScripts(StandinServer &server)
 {
@@ -81,5 +92,15 @@ void registerStandinScripts(StandinServer &server)
     registerUpdateCaseStatut(server);
     registerInsertSendSms(server);
     registerUpdateAnimalRappel(server);
+    // Schedules: the unavailability-slot editor, the weekly templates and their application.
+    registerGetTypeCaseNA(server);
+    registerGetCaseHoraireById(server);
+    registerUpdateCaseNA_V4(server);
+    registerGetModeleHoraireById(server);
+    registerGetModeleHoraireItem(server);
+    registerUpdateModeleHoraireSemaine(server);
+    registerGetModeleHoraire(server);
+    registerInsertCaseNaFromModele(server);
+    registerDeleteCaseNaByDates(server);
     Q_UNUSED(server);
 }
