@@ -93,7 +93,10 @@ ScheduleAppBar::ScheduleAppBar(const QString &title, QWidget *parent)
     setObjectName(QStringLiteral("scheduleAppBar"));
     setFixedHeight(kAppBarHeight);
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("QWidget#scheduleAppBar { background: %1; }").arg(primaryName()));
+    setStyleSheet(QStringLiteral("QWidget#scheduleAppBar { background: %1; }"
+                                 "QToolButton { border: none; background: transparent; border-radius: 24px; }"
+                                 "QToolButton:hover, QToolButton:focus { background: rgba(255, 255, 255, 40); }")
+                      .arg(primaryName()));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(4, 0, 8, 0);
     row->setSpacing(4);
@@ -105,6 +108,7 @@ ScheduleAppBar::ScheduleAppBar(const QString &title, QWidget *parent)
     m_back->setFixedSize(48, 48);
     m_back->setAutoRaise(true);
     m_back->setCursor(Qt::PointingHandCursor);
+    m_back->setFocusPolicy(Qt::TabFocus);
     row->addWidget(m_back);
 
     m_title = new QLabel(title, this);
@@ -117,6 +121,7 @@ ScheduleAppBar::ScheduleAppBar(const QString &title, QWidget *parent)
     m_saveText->setObjectName(QStringLiteral("saveText"));
     m_saveText->setFlat(true);
     m_saveText->setCursor(Qt::PointingHandCursor);
+    m_saveText->setFocusPolicy(Qt::TabFocus);
     m_saveText->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 12px; border: none;"
                                              " background: transparent; padding: 4px; }"));
     row->addWidget(m_saveText);
@@ -129,6 +134,7 @@ ScheduleAppBar::ScheduleAppBar(const QString &title, QWidget *parent)
     m_saveIcon->setAutoRaise(true);
     m_saveIcon->setToolTip(QString::fromLatin1(kSaveToolTip));
     m_saveIcon->setCursor(Qt::PointingHandCursor);
+    m_saveIcon->setFocusPolicy(Qt::TabFocus);
     row->addWidget(m_saveIcon);
 
     connect(m_back, &QToolButton::clicked, this, &ScheduleAppBar::backPressed);
@@ -253,6 +259,7 @@ QWidget *scheduleFormColumn(QWidget *page, QVBoxLayout **layout)
     scroll->setObjectName(QStringLiteral("formScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea#formScroll, QWidget#formColumn { background: white; }"));
     auto *column = new QWidget;
     column->setObjectName(QStringLiteral("formColumn"));
     auto *inner = new QVBoxLayout(column);

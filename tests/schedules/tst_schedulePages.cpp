@@ -121,6 +121,9 @@ private Q_SLOTS:
     void applicationRemovesARange();
 
 private:
+    // A new slot of groomer 7 opened on the cell of 5 March 2024 at 14:00, its kinds loaded.
+    CaseNaPage *openNewSlot(Closed *closed);
+
     std::unique_ptr<Navigator> m_nav;
     ScriptedResponder *m_responder = nullptr;
 };
@@ -138,6 +141,16 @@ void TestSchedulePages::cleanup()
     m_nav.reset();
     delete m_responder;
     m_responder = nullptr;
+}
+
+CaseNaPage *TestSchedulePages::openNewSlot(Closed *closed)
+{
+    m_responder->answer(QStringLiteral("getTypeCaseNA.php"), CannedAnswer::json(kTypes));
+    auto *page = open(m_nav.get(), new CaseNaPage(QStringLiteral("0"), QStringLiteral("7"), kKey,
+                                                  QDateTime(QDate(2024, 3, 5), QTime(14, 0))),
+                      closed);
+    QSignalSpy loaded(page, &CaseNaPage::loaded);
+    return loaded.wait() ? page : nullptr;
 }
 
 void TestSchedulePages::newSlotOpensAndAsksWhenLeft()
@@ -180,13 +193,9 @@ void TestSchedulePages::newSlotOpensAndAsksWhenLeft()
 
 void TestSchedulePages::newSlotSavesItsKindsTimes()
 {
-    m_responder->answer(QStringLiteral("getTypeCaseNA.php"), CannedAnswer::json(kTypes));
     Closed closed;
-    auto *page = open(m_nav.get(), new CaseNaPage(QStringLiteral("0"), QStringLiteral("7"), kKey,
-                                                  QDateTime(QDate(2024, 3, 5), QTime(14, 0))),
-                      &closed);
-    QSignalSpy loaded(page, &CaseNaPage::loaded);
-    QVERIFY(loaded.wait());
+    CaseNaPage *page = openNewSlot(&closed);
+    QVERIFY(page);
 
     // After closing: "Heure fin" shows 23:59 and takes no tap.
     choose(page->typeField(), 1);
@@ -230,13 +239,9 @@ void TestSchedulePages::newSlotSavesItsKindsTimes()
 
 void TestSchedulePages::endBeforeStartIsRefusedUnderHeureFin()
 {
-    m_responder->answer(QStringLiteral("getTypeCaseNA.php"), CannedAnswer::json(kTypes));
     Closed closed;
-    auto *page = open(m_nav.get(), new CaseNaPage(QStringLiteral("0"), QStringLiteral("7"), kKey,
-                                                  QDateTime(QDate(2024, 3, 5), QTime(14, 0))),
-                      &closed);
-    QSignalSpy loaded(page, &CaseNaPage::loaded);
-    QVERIFY(loaded.wait());
+    CaseNaPage *page = openNewSlot(&closed);
+    QVERIFY(page);
     QTest::mouseClick(page->endField()->edit(), Qt::LeftButton);
     pickTime(m_nav.get(), QTime(13, 0));
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
@@ -286,14 +291,10 @@ void TestSchedulePages::slotSaveAnswers()
 {
     QFETCH(QByteArray, answer);
     QFETCH(QString, toast);
-    m_responder->answer(QStringLiteral("getTypeCaseNA.php"), CannedAnswer::json(kTypes));
     m_responder->answer(QStringLiteral("updateCaseNA_V4.php"), CannedAnswer::text(answer));
     Closed closed;
-    auto *page = open(m_nav.get(), new CaseNaPage(QStringLiteral("0"), QStringLiteral("7"), kKey,
-                                                  QDateTime(QDate(2024, 3, 5), QTime(14, 0))),
-                      &closed);
-    QSignalSpy loaded(page, &CaseNaPage::loaded);
-    QVERIFY(loaded.wait());
+    CaseNaPage *page = openNewSlot(&closed);
+    QVERIFY(page);
     ToastRecorder toasts;
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
     QTRY_COMPARE(toasts.texts, QStringList{toast});
