@@ -45,10 +45,10 @@ CaseNaPage::CaseNaPage(const QString &idCaseHoraire, const QString &idToiletteur
     times->setSpacing(16);
     m_startField = new ScheduleField(QStringLiteral("heureDebut"), QString::fromUtf8("Heure début"), this);
     m_startField->makeTappable(QStringLiteral("calendar"));
-    times->addWidget(m_startField, 3);
+    times->addWidget(m_startField, 3, Qt::AlignTop);
     m_endField = new ScheduleField(QStringLiteral("heureFin"), QStringLiteral("Heure fin"), this);
     m_endField->makeTappable();
-    times->addWidget(m_endField, 2);
+    times->addWidget(m_endField, 2, Qt::AlignTop);
     form->addLayout(times);
 
     auto *noteLabel = new QLabel(QStringLiteral("Note RDV"), this);

@@ -45,10 +45,10 @@ HorairePage::HorairePage(const QString &accountKey, const QStringList &employeeI
     dates->setSpacing(16);
     m_start = new ScheduleField(QStringLiteral("dateDebut"), QString::fromUtf8("Date début"), this);
     m_start->makeTappable(QStringLiteral("calendar"));
-    dates->addWidget(m_start);
+    dates->addWidget(m_start, 1, Qt::AlignTop);
     m_end = new ScheduleField(QStringLiteral("dateFin"), QStringLiteral("Date fin"), this);
     m_end->makeTappable(QStringLiteral("calendar"));
-    dates->addWidget(m_end);
+    dates->addWidget(m_end, 1, Qt::AlignTop);
     form->addLayout(dates);
     form->addStretch(1);
 
@@ -148,7 +148,7 @@ void HorairePage::send(const HoraireModel::Request &request)
         m_model.setLoading(false);
         showModel();
         const ScheduleSaveOutcome outcome =
-            readScheduleSaveAnswer(answer, QString::fromLatin1(HoraireModel::kDuplicateToast));
+            readScheduleSaveAnswer(answer, QString::fromUtf8(HoraireModel::kDuplicateToast));
         if (outcome.succeeded) {
             closePage(QStringLiteral("saved"));
             return;

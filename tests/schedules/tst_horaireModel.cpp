@@ -1,6 +1,8 @@
 // The template application's model: the dates of a range, the two ends that
 // follow each other, the removal entry, and the groomer and template sent.
+#include "foundation/serviceClient.h"
 #include "schedules/horaireModel.h"
+#include "schedules/scheduleSave.h"
 
 #include <QTest>
 
@@ -46,6 +48,8 @@ private Q_SLOTS:
     void requestSent();
     void checks_data();
     void checks();
+    void saveAnswers_data();
+    void saveAnswers();
 };
 
 void TestHoraireModel::datesOfARange_data()
@@ -199,6 +203,50 @@ void TestHoraireModel::checks()
     QCOMPARE(checks.templateError, templateError);
     QCOMPARE(checks.groomerError, groomerError);
     QCOMPARE(model.saveRequest().has_value(), templateError.isEmpty() && groomerError.isEmpty());
+}
+
+void TestHoraireModel::saveAnswers_data()
+{
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<bool>("timedOut");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("succeeded");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("succes") << true << false << 200 << QByteArray("succes") << true << "";
+    // A status answer is read whatever the HTTP status.
+    QTest::newRow("succes under 500") << true << false << 500 << QByteArray("ok succes") << true << "";
+    QTest::newRow("doublon") << true << false << 200 << QByteArray("doublon") << false << "doublon de téléphone";
+    QTest::newRow("error") << true << false << 200 << QByteArray("erreur: dates") << false
+                           << "Erreur de sauvegardeerreur: dates";
+    QTest::newRow("no answer") << false << false << 0 << QByteArray() << false
+                               << QString::fromUtf8(kNoAnswerText);
+    // A save that timed out may have been made: the user is told so.
+    QTest::newRow("timed out") << false << true << 0 << QByteArray() << false
+                               << QString::fromUtf8(kSaveOutcomeUnknownText);
+}
+
+void TestHoraireModel::saveAnswers()
+{
+    QFETCH(bool, answered);
+    QFETCH(bool, timedOut);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, succeeded);
+    QFETCH(QString, toast);
+    ServiceAnswer answer;
+    answer.answered = answered;
+    answer.timedOut = timedOut;
+    answer.status = status;
+    answer.body = body;
+    if (answered)
+        answer.text = QString::fromUtf8(body);
+    const ScheduleSaveOutcome outcome =
+        readScheduleSaveAnswer(answer, QString::fromUtf8(HoraireModel::kDuplicateToast));
+    QCOMPARE(outcome.succeeded, succeeded);
+    QCOMPARE(outcome.toast, toast);
+    if (succeeded)
+        QCOMPARE(outcome.answerText, QString::fromUtf8(body));
 }
 
 QTEST_GUILESS_MAIN(TestHoraireModel)

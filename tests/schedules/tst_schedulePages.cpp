@@ -440,7 +440,7 @@ void TestSchedulePages::applicationRemovesARange()
 {
     m_responder->answer(QStringLiteral("getModeleHoraire.php"),
                         CannedAnswer::json(R"([{"idModeleHoraire":"40","nomModele":"Semaine régulière"}])"));
-    m_responder->answer(QStringLiteral("deleteCaseNaByDates.php"), CannedAnswer::text("erreur: dates"));
+    m_responder->answer(QStringLiteral("deleteCaseNaByDates.php"), CannedAnswer::text("doublon"));
     Closed closed;
     auto *page = open(m_nav.get(), new HorairePage(kKey, kIds, kNames, QStringLiteral("Sophie"),
                                                    QDateTime(QDate(2024, 3, 5), QTime(10, 0)), ParamAppInfo()),
@@ -458,7 +458,7 @@ void TestSchedulePages::applicationRemovesARange()
     pickDate(m_nav.get(), QDate(2024, 3, 11));
     ToastRecorder toasts;
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
-    QTRY_COMPARE(toasts.texts, QStringList{QStringLiteral("Erreur de sauvegardeerreur: dates")});
+    QTRY_COMPARE(toasts.texts, QStringList{QStringLiteral("doublon de téléphone")});
     QVERIFY(!closed.closed);
     QCOMPARE(m_responder->requestsFor(QStringLiteral("deleteCaseNaByDates.php")).first().rawBody,
              QByteArray("license=cle-123&dateDeb=2024-03-11&dateFin=2024-03-12&idToiletteur=1001"));
