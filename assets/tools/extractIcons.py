@@ -62,6 +62,8 @@ ICONS = {
     # The export screen.
     "download": ("download", False),
     "contacts": ("account-box", False),
+    # The drop-down of the editors' choice fields.
+    "menu-down": ("menu-down", False),
 }
 
 def main():

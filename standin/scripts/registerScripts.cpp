@@ -63,6 +63,16 @@ void registerGetStatsCaseHoraireV1(StandinServer &server);
 void registerGetStatsCaseHoraireRevenus(StandinServer &server);
 void registerGetStatsDepense(StandinServer &server);
 void registerGetStatsCustom(StandinServer &server);
+// Schedules: the unavailability-slot editor, the weekly templates and their application.
+void registerGetTypeCaseNA(StandinServer &server);
+void registerGetCaseHoraireById(StandinServer &server);
+void registerUpdateCaseNA_V4(StandinServer &server);
+void registerGetModeleHoraireById(StandinServer &server);
+void registerGetModeleHoraireItem(StandinServer &server);
+void registerUpdateModeleHoraireSemaine(StandinServer &server);
+void registerGetModeleHoraire(StandinServer &server);
+void registerInsertCaseNaFromModele(StandinServer &server);
+void registerDeleteCaseNaByDates(StandinServer &server);
 
 // Each area of the service registers its scripts here.
 void registerStandinScripts(StandinServer &server)
@@ -124,5 +134,15 @@ void registerStandinScripts(StandinServer &server)
     registerGetStatsCaseHoraireRevenus(server);
     registerGetStatsDepense(server);
     registerGetStatsCustom(server);
+    // Schedules: the unavailability-slot editor, the weekly templates and their application.
+    registerGetTypeCaseNA(server);
+    registerGetCaseHoraireById(server);
+    registerUpdateCaseNA_V4(server);
+    registerGetModeleHoraireById(server);
+    registerGetModeleHoraireItem(server);
+    registerUpdateModeleHoraireSemaine(server);
+    registerGetModeleHoraire(server);
+    registerInsertCaseNaFromModele(server);
+    registerDeleteCaseNaByDates(server);
     Q_UNUSED(server);
 }
