@@ -2,6 +2,8 @@
 // unpaid-invoice count, the latest version, and the stored display options.
 #include "main_screen/mainCalendar.h"
 
+#include "calendar/calendarLoader.h"
+
 #include "foundation/launchers.h"
 #include "foundation/serviceClient.h"
 #include "foundation/statutInfo.h"
@@ -27,7 +29,7 @@ void MainCalendar::getParamApp()
             if (!records->isEmpty())
                 m_state.paramApp = records->first();
             redraw();
-            setCalendarParam(m_state.selectedEmployee.name == QLatin1String(kAllEmployeesName));
+            m_loader->setCalendarParam(m_state.selectedEmployee.name == QLatin1String(kAllEmployeesName));
             if (!m_state.paramApp)
                 return; // no parameters yet: neither the invoices nor the version
             if (m_state.paramApp->idkey && m_state.paramApp->token)

@@ -157,5 +157,12 @@ inline const QString infoAbrege = QStringLiteral("infoAbrege");
 inline const QString mapApp = QString::fromLatin1(kMapAppStoreKey);
 } // namespace DisplayOptionKeys
 
+// The all-groomers choice at the end of employeeLists.
+inline constexpr auto kAllEmployeesName = "Tous";
+inline constexpr auto kAllEmployeesId = "1001";
+// The modes of the list dialog: a group entry's appointments, a day's cancellations.
+inline constexpr int kListDialogGroup = 777;
+inline constexpr int kListDialogCancellations = 888;
+
 // The program's own version, compared with the one the service announces.
 inline const QString kAppVersion = QStringLiteral("3.2.9");
