@@ -19,8 +19,6 @@ bool isStacked(const QString &typeCase)
         || typeCase == CalendarEntryKind::clientGroup;
 }
 
-
-
 } // namespace
 
 // ---- Wiring of a view ----------------------------------------------------
@@ -65,7 +63,6 @@ CalendarViewType CalendarGestures::shownView() const
 {
     return m_ctx.state().calendarControl ? m_ctx.state().calendarControl->view() : m_ctx.state().currentView;
 }
-
 
 void CalendarGestures::showWeekdayToast(const QDateTime &dateTime)
 {

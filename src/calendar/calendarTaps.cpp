@@ -13,8 +13,6 @@
 
 namespace {
 
-
-
 // "HH:mm" of a record's date and decimal hours; "00:00" when they cannot be read.
 QString recordTime(const RecordText &date, const RecordText &hours)
 {

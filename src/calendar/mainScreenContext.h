@@ -44,12 +44,18 @@ public:
     virtual void afterEachRedraw(QObject *receiver, std::function<void()> then) = 0;
     // The width of the screen's dialogs: the window's width less 140, at most 600.
     virtual int getDialogWidth() const = 0;
+    // The message shown instead of the data when the service cannot be reached
+    // (with the error state of the refresh button), and its removal.
+    virtual void showUnreachable(const QString &message) = 0;
+    virtual void clearUnreachable() = 0;
     // Where the calendar section goes, and the loading overlay above it.
     virtual QWidget *calendarArea() const = 0;
     virtual LoadingOverlay *calendarOverlay() const = 0;
 
     // ---- Calendar loads (the loader) ----
     virtual void onSelectToiletteuse(const QString &name) = 0;
+    // The calendar's hours and window for one groomer or all of them.
+    virtual void setCalendarParam(bool allEmployees) = 0;
     virtual void calendarReload() = 0;
     virtual void getData_fillCaseHoraire(const QString &date, const QString &idToiletteur) = 0;
     virtual void smartRefreshCalendarByDateInterval(const QString &idCaseHoraire, const QString &dateDebut,

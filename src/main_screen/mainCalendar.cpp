@@ -11,6 +11,7 @@
 #include "calendar/receipts.h"
 #include "calendar/slotActions.h"
 #include "calendar/statusActions.h"
+#include "main_screen/referenceData.h"
 
 #include "foundation/calendarApp.h"
 #include "foundation/dialogs.h"
@@ -81,6 +82,7 @@ MainCalendar::MainCalendar(const QString &accountKey, QWidget *parent)
     m_stackedList = std::make_unique<ListCaseHoraireDialog>(context);
     m_waitingList = std::make_unique<ListAttenteDialog>(context);
     m_picker = std::make_unique<ClientPicker>(context);
+    m_referenceData = std::make_unique<ReferenceData>(context);
 
     buildFrame();
     connect(this, &Page::pageClosed, this, &MainCalendar::dispose);
@@ -203,15 +205,15 @@ void MainCalendar::onSessionAnswer(const ServiceAnswer &answer)
         return;
     }
     // a. Parameters and statuses go out with the key as it was.
-    getParamApp();
-    getStatut();
+    m_referenceData->getParamApp();
+    m_referenceData->getStatut();
     // b. Who the user is and the key from now on.
     m_state.sessionEmployeeId = fields.at(3);
     m_state.typeCompte = fields.at(4);
     m_state.accountKey = fields.at(5);
     m_state.session = MainCalendarState::Session::Accepted;
     // c. The groomers, with the new values.
-    getData_fillListToiletteuse();
+    m_referenceData->getData_fillListToiletteuse();
     // d. The periodic refresh.
     m_autoRefreshTimer->start();
     redraw();
@@ -227,6 +229,12 @@ void MainCalendar::showUnreachable(const QString &message)
     redraw();
 }
 
+void MainCalendar::clearUnreachable()
+{
+    m_unreachableMessage.clear();
+    m_state.calendarLoadFlags.loadError = false;
+}
+
 void MainCalendar::onRefreshPressed()
 {
     if (m_state.session == MainCalendarState::Session::Unreachable) {
@@ -238,7 +246,7 @@ void MainCalendar::onRefreshPressed()
         m_unreachableMessage.clear();
         m_state.calendarLoadFlags.overlay = true;
         redraw();
-        getData_fillListToiletteuse();
+        m_referenceData->getData_fillListToiletteuse();
         return;
     }
     calendarReload();

@@ -20,6 +20,7 @@ class ListAttenteDialog;
 class ListCaseHoraireDialog;
 class MenuActions;
 class Receipts;
+class ReferenceData;
 class SlotActions;
 class StatusActions;
 class QLabel;
@@ -77,6 +78,8 @@ public:
     ListCaseHoraireDialog &stackedList() const { return *m_stackedList; }
     ListAttenteDialog &waitingList() const { return *m_waitingList; }
     ClientPicker &picker() const { return *m_picker; }
+    // The reference data and stored display options.
+    ReferenceData &referenceData() const { return *m_referenceData; }
 
     // Session check, periodic refresh, back action, sign-out.
     void getData_validateLicenseKey();
@@ -84,13 +87,6 @@ public:
     void logout();
     void dispose();
 
-    // Reference data and stored display options.
-    void getParamApp();
-    void getStatut();
-    void getData_fillListToiletteuse();
-    void getNbFactureNonPaye(const QString &idkey, const QString &token);
-    void getLatestVersion();
-    void loadSharedPref();
 
     // Side lists: clients, breeds, care services, waiting list, schedule templates,
     // expenses and receipts.
@@ -203,7 +199,6 @@ private:
     void initState();
     void onSessionAnswer(const ServiceAnswer &answer);
     void onAutoRefreshTick();
-    void showUnreachable(const QString &message);
     void onRefreshPressed();
     void buildFrame();
 
@@ -211,7 +206,10 @@ private:
     QWidget *host() override { return this; }
     bool isDisposed() const override { return m_disposed; }
     void afterEachRedraw(QObject *receiver, std::function<void()> then) override;
+    void showUnreachable(const QString &message) override;
+    void clearUnreachable() override;
     void onSelectToiletteuse(const QString &name) override;
+    void setCalendarParam(bool allEmployees) override;
     void calendarReload() override;
     void getData_fillCaseHoraire(const QString &date, const QString &idToiletteur) override;
     void smartRefreshCalendarByDateInterval(const QString &idCaseHoraire, const QString &dateDebut,
@@ -313,4 +311,5 @@ private:
     std::unique_ptr<ListCaseHoraireDialog> m_stackedList;
     std::unique_ptr<ListAttenteDialog> m_waitingList;
     std::unique_ptr<ClientPicker> m_picker;
+    std::unique_ptr<ReferenceData> m_referenceData;
 };

@@ -45,6 +45,11 @@ void MainCalendar::onSelectToiletteuse(const QString &name)
     m_loader->onSelectToiletteuse(name);
 }
 
+void MainCalendar::setCalendarParam(bool allEmployees)
+{
+    m_loader->setCalendarParam(allEmployees);
+}
+
 void MainCalendar::calendarReload()
 {
     m_loader->calendarReload();
