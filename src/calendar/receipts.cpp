@@ -8,7 +8,6 @@
 #include "platform/documentsFolder.h"
 #include "platform/smtpSender.h"
 
-#include <QSaveFile>
 
 #include <optional>
 
@@ -79,15 +78,8 @@ void Receipts::writeDataAndOpenFile(const QString &fileName, const QString &text
 {
     // A failed write or open shows nothing; a failed write opens nothing, and an
     // earlier preview stays whole (the file is replaced only once fully written).
-    const QString path = documentsFilePath(fileName);
-    if (path.isEmpty())
-        return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(text.toUtf8());
-    if (!file.commit())
-        return;
-    openFile(path);
+    const DocumentsWrite written = writeDocumentsFile(fileName, text.toUtf8());
+    if (written.ok())
+        openFile(written.path);
 }
 
