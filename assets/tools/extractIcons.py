@@ -53,6 +53,10 @@ ICONS = {
     "note-text": ("note-text", False),
     "map": ("map", False),
     "power": ("power", False),
+    # The catalogue editors: save, address search, drop-down.
+    "content-save": ("content-save", False),
+    "map-marker": ("map-marker", False),
+    "menu-down": ("menu-down", False),
 }
 
 def main():

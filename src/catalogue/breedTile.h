@@ -1,0 +1,43 @@
+#pragma once
+
+// One breed of the care-service editor's list: its name, its extra time and
+// price, and a round badge (a check mark when the breed is selected, else the
+// first letter of its size's code).
+
+#include "foundation/raceInfo.h"
+
+#include <QFrame>
+
+class QLabel;
+
+class BreedTile : public QFrame
+{
+    Q_OBJECT
+public:
+    BreedTile(const RaceInfo &breed, bool selected, QWidget *parent = nullptr);
+
+    void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
+    QString title() const;
+    QString subtitle() const;
+    QString badgeText() const;
+
+    // "Temps : 00h15\nTarif :    10.00"
+    static QString subtitleOf(const RaceInfo &breed);
+
+Q_SIGNALS:
+    void tapped();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QString m_sizeLetter;
+    bool m_selected = false;
+    bool m_pressed = false;
+    QLabel *m_badge;
+    QLabel *m_title;
+    QLabel *m_subtitle;
+};
