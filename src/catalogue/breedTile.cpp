@@ -4,46 +4,24 @@
 #include "foundation/appIcons.h"
 #include "foundation/utils.h"
 
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int kBadgeSize = 40;
 }
 
 BreedTile::BreedTile(const RaceInfo &breed, bool selected, QWidget *parent)
-    : QFrame(parent)
+    : ListTile(parent)
     , m_sizeLetter(shownText(breed.codeTaille).left(1))
 {
-    setObjectName(QStringLiteral("breedTile"));
-    setFocusPolicy(Qt::TabFocus);
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_StyledBackground, true);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 8, 16, 8);
-    row->setSpacing(16);
-    m_badge = new QLabel(this);
+    m_badge = new QLabel;
     m_badge->setObjectName(QStringLiteral("breedBadge"));
     m_badge->setFixedSize(kBadgeSize, kBadgeSize);
     m_badge->setAlignment(Qt::AlignCenter);
     m_badge->setTextFormat(Qt::PlainText);
-    row->addWidget(m_badge, 0, Qt::AlignVCenter);
-
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    m_title = new QLabel(shownText(breed.nomRaceFr), this);
-    m_title->setObjectName(QStringLiteral("breedTitle"));
-    m_title->setTextFormat(Qt::PlainText);
-    m_subtitle = new QLabel(subtitleOf(breed), this);
-    m_subtitle->setObjectName(QStringLiteral("breedSubtitle"));
-    m_subtitle->setTextFormat(Qt::PlainText);
-    m_subtitle->setStyleSheet(QStringLiteral("color: rgba(0, 0, 0, 153); font-size: 13px;"));
-    texts->addWidget(m_title);
-    texts->addWidget(m_subtitle);
-    row->addLayout(texts, 1);
+    setLeading(m_badge);
+    m_title = addTitle(shownText(breed.nomRaceFr));
+    m_subtitle = addSubtitle(subtitleOf(breed));
     setSelected(selected);
 }
 
@@ -69,10 +47,13 @@ void BreedTile::setSelected(bool selected)
         m_badge->setPixmap(QPixmap());
         m_badge->setText(m_sizeLetter);
     }
-    m_title->setStyleSheet(selected ? QStringLiteral("color: %1; font-size: 16px;").arg(CatalogueLook::kPurple.name())
-                                    : QStringLiteral("color: rgba(0, 0, 0, 222); font-size: 16px;"));
-    setStyleSheet(selected ? QStringLiteral("BreedTile { background: rgba(57, 201, 187, 40); }")
-                           : QStringLiteral("BreedTile { background: transparent; }"));
+    // The selected style: the title in the theme's colour on a light band.
+    QPalette palette = m_title->palette();
+    palette.setColor(QPalette::WindowText, selected ? CatalogueLook::kPurple : QColor(0, 0, 0, 222));
+    m_title->setPalette(palette);
+    setStyleSheet(selected ? QStringLiteral("QFrame#listTile { background: rgba(57, 201, 187, 40); }")
+                           : QStringLiteral("QFrame#listTile { background: transparent; }"
+                                            "QFrame#listTile:hover { background: rgba(0, 0, 0, 10); }"));
 }
 
 QString BreedTile::title() const
@@ -88,28 +69,4 @@ QString BreedTile::subtitle() const
 QString BreedTile::badgeText() const
 {
     return m_badge->text();
-}
-
-void BreedTile::mousePressEvent(QMouseEvent *event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void BreedTile::mouseReleaseEvent(QMouseEvent *event)
-{
-    const bool tap = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    event->accept();
-    if (tap)
-        emit tapped();
-}
-
-void BreedTile::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        emit tapped();
-        return;
-    }
-    QFrame::keyPressEvent(event);
 }

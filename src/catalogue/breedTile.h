@@ -4,13 +4,12 @@
 // price, and a round badge (a check mark when the breed is selected, else the
 // first letter of its size's code).
 
+#include "foundation/listDialog.h"
 #include "foundation/raceInfo.h"
-
-#include <QFrame>
 
 class QLabel;
 
-class BreedTile : public QFrame
+class BreedTile : public ListTile
 {
     Q_OBJECT
 public:
@@ -25,18 +24,9 @@ public:
     // "Temps : 00h15\nTarif :    10.00"
     static QString subtitleOf(const RaceInfo &breed);
 
-Q_SIGNALS:
-    void tapped();
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     QString m_sizeLetter;
     bool m_selected = false;
-    bool m_pressed = false;
     QLabel *m_badge;
     QLabel *m_title;
     QLabel *m_subtitle;

@@ -1,6 +1,12 @@
 #include "catalogue/catalogueWidgets.h"
 
+#include "catalogue/catalogueSave.h"
 #include "foundation/appIcons.h"
+#include "foundation/loadingOverlay.h"
+#include "foundation/navigation.h"
+#include "foundation/saveGate.h"
+#include "foundation/serviceClient.h"
+#include "foundation/unsavedChangesGuard.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -231,4 +237,38 @@ QString catalogueFormStyle()
                "QLineEdit:disabled, QPlainTextEdit:disabled { color: rgba(0, 0, 0, 97); }"
                "QCheckBox { font-size: 15px; spacing: 8px; }")
         .arg(CatalogueLook::kTeal.name(), CatalogueLook::kPurple.name());
+}
+
+QVBoxLayout *buildEditorFrame(Page *page, const QString &objectName, const QString &title,
+                              UnsavedChangesGuard *guard, std::function<void()> save, EditorAppBar **appBar)
+{
+    page->setObjectName(objectName);
+    page->setAttribute(Qt::WA_StyledBackground, true);
+    page->setStyleSheet(QStringLiteral("#%1 { background: white; }").arg(objectName) + catalogueFormStyle());
+    auto *outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *bar = new EditorAppBar(title, page);
+    QObject::connect(bar, &EditorAppBar::backRequested, guard, &UnsavedChangesGuard::onLeavePage);
+    QObject::connect(bar, &EditorAppBar::saveRequested, page, std::move(save));
+    outer->addWidget(bar);
+    *appBar = bar;
+    return outer;
+}
+
+void postEditorSave(Page *page, SaveGate &gate, LoadingOverlay *overlay, const QString &script,
+                    const FormFields &form, std::function<void(const CatalogueSaveAnswer &)> notSaved)
+{
+    if (!gate.begin())
+        return;
+    overlay->setActive(true);
+    ServiceClient::instance().post(script, form, page, [page, &gate, overlay, notSaved](const ServiceAnswer &answer) {
+        gate.end();
+        overlay->setActive(false);
+        const CatalogueSaveAnswer outcome = readCatalogueSaveAnswer(answer);
+        if (outcome.kind == CatalogueSaveAnswer::Saved)
+            page->closePage(QStringLiteral("saved"));
+        else if (notSaved)
+            notSaved(outcome);
+    });
 }

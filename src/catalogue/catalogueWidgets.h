@@ -5,13 +5,23 @@
 // optional leading glyph and trailing button, and the message of its validator
 // under it; a text box that grows to show all its lines.
 
+#include "foundation/formCodec.h"
+
 #include <QColor>
 #include <QPlainTextEdit>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
+class LoadingOverlay;
+class Page;
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
+class SaveGate;
+class UnsavedChangesGuard;
+struct CatalogueSaveAnswer;
 class QToolButton;
 class QPushButton;
 
@@ -97,6 +107,19 @@ private:
     void fitHeight();
     bool m_multiline;
 };
+
+// The frame of an editor page: a white page named `objectName` with the style of
+// the forms, its app bar at the top (the back arrow runs the guard's leaving, the
+// two save buttons `save`). Returns the page's column, to which the form goes.
+QVBoxLayout *buildEditorFrame(Page *page, const QString &objectName, const QString &title,
+                              UnsavedChangesGuard *guard, std::function<void()> save, EditorAppBar **appBar);
+
+// Posts an editor's save through the exchange helper: the gate lets one save out
+// at a time and the overlay covers the page while it waits. An answer with
+// "succes" closes the page with "saved"; any other outcome goes to `notSaved`,
+// the page staying open with its input.
+void postEditorSave(Page *page, SaveGate &gate, LoadingOverlay *overlay, const QString &script,
+                    const FormFields &form, std::function<void(const CatalogueSaveAnswer &)> notSaved);
 
 // The style of the form's inputs (line edits, text boxes) of the catalogue editors.
 QString catalogueFormStyle();

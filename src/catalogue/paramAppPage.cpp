@@ -5,6 +5,7 @@
 #include "foundation/appIcons.h"
 #include "foundation/dialogs.h"
 #include "foundation/loadingOverlay.h"
+#include "foundation/placesSearch.h"
 #include "foundation/serviceClient.h"
 #include "foundation/unsavedChangesGuard.h"
 
@@ -32,18 +33,9 @@ ParamAppPage::ParamAppPage(const QString &accountKey, QWidget *parent)
     : Page(parent)
     , _globalLicenceKey(accountKey)
 {
-    setObjectName(QStringLiteral("paramAppPage"));
-    setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("ParamAppPage { background: white; }") + catalogueFormStyle());
     m_guard = new UnsavedChangesGuard(this, EditorKind::SalonParameters, [this] { saveFiche(); });
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_appBar = new EditorAppBar(QString::fromUtf8(ParamAppModel::kTitle), this);
-    connect(m_appBar, &EditorAppBar::backRequested, m_guard, &UnsavedChangesGuard::onLeavePage);
-    connect(m_appBar, &EditorAppBar::saveRequested, this, &ParamAppPage::saveFiche);
-    outer->addWidget(m_appBar);
+    QVBoxLayout *outer = buildEditorFrame(this, QStringLiteral("paramAppPage"), QString::fromUtf8(ParamAppModel::kTitle),
+                                          m_guard, [this] { saveFiche(); }, &m_appBar);
 
     m_failedBanner = new QWidget(this);
     m_failedBanner->setObjectName(QStringLiteral("loadFailedBanner"));
@@ -118,6 +110,12 @@ ParamAppPage::ParamAppPage(const QString &accountKey, QWidget *parent)
         box->setObjectName(QString::fromLatin1(info.sentAs));
         if (info.maxLength > 0)
             box->setCounter(ParamAppModel::counterText(QString(), info.maxLength));
+        if (info.kind == Kind::Address) {
+            m_addressSearch = box->addTrailingButton(appIcon(QStringLiteral("map-marker"), CatalogueLook::kPurple),
+                                                     QStringLiteral("Rechercher adresse"),
+                                                     QStringLiteral("addressSearchButton"));
+            connect(m_addressSearch, &QToolButton::clicked, this, [this, field] { showAutocompleteAddress(field); });
+        }
         m_fields[f] = box;
         column->addWidget(box);
     }
@@ -256,7 +254,16 @@ void ParamAppPage::fillParamApp()
 
 void ParamAppPage::showAutocompleteAddress(Field field)
 {
-    Q_UNUSED(field);
+    if (!m_model.isEditable())
+        return;
+    ::showAutocompleteAddress(
+        this, m_model.text(field),
+        [this, field](const QString &description) {
+            setShownText(field, description);
+            m_model.editText(field, description);
+            markModified();
+        },
+        [this](const QString &message) { onAutocompleteAddressError(message); }, [this] { closeKeyboard(this); });
 }
 
 void ParamAppPage::onAutocompleteAddressError(const QString &message)
@@ -291,19 +298,7 @@ void ParamAppPage::saveFiche()
 
 void ParamAppPage::updateParamApp()
 {
-    if (!m_saveGate.begin())
-        return;
-    m_overlay->setActive(true);
-    ServiceClient::instance().post(QString::fromLatin1(kUpdateParam), m_model.saveForm(_globalLicenceKey), this,
-                                   [this](const ServiceAnswer &answer) {
-                                       m_saveGate.end();
-                                       m_overlay->setActive(false);
-                                       const CatalogueSaveAnswer outcome = readCatalogueSaveAnswer(answer);
-                                       if (outcome.kind == CatalogueSaveAnswer::Saved) {
-                                           closePage(QStringLiteral("saved"));
-                                           return;
-                                       }
-                                       // No blank between "Erreur de sauvegarde" and the answer here.
-                                       textToast(this, catalogueSaveToast(outcome, false));
-                                   });
+    // No blank between "Erreur de sauvegarde" and the answer here.
+    postEditorSave(this, m_saveGate, m_overlay, QString::fromLatin1(kUpdateParam), m_model.saveForm(_globalLicenceKey),
+                   [this](const CatalogueSaveAnswer &outcome) { textToast(this, catalogueSaveToast(outcome, false)); });
 }

@@ -31,18 +31,9 @@ RacePage::RacePage(const QString &idRace, const QString &accountKey, QWidget *pa
     , m_model(idRace)
     , _globalLicenceKey(accountKey)
 {
-    setObjectName(QStringLiteral("racePage"));
-    setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("RacePage { background: white; }") + catalogueFormStyle());
     m_guard = new UnsavedChangesGuard(this, EditorKind::Breed, [this] { saveRace(); });
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_appBar = new EditorAppBar(m_model.title(), this);
-    connect(m_appBar, &EditorAppBar::backRequested, m_guard, &UnsavedChangesGuard::onLeavePage);
-    connect(m_appBar, &EditorAppBar::saveRequested, this, &RacePage::saveRace);
-    outer->addWidget(m_appBar);
+    QVBoxLayout *outer = buildEditorFrame(this, QStringLiteral("racePage"), m_model.title(), m_guard,
+                                          [this] { saveRace(); }, &m_appBar);
 
     auto *form = new QWidget(this);
     form->setObjectName(QStringLiteral("raceForm"));
@@ -258,19 +249,7 @@ void RacePage::saveRace()
 
 void RacePage::updateRace()
 {
-    if (!m_saveGate.begin())
-        return;
-    m_overlay->setActive(true);
-    ServiceClient::instance().post(QString::fromLatin1(kInsertRace), m_model.saveForm(_globalLicenceKey), this,
-                                   [this](const ServiceAnswer &answer) {
-                                       m_saveGate.end();
-                                       m_overlay->setActive(false);
-                                       const CatalogueSaveAnswer outcome = readCatalogueSaveAnswer(answer);
-                                       if (outcome.kind == CatalogueSaveAnswer::Saved) {
-                                           closePage(QStringLiteral("saved"));
-                                           return;
-                                       }
-                                       // "doublon" included: the breed editor has no message of its own for it.
-                                       textToast(this, catalogueSaveToast(outcome, true));
-                                   });
+    // "doublon" included: the breed editor has no message of its own for it.
+    postEditorSave(this, m_saveGate, m_overlay, QString::fromLatin1(kInsertRace), m_model.saveForm(_globalLicenceKey),
+                   [this](const CatalogueSaveAnswer &outcome) { textToast(this, catalogueSaveToast(outcome, true)); });
 }

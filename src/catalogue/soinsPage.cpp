@@ -48,18 +48,9 @@ SoinsPage::SoinsPage(const QString &idSoins, const QString &accountKey, const QS
 {
     // The species of the tapped service is not used: the service's record names it.
     Q_UNUSED(nomEspece);
-    setObjectName(QStringLiteral("soinsPage"));
-    setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("SoinsPage { background: white; }") + catalogueFormStyle());
     m_guard = new UnsavedChangesGuard(this, EditorKind::CareService, [this] { saveSoins(); });
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_appBar = new EditorAppBar(m_model.title(), this);
-    connect(m_appBar, &EditorAppBar::backRequested, m_guard, &UnsavedChangesGuard::onLeavePage);
-    connect(m_appBar, &EditorAppBar::saveRequested, this, &SoinsPage::saveSoins);
-    outer->addWidget(m_appBar);
+    QVBoxLayout *outer = buildEditorFrame(this, QStringLiteral("soinsPage"), m_model.title(), m_guard,
+                                          [this] { saveSoins(); }, &m_appBar);
 
     auto *form = new QWidget(this);
     form->setObjectName(QStringLiteral("soinsForm"));
@@ -85,6 +76,7 @@ SoinsPage::SoinsPage(const QString &idSoins, const QString &accountKey, const QS
     m_breedScroll->setFrameShape(QFrame::NoFrame);
     m_breedScroll->setWidgetResizable(true);
     m_breedScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_breedScroll->setStyleSheet(QStringLiteral("QScrollArea, #breedColumn { background: white; }"));
     m_breedColumn = new QWidget;
     m_breedColumn->setObjectName(QStringLiteral("breedColumn"));
     auto *column = new QVBoxLayout(m_breedColumn);
@@ -157,10 +149,10 @@ void SoinsPage::buildForm(QVBoxLayout *layout)
     m_checks[TempsAbsolu] = flagBox(QStringLiteral("Temps absolu"), QStringLiteral("tempsAbsolu"));
     m_checks[AllRaces] = flagBox(QStringLiteral("Pour toutes races"), QStringLiteral("allRaces"));
     m_checks[DispoWeb] = flagBox(QStringLiteral("Dispo. RDV web"), QStringLiteral("dispoWeb"));
-    checks->addWidget(m_checks[TarifAbsolu], 0, 0);
-    checks->addWidget(m_checks[TempsAbsolu], 0, 1);
-    checks->addWidget(m_checks[AllRaces], 1, 0);
-    checks->addWidget(m_checks[DispoWeb], 1, 1);
+    checks->addWidget(m_checks[TarifAbsolu], 0, 0, Qt::AlignLeft);
+    checks->addWidget(m_checks[TempsAbsolu], 0, 1, Qt::AlignLeft);
+    checks->addWidget(m_checks[AllRaces], 1, 0, Qt::AlignLeft);
+    checks->addWidget(m_checks[DispoWeb], 1, 1, Qt::AlignLeft);
     layout->addLayout(checks);
 
     for (int f = 0; f < SoinsModel::kFieldCount; ++f) {
@@ -386,21 +378,11 @@ void SoinsPage::continuePendingSave()
 
 void SoinsPage::updateSoins()
 {
-    if (!m_saveGate.begin())
-        return;
-    m_overlay->setActive(true);
-    ServiceClient::instance().post(QString::fromLatin1(kUpdateSoins), m_model.saveForm(_globalLicenceKey), this,
-                                   [this](const ServiceAnswer &answer) {
-                                       m_saveGate.end();
-                                       m_overlay->setActive(false);
-                                       const CatalogueSaveAnswer outcome = readCatalogueSaveAnswer(answer);
-                                       if (outcome.kind == CatalogueSaveAnswer::Saved) {
-                                           closePage(QStringLiteral("saved"));
-                                           return;
-                                       }
-                                       if (outcome.kind == CatalogueSaveAnswer::Duplicate)
-                                           textToast(this, QString::fromUtf8(SoinsModel::kDuplicateToast));
-                                       else
-                                           textToast(this, catalogueSaveToast(outcome, true));
-                                   });
+    postEditorSave(this, m_saveGate, m_overlay, QString::fromLatin1(kUpdateSoins), m_model.saveForm(_globalLicenceKey),
+                   [this](const CatalogueSaveAnswer &outcome) {
+                       if (outcome.kind == CatalogueSaveAnswer::Duplicate)
+                           textToast(this, QString::fromUtf8(SoinsModel::kDuplicateToast));
+                       else
+                           textToast(this, catalogueSaveToast(outcome, true));
+                   });
 }

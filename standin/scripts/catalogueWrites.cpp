@@ -23,4 +23,31 @@ bool isFlag(const QString &text)
     return text == QLatin1String("0") || text == QLatin1String("1");
 }
 
+StandinResponse refused(const QString &why)
+{
+    return StandinResponse::text(QStringLiteral("error: ") + why);
+}
+
+std::optional<SaveTarget> saveTarget(const QString &text)
+{
+    if (text == QLatin1String("0"))
+        return SaveTarget{true, 0};
+    if (const std::optional<qint64> id = recordId(text))
+        return SaveTarget{false, *id};
+    return std::nullopt;
+}
+
+QString invalidField(const StandinRequest &request, const QStringList &amounts, const QStringList &flags)
+{
+    for (const QString &field : amounts) {
+        if (!amount(request.field(field)))
+            return field + QStringLiteral(" invalide");
+    }
+    for (const QString &field : flags) {
+        if (!isFlag(request.field(field)))
+            return field + QStringLiteral(" invalide");
+    }
+    return {};
+}
+
 } // namespace CatalogueWrites

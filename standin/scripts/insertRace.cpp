@@ -8,14 +8,7 @@
 
 #include <QRegularExpression>
 
-namespace {
-
-StandinResponse refused(const QString &why)
-{
-    return StandinResponse::text(QStringLiteral("error: ") + why);
-}
-
-} // namespace
+using CatalogueWrites::refused;
 
 void registerInsertRace(StandinServer &server)
 {
@@ -23,23 +16,21 @@ void registerInsertRace(StandinServer &server)
         QStringLiteral("insertRace.php"), KeyPolicy::Required,
         [](const StandinRequest &request, StandinStore &store) {
             const qint64 account = *request.accountId;
-            const QString idText = request.field(QStringLiteral("idRace"));
-            const bool isNew = idText == QLatin1String("0");
-            const auto id = CatalogueWrites::recordId(idText);
-            if (!isNew && !id)
+            const auto target = CatalogueWrites::saveTarget(request.field(QStringLiteral("idRace")));
+            if (!target)
                 return refused(QStringLiteral("idRace invalide"));
+            const bool isNew = target->isNew;
+            const qint64 id = target->id;
+            const QString invalid = CatalogueWrites::invalidField(
+                request, {QStringLiteral("tarifExtra"), QStringLiteral("soinsTempsExtra")}, {QStringLiteral("actif")});
+            if (!invalid.isEmpty())
+                return refused(invalid);
             const QString actif = request.field(QStringLiteral("actif"));
-            if (!CatalogueWrites::isFlag(actif))
-                return refused(QStringLiteral("actif invalide"));
             const QString name = request.field(QStringLiteral("nomRace"));
             if (name.trimmed().isEmpty())
                 return refused(QStringLiteral("nomRace manquant"));
             const QString price = request.field(QStringLiteral("tarifExtra"));
             const QString hours = request.field(QStringLiteral("soinsTempsExtra"));
-            if (!CatalogueWrites::amount(price))
-                return refused(QStringLiteral("tarifExtra invalide"));
-            if (!CatalogueWrites::amount(hours))
-                return refused(QStringLiteral("soinsTempsExtra invalide"));
             const auto size = store.selectOne(QStringLiteral("SELECT idTaille, taille, codeTaille, idEspece FROM taille"
                                                              " WHERE accountId = ? AND idTaille = ?"),
                                               {account, request.field(QStringLiteral("idTaille"))});
@@ -56,11 +47,11 @@ void registerInsertRace(StandinServer &server)
             if (!codeList.match(soins).hasMatch())
                 return refused(QStringLiteral("soins invalide"));
             if (!isNew && !store.selectOne(QStringLiteral("SELECT idRace FROM race WHERE accountId = ? AND idRace = ?"),
-                                           {account, *id}))
+                                           {account, id}))
                 return refused(QStringLiteral("race introuvable"));
             if (store.selectOne(QStringLiteral("SELECT idRace FROM race WHERE accountId = ? AND idEspece = ?"
                                                " AND nomRaceFr = ? AND idRace <> ?"),
-                                {account, idEspece, name, isNew ? qint64(0) : *id}))
+                                {account, idEspece, name, id}))
                 return StandinResponse::text(QStringLiteral("doublon"));
 
             const QVariantList values = {
@@ -86,7 +77,7 @@ void registerInsertRace(StandinServer &server)
                                   insert);
             } else {
                 QVariantList update = values;
-                update << account << *id;
+                update << account << id;
                 done = store.exec(QStringLiteral("UPDATE race SET idEspece = ?, nomEspece = ?, nomRaceFr = ?,"
                                                  " nomRaceEn = ?, idTaille = ?, nomTaille = ?, codeTaille = ?,"
                                                  " tempsExtra = ?, tarifExtra = ?, actif = ?, soins = ?"

@@ -9,14 +9,11 @@
 
 #include <QSet>
 
+using CatalogueWrites::refused;
+
 namespace {
 
 constexpr auto kRaceIdsEnd = "9999999";
-
-StandinResponse refused(const QString &why)
-{
-    return StandinResponse::text(QStringLiteral("error: ") + why);
-}
 
 // The breeds named by "raceIds", or nothing when a piece is not an id.
 std::optional<QSet<QString>> raceIdSet(const QString &text)
@@ -58,11 +55,11 @@ void registerUpdateSoinsV1(StandinServer &server)
         QStringLiteral("updateSoins_v1.php"), KeyPolicy::Required,
         [](const StandinRequest &request, StandinStore &store) {
             const qint64 account = *request.accountId;
-            const QString idText = request.field(QStringLiteral("idSoins"));
-            const bool isNew = idText == QLatin1String("0");
-            const auto id = CatalogueWrites::recordId(idText);
-            if (!isNew && !id)
+            const auto target = CatalogueWrites::saveTarget(request.field(QStringLiteral("idSoins")));
+            if (!target)
                 return refused(QStringLiteral("idSoins invalide"));
+            const bool isNew = target->isNew;
+            const qint64 id = target->id;
             const QString desc = request.field(QStringLiteral("descSoins"));
             const QString code = request.field(QStringLiteral("codeSoins")).trimmed();
             if (desc.trimmed().isEmpty())
@@ -77,17 +74,16 @@ void registerUpdateSoinsV1(StandinServer &server)
             const QString idEspece = species->value(QStringLiteral("idEspece")).toString();
             const QString price = request.field(QStringLiteral("tarifExtra"));
             const QString hours = request.field(QStringLiteral("soinsTempsExtra"));
-            if (!CatalogueWrites::amount(price))
-                return refused(QStringLiteral("tarifExtra invalide"));
-            if (!CatalogueWrites::amount(hours))
-                return refused(QStringLiteral("soinsTempsExtra invalide"));
+            const QStringList flagNames = {QStringLiteral("inactif"), QStringLiteral("tempsAbsolu"),
+                                           QStringLiteral("tarifAbsolu"), QStringLiteral("allRaces"),
+                                           QStringLiteral("dispoWeb")};
+            const QString invalid = CatalogueWrites::invalidField(
+                request, {QStringLiteral("tarifExtra"), QStringLiteral("soinsTempsExtra")}, flagNames);
+            if (!invalid.isEmpty())
+                return refused(invalid);
             QStringList flags;
-            for (const char *name : {"inactif", "tempsAbsolu", "tarifAbsolu", "allRaces", "dispoWeb"}) {
-                const QString value = request.field(QLatin1String(name));
-                if (!CatalogueWrites::isFlag(value))
-                    return refused(QLatin1String(name) + QStringLiteral(" invalide"));
-                flags.append(value);
-            }
+            for (const QString &name : flagNames)
+                flags.append(request.field(name));
             const std::optional<QSet<QString>> raceIds = raceIdSet(request.field(QStringLiteral("raceIds")));
             if (!raceIds)
                 return refused(QStringLiteral("raceIds invalide"));
@@ -97,7 +93,7 @@ void registerUpdateSoinsV1(StandinServer &server)
             if (!isNew) {
                 const auto old = store.selectOne(QStringLiteral("SELECT codeSoins, codeDisplay FROM soins"
                                                                 " WHERE accountId = ? AND idSoins = ?"),
-                                                 {account, *id});
+                                                 {account, id});
                 if (!old)
                     return refused(QStringLiteral("soin introuvable"));
                 oldCode = old->value(QStringLiteral("codeSoins")).toString();
@@ -105,7 +101,7 @@ void registerUpdateSoinsV1(StandinServer &server)
             }
             const auto same = store.selectOne(QStringLiteral("SELECT idSoins FROM soins WHERE accountId = ?"
                                                              " AND codeSoins = ? AND idSoins <> ?"),
-                                              {account, code, isNew ? qint64(0) : *id});
+                                              {account, code, id});
             if (same)
                 return StandinResponse::text(QStringLiteral("doublon"));
             const QString display = isNew || oldDisplay.isEmpty() || oldDisplay == oldCode ? code : oldDisplay;
@@ -127,7 +123,7 @@ void registerUpdateSoinsV1(StandinServer &server)
                                   insert << desc);
             } else {
                 QVariantList update = values;
-                update << account << *id;
+                update << account << id;
                 done = store.exec(QStringLiteral("UPDATE soins SET descSoins = ?, codeSoins = ?, codeDisplay = ?,"
                                                  " soinsTempsExtra = ?, tarifExtra = ?, idEspece = ?, nomEspece = ?,"
                                                  " nonUtilise = ?, tarifAbsolu = ?, tempsAbsolu = ?, dispoWeb = ?,"

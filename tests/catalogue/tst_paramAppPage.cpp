@@ -2,6 +2,7 @@
 #include "catalogue/catalogueWidgets.h"
 #include "catalogue/paramAppPage.h"
 #include "catalogueScreens.h"
+#include "fakePlaces.h"
 #include "scriptedResponder.h"
 #include "screenFixture.h"
 #include "screenshot.h"
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void saveAfterAFailedLoadSendsNothing();
     void backActionDoesNothing();
     void unchangedSaveCancels();
+    void addressSearchFillsTheStartAddress();
 
 private:
     ScriptedResponder m_responder;
@@ -249,6 +251,42 @@ void TestParamAppPage::unchangedSaveCancels()
     QTest::mouseClick(second->appBar()->backArrow(), Qt::LeftButton);
     QVERIFY(again.closed);
     QCOMPARE(again.result, std::nullopt);
+}
+
+void TestParamAppPage::addressSearchFillsTheStartAddress()
+{
+    const QString place = QString::fromUtf8("1000 Rue Sherbrooke O, Montréal, QC, Canada");
+    FakePlaces places({place});
+    std::unique_ptr<Navigator> nav(showNavigator());
+    ToastRecorder toasts;
+    ClosedEditor closed;
+    auto *page = new ParamAppPage(kKey);
+    pushEditor(nav.get(), page, &closed);
+    QTRY_VERIFY(page->form()->isEnabled());
+    QToolButton *pin = page->addressSearchButton();
+    QVERIFY(pin);
+    QCOMPARE(pin->toolTip(), QStringLiteral("Rechercher adresse"));
+    QTest::mouseClick(pin, Qt::LeftButton);
+    // The search starts from the field's text.
+    QTRY_VERIFY(!places.asked.isEmpty());
+    QCOMPARE(places.asked.first(), QStringLiteral("12 rue Principale, Gatineau"));
+    QVERIFY(choosePlace(page, place));
+    QTRY_COMPARE(page->shownText(ParamAppModel::AdresseInitiale), place);
+    QTRY_COMPARE(openDialog(nav.get()), nullptr);
+
+    // An error of the places service is told in a toast.
+    places.setError(QStringLiteral("REQUEST_DENIED"));
+    QTest::mouseClick(pin, Qt::LeftButton);
+    QTRY_VERIFY(toasts.texts.contains(QStringLiteral("REQUEST_DENIED")));
+    pressEscape(nav.get());
+    QTRY_COMPARE(openDialog(nav.get()), nullptr);
+
+    // The chosen place is a change of the form.
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTRY_VERIFY(closed.closed);
+    QCOMPARE(closed.result, std::optional(QStringLiteral("saved")));
+    QCOMPARE(m_responder.requestsFor(QStringLiteral("updateParam_V4.php")).first().field(QStringLiteral("adresseInitiale")),
+             place);
 }
 
 QTEST_MAIN(TestParamAppPage)
