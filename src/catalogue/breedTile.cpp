@@ -48,9 +48,7 @@ void BreedTile::setSelected(bool selected)
         m_badge->setText(m_sizeLetter);
     }
     // The selected style: the title in the theme's colour on a light band.
-    QPalette palette = m_title->palette();
-    palette.setColor(QPalette::WindowText, selected ? CatalogueLook::kPurple : QColor(0, 0, 0, 222));
-    m_title->setPalette(palette);
+    m_title->setStyleSheet(selected ? QStringLiteral("color: %1;").arg(CatalogueLook::kPurple.name()) : QString());
     setStyleSheet(selected ? QStringLiteral("QFrame#listTile { background: rgba(57, 201, 187, 40); }")
                            : QStringLiteral("QFrame#listTile { background: transparent; }"
                                             "QFrame#listTile:hover { background: rgba(0, 0, 0, 10); }"));

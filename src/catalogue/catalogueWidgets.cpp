@@ -9,6 +9,7 @@
 #include "foundation/unsavedChangesGuard.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +21,34 @@
 namespace {
 
 constexpr int kAppBarHeight = 56;
+
+class FocusWatcher : public QObject
+{
+public:
+    FocusWatcher(QWidget *field, int type, std::function<void()> action)
+        : QObject(field)
+        , m_type(type)
+        , m_fieldClass(field->metaObject())
+        , m_action(std::move(action))
+    {
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A field that is being destroyed loses its focus too (its page's state
+        // is gone by then): its class is no longer its own.
+        if (watched == parent() && event->type() == m_type && watched->metaObject() == m_fieldClass && m_action)
+            m_action();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int m_type;
+    const QMetaObject *m_fieldClass;
+    std::function<void()> m_action;
+};
 
 QToolButton *barButton(const QString &icon, const QString &toolTip, const QString &name, QWidget *parent)
 {
@@ -271,4 +300,9 @@ void postEditorSave(Page *page, SaveGate &gate, LoadingOverlay *overlay, const Q
         else if (notSaved)
             notSaved(outcome);
     });
+}
+
+void onFocusChange(QWidget *field, int focusEventType, std::function<void()> action)
+{
+    new FocusWatcher(field, focusEventType, std::move(action));
 }

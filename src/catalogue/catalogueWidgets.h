@@ -121,5 +121,9 @@ QVBoxLayout *buildEditorFrame(Page *page, const QString &objectName, const QStri
 void postEditorSave(Page *page, SaveGate &gate, LoadingOverlay *overlay, const QString &script,
                     const FormFields &form, std::function<void(const CatalogueSaveAnswer &)> notSaved);
 
+// Runs `action` each time `field` gains (QEvent::FocusIn) or loses
+// (QEvent::FocusOut) the focus: the formatting of the money and minute fields.
+void onFocusChange(QWidget *field, int focusEventType, std::function<void()> action);
+
 // The style of the form's inputs (line edits, text boxes) of the catalogue editors.
 QString catalogueFormStyle();

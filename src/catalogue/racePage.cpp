@@ -98,8 +98,14 @@ RacePage::RacePage(const QString &idRace, const QString &accountKey, QWidget *pa
             markModified();
         });
     }
-    lineEdit(RaceModel::Minutes)->installEventFilter(this);
-    lineEdit(RaceModel::Prix)->installEventFilter(this);
+    onFocusChange(lineEdit(RaceModel::Minutes), QEvent::FocusIn, [this] {
+        m_model.formatMinutes();
+        lineEdit(RaceModel::Minutes)->setText(m_model.text(RaceModel::Minutes));
+    });
+    onFocusChange(lineEdit(RaceModel::Prix), QEvent::FocusOut, [this] {
+        m_model.formatPrix();
+        lineEdit(RaceModel::Prix)->setText(m_model.text(RaceModel::Prix));
+    });
 
     m_overlay = new LoadingOverlay(this);
 
@@ -117,18 +123,6 @@ QLineEdit *RacePage::lineEdit(RaceModel::Field field) const
 bool RacePage::isSaving() const
 {
     return m_overlay->isActive();
-}
-
-bool RacePage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == lineEdit(RaceModel::Minutes) && event->type() == QEvent::FocusIn) {
-        m_model.formatMinutes();
-        lineEdit(RaceModel::Minutes)->setText(m_model.text(RaceModel::Minutes));
-    } else if (watched == lineEdit(RaceModel::Prix) && event->type() == QEvent::FocusOut) {
-        m_model.formatPrix();
-        lineEdit(RaceModel::Prix)->setText(m_model.text(RaceModel::Prix));
-    }
-    return Page::eventFilter(watched, event);
 }
 
 void RacePage::markModified()

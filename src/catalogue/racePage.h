@@ -41,9 +41,6 @@ public:
     static constexpr auto kGetSoinsByIdEspece = "getSoinsByIdEspece.php";
     static constexpr auto kInsertRace = "insertRace.php";
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void fillListTailleInfo();
     void fillRaceInfo(const QString &idRace);

@@ -163,8 +163,14 @@ void SoinsPage::buildForm(QVBoxLayout *layout)
             markModified();
         });
     }
-    m_fields[SoinsModel::Minutes]->lineEdit()->installEventFilter(this);
-    m_fields[SoinsModel::Prix]->lineEdit()->installEventFilter(this);
+    onFocusChange(lineEdit(SoinsModel::Minutes), QEvent::FocusIn, [this] {
+        m_model.formatMinutes();
+        lineEdit(SoinsModel::Minutes)->setText(m_model.text(SoinsModel::Minutes));
+    });
+    onFocusChange(lineEdit(SoinsModel::Prix), QEvent::FocusOut, [this] {
+        m_model.formatPrix();
+        lineEdit(SoinsModel::Prix)->setText(m_model.text(SoinsModel::Prix));
+    });
 
     const auto onFlag = [this](Flag flag, bool on) {
         switch (flag) {
@@ -196,18 +202,6 @@ bool SoinsPage::isSaving() const
 bool SoinsPage::breedsBusy() const
 {
     return m_breedBusy->isActive();
-}
-
-bool SoinsPage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == lineEdit(SoinsModel::Minutes) && event->type() == QEvent::FocusIn) {
-        m_model.formatMinutes();
-        lineEdit(SoinsModel::Minutes)->setText(m_model.text(SoinsModel::Minutes));
-    } else if (watched == lineEdit(SoinsModel::Prix) && event->type() == QEvent::FocusOut) {
-        m_model.formatPrix();
-        lineEdit(SoinsModel::Prix)->setText(m_model.text(SoinsModel::Prix));
-    }
-    return Page::eventFilter(watched, event);
 }
 
 void SoinsPage::markModified()

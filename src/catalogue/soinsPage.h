@@ -51,9 +51,6 @@ public:
     static constexpr auto kGetSoinsById = "getSoinsById.php";
     static constexpr auto kUpdateSoins = "updateSoins_v1.php";
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void buildForm(QVBoxLayout *layout);
     void fillListEspeceInfo();

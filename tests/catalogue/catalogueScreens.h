@@ -37,7 +37,7 @@ inline void typeText(QWidget *widget, const QString &text)
 inline void pressEscape(Navigator *nav)
 {
     nav->activateWindow();
-    QTest::qWaitForWindowActive(nav);
+    QVERIFY(QTest::qWaitForWindowActive(nav));
     QWidget *target = QApplication::focusWidget();
     QTest::keyClick(target ? target : nav->top(), Qt::Key_Escape);
 }

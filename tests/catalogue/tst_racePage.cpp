@@ -52,6 +52,7 @@ private Q_SLOTS:
     void newBreedHasNoServicesUntilASize();
     void sizeOfNoLoadedSizeIsSaid();
     void duplicateIsAnError();
+    void focusFormatsPriceAndMinutes();
 
 private:
     ScriptedResponder m_responder;
@@ -216,6 +217,31 @@ void TestRacePage::duplicateIsAnError()
     QVERIFY(clickButton(openDialog(nav.get()), QStringLiteral("Ne pas enregistrer")));
     QTRY_VERIFY(closed.closed);
     QCOMPARE(closed.result, std::optional(QStringLiteral("cancel")));
+}
+
+void TestRacePage::focusFormatsPriceAndMinutes()
+{
+    std::unique_ptr<Navigator> nav(showNavigator());
+    ClosedEditor closed;
+    auto *page = new RacePage(QStringLiteral("0"), kKey);
+    pushEditor(nav.get(), page, &closed);
+    nav->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(nav.get()));
+    QLineEdit *prix = page->lineEdit(RaceModel::Prix);
+    QLineEdit *minutes = page->lineEdit(RaceModel::Minutes);
+    minutes->setFocus();
+    minutes->selectAll();
+    QTest::keyClicks(minutes, QStringLiteral("1,5"));
+    prix->setFocus();
+    // Minutes is formatted when it next gains the focus, not when it loses it.
+    QCOMPARE(minutes->text(), QStringLiteral("1,5"));
+    prix->selectAll();
+    QTest::keyClicks(prix, QStringLiteral("12,5"));
+    minutes->setFocus();
+    QCOMPARE(prix->text(), QStringLiteral("12.50"));
+    QCOMPARE(minutes->text(), QStringLiteral("2"));
+    // The formatting is no change of the user's; typing was.
+    QVERIFY(page->model().isModified());
 }
 
 QTEST_MAIN(TestRacePage)
