@@ -42,6 +42,17 @@ void registerUpdateCaseStatut(StandinServer &server);
 void registerInsertSendSms(StandinServer &server);
 void registerUpdateAnimalRappel(StandinServer &server);
 
+// The appointment editor: its record, lists and save.
+void registerGetCaseHoraireByIdV1(StandinServer &server);
+void registerGetAttenteById(StandinServer &server);
+void registerGetClientById(StandinServer &server);
+void registerGetAnimalFromClientV1(StandinServer &server);
+void registerGetRace(StandinServer &server);
+void registerGetSoinsByRaceToiletteur(StandinServer &server);
+void registerGetSoinsExtra(StandinServer &server);
+void registerGetCaseHoraireByClientV1(StandinServer &server);
+void registerUpdateFicheRDV_V4b(StandinServer &server);
+
 // Care services, breeds and salon parameters.
 void registerSearchEspece(StandinServer &server);
 void registerGetSoinsById(StandinServer &server);
@@ -91,6 +102,16 @@ void registerStandinScripts(StandinServer &server)
     registerUpdateCaseStatut(server);
     registerInsertSendSms(server);
     registerUpdateAnimalRappel(server);
+    // The appointment editor: its record, lists and save.
+    registerGetCaseHoraireByIdV1(server);
+    registerGetAttenteById(server);
+    registerGetClientById(server);
+    registerGetAnimalFromClientV1(server);
+    registerGetRace(server);
+    registerGetSoinsByRaceToiletteur(server);
+    registerGetSoinsExtra(server);
+    registerGetCaseHoraireByClientV1(server);
+    registerUpdateFicheRDV_V4b(server);
     // Care services, breeds and salon parameters.
     registerSearchEspece(server);
     registerGetSoinsById(server);
