@@ -74,6 +74,16 @@ void registerGetModeleHoraire(StandinServer &server);
 void registerInsertCaseNaFromModele(StandinServer &server);
 void registerDeleteCaseNaByDates(StandinServer &server);
 
+// Care services, breeds and salon parameters.
+void registerSearchEspece(StandinServer &server);
+void registerGetSoinsById(StandinServer &server);
+void registerUpdateSoinsV1(StandinServer &server);
+void registerGetTaille(StandinServer &server);
+void registerGetRaceById(StandinServer &server);
+void registerGetSoinsByIdEspece(StandinServer &server);
+void registerInsertRace(StandinServer &server);
+void registerUpdateParamV4(StandinServer &server);
+
 // Each area of the service registers its scripts here.
 void registerStandinScripts(StandinServer &server)
 {
@@ -144,5 +154,14 @@ void registerStandinScripts(StandinServer &server)
     registerGetModeleHoraire(server);
     registerInsertCaseNaFromModele(server);
     registerDeleteCaseNaByDates(server);
+    // Care services, breeds and salon parameters.
+    registerSearchEspece(server);
+    registerGetSoinsById(server);
+    registerUpdateSoinsV1(server);
+    registerGetTaille(server);
+    registerGetRaceById(server);
+    registerGetSoinsByIdEspece(server);
+    registerInsertRace(server);
+    registerUpdateParamV4(server);
     Q_UNUSED(server);
 }

@@ -1,0 +1,162 @@
+#include "catalogue/paramAppModel.h"
+
+#include "foundation/serviceClient.h"
+#include "foundation/utils.h"
+
+namespace {
+
+using F = ParamAppModel::FieldInfo;
+using K = ParamAppModel::Kind;
+
+const F kFields[ParamAppModel::kFieldCount] = {
+    {"Nom du salon", nullptr, &ParamAppInfo::nomSalon, "nomSalon", K::Text, 0},
+    {"adresse", "Adresse de départ pour calcul du KM", &ParamAppInfo::adresseInitiale, "adresseInitiale",
+     K::Address, 0},
+    {"URL de la page de RDV en ligne", nullptr, &ParamAppInfo::urlRdv, "urlRdv", K::Text, 0},
+    {"URL du logo", nullptr, &ParamAppInfo::urlLogo, "urlLogo", K::Text, 0},
+    {"Afficher adresse", "afficher adresse", &ParamAppInfo::afficherAdresse, "afficherAdresse", K::Text, 0},
+    {"Heure d'envoi des confirmations", nullptr, &ParamAppInfo::heureRappel, "heureRappel", K::Time, 0},
+    {"Heure d'ouverture", nullptr, &ParamAppInfo::hreOuverture, "heureOuverture", K::Time, 0},
+    {"Heure de fermeture", nullptr, &ParamAppInfo::hreFermeture, "heureFermeture", K::Time, 0},
+    {"SMS de confirmation des RDV", nullptr, &ParamAppInfo::msgConfirmation, "msgConfirmation", K::Message, 130},
+    {"SMS de rappel", nullptr, &ParamAppInfo::msgRappel, "msgRappel", K::Message, 160},
+    {"SMS soins terminés", nullptr, &ParamAppInfo::msgTermine, "msgTermine", K::Message, 160},
+    {"Numéro de TPS", nullptr, &ParamAppInfo::noTPS, "noTPS", K::Text, 0},
+    {"Numéro de TVQ", nullptr, &ParamAppInfo::noTVQ, "noTVQ", K::Text, 0},
+    {"Taux TPS ex.: 0.05", nullptr, &ParamAppInfo::tauxTPS, "tauxTPS", K::Rate, 0},
+    {"Taux TVQ ex.: 0.09975", nullptr, &ParamAppInfo::tauxTVQ, "tauxTVQ", K::Rate, 0},
+    {"Mot de passe admin", nullptr, &ParamAppInfo::password, "password", K::Secret, 0},
+    {"Libellé note client 1", nullptr, &ParamAppInfo::labelNote1, "labelNote1", K::Text, 0},
+    {"Libellé note client 2", nullptr, &ParamAppInfo::labelNote2, "labelNote2", K::Text, 0},
+    {"Libellé note client 3", nullptr, &ParamAppInfo::labelNote3, "labelNote3", K::Text, 0},
+    {"Libellé note client 4", nullptr, &ParamAppInfo::labelNote4, "labelNote4", K::Text, 0},
+};
+
+// The fields of the save after "license", in the order the service reads them.
+constexpr ParamAppModel::Field kSaveOrder[] = {
+    ParamAppModel::AfficherAdresse, ParamAppModel::HeureRappel,     ParamAppModel::HeureOuverture,
+    ParamAppModel::HeureFermeture,  ParamAppModel::MsgConfirmation, ParamAppModel::MsgRappel,
+    ParamAppModel::MsgTermine,      ParamAppModel::NoTPS,           ParamAppModel::NoTVQ,
+    ParamAppModel::TauxTPS,         ParamAppModel::TauxTVQ,         ParamAppModel::NomSalon,
+    ParamAppModel::UrlRdv,          ParamAppModel::UrlLogo,         ParamAppModel::AdresseInitiale,
+    ParamAppModel::Password,        ParamAppModel::LabelNote1,      ParamAppModel::LabelNote2,
+    ParamAppModel::LabelNote3,      ParamAppModel::LabelNote4,
+};
+static_assert(std::size(kSaveOrder) == ParamAppModel::kFieldCount);
+
+} // namespace
+
+const ParamAppModel::FieldInfo &ParamAppModel::info(Field field)
+{
+    return kFields[field];
+}
+
+void ParamAppModel::editText(Field field, const QString &text)
+{
+    m_texts[field] = text;
+    m_modified = true;
+}
+
+ParamAppModel::LoadState ParamAppModel::applyLoad(const ServiceAnswer &answer)
+{
+    const std::optional<std::optional<ParamAppInfo>> param = singleRecordAnswer<ParamAppInfo>(answer, StatusCheck::Any);
+    if (!param) {
+        m_loadState = LoadState::Failed;
+        return m_loadState;
+    }
+    if (*param) {
+        for (int field = 0; field < kFieldCount; ++field)
+            m_texts[field] = shownText((**param).*(kFields[field].loadedFrom));
+    }
+    m_loadState = LoadState::Loaded;
+    return m_loadState;
+}
+
+bool ParamAppModel::rateFails(Field field) const
+{
+    return !readDecimal(m_texts[field]).has_value();
+}
+
+ParamAppModel::SaveStep ParamAppModel::saveStep() const
+{
+    if (!m_modified)
+        return SaveStep::Cancel;
+    if (m_loadState != LoadState::Loaded)
+        return SaveStep::NotLoaded;
+    if (rateFails(TauxTPS) || rateFails(TauxTVQ))
+        return SaveStep::BadRates;
+    return SaveStep::Send;
+}
+
+FormFields ParamAppModel::saveForm(const QString &accountKey) const
+{
+    FormFields form{{QStringLiteral("license"), accountKey}};
+    for (const Field field : kSaveOrder)
+        form.append({QString::fromLatin1(kFields[field].sentAs), m_texts[field]});
+    return form;
+}
+
+int ParamAppModel::characterCount(const QString &text)
+{
+    int count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        ++count;
+    }
+    return count;
+}
+
+QString ParamAppModel::limitedEdit(const QString &before, const QString &after, int maxLength)
+{
+    if (maxLength <= 0)
+        return after;
+    const int afterCount = characterCount(after);
+    if (afterCount <= maxLength || afterCount <= characterCount(before))
+        return after;
+    // The common start and end of the two texts; what lies between in `after` is
+    // what the edit put in.
+    qsizetype prefix = 0;
+    const qsizetype shorter = std::min(before.size(), after.size());
+    while (prefix < shorter && before.at(prefix) == after.at(prefix))
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix
+           && before.at(before.size() - 1 - suffix) == after.at(after.size() - 1 - suffix))
+        ++suffix;
+    // Never cut a surrogate pair.
+    if (prefix > 0 && after.at(prefix - 1).isHighSurrogate())
+        --prefix;
+    if (suffix > 0 && after.at(after.size() - suffix).isLowSurrogate())
+        --suffix;
+    const QString head = after.left(prefix);
+    const QString tail = after.right(suffix);
+    const QString inserted = after.mid(prefix, after.size() - prefix - suffix);
+    const int room = maxLength - characterCount(head) - characterCount(tail);
+    if (room <= 0)
+        return before;
+    QString kept;
+    int count = 0;
+    for (qsizetype i = 0; i < inserted.size() && count < room; ++i, ++count) {
+        kept += inserted.at(i);
+        if (inserted.at(i).isHighSurrogate() && i + 1 < inserted.size() && inserted.at(i + 1).isLowSurrogate())
+            kept += inserted.at(++i);
+    }
+    return head + kept + tail;
+}
+
+QString ParamAppModel::counterText(const QString &text, int maxLength)
+{
+    return QStringLiteral("%1/%2").arg(characterCount(text)).arg(maxLength);
+}
+
+QTime ParamAppModel::pickerStart(const QString &text)
+{
+    const QTime time = QTime::fromString(text.left(5), QStringLiteral("HH:mm"));
+    return time.isValid() && text.size() >= 5 ? time : QTime(0, 0);
+}
+
+QString ParamAppModel::timeText(const QTime &time)
+{
+    return time.toString(QStringLiteral("HH:mm"));
+}

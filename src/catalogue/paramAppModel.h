@@ -1,0 +1,115 @@
+#pragma once
+
+// The state of the salon-parameters editor without its widgets: the twenty
+// fields of the account's parameters, their load, the length limits of the
+// three text-message templates, and the save (its checks and the ordered form
+// it posts).
+
+#include "foundation/formCodec.h"
+#include "foundation/paramAppInfo.h"
+
+#include <QString>
+#include <QTime>
+
+#include <array>
+#include <optional>
+
+struct ServiceAnswer;
+
+class ParamAppModel
+{
+public:
+    // The fields, in screen order.
+    enum Field {
+        NomSalon,
+        AdresseInitiale,
+        UrlRdv,
+        UrlLogo,
+        AfficherAdresse,
+        HeureRappel,
+        HeureOuverture,
+        HeureFermeture,
+        MsgConfirmation,
+        MsgRappel,
+        MsgTermine,
+        NoTPS,
+        NoTVQ,
+        TauxTPS,
+        TauxTVQ,
+        Password,
+        LabelNote1,
+        LabelNote2,
+        LabelNote3,
+        LabelNote4,
+    };
+    static constexpr int kFieldCount = 20;
+
+    enum class Kind { Text, Address, Time, Message, Rate, Secret };
+
+    struct FieldInfo
+    {
+        const char *label;
+        const char *hint;      // nullptr: none
+        RecordText ParamAppInfo::*loadedFrom;
+        const char *sentAs;
+        Kind kind;
+        int maxLength;         // 0: no limit
+    };
+    static const FieldInfo &info(Field field);
+
+    enum class LoadState { Loading, Loaded, Failed };
+
+    enum class SaveStep {
+        Cancel,     // nothing was changed: the editor closes with "cancel"
+        NotLoaded,  // the parameters were never loaded: a save would wipe them, nothing is sent
+        BadRates,   // a tax rate does not read as a number: its message stands under it
+        Send,
+    };
+
+    QString text(Field field) const { return m_texts[field]; }
+    // The user changed a field (typing, a time picked, a place chosen).
+    void editText(Field field, const QString &text);
+    bool isModified() const { return m_modified; }
+
+    LoadState loadState() const { return m_loadState; }
+    // A load goes out again (after a failure).
+    void beginLoad() { m_loadState = LoadState::Loading; }
+    // The answer of "getParam_V4.php": element 0 fills the fields. An empty array
+    // is an account without parameters yet (the fields stay empty); an answer
+    // that is no array of records is a failure. Returns the new state.
+    LoadState applyLoad(const ServiceAnswer &answer);
+    // Whether the user may edit and save.
+    bool isEditable() const { return m_loadState == LoadState::Loaded; }
+
+    // Whether a rate field holds a number (the appointments compute with it).
+    bool rateFails(Field field) const;
+    SaveStep saveStep() const;
+    // The 21 fields of "updateParam_V4.php", in their order.
+    FormFields saveForm(const QString &accountKey) const;
+
+    // What a field with a length limit keeps of an edit: an edit that lengthens
+    // the text past the limit keeps only the typed characters that fit (none once
+    // the text is at or past it); an edit that does not lengthen it is kept, so a
+    // longer text loaded from the service stays as it is until the user shortens it.
+    static QString limitedEdit(const QString &before, const QString &after, int maxLength);
+    // The counter shown under a limited field: "12/130".
+    static QString counterText(const QString &text, int maxLength);
+    // A length in the characters that the user sees (a surrogate pair counts once).
+    static int characterCount(const QString &text);
+
+    // The time a picker starts at: the field's "HH:mm", else 00:00.
+    static QTime pickerStart(const QString &text);
+    // A picked time as the field writes it: "HH:mm".
+    static QString timeText(const QTime &time);
+
+    static constexpr auto kTitle = "Paramètres";
+    static constexpr auto kRateMessage = "doit être un nombre";
+    static constexpr auto kLoadFailedText = "Les paramètres n'ont pas pu être chargés.";
+    static constexpr auto kReloadText = "RECHARGER";
+    static constexpr auto kNotLoadedToast = "Les paramètres ne sont pas chargés : rien n'a été enregistré.";
+
+private:
+    std::array<QString, kFieldCount> m_texts;
+    bool m_modified = false;
+    LoadState m_loadState = LoadState::Loading;
+};

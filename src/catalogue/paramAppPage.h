@@ -1,0 +1,71 @@
+#pragma once
+
+#include "catalogue/paramAppModel.h"
+#include "foundation/navigation.h"
+#include "foundation/saveGate.h"
+
+class EditorAppBar;
+class LabelledField;
+class LoadingOverlay;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class UnsavedChangesGuard;
+
+// The salon-parameters editor: the salon's name and addresses, the times of day,
+// the three text-message templates, the tax numbers and rates, the administrator
+// password and the labels of the client notes. Opened with the account key; it
+// loads the parameters itself and lets them be edited once they have loaded.
+// Closes with "saved", "cancel" or no value. The system back action does nothing
+// here (only the back arrow leaves), so Escape never drops the edits.
+class ParamAppPage : public Page
+{
+    Q_OBJECT
+public:
+    explicit ParamAppPage(const QString &accountKey, QWidget *parent = nullptr);
+
+    const ParamAppModel &model() const { return m_model; }
+
+    EditorAppBar *appBar() const { return m_appBar; }
+    LabelledField *field(ParamAppModel::Field field) const { return m_fields[field]; }
+    // The field's text as shown.
+    QString shownText(ParamAppModel::Field field) const;
+    QWidget *form() const { return m_form; }
+    QWidget *loadFailedBanner() const { return m_failedBanner; }
+    QPushButton *reloadButton() const { return m_reload; }
+    QToolButton *addressSearchButton() const { return m_addressSearch; }
+    bool isSaving() const;
+    // Opens the time picker of a time field (as a tap on it does).
+    void openTimePicker(ParamAppModel::Field field);
+
+    static constexpr auto kGetParam = "getParam_V4.php";
+    static constexpr auto kUpdateParam = "updateParam_V4.php";
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void fillParamApp();
+    void saveFiche();
+    void updateParamApp();
+    void showAutocompleteAddress(ParamAppModel::Field field);
+    void onAutocompleteAddressError(const QString &message);
+    void onEdited(ParamAppModel::Field field);
+    void setShownText(ParamAppModel::Field field, const QString &text);
+    void showLoadState();
+    void markModified();
+
+    ParamAppModel m_model;
+    QString _globalLicenceKey;
+    UnsavedChangesGuard *m_guard = nullptr;
+    SaveGate m_saveGate;
+    bool m_settingText = false;
+
+    EditorAppBar *m_appBar = nullptr;
+    QWidget *m_form = nullptr;
+    QWidget *m_failedBanner = nullptr;
+    QPushButton *m_reload = nullptr;
+    QToolButton *m_addressSearch = nullptr;
+    LabelledField *m_fields[ParamAppModel::kFieldCount] = {};
+    LoadingOverlay *m_overlay = nullptr;
+};

@@ -1,0 +1,167 @@
+#include "catalogue/raceModel.h"
+
+#include "foundation/utils.h"
+
+RaceModel::RaceModel(const QString &idRace)
+    : m_idRace(idRace)
+{
+    if (isNew()) {
+        m_texts[Prix] = getMoneyFormat(QStringLiteral("0"));
+        m_texts[Minutes] = getIntFormat(QStringLiteral("0"));
+    }
+}
+
+QString RaceModel::title() const
+{
+    return QString::fromLatin1(isNew() ? kNewTitle : kEditTitle);
+}
+
+void RaceModel::editText(Field field, const QString &text)
+{
+    m_texts[field] = text;
+    m_modified = true;
+}
+
+void RaceModel::setInactif(bool on)
+{
+    inactif = on;
+    m_modified = true;
+}
+
+void RaceModel::formatMinutes()
+{
+    m_texts[Minutes] = getIntFormat(m_texts[Minutes]);
+}
+
+void RaceModel::formatPrix()
+{
+    m_texts[Prix] = getMoneyFormat(m_texts[Prix]);
+}
+
+void RaceModel::applySizes(const QList<TailleInfo> &sizes)
+{
+    m_sizes = sizes;
+}
+
+QStringList RaceModel::sizeNames() const
+{
+    QStringList names;
+    names.reserve(m_sizes.size());
+    for (const TailleInfo &size : m_sizes)
+        names.append(shownText(size.taille));
+    return names;
+}
+
+std::optional<TailleInfo> RaceModel::currentSize() const
+{
+    if (m_chosenSize)
+        return m_chosenSize;
+    if (!m_loadedEspece)
+        return std::nullopt;
+    for (const TailleInfo &size : m_sizes) {
+        if (size.taille && *size.taille == m_texts[Taille] && size.idEspece && *size.idEspece == *m_loadedEspece)
+            return size;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> RaceModel::selectTaille(int index)
+{
+    m_modified = true;
+    if (index < 0 || index >= m_sizes.size())
+        return std::nullopt;
+    const std::optional<TailleInfo> before = currentSize();
+    const TailleInfo &chosen = m_sizes.at(index);
+    m_texts[Taille] = shownText(chosen.taille);
+    m_chosenSize = chosen;
+    if (before && before->idEspece != chosen.idEspece) {
+        // The breed changes species: its services are those of the new one.
+        m_texts[Soins].clear();
+        m_selectedCodes.clear();
+        m_items.clear();
+    }
+    return shownText(chosen.idEspece);
+}
+
+QString RaceModel::applyRace(const RaceInfo &race)
+{
+    m_texts[Race] = shownText(race.nomRaceFr);
+    m_texts[Minutes] = strHourToMinutes(race.tempsExtra);
+    m_texts[Prix] = getMoneyFormat(race.tarifExtra);
+    m_texts[Soins] = shownText(race.soins);
+    m_texts[Taille] = shownText(race.nomTaille);
+    m_chosenSize.reset();
+    m_loadedEspece = shownText(race.idEspece);
+    inactif = race.actif && *race.actif == QLatin1String("0");
+    return *m_loadedEspece;
+}
+
+int RaceModel::beginServicesRequest(const QString &idEspece)
+{
+    Q_UNUSED(idEspece);
+    return ++m_servicesToken;
+}
+
+bool RaceModel::applyServices(int token, const QList<SoinsInfo> &services)
+{
+    if (token != m_servicesToken)
+        return false;
+    m_items.clear();
+    m_selectedCodes.clear();
+    for (const SoinsInfo &service : services) {
+        const QString code = shownText(service.codeSoins);
+        m_items.append({code, shownText(service.descSoins)});
+        const QString mark = QLatin1Char('[') + code + QLatin1Char(']');
+        if (m_texts[Soins].contains(mark) && !m_selectedCodes.contains(code))
+            m_selectedCodes.append(code);
+    }
+    return true;
+}
+
+void RaceModel::applyDialogResult(const QStringList &codes)
+{
+    m_selectedCodes = codes;
+    const QString soins = serviceCodeList(codes);
+    if (soins != m_texts[Soins])
+        m_modified = true;
+    m_texts[Soins] = soins;
+}
+
+QString RaceModel::serviceCodeList(const QStringList &codes)
+{
+    QString text;
+    for (const QString &code : codes)
+        text += QLatin1Char('[') + code + QLatin1Char(']');
+    return text;
+}
+
+RaceModel::SaveStep RaceModel::saveStep() const
+{
+    if (!m_modified)
+        return SaveStep::Cancel;
+    for (int field = 0; field < kFieldCount; ++field) {
+        if (fieldFails(Field(field)))
+            return SaveStep::Invalid;
+    }
+    if (!currentSize())
+        return SaveStep::UnknownSize;
+    return SaveStep::Send;
+}
+
+FormFields RaceModel::saveForm(const QString &accountKey) const
+{
+    const TailleInfo size = currentSize().value_or(TailleInfo{});
+    return {
+        {QStringLiteral("license"), accountKey},
+        {QStringLiteral("idRace"), m_idRace},
+        {QStringLiteral("actif"), inactif ? QStringLiteral("0") : QStringLiteral("1")},
+        {QStringLiteral("nomRace"), m_texts[Race]},
+        {QStringLiteral("nomRaceEn"), m_texts[Race]},
+        // As the field shows it once formatted, also before it lost the focus.
+        {QStringLiteral("tarifExtra"), getMoneyFormat(m_texts[Prix])},
+        {QStringLiteral("soinsTempsExtra"), strMinuteToHour(m_texts[Minutes])},
+        {QStringLiteral("idTaille"), shownText(size.idTaille)},
+        {QStringLiteral("idEspece"), shownText(size.idEspece)},
+        {QStringLiteral("soins"), m_texts[Soins]},
+    };
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+// The state of the breed editor without its widgets: the form of one breed, the
+// size menu (a size belongs to one species, so it fixes the breed's species),
+// the care services of that species with the codes chosen among them, and the
+// save (its checks, the ordered form it posts, its result).
+
+#include "foundation/formCodec.h"
+#include "foundation/raceInfo.h"
+#include "foundation/soinsInfo.h"
+#include "foundation/tailleInfo.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+
+class RaceModel
+{
+public:
+    // The text fields of the form, in screen order. Taille is the field labelled
+    // "Espèce", which shows the size's name.
+    enum Field { Race, Taille, Prix, Minutes, Soins };
+    static constexpr int kFieldCount = 5;
+
+    enum class SaveStep {
+        Cancel,       // nothing was changed: the editor closes with "cancel"
+        Invalid,      // a required field is empty: its message stands under it
+        UnknownSize,  // the size names no loaded size: nothing is sent, a message says why
+        Send,
+    };
+
+    explicit RaceModel(const QString &idRace);
+
+    const QString &idRace() const { return m_idRace; }
+    bool isNew() const { return m_idRace == QLatin1String("0"); }
+    QString title() const;
+
+    // ---- The form -------------------------------------------------------
+    QString text(Field field) const { return m_texts[field]; }
+    void setText(Field field, const QString &text) { m_texts[field] = text; }
+    void editText(Field field, const QString &text);
+    bool inactif = false;
+    void setInactif(bool on);
+
+    bool isModified() const { return m_modified; }
+
+    void formatMinutes();
+    void formatPrix();
+
+    // ---- Sizes ----------------------------------------------------------
+    void applySizes(const QList<TailleInfo> &sizes);
+    const QList<TailleInfo> &sizes() const { return m_sizes; }
+    QStringList sizeNames() const;
+    // The breed's size: the menu entry last chosen, else for a loaded breed the
+    // size of its nomTaille within its own species; nothing when neither names a
+    // loaded size.
+    std::optional<TailleInfo> currentSize() const;
+
+    // Entry `index` of the size menu was chosen. The species whose services must
+    // be loaded now, if any. A change of species empties the Soins text and the
+    // services.
+    std::optional<QString> selectTaille(int index);
+
+    // ---- The breed ------------------------------------------------------
+    // Element 0 of "getRaceById.php" fills the form (not a change of the user);
+    // gives the species whose services to load.
+    QString applyRace(const RaceInfo &race);
+
+    // ---- Services of the species ----------------------------------------
+    int beginServicesRequest(const QString &idEspece);
+    // Only the latest request's answer is used; false when dropped.
+    bool applyServices(int token, const QList<SoinsInfo> &services);
+    // The dialog's items: value codeSoins, label descSoins, in the answer's order.
+    const QList<std::pair<QString, QString>> &serviceItems() const { return m_items; }
+    const QStringList &selectedCodes() const { return m_selectedCodes; }
+    // "OK" of the services dialog with the codes it returns.
+    void applyDialogResult(const QStringList &codes);
+
+    static QString serviceCodeList(const QStringList &codes);
+
+    // ---- Save -----------------------------------------------------------
+    bool fieldFails(Field field) const { return field != Soins && m_texts[field].isEmpty(); }
+    SaveStep saveStep() const;
+    // The 10 fields of "insertRace.php", in their order (a size must be known).
+    FormFields saveForm(const QString &accountKey) const;
+
+    static constexpr auto kNewTitle = "Nouvelle race              ";
+    static constexpr auto kEditTitle = "Modif. race               ";
+    static constexpr auto kRequired = "champ obligatoire";
+    static constexpr auto kUnknownSizeToast = "Choisissez la taille dans le menu Espèce.";
+
+private:
+    QString m_idRace;
+    QString m_texts[kFieldCount];
+    bool m_modified = false;
+
+    QList<TailleInfo> m_sizes;
+    std::optional<TailleInfo> m_chosenSize;   // the menu entry chosen
+    std::optional<QString> m_loadedEspece;    // the loaded breed's species, to find its size
+
+    QList<std::pair<QString, QString>> m_items;
+    QStringList m_selectedCodes;
+    int m_servicesToken = 0;
+};

@@ -1,0 +1,249 @@
+#include "catalogue/racePage.h"
+
+#include "catalogue/catalogueSave.h"
+#include "catalogue/catalogueWidgets.h"
+#include "foundation/appIcons.h"
+#include "foundation/dialogs.h"
+#include "foundation/loadingOverlay.h"
+#include "foundation/multiSelectDialog.h"
+#include "foundation/serviceClient.h"
+#include "foundation/unsavedChangesGuard.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString menuText(const QString &text)
+{
+    return QString(text).replace(u'&', QStringLiteral("&&"));
+}
+
+} // namespace
+
+RacePage::RacePage(const QString &idRace, const QString &accountKey, QWidget *parent)
+    : Page(parent)
+    , m_model(idRace)
+    , _globalLicenceKey(accountKey)
+{
+    m_guard = new UnsavedChangesGuard(this, EditorKind::Breed, [this] { saveRace(); });
+    QVBoxLayout *outer = buildEditorFrame(this, QStringLiteral("racePage"), m_model.title(), m_guard,
+                                          [this] { saveRace(); }, &m_appBar);
+
+    auto *form = new QWidget(this);
+    form->setObjectName(QStringLiteral("raceForm"));
+    auto *layout = new QVBoxLayout(form);
+    layout->setContentsMargins(16, 8, 16, 8);
+    layout->setSpacing(4);
+
+    m_inactif = new QCheckBox(QStringLiteral("Inactif"), form);
+    m_inactif->setObjectName(QStringLiteral("inactif"));
+    m_inactif->setCursor(Qt::PointingHandCursor);
+    m_inactif->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(m_inactif, &QCheckBox::clicked, this, [this](bool on) {
+        m_model.setInactif(on);
+        markModified();
+    });
+    layout->addWidget(m_inactif, 0, Qt::AlignLeft);
+
+    auto makeField = [this](RaceModel::Field field, const QString &label, const QString &name) {
+        auto *box = new LabelledField(label, label);
+        box->setObjectName(name);
+        box->lineEdit()->setObjectName(name + QStringLiteral("Edit"));
+        m_fields[field] = box;
+        return box;
+    };
+    LabelledField *race = makeField(RaceModel::Race, QStringLiteral("Race"), QStringLiteral("race"));
+    race->setLeadingIcon(appFontGlyph(AppGlyph::Animal, CatalogueLook::kPurple));
+    layout->addWidget(race);
+
+    auto *row3 = new QHBoxLayout;
+    row3->setSpacing(16);
+    LabelledField *taille = makeField(RaceModel::Taille, QString::fromUtf8("Espèce"), QStringLiteral("taille"));
+    taille->lineEdit()->setReadOnly(true);
+    QToolButton *menuButton = taille->addTrailingButton(appIcon(QStringLiteral("menu-down"), QColor(0, 0, 0, 138)),
+                                                        QString::fromUtf8("Espèce"), QStringLiteral("tailleMenuButton"));
+    m_sizeMenu = new QMenu(menuButton);
+    m_sizeMenu->setObjectName(QStringLiteral("tailleMenu"));
+    menuButton->setMenu(m_sizeMenu);
+    menuButton->setPopupMode(QToolButton::InstantPopup);
+    connect(m_sizeMenu, &QMenu::aboutToShow, this, &RacePage::showSizeMenu);
+    LabelledField *prix = makeField(RaceModel::Prix, QStringLiteral("Prix"), QStringLiteral("prix"));
+    prix->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    LabelledField *minutes = makeField(RaceModel::Minutes, QStringLiteral("Minutes"), QStringLiteral("minutes"));
+    minutes->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    row3->addWidget(taille, 2);
+    row3->addWidget(prix, 1);
+    row3->addWidget(minutes, 1);
+    layout->addLayout(row3);
+
+    LabelledField *soins = makeField(RaceModel::Soins, QStringLiteral("Soins"), QStringLiteral("soins"));
+    soins->lineEdit()->setReadOnly(true);
+    soins->setLeadingIcon(appFontGlyph(AppGlyph::Cut, CatalogueLook::kPurple));
+    m_soinsButton = soins->addTrailingButton(appIcon(QStringLiteral("menu-down"), QColor(0, 0, 0, 138)),
+                                             QStringLiteral("Soins"), QStringLiteral("soinsButton"));
+    connect(m_soinsButton, &QToolButton::clicked, this, &RacePage::_showMultiSelectSoins);
+    layout->addWidget(soins);
+    layout->addStretch(1);
+    outer->addWidget(form, 1);
+
+    for (RaceModel::Field field : {RaceModel::Race, RaceModel::Prix, RaceModel::Minutes}) {
+        connect(lineEdit(field), &QLineEdit::textEdited, this, [this, field](const QString &text) {
+            m_model.editText(field, text);
+            markModified();
+        });
+    }
+    onFocusChange(lineEdit(RaceModel::Minutes), QEvent::FocusIn, [this] {
+        m_model.formatMinutes();
+        lineEdit(RaceModel::Minutes)->setText(m_model.text(RaceModel::Minutes));
+    });
+    onFocusChange(lineEdit(RaceModel::Prix), QEvent::FocusOut, [this] {
+        m_model.formatPrix();
+        lineEdit(RaceModel::Prix)->setText(m_model.text(RaceModel::Prix));
+    });
+
+    m_overlay = new LoadingOverlay(this);
+
+    showForm();
+    fillListTailleInfo();
+    if (!m_model.isNew())
+        fillRaceInfo(m_model.idRace());
+}
+
+QLineEdit *RacePage::lineEdit(RaceModel::Field field) const
+{
+    return m_fields[field]->lineEdit();
+}
+
+bool RacePage::isSaving() const
+{
+    return m_overlay->isActive();
+}
+
+void RacePage::markModified()
+{
+    if (m_model.isModified())
+        m_guard->setModified();
+}
+
+void RacePage::showForm()
+{
+    for (int f = 0; f < RaceModel::kFieldCount; ++f) {
+        QLineEdit *edit = m_fields[f]->lineEdit();
+        const QString text = m_model.text(RaceModel::Field(f));
+        if (edit->text() != text)
+            edit->setText(text);
+    }
+    m_inactif->setChecked(m_model.inactif);
+}
+
+void RacePage::showSizeMenu()
+{
+    m_sizeMenu->clear();
+    const QStringList names = m_model.sizeNames();
+    for (int i = 0; i < names.size(); ++i) {
+        QAction *action = m_sizeMenu->addAction(menuText(names.at(i)));
+        connect(action, &QAction::triggered, this, [this, i] { onSelectTaille(i); });
+    }
+}
+
+void RacePage::chooseSize(int index)
+{
+    onSelectTaille(index);
+}
+
+void RacePage::fillListTailleInfo()
+{
+    ServiceClient::instance().post(QString::fromLatin1(kGetTaille), {{QStringLiteral("license"), _globalLicenceKey}},
+                                   this, [this](const ServiceAnswer &answer) {
+                                       if (const auto sizes = recordListAnswer<TailleInfo>(answer, StatusCheck::Require200))
+                                           m_model.applySizes(*sizes);
+                                   });
+}
+
+void RacePage::fillRaceInfo(const QString &idRace)
+{
+    FormFields fields{{QStringLiteral("license"), _globalLicenceKey}, {QStringLiteral("idRace"), idRace}};
+    ServiceClient::instance().post(QString::fromLatin1(kGetRaceById), fields, this, [this](const ServiceAnswer &answer) {
+        const auto race = singleRecordAnswer<RaceInfo>(answer, StatusCheck::Require200);
+        if (!race || !*race)
+            return;
+        const QString idEspece = m_model.applyRace(**race);
+        showForm();
+        fillMultiListSoins(idEspece);
+    });
+}
+
+void RacePage::fillMultiListSoins(const QString &idEspece)
+{
+    const int token = m_model.beginServicesRequest(idEspece);
+    FormFields fields{{QStringLiteral("license"), _globalLicenceKey}, {QStringLiteral("idEspece"), idEspece}};
+    ServiceClient::instance().post(QString::fromLatin1(kGetSoinsByIdEspece), fields, this,
+                                   [this, token](const ServiceAnswer &answer) {
+                                       if (const auto services = recordListAnswer<SoinsInfo>(answer, StatusCheck::Require200))
+                                           m_model.applyServices(token, *services);
+                                   });
+}
+
+void RacePage::onSelectTaille(int index)
+{
+    const std::optional<QString> idEspece = m_model.selectTaille(index);
+    markModified();
+    showForm();
+    if (idEspece)
+        fillMultiListSoins(*idEspece);
+}
+
+void RacePage::_showMultiSelectSoins()
+{
+    QList<MultiSelectDialogItem<QString>> items;
+    for (const auto &[code, label] : m_model.serviceItems())
+        items.append({code, label});
+    MultiSelectDialog<QString> dialog(items, m_model.selectedCodes());
+    MultiSelectDialogView *view = dialog.open(this, [this](const MultiSelectDialog<QString>::Result &result) {
+        if (!result)
+            return;
+        m_model.applyDialogResult(*result);
+        markModified();
+        showForm();
+    });
+    view->setObjectName(QStringLiteral("soinsDialog"));
+}
+
+void RacePage::saveRace()
+{
+    if (m_saveGate.isBusy() || isClosing())
+        return;
+    const RaceModel::SaveStep step = m_model.saveStep();
+    if (step == RaceModel::SaveStep::Cancel) {
+        closePage(QString::fromLatin1(kEditorCancel));
+        return;
+    }
+    for (int f = 0; f < RaceModel::kFieldCount; ++f)
+        m_fields[f]->setError(m_model.fieldFails(RaceModel::Field(f)) ? QString::fromUtf8(RaceModel::kRequired) : QString());
+    switch (step) {
+    case RaceModel::SaveStep::Cancel:
+    case RaceModel::SaveStep::Invalid:
+        return;
+    case RaceModel::SaveStep::UnknownSize:
+        textToast(this, QString::fromUtf8(RaceModel::kUnknownSizeToast));
+        if (m_model.sizes().isEmpty())
+            fillListTailleInfo();
+        return;
+    case RaceModel::SaveStep::Send:
+        updateRace();
+        return;
+    }
+}
+
+void RacePage::updateRace()
+{
+    // "doublon" included: the breed editor has no message of its own for it.
+    postEditorSave(this, m_saveGate, m_overlay, QString::fromLatin1(kInsertRace), m_model.saveForm(_globalLicenceKey),
+                   [this](const CatalogueSaveAnswer &outcome) { textToast(this, catalogueSaveToast(outcome, true)); });
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "catalogue/raceModel.h"
+#include "foundation/navigation.h"
+#include "foundation/saveGate.h"
+
+class EditorAppBar;
+class LabelledField;
+class LoadingOverlay;
+class QCheckBox;
+class QLineEdit;
+class QMenu;
+class QToolButton;
+class UnsavedChangesGuard;
+class MultiSelectDialogView;
+
+// The breed editor: one breed, its size (which fixes its species), its extra
+// price and duration, whether it is inactive, and the care services of its
+// species that apply to it. Opened with the breed's id ("0" for a new one) and
+// the account key; closes with "saved", "cancel" or no value.
+class RacePage : public Page
+{
+    Q_OBJECT
+public:
+    RacePage(const QString &idRace, const QString &accountKey, QWidget *parent = nullptr);
+
+    const RaceModel &model() const { return m_model; }
+
+    EditorAppBar *appBar() const { return m_appBar; }
+    LabelledField *field(RaceModel::Field field) const { return m_fields[field]; }
+    QLineEdit *lineEdit(RaceModel::Field field) const;
+    QCheckBox *inactifBox() const { return m_inactif; }
+    QMenu *sizeMenu() const { return m_sizeMenu; }
+    QToolButton *soinsButton() const { return m_soinsButton; }
+    bool isSaving() const;
+    // Entry `index` of the size menu, as the user picks it.
+    void chooseSize(int index);
+
+    static constexpr auto kGetTaille = "getTaille.php";
+    static constexpr auto kGetRaceById = "getRaceById.php";
+    static constexpr auto kGetSoinsByIdEspece = "getSoinsByIdEspece.php";
+    static constexpr auto kInsertRace = "insertRace.php";
+
+private:
+    void fillListTailleInfo();
+    void fillRaceInfo(const QString &idRace);
+    void fillMultiListSoins(const QString &idEspece);
+    void onSelectTaille(int index);
+    void _showMultiSelectSoins();
+    void saveRace();
+    void updateRace();
+    void markModified();
+    void showForm();
+    void showSizeMenu();
+
+    RaceModel m_model;
+    QString _globalLicenceKey;
+    UnsavedChangesGuard *m_guard = nullptr;
+    SaveGate m_saveGate;
+
+    EditorAppBar *m_appBar = nullptr;
+    LabelledField *m_fields[RaceModel::kFieldCount] = {};
+    QCheckBox *m_inactif = nullptr;
+    QMenu *m_sizeMenu = nullptr;
+    QToolButton *m_soinsButton = nullptr;
+    LoadingOverlay *m_overlay = nullptr;
+};

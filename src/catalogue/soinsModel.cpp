@@ -1,0 +1,203 @@
+#include "catalogue/soinsModel.h"
+
+#include "foundation/utils.h"
+
+namespace {
+
+QString flag(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+bool isSet(const RecordText &value)
+{
+    return value && *value == QLatin1String("1");
+}
+
+} // namespace
+
+SoinsModel::SoinsModel(const QString &idSoins, const QString &codeSoins)
+    : m_idSoins(idSoins)
+    , m_codeSoins(codeSoins)
+{
+    if (isNew()) {
+        m_texts[Prix] = getMoneyFormat(QStringLiteral("0"));
+        m_texts[Minutes] = getIntFormat(QStringLiteral("0"));
+        allRaces = true;
+        dispoWeb = true;
+    }
+}
+
+QString SoinsModel::title() const
+{
+    return QString::fromLatin1(isNew() ? kNewTitle : kEditTitle);
+}
+
+void SoinsModel::editText(Field field, const QString &text)
+{
+    m_texts[field] = text;
+    m_modified = true;
+}
+
+void SoinsModel::setAllRaces(bool on)
+{
+    allRaces = on;
+    m_modified = true;
+    m_bandText = on ? QString() : QString::fromUtf8(kBandSelection);
+}
+
+void SoinsModel::formatMinutes()
+{
+    m_texts[Minutes] = getIntFormat(m_texts[Minutes]);
+}
+
+void SoinsModel::formatPrix()
+{
+    m_texts[Prix] = getMoneyFormat(m_texts[Prix]);
+}
+
+bool SoinsModel::applySpecies(const QList<EspeceInfo> &species)
+{
+    m_species = species;
+    if (m_texts[Espece].isEmpty() && !m_species.isEmpty()) {
+        m_texts[Espece] = shownText(m_species.first().nomEspece);
+        return !m_texts[Espece].isEmpty();
+    }
+    return false;
+}
+
+QStringList SoinsModel::speciesNames() const
+{
+    QStringList names;
+    names.reserve(m_species.size());
+    for (const EspeceInfo &species : m_species)
+        names.append(shownText(species.nomEspece));
+    return names;
+}
+
+void SoinsModel::selectEspece(const QString &name)
+{
+    m_modified = true;
+    m_texts[Espece] = name;
+}
+
+QString SoinsModel::idEspece() const
+{
+    return getIdEspeceInList(m_species, m_texts[Espece]);
+}
+
+void SoinsModel::applySoins(const SoinsInfo &soins)
+{
+    m_texts[DescSoins] = shownText(soins.descSoins);
+    m_texts[Code] = shownText(soins.codeSoins);
+    m_texts[Minutes] = strHourToMinutes(soins.soinsTempsExtra);
+    m_texts[Prix] = getMoneyFormat(soins.tarifExtra);
+    m_texts[Espece] = shownText(soins.nomEspece);
+    inactif = isSet(soins.nonUtilise);
+    tarifAbsolu = isSet(soins.tarifAbsolu);
+    tempsAbsolu = isSet(soins.tempsAbsolu);
+    dispoWeb = isSet(soins.dispoWeb);
+    allRaces = isSet(soins.allRaces);
+    m_bandText = allRaces ? QString() : QString::fromUtf8(kBandSelection);
+}
+
+std::optional<QString> SoinsModel::breedRequestNeeded() const
+{
+    const QString &species = m_texts[Espece];
+    if (m_requestedSpecies != species)
+        return species;
+    if (m_breeds.isEmpty() && !m_breedRequestOut)
+        return species;
+    return std::nullopt;
+}
+
+int SoinsModel::beginBreedRequest(const QString &species)
+{
+    m_requestedSpecies = species;
+    m_breedRequestOut = true;
+    return ++m_breedToken;
+}
+
+bool SoinsModel::applyBreeds(int token, const QList<RaceInfo> &breeds)
+{
+    if (token != m_breedToken)
+        return false;
+    m_breedRequestOut = false;
+    m_breedsSpecies = m_requestedSpecies;
+    m_breeds = breeds;
+    m_breedIds.clear();
+    m_selected.clear();
+    const QString mark = QLatin1Char('[') + m_codeSoins + QLatin1Char(']');
+    for (const RaceInfo &breed : m_breeds) {
+        m_breedIds.append(shownText(breed.idRace));
+        m_selected.append(shownText(breed.soins).contains(mark));
+    }
+    return true;
+}
+
+void SoinsModel::breedRequestFailed(int token)
+{
+    if (token == m_breedToken)
+        m_breedRequestOut = false;
+}
+
+bool SoinsModel::breedsCurrent() const
+{
+    return !m_breedRequestOut && m_breedsSpecies && *m_breedsSpecies == m_texts[Espece];
+}
+
+void SoinsModel::toggleBreed(int index)
+{
+    if (index < 0 || index >= m_breeds.size())
+        return;
+    // The flag at the position of the breed's id in the id list.
+    const int position = findInArrayString(m_breedIds, m_breedIds.at(index));
+    m_selected[position] = !m_selected.at(position);
+    m_modified = true;
+}
+
+SoinsModel::SaveStep SoinsModel::saveStep() const
+{
+    if (!m_modified)
+        return SaveStep::Cancel;
+    for (int field = 0; field < kFieldCount; ++field) {
+        if (fieldFails(Field(field)))
+            return SaveStep::Invalid;
+    }
+    if (idEspece() == QLatin1String("0"))
+        return SaveStep::UnknownSpecies;
+    if (!breedsCurrent())
+        return SaveStep::WaitForBreeds;
+    return SaveStep::Send;
+}
+
+QString SoinsModel::raceIds() const
+{
+    QString ids;
+    for (int i = 0; i < m_breedIds.size(); ++i) {
+        if (m_selected.at(i))
+            ids += m_breedIds.at(i) + QLatin1Char(',');
+    }
+    return ids + QLatin1String(kRaceIdsEnd);
+}
+
+FormFields SoinsModel::saveForm(const QString &accountKey) const
+{
+    return {
+        {QStringLiteral("license"), accountKey},
+        {QStringLiteral("idSoins"), m_idSoins},
+        {QStringLiteral("descSoins"), m_texts[DescSoins]},
+        {QStringLiteral("codeSoins"), m_texts[Code]},
+        {QStringLiteral("idEspece"), idEspece()},
+        // As the field shows it once formatted, also when the save comes before the
+        // field lost the focus ("12,5" is sent as "12.50").
+        {QStringLiteral("tarifExtra"), getMoneyFormat(m_texts[Prix])},
+        {QStringLiteral("soinsTempsExtra"), strMinuteToHour(m_texts[Minutes])},
+        {QStringLiteral("inactif"), flag(inactif)},
+        {QStringLiteral("tempsAbsolu"), flag(tempsAbsolu)},
+        {QStringLiteral("tarifAbsolu"), flag(tarifAbsolu)},
+        {QStringLiteral("allRaces"), flag(allRaces)},
+        {QStringLiteral("dispoWeb"), flag(dispoWeb)},
+        {QStringLiteral("raceIds"), raceIds()},
+    };
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+// The state of the care-service editor without its widgets: the form of one care
+// service, the species menu, the breeds of the chosen species with their
+// selection, and the save (its checks, the ordered form it posts, its result).
+
+#include "foundation/especeInfo.h"
+#include "foundation/formCodec.h"
+#include "foundation/raceInfo.h"
+#include "foundation/soinsInfo.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class SoinsModel
+{
+public:
+    // The text fields of the form, in screen order.
+    enum Field { DescSoins, Code, Espece, Prix, Minutes };
+    static constexpr int kFieldCount = 5;
+
+    // What a press of the save action does with the present state.
+    enum class SaveStep {
+        Cancel,          // nothing was changed: the editor closes with "cancel"
+        Invalid,         // a required field is empty: its message stands under it
+        UnknownSpecies,  // Espèce names no species of the menu: nothing is sent
+        WaitForBreeds,   // the breeds of the species are not loaded yet: the save waits for them
+        Send,            // the form goes to the service
+    };
+
+    SoinsModel(const QString &idSoins, const QString &codeSoins);
+
+    const QString &idSoins() const { return m_idSoins; }
+    const QString &codeSoins() const { return m_codeSoins; }
+    bool isNew() const { return m_idSoins == QLatin1String("0"); }
+    QString title() const;
+
+    // ---- The form -------------------------------------------------------
+    QString text(Field field) const { return m_texts[field]; }
+    // A program's write into a field (loads, focus formatting): not a change of the user.
+    void setText(Field field, const QString &text) { m_texts[field] = text; }
+    // The user typed into a field.
+    void editText(Field field, const QString &text);
+
+    bool inactif = false;
+    bool tarifAbsolu = false;
+    bool tempsAbsolu = false;
+    bool allRaces = false;
+    bool dispoWeb = false;
+    // The band above the breed list: "" or "Sélection des races".
+    const QString &bandText() const { return m_bandText; }
+    // The user ticked or unticked "Pour toutes races" (the band follows).
+    void setAllRaces(bool on);
+
+    bool isModified() const { return m_modified; }
+    void markModified() { m_modified = true; }
+
+    // Minutes gains the focus: its text as a whole number.
+    void formatMinutes();
+    // Prix loses the focus: its text as money.
+    void formatPrix();
+
+    // ---- Species --------------------------------------------------------
+    // The species answer; Espèce takes the first name when it is empty. True
+    // when Espèce changed.
+    bool applySpecies(const QList<EspeceInfo> &species);
+    const QList<EspeceInfo> &species() const { return m_species; }
+    QStringList speciesNames() const;
+    // A species chosen in the menu.
+    void selectEspece(const QString &name);
+    // The idEspece of the Espèce text, "0" when no species of the menu has it.
+    QString idEspece() const;
+
+    // ---- The service ----------------------------------------------------
+    // Element 0 of "getSoinsById.php" fills the form (not a change of the user).
+    void applySoins(const SoinsInfo &soins);
+
+    // ---- Breeds ---------------------------------------------------------
+    // The species whose breeds must be asked for now, if any: Espèce differs from
+    // the species last asked for, or the list is empty and nothing is out.
+    std::optional<QString> breedRequestNeeded() const;
+    // A breed request for that species goes out; its token.
+    int beginBreedRequest(const QString &species);
+    // The answer of a request. Only the latest request's answer is used (an
+    // answer for an earlier species is dropped); false when dropped.
+    bool applyBreeds(int token, const QList<RaceInfo> &breeds);
+    // The latest request failed: the list keeps what it shows.
+    void breedRequestFailed(int token);
+
+    bool breedsAnswered() const { return m_breedsSpecies.has_value(); } // a first answer has come
+    bool breedRequestOut() const { return m_breedRequestOut; }
+    // The list shown belongs to the species Espèce shows and nothing is out.
+    bool breedsCurrent() const;
+
+    const QList<RaceInfo> &breeds() const { return m_breeds; }
+    const QStringList &breedIds() const { return m_breedIds; }
+    const QList<bool> &breedSelected() const { return m_selected; }
+    // A tap on the tile of breed `index`.
+    void toggleBreed(int index);
+
+    // ---- Save -----------------------------------------------------------
+    // Whether the field's text fails its validator ("champ obligatoire": empty).
+    bool fieldFails(Field field) const { return m_texts[field].isEmpty(); }
+    SaveStep saveStep() const;
+    // The ids of the selected breeds, each followed by ",", then "9999999".
+    QString raceIds() const;
+    // The 13 fields of "updateSoins_v1.php", in their order.
+    FormFields saveForm(const QString &accountKey) const;
+
+    static constexpr auto kNewTitle = "Nouveau soin              ";
+    static constexpr auto kEditTitle = "Modif. soin               ";
+    static constexpr auto kBandSelection = "Sélection des races";
+    static constexpr auto kRequired = "champ obligatoire";
+    static constexpr auto kDuplicateToast = "doublon de code soin";
+    static constexpr auto kUnknownSpeciesToast = "Choisissez l'espèce dans le menu Espèce.";
+    static constexpr auto kBreedsFailedToast =
+        "La liste des races n'a pas pu être chargée : rien n'a été enregistré.";
+    static constexpr auto kRaceIdsEnd = "9999999";
+
+private:
+    QString m_idSoins;
+    QString m_codeSoins;
+    QString m_texts[kFieldCount];
+    QString m_bandText;
+    bool m_modified = false;
+
+    QList<EspeceInfo> m_species;
+
+    QList<RaceInfo> m_breeds;
+    QStringList m_breedIds;
+    QList<bool> m_selected;
+    std::optional<QString> m_requestedSpecies; // the species of the latest breed request
+    std::optional<QString> m_breedsSpecies;    // the species of the list shown
+    int m_breedToken = 0;
+    bool m_breedRequestOut = false;
+};

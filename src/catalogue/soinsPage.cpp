@@ -1,0 +1,382 @@
+#include "catalogue/soinsPage.h"
+
+#include "catalogue/breedTile.h"
+#include "catalogue/catalogueSave.h"
+#include "catalogue/catalogueWidgets.h"
+#include "foundation/appIcons.h"
+#include "foundation/dialogs.h"
+#include "foundation/loadingOverlay.h"
+#include "foundation/serviceClient.h"
+#include "foundation/unsavedChangesGuard.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A menu entry shows its text as it is ("&" is not a shortcut mark).
+QString menuText(const QString &text)
+{
+    return QString(text).replace(u'&', QStringLiteral("&&"));
+}
+
+QCheckBox *flagBox(const QString &text, const QString &name)
+{
+    auto *box = new QCheckBox(text);
+    box->setObjectName(name);
+    box->setCursor(Qt::PointingHandCursor);
+    // The box takes the taps on its square and its text only.
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return box;
+}
+
+} // namespace
+
+SoinsPage::SoinsPage(const QString &idSoins, const QString &accountKey, const QString &codeSoins,
+                     const QString &nomEspece, QWidget *parent)
+    : Page(parent)
+    , m_model(idSoins, codeSoins)
+    , _globalLicenceKey(accountKey)
+{
+    // The species of the tapped service is not used: the service's record names it.
+    Q_UNUSED(nomEspece);
+    m_guard = new UnsavedChangesGuard(this, EditorKind::CareService, [this] { saveSoins(); });
+    QVBoxLayout *outer = buildEditorFrame(this, QStringLiteral("soinsPage"), m_model.title(), m_guard,
+                                          [this] { saveSoins(); }, &m_appBar);
+
+    auto *form = new QWidget(this);
+    form->setObjectName(QStringLiteral("soinsForm"));
+    auto *formLayout = new QVBoxLayout(form);
+    formLayout->setContentsMargins(16, 8, 16, 8);
+    formLayout->setSpacing(4);
+    buildForm(formLayout);
+    outer->addWidget(form);
+
+    m_band = new QLabel(this);
+    m_band->setObjectName(QStringLiteral("band"));
+    m_band->setTextFormat(Qt::PlainText);
+    m_band->setMinimumHeight(32);
+    m_band->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; font-size: 16px; padding: 4px 16px; }")
+                              .arg(CatalogueLook::kTeal.name()));
+    outer->addWidget(m_band);
+
+    m_breedArea = new QWidget(this);
+    m_breedArea->setObjectName(QStringLiteral("breedArea"));
+    auto *areaLayout = new QVBoxLayout(m_breedArea);
+    areaLayout->setContentsMargins(0, 0, 0, 0);
+    m_breedScroll = new QScrollArea(m_breedArea);
+    m_breedScroll->setFrameShape(QFrame::NoFrame);
+    m_breedScroll->setWidgetResizable(true);
+    m_breedScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_breedScroll->setStyleSheet(QStringLiteral("QScrollArea, #breedColumn { background: white; }"));
+    m_breedColumn = new QWidget;
+    m_breedColumn->setObjectName(QStringLiteral("breedColumn"));
+    auto *column = new QVBoxLayout(m_breedColumn);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addStretch(1);
+    m_breedScroll->setWidget(m_breedColumn);
+    areaLayout->addWidget(m_breedScroll);
+    outer->addWidget(m_breedArea, 1);
+    m_breedBusy = new LoadingOverlay(m_breedArea);
+    // Without the list, the form keeps the top of the page.
+    outer->addStretch(0);
+
+    m_overlay = new LoadingOverlay(this);
+
+    showTexts();
+    showFlags();
+    fillListEspeceInfo();
+    _fetchDataRaceInfo();
+    if (!m_model.isNew())
+        fillSoinsInfo();
+}
+
+void SoinsPage::buildForm(QVBoxLayout *layout)
+{
+    m_checks[Inactif] = flagBox(QStringLiteral("Inactif"), QStringLiteral("inactif"));
+    layout->addWidget(m_checks[Inactif], 0, Qt::AlignLeft);
+
+    auto makeField = [this](SoinsModel::Field field, const QString &label, const QString &name) {
+        auto *box = new LabelledField(label, label);
+        box->setObjectName(name);
+        box->lineEdit()->setObjectName(name + QStringLiteral("Edit"));
+        m_fields[field] = box;
+        return box;
+    };
+
+    auto *row2 = new QHBoxLayout;
+    row2->setSpacing(16);
+    LabelledField *desc = makeField(SoinsModel::DescSoins, QStringLiteral("Desc. soin"), QStringLiteral("descSoins"));
+    desc->setLeadingIcon(appFontGlyph(AppGlyph::Cut, CatalogueLook::kPurple));
+    desc->lineEdit()->setInputMethodHints(Qt::ImhNone);
+    LabelledField *code = makeField(SoinsModel::Code, QStringLiteral("Code"), QStringLiteral("codeSoins"));
+    code->lineEdit()->setInputMethodHints(Qt::ImhUppercaseOnly);
+    row2->addWidget(desc, 2);
+    row2->addWidget(code, 1);
+    layout->addLayout(row2);
+
+    auto *row3 = new QHBoxLayout;
+    row3->setSpacing(16);
+    LabelledField *espece = makeField(SoinsModel::Espece, QString::fromUtf8("Espèce"), QStringLiteral("espece"));
+    espece->lineEdit()->setReadOnly(true);
+    QToolButton *menuButton = espece->addTrailingButton(appIcon(QStringLiteral("menu-down"), QColor(0, 0, 0, 138)),
+                                                        QString::fromUtf8("Espèce"), QStringLiteral("especeMenuButton"));
+    m_speciesMenu = new QMenu(menuButton);
+    m_speciesMenu->setObjectName(QStringLiteral("especeMenu"));
+    menuButton->setMenu(m_speciesMenu);
+    menuButton->setPopupMode(QToolButton::InstantPopup);
+    connect(m_speciesMenu, &QMenu::aboutToShow, this, &SoinsPage::showSpeciesMenu);
+    LabelledField *prix = makeField(SoinsModel::Prix, QStringLiteral("Prix"), QStringLiteral("prix"));
+    LabelledField *minutes = makeField(SoinsModel::Minutes, QStringLiteral("Minutes"), QStringLiteral("minutes"));
+    for (LabelledField *number : {prix, minutes})
+        number->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    row3->addWidget(espece, 2);
+    row3->addWidget(prix, 1);
+    row3->addWidget(minutes, 1);
+    layout->addLayout(row3);
+
+    auto *checks = new QGridLayout;
+    m_checks[TarifAbsolu] = flagBox(QStringLiteral("Tarif absolu"), QStringLiteral("tarifAbsolu"));
+    m_checks[TempsAbsolu] = flagBox(QStringLiteral("Temps absolu"), QStringLiteral("tempsAbsolu"));
+    m_checks[AllRaces] = flagBox(QStringLiteral("Pour toutes races"), QStringLiteral("allRaces"));
+    m_checks[DispoWeb] = flagBox(QStringLiteral("Dispo. RDV web"), QStringLiteral("dispoWeb"));
+    checks->addWidget(m_checks[TarifAbsolu], 0, 0, Qt::AlignLeft);
+    checks->addWidget(m_checks[TempsAbsolu], 0, 1, Qt::AlignLeft);
+    checks->addWidget(m_checks[AllRaces], 1, 0, Qt::AlignLeft);
+    checks->addWidget(m_checks[DispoWeb], 1, 1, Qt::AlignLeft);
+    layout->addLayout(checks);
+
+    for (int f = 0; f < SoinsModel::kFieldCount; ++f) {
+        const auto field = SoinsModel::Field(f);
+        QLineEdit *edit = m_fields[f]->lineEdit();
+        connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) {
+            m_model.editText(field, text);
+            markModified();
+        });
+    }
+    onFocusChange(lineEdit(SoinsModel::Minutes), QEvent::FocusIn, [this] {
+        m_model.formatMinutes();
+        lineEdit(SoinsModel::Minutes)->setText(m_model.text(SoinsModel::Minutes));
+    });
+    onFocusChange(lineEdit(SoinsModel::Prix), QEvent::FocusOut, [this] {
+        m_model.formatPrix();
+        lineEdit(SoinsModel::Prix)->setText(m_model.text(SoinsModel::Prix));
+    });
+
+    const auto onFlag = [this](Flag flag, bool on) {
+        switch (flag) {
+        case Inactif: m_model.inactif = on; break;
+        case TarifAbsolu: m_model.tarifAbsolu = on; break;
+        case TempsAbsolu: m_model.tempsAbsolu = on; break;
+        case AllRaces: m_model.setAllRaces(on); break;
+        case DispoWeb: m_model.dispoWeb = on; break;
+        }
+        m_model.markModified();
+        markModified();
+        showFlags();
+        _fetchDataRaceInfo();
+    };
+    for (int flag = 0; flag < 5; ++flag)
+        connect(m_checks[flag], &QCheckBox::clicked, this, [onFlag, flag](bool on) { onFlag(Flag(flag), on); });
+}
+
+QLineEdit *SoinsPage::lineEdit(SoinsModel::Field field) const
+{
+    return m_fields[field]->lineEdit();
+}
+
+bool SoinsPage::isSaving() const
+{
+    return m_overlay->isActive();
+}
+
+bool SoinsPage::breedsBusy() const
+{
+    return m_breedBusy->isActive();
+}
+
+void SoinsPage::markModified()
+{
+    m_guard->setModified();
+}
+
+void SoinsPage::showTexts()
+{
+    for (int f = 0; f < SoinsModel::kFieldCount; ++f) {
+        QLineEdit *edit = m_fields[f]->lineEdit();
+        const QString text = m_model.text(SoinsModel::Field(f));
+        if (edit->text() != text)
+            edit->setText(text);
+    }
+}
+
+void SoinsPage::showFlags()
+{
+    m_checks[Inactif]->setChecked(m_model.inactif);
+    m_checks[TarifAbsolu]->setChecked(m_model.tarifAbsolu);
+    m_checks[TempsAbsolu]->setChecked(m_model.tempsAbsolu);
+    m_checks[AllRaces]->setChecked(m_model.allRaces);
+    m_checks[DispoWeb]->setChecked(m_model.dispoWeb);
+    m_band->setText(m_model.bandText());
+    m_breedArea->setVisible(!m_model.allRaces);
+}
+
+void SoinsPage::showSpeciesMenu()
+{
+    m_speciesMenu->clear();
+    for (const QString &name : m_model.speciesNames()) {
+        QAction *action = m_speciesMenu->addAction(menuText(name));
+        connect(action, &QAction::triggered, this, [this, name] { onSelectEspece(name); });
+    }
+}
+
+void SoinsPage::showBreeds()
+{
+    auto *column = static_cast<QVBoxLayout *>(m_breedColumn->layout());
+    qDeleteAll(m_tiles);
+    m_tiles.clear();
+    const QList<RaceInfo> &breeds = m_model.breeds();
+    for (int i = 0; i < breeds.size(); ++i) {
+        auto *tile = new BreedTile(breeds.at(i), m_model.breedSelected().at(i), m_breedColumn);
+        connect(tile, &BreedTile::tapped, this, [this, i] {
+            m_model.toggleBreed(i);
+            markModified();
+            const QStringList &ids = m_model.breedIds();
+            for (int t = 0; t < m_tiles.size() && t < ids.size(); ++t)
+                m_tiles[t]->setSelected(m_model.breedSelected().at(t));
+            _fetchDataRaceInfo();
+        });
+        column->insertWidget(column->count() - 1, tile);
+        m_tiles.append(tile);
+    }
+}
+
+void SoinsPage::showBreedBusy()
+{
+    m_breedBusy->setActive(m_model.breedRequestOut());
+}
+
+void SoinsPage::fillListEspeceInfo()
+{
+    FormFields fields{{QStringLiteral("license"), _globalLicenceKey}, {QStringLiteral("search"), QString()}};
+    ServiceClient::instance().post(QString::fromLatin1(kSearchEspece), fields, this, [this](const ServiceAnswer &answer) {
+        const auto species = recordListAnswer<EspeceInfo>(answer, StatusCheck::Require200);
+        if (!species)
+            return; // the menu stays empty
+        if (m_model.applySpecies(*species)) {
+            showTexts();
+            _fetchDataRaceInfo();
+        }
+    });
+}
+
+void SoinsPage::fillSoinsInfo()
+{
+    FormFields fields{{QStringLiteral("license"), _globalLicenceKey}, {QStringLiteral("idSoins"), m_model.idSoins()}};
+    ServiceClient::instance().post(QString::fromLatin1(kGetSoinsById), fields, this, [this](const ServiceAnswer &answer) {
+        const auto soins = singleRecordAnswer<SoinsInfo>(answer, StatusCheck::Require200);
+        if (!soins || !*soins)
+            return; // the form stays as it is
+        m_model.applySoins(**soins);
+        showTexts();
+        showFlags();
+        _fetchDataRaceInfo();
+    });
+}
+
+void SoinsPage::_fetchDataRaceInfo()
+{
+    if (const std::optional<QString> species = m_model.breedRequestNeeded())
+        startBreedRequest(*species);
+}
+
+void SoinsPage::startBreedRequest(const QString &species)
+{
+    const int token = m_model.beginBreedRequest(species);
+    showBreedBusy();
+    FormFields fields{{QStringLiteral("license"), _globalLicenceKey}, {QStringLiteral("search"), species}};
+    ServiceClient::instance().post(QString::fromLatin1(kSearchRace), fields, this, [this, token](const ServiceAnswer &answer) {
+        const auto breeds = recordListAnswer<RaceInfo>(answer, StatusCheck::Require200);
+        if (breeds) {
+            if (m_model.applyBreeds(token, *breeds))
+                showBreeds();
+        } else {
+            m_model.breedRequestFailed(token);
+        }
+        showBreedBusy();
+        continuePendingSave();
+    });
+}
+
+void SoinsPage::onSelectEspece(const QString &name)
+{
+    m_model.selectEspece(name);
+    markModified();
+    showTexts();
+    _fetchDataRaceInfo();
+}
+
+void SoinsPage::saveSoins()
+{
+    if (m_saveGate.isBusy() || m_pendingSave || isClosing())
+        return;
+    const SoinsModel::SaveStep step = m_model.saveStep();
+    if (step == SoinsModel::SaveStep::Cancel) {
+        closePage(QString::fromLatin1(kEditorCancel));
+        return;
+    }
+    for (int f = 0; f < SoinsModel::kFieldCount; ++f)
+        m_fields[f]->setError(m_model.fieldFails(SoinsModel::Field(f)) ? QString::fromUtf8(SoinsModel::kRequired) : QString());
+    switch (step) {
+    case SoinsModel::SaveStep::Cancel:
+    case SoinsModel::SaveStep::Invalid:
+        return;
+    case SoinsModel::SaveStep::UnknownSpecies:
+        textToast(this, QString::fromUtf8(SoinsModel::kUnknownSpeciesToast));
+        if (m_model.species().isEmpty())
+            fillListEspeceInfo();
+        return;
+    case SoinsModel::SaveStep::WaitForBreeds:
+        // A "raceIds" built from another species' list would drop the service's breeds.
+        m_pendingSave = true;
+        m_overlay->setActive(true);
+        if (!m_model.breedRequestOut())
+            startBreedRequest(m_model.text(SoinsModel::Espece));
+        return;
+    case SoinsModel::SaveStep::Send:
+        updateSoins();
+        return;
+    }
+}
+
+void SoinsPage::continuePendingSave()
+{
+    if (!m_pendingSave || m_model.breedRequestOut())
+        return;
+    m_pendingSave = false;
+    m_overlay->setActive(false);
+    if (m_model.breedsCurrent())
+        saveSoins();
+    else
+        textToast(this, QString::fromUtf8(SoinsModel::kBreedsFailedToast));
+}
+
+void SoinsPage::updateSoins()
+{
+    postEditorSave(this, m_saveGate, m_overlay, QString::fromLatin1(kUpdateSoins), m_model.saveForm(_globalLicenceKey),
+                   [this](const CatalogueSaveAnswer &outcome) {
+                       if (outcome.kind == CatalogueSaveAnswer::Duplicate)
+                           textToast(this, QString::fromUtf8(SoinsModel::kDuplicateToast));
+                       else
+                           textToast(this, catalogueSaveToast(outcome, true));
+                   });
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+// What the catalogue editors' screen tests share: an editor pushed over an empty
+// page of a shown navigator, the result it closes with, and the toasts.
+
+#include "foundation/navigation.h"
+
+#include <QApplication>
+#include <QString>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+struct ClosedEditor
+{
+    bool closed = false;
+    PageResult result;
+};
+
+inline void pushEditor(Navigator *nav, Page *page, ClosedEditor *closed)
+{
+    nav->push(page, [closed](const PageResult &result) {
+        closed->closed = true;
+        closed->result = result;
+    });
+}
+
+// Types any text, accented letters included, as key events.
+inline void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Escape as the user presses it, in the active window's focused widget.
+inline void pressEscape(Navigator *nav)
+{
+    nav->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(nav));
+    QWidget *target = QApplication::focusWidget();
+    QTest::keyClick(target ? target : nav->top(), Qt::Key_Escape);
+}

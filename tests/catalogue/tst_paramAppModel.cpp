@@ -1,0 +1,195 @@
+// The salon-parameters editor's state: the load, the length limits of the
+// text-message templates, the times, the save's checks and the form it posts.
+#include "catalogue/paramAppModel.h"
+#include "foundation/serviceClient.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(ParamAppModel::SaveStep)
+Q_DECLARE_METATYPE(ParamAppModel::LoadState)
+
+namespace {
+
+ServiceAnswer answerOf(const QByteArray &body, int status = 200)
+{
+    ServiceAnswer answer;
+    answer.answered = true;
+    answer.status = status;
+    answer.body = body;
+    answer.text = QString::fromUtf8(body);
+    return answer;
+}
+
+const QByteArray kRecord =
+    R"([{"nomSalon":"Pattes de velours","adresseInitiale":"12 rue Principale, Gatineau",)"
+    R"("urlRdv":"https://rdv.test","urlLogo":"https://logo.test/l.png","afficherAdresse":"1","heureRappel":"18:00",)"
+    R"("hreOuverture":"08:30","hreFermeture":"17:00","msgConfirmation":"RDV de vNomAnimal le vRDV","msgRappel":"Rappel",)"
+    R"("msgTermine":"Terminé","noTPS":"123","noTVQ":"456","tauxTPS":"0.05","tauxTVQ":"0.09975","password":"s3cret",)"
+    R"("labelNote1":"Allergies","labelNote2":"N2","labelNote3":"N3","labelNote4":"N4","htmlReceipt":"<p>x</p>"}])";
+
+} // namespace
+
+class TestParamAppModel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void load_data();
+    void load();
+    void limitedEdit_data();
+    void limitedEdit();
+    void saveStep_data();
+    void saveStep();
+    void saveForm();
+    void times_data();
+    void times();
+};
+
+void TestParamAppModel::load_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<ParamAppModel::LoadState>("state");
+    QTest::addColumn<QString>("nomSalon");
+    QTest::newRow("record") << kRecord << 200 << ParamAppModel::LoadState::Loaded << "Pattes de velours";
+    QTest::newRow("status not tested") << kRecord << 500 << ParamAppModel::LoadState::Loaded << "Pattes de velours";
+    QTest::newRow("no parameters yet") << QByteArray("[]") << 200 << ParamAppModel::LoadState::Loaded << "";
+    QTest::newRow("error text") << QByteArray("error: licence") << 200 << ParamAppModel::LoadState::Failed << "";
+    QTest::newRow("a value not text") << QByteArray(R"([{"nomSalon":3}])") << 200 << ParamAppModel::LoadState::Failed << "";
+}
+
+void TestParamAppModel::load()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(ParamAppModel::LoadState, state);
+    QFETCH(QString, nomSalon);
+    ParamAppModel model;
+    QCOMPARE(model.loadState(), ParamAppModel::LoadState::Loading);
+    QVERIFY(!model.isEditable());
+    QCOMPARE(model.applyLoad(answerOf(body, status)), state);
+    QCOMPARE(model.text(ParamAppModel::NomSalon), nomSalon);
+    QCOMPARE(model.isEditable(), state == ParamAppModel::LoadState::Loaded);
+    QVERIFY(!model.isModified());
+    if (!nomSalon.isEmpty()) {
+        QCOMPARE(model.text(ParamAppModel::HeureOuverture), QStringLiteral("08:30"));
+        QCOMPARE(model.text(ParamAppModel::Password), QStringLiteral("s3cret"));
+    }
+    // No answer at all is a failure too.
+    ParamAppModel unanswered;
+    QCOMPARE(unanswered.applyLoad(ServiceAnswer{}), ParamAppModel::LoadState::Failed);
+}
+
+void TestParamAppModel::limitedEdit_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("kept");
+    const QString full(10, QLatin1Char('a'));
+    QTest::newRow("within the limit") << "abc" << "abcd" << 10 << "abcd";
+    QTest::newRow("up to the limit") << QString(9, 'a') << full << 10 << full;
+    QTest::newRow("typing past the limit refused") << full << full + "b" << 10 << full;
+    QTest::newRow("typing in the middle refused") << full << "aaaaabaaaaa" << 10 << full;
+    QTest::newRow("a paste cut to what fits") << "abcdefgh" << "abcXYZdefgh" << 10 << "abcXYdefgh";
+    QTest::newRow("a selection replaced") << "abcdefghij" << "abZZZZj" << 10 << "abZZZZj";
+    QTest::newRow("a longer loaded text is kept") << QString(12, 'a') << QString(11, 'a') << 10 << QString(11, 'a');
+    QTest::newRow("and refuses more") << QString(12, 'a') << QString(13, 'a') << 10 << QString(12, 'a');
+    QTest::newRow("accented letters count once") << QString::fromUtf8("ééééééééé") << QString::fromUtf8("éééééééééè") << 10
+                                                 << QString::fromUtf8("éééééééééè");
+    QTest::newRow("a pair of surrogates is not cut") << QString(9, 'a') << QString(9, 'a') + QString::fromUtf8("😀😀")
+                                                     << 10 << QString(9, 'a') + QString::fromUtf8("😀");
+    QTest::newRow("no limit") << full << full + "b" << 0 << full + "b";
+}
+
+void TestParamAppModel::limitedEdit()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(int, limit);
+    QFETCH(QString, kept);
+    QCOMPARE(ParamAppModel::limitedEdit(before, after, limit), kept);
+}
+
+void TestParamAppModel::saveStep_data()
+{
+    QTest::addColumn<QByteArray>("load");
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QString>("tps");
+    QTest::addColumn<ParamAppModel::SaveStep>("step");
+    QTest::newRow("unchanged") << kRecord << false << "" << ParamAppModel::SaveStep::Cancel;
+    QTest::newRow("after a failed load") << QByteArray("<html>") << true << "" << ParamAppModel::SaveStep::NotLoaded;
+    QTest::newRow("changed") << kRecord << true << "" << ParamAppModel::SaveStep::Send;
+    QTest::newRow("a rate with a comma") << kRecord << true << "0,05" << ParamAppModel::SaveStep::Send;
+    QTest::newRow("a negative rate") << kRecord << true << "-0.05" << ParamAppModel::SaveStep::Send;
+    QTest::newRow("a rate that is no number") << kRecord << true << "5 %" << ParamAppModel::SaveStep::BadRates;
+    QTest::newRow("an empty rate") << kRecord << true << "empty" << ParamAppModel::SaveStep::BadRates;
+}
+
+void TestParamAppModel::saveStep()
+{
+    QFETCH(QByteArray, load);
+    QFETCH(bool, edit);
+    QFETCH(QString, tps);
+    QFETCH(ParamAppModel::SaveStep, step);
+    ParamAppModel model;
+    model.applyLoad(answerOf(load));
+    if (edit)
+        model.editText(ParamAppModel::NomSalon, QStringLiteral("Autre nom"));
+    if (tps == QLatin1String("empty"))
+        model.editText(ParamAppModel::TauxTPS, QString());
+    else if (!tps.isEmpty())
+        model.editText(ParamAppModel::TauxTPS, tps);
+    QCOMPARE(model.saveStep(), step);
+}
+
+void TestParamAppModel::saveForm()
+{
+    ParamAppModel model;
+    model.applyLoad(answerOf(kRecord));
+    model.editText(ParamAppModel::HeureOuverture, QStringLiteral("09:05"));
+    const FormFields expected = {
+        {"license", "k"},
+        {"afficherAdresse", "1"},
+        {"heureRappel", "18:00"},
+        {"heureOuverture", "09:05"},
+        {"heureFermeture", "17:00"},
+        {"msgConfirmation", "RDV de vNomAnimal le vRDV"},
+        {"msgRappel", "Rappel"},
+        {"msgTermine", QString::fromUtf8("Terminé")},
+        {"noTPS", "123"},
+        {"noTVQ", "456"},
+        {"tauxTPS", "0.05"},
+        {"tauxTVQ", "0.09975"},
+        {"nomSalon", "Pattes de velours"},
+        {"urlRdv", "https://rdv.test"},
+        {"urlLogo", "https://logo.test/l.png"},
+        {"adresseInitiale", "12 rue Principale, Gatineau"},
+        {"password", "s3cret"},
+        {"labelNote1", "Allergies"},
+        {"labelNote2", "N2"},
+        {"labelNote3", "N3"},
+        {"labelNote4", "N4"},
+    };
+    QCOMPARE(model.saveForm(QStringLiteral("k")), expected);
+}
+
+void TestParamAppModel::times_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QTime>("start");
+    QTest::newRow("a time") << "17:30" << QTime(17, 30);
+    QTest::newRow("empty") << "" << QTime(0, 0);
+    QTest::newRow("not a time") << "9h" << QTime(0, 0);
+}
+
+void TestParamAppModel::times()
+{
+    QFETCH(QString, field);
+    QFETCH(QTime, start);
+    QCOMPARE(ParamAppModel::pickerStart(field), start);
+    QCOMPARE(ParamAppModel::timeText(QTime(9, 5)), QStringLiteral("09:05"));
+    QCOMPARE(ParamAppModel::counterText(QStringLiteral("abc"), 130), QStringLiteral("3/130"));
+}
+
+QTEST_GUILESS_MAIN(TestParamAppModel)
+#include "tst_paramAppModel.moc"

@@ -1,0 +1,248 @@
+// The breed editor as a user meets it, against the scripted web service.
+#include "catalogue/catalogueWidgets.h"
+#include "catalogue/racePage.h"
+#include "catalogueScreens.h"
+#include "foundation/multiSelectDialog.h"
+#include "scriptedResponder.h"
+#include "screenFixture.h"
+#include "screenshot.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace ScreenFixture;
+
+namespace {
+
+const QString kKey = QStringLiteral("clé-salon");
+// Dogs (species 1) and cats (species 2) both have a size "Standard".
+const QByteArray kSizes =
+    R"([{"idTaille":"1","taille":"Petit","idEspece":"1"},{"idTaille":"2","taille":"Grand","idEspece":"1"},)"
+    R"({"idTaille":"3","taille":"Standard","idEspece":"1"},{"idTaille":"5","taille":"Standard","idEspece":"2"}])";
+const QByteArray kCaniche =
+    R"([{"idRace":"12","nomRaceFr":"Caniche nain","idEspece":"1","nomTaille":"Petit","codeTaille":"P",)"
+    R"("tempsExtra":"0.25","tarifExtra":"5","actif":"1","soins":"[BAIN]"}])";
+const QByteArray kDogServices =
+    R"([{"codeSoins":"BAIN","descSoins":"Bain et séchage"},{"codeSoins":"TOIL","descSoins":"Toilettage complet"},)"
+    R"({"codeSoins":"CANI","descSoins":"Coupe caniche"}])";
+const QByteArray kCatServices = R"([{"codeSoins":"CBAIN","descSoins":"Bain pour chat"}])";
+
+void chooseSize(RacePage *page, int index)
+{
+    emit page->sizeMenu()->aboutToShow();
+    QVERIFY(index < page->sizeMenu()->actions().size());
+    page->sizeMenu()->actions().at(index)->trigger();
+}
+
+} // namespace
+
+class TestRacePage : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void editedBreedSavesItsServicesInOrder();
+    void sizeOfAnotherSpeciesEmptiesTheServices();
+    void newBreedHasNoServicesUntilASize();
+    void sizeOfNoLoadedSizeIsSaid();
+    void duplicateIsAnError();
+    void focusFormatsPriceAndMinutes();
+
+private:
+    ScriptedResponder m_responder;
+};
+
+void TestRacePage::initTestCase()
+{
+    QVERIFY(m_responder.start());
+    m_responder.useAsService();
+}
+
+void TestRacePage::init()
+{
+    m_responder.clear();
+    m_responder.answer(QStringLiteral("getTaille.php"), CannedAnswer::json(kSizes));
+    m_responder.answer(QStringLiteral("getRaceById.php"), CannedAnswer::json(kCaniche));
+    m_responder.answer(QStringLiteral("getSoinsByIdEspece.php"), CannedAnswer::json(kDogServices));
+    m_responder.answer(QStringLiteral("insertRace.php"), CannedAnswer::text("succes"));
+}
+
+void TestRacePage::editedBreedSavesItsServicesInOrder()
+{
+    std::unique_ptr<Navigator> nav(showNavigator());
+    ClosedEditor closed;
+    auto *page = new RacePage(QStringLiteral("12"), kKey);
+    pushEditor(nav.get(), page, &closed);
+    QCOMPARE(page->appBar()->titleLabel()->text(), QStringLiteral("Modif. race               "));
+    QTRY_COMPARE(page->lineEdit(RaceModel::Race)->text(), QStringLiteral("Caniche nain"));
+    QCOMPARE(page->lineEdit(RaceModel::Taille)->text(), QStringLiteral("Petit"));
+    QCOMPARE(page->lineEdit(RaceModel::Prix)->text(), QStringLiteral("5.00"));
+    QCOMPARE(page->lineEdit(RaceModel::Minutes)->text(), QStringLiteral("15"));
+    QCOMPARE(page->lineEdit(RaceModel::Soins)->text(), QStringLiteral("[BAIN]"));
+    QTRY_COMPARE(m_responder.requestsFor(QStringLiteral("getSoinsByIdEspece.php")).size(), 1);
+    QCOMPARE(m_responder.requestsFor(QStringLiteral("getSoinsByIdEspece.php")).first().fields,
+             (FormFields{{QStringLiteral("license"), kKey}, {QStringLiteral("idEspece"), QStringLiteral("1")}}));
+    QTRY_COMPARE(page->model().serviceItems().size(), 3);
+    saveScreenshot(nav.get(), QStringLiteral(VOSTREL_SCREENSHOT_DIR), QStringLiteral("racePage-edit.png"));
+
+    // The dialog: the services of the species, the breed's own ticked; "Coupe
+    // caniche" then "Toilettage complet" ticked come after it, in that order.
+    QTest::mouseClick(page->soinsButton(), Qt::LeftButton);
+    auto *dialog = qobject_cast<MultiSelectDialogView *>(openDialog(nav.get()));
+    QVERIFY(dialog);
+    QCOMPARE(dialog->checkBoxes().size(), 3);
+    QVERIFY(dialog->checkBoxes().at(0)->isChecked());
+    saveScreenshot(nav.get(), QStringLiteral(VOSTREL_SCREENSHOT_DIR), QStringLiteral("racePage-soins.png"));
+    QTest::mouseClick(dialog->checkBoxes().at(2), Qt::LeftButton);
+    QTest::mouseClick(dialog->checkBoxes().at(1), Qt::LeftButton);
+    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    QTRY_COMPARE(page->lineEdit(RaceModel::Soins)->text(), QStringLiteral("[BAIN][CANI][TOIL]"));
+
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTRY_VERIFY(closed.closed);
+    QCOMPARE(closed.result, std::optional(QStringLiteral("saved")));
+    const QList<RecordedRequest> saves = m_responder.requestsFor(QStringLiteral("insertRace.php"));
+    QCOMPARE(saves.size(), 1);
+    QCOMPARE(saves.first().fields, (FormFields{
+                                       {"license", kKey},
+                                       {"idRace", "12"},
+                                       {"actif", "1"},
+                                       {"nomRace", "Caniche nain"},
+                                       {"nomRaceEn", "Caniche nain"},
+                                       {"tarifExtra", "5.00"},
+                                       {"soinsTempsExtra", "0.25"},
+                                       {"idTaille", "1"},
+                                       {"idEspece", "1"},
+                                       {"soins", "[BAIN][CANI][TOIL]"},
+                                   }));
+}
+
+void TestRacePage::sizeOfAnotherSpeciesEmptiesTheServices()
+{
+    std::unique_ptr<Navigator> nav(showNavigator());
+    ClosedEditor closed;
+    auto *page = new RacePage(QStringLiteral("12"), kKey);
+    pushEditor(nav.get(), page, &closed);
+    QTRY_COMPARE(page->model().serviceItems().size(), 3);
+    QTRY_COMPARE(page->model().sizes().size(), 4);
+    m_responder.answer(QStringLiteral("getSoinsByIdEspece.php"), CannedAnswer::json(kCatServices));
+    // The cats' "Standard", although the dogs' comes first under that name.
+    chooseSize(page, 3);
+    QCOMPARE(page->lineEdit(RaceModel::Taille)->text(), QStringLiteral("Standard"));
+    QCOMPARE(page->lineEdit(RaceModel::Soins)->text(), QString());
+    QTRY_COMPARE(m_responder.requestsFor(QStringLiteral("getSoinsByIdEspece.php")).size(), 2);
+    QCOMPARE(m_responder.requestsFor(QStringLiteral("getSoinsByIdEspece.php")).last().field(QStringLiteral("idEspece")),
+             QStringLiteral("2"));
+    QTRY_COMPARE(page->model().serviceItems().size(), 1);
+    QTest::mouseClick(page->appBar()->saveTextButton(), Qt::LeftButton);
+    QTRY_VERIFY(closed.closed);
+    const RecordedRequest save = m_responder.requestsFor(QStringLiteral("insertRace.php")).first();
+    QCOMPARE(save.field(QStringLiteral("idTaille")), QStringLiteral("5"));
+    QCOMPARE(save.field(QStringLiteral("idEspece")), QStringLiteral("2"));
+    QCOMPARE(save.field(QStringLiteral("soins")), QString());
+}
+
+void TestRacePage::newBreedHasNoServicesUntilASize()
+{
+    std::unique_ptr<Navigator> nav(showNavigator());
+    ClosedEditor closed;
+    auto *page = new RacePage(QStringLiteral("0"), kKey);
+    pushEditor(nav.get(), page, &closed);
+    QCOMPARE(page->appBar()->titleLabel()->text(), QStringLiteral("Nouvelle race              "));
+    QCOMPARE(page->lineEdit(RaceModel::Prix)->text(), QStringLiteral("0.00"));
+    QCOMPARE(page->lineEdit(RaceModel::Minutes)->text(), QStringLiteral("0"));
+    QVERIFY(!page->inactifBox()->isChecked());
+    QTRY_COMPARE(page->model().sizes().size(), 4);
+    QVERIFY(m_responder.requestsFor(QStringLiteral("getRaceById.php")).isEmpty());
+    QTest::mouseClick(page->soinsButton(), Qt::LeftButton);
+    auto *dialog = qobject_cast<MultiSelectDialogView *>(openDialog(nav.get()));
+    QVERIFY(dialog);
+    QVERIFY(dialog->checkBoxes().isEmpty());
+    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    QTRY_COMPARE(openDialog(nav.get()), nullptr);
+    // Unchanged: the save closes with "cancel" and sends nothing.
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QVERIFY(closed.closed);
+    QCOMPARE(closed.result, std::optional(QStringLiteral("cancel")));
+    QVERIFY(m_responder.requestsFor(QStringLiteral("insertRace.php")).isEmpty());
+}
+
+void TestRacePage::sizeOfNoLoadedSizeIsSaid()
+{
+    m_responder.answer(QStringLiteral("getRaceById.php"),
+                       CannedAnswer::json(R"([{"idRace":"12","nomRaceFr":"Caniche","idEspece":"1","nomTaille":"Géant",)"
+                                          R"("tempsExtra":"0","tarifExtra":"0","actif":"1","soins":""}])"));
+    std::unique_ptr<Navigator> nav(showNavigator());
+    ToastRecorder toasts;
+    ClosedEditor closed;
+    auto *page = new RacePage(QStringLiteral("12"), kKey);
+    pushEditor(nav.get(), page, &closed);
+    QTRY_COMPARE(page->lineEdit(RaceModel::Taille)->text(), QString::fromUtf8("Géant"));
+    QTRY_COMPARE(page->model().sizes().size(), 4);
+    QTest::mouseClick(page->inactifBox(), Qt::LeftButton);
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QCOMPARE(toasts.texts, QStringList{QString::fromUtf8("Choisissez la taille dans le menu Espèce.")});
+    QVERIFY(!page->isSaving());
+    QVERIFY(!closed.closed);
+    QVERIFY(m_responder.requestsFor(QStringLiteral("insertRace.php")).isEmpty());
+}
+
+void TestRacePage::duplicateIsAnError()
+{
+    m_responder.answer(QStringLiteral("insertRace.php"), CannedAnswer::text("doublon"));
+    std::unique_ptr<Navigator> nav(showNavigator());
+    ToastRecorder toasts;
+    ClosedEditor closed;
+    auto *page = new RacePage(QStringLiteral("12"), kKey);
+    pushEditor(nav.get(), page, &closed);
+    QTRY_COMPARE(page->model().sizes().size(), 4);
+    QTRY_COMPARE(page->lineEdit(RaceModel::Race)->text(), QStringLiteral("Caniche nain"));
+    QLineEdit *race = page->lineEdit(RaceModel::Race);
+    race->selectAll();
+    typeText(race, QString::fromUtf8("Épagneul"));
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTRY_COMPARE(toasts.texts, QStringList{QStringLiteral("Erreur de sauvegarde doublon")});
+    QVERIFY(!closed.closed);
+    QCOMPARE(m_responder.requestsFor(QStringLiteral("insertRace.php")).first().field(QStringLiteral("nomRace")),
+             QString::fromUtf8("Épagneul"));
+    // The back action asks before leaving the change.
+    pressEscape(nav.get());
+    QVERIFY(openDialog(nav.get()));
+    QVERIFY(clickButton(openDialog(nav.get()), QStringLiteral("Ne pas enregistrer")));
+    QTRY_VERIFY(closed.closed);
+    QCOMPARE(closed.result, std::optional(QStringLiteral("cancel")));
+}
+
+void TestRacePage::focusFormatsPriceAndMinutes()
+{
+    std::unique_ptr<Navigator> nav(showNavigator());
+    ClosedEditor closed;
+    auto *page = new RacePage(QStringLiteral("0"), kKey);
+    pushEditor(nav.get(), page, &closed);
+    nav->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(nav.get()));
+    QLineEdit *prix = page->lineEdit(RaceModel::Prix);
+    QLineEdit *minutes = page->lineEdit(RaceModel::Minutes);
+    minutes->setFocus();
+    minutes->selectAll();
+    QTest::keyClicks(minutes, QStringLiteral("1,5"));
+    prix->setFocus();
+    // Minutes is formatted when it next gains the focus, not when it loses it.
+    QCOMPARE(minutes->text(), QStringLiteral("1,5"));
+    prix->selectAll();
+    QTest::keyClicks(prix, QStringLiteral("12,5"));
+    minutes->setFocus();
+    QCOMPARE(prix->text(), QStringLiteral("12.50"));
+    QCOMPARE(minutes->text(), QStringLiteral("2"));
+    // The formatting is no change of the user's; typing was.
+    QVERIFY(page->model().isModified());
+}
+
+QTEST_MAIN(TestRacePage)
+#include "tst_racePage.moc"

@@ -1,0 +1,249 @@
+// The care-service editor as a user meets it, against the scripted web service.
+#include "catalogue/breedTile.h"
+#include "catalogue/catalogueWidgets.h"
+#include "catalogue/soinsPage.h"
+#include "catalogueScreens.h"
+#include "scriptedResponder.h"
+#include "screenFixture.h"
+#include "screenshot.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace ScreenFixture;
+
+namespace {
+
+const QString kKey = QStringLiteral("clé-salon");
+const QByteArray kSpecies = R"([{"idEspece":"1","nomEspece":"Chien"},{"idEspece":"2","nomEspece":"Chat"}])";
+const QByteArray kDogs =
+    R"([{"idRace":"12","nomRaceFr":"Caniche nain","tempsExtra":"0","tarifExtra":"0","codeTaille":"P","soins":"[BAIN][CANI]"},)"
+    R"({"idRace":"15","nomRaceFr":"Bichon maltais","tempsExtra":"0.25","tarifExtra":"5","codeTaille":"P","soins":"[TOIL]"},)"
+    R"({"idRace":"9","nomRaceFr":"Golden retriever","tempsExtra":"0.5","tarifExtra":"20","codeTaille":"G"}])";
+const QByteArray kCats =
+    R"([{"idRace":"40","nomRaceFr":"Persan","tempsExtra":"0.25","tarifExtra":"10","codeTaille":"","soins":"[CBAIN]"}])";
+const QByteArray kBain =
+    R"([{"idSoins":"7","codeSoins":"CANI","descSoins":"Coupe caniche","nomEspece":"Chien","tarifExtra":"85",)"
+    R"("soinsTempsExtra":"0.75","nonUtilise":"0","tarifAbsolu":"0","tempsAbsolu":"1","dispoWeb":"1","allRaces":"0"}])";
+
+QStringList searches(const ScriptedResponder &responder)
+{
+    QStringList out;
+    for (const RecordedRequest &request : responder.requestsFor(QStringLiteral("searchRace.php")))
+        out.append(request.field(QStringLiteral("search")));
+    return out;
+}
+
+void chooseSpecies(SoinsPage *page, const QString &name)
+{
+    emit page->speciesMenu()->aboutToShow();
+    for (QAction *action : page->speciesMenu()->actions()) {
+        if (action->text() == name) {
+            action->trigger();
+            return;
+        }
+    }
+    QFAIL("no such species in the menu");
+}
+
+} // namespace
+
+class TestSoinsPage : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void newServiceOpensWithItsDefaults();
+    void existingServiceSavesItsBreeds();
+    void duplicateCodeKeepsTheEditorOpen();
+    void saveWaitsForTheBreedsOfTheSpecies();
+    void requiredFieldsStopTheSave();
+
+private:
+    ScriptedResponder m_responder;
+};
+
+void TestSoinsPage::initTestCase()
+{
+    QVERIFY(m_responder.start());
+    m_responder.useAsService();
+}
+
+void TestSoinsPage::init()
+{
+    m_responder.clear();
+    m_responder.answer(QStringLiteral("searchEspece.php"), CannedAnswer::json(kSpecies));
+    m_responder.answer(QStringLiteral("searchRace.php"), CannedAnswer::json(kDogs));
+    m_responder.answer(QStringLiteral("getSoinsById.php"), CannedAnswer::json(kBain));
+    m_responder.answer(QStringLiteral("updateSoins_v1.php"), CannedAnswer::text("succes"));
+}
+
+void TestSoinsPage::newServiceOpensWithItsDefaults()
+{
+    std::unique_ptr<Navigator> nav(showNavigator());
+    ClosedEditor closed;
+    auto *page = new SoinsPage(QStringLiteral("0"), kKey, QString(), QString());
+    pushEditor(nav.get(), page, &closed);
+    QCOMPARE(page->appBar()->titleLabel()->text(), QStringLiteral("Nouveau soin              "));
+    QCOMPARE(page->lineEdit(SoinsModel::Prix)->text(), QStringLiteral("0.00"));
+    QCOMPARE(page->lineEdit(SoinsModel::Minutes)->text(), QStringLiteral("0"));
+    QVERIFY(page->checkBox(SoinsPage::AllRaces)->isChecked());
+    QVERIFY(page->checkBox(SoinsPage::DispoWeb)->isChecked());
+    QVERIFY(!page->checkBox(SoinsPage::Inactif)->isChecked());
+    QCOMPARE(page->band()->text(), QString());
+    QVERIFY(!page->breedArea()->isVisible());
+    QTRY_COMPARE(page->lineEdit(SoinsModel::Espece)->text(), QStringLiteral("Chien"));
+    QCOMPARE(m_responder.requestsFor(QStringLiteral("searchEspece.php")).first().fields,
+             (FormFields{{QStringLiteral("license"), kKey}, {QStringLiteral("search"), QString()}}));
+    // The breeds of the species shown are asked for once it is known.
+    QTRY_COMPARE(searches(m_responder), (QStringList{QString(), QStringLiteral("Chien")}));
+    QVERIFY(m_responder.requestsFor(QStringLiteral("getSoinsById.php")).isEmpty());
+    saveScreenshot(nav.get(), QStringLiteral(VOSTREL_SCREENSHOT_DIR), QStringLiteral("soinsPage-new.png"));
+
+    // Unticking "Pour toutes races" shows the band and the list.
+    QTest::mouseClick(page->checkBox(SoinsPage::AllRaces), Qt::LeftButton);
+    QCOMPARE(page->band()->text(), QStringLiteral("Sélection des races"));
+    QVERIFY(page->breedArea()->isVisible());
+    QTRY_COMPARE(page->breedTiles().size(), 3);
+    // No breed starts selected for a service without a code.
+    for (BreedTile *tile : page->breedTiles())
+        QVERIFY(!tile->isSelected());
+    QCOMPARE(page->breedTiles().at(1)->subtitle(), QStringLiteral("Temps : 00h15\nTarif :    5.00"));
+    QCOMPARE(page->breedTiles().at(1)->badgeText(), QStringLiteral("P"));
+    QCOMPARE(searches(m_responder).size(), 2);
+}
+
+void TestSoinsPage::existingServiceSavesItsBreeds()
+{
+    std::unique_ptr<Navigator> nav(showNavigator());
+    ClosedEditor closed;
+    auto *page = new SoinsPage(QStringLiteral("7"), kKey, QStringLiteral("CANI"), QStringLiteral("Chien"));
+    pushEditor(nav.get(), page, &closed);
+    QCOMPARE(page->appBar()->titleLabel()->text(), QStringLiteral("Modif. soin               "));
+    QTRY_COMPARE(page->lineEdit(SoinsModel::DescSoins)->text(), QStringLiteral("Coupe caniche"));
+    QCOMPARE(page->lineEdit(SoinsModel::Prix)->text(), QStringLiteral("85.00"));
+    QCOMPARE(page->lineEdit(SoinsModel::Minutes)->text(), QStringLiteral("45"));
+    QVERIFY(page->checkBox(SoinsPage::TempsAbsolu)->isChecked());
+    QVERIFY(!page->checkBox(SoinsPage::AllRaces)->isChecked());
+    QCOMPARE(page->band()->text(), QStringLiteral("Sélection des races"));
+    QTRY_COMPARE(page->breedTiles().size(), 3);
+    QTRY_VERIFY(!page->breedsBusy());
+    QCOMPARE(searches(m_responder).last(), QStringLiteral("Chien"));
+    // Preselected by the code the editor was opened with.
+    QVERIFY(page->breedTiles().at(0)->isSelected());
+    QVERIFY(!page->breedTiles().at(1)->isSelected());
+    QTest::mouseClick(page->breedTiles().at(2), Qt::LeftButton);
+    QVERIFY(page->breedTiles().at(2)->isSelected());
+    saveScreenshot(nav.get(), QStringLiteral(VOSTREL_SCREENSHOT_DIR), QStringLiteral("soinsPage-breeds.png"));
+    // Ticking asks for no breeds again.
+    const int asked = searches(m_responder).size();
+
+    // A price typed and saved without leaving the field is sent as money.
+    QLineEdit *prix = page->lineEdit(SoinsModel::Prix);
+    prix->setFocus();
+    prix->selectAll();
+    QTest::keyClicks(prix, QStringLiteral("12,5"));
+    QVERIFY(prix->hasFocus());
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTRY_VERIFY(closed.closed);
+    QCOMPARE(closed.result, std::optional(QStringLiteral("saved")));
+    QCOMPARE(searches(m_responder).size(), asked);
+    const QList<RecordedRequest> saves = m_responder.requestsFor(QStringLiteral("updateSoins_v1.php"));
+    QCOMPARE(saves.size(), 1);
+    QCOMPARE(saves.first().fieldNames(),
+             (QStringList{"license", "idSoins", "descSoins", "codeSoins", "idEspece", "tarifExtra", "soinsTempsExtra",
+                          "inactif", "tempsAbsolu", "tarifAbsolu", "allRaces", "dispoWeb", "raceIds"}));
+    QCOMPARE(saves.first().field(QStringLiteral("license")), kKey);
+    QCOMPARE(saves.first().field(QStringLiteral("idEspece")), QStringLiteral("1"));
+    QCOMPARE(saves.first().field(QStringLiteral("tarifExtra")), QStringLiteral("12.50"));
+    QCOMPARE(saves.first().field(QStringLiteral("soinsTempsExtra")), QStringLiteral("0.75"));
+    QCOMPARE(saves.first().field(QStringLiteral("tempsAbsolu")), QStringLiteral("1"));
+    QCOMPARE(saves.first().field(QStringLiteral("raceIds")), QStringLiteral("12,9,9999999"));
+}
+
+void TestSoinsPage::duplicateCodeKeepsTheEditorOpen()
+{
+    m_responder.answer(QStringLiteral("updateSoins_v1.php"), CannedAnswer::text("doublon"));
+    std::unique_ptr<Navigator> nav(showNavigator());
+    ToastRecorder toasts;
+    ClosedEditor closed;
+    auto *page = new SoinsPage(QStringLiteral("7"), kKey, QStringLiteral("CANI"), QStringLiteral("Chien"));
+    pushEditor(nav.get(), page, &closed);
+    QTRY_COMPARE(page->breedTiles().size(), 3);
+    QTRY_VERIFY(!page->breedsBusy());
+    QTest::keyClicks(page->lineEdit(SoinsModel::Code), QStringLiteral("X"));
+    QTest::mouseClick(page->appBar()->saveTextButton(), Qt::LeftButton);
+    QTRY_COMPARE(toasts.texts, QStringList{QStringLiteral("doublon de code soin")});
+    QVERIFY(!closed.closed);
+    QVERIFY(!page->isSaving());
+    QCOMPARE(page->lineEdit(SoinsModel::Code)->text(), QStringLiteral("CANIX"));
+    // Another answer names itself after the words of the error.
+    m_responder.answer(QStringLiteral("updateSoins_v1.php"), CannedAnswer::text("error: base"));
+    QTest::mouseClick(page->appBar()->saveTextButton(), Qt::LeftButton);
+    QTRY_COMPARE(toasts.texts.size(), 2);
+    QCOMPARE(toasts.texts.last(), QStringLiteral("Erreur de sauvegarde error: base"));
+    // Leaving now asks.
+    QTest::mouseClick(page->appBar()->backArrow(), Qt::LeftButton);
+    QVERIFY(openDialog(nav.get()));
+}
+
+void TestSoinsPage::saveWaitsForTheBreedsOfTheSpecies()
+{
+    std::unique_ptr<Navigator> nav(showNavigator());
+    ClosedEditor closed;
+    auto *page = new SoinsPage(QStringLiteral("7"), kKey, QStringLiteral("CANI"), QStringLiteral("Chien"));
+    pushEditor(nav.get(), page, &closed);
+    QTRY_COMPARE(page->breedTiles().size(), 3);
+    QTRY_VERIFY(!page->breedsBusy());
+    // The cats' breeds come late; the save is pressed before they arrive.
+    CannedAnswer late = CannedAnswer::json(kCats);
+    late.delayMs = 300;
+    m_responder.answerOnce(QStringLiteral("searchRace.php"), late);
+    chooseSpecies(page, QStringLiteral("Chat"));
+    QCOMPARE(page->lineEdit(SoinsModel::Espece)->text(), QStringLiteral("Chat"));
+    QVERIFY(page->breedsBusy());
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QVERIFY(page->isSaving());
+    QVERIFY(m_responder.requestsFor(QStringLiteral("updateSoins_v1.php")).isEmpty());
+    QTRY_VERIFY(closed.closed);
+    const QList<RecordedRequest> saves = m_responder.requestsFor(QStringLiteral("updateSoins_v1.php"));
+    QCOMPARE(saves.size(), 1);
+    QCOMPARE(saves.first().field(QStringLiteral("idEspece")), QStringLiteral("2"));
+    // The cat breeds' own texts decide: none holds [CANI].
+    QCOMPARE(saves.first().field(QStringLiteral("raceIds")), QStringLiteral("9999999"));
+}
+
+void TestSoinsPage::requiredFieldsStopTheSave()
+{
+    std::unique_ptr<Navigator> nav(showNavigator());
+    ClosedEditor closed;
+    auto *page = new SoinsPage(QStringLiteral("0"), kKey, QString(), QString());
+    pushEditor(nav.get(), page, &closed);
+    QTRY_COMPARE(page->lineEdit(SoinsModel::Espece)->text(), QStringLiteral("Chien"));
+    QTest::keyClicks(page->lineEdit(SoinsModel::DescSoins), QStringLiteral("Bain"));
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QCOMPARE(page->field(SoinsModel::Code)->error(), QStringLiteral("champ obligatoire"));
+    QCOMPARE(page->field(SoinsModel::DescSoins)->error(), QString());
+    QVERIFY(!closed.closed);
+    QVERIFY(m_responder.requestsFor(QStringLiteral("updateSoins_v1.php")).isEmpty());
+    // Blanks pass.
+    QTest::keyClicks(page->lineEdit(SoinsModel::Code), QStringLiteral(" "));
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTRY_VERIFY(closed.closed);
+    const RecordedRequest save = m_responder.requestsFor(QStringLiteral("updateSoins_v1.php")).first();
+    QCOMPARE(save.field(QStringLiteral("idSoins")), QStringLiteral("0"));
+    QCOMPARE(save.field(QStringLiteral("allRaces")), QStringLiteral("1"));
+    QCOMPARE(save.field(QStringLiteral("dispoWeb")), QStringLiteral("1"));
+    QCOMPARE(save.field(QStringLiteral("tarifExtra")), QStringLiteral("0.00"));
+    QCOMPARE(save.field(QStringLiteral("soinsTempsExtra")), QStringLiteral("0.0"));
+    QCOMPARE(save.field(QStringLiteral("raceIds")), QStringLiteral("9999999"));
+}
+
+QTEST_MAIN(TestSoinsPage)
+#include "tst_soinsPage.moc"
