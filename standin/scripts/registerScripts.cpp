@@ -42,6 +42,20 @@ void registerUpdateCaseStatut(StandinServer &server);
 void registerInsertSendSms(StandinServer &server);
 void registerUpdateAnimalRappel(StandinServer &server);
 
+// The appointment editor: its record, lists and save.
+void registerGetCaseHoraireByIdV1(StandinServer &server);
+void registerGetAttenteById(StandinServer &server);
+void registerGetClientById(StandinServer &server);
+void registerGetAnimalFromClientV1(StandinServer &server);
+void registerGetRace(StandinServer &server);
+void registerGetSoinsByRaceToiletteur(StandinServer &server);
+void registerGetSoinsExtra(StandinServer &server);
+void registerGetCaseHoraireByClientV1(StandinServer &server);
+void registerUpdateFicheRDV_V4b(StandinServer &server);
+// The animal editor: its record and save.
+void registerGetAnimalById(StandinServer &server);
+void registerUpdateAnimal_V3(StandinServer &server);
+
 // Each area of the service registers its scripts here.
 void registerStandinScripts(StandinServer &server)
 {
@@ -81,5 +95,18 @@ void registerStandinScripts(StandinServer &server)
     registerUpdateCaseStatut(server);
     registerInsertSendSms(server);
     registerUpdateAnimalRappel(server);
+    // The appointment editor: its record, lists and save.
+    registerGetCaseHoraireByIdV1(server);
+    registerGetAttenteById(server);
+    registerGetClientById(server);
+    registerGetAnimalFromClientV1(server);
+    registerGetRace(server);
+    registerGetSoinsByRaceToiletteur(server);
+    registerGetSoinsExtra(server);
+    registerGetCaseHoraireByClientV1(server);
+    registerUpdateFicheRDV_V4b(server);
+    // The animal editor: its record and save.
+    registerGetAnimalById(server);
+    registerUpdateAnimal_V3(server);
     Q_UNUSED(server);
 }
