@@ -43,6 +43,17 @@ std::optional<int> minutesOfHours(const RecordText &hours)
     }
 }
 
+// The texts of one field of the records, in their order (the menus' parallel lists).
+template<class Record>
+QStringList textsOf(const QList<Record> &records, RecordText Record::*field)
+{
+    QStringList texts;
+    texts.reserve(records.size());
+    for (const Record &record : records)
+        texts.append(shownText(record.*field));
+    return texts;
+}
+
 QString twoDigits(int value)
 {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
@@ -307,40 +318,42 @@ void CaseHoraireModel::fillFromCaseHoraire(const CaseHoraire &r)
     setText(Field::MinSup, QString::number(std::lround(recordNumber(r.soinsTempsExtra) * 60)));
 }
 
-void CaseHoraireModel::getAttenteInfo()
+template<class Record>
+void CaseHoraireModel::loadRecordThenClients(const QString &script, const QString &idName, const QString &id,
+                                             std::function<void(const std::optional<Record> &)> keep)
 {
-    post(QStringLiteral("getAttenteById.php"),
-         {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idAttente"), m_idAttente}},
-         [this](const ServiceAnswer &answer) {
-             const auto record = singleRecordAnswer<AttenteInfo>(answer, StatusCheck::Any);
+    post(script, {{QStringLiteral("license"), m_licenseKey}, {idName, id}},
+         [this, keep](const ServiceAnswer &answer) {
+             const auto record = singleRecordAnswer<Record>(answer, StatusCheck::Any);
              if (!record) {
                  setLoading(false);
                  return;
              }
-             if (*record)
-                 m_attente = **record;
-             else
-                 m_idAttente = QStringLiteral("0");
+             keep(*record);
              fetchDataClientInfo(true);
          });
 }
 
+void CaseHoraireModel::getAttenteInfo()
+{
+    loadRecordThenClients<AttenteInfo>(QStringLiteral("getAttenteById.php"), QStringLiteral("idAttente"), m_idAttente,
+                                       [this](const std::optional<AttenteInfo> &entry) {
+                                           if (entry)
+                                               m_attente = *entry;
+                                           else
+                                               m_idAttente = QStringLiteral("0");
+                                       });
+}
+
 void CaseHoraireModel::getClientInfo()
 {
-    post(QStringLiteral("getClientById.php"),
-         {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idClient"), m_idClient}},
-         [this](const ServiceAnswer &answer) {
-             const auto record = singleRecordAnswer<ClientInfo>(answer, StatusCheck::Any);
-             if (!record) {
-                 setLoading(false);
-                 return;
-             }
-             if (*record)
-                 m_client = **record;
-             else
-                 m_idClient.clear();
-             fetchDataClientInfo(true);
-         });
+    loadRecordThenClients<ClientInfo>(QStringLiteral("getClientById.php"), QStringLiteral("idClient"), m_idClient,
+                                      [this](const std::optional<ClientInfo> &client) {
+                                          if (client)
+                                              m_client = *client;
+                                          else
+                                              m_idClient.clear();
+                                      });
 }
 
 void CaseHoraireModel::fetchDataClientInfo(bool overlay)
@@ -402,9 +415,7 @@ void CaseHoraireModel::getDataFillListAnimal(const QString &clientId, const QStr
          [this, wanted, finish](const ServiceAnswer &answer) {
              if (const auto animals = recordListAnswer<AnimalInfo>(answer, StatusCheck::Any)) {
                  m_animals = *animals;
-                 m_animalNames.clear();
-                 for (const AnimalInfo &animal : m_animals)
-                     m_animalNames.append(shownText(animal.nomAnimal));
+                 m_animalNames = textsOf(m_animals, &AnimalInfo::nomAnimal);
                  if (!m_animalNames.isEmpty()) {
                      QString chosen = m_animalNames.first();
                      for (const QString &name : std::as_const(m_animalNames)) {
@@ -456,9 +467,7 @@ void CaseHoraireModel::getDataFillListSoinsByRace(const QString &idRace, const Q
              if (!soins)
                  return;
              m_soins = *soins;
-             m_soinsCodes.clear();
-             for (const SoinsInfo &service : m_soins)
-                 m_soinsCodes.append(shownText(service.codeDisplay));
+             m_soinsCodes = textsOf(m_soins, &SoinsInfo::codeDisplay);
              Q_EMIT stateChanged();
              if (m_idAttente != QLatin1String("0") && m_attente)
                  onSelectSoins(shownText(m_attente->codeDisplay));
@@ -474,9 +483,7 @@ void CaseHoraireModel::getDataFillListSoinsExtraInfo()
              if (!extras)
                  return;
              m_soinsExtras = *extras;
-             m_soinsExtraCodes.clear();
-             for (const SoinsExtraInfo &extra : m_soinsExtras)
-                 m_soinsExtraCodes.append(shownText(extra.codeSoinsExtra));
+             m_soinsExtraCodes = textsOf(m_soinsExtras, &SoinsExtraInfo::codeSoinsExtra);
              Q_EMIT stateChanged();
          });
 }

@@ -239,6 +239,10 @@ private:
     void post(const QString &script, const FormFields &fields, std::function<void(const ServiceAnswer &)> done);
     void fillInfoCaseHoraire();
     void fillFromCaseHoraire(const CaseHoraire &record);
+    // Loads one record by its id, keeps it (or its absence), then the client list.
+    template<class Record>
+    void loadRecordThenClients(const QString &script, const QString &idName, const QString &id,
+                               std::function<void(const std::optional<Record> &)> keep);
     void getAttenteInfo();
     void getClientInfo();
     void fetchDataClientInfo(bool overlay);

@@ -57,6 +57,10 @@ private Q_SLOTS:
     void refusals_data();
     void refusals();
     void serviceNotLoadedKeepsTheRecordsOwn();
+    void startIsReadAsTyped_data();
+    void startIsReadAsTyped();
+    void focusedFieldIsFormattedBeforeTheSave();
+    void unlistedGroomerShowsNoName();
     void timedOutSaveIsReportedAsUnknown();
     void historyLoadsOncePerRealClient();
 
@@ -589,6 +593,7 @@ void TestCaseHoraireModel::refusals_data()
     QTest::newRow("breed not in the list") << "breed" << "save error" << int(Field::Race);
     QTest::newRow("unreadable date") << "date" << "save error" << int(Field::DateRdv);
     QTest::newRow("service not loaded") << "service" << "save error" << int(Field::Soins);
+    QTest::newRow("letters in min. sup") << "min sup" << "save error" << int(Field::MinSup);
 }
 
 void TestCaseHoraireModel::refusals()
@@ -616,6 +621,8 @@ void TestCaseHoraireModel::refusals()
         model->editText(Field::DateRdv, QStringLiteral("2024-02-30 09:00"));
     if (change == QLatin1String("service"))
         model->setText(Field::Soins, QStringLiteral("COUPE"));
+    if (change == QLatin1String("min sup"))
+        model->setText(Field::MinSup, QStringLiteral("abc"));
     QSignalSpy toasts(model.get(), &CaseHoraireModel::toastRequested);
     QSignalSpy shown(model.get(), &CaseHoraireModel::validationShown);
     model->saveFiche();
@@ -641,6 +648,68 @@ void TestCaseHoraireModel::serviceNotLoadedKeepsTheRecordsOwn()
     model->saveFiche();
     QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
     QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("idSoins")), QStringLiteral("31"));
+}
+
+void TestCaseHoraireModel::startIsReadAsTyped_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("minutes");
+    QTest::addColumn<QString>("dateJour");
+    QTest::addColumn<QString>("hreDebut");
+    QTest::addColumn<QString>("hreFin");
+    QTest::newRow("09:20 for 45 minutes") << "2024-03-05 09:20" << "45" << "2024-03-05" << "9.3333" << "10.0833";
+    QTest::newRow("past midnight") << "2024-03-05 23:30" << "60" << "2024-03-05" << "23.5000" << "24.5000";
+    // The hour the clocks skip in spring, and the day they go back: the typed
+    // date and time stand as they are.
+    QTest::newRow("inside the spring gap") << "2024-03-10 02:30" << "30" << "2024-03-10" << "2.5000" << "3.0000";
+    QTest::newRow("autumn change") << "2024-11-03 01:30" << "90" << "2024-11-03" << "1.5000" << "3.0000";
+}
+
+void TestCaseHoraireModel::startIsReadAsTyped()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, minutes);
+    QFETCH(QString, dateJour);
+    QFETCH(QString, hreDebut);
+    QFETCH(QString, hreFin);
+    auto model = openExisting();
+    m_responder->answer(kSave, CannedAnswer::text("succes~0"));
+    model->editText(Field::DateRdv, start);
+    model->editText(Field::Minutes, minutes);
+    model->saveFiche();
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
+    const RecordedRequest save = m_responder->requestsFor(kSave).first();
+    QCOMPARE(save.field(QStringLiteral("dateJour")), dateJour);
+    QCOMPARE(save.field(QStringLiteral("hreDebut")), hreDebut);
+    QCOMPARE(save.field(QStringLiteral("hreFin")), hreFin);
+}
+
+void TestCaseHoraireModel::focusedFieldIsFormattedBeforeTheSave()
+{
+    auto model = openExisting();
+    m_responder->answer(kSave, CannedAnswer::text("succes~0"));
+    // The user is still in "Prix" when the save runs.
+    model->setFocused(Field::Prix, true);
+    model->editText(Field::Prix, QStringLiteral("45,5"));
+    model->saveFiche();
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
+    const RecordedRequest save = m_responder->requestsFor(kSave).first();
+    QCOMPARE(save.field(QStringLiteral("prixFinal")), QStringLiteral("45.50"));
+    QCOMPARE(save.field(QStringLiteral("prixAvTx")),
+             *amountBesidePrice(QStringLiteral("45.50"), QStringLiteral("0.05"), QStringLiteral("0.09975")));
+    QCOMPARE(model->focusedField(), std::optional(Field::Prix));
+}
+
+void TestCaseHoraireModel::unlistedGroomerShowsNoName()
+{
+    answerTheLists();
+    CaseHoraireArguments a = arguments(QStringLiteral("0"));
+    a.idToiletteur = QStringLiteral("1001");
+    auto model = open(a);
+    QCOMPARE(model->groomerName(), QString());
+    QTRY_COMPARE(model->clients().size(), 2);
+    model->onSelectToiletteuse(QStringLiteral("Marc"));
+    QCOMPARE(model->groomerId(), QStringLiteral("2"));
 }
 
 void TestCaseHoraireModel::timedOutSaveIsReportedAsUnknown()
