@@ -383,27 +383,23 @@ void AnimalPage::showMessages(const AnimalModel::Messages &messages)
 
 void AnimalPage::tapAnniversaire()
 {
-    const std::optional<QDate> start = m_model->anniversaireTapped();
-    if (!start)
-        return;
-    QPointer<AnimalModel> model(m_model);
-    showDatePicker(this, *start, AnimalModel::firstPickerDate(), AnimalModel::lastPickerDate(),
-                   [model](const QDate &date) {
-                       if (model)
-                           model->onAnniversaireChosen(date);
-                   });
+    openPicker(m_model->anniversaireTapped(), &AnimalModel::onAnniversaireChosen);
 }
 
 void AnimalPage::tapDateRappel()
 {
-    const std::optional<QDate> start = m_model->dateRappelTapped();
+    openPicker(m_model->dateRappelTapped(), &AnimalModel::onDateRappelChosen);
+}
+
+void AnimalPage::openPicker(const std::optional<QDate> &start, void (AnimalModel::*chosen)(const QDate &))
+{
     if (!start)
         return;
     QPointer<AnimalModel> model(m_model);
     showDatePicker(this, *start, AnimalModel::firstPickerDate(), AnimalModel::lastPickerDate(),
-                   [model](const QDate &date) {
+                   [model, chosen](const QDate &date) {
                        if (model)
-                           model->onDateRappelChosen(date);
+                           (model->*chosen)(date);
                    });
 }
 

@@ -69,6 +69,8 @@ private:
     void showMessages(const AnimalModel::Messages &messages);
     void tapAnniversaire();
     void tapDateRappel();
+    // Opens the date picker at `start` (none: no picker); a confirmed date goes to `chosen`.
+    void openPicker(const std::optional<QDate> &start, void (AnimalModel::*chosen)(const QDate &));
 
     AnimalModel *m_model;
     UnsavedChangesGuard *m_guard;
