@@ -83,6 +83,9 @@ void registerGetRaceById(StandinServer &server);
 void registerGetSoinsByIdEspece(StandinServer &server);
 void registerInsertRace(StandinServer &server);
 void registerUpdateParamV4(StandinServer &server);
+// The animal editor: its record and save.
+void registerGetAnimalById(StandinServer &server);
+void registerUpdateAnimal_V3(StandinServer &server);
 
 // Each area of the service registers its scripts here.
 void registerStandinScripts(StandinServer &server)
@@ -163,5 +166,8 @@ void registerStandinScripts(StandinServer &server)
     registerGetSoinsByIdEspece(server);
     registerInsertRace(server);
     registerUpdateParamV4(server);
+    // The animal editor: its record and save.
+    registerGetAnimalById(server);
+    registerUpdateAnimal_V3(server);
     Q_UNUSED(server);
 }

@@ -1,0 +1,454 @@
+#include "clients/animalModel.h"
+
+#include "appointments/caseHoraireRules.h"
+#include "foundation/serviceClient.h"
+#include "foundation/utils.h"
+
+using Field = AnimalModel::Field;
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// A text as the breed lookups compare it: accents removed, lower case.
+QString folded(const QString &text)
+{
+    return removeAccent(text).toLower();
+}
+
+QString serviceDateOf(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// The day a picker opens at: the field's first ten characters when they are a
+// date, else the picker's default.
+QDate pickerStart(const QString &text, const QDate &fallback)
+{
+    const QDate day = readServiceDay(QStringView(text).left(10));
+    return day.isValid() ? day : fallback;
+}
+
+QString flagText(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+AnimalModel::AnimalModel(const QString &idAnimal, const QString &idClient, const QString &licenseKey,
+                         const QStringList &groomerNames, QObject *parent)
+    : QObject(parent)
+    , m_idAnimal(idAnimal)
+    , m_idClient(idClient)
+    , m_licenseKey(licenseKey)
+    , m_groomerNames(groomerNames)
+{
+}
+
+void AnimalModel::initState()
+{
+    // The opener's list ends with "Tous", which is no groomer to prefer.
+    if (!m_groomerNames.isEmpty())
+        m_groomerNames.removeLast();
+    getData_fillListRace(m_licenseKey);
+    setLoading(false);
+    if (m_idAnimal == QLatin1String("0")) {
+        setText(Field::MinutesExtra, QStringLiteral("0"));
+        setText(Field::TarifExtra, QStringLiteral("0.00"));
+        setText(Field::NomAnimal, QString());
+        setText(Field::DateRappel, serviceDateOf(QDate::currentDate()));
+        m_title = s(kNewTitle);
+        return;
+    }
+    m_title = s(kEditTitle);
+    fillInfoAnimal();
+}
+
+// ---- Fields ----------------------------------------------------------------
+
+void AnimalModel::setText(Field field, const QString &text)
+{
+    QString &current = m_texts[int(field)];
+    if (current == text)
+        return;
+    current = text;
+    Q_EMIT fieldChanged(field, text);
+}
+
+void AnimalModel::editText(Field field, const QString &text)
+{
+    setText(field, text);
+    if (field != Field::Race)
+        setModified();
+}
+
+void AnimalModel::setFocused(Field field, bool hasFocus)
+{
+    switch (field) {
+    case Field::TarifExtra:
+        onTarifExtraFocusChanged(hasFocus);
+        break;
+    case Field::MinutesExtra:
+        onTempsExtraFocusChanged(hasFocus);
+        break;
+    case Field::Race:
+        // The field's own report on losing the focus runs the change handling.
+        m_raceFocused = hasFocus;
+        break;
+    default:
+        break;
+    }
+}
+
+void AnimalModel::setFlag(Flag which, bool on)
+{
+    m_flags[int(which)] = on;
+    setModified();
+    Q_EMIT flagsChanged();
+}
+
+void AnimalModel::setModified(bool modified)
+{
+    if (m_modified == modified)
+        return;
+    m_modified = modified;
+    Q_EMIT modifiedChanged(modified);
+}
+
+void AnimalModel::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    Q_EMIT loadingChanged(loading);
+}
+
+// ---- Loads -----------------------------------------------------------------
+
+void AnimalModel::post(const QString &script, const FormFields &fields,
+                       std::function<void(const ServiceAnswer &)> done)
+{
+    ServiceClient::instance().post(script, fields, this, std::move(done));
+}
+
+void AnimalModel::getData_fillListRace(const QString &key)
+{
+    post(QStringLiteral("getRace.php"), {{QStringLiteral("license"), key}}, [this](const ServiceAnswer &answer) {
+        if (const auto races = recordListAnswer<RaceInfo>(answer, StatusCheck::Any))
+            m_races = *races;
+    });
+}
+
+void AnimalModel::fillInfoAnimal()
+{
+    post(QStringLiteral("getAnimalById.php"),
+         {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idAnimal"), m_idAnimal}},
+         [this](const ServiceAnswer &answer) {
+             const auto record = singleRecordAnswer<AnimalInfo>(answer, StatusCheck::Any);
+             if (!record)
+                 return;
+             if (!*record) {
+                 // No such animal: a save creates it.
+                 m_idAnimal = QStringLiteral("0");
+                 return;
+             }
+             fillFrom(**record);
+         });
+}
+
+void AnimalModel::fillFrom(const AnimalInfo &animal)
+{
+    m_animal = animal;
+    Q_EMIT filled();
+    const QString dateRappel = shownText(animal.dateRappel);
+    setText(Field::DateRappel, dateRappel.isEmpty() ? serviceDateOf(QDate::currentDate()) : dateRappel.left(10));
+    setText(Field::NomAnimal, shownText(animal.nomAnimal));
+    setText(Field::Race, shownText(animal.nomRace));
+    setText(Field::TarifExtra, getMoneyFormat(animal.tarifExtra));
+    setText(Field::MinutesExtra, strHourToMinutes(animal.soinsTempsExtra));
+    // The service's estimates; a value that is absent or no number counts as 0.
+    setText(Field::TotalPrix,
+            getMoneyFormat(numberText(recordNumber(animal.tarifEstime) + recordNumber(animal.tarifExtra))));
+    setText(Field::TotalDuree,
+            strHourToMinutes(numberText(recordNumber(animal.tempsEstime) + recordNumber(animal.soinsTempsExtra))));
+    setText(Field::NoteAnimal, shownText(animal.note));
+    setText(Field::Anniversaire, shownText(animal.anniversaireAnimal));
+    setText(Field::ToilPref, shownText(animal.toiletteurPref));
+    m_flags[int(Flag::Inactif)] = animal.actif == QStringLiteral("0");
+    m_flags[int(Flag::RappelAEnvoyer)] = animal.rappelAEnvoyer == QStringLiteral("1");
+    m_flags[int(Flag::RappelAutorise)] = animal.rappelAutorise == QStringLiteral("1");
+    Q_EMIT flagsChanged();
+    setLoading(false);
+    setModified(false);
+}
+
+// ---- Totals ----------------------------------------------------------------
+
+std::optional<RaceInfo> AnimalModel::exactRace() const
+{
+    const QString name = text(Field::Race);
+    for (const RaceInfo &race : m_races) {
+        if (race.nomRaceFr && *race.nomRaceFr == name)
+            return race;
+    }
+    return std::nullopt;
+}
+
+void AnimalModel::calculPrix()
+{
+    const std::optional<RaceInfo> race = exactRace();
+    if (!race) {
+        setText(Field::TotalPrix, QStringLiteral("0.00"));
+        return;
+    }
+    setText(Field::TotalPrix,
+            getMoneyFormat(numberText(recordNumber(text(Field::TarifExtra)) + recordNumber(race->tarifExtra))));
+}
+
+void AnimalModel::calculDuree()
+{
+    const std::optional<RaceInfo> race = exactRace();
+    if (!race) {
+        setText(Field::TotalDuree, QStringLiteral("0"));
+        return;
+    }
+    const double hours = recordNumber(text(Field::MinutesExtra)) / 60 + recordNumber(race->tempsExtra);
+    setText(Field::TotalDuree, getIntFormat(numberText(hours * 60)));
+}
+
+void AnimalModel::onTarifExtraFocusChanged(bool hasFocus)
+{
+    if (hasFocus)
+        return;
+    setText(Field::TarifExtra, getMoneyFormat(text(Field::TarifExtra)));
+    calculPrix();
+}
+
+void AnimalModel::onTempsExtraFocusChanged(bool hasFocus)
+{
+    if (hasFocus)
+        return;
+    setText(Field::MinutesExtra, getIntFormat(text(Field::MinutesExtra)));
+    calculDuree();
+}
+
+// ---- "Race" ----------------------------------------------------------------
+
+QList<RaceInfo> AnimalModel::getFilteredListRaceInfo(const QList<RaceInfo> &races, const QString &text)
+{
+    QList<RaceInfo> found;
+    const QString wanted = folded(text);
+    for (const RaceInfo &race : races) {
+        if (found.size() == kMaxSuggestions)
+            break;
+        if (folded(shownText(race.nomRaceFr)).contains(wanted))
+            found.append(race);
+    }
+    return found;
+}
+
+std::optional<RaceInfo> AnimalModel::raceValue(const QString &text) const
+{
+    const QString wanted = folded(text);
+    for (const RaceInfo &race : m_races) {
+        if (race.nomRaceFr && folded(*race.nomRaceFr) == wanted)
+            return race;
+    }
+    return std::nullopt;
+}
+
+void AnimalModel::onRaceChanged(const std::optional<RaceInfo> &race)
+{
+    if (!m_races.isEmpty())
+        setModified();
+    const QString typed = text(Field::Race);
+    if (typed.isEmpty()) {
+        setText(Field::TotalDuree, QStringLiteral("0"));
+        setText(Field::TotalPrix, QStringLiteral("0.00"));
+    }
+    if (race) {
+        setText(Field::Race, shownText(race->nomRaceFr));
+        calculDuree();
+        calculPrix();
+        return;
+    }
+    if (typed.isEmpty())
+        return;
+    const QList<RaceInfo> found = getFilteredListRaceInfo(m_races, typed);
+    if (!found.isEmpty()) {
+        onRaceChanged(found.first());
+        return;
+    }
+    if (!m_races.isEmpty()) {
+        Q_EMIT alertRequested(QString(), s(kRaceUnknown), QStringLiteral("fermer"));
+        Q_EMIT focusRequested(Field::Race);
+    }
+}
+
+void AnimalModel::onRaceSubmitted()
+{
+    const QString typed = text(Field::Race);
+    const QList<RaceInfo> found = getFilteredListRaceInfo(m_races, typed);
+    if (found.isEmpty()) {
+        if (!typed.isEmpty()) {
+            Q_EMIT alertRequested(QString(), s(kRaceUnknown), QStringLiteral("fermer"));
+            Q_EMIT focusRequested(Field::Race);
+        }
+        return;
+    }
+    setText(Field::Race, shownText(found.first().nomRaceFr));
+}
+
+// ---- Choices and dates -----------------------------------------------------
+
+void AnimalModel::onSelectToiletteur(const QString &name)
+{
+    setText(Field::ToilPref, name);
+    setModified();
+}
+
+std::optional<QDate> AnimalModel::anniversaireTapped()
+{
+    const bool cleared = m_clearFlag;
+    m_clearFlag = false;
+    if (cleared)
+        return std::nullopt;
+    return pickerStart(text(Field::Anniversaire), QDate(2000, 1, 1));
+}
+
+void AnimalModel::onEffacerAnniversaire()
+{
+    setText(Field::Anniversaire, QString());
+    setModified();
+    m_clearFlag = true;
+}
+
+void AnimalModel::onAnniversaireChosen(const QDate &date)
+{
+    setText(Field::Anniversaire, serviceDateOf(date));
+    setModified();
+}
+
+bool AnimalModel::isDateRappelActive() const
+{
+    return flag(Flag::RappelAutorise) && flag(Flag::RappelAEnvoyer);
+}
+
+std::optional<QDate> AnimalModel::dateRappelTapped() const
+{
+    if (!isDateRappelActive())
+        return std::nullopt;
+    return pickerStart(text(Field::DateRappel), QDate::currentDate());
+}
+
+void AnimalModel::onDateRappelChosen(const QDate &date)
+{
+    setText(Field::DateRappel, serviceDateOf(date));
+    setModified();
+}
+
+// ---- Save ------------------------------------------------------------------
+
+AnimalModel::Messages AnimalModel::validate() const
+{
+    Messages messages;
+    for (Field field : {Field::NomAnimal, Field::TarifExtra, Field::MinutesExtra}) {
+        if (text(field).isEmpty())
+            messages.insert(field, s(kRequired));
+    }
+    if (!raceValue(text(Field::Race)))
+        messages.insert(Field::Race, s(kRequired));
+    return messages;
+}
+
+void AnimalModel::commitBeforeSave()
+{
+    // The field being typed in commits as if it had lost the focus, and the two
+    // extras are sent in their own form whether or not they lost it.
+    if (m_raceFocused)
+        onRaceChanged(raceValue(text(Field::Race)));
+    if (!text(Field::TarifExtra).trimmed().isEmpty())
+        onTarifExtraFocusChanged(false);
+    if (!text(Field::MinutesExtra).trimmed().isEmpty())
+        onTempsExtraFocusChanged(false);
+}
+
+FormFields AnimalModel::saveFields() const
+{
+    const std::optional<RaceInfo> race = raceValue(text(Field::Race));
+    auto f = [](const char *name, const QString &value) { return std::pair(QString::fromLatin1(name), value); };
+    return {
+        f("license", m_licenseKey),
+        f("idAnimal", m_idAnimal),
+        f("actif", flag(Flag::Inactif) ? QStringLiteral("0") : QStringLiteral("1")),
+        f("idClient", m_idClient),
+        f("nomAnimal", text(Field::NomAnimal)),
+        f("idRace", race ? shownText(race->idRace) : QStringLiteral("-1")),
+        f("tarifExtra", text(Field::TarifExtra)),
+        f("soinsTempsExtra", strMinuteToHour(text(Field::MinutesExtra))),
+        f("noteAnimal", text(Field::NoteAnimal)),
+        f("rappelAutorise", flagText(flag(Flag::RappelAutorise))),
+        f("rappelAEnvoyer", flagText(flag(Flag::RappelAEnvoyer))),
+        f("dateRappel", text(Field::DateRappel)),
+        f("codeDegriffe", QString()),
+        f("codeDifficulte", QString()),
+        f("anniversaireAnimal", text(Field::Anniversaire)),
+        f("toiletteurPref", text(Field::ToilPref)),
+    };
+}
+
+void AnimalModel::saveAnimal()
+{
+    if (m_closed || m_saveGate.isBusy())
+        return;
+    if (!m_modified) {
+        m_closed = true;
+        Q_EMIT closeRequested(QStringLiteral("cancel"));
+        return;
+    }
+    commitBeforeSave();
+    const Messages messages = validate();
+    Q_EMIT validationShown(messages);
+    if (!messages.isEmpty())
+        return;
+    updateAnimal();
+}
+
+void AnimalModel::updateAnimal()
+{
+    if (!m_saveGate.begin())
+        return;
+    setLoading(true);
+    post(s(kSaveScript), saveFields(), [this](const ServiceAnswer &answer) { onSaveAnswer(answer); });
+}
+
+void AnimalModel::onSaveAnswer(const ServiceAnswer &answer)
+{
+    setLoading(false);
+    const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
+    if (!text) {
+        m_saveGate.end();
+        // A save that timed out may have been stored: say so rather than nothing.
+        Q_EMIT toastRequested(s(answer.timedOut ? kSaveOutcomeUnknownText : kNoAnswerText));
+        return;
+    }
+    switch (saveStatus(*text)) {
+    case SaveStatus::Success:
+        // The gate stays shut: the animal is saved, the editor closes.
+        m_closed = true;
+        Q_EMIT closeRequested(QStringLiteral("saved"));
+        return;
+    case SaveStatus::Duplicate:
+        m_saveGate.end();
+        Q_EMIT toastRequested(s(kDuplicate));
+        return;
+    case SaveStatus::Failure:
+        m_saveGate.end();
+        Q_EMIT toastRequested(saveFailureToast(*text));
+        return;
+    }
+}

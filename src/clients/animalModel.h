@@ -1,0 +1,178 @@
+#pragma once
+
+// The animal editor without its widgets: the state and text fields of one
+// animal of a client, the loads of the breeds and of the animal, the totals, the
+// breed field's commit, the date rules, the validation of the form and its save.
+// The page shows the fields, forwards the user's edits, focus changes and taps,
+// and acts on the signals (toasts, alerts, focus, the pickers, closing).
+
+#include "foundation/animalInfo.h"
+#include "foundation/formCodec.h"
+#include "foundation/raceInfo.h"
+#include "foundation/saveGate.h"
+
+#include <QDate>
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+struct ServiceAnswer;
+
+class AnimalModel : public QObject
+{
+    Q_OBJECT
+public:
+    // The text fields of the form.
+    enum class Field {
+        TotalDuree,   // "Total duree"
+        TotalPrix,    // "Total prix"
+        DateRappel,   // "Date de rappel"
+        NomAnimal,    // "Nom animal"
+        Race,         // "Race"
+        MinutesExtra, // "Minutes extra"
+        TarifExtra,   // "Tarif extra"
+        NoteAnimal,   // "Note animal"
+        Anniversaire, // "anniversaire"
+        ToilPref,     // "Toil. préf."
+    };
+    Q_ENUM(Field)
+    static constexpr int kFieldCount = int(Field::ToilPref) + 1;
+
+    // The check boxes.
+    enum class Flag { Inactif, RappelAutorise, RappelAEnvoyer };
+    Q_ENUM(Flag)
+
+    using Messages = QHash<Field, QString>;
+
+    // The arguments of the editor, in the opener's order; the groomer names end
+    // with "Tous", which the editor drops.
+    AnimalModel(const QString &idAnimal, const QString &idClient, const QString &licenseKey,
+                const QStringList &groomerNames, QObject *parent = nullptr);
+
+    // Starts the editor: its start-up values, the breeds and, for an existing
+    // animal, the animal.
+    void initState();
+
+    // ---- Fields --------------------------------------------------------
+    QString text(Field field) const { return m_texts[int(field)]; }
+    // The program writes a field.
+    void setText(Field field, const QString &text);
+    // The user typed into a field: the form is modified ("Race" aside, whose
+    // change handling decides).
+    void editText(Field field, const QString &text);
+    // The focus entered or left a field: the focus-loss handlers.
+    void setFocused(Field field, bool hasFocus);
+    bool isRaceFocused() const { return m_raceFocused; }
+
+    bool flag(Flag which) const { return m_flags[int(which)]; }
+    void setFlag(Flag which, bool on);
+
+    // ---- State ---------------------------------------------------------
+    QString title() const { return m_title; }
+    QString animalId() const { return m_idAnimal; }
+    QString clientId() const { return m_idClient; }
+    QString licenseKey() const { return m_licenseKey; }
+    QStringList groomerNames() const { return m_groomerNames; }
+    const QList<RaceInfo> &races() const { return m_races; }
+    const std::optional<AnimalInfo> &animal() const { return m_animal; }
+    bool isLoading() const { return m_loading; }
+    bool isModified() const { return m_modified; }
+    void setModified(bool modified = true);
+    bool isSaving() const { return m_saveGate.isBusy(); }
+
+    // ---- Loads ----------------------------------------------------------
+    void getData_fillListRace(const QString &key);
+    void fillInfoAnimal();
+
+    // ---- Totals ---------------------------------------------------------
+    void calculPrix();
+    void calculDuree();
+    void onTarifExtraFocusChanged(bool hasFocus);
+    void onTempsExtraFocusChanged(bool hasFocus);
+
+    // ---- "Race" ---------------------------------------------------------
+    // The breeds whose folded French name contains the folded text, in list
+    // order, at most 200; an empty text offers every breed (up to 200).
+    static QList<RaceInfo> getFilteredListRaceInfo(const QList<RaceInfo> &races, const QString &text);
+    static constexpr int kMaxSuggestions = 200;
+    // The field's value: the breed whose folded French name equals the folded text.
+    std::optional<RaceInfo> raceValue(const QString &text) const;
+    // The change handling: the field lost the focus (with its value) or a
+    // suggestion was chosen (with that breed).
+    void onRaceChanged(const std::optional<RaceInfo> &race);
+    // Enter in the field.
+    void onRaceSubmitted();
+
+    // ---- Choices and dates ---------------------------------------------
+    void onSelectToiletteur(const QString &name);
+    // A tap on "anniversaire": the date the picker opens at, or nothing when the
+    // tap follows "Effacer".
+    std::optional<QDate> anniversaireTapped();
+    void onEffacerAnniversaire();
+    void onAnniversaireChosen(const QDate &date);
+    // A tap on "Date de rappel": the date the picker opens at, or nothing unless
+    // both reminder boxes are ticked.
+    std::optional<QDate> dateRappelTapped() const;
+    void onDateRappelChosen(const QDate &date);
+    bool isDateRappelActive() const;
+    static QDate firstPickerDate() { return QDate(1900, 1, 1); }
+    static QDate lastPickerDate() { return QDate(3000, 12, 31); }
+
+    // ---- Save -----------------------------------------------------------
+    Messages validate() const;
+    // Closes with "cancel" on an unchanged form; else commits the focused field,
+    // validates and posts; nothing while a save is out.
+    void saveAnimal();
+    // The 16 fields of the save for the present form.
+    FormFields saveFields() const;
+
+    static constexpr auto kSaveScript = "updateAnimal_V3.php";
+    static constexpr auto kNewTitle = "Nouvel animal              ";
+    static constexpr auto kEditTitle = "Modif. animal               ";
+    static constexpr auto kRequired = "champ obligatoire";
+    static constexpr auto kRaceUnknown = "Race inexistante";
+    static constexpr auto kDuplicate = "doublon de téléphone";
+
+Q_SIGNALS:
+    void fieldChanged(AnimalModel::Field field, const QString &text);
+    void flagsChanged();
+    void loadingChanged(bool loading);
+    void modifiedChanged(bool modified);
+    // The form was filled by the load (the page closes the on-screen keyboard).
+    void filled();
+    void focusRequested(AnimalModel::Field field);
+    void toastRequested(const QString &text);
+    void alertRequested(const QString &title, const QString &message, const QString &button);
+    void validationShown(const AnimalModel::Messages &messages);
+    // The editor closes with this result.
+    void closeRequested(const QString &result);
+
+private:
+    void setLoading(bool loading);
+    void post(const QString &script, const FormFields &fields, std::function<void(const ServiceAnswer &)> done);
+    void fillFrom(const AnimalInfo &animal);
+    void updateAnimal();
+    void onSaveAnswer(const ServiceAnswer &answer);
+    void commitBeforeSave();
+    std::optional<RaceInfo> exactRace() const;
+
+    QString m_idAnimal;
+    QString m_idClient;
+    QString m_licenseKey;
+    QStringList m_groomerNames;
+    QString m_title;
+    std::array<QString, kFieldCount> m_texts;
+    std::array<bool, 3> m_flags{false, false, false};
+    bool m_clearFlag = false;
+    bool m_raceFocused = false;
+    std::optional<AnimalInfo> m_animal;
+    QList<RaceInfo> m_races;
+    bool m_loading = false;
+    bool m_modified = false;
+    bool m_closed = false;
+    SaveGate m_saveGate;
+};

@@ -1,0 +1,414 @@
+#include "clients/animalPage.h"
+
+#include "foundation/appIcons.h"
+#include "foundation/datePicker.h"
+#include "foundation/dialogs.h"
+#include "foundation/listDialog.h"
+#include "foundation/loadingOverlay.h"
+#include "foundation/suggestionField.h"
+#include "foundation/unsavedChangesGuard.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QInputMethod>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kPurple = QColor::fromRgba(0xFF800080);
+const QColor kBandColour = QColor::fromRgba(0xFF993299);
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+AnimalPage::AnimalPage(const QString &idAnimal, const QString &idClient, const QString &licenseKey,
+                       const QStringList &groomerNames, QWidget *parent)
+    : Page(parent)
+    , m_model(new AnimalModel(idAnimal, idClient, licenseKey, groomerNames, this))
+    , m_guard(new UnsavedChangesGuard(this, EditorKind::Animal, [this] { saveAnimal(); }))
+{
+    setObjectName(QStringLiteral("animalPage"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // App bar: back arrow, title, the two save buttons.
+    auto *appBar = new QWidget;
+    appBar->setObjectName(QStringLiteral("appBar"));
+    appBar->setAutoFillBackground(true);
+    QPalette barPalette = appBar->palette();
+    barPalette.setColor(QPalette::Window, kPurple);
+    barPalette.setColor(QPalette::WindowText, Qt::white);
+    barPalette.setColor(QPalette::ButtonText, Qt::white);
+    appBar->setPalette(barPalette);
+    auto *barRow = new QHBoxLayout(appBar);
+    auto *back = new QToolButton;
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setIcon(appIcon(QStringLiteral("arrow-left"), Qt::white));
+    back->setAutoRaise(true);
+    connect(back, &QToolButton::clicked, this, &AnimalPage::onLeavePage);
+    m_title = new QLabel;
+    m_title->setObjectName(QStringLiteral("title"));
+    auto *saveText = new QPushButton(s(kSaveText));
+    saveText->setObjectName(QStringLiteral("saveButton"));
+    saveText->setFlat(true);
+    saveText->setPalette(barPalette);
+    connect(saveText, &QPushButton::clicked, this, &AnimalPage::saveAnimal);
+    auto *saveIcon = new QToolButton;
+    saveIcon->setObjectName(QStringLiteral("saveIconButton"));
+    saveIcon->setIcon(appIcon(QStringLiteral("check"), Qt::white));
+    saveIcon->setToolTip(s(kSaveTooltip));
+    saveIcon->setAutoRaise(true);
+    connect(saveIcon, &QToolButton::clicked, this, &AnimalPage::saveAnimal);
+    barRow->addWidget(back);
+    barRow->addWidget(m_title, 1);
+    barRow->addWidget(saveText);
+    barRow->addWidget(saveIcon);
+    column->addWidget(appBar);
+
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    auto *formWidget = new QWidget;
+    formWidget->setObjectName(QStringLiteral("form"));
+    auto *form = new QGridLayout(formWidget);
+    int row = 0;
+
+    // 1: "Inactif".
+    form->addWidget(addBox(Flag::Inactif, QStringLiteral("inactif"), QStringLiteral("Inactif")), row++, 0, 1, 2);
+
+    // 2: "Nom animal", "Race".
+    QLineEdit *nom = addEdit(Field::NomAnimal, QStringLiteral("nomAnimal"), QStringLiteral("Nom animal"));
+    form->addWidget(fieldBox(Field::NomAnimal, nom), row, 0);
+    m_race = new SuggestionField;
+    m_race->setObjectName(QStringLiteral("race"));
+    m_race->lineEdit()->setObjectName(QStringLiteral("raceEdit"));
+    m_race->lineEdit()->setPlaceholderText(QStringLiteral("Race"));
+    m_race->lineEdit()->setAccessibleName(QStringLiteral("Race"));
+    m_race->lineEdit()->installEventFilter(this);
+    m_fieldOf.insert(m_race->lineEdit(), Field::Race);
+    m_race->setSearch([this](const QString &text) {
+        QList<SuggestionItem> items;
+        for (const RaceInfo &race : AnimalModel::getFilteredListRaceInfo(m_model->races(), text))
+            items.append({shownText(race.nomRaceFr), QVariant::fromValue(race)});
+        return items;
+    });
+    m_race->setTileFiller([](ListTile *tile, const SuggestionItem &item) {
+        QFont bold = tile->font();
+        bold.setBold(true);
+        tile->addTitle(item.text)->setFont(bold);
+    });
+    m_race->setConversion([this](const QString &text) -> SuggestionValue {
+        const std::optional<RaceInfo> race = m_model->raceValue(text);
+        if (!race)
+            return std::nullopt;
+        return SuggestionItem{shownText(race->nomRaceFr), QVariant::fromValue(*race)};
+    });
+    m_race->setChangeHandler([this](const SuggestionValue &value) {
+        // The model's own writes into the field are no report of the user's.
+        if (m_showingRace)
+            return;
+        m_model->onRaceChanged(value ? std::optional<RaceInfo>(value->data.value<RaceInfo>()) : std::nullopt);
+    });
+    m_race->setSubmitHandler([this](const QString &) { m_model->onRaceSubmitted(); });
+    m_race->setValidator([this](const SuggestionValue &) { return m_model->validate().value(Field::Race); });
+    connect(m_race->lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString &text) { m_model->editText(Field::Race, text); });
+    {
+        auto *box = new QWidget;
+        auto *boxColumn = new QVBoxLayout(box);
+        boxColumn->setContentsMargins(0, 0, 0, 0);
+        boxColumn->setSpacing(0);
+        boxColumn->addWidget(new QLabel(QStringLiteral("Race")));
+        boxColumn->addWidget(m_race);
+        form->addWidget(box, row, 1);
+    }
+    ++row;
+
+    // 3 and 4: the extras and their totals.
+    QLineEdit *tarif = addEdit(Field::TarifExtra, QStringLiteral("tarifExtra"), QStringLiteral("Tarif extra"));
+    QLineEdit *totalPrix = addEdit(Field::TotalPrix, QStringLiteral("totalPrix"), QStringLiteral("Total prix"));
+    form->addWidget(fieldBox(Field::TarifExtra, tarif), row, 0);
+    form->addWidget(fieldBox(Field::TotalPrix, totalPrix), row++, 1);
+    QLineEdit *minutes =
+        addEdit(Field::MinutesExtra, QStringLiteral("minutesExtra"), QStringLiteral("Minutes extra"));
+    QLineEdit *totalDuree = addEdit(Field::TotalDuree, QStringLiteral("totalDuree"), QStringLiteral("Total duree"));
+    form->addWidget(fieldBox(Field::MinutesExtra, minutes), row, 0);
+    form->addWidget(fieldBox(Field::TotalDuree, totalDuree), row++, 1);
+    for (QLineEdit *total : {totalPrix, totalDuree}) {
+        total->setEnabled(false);
+        QFont italic = total->font();
+        italic.setItalic(true);
+        total->setFont(italic);
+    }
+
+    // 5: "anniversaire" with "Effacer", "Toil. préf." with its menu.
+    QLineEdit *anniversaire =
+        addEdit(Field::Anniversaire, QStringLiteral("anniversaire"), QStringLiteral("anniversaire"));
+    anniversaire->setReadOnly(true);
+    auto *effacer = new QPushButton(QStringLiteral("Effacer"));
+    effacer->setObjectName(QStringLiteral("effacerButton"));
+    connect(effacer, &QPushButton::clicked, this, [this] {
+        m_model->onEffacerAnniversaire();
+        // The tap reaches the field as well, which finds the clear flag set.
+        tapAnniversaire();
+    });
+    form->addWidget(fieldBox(Field::Anniversaire, anniversaire, effacer), row, 0);
+    QLineEdit *toilPref = addEdit(Field::ToilPref, QStringLiteral("toiletteurPref"), QStringLiteral("Toil. préf."));
+    auto *toilPrefMenu = new QToolButton;
+    toilPrefMenu->setObjectName(QStringLiteral("toilPrefMenuButton"));
+    toilPrefMenu->setToolTip(s(kToilPrefMenuTooltip));
+    toilPrefMenu->setIcon(appIcon(QStringLiteral("chevron-down"), kPurple));
+    toilPrefMenu->setPopupMode(QToolButton::InstantPopup);
+    auto *groomers = new QMenu(toilPrefMenu);
+    groomers->setObjectName(QStringLiteral("toilPrefMenu"));
+    toilPrefMenu->setMenu(groomers);
+    connect(groomers, &QMenu::aboutToShow, this, [this, groomers] {
+        groomers->clear();
+        for (const QString &name : m_model->groomerNames())
+            groomers->addAction(name, this, [this, name] { m_model->onSelectToiletteur(name); });
+    });
+    form->addWidget(fieldBox(Field::ToilPref, toilPref, toilPrefMenu), row++, 1);
+
+    // 6: "Note animal".
+    m_note = new QPlainTextEdit;
+    m_note->setObjectName(QStringLiteral("noteAnimal"));
+    m_note->setPlaceholderText(QStringLiteral("Note animal"));
+    m_note->setAccessibleName(QStringLiteral("Note animal"));
+    m_note->setMaximumHeight(90);
+    connect(m_note, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = m_note->toPlainText();
+        if (text != m_model->text(Field::NoteAnimal))
+            m_model->editText(Field::NoteAnimal, text);
+    });
+    {
+        auto *box = new QWidget;
+        auto *boxColumn = new QVBoxLayout(box);
+        boxColumn->setContentsMargins(0, 0, 0, 0);
+        boxColumn->setSpacing(0);
+        boxColumn->addWidget(new QLabel(QStringLiteral("Note animal")));
+        boxColumn->addWidget(m_note);
+        form->addWidget(box, row++, 0, 1, 2);
+    }
+
+    // 7: the reminder band with "Rappel autorisé".
+    auto *band = new QWidget;
+    band->setObjectName(QStringLiteral("reminderBand"));
+    band->setAutoFillBackground(true);
+    QPalette bandPalette = band->palette();
+    bandPalette.setColor(QPalette::Window, kBandColour);
+    bandPalette.setColor(QPalette::WindowText, Qt::white);
+    band->setPalette(bandPalette);
+    auto *bandRow = new QHBoxLayout(band);
+    bandRow->setContentsMargins(0, 2, 4, 2);
+    auto *bandText = new QLabel(s(kReminderBand));
+    bandText->setObjectName(QStringLiteral("reminderBandText"));
+    bandRow->addWidget(bandText, 1);
+    QCheckBox *autorise = addBox(Flag::RappelAutorise, QStringLiteral("rappelAutorise"), s("Rappel autorisé"));
+    autorise->setPalette(bandPalette);
+    bandRow->addWidget(autorise);
+    form->addWidget(band, row++, 0, 1, 2);
+
+    // 8 and 9: "Rappel à envoyer", "Date de rappel".
+    form->addWidget(addBox(Flag::RappelAEnvoyer, QStringLiteral("rappelAEnvoyer"), s("Rappel à envoyer")), row++, 0,
+                    1, 2);
+    QLineEdit *dateRappel = addEdit(Field::DateRappel, QStringLiteral("dateRappel"), QStringLiteral("Date de rappel"));
+    dateRappel->setReadOnly(true);
+    m_dateRappelIcon = new QToolButton;
+    m_dateRappelIcon->setObjectName(QStringLiteral("dateRappelIcon"));
+    m_dateRappelIcon->setAutoRaise(true);
+    connect(m_dateRappelIcon, &QToolButton::clicked, this, &AnimalPage::tapDateRappel);
+    form->addWidget(fieldBox(Field::DateRappel, dateRappel, m_dateRappelIcon), row++, 0);
+    form->setRowStretch(row, 1);
+
+    scroll->setWidget(formWidget);
+    column->addWidget(scroll, 1);
+    m_overlay = new LoadingOverlay(scroll);
+
+    // The model's writes and requests.
+    connect(m_model, &AnimalModel::fieldChanged, this, &AnimalPage::showField);
+    connect(m_model, &AnimalModel::flagsChanged, this, &AnimalPage::showFlags);
+    connect(m_model, &AnimalModel::loadingChanged, m_overlay, &LoadingOverlay::setActive);
+    connect(m_model, &AnimalModel::modifiedChanged, m_guard, [this](bool modified) { m_guard->setModified(modified); });
+    connect(m_model, &AnimalModel::validationShown, this, &AnimalPage::showMessages);
+    connect(m_model, &AnimalModel::filled, this, [] { QGuiApplication::inputMethod()->hide(); });
+    connect(m_model, &AnimalModel::toastRequested, this, [this](const QString &text) { textToast(this, text); });
+    connect(m_model, &AnimalModel::alertRequested, this,
+            [this](const QString &title, const QString &message, const QString &button) {
+                showSimpleAlert(this, title, message, button);
+            });
+    connect(m_model, &AnimalModel::focusRequested, this, [this](Field field) {
+        if (field == Field::Race)
+            m_race->lineEdit()->setFocus(Qt::OtherFocusReason);
+        else if (QLineEdit *edit = m_edits.value(field))
+            edit->setFocus(Qt::OtherFocusReason);
+    });
+    connect(m_model, &AnimalModel::closeRequested, this, [this](const QString &result) { closePage(result); });
+
+    m_model->initState();
+    m_title->setText(m_model->title());
+    for (int i = 0; i < AnimalModel::kFieldCount; ++i)
+        showField(Field(i), m_model->text(Field(i)));
+    showFlags();
+}
+
+QLineEdit *AnimalPage::addEdit(Field field, const QString &objectName, const QString &label)
+{
+    auto *edit = new QLineEdit;
+    edit->setObjectName(objectName);
+    edit->setPlaceholderText(label);
+    edit->setAccessibleName(label);
+    edit->installEventFilter(this);
+    m_edits.insert(field, edit);
+    m_fieldOf.insert(edit, field);
+    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) { m_model->editText(field, text); });
+    addMessage(field, objectName);
+    return edit;
+}
+
+QLabel *AnimalPage::addMessage(Field field, const QString &objectName)
+{
+    auto *message = new QLabel;
+    message->setObjectName(QStringLiteral("message_") + objectName);
+    QPalette palette = message->palette();
+    palette.setColor(QPalette::WindowText, Qt::red);
+    message->setPalette(palette);
+    message->hide();
+    m_messages.insert(field, message);
+    return message;
+}
+
+QWidget *AnimalPage::fieldBox(Field field, QWidget *editor, QWidget *beside)
+{
+    auto *box = new QWidget;
+    auto *boxColumn = new QVBoxLayout(box);
+    boxColumn->setContentsMargins(0, 0, 0, 0);
+    boxColumn->setSpacing(0);
+    boxColumn->addWidget(new QLabel(editor->accessibleName()));
+    auto *line = new QHBoxLayout;
+    line->addWidget(editor, 1);
+    if (beside)
+        line->addWidget(beside);
+    boxColumn->addLayout(line);
+    if (QLabel *message = m_messages.value(field))
+        boxColumn->addWidget(message);
+    return box;
+}
+
+QCheckBox *AnimalPage::addBox(Flag flag, const QString &objectName, const QString &label)
+{
+    auto *box = new QCheckBox(label);
+    box->setObjectName(objectName);
+    m_boxes.insert(flag, box);
+    connect(box, &QCheckBox::clicked, this, [this, flag](bool checked) { m_model->setFlag(flag, checked); });
+    return box;
+}
+
+bool AnimalPage::eventFilter(QObject *watched, QEvent *event)
+{
+    const auto found = m_fieldOf.constFind(watched);
+    if (found != m_fieldOf.constEnd()) {
+        if (event->type() == QEvent::FocusIn)
+            m_model->setFocused(*found, true);
+        else if (event->type() == QEvent::FocusOut)
+            m_model->setFocused(*found, false);
+        else if (event->type() == QEvent::MouseButtonRelease) {
+            if (*found == Field::Anniversaire)
+                tapAnniversaire();
+            else if (*found == Field::DateRappel)
+                tapDateRappel();
+        }
+    }
+    return Page::eventFilter(watched, event);
+}
+
+void AnimalPage::showField(Field field, const QString &text)
+{
+    if (field == Field::Race) {
+        if (m_race->text() != text) {
+            m_showingRace = true;
+            m_race->setText(text);
+            m_showingRace = false;
+        }
+        return;
+    }
+    if (field == Field::NoteAnimal) {
+        if (m_note->toPlainText() != text)
+            m_note->setPlainText(text);
+        return;
+    }
+    QLineEdit *edit = m_edits.value(field);
+    if (edit && edit->text() != text)
+        edit->setText(text);
+}
+
+void AnimalPage::showFlags()
+{
+    for (auto it = m_boxes.constBegin(); it != m_boxes.constEnd(); ++it)
+        it.value()->setChecked(m_model->flag(it.key()));
+    // "Date de rappel" in black with a purple icon while a reminder is due, grey otherwise.
+    const bool active = m_model->isDateRappelActive();
+    QLineEdit *dateRappel = m_edits.value(Field::DateRappel);
+    QPalette palette = dateRappel->palette();
+    palette.setColor(QPalette::Text, active ? QColor(Qt::black) : QColor(Qt::gray));
+    dateRappel->setPalette(palette);
+    m_dateRappelIcon->setIcon(appIcon(QStringLiteral("calendar"), active ? kPurple : QColor(Qt::gray)));
+}
+
+void AnimalPage::showMessages(const AnimalModel::Messages &messages)
+{
+    for (auto it = m_messages.constBegin(); it != m_messages.constEnd(); ++it) {
+        const QString text = messages.value(it.key());
+        it.value()->setText(text);
+        it.value()->setVisible(!text.isEmpty());
+    }
+    if (messages.contains(Field::Race))
+        m_race->validate();
+    else
+        m_race->clearError();
+}
+
+void AnimalPage::tapAnniversaire()
+{
+    openPicker(m_model->anniversaireTapped(), &AnimalModel::onAnniversaireChosen);
+}
+
+void AnimalPage::tapDateRappel()
+{
+    openPicker(m_model->dateRappelTapped(), &AnimalModel::onDateRappelChosen);
+}
+
+void AnimalPage::openPicker(const std::optional<QDate> &start, void (AnimalModel::*chosen)(const QDate &))
+{
+    if (!start)
+        return;
+    QPointer<AnimalModel> model(m_model);
+    showDatePicker(this, *start, AnimalModel::firstPickerDate(), AnimalModel::lastPickerDate(),
+                   [model, chosen](const QDate &date) {
+                       if (model)
+                           (model->*chosen)(date);
+                   });
+}
+
+void AnimalPage::onLeavePage()
+{
+    m_guard->onLeavePage();
+}
+
+void AnimalPage::saveAnimal()
+{
+    m_model->saveAnimal();
+}

@@ -1,0 +1,519 @@
+// The animal editor's model against the scripted responder: its start-up values,
+// the load, the totals, the breed field's commit, the date rules and the save
+// (the 16 fields, the answers, one save at a time).
+#include "animalData.h"
+#include "scriptedResponder.h"
+
+#include "clients/animalModel.h"
+#include "foundation/serviceClient.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace AnimalData;
+using Field = AnimalModel::Field;
+using Flag = AnimalModel::Flag;
+
+namespace {
+
+const QString kSave = QStringLiteral("updateAnimal_V3.php");
+
+QString today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace
+
+class TestAnimalModel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+
+    void newAnimalDefaults();
+    void loadFillsTheForm();
+    void unreadableEstimates_data();
+    void unreadableEstimates();
+    void emptyLoadMakesANewAnimal();
+    void totals_data();
+    void totals();
+    void raceCommit_data();
+    void raceCommit();
+    void raceEnter();
+    void suggestions_data();
+    void suggestions();
+    void dateRappelPicker_data();
+    void dateRappelPicker();
+    void anniversairePicker();
+
+    void saveFieldsInOrder();
+    void focusedFieldsCommitBeforeTheSave();
+    void validation_data();
+    void validation();
+    void unchangedSaveCancels();
+    void saveAnswers_data();
+    void saveAnswers();
+    void doublePressSavesOnce();
+    void timedOutSaveIsReportedAsUnknown();
+
+private:
+    std::unique_ptr<AnimalModel> open(const QString &idAnimal);
+    std::unique_ptr<AnimalModel> openExisting();
+
+    ScriptedResponder *m_responder = nullptr;
+};
+
+void TestAnimalModel::init()
+{
+    delete m_responder;
+    m_responder = new ScriptedResponder(this);
+    QVERIFY(m_responder->start());
+    m_responder->useAsService();
+    m_responder->answer(QStringLiteral("getRace.php"), CannedAnswer::json(races()));
+    m_responder->answer(QStringLiteral("getAnimalById.php"), CannedAnswer::json(json({animal42()})));
+}
+
+std::unique_ptr<AnimalModel> TestAnimalModel::open(const QString &idAnimal)
+{
+    auto model = std::make_unique<AnimalModel>(idAnimal, QStringLiteral("12"), QStringLiteral("KEY"), groomerNames());
+    model->initState();
+    (void)QTest::qWaitFor([&] { return model->races().size() == 3; });
+    return model;
+}
+
+std::unique_ptr<AnimalModel> TestAnimalModel::openExisting()
+{
+    auto model = open(QStringLiteral("42"));
+    (void)QTest::qWaitFor([&] { return model->animal().has_value(); });
+    return model;
+}
+
+void TestAnimalModel::newAnimalDefaults()
+{
+    auto model = open(QStringLiteral("0"));
+    QCOMPARE(model->title(), QStringLiteral("Nouvel animal              "));
+    QCOMPARE(model->title().size(), 27);
+    QCOMPARE(model->text(Field::MinutesExtra), QStringLiteral("0"));
+    QCOMPARE(model->text(Field::TarifExtra), QStringLiteral("0.00"));
+    QCOMPARE(model->text(Field::NomAnimal), QString());
+    QCOMPARE(model->text(Field::DateRappel), today());
+    QCOMPARE(model->text(Field::TotalPrix), QString());
+    QCOMPARE(model->text(Field::TotalDuree), QString());
+    QCOMPARE(model->groomerNames(), (QStringList{"Julie", "Marc"}));
+    QVERIFY(!model->isModified());
+    QVERIFY(!model->isLoading());
+    QCOMPARE(m_responder->scripts(), (QStringList{"getRace.php"}));
+    QCOMPARE(m_responder->requests.first().fields, (FormFields{{"license", "KEY"}}));
+}
+
+void TestAnimalModel::loadFillsTheForm()
+{
+    auto model = openExisting();
+    QCOMPARE(model->title(), QStringLiteral("Modif. animal               "));
+    QCOMPARE(model->title().size(), 28);
+    QCOMPARE(m_responder->requestsFor(QStringLiteral("getAnimalById.php")).first().fields,
+             (FormFields{{"license", "KEY"}, {"idAnimal", "42"}}));
+    QCOMPARE(model->text(Field::DateRappel), QStringLiteral("2025-06-01"));
+    QCOMPARE(model->text(Field::NomAnimal), QStringLiteral("Filou"));
+    QCOMPARE(model->text(Field::Race), QStringLiteral("Caniche"));
+    QCOMPARE(model->text(Field::TarifExtra), QStringLiteral("4.00"));
+    QCOMPARE(model->text(Field::MinutesExtra), QStringLiteral("30"));
+    // The service's estimates plus the animal's extras.
+    QCOMPARE(model->text(Field::TotalPrix), QStringLiteral("64.00"));
+    QCOMPARE(model->text(Field::TotalDuree), QStringLiteral("120"));
+    QCOMPARE(model->text(Field::NoteAnimal), QStringLiteral("Mord"));
+    QCOMPARE(model->text(Field::Anniversaire), QStringLiteral("2019-04-02"));
+    QCOMPARE(model->text(Field::ToilPref), QStringLiteral("Julie"));
+    QVERIFY(!model->flag(Flag::Inactif));
+    QVERIFY(model->flag(Flag::RappelAutorise));
+    QVERIFY(!model->flag(Flag::RappelAEnvoyer));
+    QVERIFY(!model->isModified());
+}
+
+void TestAnimalModel::unreadableEstimates_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<QString>("totalPrix");
+    QTest::addColumn<QString>("totalDuree");
+    QTest::addColumn<QString>("minutes");
+    QTest::newRow("tarifEstime absent") << "tarifEstime" << QJsonValue() << "4.00" << "120" << "30";
+    QTest::newRow("tarifEstime no number") << "tarifEstime" << QJsonValue("n/d") << "4.00" << "120" << "30";
+    QTest::newRow("tempsEstime no number") << "tempsEstime" << QJsonValue("abc") << "64.00" << "30" << "30";
+    QTest::newRow("soinsTempsExtra absent") << "soinsTempsExtra" << QJsonValue() << "64.00" << "90" << "0";
+    QTest::newRow("soinsTempsExtra no number") << "soinsTempsExtra" << QJsonValue("x") << "64.00" << "90" << "0";
+}
+
+void TestAnimalModel::unreadableEstimates()
+{
+    QFETCH(QString, key);
+    QFETCH(QJsonValue, value);
+    QJsonObject record = animal42();
+    if (value.isNull())
+        record.remove(key);
+    else
+        record.insert(key, value);
+    m_responder->answer(QStringLiteral("getAnimalById.php"), CannedAnswer::json(json({record})));
+    auto model = openExisting();
+    QTRY_COMPARE(model->text(Field::NomAnimal), QStringLiteral("Filou"));
+    QTEST(model->text(Field::TotalPrix), "totalPrix");
+    QTEST(model->text(Field::TotalDuree), "totalDuree");
+    QTEST(model->text(Field::MinutesExtra), "minutes");
+    QCOMPARE(model->text(Field::NoteAnimal), QStringLiteral("Mord"));
+}
+
+void TestAnimalModel::emptyLoadMakesANewAnimal()
+{
+    m_responder->answer(QStringLiteral("getAnimalById.php"), CannedAnswer::json("[]"));
+    auto model = open(QStringLiteral("42"));
+    QTRY_COMPARE(model->animalId(), QStringLiteral("0"));
+    QCOMPARE(model->title(), QStringLiteral("Modif. animal               "));
+    QCOMPARE(model->text(Field::NomAnimal), QString());
+    QCOMPARE(model->text(Field::TarifExtra), QString());
+    model->editText(Field::NomAnimal, QStringLiteral("Rex"));
+    model->setText(Field::TarifExtra, QStringLiteral("0"));
+    model->setText(Field::MinutesExtra, QStringLiteral("0"));
+    model->setText(Field::Race, QStringLiteral("Caniche"));
+    m_responder->answer(kSave, CannedAnswer::text("succes~77"));
+    model->saveAnimal();
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
+    QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("idAnimal")), QStringLiteral("0"));
+}
+
+void TestAnimalModel::totals_data()
+{
+    QTest::addColumn<QString>("race");
+    QTest::addColumn<QString>("tarif");
+    QTest::addColumn<QString>("minutes");
+    QTest::addColumn<QString>("tarifShown");
+    QTest::addColumn<QString>("totalPrix");
+    QTest::addColumn<QString>("minutesShown");
+    QTest::addColumn<QString>("totalDuree");
+    QTest::newRow("comma") << "Caniche" << "12,5" << "30" << "12.50" << "22.50" << "30" << "75";
+    QTest::newRow("no number") << "Caniche" << "abc" << "0" << "0.00" << "10.00" << "0" << "45";
+    QTest::newRow("half minute") << "Caniche" << "0" << "12.5" << "0.00" << "10.00" << "13" << "58";
+    QTest::newRow("no breed") << "Inconnu" << "12,5" << "30" << "12.50" << "0.00" << "30" << "0";
+    QTest::newRow("negative extras") << "Caniche nain" << "-3" << "-10" << "-3.00" << "5.00" << "-10" << "20";
+}
+
+void TestAnimalModel::totals()
+{
+    QFETCH(QString, race);
+    auto model = open(QStringLiteral("0"));
+    model->setText(Field::Race, race);
+    model->setFocused(Field::TarifExtra, true);
+    model->editText(Field::TarifExtra, QTest::currentDataTag() == QByteArray("comma") ? "12,5" : "");
+    QFETCH(QString, tarif);
+    model->editText(Field::TarifExtra, tarif);
+    model->setFocused(Field::TarifExtra, false);
+    QFETCH(QString, minutes);
+    model->setFocused(Field::MinutesExtra, true);
+    model->editText(Field::MinutesExtra, minutes);
+    model->setFocused(Field::MinutesExtra, false);
+    QTEST(model->text(Field::TarifExtra), "tarifShown");
+    QTEST(model->text(Field::TotalPrix), "totalPrix");
+    QTEST(model->text(Field::MinutesExtra), "minutesShown");
+    QTEST(model->text(Field::TotalDuree), "totalDuree");
+    QVERIFY(model->isModified());
+}
+
+void TestAnimalModel::raceCommit_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("totalPrix");
+    QTest::addColumn<QString>("totalDuree");
+    QTest::addColumn<bool>("alert");
+    QTest::newRow("contained") << "cani" << "Caniche" << "14.00" << "75" << false;
+    QTest::newRow("accent and case") << QString::fromUtf8("canîche") << "Caniche" << "14.00" << "75" << false;
+    QTest::newRow("exact second") << "CANICHE NAIN" << "Caniche nain" << "12.00" << "60" << false;
+    QTest::newRow("accent dropped") << "bichon frise" << QString::fromUtf8("Bichon Frisé") << "9.00" << "45" << false;
+    QTest::newRow("unknown") << "Labrador" << "Labrador" << "64.00" << "120" << true;
+    QTest::newRow("emptied") << "" << "" << "0.00" << "0" << false;
+}
+
+void TestAnimalModel::raceCommit()
+{
+    QFETCH(QString, typed);
+    auto model = openExisting();
+    QSignalSpy alerts(model.get(), &AnimalModel::alertRequested);
+    QSignalSpy focus(model.get(), &AnimalModel::focusRequested);
+    model->setFocused(Field::Race, true);
+    model->editText(Field::Race, typed);
+    model->setFocused(Field::Race, false);
+    model->onRaceChanged(model->raceValue(typed));
+    QTEST(model->text(Field::Race), "shown");
+    QTEST(model->text(Field::TotalPrix), "totalPrix");
+    QTEST(model->text(Field::TotalDuree), "totalDuree");
+    QFETCH(bool, alert);
+    QCOMPARE(alerts.size(), alert ? 1 : 0);
+    QCOMPARE(focus.size(), alert ? 1 : 0);
+    if (alert) {
+        QCOMPARE(alerts.first().at(0).toString(), QString());
+        QCOMPARE(alerts.first().at(1).toString(), QStringLiteral("Race inexistante"));
+        QCOMPARE(alerts.first().at(2).toString(), QStringLiteral("fermer"));
+        QCOMPARE(model->validate().value(Field::Race), QStringLiteral("champ obligatoire"));
+    }
+    QVERIFY(model->isModified());
+}
+
+void TestAnimalModel::raceEnter()
+{
+    auto model = open(QStringLiteral("0"));
+    QSignalSpy alerts(model.get(), &AnimalModel::alertRequested);
+    model->editText(Field::Race, QStringLiteral("nain"));
+    model->onRaceSubmitted();
+    QCOMPARE(model->text(Field::Race), QStringLiteral("Caniche nain"));
+    model->editText(Field::Race, QStringLiteral("Labrador"));
+    model->onRaceSubmitted();
+    QCOMPARE(alerts.size(), 1);
+    QCOMPARE(model->text(Field::Race), QStringLiteral("Labrador"));
+}
+
+void TestAnimalModel::suggestions_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("empty offers all") << "" << QStringList{QString::fromUtf8("Bichon Frisé"), "Caniche", "Caniche nain"};
+    QTest::newRow("case") << "CANI" << QStringList{"Caniche", "Caniche nain"};
+    QTest::newRow("accent typed") << QString::fromUtf8("frisé") << QStringList{QString::fromUtf8("Bichon Frisé")};
+    QTest::newRow("accent not typed") << "frise" << QStringList{QString::fromUtf8("Bichon Frisé")};
+    QTest::newRow("none") << "lab" << QStringList{};
+}
+
+void TestAnimalModel::suggestions()
+{
+    QFETCH(QString, text);
+    QList<RaceInfo> list;
+    for (const QJsonValue &value : QJsonDocument::fromJson(races()).array())
+        list.append(*RaceInfo::fromJson(value.toObject()));
+    QStringList names;
+    for (const RaceInfo &race : AnimalModel::getFilteredListRaceInfo(list, text))
+        names.append(*race.nomRaceFr);
+    QTEST(names, "names");
+
+    // At most 200, the first ones of the list.
+    QList<RaceInfo> many;
+    for (int i = 0; i < 250; ++i) {
+        RaceInfo race;
+        race.nomRaceFr = QStringLiteral("Race %1").arg(i);
+        many.append(race);
+    }
+    const QList<RaceInfo> offered = AnimalModel::getFilteredListRaceInfo(many, QString());
+    QCOMPARE(offered.size(), 200);
+    QCOMPARE(*offered.last().nomRaceFr, QStringLiteral("Race 199"));
+}
+
+void TestAnimalModel::dateRappelPicker_data()
+{
+    QTest::addColumn<bool>("autorise");
+    QTest::addColumn<bool>("aEnvoyer");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("opensAt");
+    QTest::newRow("both") << true << true << "2025-06-01" << QDate(2025, 6, 1);
+    QTest::newRow("both, empty") << true << true << "" << QDate::currentDate();
+    QTest::newRow("both, no date") << true << true << "2025-13-45" << QDate::currentDate();
+    QTest::newRow("allowed only") << true << false << "2025-06-01" << QDate();
+    QTest::newRow("to send only") << false << true << "2025-06-01" << QDate();
+    QTest::newRow("none") << false << false << "2025-06-01" << QDate();
+}
+
+void TestAnimalModel::dateRappelPicker()
+{
+    QFETCH(bool, autorise);
+    QFETCH(bool, aEnvoyer);
+    QFETCH(QString, text);
+    QFETCH(QDate, opensAt);
+    auto model = open(QStringLiteral("0"));
+    model->setFlag(Flag::RappelAutorise, autorise);
+    model->setFlag(Flag::RappelAEnvoyer, aEnvoyer);
+    model->setText(Field::DateRappel, text);
+    const std::optional<QDate> start = model->dateRappelTapped();
+    QCOMPARE(start.has_value(), opensAt.isValid());
+    if (start)
+        QCOMPARE(*start, opensAt);
+    // Ticking the boxes changes no date.
+    QCOMPARE(model->text(Field::DateRappel), text);
+    model->onDateRappelChosen(QDate(2026, 2, 3));
+    QCOMPARE(model->text(Field::DateRappel), QStringLiteral("2026-02-03"));
+}
+
+void TestAnimalModel::anniversairePicker()
+{
+    auto model = openExisting();
+    QCOMPARE(model->anniversaireTapped(), std::optional<QDate>(QDate(2019, 4, 2)));
+    model->onAnniversaireChosen(QDate(2020, 1, 9));
+    QCOMPARE(model->text(Field::Anniversaire), QStringLiteral("2020-01-09"));
+    QVERIFY(model->isModified());
+    // "Effacer", whose tap also reaches the field: no picker, then the next tap opens it.
+    model->onEffacerAnniversaire();
+    QCOMPARE(model->text(Field::Anniversaire), QString());
+    QCOMPARE(model->anniversaireTapped(), std::nullopt);
+    QCOMPARE(model->anniversaireTapped(), std::optional<QDate>(QDate(2000, 1, 1)));
+    model->setText(Field::Anniversaire, QStringLiteral("bientôt"));
+    QCOMPARE(model->anniversaireTapped(), std::optional<QDate>(QDate(2000, 1, 1)));
+}
+
+void TestAnimalModel::saveFieldsInOrder()
+{
+    auto model = openExisting();
+    model->setFlag(Flag::Inactif, true);
+    model->setFlag(Flag::RappelAEnvoyer, true);
+    model->onSelectToiletteur(QStringLiteral("Marc"));
+    const FormFields expected{
+        {"license", "KEY"},
+        {"idAnimal", "42"},
+        {"actif", "0"},
+        {"idClient", "12"},
+        {"nomAnimal", "Filou"},
+        {"idRace", "7"},
+        {"tarifExtra", "4.00"},
+        {"soinsTempsExtra", "0.5"},
+        {"noteAnimal", "Mord"},
+        {"rappelAutorise", "1"},
+        {"rappelAEnvoyer", "1"},
+        {"dateRappel", "2025-06-01"},
+        {"codeDegriffe", ""},
+        {"codeDifficulte", ""},
+        {"anniversaireAnimal", "2019-04-02"},
+        {"toiletteurPref", "Marc"},
+    };
+    QCOMPARE(model->saveFields(), expected);
+    m_responder->answer(kSave, CannedAnswer::text("succes~42"));
+    model->saveAnimal();
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
+    QCOMPARE(m_responder->requestsFor(kSave).first().fields, expected);
+}
+
+void TestAnimalModel::focusedFieldsCommitBeforeTheSave()
+{
+    auto model = openExisting();
+    // Typed and still focused: the breed is the one the field reads, accents aside.
+    model->setFocused(Field::Race, true);
+    model->editText(Field::Race, QString::fromUtf8("canîche nain"));
+    model->setFocused(Field::TarifExtra, true);
+    model->editText(Field::TarifExtra, QStringLiteral("12,5"));
+    model->editText(Field::MinutesExtra, QStringLiteral("20.4"));
+    m_responder->answer(kSave, CannedAnswer::text("succes~42"));
+    model->saveAnimal();
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
+    const RecordedRequest request = m_responder->requestsFor(kSave).first();
+    QCOMPARE(request.field(QStringLiteral("idRace")), QStringLiteral("9"));
+    QCOMPARE(request.field(QStringLiteral("tarifExtra")), QStringLiteral("12.50"));
+    QCOMPARE(request.field(QStringLiteral("soinsTempsExtra")), QStringLiteral("0.3333333333333333"));
+    QCOMPARE(model->text(Field::Race), QStringLiteral("Caniche nain"));
+}
+
+void TestAnimalModel::validation_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no name") << int(Field::NomAnimal) << "";
+    QTest::newRow("no price extra") << int(Field::TarifExtra) << "";
+    QTest::newRow("no minutes") << int(Field::MinutesExtra) << "";
+    QTest::newRow("no breed") << int(Field::Race) << "";
+    QTest::newRow("unknown breed") << int(Field::Race) << "Labrador";
+}
+
+void TestAnimalModel::validation()
+{
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    auto model = openExisting();
+    QSignalSpy shown(model.get(), &AnimalModel::validationShown);
+    model->editText(Field(field), text);
+    model->setModified();
+    model->saveAnimal();
+    QCOMPARE(shown.size(), 1);
+    const auto messages = shown.first().first().value<AnimalModel::Messages>();
+    QCOMPARE(messages.keys(), QList<Field>{Field(field)});
+    QCOMPARE(messages.value(Field(field)), QStringLiteral("champ obligatoire"));
+    QTest::qWait(50);
+    QCOMPARE(m_responder->requestsFor(kSave).size(), 0);
+}
+
+void TestAnimalModel::unchangedSaveCancels()
+{
+    auto model = openExisting();
+    QSignalSpy closed(model.get(), &AnimalModel::closeRequested);
+    model->saveAnimal();
+    QCOMPARE(closed.size(), 1);
+    QCOMPARE(closed.first().first().toString(), QStringLiteral("cancel"));
+    QTest::qWait(50);
+    QCOMPARE(m_responder->requestsFor(kSave).size(), 0);
+}
+
+void TestAnimalModel::saveAnswers_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("closedWith");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("success") << QByteArray("succes~42") << "saved" << "";
+    QTest::newRow("duplicate") << QByteArray("doublon") << "" << QString::fromUtf8("doublon de téléphone");
+    QTest::newRow("error") << QByteArray("erreur: base") << "" << "Erreur de sauvegardeerreur: base";
+}
+
+void TestAnimalModel::saveAnswers()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, closedWith);
+    QFETCH(QString, toast);
+    auto model = openExisting();
+    QSignalSpy closed(model.get(), &AnimalModel::closeRequested);
+    QSignalSpy toasts(model.get(), &AnimalModel::toastRequested);
+    model->editText(Field::NomAnimal, QStringLiteral("Filou II"));
+    m_responder->answer(kSave, CannedAnswer::text(answer));
+    model->saveAnimal();
+    QVERIFY(model->isLoading());
+    QTRY_VERIFY(!model->isLoading());
+    if (closedWith.isEmpty()) {
+        QCOMPARE(closed.size(), 0);
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.first().first().toString(), toast);
+        QVERIFY(model->isModified());
+        QCOMPARE(model->text(Field::NomAnimal), QStringLiteral("Filou II"));
+    } else {
+        QCOMPARE(closed.size(), 1);
+        QCOMPARE(closed.first().first().toString(), closedWith);
+        QCOMPARE(toasts.size(), 0);
+    }
+}
+
+void TestAnimalModel::doublePressSavesOnce()
+{
+    auto model = openExisting();
+    model->editText(Field::NomAnimal, QStringLiteral("Filou II"));
+    CannedAnswer slow = CannedAnswer::text("doublon");
+    slow.delayMs = 200;
+    m_responder->answer(kSave, slow);
+    model->saveAnimal();
+    model->saveAnimal();
+    QVERIFY(model->isSaving());
+    QTRY_VERIFY(!model->isSaving());
+    QTest::qWait(50);
+    QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
+    model->saveAnimal();
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 2);
+}
+
+void TestAnimalModel::timedOutSaveIsReportedAsUnknown()
+{
+    m_responder->useAsService(1);
+    auto model = openExisting();
+    QSignalSpy toasts(model.get(), &AnimalModel::toastRequested);
+    model->editText(Field::NomAnimal, QStringLiteral("Filou II"));
+    CannedAnswer never;
+    never.never = true;
+    m_responder->answer(kSave, never);
+    model->saveAnimal();
+    QTRY_VERIFY_WITH_TIMEOUT(!model->isLoading(), 10000);
+    QCOMPARE(toasts.size(), 1);
+    QCOMPARE(toasts.first().first().toString(), QString::fromUtf8(kSaveOutcomeUnknownText));
+    QVERIFY(!model->isSaving());
+}
+
+QTEST_GUILESS_MAIN(TestAnimalModel)
+#include "tst_animalModel.moc"

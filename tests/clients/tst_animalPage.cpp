@@ -1,0 +1,262 @@
+// The animal editor's page as the user meets it, against the scripted responder:
+// a new animal's screen, the breed field's commit on leaving it and its alert,
+// the reminder date that opens only with both boxes ticked, the two save buttons
+// pressed at once, and leaving with and without changes.
+#include "animalData.h"
+#include "scriptedResponder.h"
+#include "screenFixture.h"
+#include "screenshot.h"
+
+#include "clients/animalPage.h"
+#include "foundation/loadingOverlay.h"
+#include "foundation/suggestionField.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace AnimalData;
+using namespace ScreenFixture;
+using Field = AnimalModel::Field;
+using Flag = AnimalModel::Flag;
+
+namespace {
+
+const QString kSave = QStringLiteral("updateAnimal_V3.php");
+
+struct Opened
+{
+    AnimalPage *page = nullptr;
+    bool closed = false;
+    PageResult result;
+};
+
+} // namespace
+
+class TestAnimalPage : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void newAnimalScreen();
+    void leavingTheBreedFieldCommitsTheBreed();
+    void unknownBreedAlertsAndIsRefused();
+    void pickedSuggestionCommits();
+    void dateRappelOpensOnlyWithBothBoxes();
+    void bothSaveButtonsAtOnceSaveOnce();
+    void leaving_data();
+    void leaving();
+
+private:
+    Opened *open(const QString &idAnimal);
+    QAbstractButton *button(const char *name) const;
+    void waitForBreeds() const;
+
+    ScriptedResponder *m_responder = nullptr;
+    std::unique_ptr<Navigator> m_nav;
+    std::unique_ptr<Opened> m_opened;
+};
+
+void TestAnimalPage::init()
+{
+    m_responder = new ScriptedResponder(this);
+    QVERIFY(m_responder->start());
+    m_responder->useAsService();
+    m_responder->answer(QStringLiteral("getRace.php"), CannedAnswer::json(races()));
+    m_responder->answer(QStringLiteral("getAnimalById.php"), CannedAnswer::json(json({animal42()})));
+    m_nav.reset(showNavigator());
+}
+
+void TestAnimalPage::cleanup()
+{
+    m_nav.reset();
+    m_opened.reset();
+    delete m_responder;
+    m_responder = nullptr;
+}
+
+Opened *TestAnimalPage::open(const QString &idAnimal)
+{
+    m_opened = std::make_unique<Opened>();
+    Opened *opened = m_opened.get();
+    opened->page = new AnimalPage(idAnimal, QStringLiteral("12"), QStringLiteral("KEY"), groomerNames());
+    m_nav->push(opened->page, [opened](const PageResult &result) {
+        opened->closed = true;
+        opened->result = result;
+    });
+    (void)QTest::qWaitFor([opened] { return opened->page->model()->races().size() == 3; });
+    if (idAnimal != QLatin1String("0"))
+        (void)QTest::qWaitFor([opened] { return opened->page->model()->animal().has_value(); });
+    return opened;
+}
+
+QAbstractButton *TestAnimalPage::button(const char *name) const
+{
+    return m_opened->page->findChild<QAbstractButton *>(QString::fromLatin1(name));
+}
+
+void TestAnimalPage::newAnimalScreen()
+{
+    AnimalPage *page = open(QStringLiteral("0"))->page;
+    saveScreenshot(page->window(), QStringLiteral(VOSTREL_SCREENSHOT_DIR), QStringLiteral("animalPage-new.png"));
+    QCOMPARE(page->titleLabel()->text(), QStringLiteral("Nouvel animal              "));
+    QCOMPARE(page->fieldEdit(Field::MinutesExtra)->text(), QStringLiteral("0"));
+    QCOMPARE(page->fieldEdit(Field::TarifExtra)->text(), QStringLiteral("0.00"));
+    QCOMPARE(page->fieldEdit(Field::DateRappel)->text(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    QCOMPARE(page->fieldEdit(Field::TotalPrix)->text(), QString());
+    QVERIFY(!page->fieldEdit(Field::TotalPrix)->isEnabled());
+    QVERIFY(!page->fieldEdit(Field::TotalDuree)->isEnabled());
+    QVERIFY(page->fieldEdit(Field::TotalDuree)->font().italic());
+    QVERIFY(page->fieldEdit(Field::NomAnimal)->isEnabled());
+    QCOMPARE(page->findChild<QLabel *>(QStringLiteral("reminderBandText"))->text(),
+             QStringLiteral("  RAPPEL PROCHAIN RDV"));
+    QCOMPARE(page->checkBox(Flag::RappelAutorise)->text(), QString::fromUtf8("Rappel autorisé"));
+    QCOMPARE(page->checkBox(Flag::RappelAEnvoyer)->text(), QString::fromUtf8("Rappel à envoyer"));
+    QCOMPARE(page->checkBox(Flag::Inactif)->text(), QStringLiteral("Inactif"));
+    QCOMPARE(button("saveButton")->text(), QStringLiteral("enreg."));
+    QCOMPARE(button("saveIconButton")->toolTip(), QStringLiteral("ENREGISTRER"));
+    QCOMPARE(button("effacerButton")->text(), QStringLiteral("Effacer"));
+    QCOMPARE(button("toilPrefMenuButton")->toolTip(), QStringLiteral("Extraction"));
+    // No reminder due: the date is grey.
+    QCOMPARE(page->fieldEdit(Field::DateRappel)->palette().color(QPalette::Text), QColor(Qt::gray));
+    QVERIFY(!page->overlay()->isActive());
+}
+
+void TestAnimalPage::leavingTheBreedFieldCommitsTheBreed()
+{
+    AnimalPage *page = open(QStringLiteral("42"))->page;
+    QLineEdit *race = page->raceField()->lineEdit();
+    QCOMPARE(race->text(), QStringLiteral("Caniche"));
+    QCOMPARE(page->fieldEdit(Field::TotalPrix)->text(), QStringLiteral("64.00"));
+    QVERIFY(!page->model()->isModified());
+    race->setFocus();
+    race->selectAll();
+    QTest::keyClick(race, Qt::Key_Backspace);
+    QTest::keyClicks(race, QStringLiteral("nain"));
+    QVERIFY(page->raceField()->isSuggestionBoxShown());
+    page->fieldEdit(Field::NomAnimal)->setFocus();
+    QCOMPARE(race->text(), QStringLiteral("Caniche nain"));
+    QCOMPARE(page->fieldEdit(Field::TotalPrix)->text(), QStringLiteral("12.00"));
+    QCOMPARE(page->fieldEdit(Field::TotalDuree)->text(), QStringLiteral("60"));
+    QVERIFY(page->model()->isModified());
+    QCOMPARE(openDialog(page), nullptr);
+}
+
+void TestAnimalPage::unknownBreedAlertsAndIsRefused()
+{
+    AnimalPage *page = open(QStringLiteral("42"))->page;
+    QLineEdit *race = page->raceField()->lineEdit();
+    race->setFocus();
+    race->selectAll();
+    QTest::keyClicks(race, QStringLiteral("Labrador"));
+    page->fieldEdit(Field::NomAnimal)->setFocus();
+    OverlayDialog *alert = openDialog(page);
+    QVERIFY(alert);
+    QVERIFY(buttonTexts(alert).contains(QStringLiteral("fermer")));
+    QCOMPARE(race->text(), QStringLiteral("Labrador"));
+    QCOMPARE(page->fieldEdit(Field::TotalPrix)->text(), QStringLiteral("64.00"));
+    QVERIFY(clickButton(alert, QStringLiteral("fermer")));
+    QTRY_VERIFY(race->hasFocus());
+    QTest::mouseClick(button("saveButton"), Qt::LeftButton);
+    QCOMPARE(page->raceField()->errorText(), QStringLiteral("champ obligatoire"));
+    QTest::qWait(50);
+    QCOMPARE(m_responder->requestsFor(kSave).size(), 0);
+}
+
+void TestAnimalPage::pickedSuggestionCommits()
+{
+    AnimalPage *page = open(QStringLiteral("0"))->page;
+    QLineEdit *race = page->raceField()->lineEdit();
+    race->setFocus();
+    QTest::keyClicks(race, QStringLiteral("frise"));
+    QTRY_COMPARE(page->raceField()->suggestionTiles().size(), 1);
+    QTest::mouseClick(page->raceField()->suggestionTiles().first(), Qt::LeftButton);
+    QTRY_COMPARE(race->text(), QString::fromUtf8("Bichon Frisé"));
+    QCOMPARE(page->fieldEdit(Field::TotalPrix)->text(), QStringLiteral("5.00"));
+    QCOMPARE(page->fieldEdit(Field::TotalDuree)->text(), QStringLiteral("15"));
+}
+
+void TestAnimalPage::dateRappelOpensOnlyWithBothBoxes()
+{
+    AnimalPage *page = open(QStringLiteral("42"))->page;
+    QLineEdit *date = page->fieldEdit(Field::DateRappel);
+    QVERIFY(page->checkBox(Flag::RappelAutorise)->isChecked());
+    QVERIFY(!page->checkBox(Flag::RappelAEnvoyer)->isChecked());
+    QTest::mouseClick(date, Qt::LeftButton);
+    QTest::mouseClick(page->dateRappelIcon(), Qt::LeftButton);
+    QCOMPARE(openDialog(page), nullptr);
+    QVERIFY(!page->model()->isModified());
+
+    page->checkBox(Flag::RappelAEnvoyer)->click();
+    QVERIFY(page->model()->isModified());
+    QCOMPARE(date->palette().color(QPalette::Text), QColor(Qt::black));
+    QCOMPARE(date->text(), QStringLiteral("2025-06-01"));
+    QTest::mouseClick(date, Qt::LeftButton);
+    OverlayDialog *picker = openDialog(page);
+    QVERIFY(picker);
+    saveScreenshot(page->window(), QStringLiteral(VOSTREL_SCREENSHOT_DIR), QStringLiteral("animalPage-dateRappel.png"));
+    QVERIFY(clickButton(picker, QStringLiteral("OK")));
+    QCOMPARE(date->text(), QStringLiteral("2025-06-01"));
+    QTRY_COMPARE(openDialog(page), nullptr);
+}
+
+void TestAnimalPage::bothSaveButtonsAtOnceSaveOnce()
+{
+    Opened *opened = open(QStringLiteral("42"));
+    AnimalPage *page = opened->page;
+    QLineEdit *nom = page->fieldEdit(Field::NomAnimal);
+    nom->setFocus();
+    QTest::keyClicks(nom, QStringLiteral(" II"));
+    CannedAnswer slow = CannedAnswer::text("succes~42");
+    slow.delayMs = 200;
+    m_responder->answer(kSave, slow);
+    QTest::mouseClick(button("saveButton"), Qt::LeftButton);
+    QVERIFY(page->overlay()->isActive());
+    QTest::mouseClick(button("saveIconButton"), Qt::LeftButton);
+    QTRY_VERIFY(opened->closed);
+    QCOMPARE(opened->result, PageResult(QStringLiteral("saved")));
+    QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
+    QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("nomAnimal")), QStringLiteral("Filou II"));
+}
+
+void TestAnimalPage::leaving_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<PageResult>("result");
+    QTest::newRow("unchanged") << false << "" << PageResult();
+    QTest::newRow("changed, discarded") << true << "Ne pas enregistrer" << PageResult(QStringLiteral("cancel"));
+    QTest::newRow("changed, saved") << true << "ENREGISTRER" << PageResult(QStringLiteral("saved"));
+}
+
+void TestAnimalPage::leaving()
+{
+    QFETCH(bool, edit);
+    QFETCH(QString, answer);
+    QFETCH(PageResult, result);
+    Opened *opened = open(QStringLiteral("42"));
+    AnimalPage *page = opened->page;
+    if (edit)
+        page->checkBox(Flag::Inactif)->click();
+    m_responder->answer(kSave, CannedAnswer::text("succes~42"));
+    QTest::mouseClick(button("backButton"), Qt::LeftButton);
+    if (!answer.isEmpty()) {
+        OverlayDialog *question = openDialog(page);
+        QVERIFY(question);
+        QVERIFY(clickButton(question, answer));
+    }
+    QTRY_VERIFY(opened->closed);
+    QCOMPARE(opened->result, result);
+    QCOMPARE(m_responder->requestsFor(kSave).size(), answer == QLatin1String("ENREGISTRER") ? 1 : 0);
+}
+
+QTEST_MAIN(TestAnimalPage)
+#include "tst_animalPage.moc"
