@@ -4,6 +4,7 @@
 // page of a shown navigator, the result it closes with, and the toasts.
 
 #include "foundation/navigation.h"
+#include "screenFixture.h"
 
 #include <QApplication>
 #include <QString>
@@ -11,6 +12,8 @@
 
 #include <memory>
 #include <optional>
+
+using ScreenFixture::typeText;
 
 struct ClosedEditor
 {
@@ -24,13 +27,6 @@ inline void pushEditor(Navigator *nav, Page *page, ClosedEditor *closed)
         closed->closed = true;
         closed->result = result;
     });
-}
-
-// Types any text, accented letters included, as key events.
-inline void typeText(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 // Escape as the user presses it, in the active window's focused widget.
