@@ -2,13 +2,6 @@
 
 #include "foundation/utils.h"
 
-double recordNumber(const std::optional<QString> &text)
-{
-    if (!text)
-        return 0;
-    return readDecimal(*text).value_or(0);
-}
-
 namespace {
 
 std::optional<QString> extraOf(const std::optional<RaceInfo> &race, RecordText RaceInfo::*field)

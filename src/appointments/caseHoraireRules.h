@@ -29,6 +29,3 @@ QString appointmentMinutes(const SoinsInfo &soins, const std::optional<RaceInfo>
 // |TVQ|); otherwise the price with taxes, price x (1 + TPS + TVQ). Two decimals.
 // Nothing when the price or a rate is not a number.
 std::optional<QString> amountBesidePrice(const QString &prix, const QString &tauxTPS, const QString &tauxTVQ);
-
-// A number of a record: 0 when absent or unreadable.
-double recordNumber(const std::optional<QString> &text);

@@ -1,6 +1,5 @@
 #include "clients/animalModel.h"
 
-#include "appointments/caseHoraireRules.h"
 #include "foundation/serviceClient.h"
 #include "foundation/utils.h"
 

@@ -186,6 +186,13 @@ std::optional<double> readDecimalPointOnly(QStringView text)
     return readNumber(text, false);
 }
 
+double recordNumber(const std::optional<QString> &text)
+{
+    if (!text)
+        return 0;
+    return readDecimal(*text).value_or(0);
+}
+
 QString roundedText(double value, int decimals)
 {
     decimals = std::clamp(decimals, 0, 100);

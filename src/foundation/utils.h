@@ -38,6 +38,8 @@ public:
 std::optional<double> readDecimal(QStringView text);
 // Decimal reading with a point only: a comma makes the text no number.
 std::optional<double> readDecimalPointOnly(QStringView text);
+// A number of a service record (point or comma): 0 when absent or unreadable.
+double recordNumber(const std::optional<QString> &text);
 // Rounded text with `decimals` digits after the point. A result whose digits are
 // all zero carries no "-". Not-finite values give the zero text.
 QString roundedText(double value, int decimals);
