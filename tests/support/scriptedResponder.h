@@ -13,13 +13,15 @@ struct RecordedRequest
 {
     QByteArray method;
     QString script;          // the path without its leading "/"
-    QByteArray target;       // the request line's target as sent, query included
     QByteArray rawBody;
     FormFields fields;       // decoded as a web service reads a form
+    QByteArray rawQuery;     // what follows "?" in the path, as sent
+    FormFields query;        // the query decoded as a web service reads it
     QHash<QByteArray, QByteArray> headers; // names in lower case
 
     QString field(const QString &name) const { return formValue(fields, name).value_or(QString()); }
     QStringList fieldNames() const;
+    QString queryField(const QString &name) const { return formValue(query, name).value_or(QString()); }
 };
 
 // The exact answer to give.
