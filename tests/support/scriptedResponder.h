@@ -13,6 +13,7 @@ struct RecordedRequest
 {
     QByteArray method;
     QString script;          // the path without its leading "/"
+    QByteArray target;       // the request line's target as sent, query included
     QByteArray rawBody;
     FormFields fields;       // decoded as a web service reads a form
     QByteArray rawQuery;     // what follows "?" in the path, as sent
