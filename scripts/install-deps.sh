@@ -9,6 +9,7 @@ PKGS=(
   libcurl4-openssl-dev openssl ca-certificates python3 python3-aiosmtpd
   fonts-roboto fonts-materialdesignicons-webfont
   clang libclang-rt-14-dev
+  g++-mingw-w64-x86-64-posix wine64
   xauth
 )
 missing=()

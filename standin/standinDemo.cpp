@@ -383,6 +383,7 @@ public:
         writeExpenses();
         writeTemplates();
         writeInvoices();
+        writeStoredQueries();
         m_writer.exec(QStringLiteral("UPDATE account SET idToiletteurSession = ? WHERE id = ?"),
                       {QString::number(m_groomerIds[0]), m_account});
         if (!m_writer.error().isEmpty()) {
@@ -1354,6 +1355,48 @@ private:
                                  month < DemoSalon::kUnpaidInvoices ? QStringLiteral("0") : QStringLiteral("1")},
                             });
         }
+    }
+
+    void writeStoredQueries()
+    {
+        // The export screen's stored queries. "@account" is the account's id and
+        // "@param1" to "@param6" the request's values, all bound by getStatsCustom.php.
+        m_writer.insert(
+            QStringLiteral("requete"),
+            {
+                {QStringLiteral("titreRequete"), text(DemoSalon::kStoredQueryServices)},
+                {QStringLiteral("descRequete"), text("Nombre de rendez-vous et ventes par service")},
+                {QStringLiteral("requeteSql"),
+                 QStringLiteral("SELECT descSoins, COUNT(*), printf('%.2f', SUM(CAST(prixFinal AS REAL)))"
+                                " FROM caseHoraire WHERE accountId = @account AND typeCase = '1'"
+                                " AND COALESCE(idStatut, '') <> '99' AND dateJour BETWEEN @param2 AND @param3"
+                                " AND (@param1 = '1001' OR idToiletteur = @param1)"
+                                " GROUP BY descSoins ORDER BY descSoins")},
+                {QStringLiteral("colEntetes"), QStringLiteral("SERVICE;NOMBRE;VENTES")},
+                {QStringLiteral("param1"), QStringLiteral("toiletteur")},
+                {QStringLiteral("param2"), QStringLiteral("dateDebut")},
+                {QStringLiteral("param3"), QStringLiteral("dateFin")},
+                {QStringLiteral("param4"), QString()},
+                {QStringLiteral("param5"), QString()},
+                {QStringLiteral("param6"), QString()},
+            });
+        m_writer.insert(
+            QStringLiteral("requete"),
+            {
+                {QStringLiteral("titreRequete"), text(DemoSalon::kStoredQueryTown)},
+                {QStringLiteral("descRequete"), text("Les clients dont l'adresse nomme une ville")},
+                {QStringLiteral("requeteSql"),
+                 QStringLiteral("SELECT nomClient, prenomClient, adresseDep FROM client"
+                                " WHERE accountId = @account AND adresseDep LIKE '%' || @param4 || '%'"
+                                " ORDER BY nomClient, prenomClient")},
+                {QStringLiteral("colEntetes"), text("NOM;PRÉNOM;ADRESSE")},
+                {QStringLiteral("param1"), QString()},
+                {QStringLiteral("param2"), QString()},
+                {QStringLiteral("param3"), QString()},
+                {QStringLiteral("param4"), QStringLiteral("Ville")},
+                {QStringLiteral("param5"), QString()},
+                {QStringLiteral("param6"), QString()},
+            });
     }
 
     static constexpr const char *kSalonAddress = kDemoSalonAddress;

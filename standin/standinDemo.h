@@ -16,6 +16,10 @@ inline constexpr auto kAdminPassword = "velours2024";
 inline constexpr auto kIdKey = "pdv-idkey-5c1e";
 inline constexpr auto kToken = "pdv-token-93ab";
 inline constexpr int kUnpaidInvoices = 2;
+// The stored queries of the export screen: the sales by care service (groomer and
+// dates), the clients of a town (one free field, "Ville").
+inline constexpr auto kStoredQueryServices = "Ventes par service";
+inline constexpr auto kStoredQueryTown = "Clients d'une ville";
 // The salon is drawn from this seed, so a given day always gives the same salon.
 inline constexpr quint32 kRandomSeed = 20240915;
 // Days of appointments on each side of the seeding day.

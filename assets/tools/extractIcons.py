@@ -59,6 +59,11 @@ ICONS = {
     "car": ("car", False),
     "map-marker": ("map-marker", False),
     "information-outline": ("information-outline", False),
+    # The export screen.
+    "download": ("download", False),
+    "contacts": ("account-box", False),
+    # The drop-down of the editors' choice fields.
+    "menu-down": ("menu-down", False),
 }
 
 def main():

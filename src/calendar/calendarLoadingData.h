@@ -8,10 +8,7 @@
 #include "calendar/calendarLoadRange.h"
 
 #include <QList>
-#include <QPointer>
 #include <QString>
-
-class CalendarSection;
 
 // The entries one partial refresh put in place: what it took out of each list
 // and what it added. Kept while a full load runs, so that the load's later
@@ -51,5 +48,4 @@ struct CalendarLoadingData
     // The partial refreshes applied while the load runs.
     QList<CalendarRefreshPatch> patches;
 
-    QPointer<CalendarSection> section;
 };

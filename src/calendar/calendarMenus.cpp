@@ -2,9 +2,6 @@
 // choose and show them after a long press.
 #include "calendar/calendarMenus.h"
 
-#include "calendar/gridPopupMenu.h"
-#include "foundation/listDialog.h"
-#include "main_screen/mainCalendar.h"
 
 namespace {
 
@@ -166,108 +163,4 @@ std::optional<CalendarMenuKind> singleEntryMenuKind(const QString &typeCase)
     if (*code == -100)
         return CalendarMenuKind::OfferedSlot;
     return CalendarMenuKind::Unavailability;
-}
-
-// ---- The main screen's menus ---------------------------------------------
-
-GridPopupMenu *MainCalendar::openCalendarMenu() const
-{
-    return GridPopupMenu::openMenu(this);
-}
-
-void MainCalendar::showCalendarMenu(CalendarMenuKind kind)
-{
-    const CalendarMenuLayout &menu = calendarMenuLayout(kind);
-    QList<GridPopupMenuItem> items;
-    items.reserve(menu.items.size());
-    for (const CalendarMenuItemLayout &item : menu.items)
-        items.append({item.label, item.glyph ? glyphIcon(item.glyph, Qt::white, GridPopupMenu::kIconSize) : QIcon()});
-    // A rectangle of 1 by 1 at the last pointer-down.
-    const QRect anchor(*m_state.lastPointerPosition, QSize(1, 1));
-    const QPointer<MainCalendar> self(this);
-    GridPopupMenu::showMenu(
-        this, items, menu.background, menu.maxColumns, anchor,
-        [self, kind](const GridPopupMenuItem &item) {
-            if (!self)
-                return;
-            switch (kind) {
-            case CalendarMenuKind::Appointment:
-            case CalendarMenuKind::Reminder:
-            case CalendarMenuKind::OfferedSlot:
-                self->onClickMenuCaseHoraire(item);
-                break;
-            case CalendarMenuKind::Unavailability:
-                self->onClickMenuCaseNA(item);
-                break;
-            case CalendarMenuKind::Group:
-            case CalendarMenuKind::ClientGroup:
-                self->onClickMenuCaseHoraireGroup(item);
-                break;
-            case CalendarMenuKind::Cell:
-                self->onClickMenuCellule(item);
-                break;
-            }
-        },
-        [self] {
-            if (self)
-                self->onPopupMenuDismiss();
-        },
-        [self](bool shown) {
-            if (self)
-                self->stateChanged(shown);
-        });
-}
-
-void MainCalendar::onPopupMenuDismiss()
-{
-}
-
-void MainCalendar::stateChanged(bool)
-{
-}
-
-void MainCalendar::showMenuCaseHoraire(const CalendarCaseHoraire &entry)
-{
-    m_state.menuRecord = entry.caseHoraire ? std::optional<CaseHoraire>(*entry.caseHoraire) : std::nullopt;
-    if (!m_state.lastPointerPosition)
-        return;
-    // A record of no readable kind, or a money line, has no menu.
-    const std::optional<CalendarMenuKind> kind =
-        singleEntryMenuKind(m_state.menuRecord ? m_state.menuRecord->typeCase.value_or(QString()) : QString());
-    if (!kind)
-        return;
-    m_state.menuEntryId = entry.idCaseHoraire;
-    showCalendarMenu(*kind);
-}
-
-void MainCalendar::showMenuCaseHoraireGroup(const CalendarCaseHoraire &entry)
-{
-    showGroupMenu(entry, CalendarMenuKind::Group);
-}
-
-void MainCalendar::showMenuCaseHoraireGroupClient(const CalendarCaseHoraire &entry)
-{
-    showGroupMenu(entry, CalendarMenuKind::ClientGroup);
-}
-
-void MainCalendar::showGroupMenu(const CalendarCaseHoraire &entry, CalendarMenuKind kind)
-{
-    m_state.menuRecord = entry.caseHoraire ? std::optional<CaseHoraire>(*entry.caseHoraire) : std::nullopt;
-    if (!m_state.lastPointerPosition)
-        return;
-    const std::optional<int> code =
-        wholeNumber(m_state.menuRecord ? m_state.menuRecord->typeCase.value_or(QString()) : QString());
-    if (!code || *code < 1)
-        return;
-    m_state.menuEntryId = entry.idCaseHoraire;
-    showCalendarMenu(kind);
-}
-
-void MainCalendar::showMenuCellule(const QDateTime &dateTime, const QString &employeeId)
-{
-    m_state.cellEmployeeId = employeeId;
-    if (!m_state.lastPointerPosition)
-        return;
-    m_state.menuCellDate = dateTime;
-    showCalendarMenu(CalendarMenuKind::Cell);
 }

@@ -1,7 +1,11 @@
 // The calendar's navigation: which groomers get a column in all-groomers mode,
 // the previous and next periods, the jump to a date, the reload after a change of
 // view, the width of the screen's dialogs and the last pointer-down position.
-#include "main_screen/mainCalendar.h"
+#include "calendar/calendarNavigation.h"
+
+#include "calendar/calendarSection.h"
+#include "calendar/calendarView.h"
+#include "foundation/loadingOverlay.h"
 
 #include "calendar/calendarNavigationSteps.h"
 #include "foundation/dialogs.h"
@@ -31,7 +35,7 @@ void stepCalendar(MainCalendarState &state, int direction)
     CalendarController *control = state.calendarControl;
     if (!control)
         return;
-    if (state.selectedEmployee.name != QLatin1String(MainCalendar::kAllEmployeesName)) {
+    if (state.selectedEmployee.name != QLatin1String(kAllEmployeesName)) {
         // One groomer: the calendar moves by its own period; lastTappedDate stays.
         if (direction < 0)
             control->backward();
@@ -47,38 +51,38 @@ void stepCalendar(MainCalendarState &state, int direction)
 
 } // namespace
 
-void MainCalendar::_showMultiSelectToiletteur()
+void CalendarNavigation::_showMultiSelectToiletteur()
 {
     // The names shown, ticked in the order of the groomer list.
     QList<QString> ticked;
-    for (const MultiSelectDialogItem<QString> &item : m_state.employeeSelectItems) {
-        if (m_state.shownEmployees.contains(item.value))
+    for (const MultiSelectDialogItem<QString> &item : m_ctx.state().employeeSelectItems) {
+        if (m_ctx.state().shownEmployees.contains(item.value))
             ticked.append(item.value);
     }
-    const MultiSelectDialog<QString> dialog(m_state.employeeSelectItems, ticked,
+    const MultiSelectDialog<QString> dialog(m_ctx.state().employeeSelectItems, ticked,
                                             QStringLiteral("Toiletteurs à afficher"));
-    dialog.open(this, [this](const MultiSelectDialog<QString>::Result &result) {
+    dialog.open(m_ctx.host(), [this](const MultiSelectDialog<QString>::Result &result) {
         if (!result)
             return; // "CANCEL" changes nothing
-        m_state.shownEmployees = QSet<QString>(result->cbegin(), result->cend());
-        redraw();
-        onSelectToiletteuse(QString::fromLatin1(kAllEmployeesName));
+        m_ctx.state().shownEmployees = QSet<QString>(result->cbegin(), result->cend());
+        m_ctx.redraw();
+        m_ctx.onSelectToiletteuse(QString::fromLatin1(kAllEmployeesName));
     });
 }
 
-void MainCalendar::gotoPreviousCalendar()
+void CalendarNavigation::gotoPreviousCalendar()
 {
-    stepCalendar(m_state, -1);
+    stepCalendar(m_ctx.state(), -1);
 }
 
-void MainCalendar::gotoNextCalendar()
+void CalendarNavigation::gotoNextCalendar()
 {
-    stepCalendar(m_state, +1);
+    stepCalendar(m_ctx.state(), +1);
 }
 
-void MainCalendar::showJumpToDatePicker()
+void CalendarNavigation::showJumpToDatePicker()
 {
-    auto *dialog = new OverlayDialog(this);
+    auto *dialog = new OverlayDialog(m_ctx.host());
     dialog->setObjectName(QStringLiteral("jumpToDatePicker"));
     const QLocale french(QLocale::French, QLocale::Canada);
     const QDate today = std::clamp(Clock::today(), kFirstJumpDate, kLastJumpDate);
@@ -138,9 +142,9 @@ void MainCalendar::showJumpToDatePicker()
         if (!chosen->isValid() || *chosen < kFirstJumpDate || *chosen > kLastJumpDate)
             return;
         const QDateTime date(*chosen, QTime(0, 0));
-        m_state.lastTappedDate = date;
-        if (m_state.calendarControl)
-            m_state.calendarControl->setDisplayDate(date);
+        m_ctx.state().lastTappedDate = date;
+        if (m_ctx.state().calendarControl)
+            m_ctx.state().calendarControl->setDisplayDate(date);
         // No load follows.
     };
     dialog->addButton(QStringLiteral("Annuler"), kPickerPurple, {});
@@ -150,18 +154,66 @@ void MainCalendar::showJumpToDatePicker()
     dialog->open(calendar);
 }
 
-void MainCalendar::onCalendarViewChanged()
+void CalendarNavigation::onCalendarViewChanged()
 {
     // The passes use the ranges of the new view.
-    calendarReload();
+    m_ctx.calendarReload();
 }
 
-int MainCalendar::getDialogWidth() const
+// ---- The calendar section --------------------------------------------------------
+
+void CalendarNavigation::ensureCalendarSection()
 {
-    return std::clamp(window()->width() - 140, 0, 600);
+    if (m_section || !m_ctx.state().calendarControl || !m_ctx.calendarArea())
+        return;
+    auto *section = new CalendarSection(m_ctx, m_ctx.calendarArea());
+    m_section = section;
+    if (!m_ctx.calendarArea()->layout()) {
+        auto *layout = new QVBoxLayout(m_ctx.calendarArea());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    m_ctx.calendarArea()->layout()->addWidget(section);
+    // The loading overlay stays above the calendars.
+    if (m_ctx.calendarOverlay())
+        m_ctx.calendarOverlay()->raise();
+    m_ctx.afterEachRedraw(section, [section] { section->redrawSection(); });
+    section->redrawSection();
+    section->show();
 }
 
-void MainCalendar::onTapPosition(const QPoint &position)
+void CalendarNavigation::redrawCalendarSection()
 {
-    m_state.lastPointerPosition = position;
+    ensureCalendarSection();
+    if (CalendarSection *section = m_section.data()) {
+        section->entriesChanged();
+        section->redrawSection();
+    }
 }
+
+void CalendarNavigation::calendarEntriesChanged()
+{
+    ensureCalendarSection();
+    if (CalendarSection *section = m_section.data())
+        section->entriesChanged();
+}
+
+QWidget *CalendarNavigation::getCalendarView(int index)
+{
+    ensureCalendarSection();
+    CalendarSection *section = m_section.data();
+    return section ? section->column(index) : nullptr;
+}
+
+CalendarView *CalendarNavigation::singleCalendarView() const
+{
+    const CalendarSection *section = m_section.data();
+    return section ? section->singleView() : nullptr;
+}
+
+QList<CalendarView *> CalendarNavigation::columnCalendarViews() const
+{
+    const CalendarSection *section = m_section.data();
+    return section ? section->columnViews() : QList<CalendarView *>();
+}
+

@@ -1,10 +1,8 @@
 #include "calendar/calendarSection.h"
 
-#include "calendar/calendarLoadingData.h"
 #include "calendar/calendarView.h"
 #include "foundation/calendarCaseHoraire.h"
-#include "foundation/loadingOverlay.h"
-#include "main_screen/mainCalendar.h"
+#include "calendar/mainScreenContext.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,7 +24,7 @@ bool isShownList(const CalendarView *view, const QList<CalendarCaseHoraire> &lis
 
 } // namespace
 
-CalendarSection::CalendarSection(MainCalendar *screen, QWidget *parent)
+CalendarSection::CalendarSection(MainScreenContext &screen, QWidget *parent)
     : QWidget(parent)
     , m_screen(screen)
 {
@@ -35,10 +33,10 @@ CalendarSection::CalendarSection(MainCalendar *screen, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_single = new CalendarView(screen->state().calendarControl, this);
+    m_single = new CalendarView(screen.state().calendarControl, this);
     m_single->setObjectName(QStringLiteral("singleCalendar"));
     // A tap or a long press: the shown groomer's, whatever it is at that moment.
-    m_screen->connectCalendarGestures(m_single, [screen] { return screen->state().selectedEmployee.id; });
+    m_screen.connectCalendarGestures(m_single, [&screen] { return screen.state().selectedEmployee.id; });
     layout->addWidget(m_single);
 
     m_row = new QWidget(this);
@@ -68,7 +66,7 @@ QWidget *CalendarSection::column(int index)
 
 void CalendarSection::buildColumns()
 {
-    const MainCalendarState &state = m_screen->state();
+    const MainCalendarState &state = m_screen.state();
     const qsizetype groomers = std::min(state.calendarEntryListPerEmployee.size(),
                                         std::max<qsizetype>(0, state.employeeLists.ids.size() - 1));
     bool same = m_columns.size() == groomers;
@@ -99,7 +97,7 @@ void CalendarSection::buildColumns()
         column.view = new CalendarView(state.calendarControl, column.widget);
         column.view->setObjectName(QStringLiteral("columnCalendar"));
         const QString id = column.id;
-        m_screen->connectCalendarGestures(column.view, [id] { return id; });
+        m_screen.connectCalendarGestures(column.view, [id] { return id; });
         layout->addWidget(column.view, 1);
         m_rowLayout->addWidget(column.widget, 1);
         m_columns.append(column);
@@ -110,14 +108,14 @@ void CalendarSection::buildColumns()
 
 void CalendarSection::applyController(CalendarView *view)
 {
-    CalendarController *control = m_screen->state().calendarControl;
+    CalendarController *control = m_screen.state().calendarControl;
     if (control && view->controller() != control)
         view->setController(control);
 }
 
 void CalendarSection::applySources(bool force, bool reindex)
 {
-    const MainCalendarState &state = m_screen->state();
+    const MainCalendarState &state = m_screen.state();
     const auto sync = [force, reindex](CalendarView *view, const QList<CalendarCaseHoraire> &list, Indexed &indexed) {
         const Indexed now{list.size(), list.constData()};
         // The data sources refer to the lists themselves: a list that moved
@@ -141,7 +139,7 @@ void CalendarSection::entriesChanged()
 
 void CalendarSection::redrawSection()
 {
-    const MainCalendarState &state = m_screen->state();
+    const MainCalendarState &state = m_screen.state();
     CalendarController *control = state.calendarControl;
     // Every calendar opens on lastTappedDate.
     if (control && !control->displayDate().isValid())
@@ -154,7 +152,7 @@ void CalendarSection::redrawSection()
     const int startHour = int(std::floor(state.calendarStartHour));
     const int endHour = int(std::ceil(state.calendarEndHour));
     const int interval = state.calendarInterval;
-    m_allEmployees = state.selectedEmployee.name == QLatin1String(MainCalendar::kAllEmployeesName);
+    m_allEmployees = state.selectedEmployee.name == QLatin1String(kAllEmployeesName);
 
     const SettingsKey singleKey{f, state.cellHeight, startHour, endHour, interval};
     if (!(singleKey == m_singleKey)) {
@@ -178,62 +176,4 @@ void CalendarSection::redrawSection()
     }
     m_single->setVisible(!m_allEmployees);
     m_row->setVisible(m_allEmployees);
-}
-
-// ---- The screen's side --------------------------------------------------------
-
-void MainCalendar::ensureCalendarSection()
-{
-    CalendarLoadingData &load = calendarLoading();
-    if (load.section || !m_state.calendarControl || !calendarArea())
-        return;
-    auto *section = new CalendarSection(this, calendarArea());
-    load.section = section;
-    if (!calendarArea()->layout()) {
-        auto *layout = new QVBoxLayout(calendarArea());
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-    }
-    calendarArea()->layout()->addWidget(section);
-    // The loading overlay stays above the calendars.
-    if (calendarOverlay())
-        calendarOverlay()->raise();
-    connect(this, &MainCalendar::redrawn, section, &CalendarSection::redrawSection);
-    section->redrawSection();
-    section->show();
-}
-
-void MainCalendar::redrawCalendarSection()
-{
-    ensureCalendarSection();
-    if (CalendarSection *section = calendarLoading().section) {
-        section->entriesChanged();
-        section->redrawSection();
-    }
-}
-
-void MainCalendar::calendarEntriesChanged()
-{
-    ensureCalendarSection();
-    if (CalendarSection *section = calendarLoading().section)
-        section->entriesChanged();
-}
-
-QWidget *MainCalendar::getCalendarView(int index)
-{
-    ensureCalendarSection();
-    CalendarSection *section = calendarLoading().section;
-    return section ? section->column(index) : nullptr;
-}
-
-CalendarView *MainCalendar::singleCalendarView() const
-{
-    const CalendarSection *section = m_calendarLoading ? m_calendarLoading->section.data() : nullptr;
-    return section ? section->singleView() : nullptr;
-}
-
-QList<CalendarView *> MainCalendar::columnCalendarViews() const
-{
-    const CalendarSection *section = m_calendarLoading ? m_calendarLoading->section.data() : nullptr;
-    return section ? section->columnViews() : QList<CalendarView *>();
 }

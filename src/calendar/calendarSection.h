@@ -8,7 +8,7 @@
 #include <QWidget>
 
 class CalendarView;
-class MainCalendar;
+class MainScreenContext;
 class QHBoxLayout;
 class QLabel;
 
@@ -22,7 +22,7 @@ class CalendarSection : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CalendarSection(MainCalendar *screen, QWidget *parent = nullptr);
+    explicit CalendarSection(MainScreenContext &screen, QWidget *parent = nullptr);
 
     // Applies the screen's state: the mode, the columns, their settings and
     // entries. Cheap when nothing changed, so it may run at every redraw; a
@@ -73,7 +73,7 @@ private:
     // or when the list moved), and reads again the lists that changed.
     void applySources(bool force, bool reindex);
 
-    MainCalendar *m_screen;
+    MainScreenContext &m_screen;
     CalendarView *m_single = nullptr;
     QWidget *m_row = nullptr;
     QHBoxLayout *m_rowLayout = nullptr;

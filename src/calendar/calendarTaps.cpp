@@ -2,25 +2,16 @@
 #include "calendar/calendarTaps.h"
 
 #include "calendar/calendarEntries.h"
+#include "calendar/mainCalendarState.h"
 #include "calendar/calendarView.h"
 #include "foundation/dialogs.h"
 #include "foundation/utils.h"
-#include "main_screen/mainCalendar.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
 
 #include <QLocale>
 
 namespace {
-
-const QColor kDetailsBarBackground = QColor(0xFF757575);
-constexpr int kDetailsBarAnimationMs = 100;
-
-bool isStacked(const QString &typeCase)
-{
-    return typeCase == CalendarEntryKind::cancellationStack || typeCase == CalendarEntryKind::group
-        || typeCase == CalendarEntryKind::clientGroup;
-}
 
 // "HH:mm" of a record's date and decimal hours; "00:00" when they cannot be read.
 QString recordTime(const RecordText &date, const RecordText &hours)
@@ -88,212 +79,9 @@ bool CalendarTapDetails::isDayPlace() const
         && dateTime.time().hour() == 0 && dateTime.time().minute() == 0;
 }
 
-// ---- Wiring of a view ----------------------------------------------------
+// ---- Texts of the details bar and the toasts -----------------------------------------------------
 
-void MainCalendar::connectCalendarGestures(CalendarView *view, std::function<QString()> employeeId)
-{
-    if (!view)
-        return;
-    connect(view, &CalendarView::tapped, this, [this, view, employeeId](const CalendarHit &hit) {
-        const QString id = employeeId ? employeeId() : m_state.selectedEmployee.id;
-        m_state.cellEmployeeId = id;
-        onTapCalendar(CalendarTapDetails::fromHit(hit, view->dataSource()), id);
-    });
-    connect(view, &CalendarView::longPressed, this, [this, view, employeeId](const CalendarHit &hit) {
-        const QString id = employeeId ? employeeId() : m_state.selectedEmployee.id;
-        m_state.cellEmployeeId = id;
-        onLongPressCalendar(CalendarTapDetails::fromHit(hit, view->dataSource()), id);
-    });
-    connect(view, &CalendarView::pointerPressed, this,
-            [this](const QPoint &, const QPoint &globalPosition) { onTapPosition(globalPosition); });
-}
-
-// ---- Taps ----------------------------------------------------------------
-
-CalendarViewType MainCalendar::shownView() const
-{
-    return m_state.calendarControl ? m_state.calendarControl->view() : m_state.currentView;
-}
-
-QString MainCalendar::weekdayToastText(const QDateTime &dateTime)
-{
-    const QLocale french(QStringLiteral("fr_CA"));
-    return french.dayName(dateTime.date().dayOfWeek(), QLocale::LongFormat) + QLatin1Char(' ')
-        + getTimePart(dateTime);
-}
-
-void MainCalendar::showWeekdayToast(const QDateTime &dateTime)
-{
-    // One toast at a time: the new one replaces any toast on screen.
-    textToastBottom(this, weekdayToastText(dateTime));
-}
-
-void MainCalendar::onTapCalendar(const CalendarTapDetails &tap, const QString &employeeId)
-{
-    m_state.cellEmployeeId = employeeId;
-    if (tap.entryHit && !tap.entries.isEmpty())
-        tapOnEntry(tap, tap.entries.first(), employeeId);
-    else
-        tapOnEmptyPlace(tap, employeeId);
-}
-
-void MainCalendar::tapOnEmptyPlace(const CalendarTapDetails &tap, const QString &employeeId)
-{
-    const QDateTime tapped = tap.dateTime;
-    if (!tapped.isValid())
-        return;
-    m_state.lastTappedDate = tapped;
-    showWeekdayToast(tapped);
-
-    if (m_state.mainSectionIndex != 4) {
-        const bool secondTap = !m_state.previousTap.isEmpty() && m_state.previousTap.date == tapped
-            && m_state.previousTapEmployeeId == employeeId;
-        if (secondTap) {
-            m_state.previousTap = {};
-            m_state.previousTapEmployeeId.clear();
-            if (shownView() == CalendarViewType::Month) {
-                // The day view of that day.
-                m_state.currentView = CalendarViewType::Day;
-                m_state.lastTappedDate = tapped;
-                if (m_state.calendarControl) {
-                    m_state.calendarControl->setView(CalendarViewType::Day);
-                    m_state.calendarControl->setDisplayDate(tapped);
-                    m_state.calendarControl->setSelectedDate(tapped);
-                }
-                redraw();
-                calendarReload();
-                return;
-            }
-            newAppointmentAt(tapped, employeeId);
-        } else {
-            m_state.previousTap = {tapped, QString(), QString()};
-            m_state.previousTapEmployeeId = employeeId;
-            const QDateTime now = Clock::now();
-            if (m_state.lastTappedDate < m_state.loadWindowStart) {
-                if (m_state.typeCompte && *m_state.typeCompte == QLatin1String("user")) {
-                    showSimpleAlert(this, QStringLiteral("Accès refusé"),
-                                    QStringLiteral("Vous n'avez pas les droits d'afficher les anciens RDV"),
-                                    QStringLiteral("fermer"));
-                } else if (!m_state.calendarLoadFlags.loading) {
-                    // The window moves back only when its load can start: a load
-                    // under way would drop this one and leave the days unloaded.
-                    m_state.loadWindowStart = m_state.lastTappedDate.addDays(-45);
-                    redraw();
-                    getData_fillCaseHoraire(getDatePart(m_state.loadWindowStart), m_state.selectedEmployee.id);
-                }
-            } else if (now.addDays(-45) < m_state.lastTappedDate) {
-                m_state.loadWindowStart = now.addDays(-45);
-            }
-        }
-    }
-
-    // The header of the week or day view switches between the two.
-    const CalendarViewType view = shownView();
-    if ((view == CalendarViewType::Week || view == CalendarViewType::Day) && tap.isDayPlace()) {
-        m_state.previousTap = {};
-        const CalendarViewType next = view == CalendarViewType::Week ? CalendarViewType::Day : CalendarViewType::Week;
-        m_state.currentView = next;
-        m_state.lastTappedDate = localWallClock(tapped.date(), QTime(12, 0));
-        if (m_state.calendarControl) {
-            m_state.calendarControl->setView(next);
-            m_state.calendarControl->setDisplayDate(m_state.lastTappedDate);
-        }
-        redraw();
-        calendarReload();
-    }
-}
-
-void MainCalendar::tapOnEntry(const CalendarTapDetails &tap, const CalendarCaseHoraire &entry,
-                              const QString &employeeId)
-{
-    m_state.pressedEntry = entry;
-    m_state.lastTappedDate = entry.from;
-    const QString &code = entry.typeCase;
-    const CaseHoraire record = entry.caseHoraire ? *entry.caseHoraire : CaseHoraire();
-
-    if (entry.idCaseHoraire == m_state.detailsEntry.idCaseHoraire && !isStacked(code)) {
-        // The second tap opens the entry's editor.
-        if (code == QLatin1String("1")) {
-            requestEditor(QStringLiteral("openCaseHorairePage"), entry.idCaseHoraire, entry.from, employeeId);
-        } else if (code == QLatin1String("-98")) {
-            CalendarEditorRequest request;
-            request.opener = QStringLiteral("openAnimalPage");
-            request.id = shownText(record.idAnimal);
-            request.idClient = shownText(record.idClient);
-            Q_EMIT editorRequested(request);
-        } else if (code == QLatin1String("-100")) {
-            requestEditor(QStringLiteral("openCaseHorairePage"), QStringLiteral("0"), entry.from, employeeId);
-        } else if (code.contains(QLatin1Char('-'))) {
-            requestEditor(QStringLiteral("openCaseNaPage"), entry.idCaseHoraire, entry.from, employeeId);
-        }
-        // A money line ("0") does nothing.
-        m_state.previousTap = {};
-        m_state.previousTapEmployeeId.clear();
-        m_state.detailsEntry = CalendarCaseHoraire::placeholder();
-        return;
-    }
-
-    m_state.previousTap = {tap.dateTime.isValid() ? tap.dateTime : entry.from, QStringLiteral("entry"),
-                           entry.idCaseHoraire};
-    m_state.previousTapEmployeeId = employeeId;
-    m_state.detailsEntry = entry;
-
-    if (isStacked(code)) {
-        // Every tap on a stack or a group lists its appointments.
-        m_state.pressedEntry = entry;
-        m_state.previousTap = {};
-        m_state.previousTapEmployeeId.clear();
-        dismissDetailsBar();
-        redraw();
-        fillListCaseHoraireDialog(entry.idCaseHoraire, getDatePart(entry.from),
-                                  code == CalendarEntryKind::cancellationStack ? kListDialogCancellations
-                                                                               : kListDialogGroup);
-        return;
-    }
-
-    if (Platform::isMobile() && !isTablet(this)) {
-        QString longText;
-        try {
-            longText = record.toStringLong();
-        } catch (const ConversionError &) {
-            longText = detailsBarLeftText(record);
-        }
-        textToastBottom(this, longText);
-        return;
-    }
-    showDetailsBar(this, detailsContent(record));
-}
-
-// ---- Long presses --------------------------------------------------------
-
-void MainCalendar::onLongPressCalendar(const CalendarTapDetails &tap, const QString &employeeId)
-{
-    m_state.cellEmployeeId = employeeId;
-    if (tap.dateTime.isValid())
-        m_state.lastTappedDate = tap.dateTime;
-    if (tap.entryHit && !tap.entries.isEmpty()) {
-        const CalendarCaseHoraire &entry = tap.entries.first();
-        m_state.pressedEntry = entry;
-        m_state.lastTappedDate = entry.from;
-        if (entry.typeCase == CalendarEntryKind::cancellationStack)
-            return;
-        if (entry.typeCase == CalendarEntryKind::clientGroup)
-            showMenuCaseHoraireGroupClient(entry);
-        else if (entry.typeCase == CalendarEntryKind::group)
-            showMenuCaseHoraireGroup(entry);
-        else
-            showMenuCaseHoraire(entry);
-        return;
-    }
-    if (!tap.dateTime.isValid() || tap.isDayPlace() || m_state.mainSectionIndex == 4)
-        return;
-    showWeekdayToast(tap.dateTime);
-    showMenuCellule(tap.dateTime, employeeId);
-}
-
-// ---- The details bar -----------------------------------------------------
-
-QString MainCalendar::detailsBarLeftText(const CaseHoraire &record)
+QString detailsBarLeftText(const CaseHoraire &record)
 {
     QString left;
     left += recordTime(record.dateJour, record.hreDebut) + QStringLiteral(" - ")
@@ -307,7 +95,7 @@ QString MainCalendar::detailsBarLeftText(const CaseHoraire &record)
     return left;
 }
 
-QString MainCalendar::detailsBarRightText(const CaseHoraire &record)
+QString detailsBarRightText(const CaseHoraire &record)
 {
     QString right;
     const QString client = shownText(record.noteClient).trimmed();
@@ -322,7 +110,7 @@ QString MainCalendar::detailsBarRightText(const CaseHoraire &record)
     return right.trimmed();
 }
 
-QList<NotificationText> MainCalendar::detailsContent(const CaseHoraire &record)
+QList<NotificationText> detailsContent(const CaseHoraire &record)
 {
     NotificationText left;
     left.text = detailsBarLeftText(record);
@@ -337,34 +125,24 @@ QList<NotificationText> MainCalendar::detailsContent(const CaseHoraire &record)
     return {left, right};
 }
 
-NotificationBar *MainCalendar::shownDetailsBar() const
+QString weekdayToastText(const QDateTime &dateTime)
 {
-    auto *bar = qobject_cast<NotificationBar *>(m_state.detailsBar.data());
-    return bar && !bar->isDismissed() ? bar : nullptr;
+    const QLocale french(QStringLiteral("fr_CA"));
+    return french.dayName(dateTime.date().dayOfWeek(), QLocale::LongFormat) + QLatin1Char(' ')
+        + getTimePart(dateTime);
 }
 
-void MainCalendar::showDetailsBar(QWidget *context, const QList<NotificationText> &content)
+CalendarEditorRequest calendarEditorRequest(const MainCalendarState &state, const QString &opener, const QString &id,
+                                            const QDateTime &dateTime, const QString &employeeId)
 {
-    dismissDetailsBar();
-    NotificationBarOptions options;
-    options.message = content;
-    options.background = kDetailsBarBackground;
-    options.showAnimationMs = kDetailsBarAnimationMs;
-    options.hideAnimationMs = kDetailsBarAnimationMs;
-    options.actionIcon = NotificationBar::cancelIcon(Qt::white, 24);
-    options.actionIconColor = Qt::white;
-    options.actionIconSize = 24;
-    options.actionToolTip = QStringLiteral("Terminer");
-    const QPointer<MainCalendar> self(this);
-    options.onAction = [self] {
-        if (self)
-            self->dismissDetailsBar();
-    };
-    m_state.detailsBar = NotificationBar::showBar(context ? context : this, options);
-}
-
-void MainCalendar::dismissDetailsBar()
-{
-    if (auto *bar = qobject_cast<NotificationBar *>(m_state.detailsBar.data()))
-        bar->dismiss();
+    CalendarEditorRequest request;
+    request.opener = opener;
+    request.id = id;
+    request.dateTime = dateTime;
+    request.employeeId = employeeId;
+    if (state.nextAppointmentClient) {
+        request.idClient = shownText(state.nextAppointmentClient->idClient);
+        request.nomAnimal = shownText(state.nextAppointmentClient->nomAnimal);
+    }
+    return request;
 }

@@ -5,6 +5,7 @@
 
 #include "calendar/calendarHit.h"
 #include "foundation/calendarCaseHoraire.h"
+#include "foundation/notificationBar.h"
 
 #include <QDateTime>
 #include <QList>
@@ -51,3 +52,17 @@ struct CalendarEditorRequest
     QString nomAnimal;   // the animal chosen for the next appointment
 };
 Q_DECLARE_METATYPE(CalendarEditorRequest)
+
+struct MainCalendarState;
+
+// The two texts of the details bar for a record; a missing field shows empty
+// and an unreadable time as "00:00". The left text is also the clipboard's.
+QString detailsBarLeftText(const CaseHoraire &record);
+QString detailsBarRightText(const CaseHoraire &record);
+QList<NotificationText> detailsContent(const CaseHoraire &record);
+// "mardi 14:30": the French weekday and the time of a date-time.
+QString weekdayToastText(const QDateTime &dateTime);
+// The request for an editor at a date-time for a groomer, with the client chosen
+// for the next appointment, if any.
+CalendarEditorRequest calendarEditorRequest(const MainCalendarState &state, const QString &opener, const QString &id,
+                                            const QDateTime &dateTime, const QString &employeeId);

@@ -1,7 +1,7 @@
 // The client picker: a search over the joined client-and-animal rows; the row
 // chosen becomes the client and animal of the next new appointment, shown in a
 // bar at the bottom of the main screen until it is cleared.
-#include "main_screen/mainCalendar.h"
+#include "calendar/clientPicker.h"
 
 #include "foundation/launchers.h"
 #include "foundation/listDialog.h"
@@ -42,18 +42,18 @@ QString animalLine(const AnimalClientInfo &row)
 
 // ---- Opening -------------------------------------------------------------
 
-void MainCalendar::openListClientPage(QWidget *context, const QString &title)
+void ClientPicker::openListClientPage(QWidget *context, const QString &title)
 {
     Q_UNUSED(title); // the picker has its own title
     closeClientPicker();
     // 1. An empty field and no rows (no request).
     fillClientDialog(QString());
 
-    auto *picker = new ListDialog(context ? context : this, kPickerTitle);
+    auto *picker = new ListDialog(context ? context : m_ctx.host(), kPickerTitle);
     picker->setObjectName(QStringLiteral("clientPicker"));
     picker->setMaximumCardWidth(kPickerMaxWidth);
     const QPointer<ListDialog> guard(picker);
-    const QPointer<MainCalendar> self(this);
+    const QPointer<ClientPicker> self(this);
 
     // The search row lives as long as the picker: typing never rebuilds it.
     auto *searchRow = new QWidget(picker->contentArea());
@@ -81,8 +81,8 @@ void MainCalendar::openListClientPage(QWidget *context, const QString &title)
     clear->setIcon(NotificationBar::cancelIcon(QColor(0, 0, 0, 138)));
     rowLayout->addWidget(field, 1);
     rowLayout->addWidget(clear);
-    m_state.clientPickerSearch = field;
-    m_state.clientPickerFocus = field;
+    m_ctx.state().clientPickerSearch = field;
+    m_ctx.state().clientPickerFocus = field;
 
     // Enter submits the field as it is; typing alone sends nothing.
     connect(field, &QLineEdit::returnPressed, picker, [self, guard, field] {
@@ -95,7 +95,7 @@ void MainCalendar::openListClientPage(QWidget *context, const QString &title)
     connect(clear, &QToolButton::clicked, picker, [self, guard, field] {
         if (!self || !guard)
             return;
-        clearListRows(self->m_state.clientPickerRows);
+        clearListRows(self->context().state().clientPickerRows);
         field->clear();
         guard->redraw();
         field->setFocus(Qt::OtherFocusReason);
@@ -105,15 +105,15 @@ void MainCalendar::openListClientPage(QWidget *context, const QString &title)
         if (!self)
             return;
         // Redraws this picker while it is open; nothing once it is closed.
-        self->m_state.clientPickerRedraw = [guard] {
+        self->context().state().clientPickerRedraw = [guard] {
             if (guard && guard->isOpen())
                 guard->redraw();
         };
         content->addWidget(searchRow);
         searchRow->show();
         clear->setVisible(!field->text().isEmpty());
-        const bool busy = self->m_state.calendarLoadFlags.overlay;
-        for (const QPointer<QWidget> &row : std::as_const(self->m_state.clientPickerRows)) {
+        const bool busy = self->context().state().calendarLoadFlags.overlay;
+        for (const QPointer<QWidget> &row : std::as_const(self->context().state().clientPickerRows)) {
             if (row) {
                 content->addWidget(row);
                 row->setVisible(!busy);
@@ -130,70 +130,72 @@ void MainCalendar::openListClientPage(QWidget *context, const QString &title)
     // 2. "fermer", as wide as this screen's dialogs, also clears the busy flag.
     QPushButton *close = picker->addButton(QStringLiteral("fermer"), kListPrimary, [self] {
         if (self)
-            self->clearOverlayAndRedraw();
+            self->context().setCalendarOverlay(false);
     });
     // The dialog buttons' style sheet sets their least width (inside their 12-pixel
     // side paddings), which a plain minimum width would not override.
     close->setStyleSheet(close->styleSheet()
-                         + QStringLiteral("QPushButton { min-width: %1px; }").arg(std::max(0, getDialogWidth() - 24)));
+                         + QStringLiteral("QPushButton { min-width: %1px; }").arg(std::max(0, m_ctx.getDialogWidth() - 24)));
     m_clientPicker = picker;
     picker->openWithContent(field);
 }
 
-ListDialog *MainCalendar::clientPicker() const
+ListDialog *ClientPicker::clientPicker() const
 {
     return m_clientPicker && m_clientPicker->isOpen() ? m_clientPicker.data() : nullptr;
 }
 
-void MainCalendar::closeClientPicker()
+void ClientPicker::closeClientPicker()
 {
     if (m_clientPicker && m_clientPicker->isOpen())
         m_clientPicker->closeThen({});
     m_clientPicker = nullptr;
-    m_state.clientPickerRedraw = nullptr;
+    m_ctx.state().clientPickerRedraw = nullptr;
 }
 
 // ---- Searching -----------------------------------------------------------
 
-void MainCalendar::fillClientDialog(const QString &search)
+void ClientPicker::fillClientDialog(const QString &search)
 {
     const auto redrawPicker = [this] {
-        if (m_state.clientPickerRedraw)
-            m_state.clientPickerRedraw();
+        if (m_ctx.state().clientPickerRedraw)
+            m_ctx.state().clientPickerRedraw();
     };
     if (search.isEmpty()) {
-        clearListRows(m_state.clientPickerRows);
+        clearListRows(m_ctx.state().clientPickerRows);
         redrawPicker();
         return;
     }
-    m_state.calendarLoadFlags.overlay = true;
+    m_ctx.state().calendarLoadFlags.overlay = true;
     redrawPicker();
     ServiceClient::instance().post(
         QStringLiteral("searchAnimalClient.php"),
-        {{QStringLiteral("license"), m_state.accountKey}, {QStringLiteral("search"), search}}, this,
+        {{QStringLiteral("license"), m_ctx.state().accountKey}, {QStringLiteral("search"), search}}, this,
         [this, redrawPicker](const ServiceAnswer &answer) {
             // A failed search keeps the rows of the previous one.
             if (const auto rows = recordListAnswer<AnimalClientInfo>(answer, StatusCheck::Require200)) {
-                clearListRows(m_state.clientPickerRows);
+                clearListRows(m_ctx.state().clientPickerRows);
                 for (const AnimalClientInfo &row : *rows)
-                    m_state.clientPickerRows.append(getListTileClientInfo(row));
+                    m_ctx.state().clientPickerRows.append(getListTileClientInfo(row));
             }
-            m_state.calendarLoadFlags.overlay = false;
             // The busy flag is the calendar's overlay flag: the calendar must not
             // stay under an overlay that a redraw showed meanwhile.
-            if (m_calendarOverlay && m_calendarOverlay->isActive())
-                redraw();
+            const LoadingOverlay *overlay = m_ctx.calendarOverlay();
+            if (overlay && overlay->isActive())
+                m_ctx.setCalendarOverlay(false);
+            else
+                m_ctx.state().calendarLoadFlags.overlay = false;
             redrawPicker(); // nothing when the picker was closed meanwhile
         });
 }
 
 // ---- A row ---------------------------------------------------------------
 
-QWidget *MainCalendar::getListTileClientInfo(const AnimalClientInfo &row)
+QWidget *ClientPicker::getListTileClientInfo(const AnimalClientInfo &row)
 {
-    auto *tile = new ListTile(this);
+    auto *tile = new ListTile(m_ctx.host());
     tile->hide(); // shown by the picker that lists it
-    const QPointer<MainCalendar> self(this);
+    const QPointer<ClientPicker> self(this);
 
     tile->addText(shownText(row.prenomClient) + QLatin1Char(' ') + shownText(row.nomClient),
                   ListTile::Role::Title, ListTile::Underline);
@@ -204,7 +206,7 @@ QWidget *MainCalendar::getListTileClientInfo(const AnimalClientInfo &row)
     phoneLine += phoneFormat(shownText(row.tel), QStringLiteral("-"));
     tile->addTitle(phoneLine);
 
-    const bool labels = getDialogWidth() > kNoteLabelsMinDialogWidth;
+    const bool labels = m_ctx.getDialogWidth() > kNoteLabelsMinDialogWidth;
     if (!shownText(row.noteClient).isEmpty())
         tile->addLabelledSubtitle(labels ? QStringLiteral("Client: ") : QString(), shownText(row.noteClient));
     if (!shownText(row.noteAnimal).isEmpty())
@@ -228,7 +230,7 @@ QWidget *MainCalendar::getListTileClientInfo(const AnimalClientInfo &row)
     return tile;
 }
 
-void MainCalendar::onClientPickerMenuItem(const AnimalClientInfo &row, const QString &key)
+void ClientPicker::onClientPickerMenuItem(const AnimalClientInfo &row, const QString &key)
 {
     const QString greeting = QStringLiteral("Bonjour") + QLatin1Char(' ') + shownText(row.prenomClient);
     if (key == QLatin1String("appeler")) {
@@ -238,7 +240,7 @@ void MainCalendar::onClientPickerMenuItem(const AnimalClientInfo &row, const QSt
     } else if (key == QLatin1String("courriel")) {
         mailtoMultiPlatform(QString(), greeting, shownText(row.courriel));
     } else if (key == QLatin1String("itineraire")) {
-        showDirection(shownText(row.adresseDep), m_state.mapApp);
+        showDirection(shownText(row.adresseDep), m_ctx.state().mapApp);
     } else if (key == QLatin1String("ficheClient") || key == QLatin1String("ficheAnimal")) {
         // The client and animal editors open here once they exist.
         closeClientPicker();
@@ -247,29 +249,29 @@ void MainCalendar::onClientPickerMenuItem(const AnimalClientInfo &row, const QSt
 
 // ---- Choosing ------------------------------------------------------------
 
-void MainCalendar::chooseClientPickerRow(const AnimalClientInfo &row)
+void ClientPicker::chooseClientPickerRow(const AnimalClientInfo &row)
 {
-    clearOverlayAndRedraw();
+    m_ctx.setCalendarOverlay(false);
     closeClientPicker();
-    m_state.nextAppointmentClient = row;
+    m_ctx.state().nextAppointmentClient = row;
     NotificationText name;
     name.text = shownText(row.prenomClient) + QLatin1Char(' ') + shownText(row.nomClient);
     NotificationText animal;
     animal.text = animalLine(row);
     animal.bold = true;
-    showBarAnimalClient(this, {name, animal});
+    showBarAnimalClient(m_ctx.host(), {name, animal});
 }
 
-void MainCalendar::showBarAnimalClient(QWidget *context, const QList<NotificationText> &content)
+void ClientPicker::showBarAnimalClient(QWidget *context, const QList<NotificationText> &content)
 {
-    NotificationBar::dismissBar(qobject_cast<NotificationBar *>(m_state.nextAppointmentClientBar.data()));
+    NotificationBar::dismissBar(qobject_cast<NotificationBar *>(m_ctx.state().nextAppointmentClientBar.data()));
     NotificationBarOptions options;
     options.message = content;
     options.orientation = Qt::Vertical;
     options.background = kChosenClientBar;
     options.actionIcon = NotificationBar::cancelIcon(Qt::white);
     options.actionToolTip = kClearToolTip;
-    const QPointer<MainCalendar> self(this);
+    const QPointer<ClientPicker> self(this);
     options.onAction = [self] {
         if (self)
             self->dismissBarAnimalClient();
@@ -279,11 +281,12 @@ void MainCalendar::showBarAnimalClient(QWidget *context, const QList<Notificatio
     options.durationMs = std::nullopt; // stays until it is dismissed
     // Swiping the bar away hides it and keeps the choice.
     options.swipeToDismiss = true;
-    m_state.nextAppointmentClientBar = NotificationBar::showBar(context ? context : this, std::move(options));
+    m_ctx.state().nextAppointmentClientBar = NotificationBar::showBar(context ? context : m_ctx.host(), std::move(options));
 }
 
-void MainCalendar::dismissBarAnimalClient()
+void ClientPicker::dismissBarAnimalClient()
 {
-    m_state.nextAppointmentClient = AnimalClientInfo::noClientChosen();
-    NotificationBar::dismissBar(qobject_cast<NotificationBar *>(m_state.nextAppointmentClientBar.data()));
+    m_ctx.state().nextAppointmentClient = AnimalClientInfo::noClientChosen();
+    NotificationBar::dismissBar(qobject_cast<NotificationBar *>(m_ctx.state().nextAppointmentClientBar.data()));
 }
+

@@ -1,7 +1,7 @@
 // The calendar's clipboard: one entry (an appointment, a group of appointments
 // starting together, or an unavailability slot) copied or cut from its menu, and
 // pasted by the web service at the long-pressed date, time and groomer.
-#include "main_screen/mainCalendar.h"
+#include "calendar/clipboard.h"
 
 #include "calendar/calendarMenus.h"
 #include "calendar/gridPopupMenu.h"
@@ -46,44 +46,44 @@ NotificationBar *asBar(const QPointer<QWidget> &widget)
 
 } // namespace
 
-NotificationBar *MainCalendar::clipboardBar() const
+NotificationBar *Clipboard::clipboardBar() const
 {
-    NotificationBar *bar = asBar(m_state.clipboardBar);
+    NotificationBar *bar = asBar(m_ctx.state().clipboardBar);
     return bar && !bar->isDismissed() ? bar : nullptr;
 }
 
-void MainCalendar::copyToClipboard(CalendarMenuKind menu, bool cut)
+void Clipboard::copyToClipboard(CalendarMenuKind menu, bool cut)
 {
-    if (!m_state.pressedEntry || !m_state.menuRecord)
+    if (!m_ctx.state().pressedEntry || !m_ctx.state().menuRecord)
         return;
     const bool group = menu == CalendarMenuKind::Group || menu == CalendarMenuKind::ClientGroup;
     // A new copy or cut replaces whatever the clipboard held; nothing is sent.
-    m_state.clipboardMode = cut ? kModeCut : group ? kModeCopyGroup : kModeCopy;
-    m_state.clipboardIds = m_state.pressedEntry->idCaseHoraire;
-    m_state.clipboardRecord = m_state.menuRecord;
+    m_ctx.state().clipboardMode = cut ? kModeCut : group ? kModeCopyGroup : kModeCopy;
+    m_ctx.state().clipboardIds = m_ctx.state().pressedEntry->idCaseHoraire;
+    m_ctx.state().clipboardRecord = m_ctx.state().menuRecord;
 
     // The summary: an appointment's five lines of the details bar, or the entry's
     // own calendar text for a group or a slot.
     NotificationText summary;
     summary.color = Qt::white;
     if (menu == CalendarMenuKind::Appointment) {
-        summary.text = detailsBarLeftText(*m_state.menuRecord);
+        summary.text = detailsBarLeftText(*m_ctx.state().menuRecord);
         summary.pixelSize = 13;
     } else {
-        summary.text = m_state.pressedEntry->eventName;
+        summary.text = m_ctx.state().pressedEntry->eventName;
         summary.pixelSize = group ? 12 : 13;
     }
     NotificationText icon;
     icon.icon = glyphIcon(cut ? MenuGlyph::cut : MenuGlyph::copy, Qt::white, 24);
     icon.iconSize = QSize(24, 24);
-    redraw();
-    showBarCopierColler(this, {icon, summary});
+    m_ctx.redraw();
+    showBarCopierColler(m_ctx.host(), {icon, summary});
 }
 
-void MainCalendar::showBarCopierColler(QWidget *context, const QList<NotificationText> &content)
+void Clipboard::showBarCopierColler(QWidget *context, const QList<NotificationText> &content)
 {
-    NotificationBar::dismissBar(asBar(m_state.clipboardBar));
-    m_state.clipboardBar = nullptr;
+    NotificationBar::dismissBar(asBar(m_ctx.state().clipboardBar));
+    m_ctx.state().clipboardBar = nullptr;
 
     NotificationBarOptions options;
     options.message = content;
@@ -92,7 +92,7 @@ void MainCalendar::showBarCopierColler(QWidget *context, const QList<Notificatio
     options.actionIconColor = Qt::white;
     options.actionIconSize = 24;
     options.actionToolTip = QString::fromUtf8(kFinish);
-    const QPointer<MainCalendar> self(this);
+    const QPointer<Clipboard> self(this);
     options.onAction = [self] {
         if (self)
             self->dismissBarCopierColler();
@@ -100,42 +100,42 @@ void MainCalendar::showBarCopierColler(QWidget *context, const QList<Notificatio
     // No time limit: the bar stays until "Terminer", the paste of a cut or the
     // next copy or cut.
     options.durationMs.reset();
-    m_state.clipboardBar = NotificationBar::showBar(context, std::move(options));
+    m_ctx.state().clipboardBar = NotificationBar::showBar(context, std::move(options));
 }
 
-void MainCalendar::dismissBarCopierColler()
+void Clipboard::dismissBarCopierColler()
 {
-    NotificationBar::dismissBar(asBar(m_state.clipboardBar));
-    m_state.clipboardBar = nullptr;
+    NotificationBar::dismissBar(asBar(m_ctx.state().clipboardBar));
+    m_ctx.state().clipboardBar = nullptr;
     clearPressePapier();
 }
 
-void MainCalendar::clearPressePapier()
+void Clipboard::clearPressePapier()
 {
-    m_state.clipboardMode = kModeEmpty;
-    m_state.clipboardIds.clear();
-    m_state.clipboardRecord.reset();
-    redraw();
+    m_ctx.state().clipboardMode = kModeEmpty;
+    m_ctx.state().clipboardIds.clear();
+    m_ctx.state().clipboardRecord.reset();
+    m_ctx.redraw();
 }
 
-void MainCalendar::pasteClipboard(CalendarMenuKind menu)
+void Clipboard::pasteClipboard(CalendarMenuKind menu)
 {
-    if (m_state.clipboardIds.isEmpty()) {
+    if (m_ctx.state().clipboardIds.isEmpty()) {
         // The unavailability menu says nothing about an empty clipboard.
         if (menu != CalendarMenuKind::Unavailability)
-            textToast(this, QString::fromUtf8(kEmptyClipboard));
+            textToast(m_ctx.host(), QString::fromUtf8(kEmptyClipboard));
         return;
     }
     // The target: the long-pressed cell, or the start of the long-pressed entry.
-    const QString date = getDatePart(m_state.lastTappedDate);
-    const QString time = getTimePart(m_state.lastTappedDate);
-    const QString employee = m_state.cellEmployeeId;
+    const QString date = getDatePart(m_ctx.state().lastTappedDate);
+    const QString time = getTimePart(m_ctx.state().lastTappedDate);
+    const QString employee = m_ctx.state().cellEmployeeId;
     const std::optional<int> kind =
-        m_state.clipboardRecord ? wholeNumber(m_state.clipboardRecord->typeCase.value_or(QString())) : std::nullopt;
+        m_ctx.state().clipboardRecord ? wholeNumber(m_ctx.state().clipboardRecord->typeCase.value_or(QString())) : std::nullopt;
     if (kind == 1)
-        pasteCaseHoraire(m_state.clipboardIds, date, time, employee);
+        pasteCaseHoraire(m_ctx.state().clipboardIds, date, time, employee);
     else
-        pasteCaseNA(m_state.clipboardRecord ? m_state.clipboardRecord->idCaseHoraire.value_or(QString()) : QString(),
+        pasteCaseNA(m_ctx.state().clipboardRecord ? m_ctx.state().clipboardRecord->idCaseHoraire.value_or(QString()) : QString(),
                     date, time, employee);
 }
 
@@ -143,16 +143,16 @@ namespace {
 
 // The answer of a paste: reload the two days, then end a cut's clipboard if it
 // still holds what was pasted.
-void onPasteAnswer(MainCalendar *screen, const PasteRequest &request, const ServiceAnswer &answer)
+void onPasteAnswer(Clipboard *screen, const PasteRequest &request, const ServiceAnswer &answer)
 {
     const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
     if (!text)
         return; // no answer: nothing shown, the clipboard keeps its content
     if (!pasteAnswerSucceeded(*text)) {
-        textToast(screen, *text);
+        textToast(screen->context().host(), *text);
         return;
     }
-    MainCalendarState &state = screen->state();
+    MainCalendarState &state = screen->context().state();
     // The target day for the target column, and the source day for the source
     // groomer when day or groomer differ.
     const QString sourceDate =
@@ -160,17 +160,17 @@ void onPasteAnswer(MainCalendar *screen, const PasteRequest &request, const Serv
     const QString sourceEmployee = request.clipboardRecord
                                        ? request.clipboardRecord->idToiletteur.value_or(request.targetEmployeeId)
                                        : request.targetEmployeeId;
-    screen->smartRefreshCalendarByDateDistinct(QStringLiteral("0"), request.targetDate, sourceDate, sourceEmployee,
+    screen->context().smartRefreshCalendarByDateDistinct(QStringLiteral("0"), request.targetDate, sourceDate, sourceEmployee,
                                                request.targetEmployeeId);
     if (request.mode == kModeCut && state.clipboardMode == request.mode
         && state.clipboardIds == request.clipboardIds && state.clipboardRecord == request.clipboardRecord)
         screen->dismissBarCopierColler();
 }
 
-void postPaste(MainCalendar *screen, const QString &script, const QString &idsField, const QString &ids,
+void postPaste(Clipboard *screen, const QString &script, const QString &idsField, const QString &ids,
                const QString &date, const QString &time, const QString &idToiletteur)
 {
-    const MainCalendarState &state = screen->state();
+    const MainCalendarState &state = screen->context().state();
     double hours = 0;
     try {
         hours = strTimeFloatFormat(time);
@@ -183,7 +183,7 @@ void postPaste(MainCalendar *screen, const QString &script, const QString &idsFi
     request.clipboardRecord = state.clipboardRecord;
     request.targetDate = date;
     request.targetEmployeeId = idToiletteur;
-    const QPointer<MainCalendar> self(screen);
+    const QPointer<Clipboard> self(screen);
     ServiceClient::instance().post(script,
                                    {{QStringLiteral("license"), state.accountKey},
                                     {idsField, ids},
@@ -198,28 +198,29 @@ void postPaste(MainCalendar *screen, const QString &script, const QString &idsFi
 
 } // namespace
 
-void MainCalendar::pasteCaseHoraire(const QString &ids, const QString &date, const QString &time,
+void Clipboard::pasteCaseHoraire(const QString &ids, const QString &date, const QString &time,
                                     const QString &idToiletteur)
 {
     if (ids.trimmed().isEmpty()) {
-        textToast(this, QString::fromUtf8(kEmptyClipboard));
+        textToast(m_ctx.host(), QString::fromUtf8(kEmptyClipboard));
         return;
     }
     // A single id goes out followed by ";".
     const QString idsCaseHoraire = ids.contains(QLatin1Char(';')) ? ids : ids + QLatin1Char(';');
-    const char *script = m_state.clipboardMode == kModeCut ? kCutRdv : kCopyRdv;
+    const char *script = m_ctx.state().clipboardMode == kModeCut ? kCutRdv : kCopyRdv;
     postPaste(this, QString::fromLatin1(script), QStringLiteral("idsCaseHoraire"), idsCaseHoraire, date, time,
               idToiletteur);
 }
 
-void MainCalendar::pasteCaseNA(const QString &idCaseHoraire, const QString &date, const QString &time,
+void Clipboard::pasteCaseNA(const QString &idCaseHoraire, const QString &date, const QString &time,
                                const QString &idToiletteur)
 {
     if (idCaseHoraire.trimmed().isEmpty()) {
-        textToast(this, QString::fromUtf8(kEmptyClipboard));
+        textToast(m_ctx.host(), QString::fromUtf8(kEmptyClipboard));
         return;
     }
-    const char *script = m_state.clipboardMode == kModeCut ? kCutNa : kCopyNa;
+    const char *script = m_ctx.state().clipboardMode == kModeCut ? kCutNa : kCopyNa;
     postPaste(this, QString::fromLatin1(script), QStringLiteral("idCaseHoraire"), idCaseHoraire, date, time,
               idToiletteur);
 }
+

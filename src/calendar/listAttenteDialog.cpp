@@ -1,7 +1,7 @@
 // The waiting list in the list dialog: a tap on an entry books it at the chosen
 // place of the calendar; each entry has its contact items, its records and its
 // deletion from the list.
-#include "main_screen/mainCalendar.h"
+#include "calendar/listAttenteDialog.h"
 
 #include "foundation/dialogs.h"
 #include "foundation/launchers.h"
@@ -26,34 +26,33 @@ QWidget *blankRow(QWidget *parent)
 
 } // namespace
 
-void MainCalendar::fillListAttenteDialog(const QDateTime &slotDateTime)
+void ListAttenteDialog::fillListAttenteDialog(const QDateTime &slotDateTime)
 {
-    m_state.calendarLoadFlags.overlay = true;
-    redraw();
+    m_ctx.setCalendarOverlay(true);
     ServiceClient::instance().post(
         QStringLiteral("searchAttente.php"),
-        {{QStringLiteral("license"), _globalLicenceKey}, {QStringLiteral("search"), QString()}}, this,
+        {{QStringLiteral("license"), m_ctx.globalLicenceKey()}, {QStringLiteral("search"), QString()}}, this,
         [this, slotDateTime](const ServiceAnswer &answer) {
             const std::optional<QList<AttenteInfo>> records =
                 recordListAnswer<AttenteInfo>(answer, StatusCheck::Require200);
             if (!records) {
-                clearOverlayAndRedraw();
+                m_ctx.setCalendarOverlay(false);
                 return;
             }
-            clearListRows(m_state.listDialogRows);
+            QList<QPointer<QWidget>> rows;
             for (int i = 0; i < records->size(); ++i)
-                m_state.listDialogRows.append(getListTileAttenteInfo(records->at(i), i, slotDateTime));
-            clearOverlayAndRedraw();
-            openListCaseHorairePage(this, QStringLiteral("  Liste\nattente"), 0);
+                rows.append(getListTileAttenteInfo(records->at(i), i, slotDateTime));
+            m_ctx.setCalendarOverlay(false);
+            m_ctx.showListDialog(QStringLiteral("  Liste\nattente"), rows);
         });
 }
 
-QWidget *MainCalendar::getListTileAttenteInfo(const AttenteInfo &record, int index, const QDateTime &slotDateTime)
+QWidget *ListAttenteDialog::getListTileAttenteInfo(const AttenteInfo &record, int index, const QDateTime &slotDateTime)
 {
-    auto *tile = new ListTile(this);
+    auto *tile = new ListTile(m_ctx.host());
     tile->hide(); // shown by the dialog that lists it
     tile->setProperty("rowIndex", index);
-    const QPointer<MainCalendar> self(this);
+    const QPointer<ListAttenteDialog> self(this);
 
     const QStringList title{
         QStringLiteral("#") + QString::number(index + 1),
@@ -91,46 +90,38 @@ QWidget *MainCalendar::getListTileAttenteInfo(const AttenteInfo &record, int ind
     return tile;
 }
 
-void MainCalendar::onListAttenteMenuItem(const AttenteInfo &record, int index, const QString &key)
+void ListAttenteDialog::onListAttenteMenuItem(const AttenteInfo &record, int index, const QString &key)
 {
     const ClientContact contact{shownText(record.prenomClient), shownText(record.tel), shownText(record.telCell),
                                 shownText(record.courriel), shownText(record.adresse)};
-    if (openClientContact(key, contact, m_state.mapApp))
+    if (openClientContact(key, contact, m_ctx.state().mapApp))
         return;
     if (key == QLatin1String("ficheClient") || key == QLatin1String("ficheAnimal")) {
         // The client and animal editors open here once they exist.
-        closeListDialog();
+        m_ctx.closeListDialog();
     } else if (key == QLatin1String("delete")) {
-        const QPointer<MainCalendar> self(this);
+        const QPointer<ListAttenteDialog> self(this);
         const QString idAttente = shownText(record.idAttente);
-        showDoubleActionDialog(this, QStringLiteral("Supprimer ce client de la liste d'attente"), QString(),
+        showDoubleActionDialog(m_ctx.host(), QStringLiteral("Supprimer ce client de la liste d'attente"), QString(),
                                kDialogBlue, QString(), QStringLiteral("annuler"), {}, QStringLiteral("SUPPRIMER"),
                                [self, idAttente, index] {
                                    if (!self)
                                        return;
                                    // The deletion runs in the background; its row is blanked at once
                                    // and the other rows keep their numbers.
-                                   self->deleteAttente(idAttente, self->_globalLicenceKey);
-                                   QList<QPointer<QWidget>> &rows = self->m_state.listDialogRows;
-                                   if (index >= 0 && index < rows.size()) {
-                                       if (QWidget *old = rows.at(index)) {
-                                           old->hide();
-                                           old->deleteLater();
-                                       }
-                                       rows[index] = blankRow(self);
-                                   }
-                                   if (self->m_state.listDialogRedraw)
-                                       self->m_state.listDialogRedraw();
+                                   self->context().deleteAttente(idAttente, self->context().globalLicenceKey());
+                                   self->context().replaceListDialogRow(index, blankRow(self->context().host()));
                                });
     }
 }
 
-void MainCalendar::onListAttenteTapped(const AttenteInfo &record, const QDateTime &slotDateTime)
+void ListAttenteDialog::onListAttenteTapped(const AttenteInfo &record, const QDateTime &slotDateTime)
 {
     Q_UNUSED(record);
     Q_UNUSED(slotDateTime);
-    clearOverlayAndRedraw();
-    closeListDialog();
+    m_ctx.setCalendarOverlay(false);
+    m_ctx.closeListDialog();
     // The appointment editor opens here, for a new appointment at the slot for
     // cellEmployeeId made from this waiting-list entry, once it exists.
 }
+

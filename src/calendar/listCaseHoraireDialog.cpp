@@ -2,7 +2,7 @@
 // together, or the cancellations of a day), one row each with its own status
 // and contact menus; and the list dialog that shows them, which the waiting list
 // shares.
-#include "main_screen/mainCalendar.h"
+#include "calendar/listCaseHoraireDialog.h"
 
 #include "calendar/smsRules.h"
 #include "foundation/dialogs.h"
@@ -97,13 +97,12 @@ QList<ListMenuItem> caseHoraireContactItems(const CaseHoraire &record)
 
 // ---- Loading -------------------------------------------------------------
 
-void MainCalendar::fillListCaseHoraireDialog(const QString &ids, const QString &date, int listDialogMode)
+void ListCaseHoraireDialog::fillListCaseHoraireDialog(const QString &ids, const QString &date, int listDialogMode)
 {
-    m_state.calendarLoadFlags.overlay = true;
-    redraw();
+    m_ctx.setCalendarOverlay(true);
     ServiceClient::instance().post(
         QStringLiteral("getCaseHoraireByIds.php"),
-        {{QStringLiteral("license"), _globalLicenceKey}, {QStringLiteral("ids"), ids}}, this,
+        {{QStringLiteral("license"), m_ctx.globalLicenceKey()}, {QStringLiteral("ids"), ids}}, this,
         [this, date, listDialogMode](const ServiceAnswer &answer) {
             const std::optional<QList<CaseHoraire>> records =
                 recordListAnswer<CaseHoraire>(answer, StatusCheck::Require200);
@@ -112,35 +111,35 @@ void MainCalendar::fillListCaseHoraireDialog(const QString &ids, const QString &
                 clearOverlayAndRedraw();
                 return;
             }
-            clearListRows(m_state.listDialogRows);
+            clearListRows(m_ctx.state().listDialogRows);
             for (int i = 0; i < records->size(); ++i)
-                m_state.listDialogRows.append(getListTileCaseHoraire(records->at(i), i, listDialogMode));
+                m_ctx.state().listDialogRows.append(getListTileCaseHoraire(records->at(i), i, listDialogMode));
             clearOverlayAndRedraw();
             const QString word = listDialogMode == kListDialogCancellations ? QStringLiteral("Annulation")
                                                                             : QStringLiteral("RDV");
-            openListCaseHorairePage(this, word + QLatin1Char('\n') + date, listDialogMode);
+            openListCaseHorairePage(m_ctx.host(), word + QLatin1Char('\n') + date, listDialogMode);
         });
 }
 
 // ---- The list dialog -----------------------------------------------------
 
-void MainCalendar::openListCaseHorairePage(QWidget *context, const QString &title, int mode)
+void ListCaseHoraireDialog::openListCaseHorairePage(QWidget *context, const QString &title, int mode)
 {
     Q_UNUSED(mode);
     closeListDialog();
-    auto *dialog = new ListDialog(context ? context : this, title);
+    auto *dialog = new ListDialog(context ? context : m_ctx.host(), title);
     const QPointer<ListDialog> guard(dialog);
-    const QPointer<MainCalendar> self(this);
+    const QPointer<ListCaseHoraireDialog> self(this);
     dialog->setContentBuilder([self, guard](QVBoxLayout *content) {
         if (!self)
             return;
         // The rows call this after they change: it redraws this dialog while it is
         // open, and does nothing once it is closed.
-        self->m_state.listDialogRedraw = [guard] {
+        self->context().state().listDialogRedraw = [guard] {
             if (guard && guard->isOpen())
                 guard->redraw();
         };
-        for (const QPointer<QWidget> &row : std::as_const(self->m_state.listDialogRows)) {
+        for (const QPointer<QWidget> &row : std::as_const(self->context().state().listDialogRows)) {
             if (row) {
                 content->addWidget(row);
                 row->show();
@@ -156,33 +155,53 @@ void MainCalendar::openListCaseHorairePage(QWidget *context, const QString &titl
     dialog->openWithContent();
 }
 
-ListDialog *MainCalendar::listDialog() const
+ListDialog *ListCaseHoraireDialog::listDialog() const
 {
     return m_listDialog && m_listDialog->isOpen() ? m_listDialog.data() : nullptr;
 }
 
-void MainCalendar::closeListDialog()
+void ListCaseHoraireDialog::closeListDialog()
 {
     if (m_listDialog && m_listDialog->isOpen())
         m_listDialog->closeThen({});
     m_listDialog = nullptr;
-    m_state.listDialogRedraw = nullptr;
+    m_ctx.state().listDialogRedraw = nullptr;
 }
 
-void MainCalendar::clearOverlayAndRedraw()
+void ListCaseHoraireDialog::clearOverlayAndRedraw()
 {
-    m_state.calendarLoadFlags.overlay = false;
-    redraw();
+    m_ctx.setCalendarOverlay(false);
+}
+
+void ListCaseHoraireDialog::showListDialog(const QString &title, const QList<QPointer<QWidget>> &rows)
+{
+    clearListRows(m_ctx.state().listDialogRows);
+    m_ctx.state().listDialogRows = rows;
+    openListCaseHorairePage(m_ctx.host(), title, 0);
+}
+
+void ListCaseHoraireDialog::replaceListDialogRow(int index, QWidget *row)
+{
+    QList<QPointer<QWidget>> &rows = m_ctx.state().listDialogRows;
+    if (index >= 0 && index < rows.size()) {
+        if (QWidget *old = rows.at(index)) {
+            old->hide();
+            old->deleteLater();
+        }
+        rows[index] = row;
+    }
+    if (m_ctx.state().listDialogRedraw)
+        m_ctx.state().listDialogRedraw();
 }
 
 // ---- A row ---------------------------------------------------------------
 
-QWidget *MainCalendar::getListTileCaseHoraire(const CaseHoraire &record, int index, int listDialogMode)
+QWidget *ListCaseHoraireDialog::getListTileCaseHoraire(const CaseHoraire &record, int index, int listDialogMode)
 {
-    auto *tile = new ListTile(this);
+    auto *tile = new ListTile(m_ctx.host());
     tile->hide(); // shown by the dialog that lists it
     tile->setProperty("rowIndex", index);
-    const QPointer<MainCalendar> self(this);
+    const QPointer<ListCaseHoraireDialog> self(this);
 
     auto *avatar = new ListAvatar(statusColour(record.couleur), firstCharacter(shownText(record.codeSoins)), tile);
     avatar->setToolTip(QString::fromUtf8(kShowMenuToolTip));
@@ -221,15 +240,15 @@ QWidget *MainCalendar::getListTileCaseHoraire(const CaseHoraire &record, int ind
 
 // ---- Status menu ---------------------------------------------------------
 
-void MainCalendar::onListCaseHoraireStatusItem(const CaseHoraire &record, int index, int listDialogMode,
+void ListCaseHoraireDialog::onListCaseHoraireStatusItem(const CaseHoraire &record, int index, int listDialogMode,
                                                const QString &key)
 {
     const QString code = statusCodeOfKey(key);
     if (code.isEmpty())
         return;
     if (code == AppointmentStatus::cancelled) {
-        const QPointer<MainCalendar> self(this);
-        showConfirmDialog(this, QStringLiteral("Suppression du RDV"),
+        const QPointer<ListCaseHoraireDialog> self(this);
+        showConfirmDialog(m_ctx.host(), QStringLiteral("Suppression du RDV"),
                           QStringLiteral("Êtes-vous sûr(e) de vouloir supprimer ce RDV?"), kDialogBlue,
                           QStringLiteral("non"), QStringLiteral("SUPPRIMER"),
                           [self, record, index, listDialogMode, code] {
@@ -241,28 +260,28 @@ void MainCalendar::onListCaseHoraireStatusItem(const CaseHoraire &record, int in
     setListCaseHoraireStatus(record, index, listDialogMode, code);
 }
 
-void MainCalendar::setListCaseHoraireStatus(CaseHoraire record, int index, int listDialogMode, const QString &code)
+void ListCaseHoraireDialog::setListCaseHoraireStatus(CaseHoraire record, int index, int listDialogMode, const QString &code)
 {
     // 1. The status, without waiting: its success reloads the entry's day.
-    updateStatutCaseHoraire(shownText(record.idCaseHoraire), code);
+    m_ctx.updateStatutCaseHoraire(shownText(record.idCaseHoraire), code);
 
     // 2. At once, the row takes the colour of its new status.
     const auto recolour = [this, &record, index, listDialogMode, code] {
-        if (const std::optional<StatutInfo> status = findInStatutInfoList(m_state.statuses, code)) {
+        if (const std::optional<StatutInfo> status = findInStatutInfoList(m_ctx.state().statuses, code)) {
             record.couleur = status->couleur;
             record.idStatut = status->idStatut;
         }
-        if (index >= 0 && index < m_state.listDialogRows.size()) {
-            if (QWidget *old = m_state.listDialogRows.at(index)) {
+        if (index >= 0 && index < m_ctx.state().listDialogRows.size()) {
+            if (QWidget *old = m_ctx.state().listDialogRows.at(index)) {
                 old->hide();
                 old->deleteLater();
             }
-            m_state.listDialogRows[index] = getListTileCaseHoraire(record, index, listDialogMode);
+            m_ctx.state().listDialogRows[index] = getListTileCaseHoraire(record, index, listDialogMode);
         }
     };
     const auto redrawDialog = [this] {
-        if (m_state.listDialogRedraw)
-            m_state.listDialogRedraw();
+        if (m_ctx.state().listDialogRedraw)
+            m_ctx.state().listDialogRedraw();
     };
 
     const bool confirmation = code == AppointmentStatus::smsConfirmationSent;
@@ -276,22 +295,22 @@ void MainCalendar::setListCaseHoraireStatus(CaseHoraire record, int index, int l
     // 3 and 4. The text that follows: the device's SMS link for an "autonome"
     // account, the web service for the others.
     const SmsItem item = confirmation ? SmsItem::Confirmation : SmsItem::SoinsTermines;
-    if (smsRoute(m_state.typeCompte, item) == SmsRoute::Device) {
+    if (smsRoute(m_ctx.state().typeCompte, item) == SmsRoute::Device) {
         std::optional<QString> message;
-        if (m_state.paramApp) {
+        if (m_ctx.state().paramApp) {
             const QString animal = shownText(record.nomAnimal);
-            message = confirmation ? smsTemplateFill(*m_state.paramApp, item, SmsRoute::Device, animal,
+            message = confirmation ? smsTemplateFill(*m_ctx.state().paramApp, item, SmsRoute::Device, animal,
                                                      record.dateJour, record.hreDebut)
-                                   : smsTemplateFill(*m_state.paramApp, item, SmsRoute::Device, animal);
+                                   : smsTemplateFill(*m_ctx.state().paramApp, item, SmsRoute::Device, animal);
         }
         if (message)
             smsIntent(shownText(record.telCell), *message);
         else
-            textToast(this, kMessageUnavailable);
+            textToast(m_ctx.host(), kMessageUnavailable);
     } else if (confirmation) {
-        sendSmsConfirmation(record);
+        m_ctx.sendSmsConfirmation(record);
     } else {
-        sendSmsSoinsTermines(record);
+        m_ctx.sendSmsSoinsTermines(record);
     }
     if (careFinished)
         redrawDialog();
@@ -299,24 +318,24 @@ void MainCalendar::setListCaseHoraireStatus(CaseHoraire record, int index, int l
 
 // ---- Contact menu --------------------------------------------------------
 
-void MainCalendar::onListCaseHoraireContactItem(const CaseHoraire &record, const QString &key)
+void ListCaseHoraireDialog::onListCaseHoraireContactItem(const CaseHoraire &record, const QString &key)
 {
     const ClientContact contact{shownText(record.prenomClient), shownText(record.tel), shownText(record.telCell),
                                 shownText(record.courriel), shownText(record.adresseDep)};
-    if (openClientContact(key, contact, m_state.mapApp))
+    if (openClientContact(key, contact, m_ctx.state().mapApp))
         return;
     if (key == QLatin1String("ficheClient") || key == QLatin1String("ficheAnimal")) {
         // The client and animal editors open here once they exist.
         closeListDialog();
     } else if (key == QLatin1String("recu")) {
         closeListDialog();
-        envoyerRecu(record);
+        m_ctx.envoyerRecu(record);
     }
 }
 
 // ---- Row tap -------------------------------------------------------------
 
-void MainCalendar::onListCaseHoraireTapped(const CaseHoraire &record)
+void ListCaseHoraireDialog::onListCaseHoraireTapped(const CaseHoraire &record)
 {
     Q_UNUSED(record);
     clearOverlayAndRedraw();
@@ -324,3 +343,4 @@ void MainCalendar::onListCaseHoraireTapped(const CaseHoraire &record)
     // The appointment editor opens here, on the row's appointment for its own
     // groomer at the start of the stacked entry, once it exists.
 }
+

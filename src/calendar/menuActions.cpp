@@ -5,9 +5,10 @@
 #include "calendar/gridPopupMenu.h"
 #include "calendar/smsRules.h"
 #include "foundation/dialogs.h"
+#include "foundation/listDialog.h"
 #include "foundation/launchers.h"
 #include "foundation/utils.h"
-#include "main_screen/mainCalendar.h"
+#include "calendar/menuActions.h"
 
 namespace {
 
@@ -21,52 +22,147 @@ QString dateTimeText(const QDateTime &dateTime)
 
 } // namespace
 
-// ---- Shared steps --------------------------------------------------------
+// ---- The menus of a long press ----------------------------------------
 
-void MainCalendar::requestEditor(const QString &opener, const QString &id, const QDateTime &dateTime,
-                                 const QString &employeeId)
+GridPopupMenu *MenuActions::openCalendarMenu() const
 {
-    CalendarEditorRequest request;
-    request.opener = opener;
-    request.id = id;
-    request.dateTime = dateTime;
-    request.employeeId = employeeId;
-    if (m_state.nextAppointmentClient) {
-        request.idClient = shownText(m_state.nextAppointmentClient->idClient);
-        request.nomAnimal = shownText(m_state.nextAppointmentClient->nomAnimal);
-    }
-    Q_EMIT editorRequested(request);
+    return GridPopupMenu::openMenu(m_ctx.host());
 }
 
-void MainCalendar::newAppointmentAt(const QDateTime &dateTime, const QString &employeeId)
+void MenuActions::showCalendarMenu(CalendarMenuKind kind)
+{
+    const CalendarMenuLayout &menu = calendarMenuLayout(kind);
+    QList<GridPopupMenuItem> items;
+    items.reserve(menu.items.size());
+    for (const CalendarMenuItemLayout &item : menu.items)
+        items.append({item.label, item.glyph ? glyphIcon(item.glyph, Qt::white, GridPopupMenu::kIconSize) : QIcon()});
+    // A rectangle of 1 by 1 at the last pointer-down.
+    const QRect anchor(*m_ctx.state().lastPointerPosition, QSize(1, 1));
+    const QPointer<MenuActions> self(this);
+    GridPopupMenu::showMenu(
+        m_ctx.host(), items, menu.background, menu.maxColumns, anchor,
+        [self, kind](const GridPopupMenuItem &item) {
+            if (!self)
+                return;
+            switch (kind) {
+            case CalendarMenuKind::Appointment:
+            case CalendarMenuKind::Reminder:
+            case CalendarMenuKind::OfferedSlot:
+                self->onClickMenuCaseHoraire(item);
+                break;
+            case CalendarMenuKind::Unavailability:
+                self->onClickMenuCaseNA(item);
+                break;
+            case CalendarMenuKind::Group:
+            case CalendarMenuKind::ClientGroup:
+                self->onClickMenuCaseHoraireGroup(item);
+                break;
+            case CalendarMenuKind::Cell:
+                self->onClickMenuCellule(item);
+                break;
+            }
+        },
+        [self] {
+            if (self)
+                self->onPopupMenuDismiss();
+        },
+        [self](bool shown) {
+            if (self)
+                self->stateChanged(shown);
+        });
+}
+
+void MenuActions::onPopupMenuDismiss()
+{
+}
+
+void MenuActions::stateChanged(bool)
+{
+}
+
+void MenuActions::showMenuCaseHoraire(const CalendarCaseHoraire &entry)
+{
+    m_ctx.state().menuRecord = entry.caseHoraire ? std::optional<CaseHoraire>(*entry.caseHoraire) : std::nullopt;
+    if (!m_ctx.state().lastPointerPosition)
+        return;
+    // A record of no readable kind, or a money line, has no menu.
+    const std::optional<CalendarMenuKind> kind =
+        singleEntryMenuKind(m_ctx.state().menuRecord ? m_ctx.state().menuRecord->typeCase.value_or(QString()) : QString());
+    if (!kind)
+        return;
+    m_ctx.state().menuEntryId = entry.idCaseHoraire;
+    showCalendarMenu(*kind);
+}
+
+void MenuActions::showMenuCaseHoraireGroup(const CalendarCaseHoraire &entry)
+{
+    showGroupMenu(entry, CalendarMenuKind::Group);
+}
+
+void MenuActions::showMenuCaseHoraireGroupClient(const CalendarCaseHoraire &entry)
+{
+    showGroupMenu(entry, CalendarMenuKind::ClientGroup);
+}
+
+void MenuActions::showGroupMenu(const CalendarCaseHoraire &entry, CalendarMenuKind kind)
+{
+    m_ctx.state().menuRecord = entry.caseHoraire ? std::optional<CaseHoraire>(*entry.caseHoraire) : std::nullopt;
+    if (!m_ctx.state().lastPointerPosition)
+        return;
+    const std::optional<int> code =
+        wholeNumber(m_ctx.state().menuRecord ? m_ctx.state().menuRecord->typeCase.value_or(QString()) : QString());
+    if (!code || *code < 1)
+        return;
+    m_ctx.state().menuEntryId = entry.idCaseHoraire;
+    showCalendarMenu(kind);
+}
+
+void MenuActions::showMenuCellule(const QDateTime &dateTime, const QString &employeeId)
+{
+    m_ctx.state().cellEmployeeId = employeeId;
+    if (!m_ctx.state().lastPointerPosition)
+        return;
+    m_ctx.state().menuCellDate = dateTime;
+    showCalendarMenu(CalendarMenuKind::Cell);
+}
+
+// ---- Shared steps --------------------------------------------------------
+
+void MenuActions::requestEditor(const QString &opener, const QString &id, const QDateTime &dateTime,
+                                const QString &employeeId)
+{
+    m_ctx.requestEditor(calendarEditorRequest(m_ctx.state(), opener, id, dateTime, employeeId));
+}
+
+void MenuActions::newAppointmentAt(const QDateTime &dateTime, const QString &employeeId)
 {
     requestEditor(QStringLiteral("openCaseHorairePage"), QStringLiteral("0"), dateTime, employeeId);
 }
 
-QDateTime MainCalendar::menuRecordStart() const
+QDateTime MenuActions::menuRecordStart() const
 {
-    if (m_state.menuRecord) {
+    if (m_ctx.state().menuRecord) {
         try {
-            return getDateTimeFromStrings(m_state.menuRecord->dateJour, m_state.menuRecord->hreDebut);
+            return getDateTimeFromStrings(m_ctx.state().menuRecord->dateJour, m_ctx.state().menuRecord->hreDebut);
         } catch (const ConversionError &) {
         }
     }
     // A record without a readable start: the pressed entry's own start.
-    return m_state.pressedEntry ? m_state.pressedEntry->from : m_state.lastTappedDate;
+    return m_ctx.state().pressedEntry ? m_ctx.state().pressedEntry->from : m_ctx.state().lastTappedDate;
 }
 
-void MainCalendar::confirmDeletion(const QString &idCaseHoraire)
+void MenuActions::confirmDeletion(const QString &idCaseHoraire)
 {
-    const QPointer<MainCalendar> self(this);
-    showConfirmDialog(this, QStringLiteral("Suppression du RDV"),
+    const QPointer<MenuActions> self(this);
+    showConfirmDialog(m_ctx.host(), QStringLiteral("Suppression du RDV"),
                       QStringLiteral("Êtes-vous sûr(e) de vouloir supprimer ce RDV?"), kDialogBlue,
                       QStringLiteral("non"), QStringLiteral("SUPPRIMER"), [self, idCaseHoraire] {
                           if (self)
-                              self->updateStatutCaseHoraire(idCaseHoraire, QStringLiteral("99"));
+                              self->context().updateStatutCaseHoraire(idCaseHoraire, QStringLiteral("99"));
                       });
 }
 
-bool MainCalendar::contactItem(const QString &label, const CaseHoraire &record)
+bool MenuActions::contactItem(const QString &label, const CaseHoraire &record)
 {
     if (label == appeler) {
         callIntent(shownText(record.tel));
@@ -75,7 +171,7 @@ bool MainCalendar::contactItem(const QString &label, const CaseHoraire &record)
     if (label == sms) {
         const QString cell = shownText(record.telCell);
         if (cell.isEmpty())
-            textToast(this, QStringLiteral("Cellulaire non spécifié"));
+            textToast(m_ctx.host(), QStringLiteral("Cellulaire non spécifié"));
         else
             smsIntent(cell, QStringLiteral("Bonjour") + QLatin1Char(' ') + shownText(record.prenomClient));
         return true;
@@ -83,14 +179,14 @@ bool MainCalendar::contactItem(const QString &label, const CaseHoraire &record)
     if (label == courriel) {
         const QString address = shownText(record.courriel);
         if (address.isEmpty())
-            textToast(this, QStringLiteral("Courriel non défini"));
+            textToast(m_ctx.host(), QStringLiteral("Courriel non défini"));
         else
             mailtoMultiPlatform(QString(),
                                 QStringLiteral("Bonjour") + QLatin1Char(' ') + shownText(record.prenomClient), address);
         return true;
     }
     if (label == itineraire) {
-        showDirection(shownText(record.adresseDep), m_state.mapApp);
+        showDirection(shownText(record.adresseDep), m_ctx.state().mapApp);
         return true;
     }
     return false;
@@ -98,13 +194,13 @@ bool MainCalendar::contactItem(const QString &label, const CaseHoraire &record)
 
 // ---- Appointment, reminder and offered-slot menus ------------------------
 
-void MainCalendar::onClickMenuCaseHoraire(const GridPopupMenuItem &item)
+void MenuActions::onClickMenuCaseHoraire(const GridPopupMenuItem &item)
 {
-    if (!m_state.menuRecord)
+    if (!m_ctx.state().menuRecord)
         return;
     const QString &label = item.label;
-    const CaseHoraire record = *m_state.menuRecord;
-    const QString entryId = m_state.menuEntryId.value_or(QString());
+    const CaseHoraire record = *m_ctx.state().menuRecord;
+    const QString entryId = m_ctx.state().menuEntryId.value_or(QString());
 
     static const QList<QPair<QString, QString>> statusItems{
         {confirmer, AppointmentStatus::confirmed},     {clientArrive, AppointmentStatus::clientArrived},
@@ -113,7 +209,7 @@ void MainCalendar::onClickMenuCaseHoraire(const GridPopupMenuItem &item)
     };
     for (const auto &[statusLabel, status] : statusItems) {
         if (label == statusLabel) {
-            updateStatutCaseHoraire(entryId, status);
+            m_ctx.updateStatutCaseHoraire(entryId, status);
             return;
         }
     }
@@ -121,131 +217,132 @@ void MainCalendar::onClickMenuCaseHoraire(const GridPopupMenuItem &item)
         return;
 
     if (label == nouveauRdv) {
-        newAppointmentAt(menuRecordStart(), m_state.cellEmployeeId);
+        newAppointmentAt(menuRecordStart(), m_ctx.state().cellEmployeeId);
     } else if (label == annuler || label == supprimer) {
         confirmDeletion(entryId);
     } else if (label == smsConf) {
-        smsConfirmationItem(record, entryId);
+        m_ctx.smsConfirmationItem(record, entryId);
     } else if (label == soinsTermines) {
-        smsSoinsTerminesItem(record, entryId);
+        m_ctx.smsSoinsTerminesItem(record, entryId);
     } else if (label == ficheClient) {
         CalendarEditorRequest request;
         request.opener = QStringLiteral("openClientPage");
         request.id = shownText(record.idClient);
-        Q_EMIT editorRequested(request);
+        m_ctx.requestEditor(request);
     } else if (label == ficheAnimal) {
         CalendarEditorRequest request;
         request.opener = QStringLiteral("openAnimalPage");
         request.id = shownText(record.idAnimal);
         request.idClient = shownText(record.idClient);
-        Q_EMIT editorRequested(request);
+        m_ctx.requestEditor(request);
     } else if (label == MenuLabel::envoyerRecu) {
-        envoyerRecu(record);
+        m_ctx.envoyerRecu(record);
     } else if (label == listeAttente) {
-        fillListAttenteDialog(menuRecordStart());
+        m_ctx.fillListAttenteDialog(menuRecordStart());
     } else if (label == modifier) {
         requestEditor(QStringLiteral("openCaseNaPage"), shownText(record.idCaseHoraire),
-                      m_state.pressedEntry ? m_state.pressedEntry->from : menuRecordStart(), m_state.cellEmployeeId);
+                      m_ctx.state().pressedEntry ? m_ctx.state().pressedEntry->from : menuRecordStart(), m_ctx.state().cellEmployeeId);
     } else if (label == envoyerRappel) {
-        rappelItem(record, 888);
+        m_ctx.rappelItem(record, 888);
     } else if (label == annulerRappel) {
-        rappelItem(record, 777);
+        m_ctx.rappelItem(record, 777);
     } else if (label == copier || label == couper) {
-        copyToClipboard(CalendarMenuKind::Appointment, label == couper);
+        m_ctx.copyToClipboard(CalendarMenuKind::Appointment, label == couper);
     } else if (label == coller) {
-        pasteClipboard(CalendarMenuKind::Appointment);
+        m_ctx.pasteClipboard(CalendarMenuKind::Appointment);
     }
 }
 
 // ---- Unavailability menu -------------------------------------------------
 
-void MainCalendar::onClickMenuCaseNA(const GridPopupMenuItem &item)
+void MenuActions::onClickMenuCaseNA(const GridPopupMenuItem &item)
 {
-    if (!m_state.menuRecord)
+    if (!m_ctx.state().menuRecord)
         return;
     const QString &label = item.label;
-    const CaseHoraire record = *m_state.menuRecord;
+    const CaseHoraire record = *m_ctx.state().menuRecord;
     if (label == ouvrir) {
         requestEditor(QStringLiteral("openCaseNaPage"), shownText(record.idCaseHoraire),
-                      m_state.pressedEntry ? m_state.pressedEntry->from : menuRecordStart(), m_state.cellEmployeeId);
+                      m_ctx.state().pressedEntry ? m_ctx.state().pressedEntry->from : menuRecordStart(), m_ctx.state().cellEmployeeId);
     } else if (label == annuler) {
-        confirmDeletion(m_state.menuEntryId.value_or(QString()));
+        confirmDeletion(m_ctx.state().menuEntryId.value_or(QString()));
     } else if (label == copier || label == couper) {
-        copyToClipboard(CalendarMenuKind::Unavailability, label == couper);
+        m_ctx.copyToClipboard(CalendarMenuKind::Unavailability, label == couper);
     } else if (label == coller) {
-        pasteClipboard(CalendarMenuKind::Unavailability);
+        m_ctx.pasteClipboard(CalendarMenuKind::Unavailability);
     }
 }
 
 // ---- Empty-cell menu -----------------------------------------------------
 
-void MainCalendar::onClickMenuCellule(const GridPopupMenuItem &item)
+void MenuActions::onClickMenuCellule(const GridPopupMenuItem &item)
 {
-    if (!m_state.menuCellDate)
+    if (!m_ctx.state().menuCellDate)
         return;
     const QString &label = item.label;
-    const QDateTime cell = *m_state.menuCellDate;
+    const QDateTime cell = *m_ctx.state().menuCellDate;
     // The salon's hours; nothing while the parameters are not loaded.
-    const std::optional<QString> opening = m_state.paramApp ? m_state.paramApp->hreOuverture : std::nullopt;
-    const std::optional<QString> closing = m_state.paramApp ? m_state.paramApp->hreFermeture : std::nullopt;
+    const std::optional<QString> opening = m_ctx.state().paramApp ? m_ctx.state().paramApp->hreOuverture : std::nullopt;
+    const std::optional<QString> closing = m_ctx.state().paramApp ? m_ctx.state().paramApp->hreFermeture : std::nullopt;
     if (label == nouveauRdv) {
-        newAppointmentAt(cell, m_state.cellEmployeeId);
+        newAppointmentAt(cell, m_ctx.state().cellEmployeeId);
     } else if (label == nonDispo) {
-        requestEditor(QStringLiteral("openCaseNaPage"), QStringLiteral("0"), cell, m_state.cellEmployeeId);
+        requestEditor(QStringLiteral("openCaseNaPage"), QStringLiteral("0"), cell, m_ctx.state().cellEmployeeId);
     } else if (label == horaire) {
-        requestEditor(QStringLiteral("openHorairePage"), QString(), cell, m_state.cellEmployeeId);
+        requestEditor(QStringLiteral("openHorairePage"), QString(), cell, m_ctx.state().cellEmployeeId);
     } else if (label == ouvertureFermeture) {
-        addOuvertureFermeture(cell, opening, closing);
+        m_ctx.addOuvertureFermeture(cell, opening, closing);
     } else if (label == vacances) {
-        addJourConge(cell, opening, closing, QStringLiteral("-4"));
+        m_ctx.addJourConge(cell, opening, closing, QStringLiteral("-4"));
     } else if (label == jourConge) {
-        addJourConge(cell, opening, closing, QStringLiteral("-5"));
+        m_ctx.addJourConge(cell, opening, closing, QStringLiteral("-5"));
     } else if (label == MenuLabel::pause) {
-        updateCaseNA_v2(globalLicenceKey(), dateTimeText(cell), dateTimeText(cell.addSecs(30 * 60)),
-                        QStringLiteral("-7"), m_state.cellEmployeeId);
+        m_ctx.updateCaseNA_v2(m_ctx.globalLicenceKey(), dateTimeText(cell), dateTimeText(cell.addSecs(30 * 60)),
+                        QStringLiteral("-7"), m_ctx.state().cellEmployeeId);
     } else if (label == diner) {
-        updateCaseNA_v2(globalLicenceKey(), dateTimeText(cell), dateTimeText(cell.addSecs(60 * 60)),
-                        QStringLiteral("-3"), m_state.cellEmployeeId);
+        m_ctx.updateCaseNA_v2(m_ctx.globalLicenceKey(), dateTimeText(cell), dateTimeText(cell.addSecs(60 * 60)),
+                        QStringLiteral("-3"), m_ctx.state().cellEmployeeId);
     } else if (label == noteDuJour) {
-        addNoteJour(cell, m_state.cellEmployeeId);
+        m_ctx.addNoteJour(cell, m_ctx.state().cellEmployeeId);
     } else if (label == recalculDispos) {
-        calculateDispo(m_state.cellEmployeeId, getDatePart(cell));
+        m_ctx.calculateDispo(m_ctx.state().cellEmployeeId, getDatePart(cell));
     } else if (label == listeAttente) {
-        fillListAttenteDialog(cell);
+        m_ctx.fillListAttenteDialog(cell);
     } else if (label == coller) {
-        pasteClipboard(CalendarMenuKind::Cell);
+        m_ctx.pasteClipboard(CalendarMenuKind::Cell);
     }
 }
 
 // ---- Group menus ---------------------------------------------------------
 
-void MainCalendar::onClickMenuCaseHoraireGroup(const GridPopupMenuItem &item)
+void MenuActions::onClickMenuCaseHoraireGroup(const GridPopupMenuItem &item)
 {
-    if (!m_state.menuRecord)
+    if (!m_ctx.state().menuRecord)
         return;
     const QString &label = item.label;
-    const CaseHoraire record = *m_state.menuRecord;
-    const QString entryIds = m_state.menuEntryId.value_or(QString());
+    const CaseHoraire record = *m_ctx.state().menuRecord;
+    const QString entryIds = m_ctx.state().menuEntryId.value_or(QString());
     if (label.isEmpty())
         return;
     if (label == nouveauRdv) {
-        newAppointmentAt(menuRecordStart(), m_state.cellEmployeeId);
+        newAppointmentAt(menuRecordStart(), m_ctx.state().cellEmployeeId);
     } else if (label == annuler || label == confirmer || label == clientArrive || label == inscrit
                || label == smsConf || label == msgLaisse || label == noShow || label == soinsTermines) {
-        groupStatusItem(label, record, entryIds);
+        m_ctx.groupStatusItem(label, record, entryIds);
     } else if (contactItem(label, record)) {
         return;
     } else if (label == ficheClient) {
         CalendarEditorRequest request;
         request.opener = QStringLiteral("openClientPage");
         request.id = shownText(record.idClient);
-        Q_EMIT editorRequested(request);
+        m_ctx.requestEditor(request);
     } else if (label == copier || label == couper) {
-        copyToClipboard(m_state.pressedEntry && m_state.pressedEntry->typeCase == CalendarEntryKind::clientGroup
+        m_ctx.copyToClipboard(m_ctx.state().pressedEntry && m_ctx.state().pressedEntry->typeCase == CalendarEntryKind::clientGroup
                             ? CalendarMenuKind::ClientGroup
                             : CalendarMenuKind::Group,
                         label == couper);
     } else if (label == coller) {
-        pasteClipboard(CalendarMenuKind::Group);
+        m_ctx.pasteClipboard(CalendarMenuKind::Group);
     }
 }
+

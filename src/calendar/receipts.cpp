@@ -1,6 +1,6 @@
 // Receipts: the receipt dialog of an appointment, its preview in the documents
 // folder and its e-mail to the client.
-#include "main_screen/mainCalendar.h"
+#include "calendar/receipts.h"
 
 #include "calendar/receiptHtml.h"
 #include "foundation/dialogs.h"
@@ -28,7 +28,7 @@ const QString kReceiptSendFailed = QStringLiteral("Le reçu n'a pas été envoy�
 
 } // namespace
 
-void MainCalendar::setReceiptSmtpConfigForTests(const SmtpConfig *config)
+void Receipts::setReceiptSmtpConfigForTests(const SmtpConfig *config)
 {
     if (config)
         g_receiptSmtpConfig = *config;
@@ -36,30 +36,30 @@ void MainCalendar::setReceiptSmtpConfigForTests(const SmtpConfig *config)
         g_receiptSmtpConfig.reset();
 }
 
-void MainCalendar::envoyerRecu(const CaseHoraire &record)
+void Receipts::envoyerRecu(const CaseHoraire &record)
 {
     // The receipt is made once, before the dialog opens.
-    if (!m_state.paramApp) {
-        textToast(this, kReceiptNoParameters);
+    if (!m_ctx.state().paramApp) {
+        textToast(m_ctx.host(), kReceiptNoParameters);
         return;
     }
-    const std::optional<QString> html = getHtmlReceipt(*m_state.paramApp, record);
+    const std::optional<QString> html = getHtmlReceipt(*m_ctx.state().paramApp, record);
     if (!html) {
-        textToast(this, kReceiptUnreadable);
+        textToast(m_ctx.host(), kReceiptUnreadable);
         return;
     }
     const QString courriel = record.courriel.value_or(QString());
-    const QString nomSalon = m_state.paramApp->nomSalon.value_or(QString());
-    const QString subject = receiptSubject(*m_state.paramApp, record);
+    const QString nomSalon = m_ctx.state().paramApp->nomSalon.value_or(QString());
+    const QString subject = receiptSubject(*m_ctx.state().paramApp, record);
     const QString receipt = *html;
     showDoubleActionDialog(
-        this, kReceiptTitle, QStringLiteral("Que voulez-vous faire?") + QString(23, QLatin1Char(' ')), kDialogBlue,
+        m_ctx.host(), kReceiptTitle, QStringLiteral("Que voulez-vous faire?") + QString(23, QLatin1Char(' ')), kDialogBlue,
         QStringLiteral("Annuler"), QStringLiteral("Visualiser"),
         [this, receipt] { writeDataAndOpenFile(kReceiptPreviewFile, receipt); },
         kSendTo + QLatin1Char(' ') + (courriel.isEmpty() ? kNoEmail : courriel),
         [this, courriel, nomSalon, subject, receipt] {
             if (courriel.isEmpty()) {
-                textToast(this, kNoEmail);
+                textToast(m_ctx.host(), kNoEmail);
                 return;
             }
             const SmtpConfig config = g_receiptSmtpConfig ? *g_receiptSmtpConfig : SmtpConfig::fromSettings();
@@ -67,15 +67,15 @@ void MainCalendar::envoyerRecu(const CaseHoraire &record)
             sendEmailSmtp(SmtpMessage{subject, receipt, courriel, nomSalon}, config, this,
                           [this, courriel](const SmtpOutcome &outcome) {
                               if (outcome.accepted)
-                                  textToast(this, QStringLiteral("Reçu") + QLatin1Char(' ') + kSendTo
+                                  textToast(m_ctx.host(), QStringLiteral("Reçu") + QLatin1Char(' ') + kSendTo
                                                       + QLatin1Char(' ') + courriel);
                               else
-                                  textToast(this, kReceiptSendFailed + outcome.error);
+                                  textToast(m_ctx.host(), kReceiptSendFailed + outcome.error);
                           });
         });
 }
 
-void MainCalendar::writeDataAndOpenFile(const QString &fileName, const QString &text)
+void Receipts::writeDataAndOpenFile(const QString &fileName, const QString &text)
 {
     // A failed write or open shows nothing; a failed write opens nothing, and an
     // earlier preview stays whole (the file is replaced only once fully written).
@@ -90,3 +90,4 @@ void MainCalendar::writeDataAndOpenFile(const QString &fileName, const QString &
         return;
     openFile(path);
 }
+

@@ -3,7 +3,7 @@
 // the recalculation of the day's availabilities. Each posts one request for the
 // cell's day and groomer and then reloads that day of the calendar; the web
 // service computes the slots.
-#include "main_screen/mainCalendar.h"
+#include "calendar/slotActions.h"
 
 #include "foundation/dialogs.h"
 #include "foundation/serviceClient.h"
@@ -25,23 +25,22 @@ QString hoursOrDefault(const std::optional<QString> &text, const char *fallback)
     return text && !text->isEmpty() ? *text : QString::fromLatin1(fallback);
 }
 
-void setOverlay(MainCalendar *screen, bool on)
+void setOverlay(SlotActions *screen, bool on)
 {
-    screen->state().calendarLoadFlags.overlay = on;
-    screen->redraw();
+    screen->context().setCalendarOverlay(on);
 }
 
 // Reloads one day of the calendar after a slot action, for the groomer the
 // action was sent for.
-void reloadDay(MainCalendar *screen, const QString &day, const QString &employeeId)
+void reloadDay(SlotActions *screen, const QString &day, const QString &employeeId)
 {
-    screen->smartRefreshCalendarByDateInterval(QString::fromLatin1(kNoEntryId), day, day, employeeId);
+    screen->context().smartRefreshCalendarByDateInterval(QString::fromLatin1(kNoEntryId), day, day, employeeId);
 }
 
 // The opening-hours and day-off requests: overlay on, the request, then on the
 // answer overlay off and either the day's reload or "Erreur de sauvegarde"
 // followed by the answer.
-void postDayHours(MainCalendar *screen, const QString &script, const QDateTime &cellDate,
+void postDayHours(SlotActions *screen, const QString &script, const QDateTime &cellDate,
                   const std::optional<QString> &opening, const std::optional<QString> &closing,
                   const std::optional<QString> &typeCaseHoraire)
 {
@@ -52,12 +51,12 @@ void postDayHours(MainCalendar *screen, const QString &script, const QDateTime &
         close = strTimeFloatFormat(hoursOrDefault(closing, kDefaultClosing));
     } catch (const ConversionError &) {
         // Hours that cannot be read would write a wrong day on the service.
-        textToast(screen, QString::fromUtf8(kUnreadableHours));
+        textToast(screen->context().host(), QString::fromUtf8(kUnreadableHours));
         return;
     }
     const QString day = getDatePart(cellDate);
-    const QString employee = screen->state().cellEmployeeId;
-    FormFields fields{{QStringLiteral("license"), screen->globalLicenceKey()},
+    const QString employee = screen->context().state().cellEmployeeId;
+    FormFields fields{{QStringLiteral("license"), screen->context().globalLicenceKey()},
                       {QStringLiteral("dateJour"), day},
                       {QStringLiteral("hreOuverture"), numberText(open)},
                       {QStringLiteral("hreFermeture"), numberText(close)},
@@ -65,7 +64,7 @@ void postDayHours(MainCalendar *screen, const QString &script, const QDateTime &
     if (typeCaseHoraire)
         fields.append({QStringLiteral("typeCaseHoraire"), *typeCaseHoraire});
     setOverlay(screen, true);
-    const QPointer<MainCalendar> self(screen);
+    const QPointer<SlotActions> self(screen);
     ServiceClient::instance().post(script, fields, screen, [self, day, employee](const ServiceAnswer &answer) {
         if (!self)
             return;
@@ -76,25 +75,25 @@ void postDayHours(MainCalendar *screen, const QString &script, const QDateTime &
         if (saveStatus(*text) == SaveStatus::Success)
             reloadDay(self, day, employee);
         else
-            textToast(self, saveFailureToast(*text));
+            textToast(self->context().host(), saveFailureToast(*text));
     });
 }
 
 } // namespace
 
-void MainCalendar::addOuvertureFermeture(const QDateTime &cellDate, const std::optional<QString> &opening,
+void SlotActions::addOuvertureFermeture(const QDateTime &cellDate, const std::optional<QString> &opening,
                                          const std::optional<QString> &closing)
 {
     postDayHours(this, QStringLiteral("insertOuvertureFermeture.php"), cellDate, opening, closing, std::nullopt);
 }
 
-void MainCalendar::addJourConge(const QDateTime &cellDate, const std::optional<QString> &opening,
+void SlotActions::addJourConge(const QDateTime &cellDate, const std::optional<QString> &opening,
                                 const std::optional<QString> &closing, const QString &typeCaseHoraire)
 {
     postDayHours(this, QStringLiteral("insertJourneeConge.php"), cellDate, opening, closing, typeCaseHoraire);
 }
 
-void MainCalendar::updateCaseNA_v2(const QString &accountKey, const QString &start, const QString &end,
+void SlotActions::updateCaseNA_v2(const QString &accountKey, const QString &start, const QString &end,
                                    const QString &typeCaseHoraire, const QString &idToiletteur)
 {
     QDateTime from;
@@ -111,7 +110,7 @@ void MainCalendar::updateCaseNA_v2(const QString &accountKey, const QString &sta
     // its start.
     const double hreFin = timeFloatFormat(to) + 24.0 * double(from.date().daysTo(to.date()));
     setOverlay(this, true);
-    const QPointer<MainCalendar> self(this);
+    const QPointer<SlotActions> self(this);
     ServiceClient::instance().post(QStringLiteral("updateCaseNA_V3.php"),
                                    {{QStringLiteral("license"), accountKey},
                                     {QStringLiteral("idCaseHoraire"), QStringLiteral("0")},
@@ -131,13 +130,13 @@ void MainCalendar::updateCaseNA_v2(const QString &accountKey, const QString &sta
                                    });
 }
 
-void MainCalendar::addNoteJour(const QDateTime &cellDate, const QString &idToiletteur)
+void SlotActions::addNoteJour(const QDateTime &cellDate, const QString &idToiletteur)
 {
     const QString day = getDatePart(cellDate);
     setOverlay(this, true);
-    const QPointer<MainCalendar> self(this);
+    const QPointer<SlotActions> self(this);
     ServiceClient::instance().post(QStringLiteral("updateCaseNA_V3.php"),
-                                   {{QStringLiteral("license"), m_state.accountKey},
+                                   {{QStringLiteral("license"), m_ctx.state().accountKey},
                                     {QStringLiteral("idCaseHoraire"), QString()},
                                     {QStringLiteral("dateJour"), day},
                                     {QStringLiteral("hreDebut"), QStringLiteral("0")},
@@ -157,20 +156,20 @@ void MainCalendar::addNoteJour(const QDateTime &cellDate, const QString &idToile
                                            reloadDay(self, day, idToiletteur);
                                            break;
                                        case SaveStatus::Duplicate:
-                                           textToast(self, QString::fromUtf8(kDuplicateNote));
+                                           textToast(self->context().host(), QString::fromUtf8(kDuplicateNote));
                                            break;
                                        case SaveStatus::Failure:
-                                           textToast(self, saveFailureToast(*text));
+                                           textToast(self->context().host(), saveFailureToast(*text));
                                            break;
                                        }
                                    });
 }
 
-void MainCalendar::calculateDispo(const QString &idToiletteur, const QString &dateJour)
+void SlotActions::calculateDispo(const QString &idToiletteur, const QString &dateJour)
 {
-    const QPointer<MainCalendar> self(this);
+    const QPointer<SlotActions> self(this);
     ServiceClient::instance().post(QStringLiteral("calculateDispo.php"),
-                                   {{QStringLiteral("license"), m_state.accountKey},
+                                   {{QStringLiteral("license"), m_ctx.state().accountKey},
                                     {QStringLiteral("idToiletteur"), idToiletteur},
                                     {QStringLiteral("dateJour"), dateJour}},
                                    this, [self, idToiletteur, dateJour](const ServiceAnswer &answer) {
@@ -180,8 +179,9 @@ void MainCalendar::calculateDispo(const QString &idToiletteur, const QString &da
                                        if (!text)
                                            return;
                                        if (actionAnswerFailed(*text))
-                                           textToast(self, *text);
+                                           textToast(self->context().host(), *text);
                                        else
                                            reloadDay(self, dateJour, idToiletteur);
                                    });
 }
+

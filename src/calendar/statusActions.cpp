@@ -1,7 +1,7 @@
 // The appointment actions that change something on the web service without an
 // editor: status changes, the text messages to clients and the reminders, one
 // appointment at a time or for a whole group.
-#include "main_screen/mainCalendar.h"
+#include "calendar/statusActions.h"
 
 #include "calendar/smsRules.h"
 #include "foundation/dialogs.h"
@@ -37,11 +37,11 @@ std::optional<QString> itemText(const MainCalendarState &state, SmsItem item, Sm
                            record.hreDebut);
 }
 
-void postSendSms(MainCalendar *screen, const QString &idCaseHoraire, const QString &telCell, const QString &message,
+void postSendSms(StatusActions *screen, const QString &idCaseHoraire, const QString &telCell, const QString &message,
                  SmsItem item)
 {
     ServiceClient::instance().post(QStringLiteral("insertSendSms.php"),
-                                   {{kLicense, screen->state().accountKey},
+                                   {{kLicense, screen->context().state().accountKey},
                                     {QStringLiteral("idCaseHoraire"), idCaseHoraire},
                                     {QStringLiteral("telCell"), telCell},
                                     {QStringLiteral("message"), message},
@@ -52,29 +52,29 @@ void postSendSms(MainCalendar *screen, const QString &idCaseHoraire, const QStri
                                        QString body;
                                        switch (actionOutcome(answer, &body)) {
                                        case ActionOutcome::Refused:
-                                           textToast(screen, body);
+                                           textToast(screen->context().host(), body);
                                            return;
                                        case ActionOutcome::Failed:
                                            return;
                                        case ActionOutcome::Done:
-                                           textToast(screen, kMessageSent);
+                                           textToast(screen->context().host(), kMessageSent);
                                            return;
                                        }
                                    });
 }
 
-void runSmsItem(MainCalendar *screen, SmsItem item, const CaseHoraire &record, const QString &idCaseHoraire)
+void runSmsItem(StatusActions *screen, SmsItem item, const CaseHoraire &record, const QString &idCaseHoraire)
 {
     const QString telCell = shownText(record.telCell);
     if (telCell.isEmpty()) {
-        textToast(screen, kNoCellNumber);
+        textToast(screen->context().host(), kNoCellNumber);
         return;
     }
     // The text is made before anything is sent: no status "text sent" without a text.
-    const SmsRoute route = smsRoute(screen->state().typeCompte, item);
-    const std::optional<QString> message = itemText(screen->state(), item, route, record);
+    const SmsRoute route = smsRoute(screen->context().state().typeCompte, item);
+    const std::optional<QString> message = itemText(screen->context().state(), item, route, record);
     if (!message) {
-        textToast(screen, kMessageUnavailable);
+        textToast(screen->context().host(), kMessageUnavailable);
         return;
     }
     const bool confirmation = item == SmsItem::Confirmation;
@@ -90,22 +90,22 @@ void runSmsItem(MainCalendar *screen, SmsItem item, const CaseHoraire &record, c
 
 // Reloads the appointment's day in the column it was in when the change was sent,
 // whatever was tapped since.
-void refreshStatusDay(MainCalendar *screen, const QString &idCaseHoraire, const QString &day, const QString &groomer)
+void refreshStatusDay(StatusActions *screen, const QString &idCaseHoraire, const QString &day, const QString &groomer)
 {
-    screen->smartRefreshCalendarByDateInterval(idCaseHoraire, day, day, groomer);
+    screen->context().smartRefreshCalendarByDateInterval(idCaseHoraire, day, day, groomer);
 }
 
 } // namespace
 
-void MainCalendar::updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut, bool showToast)
+void StatusActions::updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut, bool showToast)
 {
     // The day and the column reloaded are those of the appointment now: a tap made
     // while the answer travels must not move the reload elsewhere.
-    const QString day = getDatePart(m_state.lastTappedDate);
-    const QString groomer = m_state.cellEmployeeId;
+    const QString day = getDatePart(m_ctx.state().lastTappedDate);
+    const QString groomer = m_ctx.state().cellEmployeeId;
     ServiceClient::instance().post(
         QStringLiteral("updateCaseStatut.php"),
-        {{kLicense, m_state.accountKey},
+        {{kLicense, m_ctx.state().accountKey},
          {QStringLiteral("idCaseHoraire"), idCaseHoraire},
          {QStringLiteral("idStatut"), idStatut}},
         this, [this, idCaseHoraire, day, groomer, showToast](const ServiceAnswer &answer) {
@@ -113,7 +113,7 @@ void MainCalendar::updateStatutCaseHoraire(const QString &idCaseHoraire, const Q
             switch (actionOutcome(answer, &body)) {
             case ActionOutcome::Refused:
                 if (showToast)
-                    textToast(this, body);
+                    textToast(m_ctx.host(), body);
                 return;
             case ActionOutcome::Failed:
                 return;
@@ -124,62 +124,62 @@ void MainCalendar::updateStatutCaseHoraire(const QString &idCaseHoraire, const Q
         });
 }
 
-void MainCalendar::sendSmsConfirmation(const CaseHoraire &record)
+void StatusActions::sendSmsConfirmation(const CaseHoraire &record)
 {
-    const auto message = itemText(m_state, SmsItem::Confirmation, SmsRoute::WebService, record);
+    const auto message = itemText(m_ctx.state(), SmsItem::Confirmation, SmsRoute::WebService, record);
     if (!message) {
-        textToast(this, kMessageUnavailable);
+        textToast(m_ctx.host(), kMessageUnavailable);
         return;
     }
     postSendSms(this, shownText(record.idCaseHoraire), shownText(record.telCell), *message, SmsItem::Confirmation);
 }
 
-void MainCalendar::sendSmsSoinsTermines(const CaseHoraire &record)
+void StatusActions::sendSmsSoinsTermines(const CaseHoraire &record)
 {
-    const auto message = itemText(m_state, SmsItem::SoinsTermines, SmsRoute::WebService, record);
+    const auto message = itemText(m_ctx.state(), SmsItem::SoinsTermines, SmsRoute::WebService, record);
     if (!message) {
-        textToast(this, kMessageUnavailable);
+        textToast(m_ctx.host(), kMessageUnavailable);
         return;
     }
     postSendSms(this, shownText(record.idCaseHoraire), shownText(record.telCell), *message, SmsItem::SoinsTermines);
 }
 
-void MainCalendar::sendSmsRappel(const CaseHoraire &record)
+void StatusActions::sendSmsRappel(const CaseHoraire &record)
 {
-    const auto message = itemText(m_state, SmsItem::Rappel, SmsRoute::WebService, record);
+    const auto message = itemText(m_ctx.state(), SmsItem::Rappel, SmsRoute::WebService, record);
     if (!message) {
-        textToast(this, kMessageUnavailable);
+        textToast(m_ctx.host(), kMessageUnavailable);
         return;
     }
     postSendSms(this, QStringLiteral("0"), shownText(record.telCell), *message, SmsItem::Rappel);
 }
 
-void MainCalendar::sendSmsConfirmationV2(const CaseHoraire &record, const QString &idCaseHoraire,
+void StatusActions::sendSmsConfirmationV2(const CaseHoraire &record, const QString &idCaseHoraire,
                                          const QString &telCell, const QString &animal)
 {
-    const auto message = itemText(m_state, SmsItem::Confirmation, SmsRoute::WebService, record, animal);
+    const auto message = itemText(m_ctx.state(), SmsItem::Confirmation, SmsRoute::WebService, record, animal);
     if (!message) {
-        textToast(this, kMessageUnavailable);
+        textToast(m_ctx.host(), kMessageUnavailable);
         return;
     }
     postSendSms(this, idCaseHoraire, telCell, *message, SmsItem::Confirmation);
 }
 
-void MainCalendar::sendSmsSoinsTerminesV2(const QString &idCaseHoraire, const QString &telCell,
+void StatusActions::sendSmsSoinsTerminesV2(const QString &idCaseHoraire, const QString &telCell,
                                           const QString &animal)
 {
-    const auto message = itemText(m_state, SmsItem::SoinsTermines, SmsRoute::WebService, CaseHoraire{}, animal);
+    const auto message = itemText(m_ctx.state(), SmsItem::SoinsTermines, SmsRoute::WebService, CaseHoraire{}, animal);
     if (!message) {
-        textToast(this, kMessageUnavailable);
+        textToast(m_ctx.host(), kMessageUnavailable);
         return;
     }
     postSendSms(this, idCaseHoraire, telCell, *message, SmsItem::SoinsTermines);
 }
 
-void MainCalendar::updateAnimalRappel(const QString &idAnimal, int reminderMode)
+void StatusActions::updateAnimalRappel(const QString &idAnimal, int reminderMode)
 {
     ServiceClient::instance().post(QStringLiteral("updateAnimalRappel.php"),
-                                   {{kLicense, m_state.accountKey},
+                                   {{kLicense, m_ctx.state().accountKey},
                                     {QStringLiteral("idAnimal"), idAnimal},
                                     {QStringLiteral("rappelAEnvoyer"), QStringLiteral("0")},
                                     {QStringLiteral("deltaDate"), reminderDeltaDate(reminderMode)}},
@@ -188,24 +188,24 @@ void MainCalendar::updateAnimalRappel(const QString &idAnimal, int reminderMode)
                                        if (!body)
                                            return;
                                        if (actionAnswerFailed(*body)) {
-                                           textToast(this, *body);
+                                           textToast(m_ctx.host(), *body);
                                            return;
                                        }
-                                       calendarReload();
+                                       m_ctx.calendarReload();
                                    });
 }
 
-void MainCalendar::smsConfirmationItem(const CaseHoraire &record, const QString &idCaseHoraire)
+void StatusActions::smsConfirmationItem(const CaseHoraire &record, const QString &idCaseHoraire)
 {
     runSmsItem(this, SmsItem::Confirmation, record, idCaseHoraire);
 }
 
-void MainCalendar::smsSoinsTerminesItem(const CaseHoraire &record, const QString &idCaseHoraire)
+void StatusActions::smsSoinsTerminesItem(const CaseHoraire &record, const QString &idCaseHoraire)
 {
     runSmsItem(this, SmsItem::SoinsTermines, record, idCaseHoraire);
 }
 
-void MainCalendar::rappelItem(const CaseHoraire &record, int reminderMode)
+void StatusActions::rappelItem(const CaseHoraire &record, int reminderMode)
 {
     const QString idAnimal = shownText(record.idAnimal);
     if (reminderMode == kReminderCancel) {
@@ -214,11 +214,11 @@ void MainCalendar::rappelItem(const CaseHoraire &record, int reminderMode)
     }
     if (reminderMode != kReminderSend)
         return;
-    const SmsRoute route = smsRoute(m_state.typeCompte, SmsItem::Rappel);
-    const std::optional<QString> message = itemText(m_state, SmsItem::Rappel, route, record);
+    const SmsRoute route = smsRoute(m_ctx.state().typeCompte, SmsItem::Rappel);
+    const std::optional<QString> message = itemText(m_ctx.state(), SmsItem::Rappel, route, record);
     if (!message) {
         // Marking the reminder as sent without a text would lose it.
-        textToast(this, kMessageUnavailable);
+        textToast(m_ctx.host(), kMessageUnavailable);
         return;
     }
     updateAnimalRappel(idAnimal, kReminderSend);
@@ -228,26 +228,26 @@ void MainCalendar::rappelItem(const CaseHoraire &record, int reminderMode)
         smsIntent(shownText(record.telCell), *message);
 }
 
-bool MainCalendar::groupStatusItem(const QString &label, const CaseHoraire &record, const QString &entryIdList)
+bool StatusActions::groupStatusItem(const QString &label, const CaseHoraire &record, const QString &entryIdList)
 {
     const std::optional<GroupStatusItem> item = groupStatusItemFor(label);
     if (!item)
         return false;
     const QStringList ids = groupEntryIds(entryIdList);
-    showConfirmDialog(this, item->title, kGroupQuestion, kDialogBlue, kGroupCancelText, item->confirmText,
+    showConfirmDialog(m_ctx.host(), item->title, kGroupQuestion, kDialogBlue, kGroupCancelText, item->confirmText,
                       [this, item = *item, ids, record] {
                           const QString telCell = shownText(record.telCell);
                           std::optional<QString> message;
                           SmsRoute route = SmsRoute::WebService;
                           if (item.sms) {
                               if (telCell.isEmpty()) {
-                                  textToast(this, kNoCellNumber);
+                                  textToast(m_ctx.host(), kNoCellNumber);
                                   return;
                               }
-                              route = smsRoute(m_state.typeCompte, *item.sms);
-                              message = itemText(m_state, *item.sms, route, record, kGroupAnimalText);
+                              route = smsRoute(m_ctx.state().typeCompte, *item.sms);
+                              message = itemText(m_ctx.state(), *item.sms, route, record, kGroupAnimalText);
                               if (!message) {
-                                  textToast(this, kMessageUnavailable);
+                                  textToast(m_ctx.host(), kMessageUnavailable);
                                   return;
                               }
                           }
@@ -266,3 +266,4 @@ bool MainCalendar::groupStatusItem(const QString &label, const CaseHoraire &reco
                       });
     return true;
 }
+

@@ -125,3 +125,22 @@ int CalendarApp::run(int argc, char **argv)
         qWarning("the account key could not be stored before quitting");
     return code;
 }
+
+namespace {
+CalendarApp::MainScreenFactory &mainScreenFactory()
+{
+    static CalendarApp::MainScreenFactory factory;
+    return factory;
+}
+} // namespace
+
+void CalendarApp::setMainScreenFactory(MainScreenFactory factory)
+{
+    mainScreenFactory() = std::move(factory);
+}
+
+Page *CalendarApp::createMainScreen(const QString &accountKey)
+{
+    const MainScreenFactory &factory = mainScreenFactory();
+    return factory ? factory(accountKey) : nullptr;
+}

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class QTranslator;
 
 // The application shell: the program's title, theme and locale, and the window
@@ -41,6 +43,14 @@ public:
     // The whole program: the shell, its event loop, and on quitting the wait for
     // the account key's write (so that the next start finds it).
     static int run(int argc, char **argv);
+
+    // The main screen, made for an account key. The start-up and sign-in screens
+    // open it through this maker, which the program that holds the main screen
+    // gives (the entry point, or the main screen's own code when it is linked).
+    using MainScreenFactory = std::function<Page *(const QString &accountKey)>;
+    static void setMainScreenFactory(MainScreenFactory factory);
+    // A new main screen for the key; null when no maker was given.
+    static Page *createMainScreen(const QString &accountKey);
 
 private:
     void showSessionOnlyNotice();

@@ -467,7 +467,7 @@ void OverlayDialog::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
     const bool outside = !m_card->geometry().contains(event->position().toPoint());
-    if (m_pressedOnScrim && outside && event->button() == Qt::LeftButton) {
+    if (m_pressedOnScrim && outside && event->button() == Qt::LeftButton && m_scrimDismisses) {
         m_pressedOnScrim = false;
         dismiss(); // a tap outside closes the dialog and runs nothing
         return;

@@ -100,6 +100,8 @@ public:
     // The card's greatest width (560 unless set); never wider than the window
     // less its side margins.
     void setMaximumCardWidth(int width);
+    // Whether a tap on the scrim closes the dialog (it does unless set otherwise).
+    void setScrimDismisses(bool dismisses) { m_scrimDismisses = dismisses; }
 
     // Shows the dialog over the window, the focus on `focus` (or the card).
     void open(QWidget *focus = nullptr);
@@ -140,6 +142,7 @@ private:
     int m_maxCardWidth = 0; // 0: the default width
     bool m_open = false;
     bool m_pressedOnScrim = false;
+    bool m_scrimDismisses = true;
     bool m_contextGone = false;
     int m_backHandler = 0;
     QPointer<BackDispatcher> m_dispatcher;

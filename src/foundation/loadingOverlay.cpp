@@ -62,6 +62,19 @@ void LoadingOverlay::paintEvent(QPaintEvent *)
     pen.setCapStyle(Qt::RoundCap);
     painter.setPen(pen);
     painter.drawArc(ring, -m_angle * 16, 270 * 16);
+    if (!m_message.isEmpty()) {
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QRectF line(0, ring.bottom() + 12, width(), fontMetrics().height() * 2);
+        painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop, m_message);
+    }
+}
+
+void LoadingOverlay::setMessage(const QString &message)
+{
+    if (message == m_message)
+        return;
+    m_message = message;
+    update();
 }
 
 void LoadingOverlay::mousePressEvent(QMouseEvent *event) { event->accept(); }

@@ -15,6 +15,9 @@ public:
 
     void setActive(bool active);
     bool isActive() const { return isVisible(); }
+    // A line under the indicator (how far a long wait has come); empty shows none.
+    void setMessage(const QString &message);
+    QString message() const { return m_message; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -30,4 +33,5 @@ private:
     QTimer *m_spin;
     int m_angle = 0;
     QPointer<QWidget> m_previousFocus;
+    QString m_message;
 };

@@ -5,7 +5,6 @@
 #include "foundation/launchers.h"
 #include "foundation/loadingOverlay.h"
 #include "foundation/serviceClient.h"
-#include "main_screen/mainCalendar.h"
 #include "platform/appSettings.h"
 #include "platform/platform.h"
 #include "platform/secretStore.h"
@@ -210,7 +209,8 @@ void LoginPage::onKeyRead(const AccountKeyRead &read)
     const QString key = *m_storedKey;
     if (!Platform::isWindows())
         closePage();
-    nav->push(new MainCalendar(key));
+    if (Page *mainScreen = CalendarApp::createMainScreen(key))
+        nav->push(mainScreen);
 }
 
 void LoginPage::setLoading(bool loading)
@@ -271,6 +271,8 @@ void LoginPage::openMainScreen(const QString &accountKey)
 {
     Navigator *nav = navigator();
     closePage();
-    if (nav)
-        nav->push(new MainCalendar(accountKey));
+    if (!nav)
+        return;
+    if (Page *mainScreen = CalendarApp::createMainScreen(accountKey))
+        nav->push(mainScreen);
 }

@@ -1,8 +1,8 @@
 #include "foundation/welcomePage.h"
 
+#include "foundation/calendarApp.h"
 #include "foundation/loadingOverlay.h"
 #include "foundation/loginPage.h"
-#include "main_screen/mainCalendar.h"
 #include "platform/platform.h"
 #include "platform/secretStore.h"
 
@@ -77,5 +77,6 @@ void WelcomePage::onKeyRead(const AccountKeyRead &read)
     const QString key = *m_storedKey;
     if (!Platform::isWindows())
         closePage();
-    nav->push(new MainCalendar(key));
+    if (Page *mainScreen = CalendarApp::createMainScreen(key))
+        nav->push(mainScreen);
 }

@@ -3,6 +3,9 @@
 // to a date and the view menu; on the list sections the search field of the list.
 #include "main_screen/mainCalendar.h"
 
+#include "calendar/calendarNavigation.h"
+#include "calendar/clientPicker.h"
+
 #include "foundation/dialogs.h"
 #include "foundation/appIcons.h"
 #include "main_screen/mainFrameWidgets.h"
@@ -113,27 +116,27 @@ void MainCalendar::buildAppBar()
 
     f.showGroomersButton = barButton(QStringLiteral("check"), QStringLiteral("Toiletteurs à afficher"),
                                      QStringLiteral("showGroomersButton"), f.calendarAppBar);
-    connect(f.showGroomersButton, &QToolButton::clicked, this, &MainCalendar::_showMultiSelectToiletteur);
+    connect(f.showGroomersButton, &QToolButton::clicked, m_navigation.get(), &CalendarNavigation::_showMultiSelectToiletteur);
     row->addWidget(f.showGroomersButton);
     row->addStretch(1);
 
     f.clientPickerButton = barButton(QStringLiteral("magnify"), QStringLiteral("Sélectionner un client"),
                                      QStringLiteral("clientPickerButton"), f.calendarAppBar);
     connect(f.clientPickerButton, &QToolButton::clicked, this,
-            [this] { openListClientPage(this, QStringLiteral("Sélectionner un client")); });
+            [this] { m_picker->openListClientPage(this, QStringLiteral("Sélectionner un client")); });
     row->addWidget(f.clientPickerButton);
     // The two chevrons move by the period of the view shown, whatever their tooltips say.
     f.previousWeekButton = barButton(QStringLiteral("chevron-left"), QStringLiteral("Semaine précédente"),
                                      QStringLiteral("previousWeekButton"), f.calendarAppBar);
-    connect(f.previousWeekButton, &QToolButton::clicked, this, &MainCalendar::gotoPreviousCalendar);
+    connect(f.previousWeekButton, &QToolButton::clicked, m_navigation.get(), &CalendarNavigation::gotoPreviousCalendar);
     row->addWidget(f.previousWeekButton);
     f.jumpToDateButton = barButton(QStringLiteral("calendar"), QStringLiteral("Sauter à la date"),
                                    QStringLiteral("jumpToDateButton"), f.calendarAppBar);
-    connect(f.jumpToDateButton, &QToolButton::clicked, this, &MainCalendar::showJumpToDatePicker);
+    connect(f.jumpToDateButton, &QToolButton::clicked, m_navigation.get(), &CalendarNavigation::showJumpToDatePicker);
     row->addWidget(f.jumpToDateButton);
     f.nextWeekButton = barButton(QStringLiteral("chevron-right"), QStringLiteral("Semaine suivante"),
                                  QStringLiteral("nextWeekButton"), f.calendarAppBar);
-    connect(f.nextWeekButton, &QToolButton::clicked, this, &MainCalendar::gotoNextCalendar);
+    connect(f.nextWeekButton, &QToolButton::clicked, m_navigation.get(), &CalendarNavigation::gotoNextCalendar);
     row->addWidget(f.nextWeekButton);
 
     f.viewMenuButton = barButton(QStringLiteral("dots-vertical"), QString(), QStringLiteral("viewMenuButton"),
@@ -248,7 +251,7 @@ void MainCalendar::onViewChosen(CalendarViewType view)
     if (m_state.calendarControl)
         m_state.calendarControl->setView(view); // tells its listeners only when the view changes
     redraw();
-    onCalendarViewChanged();
+    m_navigation->onCalendarViewChanged();
 }
 
 bool MainCalendar::isDrawerBadgeShown() const

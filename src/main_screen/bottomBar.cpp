@@ -3,6 +3,8 @@
 // (refresh, add, previous and next).
 #include "main_screen/mainCalendar.h"
 
+#include "calendar/calendarNavigation.h"
+
 #include "foundation/dialogs.h"
 #include "foundation/utils.h"
 #include "foundation/appIcons.h"
@@ -252,10 +254,10 @@ void MainCalendar::buildFloatingButtons()
     row->setSpacing(8);
     f.previousButton = roundButton(QStringLiteral("previousButton"), QStringLiteral("arrow-left"),
                                    FrameColours::accent, 40, QStringLiteral("Préc."), f.previousNextRow);
-    connect(f.previousButton, &QToolButton::clicked, this, &MainCalendar::gotoPreviousCalendar);
+    connect(f.previousButton, &QToolButton::clicked, m_navigation.get(), &CalendarNavigation::gotoPreviousCalendar);
     f.nextButton = roundButton(QStringLiteral("nextButton"), QStringLiteral("arrow-right"), FrameColours::accent,
                                40, QStringLiteral("Suiv."), f.previousNextRow);
-    connect(f.nextButton, &QToolButton::clicked, this, &MainCalendar::gotoNextCalendar);
+    connect(f.nextButton, &QToolButton::clicked, m_navigation.get(), &CalendarNavigation::gotoNextCalendar);
     row->addWidget(f.previousButton);
     row->addWidget(f.nextButton);
     column->addWidget(f.previousNextRow, 0, Qt::AlignHCenter);

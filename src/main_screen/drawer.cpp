@@ -3,6 +3,8 @@
 // update, the display options of the calendar and the sign-out.
 #include "main_screen/mainCalendar.h"
 
+#include "main_screen/referenceData.h"
+
 #include "foundation/dialogs.h"
 #include "foundation/formCodec.h"
 #include "foundation/hexColor.h"
@@ -347,8 +349,8 @@ void MainCalendar::refreshInvoicesAndVersion()
         return; // nothing before the parameters
     const ParamAppInfo &param = *m_state.paramApp;
     if (param.idkey && param.token)
-        getNbFactureNonPaye(*param.idkey, *param.token);
-    getLatestVersion();
+        m_referenceData->getNbFactureNonPaye(*param.idkey, *param.token);
+    m_referenceData->getLatestVersion();
 }
 
 void MainCalendar::openLegendePage()

@@ -1,5 +1,19 @@
 #include "main_screen/mainCalendar.h"
 
+#include "calendar/calendarGestures.h"
+#include "calendar/calendarLoader.h"
+#include "calendar/calendarNavigation.h"
+#include "calendar/clientPicker.h"
+#include "calendar/clipboard.h"
+#include "calendar/listAttenteDialog.h"
+#include "calendar/listCaseHoraireDialog.h"
+#include "calendar/menuActions.h"
+#include "calendar/receipts.h"
+#include "calendar/slotActions.h"
+#include "calendar/statusActions.h"
+#include "main_screen/referenceData.h"
+
+#include "foundation/calendarApp.h"
 #include "foundation/dialogs.h"
 #include "foundation/loadingOverlay.h"
 #include "foundation/loginPage.h"
@@ -22,6 +36,13 @@
 #include <QVBoxLayout>
 
 namespace {
+// Every program that holds the main screen opens it from the start-up and
+// sign-in screens.
+[[maybe_unused]] const bool kMainScreenFactorySet = [] {
+    CalendarApp::setMainScreenFactory([](const QString &accountKey) { return new MainCalendar(accountKey); });
+    return true;
+}();
+
 int g_autoRefreshIntervalMs = MainCalendar::kAutoRefreshSeconds * 1000;
 
 constexpr auto kSessionScript = "validateLicenseKeyAndOptions.php";
@@ -47,6 +68,21 @@ MainCalendar::MainCalendar(const QString &accountKey, QWidget *parent)
     m_autoRefreshTimer = new QTimer(this);
     m_autoRefreshTimer->setInterval(g_autoRefreshIntervalMs);
     connect(m_autoRefreshTimer, &QTimer::timeout, this, &MainCalendar::onAutoRefreshTick);
+
+    // The parts of the calendar, each with this screen as its context.
+    MainScreenContext &context = *this;
+    m_loader = std::make_unique<CalendarLoader>(context);
+    m_navigation = std::make_unique<CalendarNavigation>(context);
+    m_gestures = std::make_unique<CalendarGestures>(context);
+    m_menus = std::make_unique<MenuActions>(context);
+    m_statusActions = std::make_unique<StatusActions>(context);
+    m_receipts = std::make_unique<Receipts>(context);
+    m_clipboard = std::make_unique<Clipboard>(context);
+    m_slotActions = std::make_unique<SlotActions>(context);
+    m_stackedList = std::make_unique<ListCaseHoraireDialog>(context);
+    m_waitingList = std::make_unique<ListAttenteDialog>(context);
+    m_picker = std::make_unique<ClientPicker>(context);
+    m_referenceData = std::make_unique<ReferenceData>(context);
 
     buildFrame();
     connect(this, &Page::pageClosed, this, &MainCalendar::dispose);
@@ -101,7 +137,7 @@ void MainCalendar::buildFrame()
     m_calendarOverlay = new LoadingOverlay(m_calendarArea);
     m_calendarOverlay->setActive(true);
     // Every pointer-down over the calendar: where the menus open.
-    f.pointerListener = new PointerListener(m_calendarArea, [this](const QPoint &position) { onTapPosition(position); });
+    f.pointerListener = new PointerListener(m_calendarArea, [this](const QPoint &position) { m_gestures->onTapPosition(position); });
     column->addWidget(f.body, 1);
 
     buildBottomBar();
@@ -169,15 +205,15 @@ void MainCalendar::onSessionAnswer(const ServiceAnswer &answer)
         return;
     }
     // a. Parameters and statuses go out with the key as it was.
-    getParamApp();
-    getStatut();
+    m_referenceData->getParamApp();
+    m_referenceData->getStatut();
     // b. Who the user is and the key from now on.
     m_state.sessionEmployeeId = fields.at(3);
     m_state.typeCompte = fields.at(4);
     m_state.accountKey = fields.at(5);
     m_state.session = MainCalendarState::Session::Accepted;
     // c. The groomers, with the new values.
-    getData_fillListToiletteuse();
+    m_referenceData->getData_fillListToiletteuse();
     // d. The periodic refresh.
     m_autoRefreshTimer->start();
     redraw();
@@ -193,6 +229,12 @@ void MainCalendar::showUnreachable(const QString &message)
     redraw();
 }
 
+void MainCalendar::clearUnreachable()
+{
+    m_unreachableMessage.clear();
+    m_state.calendarLoadFlags.loadError = false;
+}
+
 void MainCalendar::onRefreshPressed()
 {
     if (m_state.session == MainCalendarState::Session::Unreachable) {
@@ -204,7 +246,7 @@ void MainCalendar::onRefreshPressed()
         m_unreachableMessage.clear();
         m_state.calendarLoadFlags.overlay = true;
         redraw();
-        getData_fillListToiletteuse();
+        m_referenceData->getData_fillListToiletteuse();
         return;
     }
     calendarReload();

@@ -1,6 +1,7 @@
 #include "platform/documentsFolder.h"
 
 #include <QDir>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 QString localPath()
@@ -22,4 +23,25 @@ QString documentsFilePath(const QString &fileName)
     if (folder.isEmpty())
         return {};
     return QDir(folder).filePath(fileName);
+}
+
+DocumentsWrite writeDocumentsFile(const QString &fileName, const QByteArray &bytes)
+{
+    const QString path = documentsFilePath(fileName);
+    if (path.isEmpty()) {
+        if (localPath().isEmpty())
+            return {QString(), QStringLiteral("no documents folder")};
+        return {QString(), QStringLiteral("not a plain file name: ") + fileName};
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {QString(), file.errorString()};
+    if (file.write(bytes) != bytes.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return {QString(), error};
+    }
+    if (!file.commit())
+        return {QString(), file.errorString()};
+    return {path, QString()};
 }

@@ -9,8 +9,7 @@
 #include <QTimer>
 
 #if defined(Q_OS_WIN)
-#include <windows.h>
-#include <dpapi.h>
+#include "platform/dataProtection.h"
 #else
 #include <qt6keychain/keychain.h>
 #endif
@@ -30,37 +29,36 @@ void later(std::function<void()> f)
 #if defined(Q_OS_WIN)
 
 // ---- Windows: the user's data protection --------------------------------------
+// The sealing itself is dataProtection (no Qt, tested under Wine); here only
+// the texts around it: the key in UTF-8, the blob in base64 after the prefix.
 
 const QString kDpapiPrefix = QStringLiteral("protected:dpapi:");
-// Not a secret: it keeps our sealed texts apart from any other program's.
-const QByteArray kEntropy = QByteArrayLiteral("Vostrel account key v1");
-// Sealed before the key, so that even the empty key seals to something and a
-// blob of another program does not open as a key.
-const char kPayloadMark = 'k';
+
+std::string_view bytesOf(const QByteArray &bytes)
+{
+    return std::string_view(bytes.constData(), size_t(bytes.size()));
+}
 
 class WindowsDataProtection : public SecretProtection
 {
 public:
     void protect(const QString &, const QString &secret, Done done) override
     {
+        QByteArray key = secret.toUtf8();
+        dataProtection::Result sealed = dataProtection::sealAccountKey(bytesOf(key));
+        key.fill('\0');
         Result result;
-        QByteArray payload = kPayloadMark + secret.toUtf8();
-        DATA_BLOB in{DWORD(payload.size()), reinterpret_cast<BYTE *>(payload.data())};
-        DATA_BLOB entropy{DWORD(kEntropy.size()),
-                          reinterpret_cast<BYTE *>(const_cast<char *>(kEntropy.constData()))};
-        DATA_BLOB out{0, nullptr};
-        if (CryptProtectData(&in, L"Vostrel", &entropy, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
-                             &out)) {
-            const QByteArray sealed(reinterpret_cast<const char *>(out.pbData), int(out.cbData));
-            LocalFree(out.pbData);
+        if (sealed.ok) {
             result.ok = true;
-            result.text = kDpapiPrefix + QString::fromLatin1(sealed.toBase64());
+            result.text = kDpapiPrefix
+                + QString::fromLatin1(QByteArray::fromRawData(sealed.bytes.data(),
+                                                              qsizetype(sealed.bytes.size()))
+                                          .toBase64());
         } else {
             qCWarning(lcSecrets) << "data protection refused to seal the account key, error"
-                                 << GetLastError();
+                                 << sealed.error;
             result.unavailable = true;
         }
-        payload.fill('\0');
         later([done, result] { done(result); });
     }
 
@@ -68,26 +66,16 @@ public:
     {
         Result result;
         if (protectedForm.startsWith(kDpapiPrefix)) {
-            QByteArray sealed = QByteArray::fromBase64(protectedForm.mid(kDpapiPrefix.size()).toLatin1(),
-                                                       QByteArray::AbortOnBase64DecodingErrors);
-            DATA_BLOB in{DWORD(sealed.size()), reinterpret_cast<BYTE *>(sealed.data())};
-            DATA_BLOB entropy{DWORD(kEntropy.size()),
-                              reinterpret_cast<BYTE *>(const_cast<char *>(kEntropy.constData()))};
-            DATA_BLOB out{0, nullptr};
-            if (!sealed.isEmpty()
-                && CryptUnprotectData(&in, nullptr, &entropy, nullptr, nullptr,
-                                      CRYPTPROTECT_UI_FORBIDDEN, &out)) {
-                QByteArray payload(reinterpret_cast<const char *>(out.pbData), int(out.cbData));
-                SecureZeroMemory(out.pbData, out.cbData);
-                LocalFree(out.pbData);
-                if (payload.startsWith(kPayloadMark)) {
-                    result.ok = true;
-                    result.text = QString::fromUtf8(payload.mid(1));
-                }
-                payload.fill('\0');
+            const QByteArray sealed = QByteArray::fromBase64(protectedForm.mid(kDpapiPrefix.size()).toLatin1(),
+                                                             QByteArray::AbortOnBase64DecodingErrors);
+            dataProtection::Result opened = dataProtection::openAccountKey(bytesOf(sealed));
+            if (opened.ok) {
+                result.ok = true;
+                result.text = QString::fromUtf8(opened.bytes.data(), qsizetype(opened.bytes.size()));
+                dataProtection::wipe(opened.bytes);
             } else {
                 qCWarning(lcSecrets) << "the stored account key does not open for this user, error"
-                                     << GetLastError();
+                                     << opened.error;
             }
         }
         later([done, result] { done(result); });

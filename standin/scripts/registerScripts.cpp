@@ -42,11 +42,37 @@ void registerUpdateCaseStatut(StandinServer &server);
 void registerInsertSendSms(StandinServer &server);
 void registerUpdateAnimalRappel(StandinServer &server);
 
+// The appointment editor: its record, lists and save.
+void registerGetCaseHoraireByIdV1(StandinServer &server);
+void registerGetAttenteById(StandinServer &server);
+void registerGetClientById(StandinServer &server);
+void registerGetAnimalFromClientV1(StandinServer &server);
+void registerGetRace(StandinServer &server);
+void registerGetSoinsByRaceToiletteur(StandinServer &server);
+void registerGetSoinsExtra(StandinServer &server);
+void registerGetCaseHoraireByClientV1(StandinServer &server);
+void registerUpdateFicheRDV_V4b(StandinServer &server);
 // Expense editor; the maps services (distances, places) of the demo.
 void registerGetCatDepense(StandinServer &server);
 void registerGetDepenseById(StandinServer &server);
 void registerUpdateDepense(StandinServer &server);
 void registerMapsServices(StandinServer &server);
+// Export screen: stored queries and extractions.
+void registerGetRequete(StandinServer &server);
+void registerGetStatsCaseHoraireV1(StandinServer &server);
+void registerGetStatsCaseHoraireRevenus(StandinServer &server);
+void registerGetStatsDepense(StandinServer &server);
+void registerGetStatsCustom(StandinServer &server);
+// Schedules: the unavailability-slot editor, the weekly templates and their application.
+void registerGetTypeCaseNA(StandinServer &server);
+void registerGetCaseHoraireById(StandinServer &server);
+void registerUpdateCaseNA_V4(StandinServer &server);
+void registerGetModeleHoraireById(StandinServer &server);
+void registerGetModeleHoraireItem(StandinServer &server);
+void registerUpdateModeleHoraireSemaine(StandinServer &server);
+void registerGetModeleHoraire(StandinServer &server);
+void registerInsertCaseNaFromModele(StandinServer &server);
+void registerDeleteCaseNaByDates(StandinServer &server);
 
 // Each area of the service registers its scripts here.
 void registerStandinScripts(StandinServer &server)
@@ -87,10 +113,36 @@ void registerStandinScripts(StandinServer &server)
     registerUpdateCaseStatut(server);
     registerInsertSendSms(server);
     registerUpdateAnimalRappel(server);
+    // The appointment editor: its record, lists and save.
+    registerGetCaseHoraireByIdV1(server);
+    registerGetAttenteById(server);
+    registerGetClientById(server);
+    registerGetAnimalFromClientV1(server);
+    registerGetRace(server);
+    registerGetSoinsByRaceToiletteur(server);
+    registerGetSoinsExtra(server);
+    registerGetCaseHoraireByClientV1(server);
+    registerUpdateFicheRDV_V4b(server);
     // Expense editor; the maps services (distances, places) of the demo.
     registerGetCatDepense(server);
     registerGetDepenseById(server);
     registerUpdateDepense(server);
     registerMapsServices(server);
+    // Export screen: stored queries and extractions.
+    registerGetRequete(server);
+    registerGetStatsCaseHoraireV1(server);
+    registerGetStatsCaseHoraireRevenus(server);
+    registerGetStatsDepense(server);
+    registerGetStatsCustom(server);
+    // Schedules: the unavailability-slot editor, the weekly templates and their application.
+    registerGetTypeCaseNA(server);
+    registerGetCaseHoraireById(server);
+    registerUpdateCaseNA_V4(server);
+    registerGetModeleHoraireById(server);
+    registerGetModeleHoraireItem(server);
+    registerUpdateModeleHoraireSemaine(server);
+    registerGetModeleHoraire(server);
+    registerInsertCaseNaFromModele(server);
+    registerDeleteCaseNaByDates(server);
     Q_UNUSED(server);
 }

@@ -1,7 +1,7 @@
 // "searchModeleHoraire.php": the account's weekly schedule templates by name,
 // narrowed by "search" (template name and description, groomer's names); an
 // empty search gives every template.
-#include "salonRecords.h"
+#include "scheduleTemplates.h"
 #include "searchText.h"
 
 #include <QJsonArray>
@@ -16,9 +16,7 @@ void registerSearchModeleHoraire(StandinServer &server)
                 QStringLiteral("nomToiletteur"),
             };
             const SearchText search(request.field(QStringLiteral("search")));
-            const QJsonArray all = salonRecords(
-                store, QStringLiteral("SELECT * FROM modeleHoraire WHERE accountId = ? ORDER BY nomModele, idModeleHoraire"),
-                {*request.accountId});
+            const QJsonArray all = ScheduleTemplates::templateRows(store, *request.accountId);
             return StandinResponse::records(search.filter(all, texts));
         });
 }

@@ -74,4 +74,10 @@ bool deleteSlots(StandinStore &store, qint64 account, const QString &groomerId, 
 // the parameters hold none that can be read).
 std::pair<double, double> salonHours(const StandinStore &store, qint64 account);
 
+// Creates ("idCaseHoraire" "0" or "") or changes one slot that is not an
+// appointment from "dateJour", "hreDebut", "hreFin", "typeCaseHoraire",
+// "idToiletteur" and "noteRDV"; answers "succes~" with the slot's id, day,
+// start, end and groomer (the slot editor's saves).
+StandinResponse updateSlot(const StandinRequest &request, StandinStore &store);
+
 } // namespace SlotWrites

@@ -7,6 +7,12 @@
 #include "foundation/navigation.h"
 #include "foundation/welcomePage.h"
 #include "main_screen/mainCalendar.h"
+#include "calendar/calendarGestures.h"
+#include "calendar/calendarLoader.h"
+#include "calendar/calendarNavigation.h"
+#include "calendar/clipboard.h"
+#include "calendar/menuActions.h"
+#include "calendar/statusActions.h"
 #include "platform/clock.h"
 #include "platform/localStore.h"
 #include "platform/secretStore.h"
@@ -110,7 +116,7 @@ void TestCalendarDemo::demoWeek()
     for (const char *kind : {"1", "0", "-1", "-2", "-3", "-99", "-1000", "-2000"})
         QVERIFY2(single.contains(QString::fromLatin1(kind)), kind);
     // The view shows them: most of today's opening hours, in lower slots.
-    CalendarView *view = screen->singleCalendarView();
+    CalendarView *view = screen->navigation().singleCalendarView();
     QVERIFY(view && view->isVisible());
     QCOMPARE(view->dataSource()->count(), int(state.calendarEntryListSingle.size()));
     screen->state().cellHeight = 22;
@@ -120,12 +126,12 @@ void TestCalendarDemo::demoWeek()
     save(&nav, QStringLiteral("calendarDemoWeek.png"));
 
     // All groomers: one column each, the day notes in every column.
-    screen->onSelectToiletteuse(QStringLiteral("Tous"));
+    screen->loader().onSelectToiletteuse(QStringLiteral("Tous"));
     QTRY_VERIFY_WITH_TIMEOUT(state.calendarLoadFlags.loading, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!state.calendarLoadFlags.loading, 20000);
     QVERIFY(!state.calendarLoadFlags.loadError);
     QCOMPARE(state.calendarEntryListPerEmployee.size(), 3);
-    const QList<CalendarView *> columns = screen->columnCalendarViews();
+    const QList<CalendarView *> columns = screen->navigation().columnCalendarViews();
     QCOMPARE(columns.size(), 3);
     for (int c = 0; c < 3; ++c) {
         QVERIFY(columns.at(c)->isVisible());
@@ -134,7 +140,7 @@ void TestCalendarDemo::demoWeek()
     QVERIFY(kindsOfTheWeek(state.calendarEntryListPerEmployee.at(0)).contains(QStringLiteral("-2000")));
     QVERIFY(kindsOfTheWeek(state.calendarEntryListPerEmployee.at(0)).contains(QStringLiteral("-1000")));
     QVERIFY(kindsOfTheWeek(state.calendarEntryListPerEmployee.at(1)).contains(QStringLiteral("-2001")));
-    QVERIFY(!screen->singleCalendarView()->isVisible());
+    QVERIFY(!screen->navigation().singleCalendarView()->isVisible());
     QTest::qWait(300);
     save(&nav, QStringLiteral("calendarDemoTous.png"));
 }

@@ -194,7 +194,7 @@ bool TestCalendarLoading::waitForLoads(int count)
 void TestCalendarLoading::selectAll(MainCalendar *screen)
 {
     const qsizetype before = m_responder.requestsFor(kLoad).size();
-    screen->onSelectToiletteuse(QStringLiteral("Tous"));
+    screen->loader().onSelectToiletteuse(QStringLiteral("Tous"));
     QVERIFY(waitForLoads(int(before) + 3));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
 }
@@ -235,7 +235,7 @@ void TestCalendarLoading::passes()
     screen->state().currentView = view;
     screen->state().calendarControl->setView(view);
     m_responder.clear();
-    screen->onSelectToiletteuse(groomer);
+    screen->loader().onSelectToiletteuse(groomer);
     QVERIFY(waitForLoads(3));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
     QTest::qWait(50);
@@ -265,32 +265,32 @@ void TestCalendarLoading::firstPassReplacesTheOthersAdd()
     m_responder.answerOnce(kLoad, answer({appointment("A", kWednesday)}));
     m_responder.answerOnce(kLoad, answer({appointment("B", "2024-06-03")}));
     m_responder.answerOnce(kLoad, answer({appointment("C", "2024-04-10")}));
-    screen->calendarReload();
+    screen->loader().calendarReload();
     QVERIFY(waitForLoads(6));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
     QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"A", "B", "C"}));
-    QVERIFY(screen->singleCalendarView());
-    QCOMPARE(screen->singleCalendarView()->dataSource()->count(), 3);
+    QVERIFY(screen->navigation().singleCalendarView());
+    QCOMPARE(screen->navigation().singleCalendarView()->dataSource()->count(), 3);
     // The next load starts again from its own first answer.
     m_responder.answerOnce(kLoad, answer({appointment("D", kWednesday)}));
-    screen->calendarReload();
+    screen->loader().calendarReload();
     QVERIFY(waitForLoads(9));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
     QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"D"}));
-    QCOMPARE(screen->singleCalendarView()->dataSource()->count(), 1);
+    QCOMPARE(screen->navigation().singleCalendarView()->dataSource()->count(), 1);
 }
 
 void TestCalendarLoading::emptyAnswerEmptiesTheCalendar()
 {
     MainCalendar *screen = open();
     QVERIFY(screen);
-    screen->fillCalendarFromListCaseHoraire({*CaseHoraire::fromJson(appointment("A", kWednesday))}, true);
+    screen->loader().fillCalendarFromListCaseHoraire({*CaseHoraire::fromJson(appointment("A", kWednesday))}, true);
     QCOMPARE(screen->state().calendarEntryListSingle.size(), 1);
-    screen->fillCalendarFromListCaseHoraire({}, false);
+    screen->loader().fillCalendarFromListCaseHoraire({}, false);
     QCOMPARE(screen->state().calendarEntryListSingle.size(), 1);
-    screen->fillCalendarFromListCaseHoraire({}, true);
+    screen->loader().fillCalendarFromListCaseHoraire({}, true);
     QVERIFY(screen->state().calendarEntryListSingle.isEmpty());
-    QCOMPARE(screen->singleCalendarView()->dataSource()->count(), 0);
+    QCOMPARE(screen->navigation().singleCalendarView()->dataSource()->count(), 0);
 }
 
 void TestCalendarLoading::remindersSection()
@@ -302,7 +302,7 @@ void TestCalendarLoading::remindersSection()
     m_responder.answer(kReminders, answer({reminder}));
     m_responder.clear();
     screen->state().mainSectionIndex = 4;
-    screen->calendarReload();
+    screen->loader().calendarReload();
     QTRY_COMPARE(m_responder.requestsFor(kReminders).size(), 1);
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
     QTest::qWait(50);
@@ -320,13 +320,13 @@ void TestCalendarLoading::switchingToRemindersReplacesTheRunningLoad()
     QVERIFY(screen);
     // A calendar load waits for its first answer...
     m_responder.answerOnce(kLoad, answer({appointment("A", kWednesday)}, 400));
-    screen->calendarReload();
+    screen->loader().calendarReload();
     QVERIFY(waitForLoads(4));
     QVERIFY(screen->state().calendarLoadFlags.loading);
     // ...when the reminders section is chosen: its load replaces it.
     m_responder.answer(kReminders, answer({record("R", QStringLiteral("-98"), kWednesday, 9, 9.25)}));
     screen->state().mainSectionIndex = 4;
-    screen->calendarReload();
+    screen->loader().calendarReload();
     QTRY_COMPARE(m_responder.requestsFor(kReminders).size(), 1);
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
     QTest::qWait(600); // the calendar's late answer arrives, and counts for nothing
@@ -334,10 +334,10 @@ void TestCalendarLoading::switchingToRemindersReplacesTheRunningLoad()
     QCOMPARE(m_responder.requestsFor(kLoad).size(), 4);
     // Back to the calendar while the reminders load: the same the other way.
     m_responder.answer(kReminders, answer({record("R", QStringLiteral("-98"), kWednesday, 9, 9.25)}, 400));
-    screen->calendarReload();
+    screen->loader().calendarReload();
     QTRY_VERIFY(screen->state().calendarLoadFlags.loading);
     screen->state().mainSectionIndex = 0;
-    screen->calendarReload();
+    screen->loader().calendarReload();
     QVERIFY(waitForLoads(7));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
     QTest::qWait(600);
@@ -349,16 +349,16 @@ void TestCalendarLoading::groomerChoiceWhileALoadRuns()
     MainCalendar *screen = open();
     QVERIFY(screen);
     m_responder.answerOnce(kLoad, answer({}, 400));
-    screen->calendarReload();
+    screen->loader().calendarReload();
     QVERIFY(waitForLoads(4));
     QVERIFY(screen->state().calendarLoadFlags.loading);
     LocalStore::writeText(DisplayOptionKeys::nomToiletteur, QStringLiteral("Sophie"));
-    screen->onSelectToiletteuse(QStringLiteral("Julien"));
+    screen->loader().onSelectToiletteuse(QStringLiteral("Julien"));
     QCOMPARE(screen->state().selectedEmployee.name, QStringLiteral("Sophie"));
     QCOMPARE(screen->state().selectedEmployee.id, QStringLiteral("1"));
     QCOMPARE(LocalStore::readText(DisplayOptionKeys::nomToiletteur).value, QStringLiteral("Sophie"));
     // A reload asked meanwhile is dropped, not queued.
-    screen->calendarReload();
+    screen->loader().calendarReload();
     QTRY_VERIFY_WITH_TIMEOUT(!screen->state().calendarLoadFlags.loading, 3000);
     QTest::qWait(100);
     QCOMPARE(m_responder.requestsFor(kLoad).size(), 6);
@@ -373,7 +373,7 @@ void TestCalendarLoading::answersOfAReplacedLoadAreDropped()
     // The first load's second answer comes late...
     m_responder.answerOnce(kLoad, answer({appointment("A", kWednesday)}));
     m_responder.answerOnce(kLoad, answer({appointment("B", "2024-06-03")}, 500));
-    screen->calendarReload();
+    screen->loader().calendarReload();
     QVERIFY(waitForLoads(5));
     QVERIFY(screen->state().calendarLoadFlags.loading);
     // ...and the periodic tick starts a new load meanwhile: the flag cleared,
@@ -382,7 +382,7 @@ void TestCalendarLoading::answersOfAReplacedLoadAreDropped()
     m_responder.answerOnce(kLoad, answer({appointment("B", "2024-06-03")}));
     m_responder.answerOnce(kLoad, answer({appointment("C", "2024-04-10")}));
     screen->state().calendarLoadFlags.loading = false;
-    screen->getData_fillCaseHoraire(getDatePart(screen->state().loadWindowStart), screen->state().selectedEmployee.id);
+    screen->loader().getData_fillCaseHoraire(getDatePart(screen->state().loadWindowStart), screen->state().selectedEmployee.id);
     QVERIFY(waitForLoads(8));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
     QTest::qWait(700); // the late answer arrives
@@ -407,9 +407,9 @@ void TestCalendarLoading::failedPassesEndTheLoadInTheErrorState()
     QFETCH(int, status);
     MainCalendar *screen = open();
     QVERIFY(screen);
-    screen->fillCalendarFromListCaseHoraire({*CaseHoraire::fromJson(appointment("A", kWednesday))}, true);
+    screen->loader().fillCalendarFromListCaseHoraire({*CaseHoraire::fromJson(appointment("A", kWednesday))}, true);
     m_responder.answer(kLoad, status == 500 ? CannedAnswer::json(body, 500) : CannedAnswer::json(body));
-    screen->calendarReload();
+    screen->loader().calendarReload();
     QVERIFY(waitForLoads(6));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
     const CalendarLoadFlags &flags = screen->state().calendarLoadFlags;
@@ -420,7 +420,7 @@ void TestCalendarLoading::failedPassesEndTheLoadInTheErrorState()
     QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"A"}));
     // The sequence is over: the refresh button's reload runs.
     m_responder.answer(kLoad, CannedAnswer::json("[]"));
-    screen->calendarReload();
+    screen->loader().calendarReload();
     QVERIFY(waitForLoads(9));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
     QVERIFY(!screen->state().calendarLoadFlags.loadError);
@@ -438,7 +438,7 @@ void TestCalendarLoading::recordsLeftOutAreCountedOnce()
     late.insert("couleur", "");
     m_responder.answerOnce(kLoad, answer({appointment("A", kWednesday), badColour, badTime}));
     m_responder.answerOnce(kLoad, answer({late, appointment("E", "2024-06-04")}));
-    screen->calendarReload();
+    screen->loader().calendarReload();
     QVERIFY(waitForLoads(6));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
     QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"A", "E"}));
@@ -455,17 +455,17 @@ void TestCalendarLoading::userAccountWindow()
     // A week long before the window: nothing older than its start is asked.
     screen->state().calendarControl->setDisplayDate(QDateTime(QDate(2023, 11, 8), QTime(0, 0)));
     screen->state().lastTappedDate = QDateTime(QDate(2023, 11, 8), QTime(0, 0));
-    screen->calendarReload();
+    screen->loader().calendarReload();
     QVERIFY(waitForLoads(6));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
     for (const RecordedRequest &request : m_responder.requestsFor(kLoad))
         QVERIFY2(request.field("dateDebut") >= earliest, qPrintable(request.field("dateDebut")));
     // A refresh of a day before it asks nothing; one across it, from its start.
     const qsizetype before = m_responder.requestsFor(kLoad).size();
-    screen->smartRefreshCalendarByDateInterval(QStringLiteral("000"), QStringLiteral("2024-02-01"),
+    screen->loader().smartRefreshCalendarByDateInterval(QStringLiteral("000"), QStringLiteral("2024-02-01"),
                                                QStringLiteral("2024-02-01"));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
-    screen->smartRefreshCalendarByDateInterval(QStringLiteral("000"), QStringLiteral("2024-03-01"),
+    screen->loader().smartRefreshCalendarByDateInterval(QStringLiteral("000"), QStringLiteral("2024-03-01"),
                                                QStringLiteral("2024-04-02"));
     QVERIFY(waitForLoads(int(before) + 1));
     QTest::qWait(50);
@@ -485,25 +485,25 @@ void TestCalendarLoading::allGroomersColumnsShowTheirEntries()
     QCOMPARE(ids(s.calendarEntryListPerEmployee.at(0)), (QStringList{"N", "S"}));
     QCOMPARE(ids(s.calendarEntryListPerEmployee.at(1)), (QStringList{"N", "M"}));
     QCOMPARE(ids(s.calendarEntryListPerEmployee.at(2)), (QStringList{"N", "J"}));
-    const QList<CalendarView *> views = screen->columnCalendarViews();
+    const QList<CalendarView *> views = screen->navigation().columnCalendarViews();
     QCOMPARE(views.size(), 3);
     for (int i = 0; i < 3; ++i) {
         QVERIFY(views.at(i)->isVisible());
         QCOMPARE(views.at(i)->dataSource()->count(), 2);
         QCOMPARE(views.at(i)->controller(), s.calendarControl);
-        QCOMPARE(screen->getCalendarView(i), views.at(i)->parentWidget());
+        QCOMPARE(screen->navigation().getCalendarView(i), views.at(i)->parentWidget());
     }
-    QVERIFY(!screen->singleCalendarView()->isVisible());
-    QCOMPARE(screen->getCalendarView(3), nullptr);
+    QVERIFY(!screen->navigation().singleCalendarView()->isVisible());
+    QCOMPARE(screen->navigation().getCalendarView(3), nullptr);
     // The column's name, as plain text.
-    const auto *name = screen->getCalendarView(1)->findChild<QLabel *>(QStringLiteral("calendarColumnName"));
+    const auto *name = screen->navigation().getCalendarView(1)->findChild<QLabel *>(QStringLiteral("calendarColumnName"));
     QCOMPARE(name->text(), QString::fromUtf8("Mélanie"));
     QCOMPARE(name->textFormat(), Qt::PlainText);
     // A groomer left out of "Toiletteurs à afficher" takes no room.
     screen->state().shownEmployees.remove(QString::fromUtf8("Mélanie"));
     screen->redraw();
-    QVERIFY(!screen->getCalendarView(1)->isVisible());
-    QVERIFY(screen->getCalendarView(0)->isVisible());
+    QVERIFY(!screen->navigation().getCalendarView(1)->isVisible());
+    QVERIFY(screen->navigation().getCalendarView(0)->isVisible());
 }
 
 void TestCalendarLoading::intervalRefreshReplacesOneDay()
@@ -512,14 +512,14 @@ void TestCalendarLoading::intervalRefreshReplacesOneDay()
     QVERIFY(screen);
     m_responder.answerOnce(kLoad, answer({appointment("A", kMonday), appointment("B", kTuesday, 9),
                                           appointment("C", kTuesday, 11), appointment("D", kWednesday)}));
-    screen->calendarReload();
+    screen->loader().calendarReload();
     QVERIFY(waitForLoads(6));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
     // A status change on C: Tuesday is asked again and its entries replaced.
     QJsonObject changed = appointment("C", kTuesday, 11);
     changed.insert("couleur", "#4CAF50");
     m_responder.answerOnce(kLoad, answer({appointment("B", kTuesday, 9), changed}));
-    screen->smartRefreshCalendarByDateInterval(QStringLiteral("C"), kTuesday, kTuesday);
+    screen->loader().smartRefreshCalendarByDateInterval(QStringLiteral("C"), kTuesday, kTuesday);
     QVERIFY(screen->state().calendarLoadFlags.overlay);
     QVERIFY(waitForLoads(7));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
@@ -530,10 +530,10 @@ void TestCalendarLoading::intervalRefreshReplacesOneDay()
     const QList<CalendarCaseHoraire> &list = screen->state().calendarEntryListSingle;
     QCOMPARE(ids(list), (QStringList{"A", "D", "B", "C"}));
     QCOMPARE(list.last().background, QColor(0xFF4CAF50));
-    QCOMPARE(screen->singleCalendarView()->dataSource()->count(), 4);
+    QCOMPARE(screen->navigation().singleCalendarView()->dataSource()->count(), 4);
     // A slot action's refresh: "000" matches no entry, only the day is cleaned.
     m_responder.answerOnce(kLoad, answer({}));
-    screen->smartRefreshCalendarByDateInterval(QStringLiteral("000"), kMonday, kMonday);
+    screen->loader().smartRefreshCalendarByDateInterval(QStringLiteral("000"), kMonday, kMonday);
     QVERIFY(waitForLoads(8));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
     QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"D", "B", "C"}));
@@ -561,7 +561,7 @@ void TestCalendarLoading::refreshOfAStayPastMidnight()
     QVERIFY(screen);
     const QJsonObject stay = record("P", QStringLiteral("1"), kMonday, 17, 34);
     m_responder.answerOnce(kLoad, answer({stay, appointment("B", kTuesday, 13)}));
-    screen->calendarReload();
+    screen->loader().calendarReload();
     QVERIFY(waitForLoads(6));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
     const QStringList before = dayEntries(screen->state().calendarEntryListSingle, kMonday)
@@ -569,7 +569,7 @@ void TestCalendarLoading::refreshOfAStayPastMidnight()
     QCOMPARE(before, (QStringList{"P@13 17:00", "P@14 08:00", "B@14 13:00"}));
     for (const QList<QJsonObject> &records : answers)
         m_responder.answerOnce(kLoad, answer(records));
-    screen->smartRefreshCalendarByDateInterval(QStringLiteral("P"), day, day);
+    screen->loader().smartRefreshCalendarByDateInterval(QStringLiteral("P"), day, day);
     QVERIFY(waitForLoads(6 + int(askedDays.size())));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
     QTest::qWait(50);
@@ -644,7 +644,7 @@ void TestCalendarLoading::moveBetweenDaysAndGroomers()
     m_responder.answerOnce(kLoad, answer(reached));
     screen->state().cellEmployeeId = QStringLiteral("1"); // the column tapped
     const qsizetype asked = m_responder.requestsFor(kLoad).size();
-    screen->smartRefreshCalendarByDateDistinct(QStringLiteral("X"), kMonday, toDay, QString::number(toGroomer));
+    screen->loader().smartRefreshCalendarByDateDistinct(QStringLiteral("X"), kMonday, toDay, QString::number(toGroomer));
     QVERIFY(waitForLoads(int(asked) + requests));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
     QTest::qWait(50);
@@ -682,14 +682,14 @@ void TestCalendarLoading::moveToAnotherGroomerInSingleMode()
     MainCalendar *screen = open();
     QVERIFY(screen);
     m_responder.answerOnce(kLoad, answer({appointment("A", kMonday, 9), appointment("X", kMonday, 11)}));
-    screen->calendarReload();
+    screen->loader().calendarReload();
     QVERIFY(waitForLoads(6));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
     // X goes to Mélanie on Tuesday: Monday is refreshed, X leaves Sophie's
     // calendar, and Mélanie's records of Tuesday are not shown.
     m_responder.answerOnce(kLoad, answer({appointment("A", kMonday, 9)}));
     m_responder.answerOnce(kLoad, answer({appointment("X", kTuesday, 11, 2), appointment("M", kTuesday, 9, 2)}));
-    screen->smartRefreshCalendarByDateDistinct(QStringLiteral("X"), kMonday, kTuesday, QStringLiteral("2"));
+    screen->loader().smartRefreshCalendarByDateDistinct(QStringLiteral("X"), kMonday, kTuesday, QStringLiteral("2"));
     QVERIFY(waitForLoads(8));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
     QCOMPARE(m_responder.requestsFor(kLoad).at(6).field("idToiletteur"), QStringLiteral("1"));
@@ -721,14 +721,14 @@ void TestCalendarLoading::dayNotesOfAllGroomersMode()
     changed.insert("noteRDV", "Livraison à 9 h");
     m_responder.answerOnce(kLoad, answer({changed, appointment("S", kMonday, 10, 1)}));
     screen->state().cellEmployeeId = QStringLiteral("1");
-    screen->smartRefreshCalendarByDateInterval(QStringLiteral("S"), kMonday, kMonday);
+    screen->loader().smartRefreshCalendarByDateInterval(QStringLiteral("S"), kMonday, kMonday);
     QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
     QTRY_COMPARE(notes(2), (QStringList{QString::fromUtf8("N1=Livraison à 9 h"), "N2=Note de N2"}));
     for (int c = 0; c < 3; ++c)
         QCOMPARE(notes(c), (QStringList{QString::fromUtf8("N1=Livraison à 9 h"), "N2=Note de N2"}));
     // Her note deleted: it goes from every column.
     m_responder.answerOnce(kLoad, answer({appointment("S", kMonday, 10, 1)}));
-    screen->smartRefreshCalendarByDateInterval(QStringLiteral("S"), kMonday, kMonday);
+    screen->loader().smartRefreshCalendarByDateInterval(QStringLiteral("S"), kMonday, kMonday);
     QTRY_COMPARE(notes(1), (QStringList{"N2=Note de N2"}));
     for (int c = 0; c < 3; ++c)
         QCOMPARE(notes(c), (QStringList{"N2=Note de N2"}));
@@ -740,13 +740,13 @@ void TestCalendarLoading::failedRefreshLeavesTheCalendar()
     MainCalendar *screen = open();
     QVERIFY(screen);
     m_responder.answerOnce(kLoad, answer({appointment("A", kMonday), appointment("B", kTuesday)}));
-    screen->calendarReload();
+    screen->loader().calendarReload();
     QVERIFY(waitForLoads(6));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
     // The first request answers, the second fails: nothing changes.
     m_responder.answerOnce(kLoad, answer({}));
     m_responder.answerOnce(kLoad, CannedAnswer::text("Erreur", 500));
-    screen->smartRefreshCalendarByDateDistinct(QStringLiteral("A"), kMonday, kTuesday, QStringLiteral("1"));
+    screen->loader().smartRefreshCalendarByDateDistinct(QStringLiteral("A"), kMonday, kTuesday, QStringLiteral("1"));
     QVERIFY(waitForLoads(8));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
     QTest::qWait(50);
@@ -756,7 +756,7 @@ void TestCalendarLoading::failedRefreshLeavesTheCalendar()
     selectAll(screen);
     const qsizetype asked = m_responder.requestsFor(kLoad).size();
     screen->state().cellEmployeeId = QStringLiteral("9");
-    screen->smartRefreshCalendarByDateInterval(QStringLiteral("A"), kMonday, kMonday);
+    screen->loader().smartRefreshCalendarByDateInterval(QStringLiteral("A"), kMonday, kMonday);
     QVERIFY(!screen->state().calendarLoadFlags.overlay);
     QTest::qWait(50);
     QCOMPARE(m_responder.requestsFor(kLoad).size(), asked);
@@ -770,13 +770,13 @@ void TestCalendarLoading::refreshDuringAFullLoadIsKept()
     // what the service held before a change on that day.
     m_responder.answerOnce(kLoad, answer({appointment("A", kWednesday)}));
     m_responder.answerOnce(kLoad, answer({appointment("F", "2024-06-03"), appointment("G", "2024-06-04")}, 500));
-    screen->calendarReload();
+    screen->loader().calendarReload();
     QVERIFY(waitForLoads(5));
     // The change's refresh answers first.
     QJsonObject changed = appointment("F", "2024-06-03");
     changed.insert("couleur", "#4CAF50");
     m_responder.answerOnce(kLoad, answer({changed}));
-    screen->smartRefreshCalendarByDateInterval(QStringLiteral("F"), QStringLiteral("2024-06-03"),
+    screen->loader().smartRefreshCalendarByDateInterval(QStringLiteral("F"), QStringLiteral("2024-06-03"),
                                                QStringLiteral("2024-06-03"));
     QVERIFY(waitForLoads(6));
     QTRY_VERIFY_WITH_TIMEOUT(!screen->state().calendarLoadFlags.loading, 3000);

@@ -137,16 +137,16 @@ void TestCalendarMenus::cleanup()
 
 GridPopupMenu *TestCalendarMenus::longPress(const QString &typeCase, const QString &employee, const CaseHoraire *record)
 {
-    m_s.screen->onTapPosition(m_s.screen->mapToGlobal(QPoint(500, 300)));
+    m_s.screen->gestures().onTapPosition(m_s.screen->mapToGlobal(QPoint(500, 300)));
     if (typeCase.isEmpty()) {
-        m_s.screen->onLongPressCalendar(CalendarTapDetails::emptyPlace(kCell), employee);
+        m_s.screen->gestures().onLongPressCalendar(CalendarTapDetails::emptyPlace(kCell), employee);
     } else {
         CalendarCaseHoraire e = entryOfKind(typeCase, QStringLiteral("501"));
         if (record)
             e.caseHoraire = std::make_shared<const CaseHoraire>(*record);
-        m_s.screen->onLongPressCalendar(CalendarTapDetails::onEntry(e), employee);
+        m_s.screen->gestures().onLongPressCalendar(CalendarTapDetails::onEntry(e), employee);
     }
-    return m_s.screen->openCalendarMenu();
+    return m_s.screen->menus().openCalendarMenu();
 }
 
 void TestCalendarMenus::choose(GridPopupMenu *menu, const QString &label)
@@ -157,7 +157,7 @@ void TestCalendarMenus::choose(GridPopupMenu *menu, const QString &label)
     QToolButton *button = menu->itemButtons().at(index);
     QVERIFY(button->isVisible());
     QTest::mouseClick(button, Qt::LeftButton);
-    QVERIFY(!m_s.screen->openCalendarMenu());
+    QVERIFY(!m_s.screen->menus().openCalendarMenu());
 }
 
 void TestCalendarMenus::menus_data()
@@ -261,16 +261,16 @@ void TestCalendarMenus::noMenu()
     MainCalendarState &state = m_s.screen->state();
     state.lastPointerPosition.reset();
     if (pointerSeen)
-        m_s.screen->onTapPosition(m_s.screen->mapToGlobal(QPoint(500, 300)));
+        m_s.screen->gestures().onTapPosition(m_s.screen->mapToGlobal(QPoint(500, 300)));
     state.mainSectionIndex = section;
     if (typeCase.isEmpty()) {
-        m_s.screen->onLongPressCalendar(
+        m_s.screen->gestures().onLongPressCalendar(
             CalendarTapDetails::emptyPlace(QDateTime(kCell.date(), time), CalendarElement(element)), "1");
     } else {
         CaseHoraire record = appointmentRecord("501");
         record.typeCase = recordKind;
         CalendarCaseHoraire e = entry(typeCase, QStringLiteral("501"), record);
-        m_s.screen->onLongPressCalendar(CalendarTapDetails::onEntry(e), "1");
+        m_s.screen->gestures().onLongPressCalendar(CalendarTapDetails::onEntry(e), "1");
         // The record is kept even when no menu follows, except for a stack of cancellations.
         if (typeCase != QLatin1String("-1000")) {
             QVERIFY(state.menuRecord);
@@ -278,7 +278,7 @@ void TestCalendarMenus::noMenu()
         }
         QVERIFY(!state.menuEntryId);
     }
-    QVERIFY(!m_s.screen->openCalendarMenu());
+    QVERIFY(!m_s.screen->menus().openCalendarMenu());
     QVERIFY(!GridPopupMenu::openMenu(m_s.screen));
 }
 
@@ -291,7 +291,7 @@ void TestCalendarMenus::tapOutsideClosesWithoutAction()
     if (outside.x() < 0 || outside.y() < 0)
         outside = menu->card()->geometry().bottomRight() + QPoint(20, 20);
     QTest::mousePress(menu, Qt::LeftButton, {}, outside);
-    QVERIFY(!m_s.screen->openCalendarMenu());
+    QVERIFY(!m_s.screen->menus().openCalendarMenu());
     QTRY_VERIFY(guard.isNull());
     QVERIFY(m_s.editors.isEmpty());
     QVERIFY(!openDialog(m_s.screen));
@@ -310,13 +310,13 @@ void TestCalendarMenus::emptyPlaceRunsNothing()
     GridPopupMenu *menu = longPress("-2001");
     QVERIFY(menu);
     QTest::mouseClick(menu->itemButtons().at(17), Qt::LeftButton);
-    QVERIFY(!m_s.screen->openCalendarMenu());
+    QVERIFY(!m_s.screen->menus().openCalendarMenu());
     QVERIFY(m_s.editors.isEmpty());
     QVERIFY(!openDialog(m_s.screen));
     QVERIFY(m_toasts->texts.isEmpty());
     menu = longPress("-3");
     QTest::mouseClick(menu->itemButtons().at(2), Qt::LeftButton);
-    QVERIFY(!m_s.screen->openCalendarMenu());
+    QVERIFY(!m_s.screen->menus().openCalendarMenu());
     QVERIFY(!openDialog(m_s.screen));
     QTest::qWait(50);
     QCOMPARE(actionScripts(m_responder), QStringList());
@@ -432,7 +432,7 @@ void TestCalendarMenus::copyModes()
     QCOMPARE(state.clipboardIds, QStringLiteral("501"));
     QVERIFY(state.clipboardRecord);
     QCOMPARE(state.clipboardRecord->idCaseHoraire, std::optional<QString>(QStringLiteral("501")));
-    QVERIFY(m_s.screen->clipboardBar());
+    QVERIFY(m_s.screen->clipboard().clipboardBar());
     QTest::qWait(50);
     QCOMPARE(actionScripts(m_responder), QStringList()); // nothing is sent
 }
@@ -550,9 +550,9 @@ void TestCalendarMenus::pauseAndLunch()
     QFETCH(QString, type);
     QFETCH(QString, start);
     QFETCH(QString, end);
-    m_s.screen->onTapPosition(m_s.screen->mapToGlobal(QPoint(500, 300)));
-    m_s.screen->onLongPressCalendar(CalendarTapDetails::emptyPlace(QDateTime(kCell.date(), at)), "2");
-    choose(m_s.screen->openCalendarMenu(), label);
+    m_s.screen->gestures().onTapPosition(m_s.screen->mapToGlobal(QPoint(500, 300)));
+    m_s.screen->gestures().onLongPressCalendar(CalendarTapDetails::emptyPlace(QDateTime(kCell.date(), at)), "2");
+    choose(m_s.screen->menus().openCalendarMenu(), label);
     QVERIFY(QTest::qWaitFor([this] { return !m_responder.requestsFor(kSlotScript).isEmpty(); }, 5000));
     const RecordedRequest request = m_responder.requestsFor(kSlotScript).first();
     QCOMPARE(request.field("dateJour"), QStringLiteral("2024-03-14"));
@@ -565,14 +565,14 @@ void TestCalendarMenus::pauseAndLunch()
 void TestCalendarMenus::rightClickOnTheCalendar()
 {
     // The calendar as the user meets it: a right click on an empty slot.
-    CalendarView *view = m_s.screen->singleCalendarView();
+    CalendarView *view = m_s.screen->navigation().singleCalendarView();
     QVERIFY(view);
     QTRY_VERIFY(view->isVisible());
     const QRectF slot = view->cellRect(CalendarElement::TimeSlot, kCell);
     QVERIFY(!slot.isEmpty());
     const QPoint at = slot.center().toPoint();
     QTest::mouseClick(view, Qt::RightButton, {}, at);
-    GridPopupMenu *menu = m_s.screen->openCalendarMenu();
+    GridPopupMenu *menu = m_s.screen->menus().openCalendarMenu();
     QVERIFY(menu);
     QCOMPARE(labelsOf(menu), kCellLabels);
     QCOMPARE(menu->anchor().topLeft(), view->mapToGlobal(at));
@@ -611,9 +611,9 @@ void TestCalendarMenus::screenshot()
     QVERIFY(m_nav->window()->grab().save(dir.absoluteFilePath(QStringLiteral("calendarMenuAppointment.png"))));
     QVERIFY(longPress(""));
     QVERIFY(m_nav->window()->grab().save(dir.absoluteFilePath(QStringLiteral("calendarMenuCell.png"))));
-    m_s.screen->openCalendarMenu()->dismiss();
-    m_s.screen->onTapCalendar(CalendarTapDetails::onEntry(entryOfKind("1", "501")), "1");
-    QTRY_COMPARE(m_s.screen->shownDetailsBar()->phase(), NotificationBar::Phase::Shown);
+    m_s.screen->menus().openCalendarMenu()->dismiss();
+    m_s.screen->gestures().onTapCalendar(CalendarTapDetails::onEntry(entryOfKind("1", "501")), "1");
+    QTRY_COMPARE(m_s.screen->gestures().shownDetailsBar()->phase(), NotificationBar::Phase::Shown);
     QVERIFY(m_nav->window()->grab().save(dir.absoluteFilePath(QStringLiteral("calendarDetailsBar.png"))));
 }
 

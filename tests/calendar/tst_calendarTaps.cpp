@@ -352,9 +352,9 @@ void TestCalendarTaps::sequences()
 
     for (const Step &step : steps) {
         if (step.kind == Step::TapEmpty) {
-            m_s.screen->onTapCalendar(CalendarTapDetails::emptyPlace(step.date, step.element), step.employee);
+            m_s.screen->gestures().onTapCalendar(CalendarTapDetails::emptyPlace(step.date, step.element), step.employee);
         } else {
-            m_s.screen->onTapCalendar(CalendarTapDetails::onEntry(entryOfKind(step.entryType, step.entryId), step.date),
+            m_s.screen->gestures().onTapCalendar(CalendarTapDetails::onEntry(entryOfKind(step.entryType, step.entryId), step.date),
                                       step.employee);
         }
         QCOMPARE(state.cellEmployeeId, step.employee);
@@ -405,22 +405,22 @@ void TestCalendarTaps::stackedEntriesAlwaysList()
     QFETCH(QString, typeCase);
     MainCalendarState &state = m_s.screen->state();
     // A details bar is open from an appointment.
-    m_s.screen->onTapCalendar(CalendarTapDetails::onEntry(entryOfKind("1", "400")), "1");
-    QVERIFY(m_s.screen->shownDetailsBar());
+    m_s.screen->gestures().onTapCalendar(CalendarTapDetails::onEntry(entryOfKind("1", "400")), "1");
+    QVERIFY(m_s.screen->gestures().shownDetailsBar());
     const CalendarCaseHoraire stack = entryOfKind(typeCase, "501;502;");
     const QString listScript = QStringLiteral("getCaseHoraireByIds.php");
     for (int tap = 0; tap < 3; ++tap) {
-        m_s.screen->onTapCalendar(CalendarTapDetails::onEntry(stack), "1");
+        m_s.screen->gestures().onTapCalendar(CalendarTapDetails::onEntry(stack), "1");
         // Each tap asks for the appointments of the entry and lists them.
         QVERIFY(QTest::qWaitFor([&] { return m_responder.requestsFor(listScript).size() == tap + 1; }, 5000));
         QCOMPARE(m_responder.requestsFor(listScript).last().field("ids"), QStringLiteral("501;502;"));
-        QTRY_VERIFY(m_s.screen->listDialog());
+        QTRY_VERIFY(m_s.screen->stackedList().listDialog());
         QVERIFY2(state.previousTap.isEmpty(), qPrintable(QString::number(tap)));
         QVERIFY(state.previousTapEmployeeId.isEmpty());
         QCOMPARE(state.detailsEntry.idCaseHoraire, QStringLiteral("501;502;"));
         QVERIFY(state.pressedEntry);
         QCOMPARE(state.pressedEntry->idCaseHoraire, QStringLiteral("501;502;"));
-        QVERIFY(!m_s.screen->shownDetailsBar());
+        QVERIFY(!m_s.screen->gestures().shownDetailsBar());
         QVERIFY(m_s.editors.isEmpty());
     }
 }
@@ -438,8 +438,8 @@ void TestCalendarTaps::weekdayToast()
 {
     QFETCH(QDateTime, when);
     QFETCH(QString, text);
-    QCOMPARE(MainCalendar::weekdayToastText(when), text);
-    m_s.screen->onTapCalendar(CalendarTapDetails::emptyPlace(when), "1");
+    QCOMPARE(weekdayToastText(when), text);
+    m_s.screen->gestures().onTapCalendar(CalendarTapDetails::emptyPlace(when), "1");
     QCOMPARE(m_toasts->texts, QStringList{text});
 }
 
@@ -481,15 +481,15 @@ void TestCalendarTaps::detailsBarTexts()
     QFETCH(CaseHoraire, record);
     QFETCH(QString, left);
     QFETCH(QString, right);
-    QCOMPARE(MainCalendar::detailsBarLeftText(record), left);
-    QCOMPARE(MainCalendar::detailsBarRightText(record), right);
+    QCOMPARE(detailsBarLeftText(record), left);
+    QCOMPARE(detailsBarRightText(record), right);
 }
 
 void TestCalendarTaps::firstTapShowsDetailsBar()
 {
     MainCalendarState &state = m_s.screen->state();
-    m_s.screen->onTapCalendar(CalendarTapDetails::onEntry(entryOfKind("1", "501")), "1");
-    NotificationBar *bar = m_s.screen->shownDetailsBar();
+    m_s.screen->gestures().onTapCalendar(CalendarTapDetails::onEntry(entryOfKind("1", "501")), "1");
+    NotificationBar *bar = m_s.screen->gestures().shownDetailsBar();
     QVERIFY(bar);
     QCOMPARE(state.detailsBar.data(), bar);
     QCOMPARE(bar->options().background, QColor(0xFF757575));
@@ -497,8 +497,8 @@ void TestCalendarTaps::firstTapShowsDetailsBar()
     QCOMPARE(bar->options().hideAnimationMs, 100);
     QVERIFY(!bar->options().durationMs);
     QCOMPARE(bar->actionButton()->toolTip(), QStringLiteral("Terminer"));
-    QCOMPARE(bar->messageTexts(), (QStringList{MainCalendar::detailsBarLeftText(appointmentRecord()),
-                                               MainCalendar::detailsBarRightText(appointmentRecord())}));
+    QCOMPARE(bar->messageTexts(), (QStringList{detailsBarLeftText(appointmentRecord()),
+                                               detailsBarRightText(appointmentRecord())}));
     QCOMPARE(bar->options().message.at(0).pixelSize, 13);
     QCOMPARE(bar->options().message.at(1).pixelSize, 12);
     QCOMPARE(bar->options().message.at(0).stretch, 1);
@@ -506,8 +506,8 @@ void TestCalendarTaps::firstTapShowsDetailsBar()
     QCOMPARE(state.lastTappedDate, kEntryStart);
 
     // A first tap on another entry replaces the bar.
-    m_s.screen->onTapCalendar(CalendarTapDetails::onEntry(entryOfKind("-3", "600")), "1");
-    NotificationBar *second = m_s.screen->shownDetailsBar();
+    m_s.screen->gestures().onTapCalendar(CalendarTapDetails::onEntry(entryOfKind("-3", "600")), "1");
+    NotificationBar *second = m_s.screen->gestures().shownDetailsBar();
     QVERIFY(second && second != bar);
     QVERIFY(bar->isDismissed());
     QCOMPARE(NotificationBar::barsOf(m_s.screen).size(), 1);
@@ -515,14 +515,14 @@ void TestCalendarTaps::firstTapShowsDetailsBar()
     // "Terminer" removes it; dismissing again is harmless.
     QTRY_COMPARE(second->phase(), NotificationBar::Phase::Shown);
     QTest::mouseClick(second->actionButton(), Qt::LeftButton);
-    QVERIFY(!m_s.screen->shownDetailsBar());
-    m_s.screen->dismissDetailsBar();
+    QVERIFY(!m_s.screen->gestures().shownDetailsBar());
+    m_s.screen->gestures().dismissDetailsBar();
     QVERIFY(NotificationBar::barsOf(m_s.screen).isEmpty());
 
     // The second tap opens the editor and leaves the bar to the editor's return.
-    m_s.screen->onTapCalendar(CalendarTapDetails::onEntry(entryOfKind("1", "501")), "1");
-    m_s.screen->onTapCalendar(CalendarTapDetails::onEntry(entryOfKind("1", "501")), "1");
-    QVERIFY(m_s.screen->shownDetailsBar());
+    m_s.screen->gestures().onTapCalendar(CalendarTapDetails::onEntry(entryOfKind("1", "501")), "1");
+    m_s.screen->gestures().onTapCalendar(CalendarTapDetails::onEntry(entryOfKind("1", "501")), "1");
+    QVERIFY(m_s.screen->gestures().shownDetailsBar());
     QCOMPARE(state.detailsEntry.idCaseHoraire, QString());
     QCOMPARE(m_s.editors.size(), 1);
 }
@@ -532,8 +532,8 @@ void TestCalendarTaps::phoneShowsToastInsteadOfBar()
     Platform::setCurrent(PlatformKind::Android);
     m_nav->resize(400, 700);
     const CalendarCaseHoraire entry = entryOfKind("1", "501");
-    m_s.screen->onTapCalendar(CalendarTapDetails::onEntry(entry), "1");
-    QVERIFY(!m_s.screen->shownDetailsBar());
+    m_s.screen->gestures().onTapCalendar(CalendarTapDetails::onEntry(entry), "1");
+    QVERIFY(!m_s.screen->gestures().shownDetailsBar());
     QCOMPARE(m_toasts->texts, QStringList{entry.caseHoraire->toStringLong()});
 }
 
@@ -541,7 +541,7 @@ void TestCalendarTaps::longPressSetsPressedEntryWithoutToast()
 {
     MainCalendarState &state = m_s.screen->state();
     const CalendarCaseHoraire entry = entryOfKind("1", "501");
-    m_s.screen->onLongPressCalendar(CalendarTapDetails::onEntry(entry, kEntryStart.addSecs(900)), "2");
+    m_s.screen->gestures().onLongPressCalendar(CalendarTapDetails::onEntry(entry, kEntryStart.addSecs(900)), "2");
     QCOMPARE(state.cellEmployeeId, QStringLiteral("2"));
     QVERIFY(state.pressedEntry);
     QCOMPARE(state.pressedEntry->idCaseHoraire, QStringLiteral("501"));
@@ -549,7 +549,7 @@ void TestCalendarTaps::longPressSetsPressedEntryWithoutToast()
     QVERIFY(m_toasts->texts.isEmpty());
     // A long press on an empty slot: its date-time, and the weekday toast.
     state.lastPointerPosition = QPoint(10, 10);
-    m_s.screen->onLongPressCalendar(CalendarTapDetails::emptyPlace(kSlot), "1");
+    m_s.screen->gestures().onLongPressCalendar(CalendarTapDetails::emptyPlace(kSlot), "1");
     QCOMPARE(state.lastTappedDate, kSlot);
     QCOMPARE(m_toasts->texts, QStringList{QStringLiteral("jeudi 11:00")});
 }
@@ -561,7 +561,7 @@ void TestCalendarTaps::viewSignalsReachTheHandlers()
     auto *view = new CalendarView(m_s.screen->state().calendarControl, m_s.screen->calendarArea());
     view->setDataSource(std::make_shared<CalendarCaseHoraireDataSource>(entries));
     QString column = QStringLiteral("2");
-    m_s.screen->connectCalendarGestures(view, [&column] { return column; });
+    m_s.screen->gestures().connectCalendarGestures(view, [&column] { return column; });
 
     CalendarHit hit;
     hit.element = CalendarElement::Entry;
@@ -571,7 +571,7 @@ void TestCalendarTaps::viewSignalsReachTheHandlers()
     QCOMPARE(m_s.screen->state().cellEmployeeId, QStringLiteral("2"));
     QVERIFY(m_s.screen->state().pressedEntry);
     QCOMPARE(m_s.screen->state().detailsEntry.idCaseHoraire, QStringLiteral("501"));
-    QVERIFY(m_s.screen->shownDetailsBar());
+    QVERIFY(m_s.screen->gestures().shownDetailsBar());
 
     Q_EMIT view->pointerPressed(QPoint(5, 6), QPoint(105, 206));
     QCOMPARE(m_s.screen->state().lastPointerPosition, std::optional<QPoint>(QPoint(105, 206)));

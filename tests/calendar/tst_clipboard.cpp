@@ -145,7 +145,7 @@ MainCalendar *TestClipboard::openScreen()
 
 bool TestClipboard::showAllGroomers(MainCalendar *screen)
 {
-    screen->onSelectToiletteuse(QStringLiteral("Tous"));
+    screen->loader().onSelectToiletteuse(QStringLiteral("Tous"));
     if (!QTest::qWaitFor([&] { return !screen->state().calendarLoadFlags.loading; }, 5000))
         return false;
     QTest::qWait(150);
@@ -172,7 +172,7 @@ void TestClipboard::pressAndCopy(MainCalendar *screen, const CaseHoraire &r, con
     s.menuRecord = r;
     s.menuEntryId = entry.idCaseHoraire;
     s.lastTappedDate = entry.from;
-    screen->copyToClipboard(menu, cut);
+    screen->clipboard().copyToClipboard(menu, cut);
 }
 
 void TestClipboard::target(MainCalendar *screen, const QDate &day, const QTime &time, const QString &groomer)
@@ -199,12 +199,12 @@ void TestClipboard::copyThenPasteOnAnotherDayAndGroomer()
     QCOMPARE(s.clipboardRecord, std::optional<CaseHoraire>(r));
 
     // The bar: the copy icon and the five lines of the details bar, white, size 13.
-    NotificationBar *bar = screen->clipboardBar();
+    NotificationBar *bar = screen->clipboard().clipboardBar();
     QVERIFY(bar);
     QCOMPARE(bar->options().message.size(), 2);
     QVERIFY(!bar->options().message.at(0).icon.isNull());
     const NotificationText &summary = bar->options().message.at(1);
-    QCOMPARE(summary.text, MainCalendar::detailsBarLeftText(r));
+    QCOMPARE(summary.text, detailsBarLeftText(r));
     QCOMPARE(summary.text.count(QLatin1Char('\n')), 4);
     QVERIFY(summary.text.startsWith(QStringLiteral("10:00 - 11:00\nC819-555-1201\n")));
     QCOMPARE(summary.pixelSize, 13);
@@ -221,7 +221,7 @@ void TestClipboard::copyThenPasteOnAnotherDayAndGroomer()
     // Thursday 14:30 in the column of groomer 2.
     m_responder.answer(kCopyRdv, CannedAnswer::text("succes"));
     target(screen, kThursday, QTime(14, 30), QStringLiteral("2"));
-    screen->pasteClipboard(CalendarMenuKind::Cell);
+    screen->clipboard().pasteClipboard(CalendarMenuKind::Cell);
     QVERIFY(m_responder.waitForRequests(1));
     const RecordedRequest paste = m_responder.requestsFor(kCopyRdv).value(0);
     QCOMPARE(paste.fieldNames(), (QStringList{"license", "idsCaseHoraire", "dateJour", "hreDebut", "idToiletteur"}));
@@ -237,8 +237,8 @@ void TestClipboard::copyThenPasteOnAnotherDayAndGroomer()
     QTest::qWait(200);
     QCOMPARE(s.clipboardMode, 20);
     QCOMPARE(s.clipboardIds, QStringLiteral("501"));
-    QVERIFY(screen->clipboardBar() == bar);
-    screen->pasteClipboard(CalendarMenuKind::Cell);
+    QVERIFY(screen->clipboard().clipboardBar() == bar);
+    screen->clipboard().pasteClipboard(CalendarMenuKind::Cell);
     QTRY_COMPARE(m_responder.requestsFor(kCopyRdv).size(), 2);
     QTRY_COMPARE(refreshes().size(), 4);
     QVERIFY(toastText(m_nav).isEmpty());
@@ -253,14 +253,14 @@ void TestClipboard::cutGroupSendsAllIdsAndEmptiesAfterSuccess()
                  true);
     QCOMPARE(screen->state().clipboardMode, 21);
     QCOMPARE(screen->state().clipboardIds, QStringLiteral("601;602;603;"));
-    NotificationBar *bar = screen->clipboardBar();
+    NotificationBar *bar = screen->clipboard().clipboardBar();
     QVERIFY(bar);
     QCOMPARE(bar->options().message.value(1).text, QStringLiteral("GROUPE\n3 RDV"));
     QCOMPARE(bar->options().message.value(1).pixelSize, 12);
 
     m_responder.answer(kCutRdv, CannedAnswer::text("succes"));
     target(screen, kThursday, QTime(9, 0), QStringLiteral("1"));
-    screen->pasteClipboard(CalendarMenuKind::Appointment);
+    screen->clipboard().pasteClipboard(CalendarMenuKind::Appointment);
     QVERIFY(m_responder.waitForRequests(1));
     const RecordedRequest paste = m_responder.requestsFor(kCutRdv).value(0);
     QCOMPARE(paste.field("idsCaseHoraire"), QStringLiteral("601;602;603;"));
@@ -268,12 +268,12 @@ void TestClipboard::cutGroupSendsAllIdsAndEmptiesAfterSuccess()
     QTRY_COMPARE(screen->state().clipboardMode, 0);
     QCOMPARE(screen->state().clipboardIds, QString());
     QVERIFY(!screen->state().clipboardRecord);
-    QVERIFY(!screen->clipboardBar());
+    QVERIFY(!screen->clipboard().clipboardBar());
     QVERIFY(bar->isDismissed());
     // One groomer, two days: both days of that groomer.
     QTRY_COMPARE(refreshes(), (QStringList{"1 2024-06-06", "1 2024-06-03"}));
     // The clipboard is empty now.
-    screen->pasteClipboard(CalendarMenuKind::Cell);
+    screen->clipboard().pasteClipboard(CalendarMenuKind::Cell);
     QCOMPARE(toastText(m_nav), kEmptyClipboard);
 }
 
@@ -297,7 +297,7 @@ void TestClipboard::copyFromGroupMenuUsesGroupMode()
     QCOMPARE(screen->state().clipboardMode, 22);
     m_responder.answer(kCopyRdv, CannedAnswer::text("succes"));
     target(screen, kThursday, QTime(8, 15), QStringLiteral("3"));
-    screen->pasteClipboard(menu);
+    screen->clipboard().pasteClipboard(menu);
     QVERIFY(m_responder.waitForRequests(1));
     QCOMPARE(m_responder.requests.first().script, kCopyRdv);
     QCOMPARE(m_responder.requests.first().field("idsCaseHoraire"), QStringLiteral("601;602;"));
@@ -330,7 +330,7 @@ void TestClipboard::failedCutStaysPasteable()
     m_responder.answerOnce(kCutRdv, answer);
     m_responder.answer(kCutRdv, CannedAnswer::text("succes"));
     target(screen, kThursday, QTime(14, 30), QStringLiteral("2"));
-    screen->pasteClipboard(CalendarMenuKind::Cell);
+    screen->clipboard().pasteClipboard(CalendarMenuKind::Cell);
     QVERIFY(m_responder.waitForRequests(1));
     if (answered) {
         QTRY_COMPARE(toastText(m_nav), QString::fromUtf8(body));
@@ -340,13 +340,13 @@ void TestClipboard::failedCutStaysPasteable()
     }
     QCOMPARE(screen->state().clipboardMode, 21);
     QCOMPARE(screen->state().clipboardIds, QStringLiteral("501"));
-    QVERIFY(screen->clipboardBar());
+    QVERIFY(screen->clipboard().clipboardBar());
     QVERIFY(m_responder.requestsFor(kLoad).isEmpty()); // nothing reloaded
     // Pasted again, it goes through and ends the clipboard.
-    screen->pasteClipboard(CalendarMenuKind::Cell);
+    screen->clipboard().pasteClipboard(CalendarMenuKind::Cell);
     QTRY_COMPARE(m_responder.requestsFor(kCutRdv).size(), 2);
     QTRY_COMPARE(screen->state().clipboardMode, 0);
-    QVERIFY(!screen->clipboardBar());
+    QVERIFY(!screen->clipboard().clipboardBar());
 }
 
 void TestClipboard::cutSlotPastedOnAppointmentMenu()
@@ -356,15 +356,15 @@ void TestClipboard::cutSlotPastedOnAppointmentMenu()
     const CaseHoraire slot = record("700", "-3", kMonday, "12", "13", "1");
     pressAndCopy(screen, slot, entryOf(slot, "700", "-3", "Dîner"), CalendarMenuKind::Unavailability, true);
     QCOMPARE(screen->state().clipboardMode, 21);
-    QCOMPARE(screen->clipboardBar()->options().message.value(1).text, QStringLiteral("Dîner"));
-    QCOMPARE(screen->clipboardBar()->options().message.value(1).pixelSize, 13);
+    QCOMPARE(screen->clipboard().clipboardBar()->options().message.value(1).text, QStringLiteral("Dîner"));
+    QCOMPARE(screen->clipboard().clipboardBar()->options().message.value(1).pixelSize, 13);
     // The long press on an appointment of Thursday 11:45, groomer 3.
     const CaseHoraire appointment = record("800", "1", kThursday, "11.75", "12.75", "3");
     screen->state().pressedEntry = entryOf(appointment, "800", "1", "Biscuit");
     screen->state().menuRecord = appointment;
     target(screen, kThursday, QTime(11, 45), QStringLiteral("3"));
     m_responder.answer(kCutNa, CannedAnswer::text("succes"));
-    screen->pasteClipboard(CalendarMenuKind::Appointment);
+    screen->clipboard().pasteClipboard(CalendarMenuKind::Appointment);
     QVERIFY(m_responder.waitForRequests(1));
     const RecordedRequest paste = m_responder.requests.first();
     QCOMPARE(paste.script, kCutNa);
@@ -385,7 +385,7 @@ void TestClipboard::copySlotUsesSlotCopyScript()
     QCOMPARE(screen->state().clipboardMode, 20);
     m_responder.answer(kCopyNa, CannedAnswer::text("succes"));
     target(screen, kMonday, QTime(10, 20), QStringLiteral("1"));
-    screen->pasteClipboard(CalendarMenuKind::Unavailability);
+    screen->clipboard().pasteClipboard(CalendarMenuKind::Unavailability);
     QVERIFY(m_responder.waitForRequests(1));
     QCOMPARE(m_responder.requests.first().script, kCopyNa);
     QCOMPARE(m_responder.requests.first().field("idCaseHoraire"), QStringLiteral("701"));
@@ -413,7 +413,7 @@ void TestClipboard::emptyClipboardPaste()
     MainCalendar *screen = openScreen();
     QVERIFY(screen);
     target(screen, kThursday, QTime(14, 30), QStringLiteral("2"));
-    screen->pasteClipboard(menu);
+    screen->clipboard().pasteClipboard(menu);
     QTest::qWait(100);
     QCOMPARE(toastText(m_nav), toast ? kEmptyClipboard : QString());
     QVERIFY(m_responder.requests.isEmpty());
@@ -425,15 +425,15 @@ void TestClipboard::terminerEmptiesClipboard()
     QVERIFY(screen);
     const CaseHoraire r = record("501", "1", kMonday, "10", "11", "1");
     pressAndCopy(screen, r, entryOf(r, "501", "1", "Pépite"), CalendarMenuKind::Appointment, false);
-    NotificationBar *bar = screen->clipboardBar();
+    NotificationBar *bar = screen->clipboard().clipboardBar();
     QVERIFY(bar);
     QTRY_VERIFY(bar->actionButton()->isVisible());
     QTest::mouseClick(bar->actionButton(), Qt::LeftButton);
     QCOMPARE(screen->state().clipboardMode, 0);
     QCOMPARE(screen->state().clipboardIds, QString());
     QVERIFY(!screen->state().clipboardRecord);
-    QVERIFY(!screen->clipboardBar());
-    screen->pasteClipboard(CalendarMenuKind::Appointment);
+    QVERIFY(!screen->clipboard().clipboardBar());
+    screen->clipboard().pasteClipboard(CalendarMenuKind::Appointment);
     QCOMPARE(toastText(m_nav), kEmptyClipboard);
     QTest::qWait(100);
     QVERIFY(m_responder.requests.isEmpty());
@@ -446,9 +446,9 @@ void TestClipboard::newCopyReplacesBar()
     const CaseHoraire a = record("501", "1", kMonday, "10", "11", "1");
     const CaseHoraire b = record("502", "1", kMonday, "11", "12", "1");
     pressAndCopy(screen, a, entryOf(a, "501", "1", "A"), CalendarMenuKind::Appointment, false);
-    NotificationBar *first = screen->clipboardBar();
+    NotificationBar *first = screen->clipboard().clipboardBar();
     pressAndCopy(screen, b, entryOf(b, "502", "1", "B"), CalendarMenuKind::Appointment, true);
-    NotificationBar *second = screen->clipboardBar();
+    NotificationBar *second = screen->clipboard().clipboardBar();
     QVERIFY(first && second && first != second);
     QVERIFY(first->isDismissed());
     QCOMPARE(bars(screen), (QList<NotificationBar *>{second}));
@@ -471,16 +471,16 @@ void TestClipboard::answerActsOnWhatWasSent()
     slow.delayMs = 300;
     m_responder.answer(kCutRdv, slow);
     target(screen, kThursday, QTime(14, 30), QStringLiteral("2"));
-    screen->pasteClipboard(CalendarMenuKind::Cell);
+    screen->clipboard().pasteClipboard(CalendarMenuKind::Cell);
     QVERIFY(m_responder.waitForRequests(1));
     // A long press in groomer 3's column copies another appointment.
     screen->state().cellEmployeeId = QStringLiteral("3");
     pressAndCopy(screen, b, entryOf(b, "502", "1", "B"), CalendarMenuKind::Appointment, false);
-    NotificationBar *bar = screen->clipboardBar();
+    NotificationBar *bar = screen->clipboard().clipboardBar();
     QTest::qWait(600);
     QCOMPARE(screen->state().clipboardMode, 20);
     QCOMPARE(screen->state().clipboardIds, QStringLiteral("502"));
-    QVERIFY(screen->clipboardBar() == bar);
+    QVERIFY(screen->clipboard().clipboardBar() == bar);
     // The days reloaded are those of the cut that was sent: Thursday for groomer
     // 2, Monday for groomer 1; the column of the later long press stays as it is.
     QTRY_COMPARE(refreshes(), (QStringList{"2 2024-06-06", "1 2024-06-03"}));
@@ -492,7 +492,7 @@ namespace {
 // Clicks the item of the open calendar menu that has this label.
 bool chooseItem(MainCalendar *screen, const QString &label)
 {
-    GridPopupMenu *menu = screen->openCalendarMenu();
+    GridPopupMenu *menu = screen->menus().openCalendarMenu();
     if (!menu)
         return false;
     for (qsizetype i = 0; i < menu->items().size(); ++i) {
@@ -515,13 +515,13 @@ void TestClipboard::throughTheMenus()
     QVERIFY(showAllGroomers(screen));
     const CaseHoraire r = record("501", "1", kMonday, "10", "11", "1");
     screen->state().lastPointerPosition = QPoint(200, 200);
-    screen->onLongPressCalendar(CalendarTapDetails::onEntry(entryOf(r, "501", "1", "Pépite")), QStringLiteral("1"));
+    screen->gestures().onLongPressCalendar(CalendarTapDetails::onEntry(entryOf(r, "501", "1", "Pépite")), QStringLiteral("1"));
     QVERIFY(chooseItem(screen, MenuLabel::copier));
     QCOMPARE(screen->state().clipboardMode, 20);
     QCOMPARE(screen->state().clipboardIds, QStringLiteral("501"));
-    QVERIFY(screen->clipboardBar());
+    QVERIFY(screen->clipboard().clipboardBar());
     m_responder.answer(kCopyRdv, CannedAnswer::text("succes"));
-    screen->onLongPressCalendar(CalendarTapDetails::emptyPlace(QDateTime(kThursday, QTime(14, 30))),
+    screen->gestures().onLongPressCalendar(CalendarTapDetails::emptyPlace(QDateTime(kThursday, QTime(14, 30))),
                                 QStringLiteral("2"));
     QVERIFY(chooseItem(screen, MenuLabel::coller));
     QVERIFY(m_responder.waitForRequests(1));
@@ -532,7 +532,7 @@ void TestClipboard::throughTheMenus()
     QCOMPARE(paste.field("hreDebut"), QStringLiteral("14.5000"));
     QCOMPARE(paste.field("idToiletteur"), QStringLiteral("2"));
     QTRY_COMPARE(refreshes(), (QStringList{"2 2024-06-06", "1 2024-06-03"}));
-    QVERIFY(screen->clipboardBar());
+    QVERIFY(screen->clipboard().clipboardBar());
 }
 
 void TestClipboard::pasteTimeHasFourDecimals_data()
@@ -556,7 +556,7 @@ void TestClipboard::pasteTimeHasFourDecimals()
     pressAndCopy(screen, r, entryOf(r, "501", "1", "A"), CalendarMenuKind::Appointment, false);
     m_responder.answer(kCopyRdv, CannedAnswer::text("succes"));
     target(screen, kThursday, time, QStringLiteral("1"));
-    screen->pasteClipboard(CalendarMenuKind::Cell);
+    screen->clipboard().pasteClipboard(CalendarMenuKind::Cell);
     QVERIFY(m_responder.waitForRequests(1));
     QCOMPARE(m_responder.requests.first().field("hreDebut"), hreDebut);
 }

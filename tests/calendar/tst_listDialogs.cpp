@@ -279,24 +279,24 @@ ListDialog *TestListDialogs::openStack(MainCalendar *screen, int mode, const QLi
     QString ids;
     for (const QJsonObject &row : rows)
         ids += row.value("idCaseHoraire").toString() + ';';
-    screen->fillListCaseHoraireDialog(ids, QStringLiteral("2024-05-14"), mode);
-    (void)QTest::qWaitFor([&] { return screen->listDialog() != nullptr; }, 5000);
-    return screen->listDialog();
+    screen->stackedList().fillListCaseHoraireDialog(ids, QStringLiteral("2024-05-14"), mode);
+    (void)QTest::qWaitFor([&] { return screen->stackedList().listDialog() != nullptr; }, 5000);
+    return screen->stackedList().listDialog();
 }
 
 ListDialog *TestListDialogs::openWaitingList(MainCalendar *screen, const QList<QJsonObject> &rows)
 {
     m_responder.answer(kAttente, CannedAnswer::json(jsonArray(rows)));
-    screen->fillListAttenteDialog(QDateTime(QDate(2024, 5, 14), QTime(10, 30)));
-    (void)QTest::qWaitFor([&] { return screen->listDialog() != nullptr; }, 5000);
-    return screen->listDialog();
+    screen->waitingList().fillListAttenteDialog(QDateTime(QDate(2024, 5, 14), QTime(10, 30)));
+    (void)QTest::qWaitFor([&] { return screen->stackedList().listDialog() != nullptr; }, 5000);
+    return screen->stackedList().listDialog();
 }
 
 ListDialog *TestListDialogs::openPickerWith(MainCalendar *screen, const QList<QJsonObject> &rows)
 {
     m_responder.answer(kAnimalClient, CannedAnswer::json(jsonArray(rows)));
-    screen->openListClientPage(screen, QStringLiteral("Sélectionner un client"));
-    ListDialog *picker = screen->clientPicker();
+    screen->picker().openListClientPage(screen, QStringLiteral("Sélectionner un client"));
+    ListDialog *picker = screen->picker().clientPicker();
     if (!picker)
         return nullptr;
     auto *field = picker->findChild<QLineEdit *>(QStringLiteral("clientPickerSearch"));
@@ -368,12 +368,12 @@ void TestListDialogs::failedLoadOpensNothing()
     MainCalendar *screen = openScreen();
     QVERIFY(screen);
     m_responder.answer(kByIds, CannedAnswer::json(body, status));
-    screen->fillListCaseHoraireDialog(QStringLiteral("11;"), QStringLiteral("2024-05-14"), 777);
+    screen->stackedList().fillListCaseHoraireDialog(QStringLiteral("11;"), QStringLiteral("2024-05-14"), 777);
     QVERIFY(screen->state().calendarLoadFlags.overlay);
     QVERIFY(screen->calendarOverlay()->isActive()); // shown at once
     QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
     QVERIFY(!screen->calendarOverlay()->isActive());
-    QVERIFY(!screen->listDialog());
+    QVERIFY(!screen->stackedList().listDialog());
     QVERIFY(OverlayDialog::openDialogs(m_nav->window()).isEmpty());
 }
 
@@ -415,12 +415,12 @@ void TestListDialogs::closingTheDialog()
     } else {
         QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
     }
-    QTRY_VERIFY(!screen->listDialog());
+    QTRY_VERIFY(!screen->stackedList().listDialog());
     QCOMPARE(!screen->state().calendarLoadFlags.overlay, clearsOverlay);
     // A later redraw request of the closed dialog does nothing.
     if (screen->state().listDialogRedraw)
         screen->state().listDialogRedraw();
-    QVERIFY(!screen->listDialog());
+    QVERIFY(!screen->stackedList().listDialog());
 }
 
 void TestListDialogs::menuItemsFollowTheRecord_data()
@@ -532,7 +532,7 @@ void TestListDialogs::statusRecoloursBeforeTheAnswer()
     // Same place, same texts; the other row is untouched.
     QCOMPARE(rowHeads(dialog), (QStringList{"Éloïse Tremblay", "Marc Tremblay"}));
     QCOMPARE(qobject_cast<ListAvatar *>(tiles.at(0)->leading())->color(), QColor(0xFF2196F3));
-    QVERIFY(screen->listDialog()); // the dialog stays open
+    QVERIFY(screen->stackedList().listDialog()); // the dialog stays open
 }
 
 void TestListDialogs::cancelAsksFirst()
@@ -625,7 +625,7 @@ void TestListDialogs::textsFollowTheAccountType()
         QCOMPARE(m_responder.requestsFor(kSendSms).first().field("idCaseHoraire"), QStringLiteral("11"));
         QVERIFY(m_launcher.launched.isEmpty());
     }
-    QVERIFY(screen->listDialog()); // the dialog stays open
+    QVERIFY(screen->stackedList().listDialog()); // the dialog stays open
 }
 
 void TestListDialogs::contactItemsLaunch()
@@ -647,10 +647,10 @@ void TestListDialogs::contactItemsLaunch()
     QCOMPARE(QUrlQuery(m_launcher.launched.at(2)).queryItemValue("body", QUrl::FullyDecoded),
              QStringLiteral("Bonjour Éloïse"));
     QVERIFY(m_launcher.launched.at(3).toString().contains(QStringLiteral("waze")));
-    QVERIFY(screen->listDialog()); // the contact items leave it open
+    QVERIFY(screen->stackedList().listDialog()); // the contact items leave it open
     // "Client" closes it (its editor comes with the editors).
     choose(openMenu(more), QStringLiteral("Client"));
-    QTRY_VERIFY(!screen->listDialog());
+    QTRY_VERIFY(!screen->stackedList().listDialog());
 }
 
 void TestListDialogs::rowTapClosesTheDialog()
@@ -662,7 +662,7 @@ void TestListDialogs::rowTapClosesTheDialog()
     screen->state().calendarLoadFlags.overlay = true;
     ListTile *tile = tilesOf(dialog).first();
     QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(tile->width() / 2, 8));
-    QTRY_VERIFY(!screen->listDialog());
+    QTRY_VERIFY(!screen->stackedList().listDialog());
     QVERIFY(!screen->state().calendarLoadFlags.overlay);
     QVERIFY(!screen->calendarOverlay()->isActive());
 }
@@ -691,15 +691,15 @@ void TestListDialogs::tapOnAStackedEntryListsIt()
     entry.to = QDateTime(QDate(2024, 5, 14), QTime(11, 0));
     // Every tap on a stacked entry lists it, the second one too.
     for (int tap = 0; tap < 2; ++tap) {
-        screen->onTapCalendar(CalendarTapDetails::onEntry(entry), QStringLiteral("2"));
-        QTRY_VERIFY(screen->listDialog());
-        QCOMPARE(screen->listDialog()->titleLabel()->text(), title);
-        QCOMPARE(tilesOf(screen->listDialog()).size(), 2);
+        screen->gestures().onTapCalendar(CalendarTapDetails::onEntry(entry), QStringLiteral("2"));
+        QTRY_VERIFY(screen->stackedList().listDialog());
+        QCOMPARE(screen->stackedList().listDialog()->titleLabel()->text(), title);
+        QCOMPARE(tilesOf(screen->stackedList().listDialog()).size(), 2);
         QCOMPARE(m_responder.requestsFor(kByIds).last().field("ids"), QStringLiteral("11;12;"));
         QVERIFY(screen->state().pressedEntry.has_value());
         QCOMPARE(screen->state().pressedEntry->from, entry.from);
-        screen->listDialog()->dismiss();
-        QTRY_VERIFY(!screen->listDialog());
+        screen->stackedList().listDialog()->dismiss();
+        QTRY_VERIFY(!screen->stackedList().listDialog());
     }
     QCOMPARE(m_responder.requestsFor(kByIds).size(), 2);
 }
@@ -759,7 +759,7 @@ void TestListDialogs::waitingListRows()
     QVERIFY(!screen->state().calendarLoadFlags.overlay);
     // A tap books the entry: the dialog closes.
     QTest::mouseClick(tiles.at(0), Qt::LeftButton, {}, QPoint(tiles.at(0)->width() / 2, 8));
-    QTRY_VERIFY(!screen->listDialog());
+    QTRY_VERIFY(!screen->stackedList().listDialog());
 }
 
 void TestListDialogs::waitingListMenuItems_data()
@@ -836,7 +836,7 @@ void TestListDialogs::deletingBlanksTheRow()
     QCOMPARE(request.field("license"), QStringLiteral("OLDKEY"));
     QCOMPARE(request.field("idAttente"), QStringLiteral("8"));
     QTRY_COMPARE(toastText(m_nav->window()), QStringLiteral("Supprimé"));
-    QVERIFY(screen->listDialog()); // the deletion leaves the dialog open
+    QVERIFY(screen->stackedList().listDialog()); // the deletion leaves the dialog open
     QCOMPARE(rowHeads(dialog), (QStringList{"#1", "", "#3"}));
 }
 
@@ -875,8 +875,8 @@ void TestListDialogs::pickerSearchesOnEnterOnly()
     MainCalendar *screen = openScreen();
     QVERIFY(screen);
     m_responder.answer(kAnimalClient, CannedAnswer::json(jsonArray({animalClient("5", "Biscotte")})));
-    screen->openListClientPage(screen, QStringLiteral("autre titre"));
-    ListDialog *picker = screen->clientPicker();
+    screen->picker().openListClientPage(screen, QStringLiteral("autre titre"));
+    ListDialog *picker = screen->picker().clientPicker();
     QVERIFY(picker);
     QCOMPARE(picker->titleLabel()->text(), QStringLiteral("Sélectionner un client"));
     auto *field = picker->findChild<QLineEdit *>(QStringLiteral("clientPickerSearch"));
@@ -908,8 +908,8 @@ void TestListDialogs::pickerClearButton()
 {
     MainCalendar *screen = openScreen();
     QVERIFY(screen);
-    screen->openListClientPage(screen, QString());
-    ListDialog *picker = screen->clientPicker();
+    screen->picker().openListClientPage(screen, QString());
+    ListDialog *picker = screen->picker().clientPicker();
     QVERIFY(picker);
     auto *field = picker->findChild<QLineEdit *>(QStringLiteral("clientPickerSearch"));
     auto *clear = picker->findChild<QToolButton *>(QStringLiteral("clientPickerClear"));
@@ -932,9 +932,9 @@ void TestListDialogs::pickerClearButton()
     QVERIFY(screen->state().clientPickerRows.isEmpty());
     QCOMPARE(m_responder.requests.size(), requests); // no request
     // Each opening starts empty.
-    screen->openListClientPage(screen, QString());
-    QVERIFY(screen->clientPicker());
-    QCOMPARE(screen->clientPicker()->findChild<QLineEdit *>(QStringLiteral("clientPickerSearch"))->text(), QString());
+    screen->picker().openListClientPage(screen, QString());
+    QVERIFY(screen->picker().clientPicker());
+    QCOMPARE(screen->picker().clientPicker()->findChild<QLineEdit *>(QStringLiteral("clientPickerSearch"))->text(), QString());
 }
 
 void TestListDialogs::pickerNoteLabels_data()
@@ -1011,7 +1011,7 @@ void TestListDialogs::pickerMenuItems()
     choose(menu, "Appeler");
     QCOMPARE(m_launcher.launched.size(), 1);
     QCOMPARE(m_launcher.launched.first().toString(), QStringLiteral("tel:") + telCell);
-    QVERIFY(screen->clientPicker());
+    QVERIFY(screen->picker().clientPicker());
 }
 
 void TestListDialogs::choosingARowShowsItsBar()
@@ -1024,7 +1024,7 @@ void TestListDialogs::choosingARowShowsItsBar()
     screen->state().calendarLoadFlags.overlay = true;
     ListTile *second = tilesOf(picker).at(1);
     QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(second->width() / 2, 8));
-    QTRY_VERIFY(!screen->clientPicker());
+    QTRY_VERIFY(!screen->picker().clientPicker());
     QVERIFY(!screen->state().calendarLoadFlags.overlay);
     // Two rows of one client: the second row's animal is the one handed on.
     QVERIFY(screen->state().nextAppointmentClient.has_value());
@@ -1042,7 +1042,7 @@ void TestListDialogs::choosingARowShowsItsBar()
     QVERIFY(picker);
     ListTile *first = tilesOf(picker).first();
     QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(first->width() / 2, 8));
-    QTRY_VERIFY(!screen->clientPicker());
+    QTRY_VERIFY(!screen->picker().clientPicker());
     bars = NotificationBar::barsOf(screen);
     QCOMPARE(bars.size(), 1);
     QCOMPARE(bars.first()->messageTexts().at(1), QStringLiteral("Biscotte (Caniche) 01:30"));
@@ -1053,7 +1053,7 @@ void TestListDialogs::choosingARowShowsItsBar()
     QCOMPARE(screen->state().nextAppointmentClient, AnimalClientInfo::noClientChosen());
     QTRY_VERIFY(NotificationBar::barsOf(screen).isEmpty());
     // Clearing again, with no bar, is harmless.
-    screen->dismissBarAnimalClient();
+    screen->picker().dismissBarAnimalClient();
     QCOMPARE(screen->state().nextAppointmentClient, AnimalClientInfo::noClientChosen());
 }
 
@@ -1065,8 +1065,8 @@ void TestListDialogs::appBarButtonOpensThePicker()
     QVERIFY(button);
     QTRY_VERIFY(button->isVisible());
     QTest::mouseClick(button, Qt::LeftButton);
-    QTRY_VERIFY(screen->clientPicker());
-    QCOMPARE(screen->clientPicker()->titleLabel()->text(), QStringLiteral("Sélectionner un client"));
+    QTRY_VERIFY(screen->picker().clientPicker());
+    QCOMPARE(screen->picker().clientPicker()->titleLabel()->text(), QStringLiteral("Sélectionner un client"));
 }
 
 void TestListDialogs::swipingTheBarKeepsTheChoice()
@@ -1103,8 +1103,8 @@ void TestListDialogs::lateAnswerAfterThePickerClosed()
     CannedAnswer slow = CannedAnswer::json(jsonArray({animalClient("5", "Biscotte")}));
     slow.delayMs = 300;
     m_responder.answer(kAnimalClient, slow);
-    screen->openListClientPage(screen, QString());
-    ListDialog *picker = screen->clientPicker();
+    screen->picker().openListClientPage(screen, QString());
+    ListDialog *picker = screen->picker().clientPicker();
     auto *field = picker->findChild<QLineEdit *>(QStringLiteral("clientPickerSearch"));
     QTest::keyClicks(field, QStringLiteral("trem"));
     QTest::keyClick(field, Qt::Key_Return);
@@ -1114,16 +1114,16 @@ void TestListDialogs::lateAnswerAfterThePickerClosed()
     screen->redraw();
     QVERIFY(screen->calendarOverlay()->isActive());
     QTest::mouseClick(picker->closeButton(), Qt::LeftButton);
-    QTRY_VERIFY(!screen->clientPicker());
+    QTRY_VERIFY(!screen->picker().clientPicker());
     // The answer fills the rows, clears the busy flag and the overlay, opens nothing.
     QTRY_COMPARE(screen->state().clientPickerRows.size(), 1);
     QVERIFY(!screen->state().calendarLoadFlags.overlay);
     QVERIFY(!screen->calendarOverlay()->isActive());
     QVERIFY(OverlayDialog::openDialogs(m_nav->window()).isEmpty());
     // The next opening starts empty.
-    screen->openListClientPage(screen, QString());
+    screen->picker().openListClientPage(screen, QString());
     QVERIFY(screen->state().clientPickerRows.isEmpty());
-    QVERIFY(tilesOf(screen->clientPicker()).isEmpty());
+    QVERIFY(tilesOf(screen->picker().clientPicker()).isEmpty());
 }
 
 void TestListDialogs::failedSearchKeepsTheRows()
@@ -1165,7 +1165,7 @@ void TestListDialogs::screenshots()
     QVERIFY(menu->grab().save(QStringLiteral(VOSTREL_SCREENSHOT_DIR "/listDialog-statusMenu.png")));
     menu->hide();
     dialog->dismiss();
-    QTRY_VERIFY(!screen->listDialog());
+    QTRY_VERIFY(!screen->stackedList().listDialog());
 
     QJsonObject noNotes = attente("8", "Luc", "Filou");
     noNotes["noteDispo"] = "";
@@ -1178,7 +1178,7 @@ void TestListDialogs::screenshots()
     QVERIFY(menu->grab().save(QStringLiteral(VOSTREL_SCREENSHOT_DIR "/listDialog-attenteMenu.png")));
     menu->hide();
     dialog->dismiss();
-    QTRY_VERIFY(!screen->listDialog());
+    QTRY_VERIFY(!screen->stackedList().listDialog());
 
     QJsonObject other = animalClient("9", "Moka");
     other["prenomClient"] = "Jean-François";
@@ -1191,7 +1191,7 @@ void TestListDialogs::screenshots()
     QVERIFY(m_nav->grab().save(QStringLiteral(VOSTREL_SCREENSHOT_DIR "/clientPicker.png")));
     ListTile *tile = tilesOf(picker).at(1);
     QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(tile->width() / 2, 8));
-    QTRY_VERIFY(!screen->clientPicker());
+    QTRY_VERIFY(!screen->picker().clientPicker());
     QTest::qWait(400);
     QVERIFY(m_nav->grab().save(QStringLiteral(VOSTREL_SCREENSHOT_DIR "/clientPicker-bar.png")));
 }

@@ -81,7 +81,7 @@ void TestReceipts::init()
 
 void TestReceipts::cleanup()
 {
-    MainCalendar::setReceiptSmtpConfigForTests(nullptr);
+    Receipts::setReceiptSmtpConfigForTests(nullptr);
     delete m_toasts;
     m_toasts = nullptr;
     delete m_nav;
@@ -106,7 +106,7 @@ void TestReceipts::receiptDialog()
 {
     MainCalendar *screen = open();
     QVERIFY(screen);
-    screen->envoyerRecu(appointment());
+    screen->receipts().envoyerRecu(appointment());
     OverlayDialog *dialog = openDialog(screen);
     QVERIFY(dialog);
     QCOMPARE(labelText(dialog, "dialogTitle"), QStringLiteral("Envoi du reçu"));
@@ -119,7 +119,7 @@ void TestReceipts::annulerOnlyCloses()
 {
     MainCalendar *screen = open();
     QVERIFY(screen);
-    screen->envoyerRecu(appointment());
+    screen->receipts().envoyerRecu(appointment());
     QVERIFY(clickButton(openDialog(screen), QStringLiteral("Annuler")));
     QTest::qWait(100);
     QVERIFY(!openDialog(screen));
@@ -135,7 +135,7 @@ void TestReceipts::previewWrittenAndOpened()
     CaseHoraire record = appointment();
     record.nomClient = QStringLiteral("<b>Côté</b>");
     record.noteRDV = QStringLiteral("Gentil\nMord un peu");
-    screen->envoyerRecu(record);
+    screen->receipts().envoyerRecu(record);
     QVERIFY(clickButton(openDialog(screen), QStringLiteral("Visualiser")));
     const QString path = documentsFilePath(kReceiptPreviewFile);
     QTRY_COMPARE(m_launcher.launched.size(), 1);
@@ -146,7 +146,7 @@ void TestReceipts::previewWrittenAndOpened()
 
     // A second preview replaces the first.
     record.noteRDV = QStringLiteral("Autre note");
-    screen->envoyerRecu(record);
+    screen->receipts().envoyerRecu(record);
     QVERIFY(clickButton(openDialog(screen), QStringLiteral("Visualiser")));
     QTRY_COMPARE(m_launcher.launched.size(), 2);
     const QByteArray second = readFile(path);
@@ -161,7 +161,7 @@ void TestReceipts::noEmailAddress()
     QVERIFY(screen);
     CaseHoraire record = appointment();
     record.courriel = QString();
-    screen->envoyerRecu(record);
+    screen->receipts().envoyerRecu(record);
     OverlayDialog *dialog = openDialog(screen);
     QVERIFY(dialog);
     QCOMPARE(buttonTexts(dialog).last(), QStringLiteral("envoyer à Courriel non défini"));
@@ -189,7 +189,7 @@ void TestReceipts::receiptThatCannotBeMade()
         screen->state().paramApp.reset();
     CaseHoraire record = appointment();
     record.tauxTPS = tauxTPS;
-    screen->envoyerRecu(record);
+    screen->receipts().envoyerRecu(record);
     QVERIFY(!openDialog(screen));
     QCOMPARE(m_toasts->texts.size(), 1);
     QVERIFY(m_toasts->texts.first().startsWith(QStringLiteral("Le reçu ne peut pas être préparé")));
@@ -200,11 +200,11 @@ void TestReceipts::emailAcceptedOverSmtps()
     SmtpsServer server(kSender, kPassword);
     QVERIFY(server.start(m_cert, m_key));
     const SmtpConfig config = smtpConfig(server.port(), kPassword);
-    MainCalendar::setReceiptSmtpConfigForTests(&config);
+    Receipts::setReceiptSmtpConfigForTests(&config);
     MainCalendar *screen = open();
     QVERIFY(screen);
     const CaseHoraire record = appointment();
-    screen->envoyerRecu(record);
+    screen->receipts().envoyerRecu(record);
     QVERIFY(clickButton(openDialog(screen), kSendTo));
     QVERIFY(!openDialog(screen));
     QCOMPARE(m_toasts->texts, QStringList{}); // not before the server has accepted it
@@ -226,10 +226,10 @@ void TestReceipts::emailRefused()
     SmtpsServer server(kSender, kPassword);
     QVERIFY(server.start(m_cert, m_key));
     const SmtpConfig config = smtpConfig(server.port(), QStringLiteral("mauvais"));
-    MainCalendar::setReceiptSmtpConfigForTests(&config);
+    Receipts::setReceiptSmtpConfigForTests(&config);
     MainCalendar *screen = open();
     QVERIFY(screen);
-    screen->envoyerRecu(appointment());
+    screen->receipts().envoyerRecu(appointment());
     QVERIFY(clickButton(openDialog(screen), kSendTo));
     QTRY_VERIFY_WITH_TIMEOUT(!m_toasts->texts.isEmpty(), 30000);
     QCOMPARE(m_toasts->texts.size(), 1);

@@ -110,7 +110,7 @@ MainCalendar *TestSlotActions::openScreen()
     if (!screen)
         return nullptr;
     // Mélanie's calendar (groomer 7), long-pressed in her calendar.
-    screen->onSelectToiletteuse(QString::fromUtf8("Mélanie"));
+    screen->loader().onSelectToiletteuse(QString::fromUtf8("Mélanie"));
     if (!QTest::qWaitFor([&] { return !screen->state().calendarLoadFlags.loading; }, 5000))
         return nullptr;
     QTest::qWait(150); // let the load's passes settle
@@ -156,7 +156,7 @@ void TestSlotActions::openingAndClosingHours()
     m_responder.answer(kHours, CannedAnswer::text("succes"));
     const std::optional<QString> o = absent ? std::nullopt : std::optional<QString>(opening);
     const std::optional<QString> c = absent ? std::nullopt : std::optional<QString>(closing);
-    screen->addOuvertureFermeture(QDateTime(kDay, QTime(10, 0)), o, c);
+    screen->slotActions().addOuvertureFermeture(QDateTime(kDay, QTime(10, 0)), o, c);
     QVERIFY(screen->state().calendarLoadFlags.overlay);
     QVERIFY(m_responder.waitForRequests(1));
     const RecordedRequest request = m_responder.requests.first();
@@ -184,7 +184,7 @@ void TestSlotActions::daysOff()
     MainCalendar *screen = openScreen();
     QVERIFY(screen);
     m_responder.answer(kDayOff, CannedAnswer::text("succes"));
-    screen->addJourConge(QDateTime(kDay, QTime(15, 0)), screen->state().paramApp->hreOuverture,
+    screen->slotActions().addJourConge(QDateTime(kDay, QTime(15, 0)), screen->state().paramApp->hreOuverture,
                          screen->state().paramApp->hreFermeture, type);
     QVERIFY(m_responder.waitForRequests(1));
     const RecordedRequest request = m_responder.requests.first();
@@ -216,7 +216,7 @@ void TestSlotActions::hoursAnswers()
     MainCalendar *screen = openScreen();
     QVERIFY(screen);
     m_responder.answer(kHours, CannedAnswer::text(answer));
-    screen->addOuvertureFermeture(QDateTime(kDay, QTime(10, 0)), QStringLiteral("08:30"), QStringLiteral("17:00"));
+    screen->slotActions().addOuvertureFermeture(QDateTime(kDay, QTime(10, 0)), QStringLiteral("08:30"), QStringLiteral("17:00"));
     QVERIFY(m_responder.waitForRequests(1));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
     QTest::qWait(150);
@@ -229,7 +229,7 @@ void TestSlotActions::unreadableHoursSendNothing()
 {
     MainCalendar *screen = openScreen();
     QVERIFY(screen);
-    screen->addOuvertureFermeture(QDateTime(kDay, QTime(10, 0)), QStringLiteral("8:30"), QStringLiteral("17:00"));
+    screen->slotActions().addOuvertureFermeture(QDateTime(kDay, QTime(10, 0)), QStringLiteral("8:30"), QStringLiteral("17:00"));
     QTest::qWait(100);
     QVERIFY(m_responder.requests.isEmpty());
     QVERIFY(!toastText(m_nav).isEmpty());
@@ -264,7 +264,7 @@ void TestSlotActions::pauseAndLunch()
     QVERIFY(screen);
     m_responder.answer(kSlot, CannedAnswer::text("succes~9~2024-06-04"));
     const QDateTime start(kDay, cell);
-    screen->updateCaseNA_v2(screen->globalLicenceKey(), text(start), text(start.addSecs(minutes * 60)), type,
+    screen->slotActions().updateCaseNA_v2(screen->globalLicenceKey(), text(start), text(start.addSecs(minutes * 60)), type,
                             screen->state().cellEmployeeId);
     QVERIFY(screen->state().calendarLoadFlags.overlay);
     QVERIFY(m_responder.waitForRequests(1));
@@ -299,7 +299,7 @@ void TestSlotActions::pauseAnswerAlwaysReloads()
     QVERIFY(screen);
     m_responder.answer(kSlot, CannedAnswer::text(answer));
     const QDateTime start(kDay, QTime(12, 0));
-    screen->updateCaseNA_v2(screen->globalLicenceKey(), text(start), text(start.addSecs(1800)), QStringLiteral("-7"),
+    screen->slotActions().updateCaseNA_v2(screen->globalLicenceKey(), text(start), text(start.addSecs(1800)), QStringLiteral("-7"),
                             QStringLiteral("7"));
     QVERIFY(m_responder.waitForRequests(1));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
@@ -324,7 +324,7 @@ void TestSlotActions::dayNote()
     MainCalendar *screen = openScreen();
     QVERIFY(screen);
     m_responder.answer(kSlot, CannedAnswer::text(answer));
-    screen->addNoteJour(QDateTime(kDay, QTime(9, 15)), QStringLiteral("7"));
+    screen->slotActions().addNoteJour(QDateTime(kDay, QTime(9, 15)), QStringLiteral("7"));
     QVERIFY(screen->state().calendarLoadFlags.overlay);
     QVERIFY(m_responder.waitForRequests(1));
     const RecordedRequest request = m_responder.requests.first();
@@ -361,7 +361,7 @@ void TestSlotActions::calculateDispo()
     MainCalendar *screen = openScreen();
     QVERIFY(screen);
     m_responder.answer(kDispo, CannedAnswer::text(answer));
-    screen->calculateDispo(QStringLiteral("7"), QStringLiteral("2024-06-04"));
+    screen->slotActions().calculateDispo(QStringLiteral("7"), QStringLiteral("2024-06-04"));
     QVERIFY(!screen->state().calendarLoadFlags.overlay); // no overlay
     QVERIFY(m_responder.waitForRequests(1));
     const RecordedRequest request = m_responder.requests.first();
@@ -381,7 +381,7 @@ void TestSlotActions::reloadIsForTheColumnSentFor()
     // answer comes, a long press in Sophie's column moves cellEmployeeId.
     MainCalendar *screen = openScreen();
     QVERIFY(screen);
-    screen->onSelectToiletteuse(QStringLiteral("Tous"));
+    screen->loader().onSelectToiletteuse(QStringLiteral("Tous"));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
     QTest::qWait(150);
     m_responder.clear();
@@ -389,7 +389,7 @@ void TestSlotActions::reloadIsForTheColumnSentFor()
     slow.delayMs = 300;
     m_responder.answer(kSlot, slow);
     screen->state().cellEmployeeId = QStringLiteral("7");
-    screen->addNoteJour(QDateTime(kDay, QTime(9, 0)), QStringLiteral("7"));
+    screen->slotActions().addNoteJour(QDateTime(kDay, QTime(9, 0)), QStringLiteral("7"));
     QVERIFY(m_responder.waitForRequests(1));
     screen->state().cellEmployeeId = QStringLiteral("1");
     QTRY_COMPARE(refreshes(), QStringList{"7 2024-06-04"});
@@ -425,8 +425,8 @@ void TestSlotActions::fromTheCellMenu()
     QVERIFY(screen);
     m_responder.answer(script, CannedAnswer::text("succes"));
     screen->state().lastPointerPosition = QPoint(200, 200);
-    screen->onLongPressCalendar(CalendarTapDetails::emptyPlace(QDateTime(kDay, QTime(10, 20))), QStringLiteral("7"));
-    GridPopupMenu *menu = screen->openCalendarMenu();
+    screen->gestures().onLongPressCalendar(CalendarTapDetails::emptyPlace(QDateTime(kDay, QTime(10, 20))), QStringLiteral("7"));
+    GridPopupMenu *menu = screen->menus().openCalendarMenu();
     QVERIFY(menu);
     const qsizetype index = [&] {
         for (qsizetype i = 0; i < menu->items().size(); ++i) {
@@ -469,17 +469,17 @@ void TestSlotActions::noAnswerLeavesNoOverlay()
     const QDateTime cell(kDay, QTime(12, 0));
     switch (action) {
     case 0:
-        screen->addOuvertureFermeture(cell, QStringLiteral("08:30"), QStringLiteral("17:00"));
+        screen->slotActions().addOuvertureFermeture(cell, QStringLiteral("08:30"), QStringLiteral("17:00"));
         break;
     case 1:
-        screen->addJourConge(cell, QStringLiteral("08:30"), QStringLiteral("17:00"), QStringLiteral("-5"));
+        screen->slotActions().addJourConge(cell, QStringLiteral("08:30"), QStringLiteral("17:00"), QStringLiteral("-5"));
         break;
     case 2:
-        screen->updateCaseNA_v2(screen->globalLicenceKey(), text(cell), text(cell.addSecs(1800)),
+        screen->slotActions().updateCaseNA_v2(screen->globalLicenceKey(), text(cell), text(cell.addSecs(1800)),
                                 QStringLiteral("-7"), QStringLiteral("7"));
         break;
     default:
-        screen->addNoteJour(cell, QStringLiteral("7"));
+        screen->slotActions().addNoteJour(cell, QStringLiteral("7"));
         break;
     }
     QVERIFY(m_responder.waitForRequests(1));

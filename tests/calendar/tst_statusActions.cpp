@@ -133,7 +133,7 @@ void TestStatusActions::statusChangeRequest()
 {
     MainCalendar *screen = open(QStringLiteral("admin"));
     QVERIFY(screen);
-    screen->updateStatutCaseHoraire(QStringLiteral("501"), QStringLiteral("3"));
+    screen->statusActions().updateStatutCaseHoraire(QStringLiteral("501"), QStringLiteral("3"));
     QVERIFY(waitForScript(kStatus));
     const RecordedRequest request = m_responder.requestsFor(kStatus).first();
     QCOMPARE(request.fieldNames(), (QStringList{"license", "idCaseHoraire", "idStatut"}));
@@ -165,7 +165,7 @@ void TestStatusActions::statusAnswers()
     MainCalendar *screen = open(QStringLiteral("admin"));
     QVERIFY(screen);
     m_responder.answer(kStatus, CannedAnswer::text(body, status));
-    screen->updateStatutCaseHoraire(QStringLiteral("501"), QStringLiteral("4"), showToast);
+    screen->statusActions().updateStatutCaseHoraire(QStringLiteral("501"), QStringLiteral("4"), showToast);
     QVERIFY(waitForScript(kStatus));
     QTest::qWait(200);
     QCOMPARE(m_toasts->texts, toasts);
@@ -201,7 +201,7 @@ void TestStatusActions::statusChangeReloadsTheAppointmentsDay()
     CannedAnswer slow = CannedAnswer::text(answer);
     slow.delayMs = 300;
     m_responder.answer(kStatus, slow);
-    screen->updateStatutCaseHoraire(QStringLiteral("501"), QStringLiteral("7"));
+    screen->statusActions().updateStatutCaseHoraire(QStringLiteral("501"), QStringLiteral("7"));
     // Another cell is pressed while the answer travels.
     state.lastTappedDate = QDateTime(day.addDays(2), QTime(15, 0));
     state.cellEmployeeId = QStringLiteral("1");
@@ -237,9 +237,9 @@ void TestStatusActions::appointmentTextWithoutCellNumber()
     CaseHoraire record = appointment();
     record.telCell = QString();
     if (confirmation)
-        screen->smsConfirmationItem(record, QStringLiteral("501"));
+        screen->statusActions().smsConfirmationItem(record, QStringLiteral("501"));
     else
-        screen->smsSoinsTerminesItem(record, QStringLiteral("501"));
+        screen->statusActions().smsSoinsTerminesItem(record, QStringLiteral("501"));
     QCOMPARE(m_toasts->texts, QStringList{QStringLiteral("Cellulaire non spécifié")});
     QTest::qWait(200);
     QVERIFY(m_responder.requests.isEmpty()); // the status stays as it was
@@ -284,9 +284,9 @@ void TestStatusActions::appointmentTextByAccount()
     QVERIFY(screen);
     Platform::setCurrent(platformNamed(platform));
     if (confirmation)
-        screen->smsConfirmationItem(appointment(), QStringLiteral("501"));
+        screen->statusActions().smsConfirmationItem(appointment(), QStringLiteral("501"));
     else
-        screen->smsSoinsTerminesItem(appointment(), QStringLiteral("501"));
+        screen->statusActions().smsSoinsTerminesItem(appointment(), QStringLiteral("501"));
     QVERIFY(waitForScript(kStatus));
     const RecordedRequest status = m_responder.requestsFor(kStatus).first();
     QCOMPARE(status.field("idCaseHoraire"), QStringLiteral("501"));
@@ -335,7 +335,7 @@ void TestStatusActions::messageSentNeedsStatus200()
     MainCalendar *screen = open(QStringLiteral("admin"));
     QVERIFY(screen);
     m_responder.answer(kSms, CannedAnswer::text(body, status));
-    screen->sendSmsConfirmation(appointment());
+    screen->statusActions().sendSmsConfirmation(appointment());
     QVERIFY(waitForScript(kSms));
     QTest::qWait(200);
     QCOMPARE(m_toasts->texts, toasts);
@@ -347,10 +347,10 @@ void TestStatusActions::textWithoutParameters()
     QVERIFY(screen);
     // Parameters without the confirmation text: nothing is sent, no status "text sent".
     screen->state().paramApp->msgConfirmation.reset();
-    screen->smsConfirmationItem(appointment(), QStringLiteral("501"));
+    screen->statusActions().smsConfirmationItem(appointment(), QStringLiteral("501"));
     QCOMPARE(m_toasts->texts, QStringList{kMessageUnavailable});
     screen->state().paramApp.reset();
-    screen->rappelItem(appointment(), kReminderSend);
+    screen->statusActions().rappelItem(appointment(), kReminderSend);
     QTest::qWait(200);
     QVERIFY(m_responder.requests.isEmpty());
 }
@@ -359,7 +359,7 @@ void TestStatusActions::groupClientSmsConf()
 {
     MainCalendar *screen = open(QStringLiteral("admin"));
     QVERIFY(screen);
-    QVERIFY(screen->groupStatusItem(QStringLiteral("Sms conf."), appointment("501"), QStringLiteral("501;502;503;")));
+    QVERIFY(screen->statusActions().groupStatusItem(QStringLiteral("Sms conf."), appointment("501"), QStringLiteral("501;502;503;")));
     OverlayDialog *dialog = openDialog(screen);
     QVERIFY(dialog);
     QCOMPARE(labelText(dialog, "dialogTitle"), QStringLiteral("Envoi SMS confirmation"));
@@ -415,7 +415,7 @@ void TestStatusActions::groupItems()
     QFETCH(QString, smsType);
     MainCalendar *screen = open(QStringLiteral("user"));
     QVERIFY(screen);
-    QVERIFY(screen->groupStatusItem(label, appointment("610"), QStringLiteral("610;611;")));
+    QVERIFY(screen->statusActions().groupStatusItem(label, appointment("610"), QStringLiteral("610;611;")));
     OverlayDialog *dialog = openDialog(screen);
     QVERIFY(dialog);
     QCOMPARE(labelText(dialog, "dialogTitle"), title);
@@ -445,7 +445,7 @@ void TestStatusActions::groupAnsweredNon()
 {
     MainCalendar *screen = open(QStringLiteral("admin"));
     QVERIFY(screen);
-    QVERIFY(screen->groupStatusItem(QStringLiteral("Annuler"), appointment(), QStringLiteral("501;502;")));
+    QVERIFY(screen->statusActions().groupStatusItem(QStringLiteral("Annuler"), appointment(), QStringLiteral("501;502;")));
     OverlayDialog *dialog = openDialog(screen);
     QVERIFY(dialog);
     QVERIFY(clickButton(dialog, QStringLiteral("non")));
@@ -460,7 +460,7 @@ void TestStatusActions::groupSmsWithoutCellNumber()
     QVERIFY(screen);
     CaseHoraire record = appointment();
     record.telCell = QString();
-    QVERIFY(screen->groupStatusItem(QStringLiteral("Sms conf."), record, QStringLiteral("501;502;")));
+    QVERIFY(screen->statusActions().groupStatusItem(QStringLiteral("Sms conf."), record, QStringLiteral("501;502;")));
     QVERIFY(clickButton(openDialog(screen), QStringLiteral("oui")));
     QCOMPARE(m_toasts->texts, QStringList{QStringLiteral("Cellulaire non spécifié")});
     QTest::qWait(200);
@@ -472,7 +472,7 @@ void TestStatusActions::groupConfirmerErrorsShowNothing()
     MainCalendar *screen = open(QStringLiteral("admin"));
     QVERIFY(screen);
     m_responder.answer(kStatus, CannedAnswer::text("error: statut refusé"));
-    QVERIFY(screen->groupStatusItem(QStringLiteral("Confirmer"), appointment(), QStringLiteral("501;502;503;")));
+    QVERIFY(screen->statusActions().groupStatusItem(QStringLiteral("Confirmer"), appointment(), QStringLiteral("501;502;503;")));
     QVERIFY(clickButton(openDialog(screen), QStringLiteral("oui")));
     QVERIFY(waitForScript(kStatus, 3));
     QTest::qWait(300);
@@ -485,7 +485,7 @@ void TestStatusActions::groupCareFinishedOnDevice()
     MainCalendar *screen = open(QStringLiteral("autonome"));
     QVERIFY(screen);
     Platform::setCurrent(PlatformKind::Android);
-    QVERIFY(screen->groupStatusItem(QStringLiteral("  Soins\nterminés"), appointment(), QStringLiteral("501;502;")));
+    QVERIFY(screen->statusActions().groupStatusItem(QStringLiteral("  Soins\nterminés"), appointment(), QStringLiteral("501;502;")));
     QVERIFY(clickButton(openDialog(screen), QStringLiteral("oui")));
     QVERIFY(waitForScript(kStatus, 2));
     QTest::qWait(200);
@@ -501,7 +501,7 @@ void TestStatusActions::otherGroupLabelsDoNothing()
     QVERIFY(screen);
     for (const QString &label : {QStringLiteral("Copier"), QStringLiteral("Nouveau\n    RDV"), QString(),
                                  QStringLiteral("Soins\nterminés")}) {
-        QVERIFY(!screen->groupStatusItem(label, appointment(), QStringLiteral("501;")));
+        QVERIFY(!screen->statusActions().groupStatusItem(label, appointment(), QStringLiteral("501;")));
         QVERIFY(!openDialog(screen));
     }
 }
@@ -536,7 +536,7 @@ void TestStatusActions::reminders()
     Platform::setCurrent(PlatformKind::Android);
     CaseHoraire reminder = appointment(QStringLiteral("900"));
     reminder.typeCase = QStringLiteral("-98");
-    screen->rappelItem(reminder, mode);
+    screen->statusActions().rappelItem(reminder, mode);
     QVERIFY(waitForScript(kRappel));
     const RecordedRequest request = m_responder.requestsFor(kRappel).first();
     QCOMPARE(request.fieldNames(), (QStringList{"license", "idAnimal", "rappelAEnvoyer", "deltaDate"}));
@@ -568,7 +568,7 @@ void TestStatusActions::reminderRefusedShowsAnswerAndReloadsNothing()
     MainCalendar *screen = open(QStringLiteral("admin"));
     QVERIFY(screen);
     m_responder.answer(kRappel, CannedAnswer::text("error: animal introuvable"));
-    screen->rappelItem(appointment(), kReminderCancel);
+    screen->statusActions().rappelItem(appointment(), kReminderCancel);
     QVERIFY(waitForScript(kRappel));
     QTRY_COMPARE(m_toasts->texts, QStringList{QStringLiteral("error: animal introuvable")});
     QTest::qWait(200);

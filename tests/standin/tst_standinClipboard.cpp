@@ -115,7 +115,7 @@ void TestStandinClipboard::pressAndCopy(MainCalendar *screen, const CalendarCase
     s.menuRecord = *entry.caseHoraire;
     s.menuEntryId = entry.idCaseHoraire;
     s.lastTappedDate = entry.from;
-    screen->copyToClipboard(CalendarMenuKind::Appointment, cut);
+    screen->clipboard().copyToClipboard(CalendarMenuKind::Appointment, cut);
 }
 
 void TestStandinClipboard::copyAndCutShowAtTheirNewPlace()
@@ -139,7 +139,7 @@ void TestStandinClipboard::copyAndCutShowAtTheirNewPlace()
     const QDateTime copyTarget(copied->from.date().addDays(1), QTime(15, 5));
     screen->state().lastTappedDate = copyTarget;
     screen->state().cellEmployeeId = sophie;
-    screen->pasteClipboard(CalendarMenuKind::Cell);
+    screen->clipboard().pasteClipboard(CalendarMenuKind::Cell);
     // The paste's own refresh shows the copy.
     QTRY_VERIFY_WITH_TIMEOUT(!entriesAt(screen->state().calendarEntryListSingle, copyTarget, copiedAnimal).isEmpty(),
                              10000);
@@ -156,14 +156,14 @@ void TestStandinClipboard::copyAndCutShowAtTheirNewPlace()
     screen->state().lastTappedDate = cutTarget;
     screen->state().cellEmployeeId = sophie;
     // Pasted from the cell menu of Sophie's calendar onto Mélanie's column.
-    screen->pasteCaseHoraire(screen->state().clipboardIds, cutTarget.date().toString(Qt::ISODate), QStringLiteral("16:05"),
+    screen->clipboard().pasteCaseHoraire(screen->state().clipboardIds, cutTarget.date().toString(Qt::ISODate), QStringLiteral("16:05"),
                              melanie);
     QTRY_COMPARE_WITH_TIMEOUT(screen->state().clipboardMode, 0, 10000); // a cut ends the clipboard
     // It has left Sophie's calendar.
     QTRY_VERIFY_WITH_TIMEOUT(entriesOf(screen->state().calendarEntryListSingle, cutId).isEmpty(), 10000);
 
     // The calendar's reload: the copy at its new place beside the original.
-    screen->calendarReload();
+    screen->loader().calendarReload();
     QVERIFY(waitForLoad(screen));
     QCOMPARE(entriesAt(screen->state().calendarEntryListSingle, copyTarget, copiedAnimal).size(), 1);
     QCOMPARE(entriesOf(screen->state().calendarEntryListSingle, copiedId).size(), 1);
@@ -171,7 +171,7 @@ void TestStandinClipboard::copyAndCutShowAtTheirNewPlace()
     QVERIFY(entriesOf(screen->state().calendarEntryListSingle, cutId).isEmpty());
 
     // Mélanie's calendar shows the cut appointment at 16:05, under its own id.
-    screen->onSelectToiletteuse(QString::fromUtf8("Mélanie"));
+    screen->loader().onSelectToiletteuse(QString::fromUtf8("Mélanie"));
     QVERIFY(waitForLoad(screen));
     QTRY_COMPARE_WITH_TIMEOUT(entriesOf(screen->state().calendarEntryListSingle, cutId).size(), 1, 10000);
     QCOMPARE(entriesOf(screen->state().calendarEntryListSingle, cutId).first().from, cutTarget);

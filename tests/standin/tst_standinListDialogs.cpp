@@ -297,9 +297,9 @@ void TestStandinListDialogs::waitingListDialogAgainstTheStandin()
                                     {{QStringLiteral("license"), m_key}, {QStringLiteral("search"), QString()}}))
                             .size();
     QVERIFY(entries >= 3);
-    screen->fillListAttenteDialog(QDateTime(QDate::currentDate(), QTime(10, 30)));
-    QTRY_VERIFY_WITH_TIMEOUT(screen->listDialog(), 10000);
-    ListDialog *dialog = screen->listDialog();
+    screen->waitingList().fillListAttenteDialog(QDateTime(QDate::currentDate(), QTime(10, 30)));
+    QTRY_VERIFY_WITH_TIMEOUT(screen->stackedList().listDialog(), 10000);
+    ListDialog *dialog = screen->stackedList().listDialog();
     QCOMPARE(tilesOf(dialog).size(), entries);
     QVERIFY(tilesOf(dialog).at(1)->texts().first().startsWith(QLatin1String("#2\n")));
     // "SUPPRIMER" on #2, confirmed.
@@ -327,10 +327,10 @@ void TestStandinListDialogs::waitingListDialogAgainstTheStandin()
                               QStringLiteral("Supprimé"), 10000);
     // The next opening lists one entry fewer, numbered from 1 again.
     dialog->dismiss();
-    QTRY_VERIFY(!screen->listDialog());
-    screen->fillListAttenteDialog(QDateTime(QDate::currentDate(), QTime(10, 30)));
-    QTRY_VERIFY_WITH_TIMEOUT(screen->listDialog(), 10000);
-    const QList<ListTile *> tiles = tilesOf(screen->listDialog());
+    QTRY_VERIFY(!screen->stackedList().listDialog());
+    screen->waitingList().fillListAttenteDialog(QDateTime(QDate::currentDate(), QTime(10, 30)));
+    QTRY_VERIFY_WITH_TIMEOUT(screen->stackedList().listDialog(), 10000);
+    const QList<ListTile *> tiles = tilesOf(screen->stackedList().listDialog());
     QCOMPARE(tiles.size(), entries - 1);
     QVERIFY(tiles.at(1)->texts().first().startsWith(QLatin1String("#2\n")));
 }
@@ -340,8 +340,8 @@ void TestStandinListDialogs::clientPickerAgainstTheStandin()
     const std::unique_ptr<Navigator> nav(showNavigator(QSize(1000, 760)));
     MainCalendar *screen = openMainScreen(nav.get());
     QVERIFY(screen);
-    screen->openListClientPage(screen, QString());
-    ListDialog *picker = screen->clientPicker();
+    screen->picker().openListClientPage(screen, QString());
+    ListDialog *picker = screen->picker().clientPicker();
     QVERIFY(picker);
     auto *field = picker->findChild<QLineEdit *>(QStringLiteral("clientPickerSearch"));
     QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString::fromUtf8("é"), Qt::NoModifier);
@@ -352,7 +352,7 @@ void TestStandinListDialogs::clientPickerAgainstTheStandin()
     QCOMPARE(tilesOf(picker).first()->texts().first(), QString::fromUtf8("Hélène Bouchard"));
     ListTile *second = tilesOf(picker).at(1);
     QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(second->width() / 2, 8));
-    QTRY_VERIFY(!screen->clientPicker());
+    QTRY_VERIFY(!screen->picker().clientPicker());
     QVERIFY(screen->state().nextAppointmentClient.has_value());
     QCOMPARE(screen->state().nextAppointmentClient->prenomClient, std::optional<QString>(QString::fromUtf8("Hélène")));
     QCOMPARE(NotificationBar::barsOf(screen).size(), 1);

@@ -7,6 +7,18 @@
 
 #include "screenFixture.h"
 #include "main_screen/mainCalendar.h"
+// The parts of the main screen that the tests reach through its accessors.
+#include "calendar/calendarGestures.h"
+#include "calendar/calendarLoader.h"
+#include "calendar/calendarNavigation.h"
+#include "calendar/clientPicker.h"
+#include "calendar/clipboard.h"
+#include "calendar/listAttenteDialog.h"
+#include "calendar/listCaseHoraireDialog.h"
+#include "calendar/menuActions.h"
+#include "calendar/receipts.h"
+#include "calendar/slotActions.h"
+#include "calendar/statusActions.h"
 #include "scriptedResponder.h"
 
 #include <QObject>

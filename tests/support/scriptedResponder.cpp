@@ -123,6 +123,7 @@ void ScriptedResponder::serve(QTcpSocket *socket)
     const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
     request.method = requestLine.value(0);
     QByteArray path = requestLine.value(1);
+    request.target = path;
     if (const qsizetype q = path.indexOf('?'); q >= 0) {
         request.rawQuery = path.mid(q + 1);
         request.query = decodeForm(request.rawQuery);

@@ -66,6 +66,42 @@ struct ListSearchText
 
 // The one state of the main screen, shared by its frame and its calendar. Each
 // field is named as everywhere else in the program and holds its value at creation.
+//
+// Who writes what (every part reads all of it through MainScreenContext):
+// - the screen (MainCalendar: opening, session check, back action): the store
+//   handles, accountKey, sessionCheckUserName / sessionCheckPassword,
+//   sessionEmployeeId, typeCompte, session, calendarControl;
+// - the reference data (main screen): paramApp, statuses, employeeLists,
+//   employeeSelectItems, unpaidInvoiceCount, latestVersion, and the stored display
+//   options it reads at opening (calendarFontSize, calendarScale, cellHeight,
+//   groupRdvWeek, groupRdvDay, infoAbrege, mapApp), which the drawer then changes;
+// - the frame (main screen: app bar, bottom bar, drawer): mainSectionIndex,
+//   mainSubListIndex, savedView, listSearchText, listSearchFields,
+//   displayOptionsOpen and the display options above;
+// - the side lists (main screen): mainClientList;
+// - the loader (CalendarLoader): calendarEntryListSingle,
+//   calendarEntryListPerEmployee, calendarLoadFlags (the others ask for the overlay
+//   through setCalendarOverlay), selectedEmployee, calendarStartHour,
+//   calendarEndHour, calendarInterval, savedCellHeight;
+// - the navigation (CalendarNavigation): shownEmployees;
+// - the taps (CalendarGestures): cellEmployeeId, previousTap,
+//   previousTapEmployeeId, pressedEntry, detailsEntry, detailsBar,
+//   lastPointerPosition;
+// - the menus (MenuActions): menuRecord, menuEntryId, menuCellDate;
+// - the clipboard (Clipboard): clipboardMode, clipboardIds, clipboardRecord,
+//   clipboardBar;
+// - the stacked-entry list (ListCaseHoraireDialog): listDialogRows,
+//   listDialogRedraw (the waiting list hands its rows over through the context);
+// - the client picker (ClientPicker): clientPickerRows, clientPickerRedraw,
+//   clientPickerSearch, clientPickerFocus, nextAppointmentClient,
+//   nextAppointmentClientBar.
+// Still written from more than one place, as the behaviour asks: currentView and
+// mainSectionIndex (the frame, the back action, the taps' view switch, the
+// groomer choice), lastTappedDate and loadWindowStart (the taps, the loader, the
+// navigation, the opening), cellEmployeeId (the taps and the cell menu),
+// selectedEmployee (the loader and the bottom bar's "Horaire"), cellHeight (the
+// loader's mode change and the display options), shownEmployees (the navigation
+// and the groomers' answer).
 struct MainCalendarState
 {
     // Handles of the two preference stores. The local store is reached through
@@ -156,6 +192,13 @@ inline const QString groupRdvDay = QStringLiteral("groupRdvDay");
 inline const QString infoAbrege = QStringLiteral("infoAbrege");
 inline const QString mapApp = QString::fromLatin1(kMapAppStoreKey);
 } // namespace DisplayOptionKeys
+
+// The all-groomers choice at the end of employeeLists.
+inline constexpr auto kAllEmployeesName = "Tous";
+inline constexpr auto kAllEmployeesId = "1001";
+// The modes of the list dialog: a group entry's appointments, a day's cancellations.
+inline constexpr int kListDialogGroup = 777;
+inline constexpr int kListDialogCancellations = 888;
 
 // The program's own version, compared with the one the service announces.
 inline const QString kAppVersion = QStringLiteral("3.2.9");

@@ -1,0 +1,947 @@
+#include "appointments/caseHoraireModel.h"
+
+#include "appointments/caseHoraireRules.h"
+#include "foundation/serviceClient.h"
+#include "foundation/utils.h"
+
+#include <QDate>
+#include <QTime>
+
+#include <cmath>
+
+using Field = CaseHoraireModel::Field;
+
+namespace {
+
+// A record's text as the comparisons of the lookups read it.
+QString foldedRecordText(const RecordText &text)
+{
+    return removeAccent(text.value_or(QString())).toLower();
+}
+
+// A typed text as the comparisons of the lookups read it.
+QString foldedTypedText(const QString &text)
+{
+    return removeAccent(text.toLower());
+}
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// Decimal hours to whole minutes; 0 for an absent text, nothing for one that
+// cannot be read.
+std::optional<int> minutesOfHours(const RecordText &hours)
+{
+    if (!hours || hours->trimmed().isEmpty())
+        return 0;
+    try {
+        return strHeureToMinute(hours);
+    } catch (const ConversionError &) {
+        return std::nullopt;
+    }
+}
+
+// The texts of one field of the records, in their order (the menus' parallel lists).
+template<class Record>
+QStringList textsOf(const QList<Record> &records, RecordText Record::*field)
+{
+    QStringList texts;
+    texts.reserve(records.size());
+    for (const Record &record : records)
+        texts.append(shownText(record.*field));
+    return texts;
+}
+
+QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+// "Date du RDV" read as its date and its clock time, separately, so that the
+// day of a clock change never moves the time.
+struct StartText
+{
+    QDate date;
+    int hour = 0;
+    int minute = 0;
+};
+
+std::optional<StartText> readStartText(const QString &text)
+{
+    if (text.size() < 16 || text.at(10) != QLatin1Char(' '))
+        return std::nullopt;
+    const QDate date = readServiceDay(QStringView(text).left(10));
+    const QTime time = QTime::fromString(text.mid(11, 5), QStringLiteral("HH:mm"));
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return StartText{date, time.hour(), time.minute()};
+}
+
+} // namespace
+
+CaseHoraireModel::CaseHoraireModel(CaseHoraireArguments arguments, QObject *parent)
+    : QObject(parent)
+    , m_idCaseHoraire(arguments.idCaseHoraire)
+    , m_newAppointment(arguments.idCaseHoraire == QLatin1String("0"))
+    , m_licenseKey(arguments.licenseKey)
+    , m_groomerId(arguments.idToiletteur)
+    , m_groomerNames(arguments.groomerNames)
+    , m_groomerIds(arguments.groomerIds)
+    , m_parameters(arguments.parameters)
+    , m_idAttente(arguments.idAttente)
+    , m_idClient(arguments.idClient)
+    , m_nomAnimal(arguments.nomAnimal)
+    , m_start(arguments.start)
+    , m_clients(arguments.clients)
+{
+}
+
+// ---- Fields --------------------------------------------------------------
+
+void CaseHoraireModel::writeField(Field field, const QString &text, bool report)
+{
+    QString &current = m_texts[int(field)];
+    if (current == text)
+        return;
+    current = text;
+    Q_EMIT fieldChanged(field, text);
+    if (report && field == Field::Race && m_focused != Field::Race)
+        raceCommit();
+}
+
+void CaseHoraireModel::setText(Field field, const QString &text)
+{
+    writeField(field, text, true);
+}
+
+void CaseHoraireModel::editText(Field field, const QString &text)
+{
+    writeField(field, text, true);
+    if (field != Field::ClientSearch && field != Field::Race)
+        setModified();
+}
+
+void CaseHoraireModel::setFocused(Field field, bool hasFocus)
+{
+    if (hasFocus) {
+        m_focused = field;
+        return;
+    }
+    if (m_focused == field)
+        m_focused.reset();
+    switch (field) {
+    case Field::Prix:
+        setText(Field::Prix, getMoneyFormat(text(Field::Prix)));
+        calculTaxes();
+        break;
+    case Field::PrixSup:
+        setText(Field::PrixSup, getMoneyFormat(text(Field::PrixSup)));
+        calculPrix();
+        break;
+    case Field::MinSup:
+        setText(Field::MinSup, getIntFormat(text(Field::MinSup)));
+        calculDuree();
+        break;
+    case Field::Minutes:
+        setText(Field::Minutes, getIntFormat(text(Field::Minutes)));
+        break;
+    case Field::Race:
+        raceCommit();
+        break;
+    default:
+        break;
+    }
+}
+
+void CaseHoraireModel::formatFocusedField()
+{
+    if (!m_focused)
+        return;
+    const Field field = *m_focused;
+    // The field keeps the focus; its handler runs as if it had left.
+    setFocused(field, false);
+    m_focused = field;
+}
+
+void CaseHoraireModel::setModified(bool modified)
+{
+    if (m_modified == modified)
+        return;
+    m_modified = modified;
+    Q_EMIT modifiedChanged(modified);
+}
+
+void CaseHoraireModel::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    Q_EMIT loadingChanged(loading);
+}
+
+// ---- Opening -------------------------------------------------------------
+
+void CaseHoraireModel::initState()
+{
+    setLoading(true);
+    if (!m_groomerNames.isEmpty())
+        m_groomerNames.removeLast();
+    if (!m_groomerIds.isEmpty())
+        m_groomerIds.removeLast();
+    // A groomer that is not listed shows no name; the save asks for one.
+    const int position = findInArrayString(m_groomerIds, m_groomerId);
+    m_groomerName = position >= 0 && position < m_groomerNames.size() ? m_groomerNames.at(position) : QString();
+
+    m_ratesReadable = m_parameters.tauxTPS && m_parameters.tauxTVQ && readDecimal(*m_parameters.tauxTPS)
+                      && readDecimal(*m_parameters.tauxTVQ);
+    if (m_parameters.tauxTPS)
+        m_tauxTPS = *m_parameters.tauxTPS;
+    if (m_parameters.tauxTVQ)
+        m_tauxTVQ = *m_parameters.tauxTVQ;
+
+    setText(Field::ClientHeader, s(kInfoClient));
+    setText(Field::AnimalHeader, s(kInfoAnimal));
+
+    // The breeds first, so that the animal's breed usually finds them.
+    getDataFillListRace();
+
+    if (m_newAppointment) {
+        if (m_idAttente != QLatin1String("0"))
+            getAttenteInfo();
+        else if (!m_idClient.isEmpty() && !m_nomAnimal.isEmpty())
+            getClientInfo();
+        else
+            fetchDataClientInfo(false);
+    }
+    setLoading(false);
+
+    if (m_newAppointment) {
+        setText(Field::TelCell, QString());
+        setText(Field::Nom, QString());
+        setText(Field::Prenom, QString());
+        setText(Field::DateRdv, m_start.toString(Qt::ISODate).left(16).replace(QLatin1Char('T'), QLatin1Char(' ')));
+    } else {
+        fillInfoCaseHoraire();
+    }
+    Q_EMIT stateChanged();
+}
+
+void CaseHoraireModel::onSelectToiletteuse(const QString &name)
+{
+    m_groomerName = name;
+    const int position = findInArrayString(m_groomerNames, name);
+    m_groomerId = position >= 0 && position < m_groomerIds.size() ? m_groomerIds.at(position) : QString();
+    Q_EMIT stateChanged();
+}
+
+void CaseHoraireModel::onSelectToiletteur(const QString &name)
+{
+    setText(Field::ToilPref, name);
+    setModified();
+}
+
+// ---- Loads ---------------------------------------------------------------
+
+void CaseHoraireModel::post(const QString &script, const FormFields &fields,
+                            std::function<void(const ServiceAnswer &)> done)
+{
+    ServiceClient::instance().post(script, fields, this, std::move(done));
+}
+
+void CaseHoraireModel::fillInfoCaseHoraire()
+{
+    setLoading(true);
+    post(QStringLiteral("getCaseHoraireByIdV1.php"),
+         {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idCaseHoraire"), m_idCaseHoraire}},
+         [this](const ServiceAnswer &answer) {
+             const auto record = singleRecordAnswer<CaseHoraire>(answer, StatusCheck::Any);
+             if (record) {
+                 if (!*record) {
+                     m_idCaseHoraire = QStringLiteral("0");
+                 } else {
+                     m_caseHoraire = **record;
+                     fillFromCaseHoraire(**record);
+                     getDataFillListAnimal(m_formClientId, text(Field::NomAnimal), true);
+                     getDataFillListSoinsExtraInfo();
+                 }
+             }
+             setLoading(false);
+             setModified(false);
+             Q_EMIT stateChanged();
+         });
+}
+
+void CaseHoraireModel::fillFromCaseHoraire(const CaseHoraire &r)
+{
+    m_groomerName = shownText(r.prenomToiletteur);
+    setText(Field::TelCell, shownText(r.telCell));
+    setText(Field::TelMaison, shownText(r.telMaison));
+    setText(Field::Adresse, shownText(r.adresseDep));
+    setText(Field::Nom, shownText(r.nomClient));
+    setText(Field::Prenom, shownText(r.prenomClient));
+    setText(Field::Note1, shownText(r.noteClient));
+    setText(Field::Note2, shownText(r.noteClient2));
+    setText(Field::Note3, shownText(r.noteClient3));
+    setText(Field::Note4, shownText(r.noteClient4));
+    m_formClientId = shownText(r.idClient);
+
+    const std::optional<int> start = minutesOfHours(r.hreDebut);
+    const std::optional<int> end = minutesOfHours(r.hreFin);
+    if (start && end) {
+        setText(Field::Minutes, QString::number(*end - *start));
+        const QString day = shownText(r.dateJour);
+        QDate date = day.isEmpty() ? QDate(2000, 1, 1) : readServiceDay(day);
+        if (date.isValid()) {
+            // The minutes counted on the clock from midnight: whole days carry into the date.
+            const int dayShift = int(std::floor(*start / 1440.0));
+            const int clock = *start - dayShift * 1440;
+            date = date.addDays(dayShift);
+            setText(Field::DateRdv, date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
+                                        + twoDigits(clock / 60) + QLatin1Char(':') + twoDigits(clock % 60));
+        } else {
+            Q_EMIT toastRequested(s(kUnreadableTimes));
+        }
+    } else {
+        Q_EMIT toastRequested(s(kUnreadableTimes));
+    }
+
+    setText(Field::Courriel, shownText(r.courriel));
+    setText(Field::Prix, getMoneyFormat(r.prixFinal));
+    setText(Field::AvTaxes, getMoneyFormat(r.prixAvTx));
+    setText(Field::Soins, shownText(r.codeDisplay));
+    setText(Field::DescSoins, shownText(r.descSoins));
+    setText(Field::NoteRdv, shownText(r.noteRDV));
+    setText(Field::NomAnimal, shownText(r.nomAnimal));
+    setText(Field::PrixSup, getMoneyFormat(r.tarifExtra));
+    setText(Field::MinSup, QString::number(std::lround(recordNumber(r.soinsTempsExtra) * 60)));
+}
+
+template<class Record>
+void CaseHoraireModel::loadRecordThenClients(const QString &script, const QString &idName, const QString &id,
+                                             std::function<void(const std::optional<Record> &)> keep)
+{
+    post(script, {{QStringLiteral("license"), m_licenseKey}, {idName, id}},
+         [this, keep](const ServiceAnswer &answer) {
+             const auto record = singleRecordAnswer<Record>(answer, StatusCheck::Any);
+             if (!record) {
+                 setLoading(false);
+                 return;
+             }
+             keep(*record);
+             fetchDataClientInfo(true);
+         });
+}
+
+void CaseHoraireModel::getAttenteInfo()
+{
+    loadRecordThenClients<AttenteInfo>(QStringLiteral("getAttenteById.php"), QStringLiteral("idAttente"), m_idAttente,
+                                       [this](const std::optional<AttenteInfo> &entry) {
+                                           if (entry)
+                                               m_attente = *entry;
+                                           else
+                                               m_idAttente = QStringLiteral("0");
+                                       });
+}
+
+void CaseHoraireModel::getClientInfo()
+{
+    loadRecordThenClients<ClientInfo>(QStringLiteral("getClientById.php"), QStringLiteral("idClient"), m_idClient,
+                                      [this](const std::optional<ClientInfo> &client) {
+                                          if (client)
+                                              m_client = *client;
+                                          else
+                                              m_idClient.clear();
+                                      });
+}
+
+void CaseHoraireModel::fetchDataClientInfo(bool overlay)
+{
+    if (overlay)
+        setLoading(true);
+    post(QStringLiteral("searchClient.php"),
+         {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("search"), QString()}},
+         [this](const ServiceAnswer &answer) {
+             const auto clients = recordListAnswer<ClientInfo>(answer, StatusCheck::Require200);
+             if (!clients) {
+                 setLoading(false);
+                 return;
+             }
+             m_clients = *clients;
+             Q_EMIT stateChanged();
+             if (m_idAttente != QLatin1String("0")) {
+                 std::optional<ClientInfo> found;
+                 const QString wanted = m_attente ? shownText(m_attente->idClient) : QString();
+                 for (const ClientInfo &client : m_clients) {
+                     if (client.idClient && *client.idClient == wanted) {
+                         found = client;
+                         break;
+                     }
+                 }
+                 fillClientFieldsByClientInfo(found);
+                 if (!found)
+                     setLoading(false);
+             } else if (!m_idClient.isEmpty()) {
+                 fillClientFieldsByClientInfo(m_client);
+                 if (!m_client)
+                     setLoading(false);
+             } else {
+                 setLoading(false);
+             }
+         });
+}
+
+void CaseHoraireModel::getDataFillListAnimal(const QString &clientId, const QString &wanted, bool openingLoad)
+{
+    setLoading(true);
+    auto finish = [this, openingLoad] {
+        // Only the opening load counts its writes as no change of the form.
+        if (openingLoad)
+            setModified(false);
+        setLoading(false);
+        Q_EMIT stateChanged();
+    };
+    if (clientId.isEmpty() || clientId == QLatin1String("0")) {
+        m_animals.clear();
+        m_animalNames.clear();
+        finish();
+        return;
+    }
+    post(QStringLiteral("getAnimalFromClientV1.php"),
+         {{QStringLiteral("license"), m_licenseKey},
+          {QStringLiteral("idClient"), clientId},
+          {QStringLiteral("addNew"), QStringLiteral("1")}},
+         [this, wanted, finish](const ServiceAnswer &answer) {
+             if (const auto animals = recordListAnswer<AnimalInfo>(answer, StatusCheck::Any)) {
+                 m_animals = *animals;
+                 m_animalNames = textsOf(m_animals, &AnimalInfo::nomAnimal);
+                 if (!m_animalNames.isEmpty()) {
+                     QString chosen = m_animalNames.first();
+                     for (const QString &name : std::as_const(m_animalNames)) {
+                         if (name == wanted)
+                             chosen = name;
+                     }
+                     onSelectAnimal(chosen);
+                 }
+             }
+             finish();
+         });
+}
+
+void CaseHoraireModel::getDataFillListRace()
+{
+    post(QStringLiteral("getRace.php"), {{QStringLiteral("license"), m_licenseKey}},
+         [this](const ServiceAnswer &answer) {
+             const auto races = recordListAnswer<RaceInfo>(answer, StatusCheck::Any);
+             if (!races)
+                 return;
+             m_races = *races;
+             raceCommitOnBreeds();
+         });
+}
+
+void CaseHoraireModel::raceCommitOnBreeds()
+{
+    // An animal chosen before the breeds arrived: its breed is committed now, so
+    // that its care services load. This belongs to the load, not to the user.
+    if (m_races.isEmpty() || text(Field::Race).isEmpty() || m_focused == Field::Race || !m_soins.isEmpty())
+        return;
+    const bool modified = m_modified;
+    raceCommit();
+    setModified(modified);
+}
+
+void CaseHoraireModel::getDataFillListSoinsByRace(const QString &idRace, const QString &idToiletteur)
+{
+    const int request = ++m_soinsRequest;
+    post(QStringLiteral("getSoinsByRaceToiletteur.php"),
+         {{QStringLiteral("license"), m_licenseKey},
+          {QStringLiteral("idRace"), idRace},
+          {QStringLiteral("idToiletteur"), idToiletteur}},
+         [this, request](const ServiceAnswer &answer) {
+             // Only the services of the latest breed count.
+             if (request != m_soinsRequest)
+                 return;
+             const auto soins = recordListAnswer<SoinsInfo>(answer, StatusCheck::Any);
+             if (!soins)
+                 return;
+             m_soins = *soins;
+             m_soinsCodes = textsOf(m_soins, &SoinsInfo::codeDisplay);
+             Q_EMIT stateChanged();
+             if (m_idAttente != QLatin1String("0") && m_attente)
+                 onSelectSoins(shownText(m_attente->codeDisplay));
+         });
+}
+
+void CaseHoraireModel::getDataFillListSoinsExtraInfo()
+{
+    post(QStringLiteral("getSoinsExtra.php"),
+         {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idCaseHoraire"), m_idCaseHoraire}},
+         [this](const ServiceAnswer &answer) {
+             const auto extras = recordListAnswer<SoinsExtraInfo>(answer, StatusCheck::Any);
+             if (!extras)
+                 return;
+             m_soinsExtras = *extras;
+             m_soinsExtraCodes = textsOf(m_soinsExtras, &SoinsExtraInfo::codeSoinsExtra);
+             Q_EMIT stateChanged();
+         });
+}
+
+void CaseHoraireModel::fetchDataCaseHoraireInfo(const QString &clientId)
+{
+    if (m_historyLoaded) {
+        Q_EMIT historyChanged();
+        return;
+    }
+    post(QStringLiteral("getCaseHoraireByClientV1.php"),
+         {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idClient"), clientId}},
+         [this, clientId](const ServiceAnswer &answer) {
+             if (m_historyLoaded)
+                 return;
+             m_history = recordListAnswer<CaseHoraire>(answer, StatusCheck::Require200);
+             if (m_history && clientId != QLatin1String("0"))
+                 m_historyLoaded = true;
+             Q_EMIT historyChanged();
+         });
+}
+
+// ---- Client --------------------------------------------------------------
+
+void CaseHoraireModel::fillClientFieldsByClientInfo(const std::optional<ClientInfo> &client)
+{
+    if (!client) {
+        m_newClient = true;
+        m_clientIconColour = kNewClientColour;
+        setText(Field::ClientHeader, s(kNouveauClient));
+        Q_EMIT stateChanged();
+        return;
+    }
+    m_newClient = false;
+    m_clientIconColour = kFoundClientColour;
+    setText(Field::ClientHeader, s(kClientTrouve));
+    setText(Field::ClientSearch, QString());
+    m_formClientId = shownText(client->idClient);
+    setText(Field::TelMaison, shownText(client->telMaison));
+    setText(Field::TelCell, shownText(client->telCell));
+    setText(Field::Prenom, shownText(client->prenomClient));
+    setText(Field::Nom, shownText(client->nomClient));
+    setText(Field::Adresse, shownText(client->adresseDep));
+    setText(Field::Courriel, shownText(client->courriel));
+    setText(Field::Note1, shownText(client->note));
+    setText(Field::Note2, shownText(client->note2));
+    setText(Field::Note3, shownText(client->note3));
+    setText(Field::Note4, shownText(client->note4));
+    Q_EMIT stateChanged();
+
+    QString wanted;
+    if (m_idAttente != QLatin1String("0"))
+        wanted = m_attente ? shownText(m_attente->nomAnimal) : QString();
+    else if (!m_nomAnimal.isEmpty())
+        wanted = m_nomAnimal;
+    else
+        wanted = text(Field::NomAnimal);
+    // The paths of the opening count it as their load; a lookup of the user does not.
+    getDataFillListAnimal(m_formClientId, wanted, m_loading);
+}
+
+void CaseHoraireModel::clearClientFields(bool empty)
+{
+    if (empty) {
+        for (Field field : {Field::ClientSearch, Field::TelMaison, Field::TelCell, Field::Prenom, Field::Nom,
+                            Field::Adresse, Field::Courriel, Field::Note1, Field::Note2, Field::Note3, Field::Note4})
+            setText(field, QString());
+        m_newClient = true;
+    }
+    m_formClientId = QStringLiteral("0");
+    m_clientIconColour = kNewClientColour;
+    setText(Field::ClientHeader, s(kNouveauClient));
+    clearAnimalFields();
+    Q_EMIT stateChanged();
+}
+
+// ---- Animal, care service, breed ----------------------------------------
+
+void CaseHoraireModel::onSelectAnimal(const QString &name)
+{
+    setModified();
+    const int position = findInArrayString(m_animalNames, name);
+    if (position + 1 == m_animalNames.size()) {
+        setText(Field::NomAnimal, QString());
+        m_knownAnimal = false;
+        setText(Field::PrixSup, QStringLiteral("0.00"));
+        setText(Field::MinSup, QStringLiteral("0"));
+        setText(Field::NoteAnimal, QString());
+        setText(Field::Race, QString());
+        setText(Field::ToilPref, QString());
+        Q_EMIT focusRequested(Field::NomAnimal);
+    } else {
+        setText(Field::NomAnimal, name);
+        m_knownAnimal = true;
+    }
+    Q_EMIT stateChanged();
+    if (position < 0)
+        return;
+    const AnimalInfo &animal = m_animals.at(position);
+    setText(Field::NoteAnimal, shownText(animal.note));
+    setText(Field::Race, shownText(animal.nomRace));
+    setText(Field::ToilPref, shownText(animal.toiletteurPref));
+    setText(Field::PrixSup, getMoneyFormat(animal.tarifExtra));
+    setText(Field::MinSup, QString::number(std::lround(recordNumber(animal.soinsTempsExtra) * 60)));
+    calculDuree();
+    calculPrix();
+}
+
+void CaseHoraireModel::onSelectSoins(const QString &code)
+{
+    setText(Field::Soins, code);
+    calculDuree();
+    calculPrix();
+    setModified();
+}
+
+QList<RaceInfo> CaseHoraireModel::getFilteredListRaceInfo(const QList<RaceInfo> &races, const QString &text)
+{
+    QList<RaceInfo> found;
+    if (text.isEmpty())
+        return found;
+    const QString folded = foldedTypedText(text);
+    for (const RaceInfo &race : races) {
+        if (foldedRecordText(race.nomRaceFr).contains(folded))
+            found.append(race);
+    }
+    return found;
+}
+
+std::optional<RaceInfo> CaseHoraireModel::raceValue(const QString &text) const
+{
+    const QString folded = foldedTypedText(text);
+    for (const RaceInfo &race : m_races) {
+        if (race.nomRaceFr && foldedRecordText(race.nomRaceFr) == folded)
+            return race;
+    }
+    return std::nullopt;
+}
+
+std::optional<RaceInfo> CaseHoraireModel::exactRace() const
+{
+    const QString name = text(Field::Race);
+    for (const RaceInfo &race : m_races) {
+        if (race.nomRaceFr && *race.nomRaceFr == name)
+            return race;
+    }
+    return std::nullopt;
+}
+
+void CaseHoraireModel::raceCommit()
+{
+    const std::optional<RaceInfo> value = raceValue(text(Field::Race));
+    if (!m_races.isEmpty())
+        setModified();
+    if (text(Field::Race).isEmpty())
+        clearSoinsFields();
+    if (text(Field::NomAnimal).isEmpty()) {
+        clearSoinsFields();
+        return;
+    }
+    if (!value) {
+        const QList<RaceInfo> found = getFilteredListRaceInfo(m_races, text(Field::Race));
+        if (found.isEmpty()) {
+            if (!text(Field::Race).isEmpty() && !m_races.isEmpty()) {
+                Q_EMIT alertRequested(QString(), s(kRaceUnknown), QStringLiteral("fermer"));
+                Q_EMIT focusRequested(Field::Race);
+            }
+            return;
+        }
+        const QString name = shownText(found.first().nomRaceFr);
+        if (name != text(Field::Race))
+            setText(Field::Race, name); // commits that breed at once
+        return;
+    }
+    writeField(Field::Race, shownText(value->nomRaceFr), false);
+    const std::optional<RaceInfo> exact = exactRace();
+    getDataFillListSoinsByRace(exact ? shownText(exact->idRace) : shownText(value->idRace), m_groomerId);
+    calculDuree();
+    calculPrix();
+}
+
+void CaseHoraireModel::onRaceSubmitted()
+{
+    const QList<RaceInfo> found = getFilteredListRaceInfo(m_races, text(Field::Race));
+    if (found.isEmpty()) {
+        if (!text(Field::Race).isEmpty()) {
+            Q_EMIT alertRequested(QString(), s(kRaceUnknown), QStringLiteral("fermer"));
+            Q_EMIT focusRequested(Field::Race);
+        }
+        return;
+    }
+    setText(Field::Race, shownText(found.first().nomRaceFr));
+}
+
+std::optional<SoinsInfo> CaseHoraireModel::chosenSoins() const
+{
+    const int position = findInArrayString(m_soinsCodes, text(Field::Soins));
+    if (position < 0 || position >= m_soins.size())
+        return std::nullopt;
+    return m_soins.at(position);
+}
+
+void CaseHoraireModel::calculPrix()
+{
+    const std::optional<SoinsInfo> service = chosenSoins();
+    if (!service)
+        return;
+    setText(Field::Prix, appointmentPrice(*service, exactRace(), text(Field::PrixSup)));
+    calculTaxes();
+}
+
+void CaseHoraireModel::calculDuree()
+{
+    const std::optional<SoinsInfo> service = chosenSoins();
+    if (!service)
+        return;
+    setText(Field::Minutes, appointmentMinutes(*service, exactRace(), text(Field::MinSup)));
+}
+
+void CaseHoraireModel::calculTaxes()
+{
+    if (const std::optional<QString> amount = amountBesidePrice(text(Field::Prix), m_tauxTPS, m_tauxTVQ))
+        setText(Field::AvTaxes, *amount);
+}
+
+void CaseHoraireModel::clearAnimalFields()
+{
+    m_animals.clear();
+    m_animalNames.clear();
+    setText(Field::NomAnimal, QString());
+    setText(Field::NoteAnimal, QString());
+    setText(Field::Race, QString());
+    setText(Field::PrixSup, QStringLiteral("0.00"));
+    setText(Field::MinSup, QStringLiteral("0"));
+    Q_EMIT stateChanged();
+}
+
+void CaseHoraireModel::clearSoinsFields()
+{
+    m_soinsCodes.clear();
+    m_soins.clear();
+    setText(Field::Minutes, QStringLiteral("0"));
+    setText(Field::Prix, QStringLiteral("0.00"));
+    setText(Field::AvTaxes, QStringLiteral("0.00"));
+    setText(Field::Soins, QString());
+    Q_EMIT stateChanged();
+}
+
+// ---- Save ----------------------------------------------------------------
+
+CaseHoraireModel::Messages CaseHoraireModel::validate() const
+{
+    Messages messages;
+    // The phones: at least one, each empty or of ten digits.
+    const QString fixe = text(Field::TelMaison);
+    const QString cell = text(Field::TelCell);
+    for (const auto &[field, own, other] : {std::tuple(Field::TelMaison, fixe, cell),
+                                             std::tuple(Field::TelCell, cell, fixe)}) {
+        if (own.isEmpty() && other.isEmpty()) {
+            messages.insert(field, s(kOnePhone));
+            continue;
+        }
+        const QString answer = validateTel(own);
+        if (answer == s(kTelNotTenDigits) || answer == s(kTelInvalidCharacters))
+            messages.insert(field, answer);
+    }
+    for (Field field : {Field::Prenom, Field::Nom, Field::NomAnimal, Field::Soins}) {
+        if (text(field).isEmpty())
+            messages.insert(field, s(kRequired));
+    }
+    if (!raceValue(text(Field::Race)) || text(Field::Race).isEmpty())
+        messages.insert(Field::Race, s(kRequired));
+    for (Field field : {Field::PrixSup, Field::MinSup, Field::Prix, Field::Minutes}) {
+        if (text(field).isEmpty())
+            messages.insert(field, s(kRequired));
+        else if (!readDecimal(text(field)))
+            messages.insert(field, s(kNotANumber));
+    }
+    if (!readStartText(text(Field::DateRdv)))
+        messages.insert(Field::DateRdv, s(kUnreadableDate));
+    // A care service the loaded list lacks passes only as the record's own.
+    if (!messages.contains(Field::Soins) && !chosenSoins()
+        && !(m_caseHoraire && shownText(m_caseHoraire->codeDisplay) == text(Field::Soins)
+             && m_caseHoraire->idSoins))
+        messages.insert(Field::Soins, s(kUnknownService));
+    return messages;
+}
+
+std::optional<FormFields> CaseHoraireModel::saveFields(QString *refusal, Messages *messages)
+{
+    const Messages found = validate();
+    if (messages)
+        *messages = found;
+    if (!found.isEmpty()) {
+        if (refusal)
+            *refusal = s(kSaveError);
+        return std::nullopt;
+    }
+    const int groomer = findInArrayString(m_groomerNames, m_groomerName);
+    if (groomer < 0 || groomer >= m_groomerIds.size()) {
+        if (refusal)
+            *refusal = s(kUnknownGroomer);
+        return std::nullopt;
+    }
+    if (!m_ratesReadable) {
+        if (refusal)
+            *refusal = s(kUnreadableRates);
+        return std::nullopt;
+    }
+    calculTaxes();
+
+    const StartText start = *readStartText(text(Field::DateRdv));
+    const QString dateJour = start.date.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString hreDebut = doubleToTimeStrFormat(start.minute / 60.0 + start.hour);
+    const int minutes = getIntFormat(text(Field::Minutes)).toInt();
+    const QString hreFin = doubleToTimeStrFormat((minutes + hreDebut.toDouble() * 60) / 60);
+
+    QString idSoins;
+    if (const std::optional<SoinsInfo> service = chosenSoins())
+        idSoins = shownText(service->idSoins);
+    else
+        idSoins = shownText(m_caseHoraire->idSoins);
+    const QString soinsTempsExtra = numberText(*readDecimal(text(Field::MinSup)) / 60);
+    const QString idAnimal = getIdAnimalInList(m_animals, text(Field::NomAnimal));
+    const QString idRace = getIdRaceInList(m_races, text(Field::Race));
+    m_groomerId = m_groomerIds.at(groomer);
+
+    auto f = [](const char *name, const QString &value) { return std::pair(QString::fromLatin1(name), value); };
+    return FormFields{
+        f("license", m_licenseKey),
+        f("idCaseHoraire", m_idCaseHoraire),
+        f("dateJour", dateJour),
+        f("hreDebut", hreDebut),
+        f("hreFin", hreFin),
+        f("idAnimal", idAnimal),
+        f("idRace", idRace),
+        f("nomAnimal", text(Field::NomAnimal)),
+        f("noteAnimal", text(Field::NoteAnimal)),
+        f("codeDifficulte", QString()),
+        f("codeDeg", QString()),
+        f("soinsTempsExtra", soinsTempsExtra),
+        f("tarifExtra", text(Field::PrixSup)),
+        f("idClient", m_formClientId),
+        f("prenomClient", text(Field::Prenom)),
+        f("nomClient", text(Field::Nom)),
+        f("telMaison", text(Field::TelMaison)),
+        f("telCell", text(Field::TelCell)),
+        f("noteClient", text(Field::Note1)),
+        f("noteClient2", text(Field::Note2)),
+        f("noteClient3", text(Field::Note3)),
+        f("noteClient4", text(Field::Note4)),
+        f("courriel", text(Field::Courriel)),
+        f("adresseDep", text(Field::Adresse)),
+        f("idToiletteur", m_groomerId),
+        f("noteRDV", text(Field::NoteRdv)),
+        f("prixFinal", text(Field::Prix)),
+        f("prixAvTx", text(Field::AvTaxes)),
+        f("tauxTPS", m_tauxTPS),
+        f("tauxTVQ", m_tauxTVQ),
+        f("proprioPresent", QStringLiteral("0")),
+        f("idSoins", idSoins),
+        f("toiletteurPref", text(Field::ToilPref)),
+    };
+}
+
+void CaseHoraireModel::saveFiche()
+{
+    if (m_closed || !m_saveGate.begin())
+        return;
+    formatFocusedField();
+    QString refusal;
+    Messages messages;
+    const std::optional<FormFields> fields = saveFields(&refusal, &messages);
+    Q_EMIT validationShown(messages);
+    if (!fields) {
+        m_saveGate.end();
+        Q_EMIT toastRequested(refusal);
+        return;
+    }
+    updateFiche(*fields);
+}
+
+void CaseHoraireModel::updateFiche(const FormFields &fields)
+{
+    setLoading(true);
+    post(QString::fromLatin1(kSaveScript), fields, [this](const ServiceAnswer &answer) { onSaveAnswer(answer); });
+}
+
+void CaseHoraireModel::onSaveAnswer(const ServiceAnswer &answer)
+{
+    setLoading(false);
+    const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
+    if (!text) {
+        m_saveGate.end();
+        // A save that timed out may have been stored: say so rather than nothing.
+        Q_EMIT toastRequested(s(answer.timedOut ? kSaveOutcomeUnknownText : kNoAnswerText));
+        return;
+    }
+    switch (saveStatus(*text)) {
+    case SaveStatus::Success: {
+        // The gate stays shut: the appointment is saved, the editor closes.
+        const QStringList parts = text->split(QLatin1Char('~'));
+        QString waiting = parts.size() > 1 ? parts.at(1).trimmed() : QString();
+        if (waiting.isEmpty())
+            waiting = QStringLiteral("0");
+        const QString result = QStringLiteral("saved~") + *text;
+        if (waiting == QLatin1String("0")) {
+            closeWith(result);
+            return;
+        }
+        m_pendingWaiting = waiting;
+        m_pendingAnswer = *text;
+        Q_EMIT waitingListQuestionAsked(s(kWaitingListQuestion));
+        return;
+    }
+    case SaveStatus::Duplicate:
+        m_saveGate.end();
+        Q_EMIT toastRequested(s(kDuplicate));
+        return;
+    case SaveStatus::Failure:
+        m_saveGate.end();
+        Q_EMIT toastRequested(saveFailureToast(*text));
+        return;
+    }
+}
+
+void CaseHoraireModel::answerWaitingListQuestion(bool remove)
+{
+    if (m_closed || m_pendingWaiting.isEmpty())
+        return;
+    const QString waiting = m_pendingWaiting;
+    m_pendingWaiting.clear();
+    if (remove)
+        deleteAttente(waiting, m_pendingAnswer);
+    else
+        closeWith(QStringLiteral("saved~") + m_pendingAnswer);
+}
+
+void CaseHoraireModel::deleteAttente(const QString &idAttente, const QString &saveAnswer)
+{
+    post(QStringLiteral("deleteAttente.php"),
+         {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idAttente"), idAttente}},
+         [this, saveAnswer](const ServiceAnswer &answer) {
+             const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
+             if (!text)
+                 Q_EMIT toastRequested(s(kNoAnswerText));
+             else if (deletionAnswerFailed(*text))
+                 Q_EMIT toastRequested(*text);
+             else
+                 Q_EMIT toastRequested(s(kDeleted));
+             closeWith(QStringLiteral("saved~") + saveAnswer);
+         });
+}
+
+void CaseHoraireModel::closeWith(const QString &result)
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    Q_EMIT closeRequested(result);
+}

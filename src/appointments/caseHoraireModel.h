@@ -1,0 +1,303 @@
+#pragma once
+
+// The appointment editor without its widgets: the editor's state and text
+// fields, its loads from the web service, the price, duration and tax rules,
+// the validation of the form and its save. The page shows the fields, forwards
+// the user's edits and focus changes, and acts on the signals (toasts, alerts,
+// focus, the waiting-list question, closing).
+//
+// Every text field is held here; a write by the program is reported by
+// fieldChanged, an edit by the user comes in through editText. The breed field
+// ("Race") commits its breed when it loses the focus and whenever its text
+// changes while it does not have the focus.
+
+#include "foundation/animalInfo.h"
+#include "foundation/attenteInfo.h"
+#include "foundation/casehoraire.h"
+#include "foundation/clientInfo.h"
+#include "foundation/formCodec.h"
+#include "foundation/paramAppInfo.h"
+#include "foundation/raceInfo.h"
+#include "foundation/saveGate.h"
+#include "foundation/soinsExtraInfo.h"
+#include "foundation/soinsInfo.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QRgb>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+struct ServiceAnswer;
+
+// What the opener hands to the editor, in the order of its constructor.
+struct CaseHoraireArguments
+{
+    QString idCaseHoraire;           // "0" for a new appointment
+    QList<ClientInfo> clients;       // the opener's client list (the editor keeps its own copy)
+    QStringList groomerNames;        // the names of the groomer list, ending with "Tous"
+    QStringList groomerIds;          // their ids, ending with "1001"
+    QString idToiletteur;            // the groomer the appointment starts with
+    QString sessionGroomerId;        // not read
+    QString licenseKey;
+    QDateTime start;                 // start of a new appointment
+    ParamAppInfo parameters;
+    QString idAttente;               // the waiting-list entry being booked, "0" for none
+    QString idClient;                // a client chosen beforehand, "" for none
+    QString nomAnimal;               // the animal chosen with that client, "" for none
+};
+
+class CaseHoraireModel : public QObject
+{
+    Q_OBJECT
+public:
+    // The text fields of the form.
+    enum class Field {
+        ClientHeader,
+        ClientSearch,
+        TelMaison,   // "fixe"
+        TelCell,     // "cellulaire"
+        Prenom,      // "prénom"
+        Nom,         // "nom"
+        Adresse,     // "adresse"
+        Courriel,    // "courriel"
+        Note1,
+        Note2,
+        Note3,
+        Note4,
+        AnimalHeader,
+        NomAnimal,   // "Nom animal"
+        PrixSup,     // "prix sup"
+        MinSup,      // "min. sup"
+        Race,        // "Race"
+        ToilPref,    // "Toil. préf."
+        NoteAnimal,  // "Note animal"
+        Soins,       // "Soins": the service's codeDisplay
+        DescSoins,   // the service's description (not shown)
+        Prix,        // "Prix"
+        AvTaxes,     // "Av Taxes"
+        DateRdv,     // "Date du RDV": yyyy-MM-dd HH:mm
+        Minutes,     // "Minutes"
+        NoteRdv,     // "Note RDV"
+    };
+    Q_ENUM(Field)
+    static constexpr int kFieldCount = int(Field::NoteRdv) + 1;
+
+    using Messages = QHash<Field, QString>;
+
+    explicit CaseHoraireModel(CaseHoraireArguments arguments, QObject *parent = nullptr);
+
+    // Starts the editor: its state, then the loads of its path.
+    void initState();
+
+    // ---- Fields --------------------------------------------------------
+    QString text(Field field) const { return m_texts[int(field)]; }
+    // The program writes a field (reported; "Race" commits when not focused).
+    void setText(Field field, const QString &text);
+    // The user typed into a field: the form is modified (the client search aside).
+    void editText(Field field, const QString &text);
+    // The focus entered or left a field: the focus-loss handlers and the breed commit.
+    void setFocused(Field field, bool hasFocus);
+    std::optional<Field> focusedField() const { return m_focused; }
+    // Runs the focus-loss formatting of the focused field (before a save validates).
+    void formatFocusedField();
+
+    // ---- State ---------------------------------------------------------
+    QString appointmentId() const { return m_idCaseHoraire; }
+    bool isNewAppointment() const { return m_newAppointment; }
+    QString licenseKey() const { return m_licenseKey; }
+    QString formClientId() const { return m_formClientId; }
+    QString groomerName() const { return m_groomerName; }
+    QString groomerId() const { return m_groomerId; }
+    QStringList groomerNames() const { return m_groomerNames; }
+    QStringList groomerIds() const { return m_groomerIds; }
+    QString tauxTPS() const { return m_tauxTPS; }
+    QString tauxTVQ() const { return m_tauxTVQ; }
+    QString idAttente() const { return m_idAttente; }
+    QString idClient() const { return m_idClient; }
+    const ParamAppInfo &parameters() const { return m_parameters; }
+
+    bool isLoading() const { return m_loading; }
+    bool isModified() const { return m_modified; }
+    void setModified(bool modified = true);
+    bool isNewClient() const { return m_newClient; }
+    bool isKnownAnimal() const { return m_knownAnimal; }
+    QRgb clientIconColour() const { return m_clientIconColour; }
+    // "Nom animal" is read-only for a found client's listed animal.
+    bool isNomAnimalReadOnly() const { return m_knownAnimal && !m_newClient; }
+    bool isSaving() const { return m_saveGate.isBusy(); }
+
+    const std::optional<CaseHoraire> &caseHoraire() const { return m_caseHoraire; }
+    const std::optional<AttenteInfo> &attente() const { return m_attente; }
+    const std::optional<ClientInfo> &client() const { return m_client; }
+    const QList<ClientInfo> &clients() const { return m_clients; }
+    const QList<AnimalInfo> &animals() const { return m_animals; }
+    const QStringList &animalNames() const { return m_animalNames; }
+    const QList<RaceInfo> &races() const { return m_races; }
+    const QList<SoinsInfo> &soins() const { return m_soins; }
+    const QStringList &soinsCodes() const { return m_soinsCodes; }
+    const QList<SoinsExtraInfo> &soinsExtras() const { return m_soinsExtras; }
+    const QStringList &soinsExtraCodes() const { return m_soinsExtraCodes; }
+    const std::optional<QList<CaseHoraire>> &history() const { return m_history; }
+
+    // ---- Choices -------------------------------------------------------
+    void onSelectToiletteuse(const QString &name);  // the app bar's groomer menu
+    void onSelectToiletteur(const QString &name);   // the menu of "Toil. préf."
+    void onSelectAnimal(const QString &name);
+    void onSelectSoins(const QString &code);
+    // Enter in "Race".
+    void onRaceSubmitted();
+
+    // ---- Price, duration, taxes ---------------------------------------
+    void calculPrix();
+    void calculDuree();
+    void calculTaxes();
+    void clearAnimalFields();
+    void clearSoinsFields();
+
+    // The breeds whose folded French name contains the folded text, in list order.
+    static QList<RaceInfo> getFilteredListRaceInfo(const QList<RaceInfo> &races, const QString &text);
+    // The breed whose folded French name equals the folded text, or none.
+    std::optional<RaceInfo> raceValue(const QString &text) const;
+
+    // ---- Client ---------------------------------------------------------
+    void fillClientFieldsByClientInfo(const std::optional<ClientInfo> &client);
+    void clearClientFields(bool empty);
+
+    // ---- Loads ----------------------------------------------------------
+    // The client's appointments: asked once per editor for a real client.
+    void fetchDataCaseHoraireInfo(const QString &clientId);
+
+    // ---- Save -----------------------------------------------------------
+    // The messages of the form's validators, by field (empty when valid).
+    Messages validate() const;
+    // Validates, derives the form and posts it; does nothing while a save is out.
+    void saveFiche();
+    // The answer to the waiting-list question after a successful save.
+    void answerWaitingListQuestion(bool remove);
+
+    // The 33 fields of the save, in order, for the present form; nothing, with
+    // the reason told, when the form cannot be sent as it stands.
+    std::optional<FormFields> saveFields(QString *refusal, Messages *messages);
+
+    static constexpr auto kSaveScript = "updateFicheRDV_V4b.php";
+
+    // The screen's texts.
+    static constexpr auto kInfoClient = " INFO CLIENT";
+    static constexpr auto kNouveauClient = " NOUVEAU CLIENT";
+    static constexpr auto kClientTrouve = " CLIENT TROUVÉ";
+    static constexpr auto kInfoAnimal = " INFO ANIMAL";
+    static constexpr auto kRequired = "champ obligatoire";
+    static constexpr auto kOnePhone = "au moins un numéro doit être spécifié";
+    static constexpr auto kSaveError = "save error";
+    static constexpr auto kDuplicate = "doublon de téléphone";
+    static constexpr auto kDeleted = "Supprimé";
+    static constexpr auto kRaceUnknown = "Race inexistante";
+    static constexpr auto kWaitingListQuestion =
+        "Ce client figure sur la liste d'attente.\n\nVoulez-vous le retirer de la liste?";
+    // What the editor says where the form cannot be read as it stands.
+    static constexpr auto kNotANumber = "doit être un nombre";
+    static constexpr auto kUnknownService = "choisir un soin de la liste";
+    static constexpr auto kUnreadableDate = "date et heure illisibles";
+    static constexpr auto kUnknownGroomer = "Employé inconnu : choisir un employé dans la liste des employés.";
+    static constexpr auto kUnreadableRates =
+        "Taux de taxes illisibles dans les paramètres du salon : enregistrement impossible.";
+    static constexpr auto kUnreadableTimes = "Heures du RDV illisibles : vérifier la date et la durée.";
+
+    static constexpr QRgb kNewClientColour = 0xFF800080;
+    static constexpr QRgb kFoundClientColour = 0xFF39C9BB;
+
+Q_SIGNALS:
+    void fieldChanged(CaseHoraireModel::Field field, const QString &text);
+    void loadingChanged(bool loading);
+    void modifiedChanged(bool modified);
+    // The groomer, the client state (header colour, flags) or a list changed.
+    void stateChanged();
+    void historyChanged();
+    void focusRequested(CaseHoraireModel::Field field);
+    void toastRequested(const QString &text);
+    void alertRequested(const QString &title, const QString &message, const QString &button);
+    // The validators' messages (empty: none) after a save validated the form.
+    void validationShown(const CaseHoraireModel::Messages &messages);
+    // A save succeeded and the client still has a waiting-list entry.
+    void waitingListQuestionAsked(const QString &title);
+    // The editor closes with this result.
+    void closeRequested(const QString &result);
+
+private:
+    void setLoading(bool loading);
+    void writeField(Field field, const QString &text, bool report);
+    void raceCommit();
+    void raceCommitOnBreeds();
+    std::optional<SoinsInfo> chosenSoins() const;
+    std::optional<RaceInfo> exactRace() const;
+
+    void post(const QString &script, const FormFields &fields, std::function<void(const ServiceAnswer &)> done);
+    void fillInfoCaseHoraire();
+    void fillFromCaseHoraire(const CaseHoraire &record);
+    // Loads one record by its id, keeps it (or its absence), then the client list.
+    template<class Record>
+    void loadRecordThenClients(const QString &script, const QString &idName, const QString &id,
+                               std::function<void(const std::optional<Record> &)> keep);
+    void getAttenteInfo();
+    void getClientInfo();
+    void fetchDataClientInfo(bool overlay);
+    void getDataFillListAnimal(const QString &clientId, const QString &wanted, bool openingLoad);
+    void getDataFillListRace();
+    void getDataFillListSoinsByRace(const QString &idRace, const QString &idToiletteur);
+    void getDataFillListSoinsExtraInfo();
+    void updateFiche(const FormFields &fields);
+    void onSaveAnswer(const ServiceAnswer &answer);
+    void deleteAttente(const QString &idAttente, const QString &saveAnswer);
+    void closeWith(const QString &result);
+
+    std::array<QString, kFieldCount> m_texts;
+    std::optional<Field> m_focused;
+
+    QString m_idCaseHoraire;
+    bool m_newAppointment = true;
+    QString m_licenseKey;
+    QString m_formClientId = QStringLiteral("0");
+    QString m_groomerName;
+    QString m_groomerId;
+    QStringList m_groomerNames;
+    QStringList m_groomerIds;
+    QString m_tauxTPS = QStringLiteral("-0.1302457");
+    QString m_tauxTVQ = QStringLiteral("0");
+    bool m_ratesReadable = false;
+    ParamAppInfo m_parameters;
+    QString m_idAttente;
+    QString m_idClient;
+    QString m_nomAnimal;
+    QDateTime m_start;
+
+    std::optional<CaseHoraire> m_caseHoraire;
+    std::optional<ClientInfo> m_client;
+    std::optional<AttenteInfo> m_attente;
+
+    QList<ClientInfo> m_clients;
+    QList<AnimalInfo> m_animals;
+    QStringList m_animalNames;
+    QList<RaceInfo> m_races;
+    QList<SoinsInfo> m_soins;
+    QStringList m_soinsCodes;
+    QList<SoinsExtraInfo> m_soinsExtras;
+    QStringList m_soinsExtraCodes;
+    std::optional<QList<CaseHoraire>> m_history;
+    bool m_historyLoaded = false;
+    int m_soinsRequest = 0;
+
+    bool m_loading = false;
+    bool m_modified = false;
+    bool m_newClient = true;
+    bool m_knownAnimal = true;
+    QRgb m_clientIconColour = kNewClientColour;
+    bool m_closed = false;
+    QString m_pendingWaiting; // the entry of the waiting-list question
+    QString m_pendingAnswer;  // the save answer it follows
+    SaveGate m_saveGate;
+};

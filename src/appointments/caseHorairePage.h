@@ -1,0 +1,87 @@
+#pragma once
+
+// The appointment editor (RDV): client, animal, groomer, one care service, date
+// and start, minutes, price, taxes and notes of one appointment, loaded from and
+// saved to the web service. State and rules live in CaseHoraireModel; this page
+// shows its fields, forwards the user's edits and focus changes to it, and acts
+// on what it asks (toasts, alerts, the waiting-list question, closing).
+//
+// Closing hands back "saved~" followed by the save's answer, or "cancel".
+
+#include "appointments/caseHoraireModel.h"
+#include "foundation/navigation.h"
+
+#include <QHash>
+
+class LoadingOverlay;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QToolButton;
+class QPushButton;
+class UnsavedChangesGuard;
+
+class CaseHorairePage : public Page
+{
+    Q_OBJECT
+public:
+    using Field = CaseHoraireModel::Field;
+
+    CaseHorairePage(const QString &idCaseHoraire, const QList<ClientInfo> &clients, const QStringList &groomerNames,
+                    const QStringList &groomerIds, const QString &idToiletteur, const QString &sessionGroomerId,
+                    const QString &licenseKey, const QDateTime &start, const ParamAppInfo &parameters,
+                    const QString &idAttente, const QString &idClient, const QString &nomAnimal,
+                    QWidget *parent = nullptr);
+
+    CaseHoraireModel *model() const { return m_model; }
+    UnsavedChangesGuard *guard() const { return m_guard; }
+
+    // The widget showing a field (nullptr for the fields not shown), and the
+    // message under it.
+    QLineEdit *fieldEdit(Field field) const { return m_edits.value(field); }
+    QLabel *fieldMessage(Field field) const { return m_messages.value(field); }
+    QTabWidget *tabs() const { return m_tabs; }
+    QLabel *groomerLabel() const { return m_groomerLabel; }
+    QLabel *clientHeader() const { return m_clientHeader; }
+    LoadingOverlay *overlay() const { return m_overlay; }
+
+    // The app bar's back arrow: the leave-page guard.
+    void onLeavePage();
+    // "enreg." and the save icon: the form is validated on the Infos tab.
+    void saveFiche();
+
+    static constexpr auto kSaveText = "enreg.";
+    static constexpr auto kSaveTooltip = "ENREGISTRER";
+    static constexpr auto kGroomerMenuTooltip = "Liste des employés";
+    static constexpr auto kAnimalMenuTooltip = "pour";
+    static constexpr auto kToilPrefMenuTooltip = "Extraction";
+    static constexpr auto kSoinsMenuTooltip = "Liste des soins";
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QLineEdit *addEdit(Field field, const QString &objectName, const QString &label);
+    QWidget *fieldBox(Field field);
+    QToolButton *menuButton(const QString &objectName, const QString &tooltip, QLineEdit *beside);
+    void showField(Field field, const QString &text);
+    void showState();
+    void showMessages(const CaseHoraireModel::Messages &messages);
+    void askWaitingListQuestion(const QString &title);
+
+    CaseHoraireModel *m_model;
+    UnsavedChangesGuard *m_guard;
+    QHash<Field, QLineEdit *> m_edits;
+    QHash<Field, QLabel *> m_messages;
+    QHash<QObject *, Field> m_fieldOf;
+    QTabWidget *m_tabs = nullptr;
+    QWidget *m_infos = nullptr;
+    QLabel *m_groomerLabel = nullptr;
+    QLabel *m_clientHeader = nullptr;
+    QLabel *m_animalHeader = nullptr;
+    QToolButton *m_groomerMenu = nullptr;
+    QToolButton *m_animalMenu = nullptr;
+    QToolButton *m_toilPrefMenu = nullptr;
+    QToolButton *m_soinsMenu = nullptr;
+    LoadingOverlay *m_overlay = nullptr;
+};

@@ -1,0 +1,269 @@
+// What a tap or a long press on the calendar does, and the details bar.
+#include "calendar/calendarGestures.h"
+
+#include "calendar/calendarEntries.h"
+#include "calendar/calendarView.h"
+#include "foundation/dialogs.h"
+#include "foundation/utils.h"
+#include "platform/clock.h"
+#include "platform/platform.h"
+
+namespace {
+
+const QColor kDetailsBarBackground = QColor(0xFF757575);
+constexpr int kDetailsBarAnimationMs = 100;
+
+bool isStacked(const QString &typeCase)
+{
+    return typeCase == CalendarEntryKind::cancellationStack || typeCase == CalendarEntryKind::group
+        || typeCase == CalendarEntryKind::clientGroup;
+}
+
+} // namespace
+
+// ---- Wiring of a view ----------------------------------------------------
+
+void CalendarGestures::connectCalendarGestures(CalendarView *view, std::function<QString()> employeeId)
+{
+    if (!view)
+        return;
+    connect(view, &CalendarView::tapped, this, [this, view, employeeId](const CalendarHit &hit) {
+        const QString id = employeeId ? employeeId() : m_ctx.state().selectedEmployee.id;
+        m_ctx.state().cellEmployeeId = id;
+        onTapCalendar(CalendarTapDetails::fromHit(hit, view->dataSource()), id);
+    });
+    connect(view, &CalendarView::longPressed, this, [this, view, employeeId](const CalendarHit &hit) {
+        const QString id = employeeId ? employeeId() : m_ctx.state().selectedEmployee.id;
+        m_ctx.state().cellEmployeeId = id;
+        onLongPressCalendar(CalendarTapDetails::fromHit(hit, view->dataSource()), id);
+    });
+    connect(view, &CalendarView::pointerPressed, this,
+            [this](const QPoint &, const QPoint &globalPosition) { onTapPosition(globalPosition); });
+}
+
+void CalendarGestures::onTapPosition(const QPoint &position)
+{
+    m_ctx.state().lastPointerPosition = position;
+}
+
+void CalendarGestures::requestEditor(const QString &opener, const QString &id, const QDateTime &dateTime,
+                                     const QString &employeeId)
+{
+    m_ctx.requestEditor(calendarEditorRequest(m_ctx.state(), opener, id, dateTime, employeeId));
+}
+
+void CalendarGestures::newAppointmentAt(const QDateTime &dateTime, const QString &employeeId)
+{
+    requestEditor(QStringLiteral("openCaseHorairePage"), QStringLiteral("0"), dateTime, employeeId);
+}
+
+// ---- Taps ----------------------------------------------------------------
+
+CalendarViewType CalendarGestures::shownView() const
+{
+    return m_ctx.state().calendarControl ? m_ctx.state().calendarControl->view() : m_ctx.state().currentView;
+}
+
+void CalendarGestures::showWeekdayToast(const QDateTime &dateTime)
+{
+    // One toast at a time: the new one replaces any toast on screen.
+    textToastBottom(m_ctx.host(), weekdayToastText(dateTime));
+}
+
+void CalendarGestures::onTapCalendar(const CalendarTapDetails &tap, const QString &employeeId)
+{
+    m_ctx.state().cellEmployeeId = employeeId;
+    if (tap.entryHit && !tap.entries.isEmpty())
+        tapOnEntry(tap, tap.entries.first(), employeeId);
+    else
+        tapOnEmptyPlace(tap, employeeId);
+}
+
+void CalendarGestures::tapOnEmptyPlace(const CalendarTapDetails &tap, const QString &employeeId)
+{
+    const QDateTime tapped = tap.dateTime;
+    if (!tapped.isValid())
+        return;
+    m_ctx.state().lastTappedDate = tapped;
+    showWeekdayToast(tapped);
+
+    if (m_ctx.state().mainSectionIndex != 4) {
+        const bool secondTap = !m_ctx.state().previousTap.isEmpty() && m_ctx.state().previousTap.date == tapped
+            && m_ctx.state().previousTapEmployeeId == employeeId;
+        if (secondTap) {
+            m_ctx.state().previousTap = {};
+            m_ctx.state().previousTapEmployeeId.clear();
+            if (shownView() == CalendarViewType::Month) {
+                // The day view of that day.
+                m_ctx.state().currentView = CalendarViewType::Day;
+                m_ctx.state().lastTappedDate = tapped;
+                if (m_ctx.state().calendarControl) {
+                    m_ctx.state().calendarControl->setView(CalendarViewType::Day);
+                    m_ctx.state().calendarControl->setDisplayDate(tapped);
+                    m_ctx.state().calendarControl->setSelectedDate(tapped);
+                }
+                m_ctx.redraw();
+                m_ctx.calendarReload();
+                return;
+            }
+            newAppointmentAt(tapped, employeeId);
+        } else {
+            m_ctx.state().previousTap = {tapped, QString(), QString()};
+            m_ctx.state().previousTapEmployeeId = employeeId;
+            const QDateTime now = Clock::now();
+            if (m_ctx.state().lastTappedDate < m_ctx.state().loadWindowStart) {
+                if (m_ctx.state().typeCompte && *m_ctx.state().typeCompte == QLatin1String("user")) {
+                    showSimpleAlert(m_ctx.host(), QStringLiteral("Accès refusé"),
+                                    QStringLiteral("Vous n'avez pas les droits d'afficher les anciens RDV"),
+                                    QStringLiteral("fermer"));
+                } else if (!m_ctx.state().calendarLoadFlags.loading) {
+                    // The window moves back only when its load can start: a load
+                    // under way would drop this one and leave the days unloaded.
+                    m_ctx.state().loadWindowStart = m_ctx.state().lastTappedDate.addDays(-45);
+                    m_ctx.redraw();
+                    m_ctx.getData_fillCaseHoraire(getDatePart(m_ctx.state().loadWindowStart), m_ctx.state().selectedEmployee.id);
+                }
+            } else if (now.addDays(-45) < m_ctx.state().lastTappedDate) {
+                m_ctx.state().loadWindowStart = now.addDays(-45);
+            }
+        }
+    }
+
+    // The header of the week or day view switches between the two.
+    const CalendarViewType view = shownView();
+    if ((view == CalendarViewType::Week || view == CalendarViewType::Day) && tap.isDayPlace()) {
+        m_ctx.state().previousTap = {};
+        const CalendarViewType next = view == CalendarViewType::Week ? CalendarViewType::Day : CalendarViewType::Week;
+        m_ctx.state().currentView = next;
+        m_ctx.state().lastTappedDate = localWallClock(tapped.date(), QTime(12, 0));
+        if (m_ctx.state().calendarControl) {
+            m_ctx.state().calendarControl->setView(next);
+            m_ctx.state().calendarControl->setDisplayDate(m_ctx.state().lastTappedDate);
+        }
+        m_ctx.redraw();
+        m_ctx.calendarReload();
+    }
+}
+
+void CalendarGestures::tapOnEntry(const CalendarTapDetails &tap, const CalendarCaseHoraire &entry,
+                              const QString &employeeId)
+{
+    m_ctx.state().pressedEntry = entry;
+    m_ctx.state().lastTappedDate = entry.from;
+    const QString &code = entry.typeCase;
+    const CaseHoraire record = entry.caseHoraire ? *entry.caseHoraire : CaseHoraire();
+
+    if (entry.idCaseHoraire == m_ctx.state().detailsEntry.idCaseHoraire && !isStacked(code)) {
+        // The second tap opens the entry's editor.
+        if (code == QLatin1String("1")) {
+            requestEditor(QStringLiteral("openCaseHorairePage"), entry.idCaseHoraire, entry.from, employeeId);
+        } else if (code == QLatin1String("-98")) {
+            CalendarEditorRequest request;
+            request.opener = QStringLiteral("openAnimalPage");
+            request.id = shownText(record.idAnimal);
+            request.idClient = shownText(record.idClient);
+            m_ctx.requestEditor(request);
+        } else if (code == QLatin1String("-100")) {
+            requestEditor(QStringLiteral("openCaseHorairePage"), QStringLiteral("0"), entry.from, employeeId);
+        } else if (code.contains(QLatin1Char('-'))) {
+            requestEditor(QStringLiteral("openCaseNaPage"), entry.idCaseHoraire, entry.from, employeeId);
+        }
+        // A money line ("0") does nothing.
+        m_ctx.state().previousTap = {};
+        m_ctx.state().previousTapEmployeeId.clear();
+        m_ctx.state().detailsEntry = CalendarCaseHoraire::placeholder();
+        return;
+    }
+
+    m_ctx.state().previousTap = {tap.dateTime.isValid() ? tap.dateTime : entry.from, QStringLiteral("entry"),
+                           entry.idCaseHoraire};
+    m_ctx.state().previousTapEmployeeId = employeeId;
+    m_ctx.state().detailsEntry = entry;
+
+    if (isStacked(code)) {
+        // Every tap on a stack or a group lists its appointments.
+        m_ctx.state().pressedEntry = entry;
+        m_ctx.state().previousTap = {};
+        m_ctx.state().previousTapEmployeeId.clear();
+        dismissDetailsBar();
+        m_ctx.redraw();
+        m_ctx.fillListCaseHoraireDialog(entry.idCaseHoraire, getDatePart(entry.from),
+                                  code == CalendarEntryKind::cancellationStack ? kListDialogCancellations
+                                                                               : kListDialogGroup);
+        return;
+    }
+
+    if (Platform::isMobile() && !isTablet(m_ctx.host())) {
+        QString longText;
+        try {
+            longText = record.toStringLong();
+        } catch (const ConversionError &) {
+            longText = detailsBarLeftText(record);
+        }
+        textToastBottom(m_ctx.host(), longText);
+        return;
+    }
+    showDetailsBar(m_ctx.host(), detailsContent(record));
+}
+
+// ---- Long presses --------------------------------------------------------
+
+void CalendarGestures::onLongPressCalendar(const CalendarTapDetails &tap, const QString &employeeId)
+{
+    m_ctx.state().cellEmployeeId = employeeId;
+    if (tap.dateTime.isValid())
+        m_ctx.state().lastTappedDate = tap.dateTime;
+    if (tap.entryHit && !tap.entries.isEmpty()) {
+        const CalendarCaseHoraire &entry = tap.entries.first();
+        m_ctx.state().pressedEntry = entry;
+        m_ctx.state().lastTappedDate = entry.from;
+        if (entry.typeCase == CalendarEntryKind::cancellationStack)
+            return;
+        if (entry.typeCase == CalendarEntryKind::clientGroup)
+            m_ctx.showMenuCaseHoraireGroupClient(entry);
+        else if (entry.typeCase == CalendarEntryKind::group)
+            m_ctx.showMenuCaseHoraireGroup(entry);
+        else
+            m_ctx.showMenuCaseHoraire(entry);
+        return;
+    }
+    if (!tap.dateTime.isValid() || tap.isDayPlace() || m_ctx.state().mainSectionIndex == 4)
+        return;
+    showWeekdayToast(tap.dateTime);
+    m_ctx.showMenuCellule(tap.dateTime, employeeId);
+}
+
+// ---- The details bar -----------------------------------------------------
+
+NotificationBar *CalendarGestures::shownDetailsBar() const
+{
+    auto *bar = qobject_cast<NotificationBar *>(m_ctx.state().detailsBar.data());
+    return bar && !bar->isDismissed() ? bar : nullptr;
+}
+
+void CalendarGestures::showDetailsBar(QWidget *context, const QList<NotificationText> &content)
+{
+    dismissDetailsBar();
+    NotificationBarOptions options;
+    options.message = content;
+    options.background = kDetailsBarBackground;
+    options.showAnimationMs = kDetailsBarAnimationMs;
+    options.hideAnimationMs = kDetailsBarAnimationMs;
+    options.actionIcon = NotificationBar::cancelIcon(Qt::white, 24);
+    options.actionIconColor = Qt::white;
+    options.actionIconSize = 24;
+    options.actionToolTip = QStringLiteral("Terminer");
+    const QPointer<CalendarGestures> self(this);
+    options.onAction = [self] {
+        if (self)
+            self->dismissDetailsBar();
+    };
+    m_ctx.state().detailsBar = NotificationBar::showBar(context ? context : m_ctx.host(), options);
+}
+
+void CalendarGestures::dismissDetailsBar()
+{
+    if (auto *bar = qobject_cast<NotificationBar *>(m_ctx.state().detailsBar.data()))
+        bar->dismiss();
+}
+

@@ -1,0 +1,497 @@
+// Which groomer the calendar shows, its hours and window, its full loads and
+// the conversion of their answers into the calendar's entries.
+#include "calendar/calendarLoader.h"
+
+#include "calendar/calendarEntries.h"
+#include "calendar/calendarLoadRange.h"
+#include "calendar/calendarLoadingData.h"
+#include "foundation/dialogs.h"
+#include "foundation/serviceClient.h"
+#include "foundation/utils.h"
+#include "platform/clock.h"
+#include "platform/localStore.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kLoadScript = QStringLiteral("getCaseHoraireByToiletteurV9.php");
+const QString kRemindersScript = QStringLiteral("getRappel.php");
+
+using LoadKind = CalendarLoadingData::Kind;
+
+// The calendar section loads appointments; every other section the reminders.
+LoadKind loadKindOf(int section)
+{
+    return section == 0 ? LoadKind::Calendar : LoadKind::Reminders;
+}
+
+QString shownCount(int count)
+{
+    return count == 1 ? QStringLiteral("1 élément non affiché")
+                      : QString::number(count) + QStringLiteral(" éléments non affichés");
+}
+
+} // namespace
+
+CalendarLoadingData &CalendarLoader::calendarLoading()
+{
+    return m_loading;
+}
+
+void CalendarLoader::setCalendarOverlay(bool on)
+{
+    m_ctx.state().calendarLoadFlags.overlay = on;
+    m_ctx.redraw();
+}
+
+void CalendarLoader::onSelectToiletteuse(const QString &name)
+{
+    // A calendar load runs: the choice changes nothing and is not stored. A
+    // reminders load gives way, since the choice leads back to the calendar.
+    if (m_ctx.state().calendarLoadFlags.loading && calendarLoading().kind == LoadKind::Calendar)
+        return;
+    if (m_ctx.state().employeeLists.names.isEmpty())
+        return;
+    m_ctx.ensureCalendarSection();
+    m_ctx.state().selectedEmployee.name = name;
+    int index = findInArrayString(m_ctx.state().employeeLists.names, name);
+    m_ctx.state().mainSectionIndex = 0;
+    if (name == QLatin1String(kAllEmployeesName)) {
+        if (Platform::isMobile() && !isTablet(m_ctx.host())) {
+            m_ctx.state().currentView = CalendarViewType::Day;
+            if (m_ctx.state().calendarControl)
+                m_ctx.state().calendarControl->setView(CalendarViewType::Day);
+        }
+        setCalendarParam(true);
+    } else {
+        // Stored as given, before the check below.
+        LocalStore::writeText(DisplayOptionKeys::nomToiletteur, name);
+        setCalendarParam(false);
+    }
+    if (index < 0) {
+        m_ctx.state().selectedEmployee.name = m_ctx.state().employeeLists.names.first();
+        index = 0;
+    }
+    m_ctx.state().selectedEmployee.id = m_ctx.state().employeeLists.ids.at(index);
+    m_ctx.redraw();
+    calendarReload();
+}
+
+void CalendarLoader::setCalendarParam(bool allEmployees)
+{
+    m_ctx.ensureCalendarSection();
+    // Hours around the salon's opening and closing; 7 and 20 without readable
+    // parameters, and never outside the day.
+    double start = 7;
+    double end = 20;
+    if (m_ctx.state().paramApp) {
+        try {
+            const double opening = strTimeFloatFormat(m_ctx.state().paramApp->hreOuverture);
+            const double closing = strTimeFloatFormat(m_ctx.state().paramApp->hreFermeture);
+            start = std::floor(opening - 0.5);
+            end = std::ceil(closing + 0.5);
+        } catch (const ConversionError &) {
+            start = 7;
+            end = 20;
+        }
+    }
+    start = std::clamp(start, 0.0, 24.0);
+    end = std::clamp(end, 0.0, 24.0);
+    if (end <= start) {
+        start = 7;
+        end = 20;
+    }
+    m_ctx.state().calendarStartHour = start;
+    m_ctx.state().calendarEndHour = end;
+    const QDateTime now = Clock::now();
+    if (allEmployees) {
+        if (m_ctx.state().cellHeight != -1)
+            m_ctx.state().savedCellHeight = m_ctx.state().cellHeight;
+        m_ctx.state().loadWindowStart = now.addDays(-15);
+        m_ctx.state().cellHeight = -1;
+        m_ctx.state().calendarInterval = 30;
+    } else {
+        m_ctx.state().loadWindowStart = now.addDays(-45);
+        if (m_ctx.state().cellHeight == -1)
+            m_ctx.state().cellHeight = m_ctx.state().savedCellHeight;
+        m_ctx.state().calendarInterval = m_ctx.state().calendarScale == 30 ? 30 : 15;
+    }
+    m_ctx.redraw();
+}
+
+void CalendarLoader::calendarReload()
+{
+    const QDateTime from = std::min(m_ctx.state().lastTappedDate, m_ctx.state().loadWindowStart);
+    getData_fillCaseHoraire(getDatePart(from), m_ctx.state().selectedEmployee.id);
+}
+
+void CalendarLoader::getData_fillCaseHoraire(const QString &date, const QString &idToiletteur)
+{
+    m_ctx.notifyCalendarLoadRequested(date, idToiletteur);
+    CalendarLoadingData &load = calendarLoading();
+    const LoadKind kind = loadKindOf(m_ctx.state().mainSectionIndex);
+    // A load of the same kind runs: this one is dropped, not queued. A load of
+    // the other kind (the section changed between the calendar and the
+    // reminders) is replaced.
+    if (m_ctx.state().calendarLoadFlags.loading && load.kind == kind)
+        return;
+    m_ctx.ensureCalendarSection();
+
+    // A new load: the answers of the one it replaces no longer count.
+    ++load.generation;
+    load.running = true;
+    load.kind = kind;
+    load.idToiletteur = idToiletteur;
+    load.skipped = 0;
+    load.firstSkippedId.clear();
+    load.firstSkippedReason.clear();
+    load.patches.clear();
+    load.passes.clear();
+
+    if (kind == LoadKind::Calendar) {
+        // The range shown around the display date (its day), by view and mode.
+        const CalendarController *control = m_ctx.state().calendarControl;
+        const QDateTime shown = control && control->displayDate().isValid() ? control->displayDate() : Clock::now();
+        const CalendarViewType view = control ? control->view() : m_ctx.state().currentView;
+        const CalendarLoadRange range =
+            calendarLoadRange(shown, view, idToiletteur == QLatin1String(kAllEmployeesId));
+        // A "user" account sees nothing older than its window, whatever the
+        // date shown (the service holds to the same rule).
+        load.passes = calendarLoadPasses(date, range, earliestLoadDay(m_ctx.state().typeCompte, Clock::today()));
+    } else {
+        load.passes = {CalendarLoadPass{QString(), QString(), true}};
+    }
+    runCalendarPass(load.generation, 0);
+}
+
+void CalendarLoader::runCalendarPass(quint64 generation, int pass)
+{
+    CalendarLoadingData &load = calendarLoading();
+    if (generation != load.generation)
+        return;
+    if (pass >= load.passes.size()) {
+        endCalendarLoad(generation);
+        return;
+    }
+    if (pass == 0) {
+        m_ctx.state().calendarLoadFlags.loadError = false;
+        m_ctx.state().calendarLoadFlags.overlay = true;
+    }
+    m_ctx.state().calendarLoadFlags.loading = true;
+    load.firstPassPending = pass == 0;
+    m_ctx.redraw();
+
+    const CalendarLoadPass &asked = load.passes.at(pass);
+    FormFields fields{{QStringLiteral("license"), m_ctx.state().accountKey}};
+    QString script = kRemindersScript;
+    if (load.kind == LoadKind::Calendar) {
+        script = kLoadScript;
+        fields.append({QStringLiteral("idToiletteur"), load.idToiletteur});
+        fields.append({QStringLiteral("dateDebut"), asked.dateDebut});
+        fields.append({QStringLiteral("dateFin"), asked.dateFin});
+    }
+    ServiceClient::instance().post(script, fields, this, [this, generation, pass](const ServiceAnswer &answer) {
+        onCalendarPassAnswer(generation, pass, answer);
+    });
+}
+
+void CalendarLoader::onCalendarPassAnswer(quint64 generation, int pass, const ServiceAnswer &answer)
+{
+    CalendarLoadingData &load = calendarLoading();
+    // The answer of a load that a newer one replaced: it would add its entries
+    // a second time.
+    if (generation != load.generation || m_ctx.isDisposed())
+        return;
+    load.firstPassPending = false;
+    std::optional<QList<CaseHoraire>> records = recordListAnswer<CaseHoraire>(answer, StatusCheck::Any);
+    if (!records) {
+        // The pass failed: its message, the error state, and on to the next one.
+        const QString description = answer.answered
+            ? QStringLiteral("Calendrier non chargé : réponse illisible du service.")
+            : QStringLiteral("Calendrier non chargé : le service ne répond pas.");
+        textToast(m_ctx.host(), description);
+        m_ctx.state().calendarLoadFlags.overlay = false;
+        m_ctx.state().calendarLoadFlags.loadError = true;
+        m_ctx.redraw();
+        runCalendarPass(generation, pass + 1);
+        return;
+    }
+    m_ctx.state().calendarLoadFlags.overlay = false;
+    m_ctx.state().calendarLoadFlags.loadError = false;
+    fillCalendarFromListCaseHoraire(std::move(*records), load.passes.at(pass).replaces);
+    runCalendarPass(generation, pass + 1);
+}
+
+void CalendarLoader::endCalendarLoad(quint64 generation)
+{
+    CalendarLoadingData &load = calendarLoading();
+    if (generation != load.generation || !load.running)
+        return;
+    // The sequence is over, whatever its outcome.
+    load.running = false;
+    load.firstPassPending = false;
+    load.patches.clear();
+    m_ctx.state().calendarLoadFlags.loading = false;
+    m_ctx.state().calendarLoadFlags.overlay = false;
+    m_ctx.redraw();
+    // One message for what the load could not show, led by the first record left out.
+    if (load.skipped > 0) {
+        textToast(m_ctx.host(), load.firstSkippedId + QLatin1Char(' ') + load.firstSkippedReason + QStringLiteral(" (")
+                            + shownCount(load.skipped) + QLatin1Char(')'));
+    }
+}
+
+CalendarEntryRules CalendarLoader::calendarEntryRules() const
+{
+    CalendarEntryRules rules;
+    rules.view = m_ctx.state().calendarControl ? m_ctx.state().calendarControl->view() : m_ctx.state().currentView;
+    rules.infoAbrege = m_ctx.state().infoAbrege;
+    rules.groupRdvDay = m_ctx.state().groupRdvDay;
+    rules.groupRdvWeek = m_ctx.state().groupRdvWeek;
+    rules.calendarInterval = m_ctx.state().calendarInterval;
+    rules.calendarStartHour = m_ctx.state().calendarStartHour;
+    rules.calendarEndHour = m_ctx.state().calendarEndHour;
+    rules.allEmployees = m_ctx.state().selectedEmployee.name == QLatin1String(kAllEmployeesName);
+    // The groomers of the columns: every pair of the lists but the final "Tous".
+    const qsizetype groomers = std::min(m_ctx.state().calendarEntryListPerEmployee.size(),
+                                        std::max<qsizetype>(0, m_ctx.state().employeeLists.ids.size() - 1));
+    rules.columnIds = m_ctx.state().employeeLists.ids.mid(0, groomers);
+    rules.columnNames = m_ctx.state().employeeLists.names.mid(0, groomers);
+    rules.statuses = m_ctx.state().statuses;
+    return rules;
+}
+
+void CalendarLoader::fillCalendarFromListCaseHoraire(QList<CaseHoraire> records, bool newList)
+{
+    m_ctx.state().calendarLoadFlags.overlay = false;
+    const CalendarEntryRules rules = calendarEntryRules();
+    const auto answer = std::make_shared<const QList<CaseHoraire>>(std::move(records));
+    CalendarConversion conversion = convertCaseHoraireList(answer, rules);
+
+    CalendarLoadingData &load = calendarLoading();
+    if (conversion.skipped > 0) {
+        if (load.running) {
+            if (load.skipped == 0) {
+                load.firstSkippedId = conversion.firstSkippedId;
+                load.firstSkippedReason = conversion.firstSkippedReason;
+            }
+            load.skipped += conversion.skipped;
+        } else {
+            textToast(m_ctx.host(), conversion.firstSkippedId + QLatin1Char(' ') + conversion.firstSkippedReason
+                                + QStringLiteral(" (") + shownCount(conversion.skipped) + QLatin1Char(')'));
+        }
+    }
+
+    // The one change of the lists.
+    QList<QList<CalendarCaseHoraire>> &columns = m_ctx.state().calendarEntryListPerEmployee;
+    if (newList) {
+        m_ctx.state().calendarEntryListSingle = std::move(conversion.single);
+        for (qsizetype c = 0; c < columns.size(); ++c)
+            columns[c] = c < conversion.columns.size() ? std::move(conversion.columns[c]) : QList<CalendarCaseHoraire>();
+    } else {
+        m_ctx.state().calendarEntryListSingle.append(std::move(conversion.single));
+        for (qsizetype c = 0; c < columns.size() && c < conversion.columns.size(); ++c)
+            columns[c].append(std::move(conversion.columns[c]));
+    }
+    // What partial refreshes put in place while this load runs stays in place.
+    if (load.running) {
+        for (const CalendarRefreshPatch &patch : std::as_const(load.patches))
+            applyCalendarRefreshPatch(patch);
+    }
+    m_ctx.calendarEntriesChanged();
+    m_ctx.redraw();
+}
+
+// ---- Partial refresh after a change ------------------------------------------
+//
+// The days are asked again and their entries replaced, nothing else.
+
+void CalendarLoader::smartRefreshCalendarByDateInterval(const QString &idCaseHoraire, const QString &dateDebut,
+                                                      const QString &dateFin, const std::optional<QString> &column)
+{
+    const bool allEmployees = m_ctx.state().selectedEmployee.name == QLatin1String(kAllEmployeesName);
+    const QString groomer = allEmployees ? column.value_or(m_ctx.state().cellEmployeeId) : m_ctx.state().selectedEmployee.id;
+    runCalendarRefresh(idCaseHoraire, {CalendarRefreshSpan{groomer, dateDebut, dateFin}});
+}
+
+void CalendarLoader::smartRefreshCalendarByDateDistinct(const QString &idCaseHoraire, const QString &oldDate,
+                                                      const QString &newDate, const QString &idToiletteur,
+                                                      const std::optional<QString> &column)
+{
+    // The groomer the change left: its column, or the groomer shown.
+    const bool allEmployees = m_ctx.state().selectedEmployee.name == QLatin1String(kAllEmployeesName);
+    const QString left = allEmployees ? column.value_or(m_ctx.state().cellEmployeeId) : m_ctx.state().selectedEmployee.id;
+    QList<CalendarRefreshSpan> spans{{left, oldDate, oldDate}};
+    if (idToiletteur != left || newDate != oldDate)
+        spans.append({idToiletteur, newDate, newDate});
+    runCalendarRefresh(idCaseHoraire, spans);
+}
+
+void CalendarLoader::runCalendarRefresh(const QString &idCaseHoraire, const QList<CalendarRefreshSpan> &spans)
+{
+    m_ctx.state().calendarLoadFlags.overlay = true;
+    m_ctx.state().calendarLoadFlags.loadError = false;
+    m_ctx.redraw();
+
+    const auto finishUnchanged = [this] {
+        // Nothing changes; the overlay does not stay on (unless a load's first
+        // pass still holds it).
+        const CalendarLoadingData &load = calendarLoading();
+        m_ctx.state().calendarLoadFlags.overlay = load.running && load.firstPassPending;
+        m_ctx.redraw();
+    };
+    // Every groomer refreshed in all-groomers mode needs a column.
+    const bool allEmployees = m_ctx.state().selectedEmployee.name == QLatin1String(kAllEmployeesName);
+    const CalendarEntryRules rules = calendarEntryRules();
+    if (allEmployees) {
+        for (const CalendarRefreshSpan &span : spans) {
+            if (!rules.columnIds.contains(span.idToiletteur)) {
+                finishUnchanged();
+                return;
+            }
+        }
+    }
+
+    auto job = std::make_shared<CalendarRefreshJob>();
+    job->idCaseHoraire = idCaseHoraire;
+    job->spans = spans;
+    // The changed record's own day is asked too when the caller named another
+    // (a part past midnight tapped on the day after): its entries are made
+    // from its day's answer, and would otherwise be lost.
+    const auto ownDay = [&job, &rules](const QList<CalendarCaseHoraire> &list, const QString &listGroomer) {
+        for (const CalendarCaseHoraire &entry : list) {
+            if (entry.idCaseHoraire != job->idCaseHoraire)
+                continue;
+            // A day note stands in every column: it is its own groomer's.
+            QString groomer = listGroomer;
+            if (entry.caseHoraire && entry.caseHoraire->idToiletteur
+                && rules.columnIds.contains(*entry.caseHoraire->idToiletteur) && rules.allEmployees)
+                groomer = *entry.caseHoraire->idToiletteur;
+            const QString day = entryServiceDay(entry);
+            bool asked = false;
+            for (const CalendarRefreshSpan &span : std::as_const(job->spans))
+                asked = asked || (span.idToiletteur == groomer && span.contains(day));
+            if (!asked)
+                job->spans.append({groomer, day, day});
+        }
+    };
+    if (allEmployees) {
+        for (qsizetype c = 0; c < rules.columnIds.size() && c < m_ctx.state().calendarEntryListPerEmployee.size(); ++c)
+            ownDay(m_ctx.state().calendarEntryListPerEmployee.at(c), rules.columnIds.at(c));
+    } else {
+        ownDay(m_ctx.state().calendarEntryListSingle, m_ctx.state().selectedEmployee.id);
+    }
+    continueCalendarRefresh(job);
+}
+
+void CalendarLoader::continueCalendarRefresh(const std::shared_ptr<CalendarRefreshJob> &job)
+{
+    // The requests one after the other, then the conversion and one change.
+    while (job->next < job->spans.size()) {
+        const CalendarRefreshSpan &span = job->spans.at(job->next++);
+        QString dateDebut = span.dateDebut;
+        if (const std::optional<QDate> earliest = earliestLoadDay(m_ctx.state().typeCompte, Clock::today())) {
+            const QDate first = readServiceDay(span.dateDebut);
+            const QDate last = readServiceDay(span.dateFin);
+            if (last.isValid() && last < *earliest)
+                continue; // nothing the account may see: nothing to ask
+            if (!first.isValid() || first < *earliest)
+                dateDebut = earliest->toString(Qt::ISODate);
+        }
+        ServiceClient::instance().post(QStringLiteral("getCaseHoraireByToiletteurV9.php"),
+                                       {{QStringLiteral("license"), m_ctx.state().accountKey},
+                                        {QStringLiteral("idToiletteur"), span.idToiletteur},
+                                        {QStringLiteral("dateDebut"), dateDebut},
+                                        {QStringLiteral("dateFin"), span.dateFin}},
+                                       this, [this, job](const ServiceAnswer &answer) {
+                                           std::optional<QList<CaseHoraire>> records =
+                                               recordListAnswer<CaseHoraire>(answer, StatusCheck::Any);
+                                           if (!records) {
+                                               // The calendar stays as it was.
+                                               const CalendarLoadingData &load = calendarLoading();
+                                               m_ctx.state().calendarLoadFlags.overlay = load.running && load.firstPassPending;
+                                               m_ctx.redraw();
+                                               return;
+                                           }
+                                           job->records.append(std::move(*records));
+                                           continueCalendarRefresh(job);
+                                       });
+        return;
+    }
+    finishCalendarRefresh(job);
+}
+
+void CalendarLoader::finishCalendarRefresh(const std::shared_ptr<CalendarRefreshJob> &job)
+{
+    const bool allEmployees = m_ctx.state().selectedEmployee.name == QLatin1String(kAllEmployeesName);
+    const CalendarEntryRules rules = calendarEntryRules();
+    // Every entry of a fetched record goes, wherever it stands: its parts past
+    // midnight, its day note in every column, its old place after a move.
+    QSet<QString> ids;
+    for (const CaseHoraire &record : std::as_const(job->records)) {
+        if (record.idCaseHoraire)
+            ids.insert(*record.idCaseHoraire);
+    }
+    ids.insert(job->idCaseHoraire);
+
+    CalendarRefreshPatch patch;
+    QList<CaseHoraire> shown;
+    if (allEmployees) {
+        shown = std::move(job->records);
+        patch.single.ids = ids;
+        for (const QString &column : rules.columnIds) {
+            CalendarRefreshCleaning cleaning;
+            cleaning.ids = ids;
+            for (const CalendarRefreshSpan &span : std::as_const(job->spans)) {
+                if (span.idToiletteur == column)
+                    cleaning.wholeDays.append(span);
+                // A groomer's day notes stand in every column.
+                cleaning.dayNotes.append(span);
+            }
+            patch.columns.append(cleaning);
+        }
+    } else {
+        // One groomer shown: the records of another groomer (fetched for the day
+        // a change reached) are not its entries.
+        const QString &groomer = m_ctx.state().selectedEmployee.id;
+        for (CaseHoraire &record : job->records) {
+            if (!record.idToiletteur || *record.idToiletteur == groomer)
+                shown.append(std::move(record));
+        }
+        patch.single.ids = ids;
+        for (const CalendarRefreshSpan &span : std::as_const(job->spans)) {
+            if (span.idToiletteur == groomer)
+                patch.single.wholeDays.append(span);
+        }
+    }
+    CalendarConversion conversion =
+        convertCaseHoraireList(std::make_shared<const QList<CaseHoraire>>(std::move(shown)), rules);
+    patch.singleEntries = std::move(conversion.single);
+    patch.columnEntries = std::move(conversion.columns);
+
+    // One change of the lists.
+    applyCalendarRefreshPatch(patch);
+    CalendarLoadingData &load = calendarLoading();
+    if (load.running)
+        load.patches.append(std::move(patch));
+    m_ctx.state().calendarLoadFlags.overlay = load.running && load.firstPassPending;
+    m_ctx.calendarEntriesChanged();
+    m_ctx.redraw();
+}
+
+void CalendarLoader::applyCalendarRefreshPatch(const CalendarRefreshPatch &patch)
+{
+    removeRefreshedEntries(m_ctx.state().calendarEntryListSingle, patch.single);
+    m_ctx.state().calendarEntryListSingle.append(patch.singleEntries);
+    QList<QList<CalendarCaseHoraire>> &columns = m_ctx.state().calendarEntryListPerEmployee;
+    for (qsizetype c = 0; c < columns.size(); ++c) {
+        if (c < patch.columns.size())
+            removeRefreshedEntries(columns[c], patch.columns.at(c));
+        if (c < patch.columnEntries.size())
+            columns[c].append(patch.columnEntries.at(c));
+    }
+}
+

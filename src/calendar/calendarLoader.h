@@ -1,0 +1,58 @@
+#pragma once
+
+#include "calendar/calendarLoadingData.h"
+#include "calendar/mainScreenContext.h"
+
+#include <memory>
+
+struct CalendarEntryRules;
+struct ServiceAnswer;
+
+// The calendar's loads: the groomer shown and its parameters, the full loads in
+// passes, the conversion of their answers into entries (with groups), and the
+// partial refresh of the days a change touched. Writes the entry lists
+// (calendarEntryListSingle, calendarEntryListPerEmployee), calendarLoadFlags,
+// selectedEmployee, the hours and window (calendarStartHour, calendarEndHour,
+// calendarInterval, loadWindowStart, cellHeight and savedCellHeight when the
+// mode changes), and the view a phone falls back to in all-groomers mode.
+class CalendarLoader : public MainScreenPart
+{
+public:
+    using MainScreenPart::MainScreenPart;
+
+    // The groomer shown, its parameters and the loads.
+    void onSelectToiletteuse(const QString &name);
+    void setCalendarParam(bool allEmployees);
+    void getData_fillCaseHoraire(const QString &date, const QString &idToiletteur);
+    void calendarReload();
+    // Turns an answer's records into the calendar's entries: replacing them all
+    // (newList) or adding to them. Records that cannot be shown are left out.
+    void fillCalendarFromListCaseHoraire(QList<CaseHoraire> records, bool newList = true);
+    // A partial refresh of one groomer's days (the shown groomer, or when all
+    // groomers are shown the column of `column`, by default cellEmployeeId), and
+    // of the two days and groomers a change left and reached. idCaseHoraire
+    // names the changed record. An action whose answer comes later names its
+    // column, which a long press meanwhile may have moved cellEmployeeId from.
+    void smartRefreshCalendarByDateInterval(const QString &idCaseHoraire, const QString &dateDebut,
+                                            const QString &dateFin,
+                                            const std::optional<QString> &column = std::nullopt);
+    void smartRefreshCalendarByDateDistinct(const QString &idCaseHoraire, const QString &oldDate,
+                                            const QString &newDate, const QString &idToiletteur,
+                                            const std::optional<QString> &column = std::nullopt);
+    // What the conversion of records depends on, as the state stands.
+    CalendarEntryRules calendarEntryRules() const;
+    // The loading overlay on or off, then a redraw.
+    void setCalendarOverlay(bool on);
+
+private:
+    CalendarLoadingData &calendarLoading();
+    void runCalendarPass(quint64 generation, int pass);
+    void onCalendarPassAnswer(quint64 generation, int pass, const ServiceAnswer &answer);
+    void endCalendarLoad(quint64 generation);
+    void runCalendarRefresh(const QString &idCaseHoraire, const QList<CalendarRefreshSpan> &spans);
+    void continueCalendarRefresh(const std::shared_ptr<CalendarRefreshJob> &job);
+    void finishCalendarRefresh(const std::shared_ptr<CalendarRefreshJob> &job);
+    void applyCalendarRefreshPatch(const CalendarRefreshPatch &patch);
+
+    CalendarLoadingData m_loading;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "calendar/mainScreenContext.h"
+
+class NotificationBar;
+struct NotificationText;
+
+// Clipboard: copy, cut and paste of an entry. Writes clipboardMode,
+// clipboardIds, clipboardRecord and clipboardBar.
+//
+// "Copier" / "Couper" of an entry menu put the pressed entry (pressedEntry and
+// menuRecord) in the clipboard and show the clipboard bar; `menu` is the menu
+// the item was chosen in (Appointment, Group, ClientGroup or Unavailability).
+// "Coller" of any menu, the cell menu's included, is pasteClipboard: the paste at
+// lastTappedDate for cellEmployeeId; an empty clipboard toasts "Aucun RDV dans le
+// presse-papier", except from the unavailability menu, where it does nothing.
+class Clipboard : public MainScreenPart
+{
+public:
+    using MainScreenPart::MainScreenPart;
+
+    void copyToClipboard(CalendarMenuKind menu, bool cut);
+    void pasteClipboard(CalendarMenuKind menu);
+    void showBarCopierColler(QWidget *context, const QList<NotificationText> &content);
+    void dismissBarCopierColler();
+    void clearPressePapier();
+    // The paste of appointments (ids each followed by ";") or of one slot at a
+    // service date, an "HH:mm" time and a groomer.
+    void pasteCaseHoraire(const QString &ids, const QString &date, const QString &time,
+                          const QString &idToiletteur);
+    void pasteCaseNA(const QString &idCaseHoraire, const QString &date, const QString &time,
+                     const QString &idToiletteur);
+    NotificationBar *clipboardBar() const;
+};

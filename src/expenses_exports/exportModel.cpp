@@ -1,0 +1,200 @@
+#include "expenses_exports/exportModel.h"
+
+#include "foundation/utils.h"
+
+namespace {
+
+QString u(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QString serviceDate(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace
+
+ExportKind exportKindOf(const QString &text)
+{
+    if (text == u(kKindRevenue))
+        return ExportKind::Revenue;
+    if (text == u(kKindMileage))
+        return ExportKind::Mileage;
+    if (text == u(kKindExpenses))
+        return ExportKind::Expenses;
+    if (text == u(kKindClients))
+        return ExportKind::Clients;
+    return ExportKind::StoredQuery;
+}
+
+ExportModel::ExportModel(const QStringList &groomerIds, const QStringList &groomerNames, const ParamAppInfo &params,
+                         const QDate &today)
+    : m_ids(groomerIds), m_names(groomerNames), m_params(params)
+{
+    if (!m_names.contains(u(kAllGroomersName))) {
+        m_ids.append(u(kAllGroomersId));
+        m_names.append(u(kAllGroomersName));
+    }
+    m_dateDebut = serviceDate(today);
+    m_dateFin = serviceDate(today);
+    m_toiletteur = u(kAllGroomersName);
+    m_extraction = u(kKindRevenue);
+    m_kinds = {u(kKindRevenue), u(kKindClients), u(kKindMileage), u(kKindExpenses)};
+}
+
+void ExportModel::setStoredQueries(const QList<RequeteInfo> &queries)
+{
+    m_queries = queries;
+    for (const RequeteInfo &query : queries)
+        m_kinds.append(query.titreRequete.value_or(QString()));
+}
+
+void ExportModel::selectExtraction(const QString &kind)
+{
+    m_extraction = kind;
+    const auto hideFree = [this] {
+        for (int n = 0; n < kFreeFields; ++n) {
+            m_freeShown[n] = false;
+            m_freeLabel[n].clear();
+        }
+    };
+    switch (exportKindOf(kind)) {
+    case ExportKind::Revenue:
+    case ExportKind::Mileage:
+        m_toiletteurShown = m_dateDebutShown = m_dateFinShown = true;
+        hideFree();
+        break;
+    case ExportKind::Expenses:
+        m_toiletteurShown = false;
+        m_dateDebutShown = m_dateFinShown = true;
+        hideFree();
+        break;
+    case ExportKind::Clients:
+        m_toiletteurShown = m_dateDebutShown = m_dateFinShown = false;
+        hideFree();
+        break;
+    case ExportKind::StoredQuery: {
+        const RequeteInfo query = storedQuery().value_or(RequeteInfo());
+        const auto lower = [](const std::optional<QString> &text) { return text.value_or(QString()).toLower(); };
+        m_toiletteurShown = lower(query.param1) == QLatin1String("toiletteur");
+        m_dateDebutShown = lower(query.param2) == QLatin1String("datedebut");
+        m_dateFinShown = lower(query.param3) == QLatin1String("datefin");
+        const std::optional<QString> labels[kFreeFields] = {query.param4, query.param5, query.param6};
+        for (int n = 0; n < kFreeFields; ++n) {
+            m_freeShown[n] = !labels[n].value_or(QString()).isEmpty();
+            m_freeLabel[n] = labels[n].value_or(QString());
+        }
+        break;
+    }
+    }
+}
+
+void ExportModel::chooseDateDebut(const QDate &date)
+{
+    m_dateDebut = serviceDate(date);
+    if (readServiceDay(m_dateDebut) > readServiceDay(m_dateFin))
+        m_dateFin = m_dateDebut;
+}
+
+void ExportModel::chooseDateFin(const QDate &date)
+{
+    m_dateFin = serviceDate(date);
+    if (readServiceDay(m_dateDebut) > readServiceDay(m_dateFin))
+        m_dateDebut = m_dateFin;
+}
+
+QDate ExportModel::pickerInitialDate() const
+{
+    return readServiceDay(m_dateFin);
+}
+
+QString ExportModel::groomerId() const
+{
+    const int index = findInArrayString(m_names, m_toiletteur);
+    if (index < 0 || index >= m_ids.size())
+        return u(kAllGroomersId);
+    return m_ids[index];
+}
+
+std::optional<RequeteInfo> ExportModel::storedQuery() const
+{
+    for (const RequeteInfo &query : m_queries) {
+        if (query.titreRequete && *query.titreRequete == m_extraction)
+            return query;
+    }
+    return std::nullopt;
+}
+
+bool ExportModel::hasHomeAddress() const
+{
+    return !m_params.adresseInitiale.value_or(QString()).isEmpty();
+}
+
+FormFields ExportModel::storedQueriesForm(const QString &license)
+{
+    return {{QStringLiteral("license"), license}};
+}
+
+FormFields ExportModel::revenueForm(const QString &license) const
+{
+    return {{QStringLiteral("license"), license},
+            {QStringLiteral("dateDebut"), m_dateDebut},
+            {QStringLiteral("dateFin"), m_dateFin},
+            {QStringLiteral("idToiletteur"), groomerId()}};
+}
+
+FormFields ExportModel::clientsForm(const QString &license)
+{
+    return {{QStringLiteral("license"), license}, {QStringLiteral("search"), QString()}};
+}
+
+FormFields ExportModel::expensesForm(const QString &license) const
+{
+    return {{QStringLiteral("license"), license},
+            {QStringLiteral("dateDebut"), m_dateDebut},
+            {QStringLiteral("dateFin"), m_dateFin}};
+}
+
+FormFields ExportModel::mileageForm(const QString &license) const
+{
+    return revenueForm(license);
+}
+
+std::optional<FormFields> ExportModel::storedQueryForm(const QString &license) const
+{
+    const std::optional<RequeteInfo> query = storedQuery();
+    if (!query)
+        return std::nullopt;
+    return FormFields{{QStringLiteral("license"), license},
+                      {QStringLiteral("idRequete"), query->idRequete.value_or(QString())},
+                      {QStringLiteral("param1"), groomerId()},
+                      {QStringLiteral("param2"), m_dateDebut},
+                      {QStringLiteral("param3"), m_dateFin},
+                      {QStringLiteral("param4"), m_freeText[0]},
+                      {QStringLiteral("param5"), m_freeText[1]},
+                      {QStringLiteral("param6"), m_freeText[2]}};
+}
+
+QString ExportModel::fileNameOf(const QString &kind)
+{
+    QString name = kind;
+    name.replace(QLatin1Char(' '), QLatin1Char('-'));
+    return name + QStringLiteral(".csv");
+}
+
+QString ExportModel::fileName() const
+{
+    return fileNameOf(m_extraction);
+}
+
+QString ExportModel::subject() const
+{
+    QString kind = m_extraction;
+    if (exportKindOf(m_extraction) == ExportKind::StoredQuery) {
+        if (const std::optional<RequeteInfo> query = storedQuery())
+            kind = query->titreRequete.value_or(QString());
+    }
+    return u(kExportTitle) + QLatin1Char(' ') + kind;
+}

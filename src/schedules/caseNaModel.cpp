@@ -1,0 +1,231 @@
+#include "schedules/caseNaModel.h"
+
+#include "foundation/utils.h"
+
+namespace {
+
+const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm");
+const QString kTimeFormat = QStringLiteral("HH:mm");
+// The date of a stored slot whose "dateJour" is empty.
+const QString kEmptyDate = QStringLiteral("2000-01-01");
+const QDateTime kPickerDefault(QDate(2000, 1, 1), QTime(12, 0));
+
+// A "yyyy-MM-dd HH:mm" text as its day and clock time (both invalid when the
+// text is not one).
+std::pair<QDate, QTime> readDateTimeText(const QString &text)
+{
+    if (text.size() != 16 || text.at(10) != QLatin1Char(' '))
+        return {};
+    const QDate day = readServiceDay(text);
+    const QTime time = QTime::fromString(text.mid(11), kTimeFormat);
+    if (!day.isValid() || !time.isValid())
+        return {};
+    return {day, time};
+}
+
+double decimalHours(const QTime &time)
+{
+    return time.minute() / 60.0 + time.hour();
+}
+
+} // namespace
+
+CaseNaModel::CaseNaModel(const QString &idCaseHoraire, const QString &idToiletteur, const QString &accountKey,
+                         const QDateTime &start)
+    : m_accountKey(accountKey)
+    , m_idCaseHoraire(idCaseHoraire)
+    , m_idToiletteur(idToiletteur)
+    , m_start(start)
+    , m_title(QString::fromLatin1(idCaseHoraire == QLatin1String("0") ? kNewTitle : kEditTitle))
+{
+}
+
+FormFields CaseNaModel::typeListForm() const
+{
+    return {{QStringLiteral("license"), m_accountKey}};
+}
+
+bool CaseNaModel::applyTypes(const std::optional<QList<TypeCaseInfo>> &types)
+{
+    if (types) {
+        m_types = *types;
+        m_typeNames.clear();
+        for (const TypeCaseInfo &type : m_types)
+            m_typeNames.append(shownText(type.typeCase));
+    }
+    if (!isNew())
+        return true;
+    // A new slot: the third kind of the list (none when the list is shorter,
+    // so that the user picks one), the tapped time and half an hour.
+    m_typeText = m_typeNames.size() >= 3 ? m_typeNames.at(2) : QString();
+    m_startText = m_start.toString(kDateTimeFormat);
+    m_endText = getTimePart(m_start.addSecs(30 * 60));
+    m_minutesText = QStringLiteral("30");
+    m_noteText.clear();
+    m_loading = false;
+    m_modified = true; // leaving a new slot at once asks
+    return false;
+}
+
+FormFields CaseNaModel::slotForm() const
+{
+    return {{QStringLiteral("license"), m_accountKey}, {QStringLiteral("idCaseHoraire"), m_idCaseHoraire}};
+}
+
+void CaseNaModel::applySlot(const std::optional<std::optional<CaseHoraire>> &answer)
+{
+    if (!answer || !*answer) {
+        if (answer)
+            m_idCaseHoraire = QStringLiteral("0"); // unknown to the service: saved as a new slot
+        m_loading = false;
+        return;
+    }
+    const CaseHoraire &slot = **answer;
+    const QString typeName = shownText(slot.descFr);
+    selectType(typeName);
+    try {
+        m_minutesText = QString::number(strHeureToMinute(slot.hreFin) - strHeureToMinute(slot.hreDebut));
+    } catch (const ConversionError &) {
+        m_minutesText.clear();
+    }
+    const QString day = slot.dateJour && !slot.dateJour->isEmpty() ? *slot.dateJour : kEmptyDate;
+    try {
+        const QDateTime start = getDateTimeFromStrings(day.left(10), slot.hreDebut);
+        const QDateTime end = getDateTimeFromStrings(day.left(10), slot.hreFin);
+        m_startText = (typeId() == QLatin1String(kBeforeOpening) ? end : start).toString(kDateTimeFormat);
+        m_endText = getTimePart(end);
+    } catch (const ConversionError &) {
+        // Times the editor cannot read: the user sets them again.
+        m_startText.clear();
+        m_endText.clear();
+    }
+    selectType(typeName);
+    m_noteText = shownText(slot.noteRDV);
+    m_loading = false;
+    m_modified = false;
+}
+
+QString CaseNaModel::typeId() const
+{
+    return getIdTypeCaseInList(m_types, m_typeText);
+}
+
+void CaseNaModel::selectType(const QString &name)
+{
+    m_modified = true;
+    m_typeText = name;
+    const QString id = typeId();
+    if (id == QLatin1String(kAfterClosing)) {
+        m_endEditable = false;
+        m_endText = QStringLiteral("23:59");
+    } else if (id == QLatin1String(kBeforeOpening) || id == QLatin1String(kDayNote)) {
+        m_endEditable = false;
+    } else {
+        m_endEditable = true;
+    }
+}
+
+void CaseNaModel::setStart(const QDateTime &start)
+{
+    m_startText = start.toString(kDateTimeFormat);
+    m_modified = true;
+}
+
+void CaseNaModel::setEnd(const QTime &end)
+{
+    m_endText = end.toString(kTimeFormat);
+    m_modified = true;
+}
+
+void CaseNaModel::setNote(const QString &note)
+{
+    m_noteText = note;
+    m_modified = true;
+}
+
+void CaseNaModel::setMinutes(const QString &minutes)
+{
+    m_minutesText = minutes;
+    m_modified = true;
+}
+
+void CaseNaModel::minutesFocusLost()
+{
+    m_minutesText = getIntFormat(m_minutesText);
+}
+
+CaseNaModel::Checks CaseNaModel::validate() const
+{
+    Checks checks;
+    const QString id = typeId();
+    if (m_typeText.isEmpty())
+        checks.type = QString::fromLatin1(kRequired);
+    else if (id == QLatin1String("0"))
+        checks.type = QString::fromUtf8(kUnknownType); // never sent as kind "0", the money line
+    const auto [day, start] = readDateTimeText(m_startText);
+    if (!day.isValid())
+        checks.start = QString::fromLatin1(kRequired);
+    const bool ownEnd = id != QLatin1String(kBeforeOpening) && id != QLatin1String(kAfterClosing)
+        && id != QLatin1String(kDayNote);
+    if (ownEnd) {
+        const QTime end = QTime::fromString(m_endText, kTimeFormat);
+        if (!end.isValid())
+            checks.end = QString::fromLatin1(kRequired);
+        else if (start.isValid() && end < start)
+            checks.end = QString::fromUtf8(kEndBeforeStart);
+    }
+    return checks;
+}
+
+std::pair<QString, QString> CaseNaModel::startAndEnd() const
+{
+    const QString id = typeId();
+    const QString day = m_startText.left(11);
+    if (id == QLatin1String(kBeforeOpening))
+        return {day + QStringLiteral("00:00"), m_startText};
+    if (id == QLatin1String(kAfterClosing))
+        return {m_startText, day + QStringLiteral("23:59")};
+    if (id == QLatin1String(kDayNote))
+        return {day + QStringLiteral("00:00"), day + QStringLiteral("23:59")};
+    return {m_startText, day + m_endText};
+}
+
+std::optional<FormFields> CaseNaModel::saveForm() const
+{
+    if (!validate().passed())
+        return std::nullopt;
+    const auto [startText, endText] = startAndEnd();
+    const auto [day, start] = readDateTimeText(startText);
+    const auto [endDay, end] = readDateTimeText(endText);
+    if (!day.isValid() || !endDay.isValid())
+        return std::nullopt;
+    return FormFields{
+        {QStringLiteral("license"), m_accountKey},
+        {QStringLiteral("idCaseHoraire"), m_idCaseHoraire},
+        {QStringLiteral("dateJour"), startText.left(10)},
+        {QStringLiteral("hreDebut"), numberText(decimalHours(start))},
+        {QStringLiteral("hreFin"), numberText(decimalHours(end))},
+        {QStringLiteral("typeCaseHoraire"), typeId()},
+        {QStringLiteral("idToiletteur"), m_idToiletteur},
+        {QStringLiteral("noteRDV"), m_noteText},
+    };
+}
+
+QString CaseNaModel::savedResult(const QString &answer)
+{
+    return QStringLiteral("saved~") + answer;
+}
+
+QDateTime CaseNaModel::startPickerValue() const
+{
+    const auto [day, time] = readDateTimeText(m_startText);
+    if (!day.isValid())
+        return kPickerDefault;
+    return QDateTime(day, time);
+}
+
+QTime CaseNaModel::endPickerValue() const
+{
+    const QTime end = QTime::fromString(m_endText, kTimeFormat);
+    return end.isValid() ? end : kPickerDefault.time();
+}

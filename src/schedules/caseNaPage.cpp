@@ -1,0 +1,201 @@
+#include "schedules/caseNaPage.h"
+
+#include "foundation/dialogs.h"
+#include "foundation/loadingOverlay.h"
+#include "foundation/serviceClient.h"
+#include "foundation/unsavedChangesGuard.h"
+#include "schedules/scheduleSave.h"
+#include "schedules/scheduleWidgets.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+const QDate kFirstPickerDate(1900, 1, 1);
+const QDate kLastPickerDate(3000, 12, 31);
+} // namespace
+
+CaseNaPage::CaseNaPage(const QString &idCaseHoraire, const QString &idToiletteur, const QString &accountKey,
+                       const QDateTime &start, QWidget *parent)
+    : Page(parent)
+    , m_model(idCaseHoraire, idToiletteur, accountKey, start)
+{
+    setObjectName(QStringLiteral("caseNaPage"));
+    setLocale(QLocale(QLocale::French, QLocale::Canada));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("CaseNaPage { background: white; }"));
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_appBar = new ScheduleAppBar(m_model.title(), this);
+    outer->addWidget(m_appBar);
+
+    QVBoxLayout *form = nullptr;
+    QWidget *scroll = scheduleFormColumn(this, &form);
+    outer->addWidget(scroll, 1);
+
+    m_typeField = new ScheduleField(QStringLiteral("typeNonDispo"), QStringLiteral("Type non-dispo"), this);
+    m_typeField->setMenu(QStringLiteral("Type non-dispo"), {});
+    form->addWidget(m_typeField);
+
+    auto *times = new QHBoxLayout;
+    times->setSpacing(16);
+    m_startField = new ScheduleField(QStringLiteral("heureDebut"), QString::fromUtf8("Heure début"), this);
+    m_startField->makeTappable(QStringLiteral("calendar"));
+    times->addWidget(m_startField, 3, Qt::AlignTop);
+    m_endField = new ScheduleField(QStringLiteral("heureFin"), QStringLiteral("Heure fin"), this);
+    m_endField->makeTappable();
+    times->addWidget(m_endField, 2, Qt::AlignTop);
+    form->addLayout(times);
+
+    auto *noteLabel = new QLabel(QStringLiteral("Note RDV"), this);
+    noteLabel->setStyleSheet(QStringLiteral("color: rgba(0, 0, 0, 150); font-size: 12px;"));
+    form->addWidget(noteLabel);
+    m_note = new QPlainTextEdit(this);
+    m_note->setObjectName(QStringLiteral("noteRdv"));
+    m_note->setMinimumHeight(100);
+    m_note->setStyleSheet(QStringLiteral("QPlainTextEdit { font-size: 16px; }"));
+    form->addWidget(m_note);
+    form->addStretch(1);
+
+    m_overlay = new LoadingOverlay(scroll);
+
+    m_guard = new UnsavedChangesGuard(this, EditorKind::UnavailabilitySlot, [this] { saveFiche(); });
+    connect(m_appBar, &ScheduleAppBar::backPressed, this, &CaseNaPage::onLeavePage);
+    connect(m_appBar, &ScheduleAppBar::savePressed, this, &CaseNaPage::saveFiche);
+    connect(m_typeField, &ScheduleField::chosen, this, &CaseNaPage::onSelectTypeCase);
+    connect(m_startField, &ScheduleField::tapped, this, &CaseNaPage::showPickerStart);
+    connect(m_endField, &ScheduleField::tapped, this, &CaseNaPage::showPickerEnd);
+    connect(m_note, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_showing)
+            return;
+        m_model.setNote(m_note->toPlainText());
+        m_guard->setModified(m_model.isModified());
+    });
+
+    showModel();
+    getData_fillListTypeCase();
+}
+
+void CaseNaPage::showModel()
+{
+    m_showing = true;
+    m_typeField->setText(m_model.typeText());
+    m_typeField->setMenu(QStringLiteral("Type non-dispo"), m_model.typeNames());
+    m_startField->setText(m_model.startText());
+    m_endField->setText(m_model.endText());
+    m_endField->setUsable(m_model.isEndEditable());
+    if (m_note->toPlainText() != m_model.noteText())
+        m_note->setPlainText(m_model.noteText());
+    m_overlay->setActive(m_model.isLoading());
+    m_guard->setModified(m_model.isModified());
+    m_showing = false;
+}
+
+void CaseNaPage::setLoading(bool loading)
+{
+    m_model.setLoading(loading);
+    m_overlay->setActive(loading);
+}
+
+void CaseNaPage::getData_fillListTypeCase()
+{
+    ServiceClient::instance().post(
+        QString::fromLatin1(CaseNaModel::kTypeListScript), m_model.typeListForm(), this,
+        [this](const ServiceAnswer &answer) {
+            const bool loadSlot = m_model.applyTypes(recordListAnswer<TypeCaseInfo>(answer, StatusCheck::Any));
+            showModel();
+            if (loadSlot)
+                fillInfoCaseNA();
+            else
+                Q_EMIT loaded();
+        });
+}
+
+void CaseNaPage::fillInfoCaseNA()
+{
+    ServiceClient::instance().post(QString::fromLatin1(CaseNaModel::kSlotScript), m_model.slotForm(), this,
+                                   [this](const ServiceAnswer &answer) {
+                                       closeKeyboard(this);
+                                       m_model.applySlot(singleRecordAnswer<CaseHoraire>(answer, StatusCheck::Any));
+                                       showModel();
+                                       Q_EMIT loaded();
+                                   });
+}
+
+void CaseNaPage::onSelectTypeCase(int position)
+{
+    if (position < 0 || position >= m_model.typeNames().size())
+        return;
+    m_model.selectType(m_model.typeNames().at(position));
+    m_typeField->setError(QString());
+    showModel();
+}
+
+void CaseNaPage::showPickerStart()
+{
+    showSchedulesDateTimePicker(this, m_model.startPickerValue(), kFirstPickerDate, kLastPickerDate,
+                                [self = QPointer<CaseNaPage>(this)](const QDateTime &chosen) {
+                                    if (!self)
+                                        return;
+                                    self->m_model.setStart(chosen);
+                                    self->showModel();
+                                });
+}
+
+void CaseNaPage::showPickerEnd()
+{
+    if (!m_model.isEndEditable())
+        return;
+    showSchedulesTimePicker(this, m_model.endPickerValue(), [self = QPointer<CaseNaPage>(this)](const QTime &chosen) {
+        if (!self)
+            return;
+        self->m_model.setEnd(chosen);
+        self->showModel();
+    });
+}
+
+void CaseNaPage::onLeavePage()
+{
+    m_guard->onLeavePage();
+}
+
+void CaseNaPage::saveFiche()
+{
+    if (isClosing())
+        return;
+    if (!m_model.isModified()) {
+        closePage(QString::fromLatin1(kEditorCancel));
+        return;
+    }
+    const CaseNaModel::Checks checks = m_model.validate();
+    m_typeField->setError(checks.type);
+    m_startField->setError(checks.start);
+    m_endField->setError(checks.end);
+    const std::optional<FormFields> form = m_model.saveForm();
+    if (!form)
+        return;
+    updateCaseNA_v2(*form);
+}
+
+void CaseNaPage::updateCaseNA_v2(const FormFields &form)
+{
+    if (!m_saveGate.begin())
+        return; // a save is already out
+    setLoading(true);
+    ServiceClient::instance().post(QString::fromLatin1(CaseNaModel::kSaveScript), form, this,
+                                   [this](const ServiceAnswer &answer) {
+                                       m_saveGate.end();
+                                       setLoading(false);
+                                       const ScheduleSaveOutcome outcome = readScheduleSaveAnswer(
+                                           answer, QString::fromUtf8(CaseNaModel::kDuplicateToast));
+                                       if (outcome.succeeded) {
+                                           closePage(CaseNaModel::savedResult(outcome.answerText));
+                                           return;
+                                       }
+                                       textToast(this, outcome.toast);
+                                   });
+}

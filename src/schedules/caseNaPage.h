@@ -1,0 +1,64 @@
+#pragma once
+
+// The unavailability-slot editor: the slot's kind, its start, its end and a
+// note. Opened from the calendar for a stored slot, or from an empty cell's
+// menu for a new one at that cell; closes with "saved~" followed by the answer
+// of its save, or "cancel".
+
+#include "foundation/navigation.h"
+#include "foundation/saveGate.h"
+#include "schedules/caseNaModel.h"
+
+class LoadingOverlay;
+class QPlainTextEdit;
+class ScheduleAppBar;
+class ScheduleField;
+class UnsavedChangesGuard;
+
+class CaseNaPage : public Page
+{
+    Q_OBJECT
+public:
+    // The slot ("0" for a new one), its groomer, the account key and the start
+    // of a new slot (the tapped cell).
+    CaseNaPage(const QString &idCaseHoraire, const QString &idToiletteur, const QString &accountKey,
+               const QDateTime &start, QWidget *parent = nullptr);
+
+    const CaseNaModel &model() const { return m_model; }
+    ScheduleAppBar *appBar() const { return m_appBar; }
+    ScheduleField *typeField() const { return m_typeField; }
+    ScheduleField *startField() const { return m_startField; }
+    ScheduleField *endField() const { return m_endField; }
+    QPlainTextEdit *noteEdit() const { return m_note; }
+    LoadingOverlay *overlay() const { return m_overlay; }
+
+    // The app bar's save and "ENREGISTRER" of the leave question.
+    void saveFiche();
+    // The back arrow and the system back action.
+    void onLeavePage();
+
+Q_SIGNALS:
+    // The opening loads are done (types, and the stored slot).
+    void loaded();
+
+private:
+    void getData_fillListTypeCase();
+    void fillInfoCaseNA();
+    void onSelectTypeCase(int position);
+    void showPickerStart();
+    void showPickerEnd();
+    void updateCaseNA_v2(const FormFields &form);
+    void showModel();
+    void setLoading(bool loading);
+
+    CaseNaModel m_model;
+    SaveGate m_saveGate;
+    UnsavedChangesGuard *m_guard = nullptr;
+    ScheduleAppBar *m_appBar = nullptr;
+    ScheduleField *m_typeField = nullptr;
+    ScheduleField *m_startField = nullptr;
+    ScheduleField *m_endField = nullptr;
+    QPlainTextEdit *m_note = nullptr;
+    LoadingOverlay *m_overlay = nullptr;
+    bool m_showing = false;
+};

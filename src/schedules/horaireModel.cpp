@@ -1,0 +1,131 @@
+#include "schedules/horaireModel.h"
+
+#include "foundation/utils.h"
+
+HoraireModel::HoraireModel(const QString &accountKey, const QStringList &employeeIds,
+                           const QStringList &employeeNames, const QString &employeeName, const QDate &date)
+    : m_accountKey(accountKey)
+    , m_employeeIds(employeeIds)
+    , m_employeeNames(employeeNames)
+    , m_groomerText(employeeName)
+    , m_groomerPosition(findInArrayString(employeeNames, employeeName))
+    , m_start(date)
+    , m_end(date)
+{
+}
+
+FormFields HoraireModel::templatesForm() const
+{
+    return {{QStringLiteral("license"), m_accountKey}};
+}
+
+void HoraireModel::applyTemplates(const std::optional<QList<ModeleHoraireInfo>> &templates)
+{
+    if (!templates)
+        return;
+    m_templates = *templates;
+    m_choices.clear();
+    for (const ModeleHoraireInfo &record : m_templates)
+        m_choices.append(shownText(record.nomModele));
+    m_choices.append(QString::fromLatin1(kRemovalEntry));
+    // A choice made in an earlier menu no longer points anywhere.
+    m_templateText.clear();
+    m_templatePosition = -1;
+}
+
+void HoraireModel::selectTemplate(int position)
+{
+    if (position < 0 || position >= m_choices.size())
+        return;
+    m_templatePosition = position;
+    m_templateText = m_choices.at(position);
+}
+
+void HoraireModel::selectGroomer(int position)
+{
+    if (position < 0 || position >= m_employeeNames.size())
+        return;
+    m_groomerPosition = position;
+    m_groomerText = m_employeeNames.at(position);
+}
+
+void HoraireModel::setStartDate(const QDate &date)
+{
+    if (!date.isValid())
+        return;
+    m_start = date;
+    if (m_start > m_end)
+        m_end = m_start;
+}
+
+void HoraireModel::setEndDate(const QDate &date)
+{
+    if (!date.isValid())
+        return;
+    m_end = date;
+    if (m_start > m_end)
+        m_start = m_end;
+}
+
+bool HoraireModel::isRemoval() const
+{
+    return m_templatePosition >= 0 && m_templatePosition == m_choices.size() - 1;
+}
+
+std::optional<QString> HoraireModel::groomerId() const
+{
+    if (m_groomerPosition < 0 || m_groomerPosition >= m_employeeIds.size())
+        return std::nullopt;
+    return m_employeeIds.at(m_groomerPosition);
+}
+
+HoraireModel::Checks HoraireModel::validate() const
+{
+    Checks checks;
+    if (m_templateText.isEmpty() && m_templatePosition < 0)
+        checks.templateError = QString::fromLatin1(kTemplateRequired);
+    if (m_groomerText.isEmpty())
+        checks.groomerError = QString::fromLatin1(kGroomerRequired);
+    else if (!groomerId())
+        checks.groomerError = QString::fromUtf8(kUnknownGroomer);
+    return checks;
+}
+
+QString HoraireModel::datesText(const QDate &first, const QDate &last)
+{
+    // Calendar days, not 24-hour steps: a change of the clock neither skips nor
+    // repeats a day.
+    QString text;
+    for (QDate day = first; day.isValid() && day <= last; day = day.addDays(1))
+        text += getDatePart(QDateTime(day, QTime(12, 0))) + QLatin1Char(';');
+    return text;
+}
+
+QString HoraireModel::startText() const
+{
+    return getDatePart(QDateTime(m_start, QTime(12, 0)));
+}
+
+QString HoraireModel::endText() const
+{
+    return getDatePart(QDateTime(m_end, QTime(12, 0)));
+}
+
+std::optional<HoraireModel::Request> HoraireModel::saveRequest() const
+{
+    if (!validate().passed() || !m_start.isValid() || !m_end.isValid())
+        return std::nullopt;
+    const QString groomer = *groomerId();
+    if (isRemoval()) {
+        return Request{QString::fromLatin1(kRemoveScript),
+                       {{QStringLiteral("license"), m_accountKey},
+                        {QStringLiteral("dateDeb"), startText()},
+                        {QStringLiteral("dateFin"), endText()},
+                        {QStringLiteral("idToiletteur"), groomer}}};
+    }
+    return Request{QString::fromLatin1(kApplyScript),
+                   {{QStringLiteral("license"), m_accountKey},
+                    {QStringLiteral("idModeleHoraire"), getIdModeleHoraireInList(m_templates, m_templateText)},
+                    {QStringLiteral("dates"), datesText(m_start, m_end)},
+                    {QStringLiteral("idToiletteur"), groomer}}};
+}

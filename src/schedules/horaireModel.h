@@ -1,0 +1,102 @@
+#pragma once
+
+// The template application without its widgets: the template (or the removal
+// entry), the groomer and the range of dates, and the ordered form of
+// "insertCaseNaFromModele.php" (every day of the range) or of
+// "deleteCaseNaByDates.php".
+//
+// The removal entry is the last item of the template menu and is recognised by
+// its place, not by its text, so a template of the same name still applies as a
+// template. The groomer is kept by its position in the employee lists.
+
+#include "foundation/formCodec.h"
+#include "foundation/modeleHoraireInfo.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class HoraireModel
+{
+public:
+    static constexpr auto kTemplatesScript = "getModeleHoraire.php";
+    static constexpr auto kApplyScript = "insertCaseNaFromModele.php";
+    static constexpr auto kRemoveScript = "deleteCaseNaByDates.php";
+
+    static constexpr auto kTitle = "Horaire";
+    static constexpr auto kRemovalEntry = "Supression cases grises";
+    static constexpr auto kTemplateHint = "Sélectionnez un modèle";
+    static constexpr auto kTemplateRequired = "champ obligatoire";
+    static constexpr auto kGroomerRequired = "Please enter term value";
+    static constexpr auto kUnknownGroomer = "choisissez un toiletteur de la liste";
+    static constexpr auto kDuplicateToast = "doublon de téléphone";
+
+    static inline const QDate kFirstDate = QDate(2000, 1, 1);
+    static inline const QDate kLastDate = QDate(2101, 1, 1);
+
+    HoraireModel(const QString &accountKey, const QStringList &employeeIds, const QStringList &employeeNames,
+                 const QString &employeeName, const QDate &date);
+
+    FormFields templatesForm() const;
+    // The templates' answer (nothing when it failed: the menu then stays empty).
+    void applyTemplates(const std::optional<QList<ModeleHoraireInfo>> &templates);
+
+    // The menu of templates: their names in the answer's order, then the
+    // removal entry (empty until the templates have come).
+    const QStringList &templateChoices() const { return m_choices; }
+    void selectTemplate(int position);
+    void selectGroomer(int position);
+    // A day chosen in a picker; the other end follows so the start never passes the end.
+    void setStartDate(const QDate &date);
+    void setEndDate(const QDate &date);
+
+    struct Checks
+    {
+        QString templateError;
+        QString groomerError;
+        bool passed() const { return templateError.isEmpty() && groomerError.isEmpty(); }
+    };
+    Checks validate() const;
+
+    // The request of a save: its script and ordered fields; nothing when the checks fail.
+    struct Request
+    {
+        QString script;
+        FormFields fields;
+    };
+    std::optional<Request> saveRequest() const;
+    // Every day from `first` to `last`, each as a service date followed by ";".
+    static QString datesText(const QDate &first, const QDate &last);
+
+    bool isRemoval() const;
+    const QString &templateText() const { return m_templateText; }
+    const QString &groomerText() const { return m_groomerText; }
+    const QStringList &employeeNames() const { return m_employeeNames; }
+    QDate startDate() const { return m_start; }
+    QDate endDate() const { return m_end; }
+    QString startText() const;
+    QString endText() const;
+    // Where both date pickers open: the end date.
+    QDate pickerDate() const { return m_end; }
+    bool isLoading() const { return m_loading; }
+    void setLoading(bool loading) { m_loading = loading; }
+
+private:
+    std::optional<QString> groomerId() const;
+
+    QString m_accountKey;
+    QStringList m_employeeIds;
+    QStringList m_employeeNames;
+    QList<ModeleHoraireInfo> m_templates;
+    QStringList m_choices;
+    QString m_templateText;
+    int m_templatePosition = -1;
+    QString m_groomerText;
+    int m_groomerPosition = -1;
+    QDate m_start;
+    QDate m_end;
+    bool m_loading = false;
+};

@@ -1,0 +1,158 @@
+#include "schedules/horairePage.h"
+
+#include "foundation/dialogs.h"
+#include "foundation/loadingOverlay.h"
+#include "foundation/serviceClient.h"
+#include "schedules/scheduleSave.h"
+#include "schedules/scheduleWidgets.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+HorairePage::HorairePage(const QString &accountKey, const QStringList &employeeIds, const QStringList &employeeNames,
+                         const QString &employeeName, const QDateTime &date, const ParamAppInfo &params,
+                         QWidget *parent)
+    : Page(parent)
+    , m_model(accountKey, employeeIds, employeeNames, employeeName, date.date())
+{
+    Q_UNUSED(params); // handed by the opener; this screen reads none of it
+    setObjectName(QStringLiteral("horairePage"));
+    setLocale(QLocale(QLocale::French, QLocale::Canada));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("HorairePage { background: white; }"));
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_appBar = new ScheduleAppBar(QString::fromLatin1(HoraireModel::kTitle), this);
+    outer->addWidget(m_appBar);
+
+    QVBoxLayout *form = nullptr;
+    QWidget *scroll = scheduleFormColumn(this, &form);
+    outer->addWidget(scroll, 1);
+
+    m_template = new ScheduleField(QStringLiteral("modeleHoraire"), QStringLiteral("Modele Horaire"), this);
+    m_template->setMenu(QStringLiteral("Modele Horaire"), {});
+    m_template->edit()->setPlaceholderText(QString::fromUtf8(HoraireModel::kTemplateHint));
+    form->addWidget(m_template);
+
+    m_groomer = new ScheduleField(QStringLiteral("toiletteur"), QStringLiteral("Toiletteur"), this);
+    m_groomer->setMenu(QString::fromUtf8("Liste des employés"), m_model.employeeNames());
+    form->addWidget(m_groomer);
+
+    auto *dates = new QHBoxLayout;
+    dates->setSpacing(16);
+    m_start = new ScheduleField(QStringLiteral("dateDebut"), QString::fromUtf8("Date début"), this);
+    m_start->makeTappable(QStringLiteral("calendar"));
+    dates->addWidget(m_start, 1, Qt::AlignTop);
+    m_end = new ScheduleField(QStringLiteral("dateFin"), QStringLiteral("Date fin"), this);
+    m_end->makeTappable(QStringLiteral("calendar"));
+    dates->addWidget(m_end, 1, Qt::AlignTop);
+    form->addLayout(dates);
+    form->addStretch(1);
+
+    m_overlay = new LoadingOverlay(scroll);
+
+    connect(m_appBar, &ScheduleAppBar::backPressed, this, [this] { closePage(); });
+    connect(m_appBar, &ScheduleAppBar::savePressed, this, &HorairePage::save);
+    connect(m_template, &ScheduleField::chosen, this, &HorairePage::onSelectModele);
+    connect(m_groomer, &ScheduleField::chosen, this, &HorairePage::onSelectToiletteur);
+    connect(m_start, &ScheduleField::tapped, this, &HorairePage::showPickerDateDeb);
+    connect(m_end, &ScheduleField::tapped, this, &HorairePage::showPickerDateFin);
+
+    showModel();
+    fillListModele();
+}
+
+void HorairePage::showModel()
+{
+    m_template->setText(m_model.templateText());
+    m_template->setMenu(QStringLiteral("Modele Horaire"), m_model.templateChoices());
+    m_groomer->setText(m_model.groomerText());
+    m_start->setText(m_model.startText());
+    m_end->setText(m_model.endText());
+    m_overlay->setActive(m_model.isLoading());
+}
+
+void HorairePage::fillListModele()
+{
+    ServiceClient::instance().post(QString::fromLatin1(HoraireModel::kTemplatesScript), m_model.templatesForm(), this,
+                                   [this](const ServiceAnswer &answer) {
+                                       m_model.applyTemplates(
+                                           recordListAnswer<ModeleHoraireInfo>(answer, StatusCheck::Any));
+                                       showModel();
+                                       Q_EMIT templatesLoaded();
+                                   });
+}
+
+void HorairePage::onSelectModele(int position)
+{
+    m_model.selectTemplate(position);
+    m_template->setError(QString());
+    showModel();
+}
+
+void HorairePage::onSelectToiletteur(int position)
+{
+    m_model.selectGroomer(position);
+    m_groomer->setError(QString());
+    showModel();
+}
+
+void HorairePage::showPickerDateDeb()
+{
+    showSchedulesDatePicker(this, QString::fromUtf8("Date début"), m_model.pickerDate(), HoraireModel::kFirstDate,
+                            HoraireModel::kLastDate, [self = QPointer<HorairePage>(this)](const QDate &date) {
+                                if (!self)
+                                    return;
+                                self->m_model.setStartDate(date);
+                                self->showModel();
+                            });
+}
+
+void HorairePage::showPickerDateFin()
+{
+    showSchedulesDatePicker(this, QStringLiteral("Date fin"), m_model.pickerDate(), HoraireModel::kFirstDate,
+                            HoraireModel::kLastDate, [self = QPointer<HorairePage>(this)](const QDate &date) {
+                                if (!self)
+                                    return;
+                                self->m_model.setEndDate(date);
+                                self->showModel();
+                            });
+}
+
+void HorairePage::save()
+{
+    if (isClosing())
+        return;
+    const HoraireModel::Checks checks = m_model.validate();
+    m_template->setError(checks.templateError);
+    m_groomer->setError(checks.groomerError);
+    const std::optional<HoraireModel::Request> request = m_model.saveRequest();
+    if (!request)
+        return;
+    send(*request);
+}
+
+void HorairePage::send(const HoraireModel::Request &request)
+{
+    // One request per press: a second press while one is out does nothing, so
+    // the slots of a template are never written twice.
+    if (!m_saveGate.begin())
+        return;
+    m_model.setLoading(true);
+    showModel();
+    ServiceClient::instance().post(request.script, request.fields, this, [this](const ServiceAnswer &answer) {
+        m_saveGate.end();
+        m_model.setLoading(false);
+        showModel();
+        const ScheduleSaveOutcome outcome =
+            readScheduleSaveAnswer(answer, QString::fromUtf8(HoraireModel::kDuplicateToast));
+        if (outcome.succeeded) {
+            closePage(QStringLiteral("saved"));
+            return;
+        }
+        textToast(this, outcome.toast);
+    });
+}

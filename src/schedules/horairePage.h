@@ -1,0 +1,54 @@
+#pragma once
+
+// The template application: applies a weekly schedule template to one groomer
+// for every day of a range of dates, or removes that groomer's grey slots of
+// the range. Closes with "saved" after either, with no value by its back arrow.
+
+#include "foundation/navigation.h"
+#include "foundation/paramAppInfo.h"
+#include "foundation/saveGate.h"
+#include "schedules/horaireModel.h"
+
+class LoadingOverlay;
+class ScheduleAppBar;
+class ScheduleField;
+
+class HorairePage : public Page
+{
+    Q_OBJECT
+public:
+    HorairePage(const QString &accountKey, const QStringList &employeeIds, const QStringList &employeeNames,
+                const QString &employeeName, const QDateTime &date, const ParamAppInfo &params,
+                QWidget *parent = nullptr);
+
+    const HoraireModel &model() const { return m_model; }
+    ScheduleAppBar *appBar() const { return m_appBar; }
+    ScheduleField *templateField() const { return m_template; }
+    ScheduleField *groomerField() const { return m_groomer; }
+    ScheduleField *startField() const { return m_start; }
+    ScheduleField *endField() const { return m_end; }
+    LoadingOverlay *overlay() const { return m_overlay; }
+
+    void save();
+
+Q_SIGNALS:
+    void templatesLoaded();
+
+private:
+    void fillListModele();
+    void onSelectModele(int position);
+    void onSelectToiletteur(int position);
+    void showPickerDateDeb();
+    void showPickerDateFin();
+    void send(const HoraireModel::Request &request);
+    void showModel();
+
+    HoraireModel m_model;
+    SaveGate m_saveGate;
+    ScheduleAppBar *m_appBar = nullptr;
+    ScheduleField *m_template = nullptr;
+    ScheduleField *m_groomer = nullptr;
+    ScheduleField *m_start = nullptr;
+    ScheduleField *m_end = nullptr;
+    LoadingOverlay *m_overlay = nullptr;
+};

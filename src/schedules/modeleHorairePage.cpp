@@ -1,0 +1,196 @@
+#include "schedules/modeleHorairePage.h"
+
+#include "foundation/dialogs.h"
+#include "foundation/loadingOverlay.h"
+#include "foundation/serviceClient.h"
+#include "schedules/scheduleSave.h"
+#include "schedules/scheduleWidgets.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+const QString kEmployeeListToolTip = QString::fromUtf8("Liste des employés");
+} // namespace
+
+ModeleHorairePage::ModeleHorairePage(const QString &accountKey, const QStringList &employeeIds,
+                                     const QStringList &employeeNames, const QString &employeeName,
+                                     const QString &idModeleHoraire, const ParamAppInfo &params, QWidget *parent)
+    : Page(parent)
+    , m_model(accountKey, employeeIds, employeeNames, employeeName, idModeleHoraire, params)
+{
+    setObjectName(QStringLiteral("modeleHorairePage"));
+    setLocale(QLocale(QLocale::French, QLocale::Canada));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("ModeleHorairePage { background: white; }"));
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_appBar = new ScheduleAppBar(QString::fromLatin1(ModeleHoraireModel::kTitle), this);
+    outer->addWidget(m_appBar);
+
+    QVBoxLayout *form = nullptr;
+    QWidget *scroll = scheduleFormColumn(this, &form);
+    outer->addWidget(scroll, 1);
+
+    auto *descriptionField =
+        new ScheduleField(QStringLiteral("descriptifHoraire"), QStringLiteral("Descriptif de l'horaire"), this);
+    m_description = descriptionField->edit();
+    form->addWidget(descriptionField);
+
+    m_groomer = new ScheduleField(QStringLiteral("toiletteur"), QStringLiteral("Toiletteur"), this);
+    m_groomer->setMenu(kEmployeeListToolTip, m_model.employeeNames());
+    form->addWidget(m_groomer);
+
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(0);
+    for (int day = 0; day < ModeleHoraireModel::kDays; ++day) {
+        const QString label = QString::fromLatin1(ModeleHoraireModel::kDayLabels[day]);
+        auto *dayLabel = new QLabel(label, this);
+        dayLabel->setObjectName(QStringLiteral("dayLabel"));
+        dayLabel->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 500;"));
+        grid->addWidget(dayLabel, day, 0);
+        m_opening[day] = new ScheduleField(QStringLiteral("ouverture") + label, QStringLiteral("Ouverture"), this);
+        m_opening[day]->makeTappable(QStringLiteral("clock"));
+        grid->addWidget(m_opening[day], day, 1);
+        m_closing[day] = new ScheduleField(QStringLiteral("fermeture") + label, QStringLiteral("Fermeture"), this);
+        m_closing[day]->makeTappable(QStringLiteral("clock"));
+        grid->addWidget(m_closing[day], day, 2);
+        m_dayOff[day] = new QCheckBox(QString::fromUtf8("Congé"), this);
+        m_dayOff[day]->setObjectName(QStringLiteral("conge") + label);
+        grid->addWidget(m_dayOff[day], day, 3);
+
+        connect(m_opening[day], &ScheduleField::tapped, this, [this, day] {
+            showSchedulesTimePicker(this, QTime::fromString(m_model.days()[day].opening, QStringLiteral("HH:mm")),
+                                    [self = QPointer<ModeleHorairePage>(this), day](const QTime &time) {
+                                        if (!self)
+                                            return;
+                                        self->m_model.setOpening(day, time);
+                                        self->showModel();
+                                    });
+        });
+        connect(m_closing[day], &ScheduleField::tapped, this, [this, day] {
+            showSchedulesTimePicker(this, QTime::fromString(m_model.days()[day].closing, QStringLiteral("HH:mm")),
+                                    [self = QPointer<ModeleHorairePage>(this), day](const QTime &time) {
+                                        if (!self)
+                                            return;
+                                        self->m_model.setClosing(day, time);
+                                        self->showModel();
+                                    });
+        });
+        connect(m_dayOff[day], &QCheckBox::toggled, this, [this, day](bool checked) {
+            if (!m_showing)
+                m_model.setDayOff(day, checked);
+        });
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+    form->addLayout(grid);
+    form->addStretch(1);
+
+    m_overlay = new LoadingOverlay(scroll);
+
+    connect(m_appBar, &ScheduleAppBar::backPressed, this, [this] { closePage(); });
+    connect(m_appBar, &ScheduleAppBar::savePressed, this, &ModeleHorairePage::save);
+    connect(m_groomer, &ScheduleField::chosen, this, &ModeleHorairePage::onSelectToiletteur);
+    connect(m_description, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_model.setDescription(text);
+    });
+
+    showModel();
+    if (m_model.loadsStoredTemplate())
+        fillModeleHoraireInfo();
+}
+
+void ModeleHorairePage::showModel()
+{
+    m_showing = true;
+    if (m_description->text() != m_model.description())
+        m_description->setText(m_model.description());
+    m_groomer->setText(m_model.groomerText());
+    for (int day = 0; day < ModeleHoraireModel::kDays; ++day) {
+        const ModeleHoraireModel::Day &values = m_model.days()[day];
+        m_opening[day]->setText(values.opening);
+        m_closing[day]->setText(values.closing);
+        m_dayOff[day]->setChecked(values.dayOff);
+    }
+    // The form waits under the overlay for the stored template, and for a save.
+    m_overlay->setActive(m_model.isLoading() || (!m_model.isReady() && !m_model.loadFailed()));
+    m_showing = false;
+}
+
+void ModeleHorairePage::finishLoading()
+{
+    showModel();
+    Q_EMIT loaded();
+}
+
+void ModeleHorairePage::fillModeleHoraireInfo()
+{
+    ServiceClient::instance().post(
+        QString::fromLatin1(ModeleHoraireModel::kRecordScript), m_model.recordForm(), this,
+        [this](const ServiceAnswer &answer) {
+            const std::optional<FormFields> items =
+                m_model.applyRecord(singleRecordAnswer<ModeleHoraireInfo>(answer, StatusCheck::Require200));
+            if (items) {
+                showModel();
+                getModeleHoraireItem(*items);
+            } else {
+                finishLoading();
+            }
+        });
+}
+
+void ModeleHorairePage::getModeleHoraireItem(const FormFields &form)
+{
+    ServiceClient::instance().post(QString::fromLatin1(ModeleHoraireModel::kItemsScript), form, this,
+                                   [this](const ServiceAnswer &answer) {
+                                       m_model.applyItems(recordListAnswer<ModeleHoraireItemInfo>(
+                                           answer, StatusCheck::Require200));
+                                       finishLoading();
+                                   });
+}
+
+void ModeleHorairePage::onSelectToiletteur(int position)
+{
+    m_model.selectGroomer(position);
+    showModel();
+}
+
+void ModeleHorairePage::save()
+{
+    if (isClosing())
+        return;
+    const ModeleHoraireModel::Save request = m_model.saveForm();
+    if (!request.form) {
+        textToast(this, request.refusal);
+        return;
+    }
+    updateModeleHoraire(*request.form);
+}
+
+void ModeleHorairePage::updateModeleHoraire(const FormFields &form)
+{
+    if (!m_saveGate.begin())
+        return; // a save is already out
+    m_model.setLoading(true);
+    showModel();
+    ServiceClient::instance().post(QString::fromLatin1(ModeleHoraireModel::kSaveScript), form, this,
+                                   [this](const ServiceAnswer &answer) {
+                                       m_saveGate.end();
+                                       m_model.setLoading(false);
+                                       showModel();
+                                       const ScheduleSaveOutcome outcome = readScheduleSaveAnswer(
+                                           answer, QString::fromLatin1(ModeleHoraireModel::kDuplicateToast));
+                                       if (outcome.succeeded) {
+                                           closePage(QStringLiteral("saved"));
+                                           return;
+                                       }
+                                       textToast(this, outcome.toast);
+                                   });
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+// The weekly schedule template editor: a description, the groomer, and per
+// weekday (Sunday first) the opening and closing times and the day off. Closes
+// with "saved" after a save, with no value by its back arrow (it asks nothing).
+
+#include "foundation/navigation.h"
+#include "foundation/saveGate.h"
+#include "schedules/modeleHoraireModel.h"
+
+#include <array>
+
+class LoadingOverlay;
+class QCheckBox;
+class QLineEdit;
+class ScheduleAppBar;
+class ScheduleField;
+
+class ModeleHorairePage : public Page
+{
+    Q_OBJECT
+public:
+    ModeleHorairePage(const QString &accountKey, const QStringList &employeeIds, const QStringList &employeeNames,
+                      const QString &employeeName, const QString &idModeleHoraire, const ParamAppInfo &params,
+                      QWidget *parent = nullptr);
+
+    const ModeleHoraireModel &model() const { return m_model; }
+    ScheduleAppBar *appBar() const { return m_appBar; }
+    QLineEdit *descriptionEdit() const { return m_description; }
+    ScheduleField *groomerField() const { return m_groomer; }
+    ScheduleField *openingField(int day) const { return m_opening[day]; }
+    ScheduleField *closingField(int day) const { return m_closing[day]; }
+    QCheckBox *dayOffBox(int day) const { return m_dayOff[day]; }
+    LoadingOverlay *overlay() const { return m_overlay; }
+
+    void save();
+
+Q_SIGNALS:
+    // The loads of a stored template are done (or have failed).
+    void loaded();
+
+private:
+    void fillModeleHoraireInfo();
+    void getModeleHoraireItem(const FormFields &form);
+    void onSelectToiletteur(int position);
+    void updateModeleHoraire(const FormFields &form);
+    void showModel();
+    void finishLoading();
+
+    ModeleHoraireModel m_model;
+    SaveGate m_saveGate;
+    ScheduleAppBar *m_appBar = nullptr;
+    QLineEdit *m_description = nullptr;
+    ScheduleField *m_groomer = nullptr;
+    std::array<ScheduleField *, ModeleHoraireModel::kDays> m_opening{};
+    std::array<ScheduleField *, ModeleHoraireModel::kDays> m_closing{};
+    std::array<QCheckBox *, ModeleHoraireModel::kDays> m_dayOff{};
+    LoadingOverlay *m_overlay = nullptr;
+    bool m_showing = false;
+};

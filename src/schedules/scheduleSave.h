@@ -1,0 +1,18 @@
+#pragma once
+
+// What the schedule screens do with the answer of a save: close on "succes",
+// else stay open with a toast ("doublon" has each screen's own text). A save
+// that got no answer says so; one that timed out may still have been made.
+
+#include <QString>
+
+struct ServiceAnswer;
+
+struct ScheduleSaveOutcome
+{
+    bool succeeded = false;
+    QString answerText; // the decoded answer ("" when none)
+    QString toast;      // what to show when the screen stays open
+};
+
+ScheduleSaveOutcome readScheduleSaveAnswer(const ServiceAnswer &answer, const QString &duplicateToast);

@@ -1,0 +1,290 @@
+// "updateFicheRDV_V4b.php": saves one appointment with its client and animal.
+// "idCaseHoraire" "0" books a new appointment (status "1"), another id changes
+// that appointment, moving it to the day, times and groomer sent; "idClient" "0"
+// records a new client and "idAnimal" "0" a new animal of the client, else their
+// records take the texts sent. A new client whose phone is already a client's is
+// refused with "doublon". Answers "succes~" + the id of a waiting-list entry of
+// the client ("0" when none) + "~" + the appointment's day + "~" + its id + "~" +
+// its groomer's id; or a text without "succes" that says why nothing was saved.
+#include "appointmentEditorRecords.h"
+#include "salonRecords.h"
+#include "slotWrites.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+using Assignments = QList<std::pair<QString, QString>>;
+
+StandinResponse refused(StandinStore &store, const QString &why)
+{
+    store.database().rollback();
+    return StandinResponse::text(why);
+}
+
+// "column = ?, ..." of our own column names, and their values.
+QString setList(const Assignments &assignments, QVariantList &values)
+{
+    QStringList parts;
+    for (const auto &[column, value] : assignments) {
+        parts.append(column + QStringLiteral(" = ?"));
+        values.append(value);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+bool update(StandinStore &store, const QString &table, const QString &idColumn, qint64 account, qint64 id,
+            const Assignments &assignments)
+{
+    QVariantList values;
+    const QString sets = setList(assignments, values);
+    values << account << id;
+    return store.exec(QStringLiteral("UPDATE %1 SET %2 WHERE accountId = ? AND %3 = ?").arg(table, sets, idColumn),
+                      values);
+}
+
+qint64 insert(StandinStore &store, const QString &table, qint64 account, const Assignments &assignments)
+{
+    QStringList columns{QStringLiteral("accountId")};
+    QStringList marks{QStringLiteral("?")};
+    QVariantList values{account};
+    for (const auto &[column, value] : assignments) {
+        columns.append(column);
+        marks.append(QStringLiteral("?"));
+        values.append(value);
+    }
+    if (!store.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                    values))
+        return 0;
+    return store.lastInsertId();
+}
+
+bool hasPhoneOfAClient(const StandinStore &store, qint64 account, const QStringList &phones)
+{
+    for (const QString &phone : phones) {
+        if (phone.trimmed().isEmpty())
+            continue;
+        if (store.selectOne(QStringLiteral("SELECT idClient FROM client WHERE accountId = ?"
+                                           " AND (telMaison = ? OR telCell = ?)"),
+                            {account, phone, phone}))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void registerUpdateFicheRDV_V4b(StandinServer &server)
+{
+    server.addScript(
+        QStringLiteral("updateFicheRDV_V4b.php"), KeyPolicy::Required,
+        [](const StandinRequest &request, StandinStore &store) {
+            using AppointmentEditorRecords::positiveId;
+            const qint64 account = *request.accountId;
+            auto field = [&](const char *name) { return request.field(QString::fromLatin1(name)); };
+
+            const std::optional<QDate> day = serviceDate(field("dateJour"));
+            if (!day)
+                return StandinResponse::text(QStringLiteral("erreur: date invalide"));
+            const std::optional<double> start = SlotWrites::hoursField(field("hreDebut"));
+            const std::optional<double> end = SlotWrites::hoursField(field("hreFin"));
+            if (!start || *start >= 24 || !end || *end < *start)
+                return StandinResponse::text(QStringLiteral("erreur: heures invalides"));
+            const std::optional<SlotWrites::Groomer> groomer =
+                SlotWrites::groomerOf(store, account, field("idToiletteur"));
+            if (!groomer)
+                return StandinResponse::text(QStringLiteral("erreur: toiletteur inconnu"));
+            const std::optional<qint64> idSoins = positiveId(field("idSoins"));
+            const auto soins = idSoins ? store.selectOne(QStringLiteral("SELECT * FROM soins WHERE accountId = ?"
+                                                                        " AND idSoins = ?"),
+                                                         {account, *idSoins})
+                                       : std::nullopt;
+            if (!soins)
+                return StandinResponse::text(QStringLiteral("erreur: soins inconnu"));
+
+            const bool newAppointment = field("idCaseHoraire") == QLatin1String("0");
+            const std::optional<qint64> appointment = positiveId(field("idCaseHoraire"));
+            if (!newAppointment
+                && (!appointment
+                    || !store.selectOne(QStringLiteral("SELECT idCaseHoraire FROM caseHoraire WHERE accountId = ?"
+                                                       " AND idCaseHoraire = ? AND typeCase = '1'"),
+                                        {account, *appointment})))
+                return StandinResponse::text(QStringLiteral("erreur: RDV introuvable"));
+
+            const bool newClient = field("idClient") == QLatin1String("0");
+            std::optional<qint64> client = positiveId(field("idClient"));
+            if (newClient) {
+                if (hasPhoneOfAClient(store, account, {field("telMaison"), field("telCell")}))
+                    return StandinResponse::text(QStringLiteral("doublon"));
+            } else if (!client
+                       || !store.selectOne(QStringLiteral("SELECT idClient FROM client WHERE accountId = ?"
+                                                          " AND idClient = ?"),
+                                           {account, *client})) {
+                return StandinResponse::text(QStringLiteral("erreur: client introuvable"));
+            }
+
+            const bool newAnimal = field("idAnimal") == QLatin1String("0");
+            std::optional<qint64> animal = positiveId(field("idAnimal"));
+            if (!newAnimal
+                && (!animal || newClient
+                    || !store.selectOne(QStringLiteral("SELECT idAnimal FROM animal WHERE accountId = ?"
+                                                       " AND idAnimal = ? AND idClient = ?"),
+                                        {account, *animal, QString::number(*client)})))
+                return StandinResponse::text(QStringLiteral("erreur: animal introuvable"));
+
+            QString nomRace;
+            QString idEspece = soins->value(QStringLiteral("idEspece")).toString();
+            QString idRace = field("idRace");
+            if (const std::optional<qint64> race = positiveId(idRace)) {
+                const auto row = store.selectOne(QStringLiteral("SELECT nomRaceFr, idEspece FROM race"
+                                                                " WHERE accountId = ? AND idRace = ?"),
+                                                 {account, *race});
+                if (!row)
+                    return StandinResponse::text(QStringLiteral("erreur: race inconnue"));
+                nomRace = row->value(QStringLiteral("nomRaceFr")).toString();
+                idEspece = row->value(QStringLiteral("idEspece")).toString();
+            } else {
+                idRace = QStringLiteral("-1");
+            }
+
+            store.transaction();
+            const Assignments clientTexts{
+                {QStringLiteral("prenomClient"), field("prenomClient")},
+                {QStringLiteral("nomClient"), field("nomClient")},
+                {QStringLiteral("telMaison"), field("telMaison")},
+                {QStringLiteral("telCell"), field("telCell")},
+                {QStringLiteral("note"), field("noteClient")},
+                {QStringLiteral("note2"), field("noteClient2")},
+                {QStringLiteral("note3"), field("noteClient3")},
+                {QStringLiteral("note4"), field("noteClient4")},
+                {QStringLiteral("courriel"), field("courriel")},
+                {QStringLiteral("adresseDep"), field("adresseDep")},
+            };
+            if (newClient) {
+                Assignments created = clientTexts;
+                created << std::pair(QStringLiteral("codeSMS"), field("telCell").isEmpty() ? QStringLiteral("0")
+                                                                                           : QStringLiteral("1"))
+                        << std::pair(QStringLiteral("actif"), QStringLiteral("1"))
+                        << std::pair(QStringLiteral("creePar"), groomer->prenom)
+                        << std::pair(QStringLiteral("dateCreation"), serviceDateText(QDate::currentDate()))
+                        << std::pair(QStringLiteral("rappelAutorise"), QStringLiteral("1"))
+                        << std::pair(QStringLiteral("animaux"), QString())
+                        << std::pair(QStringLiteral("disableWeb"), QStringLiteral("0"))
+                        << std::pair(QStringLiteral("balance"), QStringLiteral("0.00"));
+                client = insert(store, QStringLiteral("client"), account, created);
+                if (!*client)
+                    return refused(store, QStringLiteral("erreur: client non enregistré"));
+            } else if (!update(store, QStringLiteral("client"), QStringLiteral("idClient"), account, *client,
+                               clientTexts)) {
+                return refused(store, QStringLiteral("erreur: client non enregistré"));
+            }
+            const QString clientId = QString::number(*client);
+
+            const Assignments animalTexts{
+                {QStringLiteral("nomAnimal"), field("nomAnimal")},
+                {QStringLiteral("idRace"), idRace},
+                {QStringLiteral("nomRace"), nomRace},
+                {QStringLiteral("idEspece"), idEspece},
+                {QStringLiteral("note"), field("noteAnimal")},
+                {QStringLiteral("tarifExtra"), field("tarifExtra")},
+                {QStringLiteral("soinsTempsExtra"), field("soinsTempsExtra")},
+                {QStringLiteral("toiletteurPref"), field("toiletteurPref")},
+            };
+            if (newAnimal) {
+                Assignments created = animalTexts;
+                created << std::pair(QStringLiteral("idClient"), clientId)
+                        << std::pair(QStringLiteral("codeDifficulte"), field("codeDifficulte"))
+                        << std::pair(QStringLiteral("codeDegriffe"), field("codeDeg"))
+                        << std::pair(QStringLiteral("dateRappel"), QString())
+                        << std::pair(QStringLiteral("rappelAutorise"), QStringLiteral("1"))
+                        << std::pair(QStringLiteral("rappelAEnvoyer"), QStringLiteral("0"))
+                        << std::pair(QStringLiteral("actif"), QStringLiteral("1"));
+                animal = insert(store, QStringLiteral("animal"), account, created);
+                if (!*animal)
+                    return refused(store, QStringLiteral("erreur: animal non enregistré"));
+            } else if (!update(store, QStringLiteral("animal"), QStringLiteral("idAnimal"), account, *animal,
+                               animalTexts)) {
+                return refused(store, QStringLiteral("erreur: animal non enregistré"));
+            }
+            // The client's animals as one text, as the client lists show them.
+            QStringList names;
+            for (const QJsonValue &row : store.select(QStringLiteral("SELECT nomAnimal FROM animal WHERE accountId = ?"
+                                                                     " AND idClient = ? ORDER BY idAnimal"),
+                                                      {account, clientId}))
+                names.append(row.toObject().value(QStringLiteral("nomAnimal")).toString());
+            update(store, QStringLiteral("client"), QStringLiteral("idClient"), account, *client,
+                   {{QStringLiteral("animaux"), names.join(QStringLiteral(", "))}});
+
+            qint64 id = appointment.value_or(0);
+            if (newAppointment) {
+                id = SlotWrites::insertSlot(store, account, QStringLiteral("1"), *day, *groomer, *start, *end,
+                                            field("noteRDV"));
+                const auto booked = store.selectOne(QStringLiteral("SELECT couleur, descCouleur FROM statut"
+                                                                   " WHERE accountId = ? AND idStatut = '1'"),
+                                                    {account});
+                if (!id
+                    || !update(store, QStringLiteral("caseHoraire"), QStringLiteral("idCaseHoraire"), account, id,
+                               {{QStringLiteral("idStatut"), QStringLiteral("1")},
+                                {QStringLiteral("couleur"),
+                                 booked ? booked->value(QStringLiteral("couleur")).toString() : QString()},
+                                {QStringLiteral("descCouleur"),
+                                 booked ? booked->value(QStringLiteral("descCouleur")).toString() : QString()}}))
+                    return refused(store, QStringLiteral("erreur: RDV non enregistré"));
+            } else {
+                QVariantList values = SlotWrites::placeValues(*day, *start, *end, *groomer);
+                values << account << id;
+                if (!store.exec(QStringLiteral("UPDATE caseHoraire SET ") + SlotWrites::kPlaceAssignments
+                                    + QStringLiteral(" WHERE accountId = ? AND idCaseHoraire = ?"),
+                                values))
+                    return refused(store, QStringLiteral("erreur: RDV non enregistré"));
+            }
+            const QString cell = field("telCell");
+            const Assignments appointmentTexts{
+                {QStringLiteral("idClient"), clientId},
+                {QStringLiteral("prenomClient"), field("prenomClient")},
+                {QStringLiteral("nomClient"), field("nomClient")},
+                {QStringLiteral("idAnimal"), QString::number(*animal)},
+                {QStringLiteral("nomAnimal"), field("nomAnimal")},
+                {QStringLiteral("nomFr"), nomRace},
+                {QStringLiteral("idEspece"), idEspece},
+                {QStringLiteral("idSoins"), QString::number(*idSoins)},
+                {QStringLiteral("codeSoins"), soins->value(QStringLiteral("codeSoins")).toString()},
+                {QStringLiteral("codeDisplay"), soins->value(QStringLiteral("codeDisplay")).toString()},
+                {QStringLiteral("descSoins"), soins->value(QStringLiteral("descSoins")).toString()},
+                {QStringLiteral("tel"), cell.isEmpty() ? field("telMaison") : cell},
+                {QStringLiteral("telCell"), cell},
+                {QStringLiteral("telMaison"), field("telMaison")},
+                {QStringLiteral("tarifExtra"), field("tarifExtra")},
+                {QStringLiteral("soinsTempsExtra"), field("soinsTempsExtra")},
+                {QStringLiteral("noteClient"), field("noteClient")},
+                {QStringLiteral("noteClient2"), field("noteClient2")},
+                {QStringLiteral("noteClient3"), field("noteClient3")},
+                {QStringLiteral("noteClient4"), field("noteClient4")},
+                {QStringLiteral("noteRDV"), field("noteRDV")},
+                {QStringLiteral("prixFinal"), field("prixFinal")},
+                {QStringLiteral("prixAvTx"), field("prixAvTx")},
+                {QStringLiteral("tauxTPS"), field("tauxTPS")},
+                {QStringLiteral("tauxTVQ"), field("tauxTVQ")},
+                {QStringLiteral("adresseDep"), field("adresseDep")},
+                {QStringLiteral("courriel"), field("courriel")},
+                {QStringLiteral("noteAnimal"), field("noteAnimal")},
+                {QStringLiteral("proprioPresent"), field("proprioPresent")},
+                {QStringLiteral("codeDifficulte"), field("codeDifficulte")},
+            };
+            if (!update(store, QStringLiteral("caseHoraire"), QStringLiteral("idCaseHoraire"), account, id,
+                        appointmentTexts))
+                return refused(store, QStringLiteral("erreur: RDV non enregistré"));
+            store.commit();
+
+            const auto waiting = store.selectOne(QStringLiteral("SELECT idAttente FROM attente WHERE accountId = ?"
+                                                                " AND idClient = ? ORDER BY idAttente LIMIT 1"),
+                                                 {account, clientId});
+            const QString idAttente = waiting ? waiting->value(QStringLiteral("idAttente")).toString()
+                                              : QStringLiteral("0");
+            return StandinResponse::text(QStringLiteral("succes~") + idAttente + QLatin1Char('~')
+                                         + serviceDateText(*day) + QLatin1Char('~') + QString::number(id)
+                                         + QLatin1Char('~') + groomer->id);
+        });
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+// The records the appointment editor's tests answer with: a client with two
+// animals and the service's new-animal entry, two breeds, two care services and
+// one appointment of that client.
+
+#include "appointments/caseHoraireModel.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace AppointmentData {
+
+inline QByteArray json(const QList<QJsonObject> &rows)
+{
+    QJsonArray array;
+    for (const QJsonObject &row : rows)
+        array.append(row);
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+inline QJsonObject client12()
+{
+    return {{"idClient", "12"},       {"prenomClient", "Hélène"},  {"nomClient", "Tremblay"},
+            {"telMaison", "4505550000"}, {"telCell", "5145551234"}, {"note", "n1"},
+            {"note2", "n2"},          {"note3", ""},               {"note4", "n4"},
+            {"courriel", "h@x.ca"},   {"adresseDep", "1 rue du Lac"}, {"animaux", "Rex, Mia"}};
+}
+
+inline QJsonObject client13()
+{
+    return {{"idClient", "13"}, {"prenomClient", "Éloïse"}, {"nomClient", "Gagnon"},
+            {"telMaison", ""},  {"telCell", "4385550101"},  {"animaux", "Mia"}};
+}
+
+inline QByteArray clients() { return json({client12(), client13()}); }
+
+inline QByteArray animals()
+{
+    return json({
+        {{"idAnimal", "21"}, {"idClient", "12"}, {"nomAnimal", "Rex"}, {"nomRace", "Caniche"}, {"note", "mord"},
+         {"toiletteurPref", "Julie"}, {"tarifExtra", "5"}, {"soinsTempsExtra", "0.25"}},
+        {{"idAnimal", "22"}, {"idClient", "12"}, {"nomAnimal", "Mia"}, {"nomRace", "Bichon Frisé"}, {"note", ""},
+         {"toiletteurPref", "Marc"}, {"tarifExtra", "0"}, {"soinsTempsExtra", "0"}},
+        {{"idAnimal", "0"}, {"idClient", "12"}, {"nomAnimal", "Nouvel animal"}, {"nomRace", ""},
+         {"tarifExtra", "0"}, {"soinsTempsExtra", "0"}},
+    });
+}
+
+inline QByteArray races()
+{
+    return json({
+        {{"idRace", "3"}, {"nomRaceFr", "Caniche"}, {"tempsExtra", "0.5"}, {"tarifExtra", "10"}},
+        {{"idRace", "4"}, {"nomRaceFr", "Bichon Frisé"}, {"tempsExtra", "0.25"}, {"tarifExtra", "5"}},
+    });
+}
+
+inline QByteArray soins()
+{
+    return json({
+        {{"idSoins", "31"}, {"codeDisplay", "TOIL"}, {"tarifExtra", "45"}, {"soinsTempsExtra", "1.25"},
+         {"tarifAbsolu", "0"}, {"tempsAbsolu", "0"}},
+        {{"idSoins", "32"}, {"codeDisplay", "PENS"}, {"tarifExtra", "30"}, {"soinsTempsExtra", "2"},
+         {"tarifAbsolu", "1"}, {"tempsAbsolu", "1"}},
+    });
+}
+
+inline QJsonObject appointment501()
+{
+    return {{"idCaseHoraire", "501"}, {"typeCase", "1"},        {"idClient", "12"},
+            {"prenomClient", "Hélène"}, {"nomClient", "Tremblay"}, {"telCell", "5145551234"},
+            {"telMaison", ""},        {"adresseDep", "1 rue du Lac"}, {"courriel", "h@x.ca"},
+            {"noteClient", "n1"},     {"noteClient2", "n2"},     {"noteClient3", ""},
+            {"noteClient4", ""},      {"nomAnimal", "Rex"},      {"tarifExtra", "5"},
+            {"soinsTempsExtra", "0.25"}, {"prenomToiletteur", "Marc"}, {"idToiletteur", "1"},
+            {"dateJour", "2024-03-05"}, {"hreDebut", "9.5"},      {"hreFin", "10.25"},
+            {"codeDisplay", "TOIL"},  {"descSoins", "Toilettage"}, {"noteRDV", "rdv"},
+            {"prixFinal", "60"},      {"prixAvTx", "68.99"},     {"idSoins", "31"},
+            {"tauxTPS", "0.07"},      {"tauxTVQ", "0.08"}};
+}
+
+inline ParamAppInfo parameters(const char *tps = "0.05", const char *tvq = "0.09975")
+{
+    ParamAppInfo p;
+    if (tps)
+        p.tauxTPS = QString::fromLatin1(tps);
+    if (tvq)
+        p.tauxTVQ = QString::fromLatin1(tvq);
+    p.labelNote1 = QStringLiteral("Note client");
+    p.labelNote2 = QStringLiteral("Note 2");
+    p.labelNote3 = QStringLiteral("Note 3");
+    p.labelNote4 = QStringLiteral("Note 4");
+    return p;
+}
+
+inline CaseHoraireArguments arguments(const QString &id, const QString &idAttente = QStringLiteral("0"),
+                                      const QString &idClient = QString(), const QString &nomAnimal = QString())
+{
+    CaseHoraireArguments a;
+    a.idCaseHoraire = id;
+    a.groomerNames = {QStringLiteral("Julie"), QStringLiteral("Marc"), QStringLiteral("Tous")};
+    a.groomerIds = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1001")};
+    a.idToiletteur = QStringLiteral("1");
+    a.sessionGroomerId = QStringLiteral("1");
+    a.licenseKey = QStringLiteral("cle-salon");
+    a.start = QDateTime(QDate(2024, 3, 5), QTime(9, 30));
+    a.parameters = parameters();
+    a.idAttente = idAttente;
+    a.idClient = idClient;
+    a.nomAnimal = nomAnimal;
+    return a;
+}
+
+} // namespace AppointmentData

@@ -1,0 +1,756 @@
+// The appointment editor's model against the scripted responder: the opening
+// paths (which requests, in which order, what the form then shows), the breed
+// commit, the price and duration it proposes, and the save (the 33 fields, the
+// answers, one save at a time).
+#include "appointmentData.h"
+#include "scriptedResponder.h"
+
+#include "appointments/caseHoraireModel.h"
+#include "appointments/caseHoraireRules.h"
+#include "foundation/serviceClient.h"
+
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace AppointmentData;
+using Field = CaseHoraireModel::Field;
+
+namespace {
+
+const QString kSave = QStringLiteral("updateFicheRDV_V4b.php");
+
+} // namespace
+
+class TestCaseHoraireModel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void newAppointmentLoadsOnlyTheClientList();
+    void clientGivenWithoutAnimalIsNotLoaded();
+    void unknownClientLeavesTheFormEmpty();
+    void clientGivenWithAnimal();
+    void waitingListEntryWinsOverTheGivenClient();
+    void existingAppointment();
+    void unknownAppointmentBecomesNew();
+    void unreadableTimesGiveAMessage();
+    void breedsArrivingLastStillLoadTheServices();
+    void groomerChoiceIsNoChange();
+    void priceAndDurationOfTheChoices();
+    void newAnimalEntryEmptiesTheAnimal();
+    void raceCommit_data();
+    void raceCommit();
+    void focusLossFormats();
+
+    void saveFieldsOfAnEditedAppointment();
+    void saveFieldsOfANewAppointment();
+    void saveAnswers_data();
+    void saveAnswers();
+    void waitingListQuestion_data();
+    void waitingListQuestion();
+    void doublePressSendsOneSave();
+    void refusals_data();
+    void refusals();
+    void serviceNotLoadedKeepsTheRecordsOwn();
+    void startIsReadAsTyped_data();
+    void startIsReadAsTyped();
+    void focusedFieldIsFormattedBeforeTheSave();
+    void unlistedGroomerShowsNoName();
+    void timedOutSaveIsReportedAsUnknown();
+    void historyLoadsOncePerRealClient();
+
+private:
+    std::unique_ptr<CaseHoraireModel> open(const CaseHoraireArguments &arguments);
+    // The existing appointment 501 with its animals, breeds and services loaded.
+    std::unique_ptr<CaseHoraireModel> openExisting(const ParamAppInfo &parameters = AppointmentData::parameters());
+    void answerTheLists();
+    // The scripts asked, in order, without the breeds, which go out first beside
+    // the first load of the path; they are asked exactly once.
+    QStringList chain() const;
+
+    ScriptedResponder *m_responder = nullptr;
+};
+
+void TestCaseHoraireModel::initTestCase()
+{
+    m_responder = new ScriptedResponder(this);
+    QVERIFY(m_responder->start());
+    m_responder->useAsService();
+}
+
+void TestCaseHoraireModel::init()
+{
+    delete m_responder;
+    m_responder = new ScriptedResponder(this);
+    QVERIFY(m_responder->start());
+    m_responder->useAsService();
+}
+
+void TestCaseHoraireModel::answerTheLists()
+{
+    m_responder->answer(QStringLiteral("getRace.php"), CannedAnswer::json(races()));
+    m_responder->answer(QStringLiteral("searchClient.php"), CannedAnswer::json(clients()));
+    m_responder->answer(QStringLiteral("getAnimalFromClientV1.php"), CannedAnswer::json(animals()));
+    m_responder->answer(QStringLiteral("getSoinsByRaceToiletteur.php"), CannedAnswer::json(soins()));
+    m_responder->answer(QStringLiteral("getSoinsExtra.php"), CannedAnswer::json("[]"));
+    m_responder->answer(QStringLiteral("getClientById.php"), CannedAnswer::json(json({client12()})));
+    m_responder->answer(QStringLiteral("getCaseHoraireByIdV1.php"), CannedAnswer::json(json({appointment501()})));
+}
+
+QStringList TestCaseHoraireModel::chain() const
+{
+    QStringList scripts = m_responder->scripts();
+    if (scripts.count(QStringLiteral("getRace.php")) != 1)
+        return {QStringLiteral("getRace.php asked %1 times").arg(scripts.count(QStringLiteral("getRace.php")))};
+    scripts.removeAll(QStringLiteral("getRace.php"));
+    return scripts;
+}
+
+std::unique_ptr<CaseHoraireModel> TestCaseHoraireModel::open(const CaseHoraireArguments &arguments)
+{
+    auto model = std::make_unique<CaseHoraireModel>(arguments);
+    model->initState();
+    return model;
+}
+
+std::unique_ptr<CaseHoraireModel> TestCaseHoraireModel::openExisting(const ParamAppInfo &parameters)
+{
+    answerTheLists();
+    CaseHoraireArguments a = arguments(QStringLiteral("501"));
+    a.parameters = parameters;
+    auto model = open(a);
+    // Every test checks what it needs of the loaded form; this only waits for it.
+    (void)QTest::qWaitFor([&] { return model->soinsCodes().size() == 2 && !model->isLoading(); });
+    return model;
+}
+
+void TestCaseHoraireModel::newAppointmentLoadsOnlyTheClientList()
+{
+    answerTheLists();
+    auto model = std::make_unique<CaseHoraireModel>(arguments(QStringLiteral("0")));
+    QSignalSpy loadingChanges(model.get(), &CaseHoraireModel::loadingChanged);
+    model->initState();
+    QCOMPARE(model->text(Field::DateRdv), QStringLiteral("2024-03-05 09:30"));
+    QCOMPARE(model->text(Field::ClientHeader), QStringLiteral(" INFO CLIENT"));
+    QCOMPARE(model->groomerName(), QStringLiteral("Julie"));
+    QCOMPARE(model->groomerNames(), (QStringList{"Julie", "Marc"}));
+    QCOMPARE(model->tauxTPS(), QStringLiteral("0.05"));
+    QTRY_COMPARE(model->clients().size(), 2);
+    QCOMPARE(chain(), (QStringList{"searchClient.php"}));
+    const RecordedRequest search = m_responder->requestsFor(QStringLiteral("searchClient.php")).first();
+    QCOMPARE(search.fieldNames(), (QStringList{"license", "search"}));
+    QCOMPARE(search.field(QStringLiteral("license")), QStringLiteral("cle-salon"));
+    QCOMPARE(search.field(QStringLiteral("search")), QString());
+    // The client list of a plain new appointment loads without the overlay.
+    QVERIFY(!model->isLoading());
+    QCOMPARE(loadingChanges.count(), 2); // on at the start of the opening, off at its end
+    QCOMPARE(model->text(Field::ClientHeader), QStringLiteral(" INFO CLIENT"));
+    QCOMPARE(model->text(Field::Prenom), QString());
+    QVERIFY(!model->isModified());
+}
+
+void TestCaseHoraireModel::clientGivenWithoutAnimalIsNotLoaded()
+{
+    answerTheLists();
+    auto model = open(arguments(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("12")));
+    QTRY_COMPARE(model->text(Field::ClientHeader), QStringLiteral(" NOUVEAU CLIENT"));
+    QCOMPARE(chain(), (QStringList{"searchClient.php"}));
+    QCOMPARE(model->clientIconColour(), CaseHoraireModel::kNewClientColour);
+    QVERIFY(model->isNewClient());
+    QVERIFY(!model->isLoading());
+}
+
+void TestCaseHoraireModel::unknownClientLeavesTheFormEmpty()
+{
+    answerTheLists();
+    m_responder->answer(QStringLiteral("getClientById.php"), CannedAnswer::json("[]"));
+    auto model = open(arguments(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("99"), QStringLiteral("Rex")));
+    QTRY_COMPARE(model->clients().size(), 2);
+    QCOMPARE(model->idClient(), QString());
+    QCOMPARE(model->text(Field::ClientHeader), QStringLiteral(" INFO CLIENT"));
+    QCOMPARE(model->text(Field::Nom), QString());
+    QVERIFY(!model->isLoading());
+    QCOMPARE(chain(), (QStringList{"getClientById.php", "searchClient.php"}));
+}
+
+void TestCaseHoraireModel::clientGivenWithAnimal()
+{
+    answerTheLists();
+    auto model = open(arguments(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("12"), QStringLiteral("Mia")));
+    QTRY_COMPARE(model->soinsCodes().size(), 2);
+    QTRY_VERIFY(!model->isLoading());
+    QCOMPARE(chain(), (QStringList{"getClientById.php", "searchClient.php",
+                                                  "getAnimalFromClientV1.php", "getSoinsByRaceToiletteur.php"}));
+    const RecordedRequest byId = m_responder->requestsFor(QStringLiteral("getClientById.php")).first();
+    QCOMPARE(byId.fieldNames(), (QStringList{"license", "idClient"}));
+    QCOMPARE(byId.field(QStringLiteral("idClient")), QStringLiteral("12"));
+    const RecordedRequest animalsAsked = m_responder->requestsFor(QStringLiteral("getAnimalFromClientV1.php")).first();
+    QCOMPARE(animalsAsked.fieldNames(), (QStringList{"license", "idClient", "addNew"}));
+    QCOMPARE(animalsAsked.field(QStringLiteral("addNew")), QStringLiteral("1"));
+    const RecordedRequest soinsAsked = m_responder->requestsFor(QStringLiteral("getSoinsByRaceToiletteur.php")).first();
+    QCOMPARE(soinsAsked.fieldNames(), (QStringList{"license", "idRace", "idToiletteur"}));
+    QCOMPARE(soinsAsked.field(QStringLiteral("idRace")), QStringLiteral("4"));
+    QCOMPARE(soinsAsked.field(QStringLiteral("idToiletteur")), QStringLiteral("1"));
+
+    QCOMPARE(model->text(Field::ClientHeader), QStringLiteral(" CLIENT TROUVÉ"));
+    QCOMPARE(model->clientIconColour(), CaseHoraireModel::kFoundClientColour);
+    QCOMPARE(model->formClientId(), QStringLiteral("12"));
+    QCOMPARE(model->text(Field::Prenom), QStringLiteral("Hélène"));
+    QCOMPARE(model->text(Field::TelMaison), QStringLiteral("4505550000"));
+    QCOMPARE(model->text(Field::Note4), QStringLiteral("n4"));
+    QCOMPARE(model->text(Field::NomAnimal), QStringLiteral("Mia"));
+    QCOMPARE(model->text(Field::Race), QStringLiteral("Bichon Frisé"));
+    QCOMPARE(model->text(Field::ToilPref), QStringLiteral("Marc"));
+    QVERIFY(model->isNomAnimalReadOnly());
+    // The opening's own writes are no change of the form.
+    QVERIFY(!model->isModified());
+}
+
+void TestCaseHoraireModel::waitingListEntryWinsOverTheGivenClient()
+{
+    answerTheLists();
+    m_responder->answer(QStringLiteral("getAttenteById.php"),
+                        CannedAnswer::json(json({{{"idAttente", "7"}, {"idClient", "12"}, {"nomAnimal", "Rex"},
+                                                  {"codeDisplay", "PENS"}}})));
+    auto model = open(arguments(QStringLiteral("0"), QStringLiteral("7"), QStringLiteral("13"), QStringLiteral("Mia")));
+    QTRY_COMPARE(model->text(Field::Soins), QStringLiteral("PENS"));
+    QCOMPARE(chain(), (QStringList{"getAttenteById.php", "searchClient.php",
+                                                  "getAnimalFromClientV1.php", "getSoinsByRaceToiletteur.php"}));
+    QCOMPARE(m_responder->requestsFor(QStringLiteral("getAttenteById.php")).first().fieldNames(),
+             (QStringList{"license", "idAttente"}));
+    QCOMPARE(model->text(Field::ClientHeader), QStringLiteral(" CLIENT TROUVÉ"));
+    QCOMPARE(model->text(Field::Nom), QStringLiteral("Tremblay"));
+    QCOMPARE(model->text(Field::NomAnimal), QStringLiteral("Rex"));
+    // The entry's service: an absolute one.
+    QCOMPARE(model->text(Field::Prix), QStringLiteral("30.00"));
+    QCOMPARE(model->text(Field::Minutes), QStringLiteral("120"));
+    QVERIFY(!model->isLoading());
+}
+
+void TestCaseHoraireModel::existingAppointment()
+{
+    auto model = openExisting();
+    // The animals and the extras go out together, in either order.
+    QStringList asked = chain();
+    QCOMPARE(asked.size(), 4);
+    QCOMPARE(asked.first(), QStringLiteral("getCaseHoraireByIdV1.php"));
+    QCOMPARE(QSet<QString>(asked.begin() + 1, asked.begin() + 3),
+             (QSet<QString>{"getAnimalFromClientV1.php", "getSoinsExtra.php"}));
+    QCOMPARE(asked.last(), QStringLiteral("getSoinsByRaceToiletteur.php"));
+    QCOMPARE(m_responder->requestsFor(QStringLiteral("getCaseHoraireByIdV1.php")).first().fieldNames(),
+             (QStringList{"license", "idCaseHoraire"}));
+    QCOMPARE(m_responder->requestsFor(QStringLiteral("getSoinsExtra.php")).first().field(QStringLiteral("idCaseHoraire")),
+             QStringLiteral("501"));
+    QCOMPARE(model->groomerName(), QStringLiteral("Marc"));
+    QCOMPARE(model->text(Field::DateRdv), QStringLiteral("2024-03-05 09:30"));
+    QCOMPARE(model->text(Field::Minutes), QStringLiteral("45"));
+    QCOMPARE(model->text(Field::MinSup), QStringLiteral("15"));
+    QCOMPARE(model->text(Field::PrixSup), QStringLiteral("5.00"));
+    QCOMPARE(model->text(Field::Prix), QStringLiteral("60.00"));
+    QCOMPARE(model->text(Field::AvTaxes), QStringLiteral("68.99"));
+    QCOMPARE(model->text(Field::Soins), QStringLiteral("TOIL"));
+    QCOMPARE(model->text(Field::DescSoins), QStringLiteral("Toilettage"));
+    QCOMPARE(model->text(Field::Note2), QStringLiteral("n2"));
+    QCOMPARE(model->text(Field::NomAnimal), QStringLiteral("Rex"));
+    QCOMPARE(model->text(Field::ClientHeader), QStringLiteral(" INFO CLIENT"));
+    QVERIFY(!model->isNomAnimalReadOnly());
+    // The editor keeps the salon's rates, not the record's.
+    QCOMPARE(model->tauxTPS(), QStringLiteral("0.05"));
+    QVERIFY(!model->isModified());
+}
+
+void TestCaseHoraireModel::unknownAppointmentBecomesNew()
+{
+    answerTheLists();
+    m_responder->answer(QStringLiteral("getCaseHoraireByIdV1.php"), CannedAnswer::json("[]"));
+    auto model = open(arguments(QStringLiteral("501")));
+    QTRY_COMPARE(model->appointmentId(), QStringLiteral("0"));
+    QCOMPARE(model->text(Field::Nom), QString());
+    QVERIFY(!model->isLoading());
+    QCOMPARE(chain(), (QStringList{"getCaseHoraireByIdV1.php"}));
+}
+
+void TestCaseHoraireModel::unreadableTimesGiveAMessage()
+{
+    answerTheLists();
+    QJsonObject record = appointment501();
+    record.insert("hreDebut", "9h30");
+    m_responder->answer(QStringLiteral("getCaseHoraireByIdV1.php"), CannedAnswer::json(json({record})));
+    auto model = std::make_unique<CaseHoraireModel>(arguments(QStringLiteral("501")));
+    QSignalSpy toasts(model.get(), &CaseHoraireModel::toastRequested);
+    model->initState();
+    QTRY_COMPARE(model->text(Field::Nom), QStringLiteral("Tremblay"));
+    QCOMPARE(toasts.count(), 1);
+    QCOMPARE(toasts.first().first().toString(), QString::fromUtf8(CaseHoraireModel::kUnreadableTimes));
+    QCOMPARE(model->text(Field::DateRdv), QString());
+    QTRY_VERIFY(!model->isLoading());
+}
+
+void TestCaseHoraireModel::breedsArrivingLastStillLoadTheServices()
+{
+    answerTheLists();
+    CannedAnswer late = CannedAnswer::json(races());
+    late.delayMs = 300;
+    m_responder->answer(QStringLiteral("getRace.php"), late);
+    auto model = open(arguments(QStringLiteral("501")));
+    QTRY_COMPARE(model->text(Field::Race), QStringLiteral("Caniche"));
+    QVERIFY(model->races().isEmpty());
+    QTRY_COMPARE(model->soinsCodes().size(), 2);
+    QCOMPARE(m_responder->requestsFor(QStringLiteral("getSoinsByRaceToiletteur.php")).size(), 1);
+    // The loaded price stays; the late commit counts as part of the load.
+    QCOMPARE(model->text(Field::Prix), QStringLiteral("60.00"));
+    QVERIFY(!model->isModified());
+}
+
+void TestCaseHoraireModel::groomerChoiceIsNoChange()
+{
+    auto model = openExisting();
+    model->onSelectToiletteuse(QStringLiteral("Julie"));
+    QCOMPARE(model->groomerName(), QStringLiteral("Julie"));
+    QCOMPARE(model->groomerId(), QStringLiteral("1"));
+    QVERIFY(!model->isModified());
+    model->onSelectToiletteur(QStringLiteral("Julie"));
+    QCOMPARE(model->text(Field::ToilPref), QStringLiteral("Julie"));
+    QVERIFY(model->isModified());
+}
+
+void TestCaseHoraireModel::priceAndDurationOfTheChoices()
+{
+    auto model = openExisting();
+    // Rex: Caniche (+10, +0.5 h), prix sup 5.00, min. sup 15; TOIL 45, 1.25 h.
+    model->onSelectSoins(QStringLiteral("TOIL"));
+    QCOMPARE(model->text(Field::Prix), QStringLiteral("60.00"));
+    QCOMPARE(model->text(Field::Minutes), QStringLiteral("120"));
+    QCOMPARE(model->text(Field::AvTaxes), *amountBesidePrice(QStringLiteral("60.00"), QStringLiteral("0.05"),
+                                                             QStringLiteral("0.09975")));
+    QVERIFY(model->isModified());
+    model->onSelectSoins(QStringLiteral("PENS"));
+    QCOMPARE(model->text(Field::Prix), QStringLiteral("30.00"));
+    QCOMPARE(model->text(Field::Minutes), QStringLiteral("120"));
+    // A typed price keeps its amount until the next choice.
+    model->setFocused(Field::Prix, true);
+    model->editText(Field::Prix, QStringLiteral("40"));
+    model->setFocused(Field::Prix, false);
+    QCOMPARE(model->text(Field::Prix), QStringLiteral("40.00"));
+    QCOMPARE(model->text(Field::AvTaxes), QStringLiteral("45.99"));
+}
+
+void TestCaseHoraireModel::newAnimalEntryEmptiesTheAnimal()
+{
+    auto model = openExisting();
+    QSignalSpy focus(model.get(), &CaseHoraireModel::focusRequested);
+    model->onSelectAnimal(QStringLiteral("Nouvel animal"));
+    QCOMPARE(model->text(Field::NomAnimal), QString());
+    QCOMPARE(model->text(Field::Race), QString());
+    QCOMPARE(model->text(Field::PrixSup), QStringLiteral("0.00"));
+    QCOMPARE(model->text(Field::MinSup), QStringLiteral("0"));
+    QVERIFY(!model->isKnownAnimal());
+    QCOMPARE(focus.count(), 1);
+    QCOMPARE(focus.first().first().value<Field>(), Field::NomAnimal);
+    // With no name the breed commit clears the care service.
+    QCOMPARE(model->text(Field::Soins), QString());
+    QCOMPARE(model->text(Field::Prix), QStringLiteral("0.00"));
+}
+
+void TestCaseHoraireModel::raceCommit_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("alert");
+    QTest::addColumn<QString>("idRace");
+    QTest::newRow("part of a name") << "bich" << "Bichon Frisé" << false << "4";
+    QTest::newRow("accents and case aside") << "BICHON FRISE" << "Bichon Frisé" << false << "4";
+    QTest::newRow("no such breed") << "Berger" << "Berger" << true << "";
+}
+
+void TestCaseHoraireModel::raceCommit()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(bool, alert);
+    QFETCH(QString, idRace);
+    auto model = openExisting();
+    m_responder->clear();
+    QSignalSpy alerts(model.get(), &CaseHoraireModel::alertRequested);
+    model->setFocused(Field::Race, true);
+    model->editText(Field::Race, typed);
+    QVERIFY(m_responder->requests.isEmpty());
+    model->setFocused(Field::Race, false);
+    QCOMPARE(model->text(Field::Race), shown);
+    QCOMPARE(alerts.count(), alert ? 1 : 0);
+    if (alert) {
+        QCOMPARE(alerts.first().at(1).toString(), QStringLiteral("Race inexistante"));
+        QCOMPARE(alerts.first().at(2).toString(), QStringLiteral("fermer"));
+        QTest::qWait(50);
+        QVERIFY(m_responder->requests.isEmpty());
+    } else {
+        QTRY_COMPARE(m_responder->requests.size(), 1);
+        QCOMPARE(m_responder->requests.first().field(QStringLiteral("idRace")), idRace);
+        // Bichon Frisé: +5, +0.25 h, with Rex's extras and TOIL.
+        QCOMPARE(model->text(Field::Prix), QStringLiteral("55.00"));
+        QCOMPARE(model->text(Field::Minutes), QStringLiteral("105"));
+    }
+    QVERIFY(model->isModified());
+}
+
+void TestCaseHoraireModel::focusLossFormats()
+{
+    auto model = openExisting();
+    model->setFocused(Field::PrixSup, true);
+    model->editText(Field::PrixSup, QStringLiteral("7,5"));
+    QCOMPARE(model->text(Field::Prix), QStringLiteral("60.00"));
+    model->setFocused(Field::PrixSup, false);
+    QCOMPARE(model->text(Field::PrixSup), QStringLiteral("7.50"));
+    QCOMPARE(model->text(Field::Prix), QStringLiteral("62.50"));
+    model->setFocused(Field::MinSup, true);
+    model->editText(Field::MinSup, QStringLiteral("29.6"));
+    model->setFocused(Field::MinSup, false);
+    QCOMPARE(model->text(Field::MinSup), QStringLiteral("30"));
+    QCOMPARE(model->text(Field::Minutes), QStringLiteral("135"));
+    model->setFocused(Field::Minutes, true);
+    model->editText(Field::Minutes, QStringLiteral("abc"));
+    model->setFocused(Field::Minutes, false);
+    QCOMPARE(model->text(Field::Minutes), QStringLiteral("0"));
+}
+
+void TestCaseHoraireModel::saveFieldsOfAnEditedAppointment()
+{
+    auto model = openExisting();
+    m_responder->answer(kSave, CannedAnswer::text("succes~0~2024-03-05~501~2"));
+    model->editText(Field::DateRdv, QStringLiteral("2024-03-05 09:20"));
+    model->editText(Field::Minutes, QStringLiteral("45"));
+    model->editText(Field::MinSup, QStringLiteral("10"));
+    QSignalSpy closed(model.get(), &CaseHoraireModel::closeRequested);
+    model->saveFiche();
+    QTRY_COMPARE(closed.count(), 1);
+    QCOMPARE(closed.first().first().toString(), QStringLiteral("saved~succes~0~2024-03-05~501~2"));
+    const RecordedRequest save = m_responder->requestsFor(kSave).first();
+    const QStringList names{"license", "idCaseHoraire", "dateJour", "hreDebut", "hreFin", "idAnimal", "idRace",
+                            "nomAnimal", "noteAnimal", "codeDifficulte", "codeDeg", "soinsTempsExtra", "tarifExtra",
+                            "idClient", "prenomClient", "nomClient", "telMaison", "telCell", "noteClient",
+                            "noteClient2", "noteClient3", "noteClient4", "courriel", "adresseDep", "idToiletteur",
+                            "noteRDV", "prixFinal", "prixAvTx", "tauxTPS", "tauxTVQ", "proprioPresent", "idSoins",
+                            "toiletteurPref"};
+    QCOMPARE(save.fieldNames(), names);
+    const QStringList values{"cle-salon", "501", "2024-03-05", "9.3333", "10.0833", "21", "3", "Rex", "mord", "", "",
+                             "0.16666666666666666", "5.00", "12", "Hélène", "Tremblay", "", "5145551234", "n1",
+                             "n2", "", "", "h@x.ca", "1 rue du Lac", "2", "rdv", "60.00",
+                             *amountBesidePrice(QStringLiteral("60.00"), QStringLiteral("0.05"), QStringLiteral("0.09975")), "0.05",
+                             "0.09975", "0", "31", "Julie"};
+    QStringList sent;
+    for (const auto &field : save.fields)
+        sent.append(field.second);
+    QCOMPARE(sent, values);
+}
+
+void TestCaseHoraireModel::saveFieldsOfANewAppointment()
+{
+    answerTheLists();
+    m_responder->answer(kSave, CannedAnswer::text("succes~0~2024-03-05~900~1"));
+    auto model = open(arguments(QStringLiteral("0")));
+    QTRY_COMPARE(model->clients().size(), 2);
+    // A new client and a new animal, typed.
+    model->editText(Field::Prenom, QStringLiteral("Zoé"));
+    model->editText(Field::Nom, QStringLiteral("Roy"));
+    model->editText(Field::TelCell, QStringLiteral("8195550199"));
+    model->editText(Field::NomAnimal, QStringLiteral("Biscuit"));
+    model->editText(Field::PrixSup, QStringLiteral("0.00"));
+    model->editText(Field::MinSup, QStringLiteral("15"));
+    model->setText(Field::Race, QStringLiteral("Caniche"));
+    QTRY_COMPARE(model->soinsCodes().size(), 2);
+    model->onSelectSoins(QStringLiteral("TOIL"));
+    model->editText(Field::DateRdv, QStringLiteral("2024-03-05 23:30"));
+    model->editText(Field::Minutes, QStringLiteral("60"));
+    model->saveFiche();
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
+    const RecordedRequest save = m_responder->requestsFor(kSave).first();
+    QCOMPARE(save.field(QStringLiteral("idCaseHoraire")), QStringLiteral("0"));
+    QCOMPARE(save.field(QStringLiteral("hreDebut")), QStringLiteral("23.5000"));
+    QCOMPARE(save.field(QStringLiteral("hreFin")), QStringLiteral("24.5000"));
+    QCOMPARE(save.field(QStringLiteral("idClient")), QStringLiteral("0"));
+    QCOMPARE(save.field(QStringLiteral("idAnimal")), QStringLiteral("0"));
+    QCOMPARE(save.field(QStringLiteral("nomAnimal")), QStringLiteral("Biscuit"));
+    QCOMPARE(save.field(QStringLiteral("idRace")), QStringLiteral("3"));
+    QCOMPARE(save.field(QStringLiteral("soinsTempsExtra")), QStringLiteral("0.25"));
+    QCOMPARE(save.field(QStringLiteral("prixFinal")), QStringLiteral("55.00"));
+    QCOMPARE(save.field(QStringLiteral("idToiletteur")), QStringLiteral("1"));
+    QCOMPARE(save.field(QStringLiteral("prenomClient")), QStringLiteral("Zoé"));
+    QCOMPARE(save.fields.size(), 33);
+}
+
+void TestCaseHoraireModel::saveAnswers_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("saved, no entry") << QByteArray("succes~0~2024-03-05~501~1") << "saved~succes~0~2024-03-05~501~1" << "";
+    QTest::newRow("saved, no field 1") << QByteArray("succes") << "saved~succes" << "";
+    QTest::newRow("duplicate") << QByteArray("doublon") << "" << "doublon de téléphone";
+    QTest::newRow("other answer") << QByteArray("erreur SQL") << "" << "Erreur de sauvegardeerreur SQL";
+}
+
+void TestCaseHoraireModel::saveAnswers()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, result);
+    QFETCH(QString, toast);
+    auto model = openExisting();
+    m_responder->answer(kSave, CannedAnswer::text(answer));
+    QSignalSpy closed(model.get(), &CaseHoraireModel::closeRequested);
+    QSignalSpy toasts(model.get(), &CaseHoraireModel::toastRequested);
+    model->saveFiche();
+    QTRY_VERIFY(!model->isSaving() || !closed.isEmpty());
+    QTRY_VERIFY(!model->isLoading());
+    if (result.isEmpty()) {
+        QCOMPARE(closed.count(), 0);
+        QCOMPARE(toasts.count(), 1);
+        QCOMPARE(toasts.first().first().toString(), toast);
+        // The form stays as it was and can be saved again.
+        QCOMPARE(model->text(Field::Nom), QStringLiteral("Tremblay"));
+        model->saveFiche();
+        QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 2);
+    } else {
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(closed.first().first().toString(), result);
+        QCOMPARE(toasts.count(), 0);
+    }
+}
+
+void TestCaseHoraireModel::waitingListQuestion_data()
+{
+    QTest::addColumn<bool>("remove");
+    QTest::addColumn<QByteArray>("deletion");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("Non") << false << QByteArray() << "";
+    QTest::newRow("Oui") << true << QByteArray("succes") << "Supprimé";
+    QTest::newRow("Oui, deletion refused") << true << QByteArray("erreur: entrée introuvable") << "erreur: entrée introuvable";
+}
+
+void TestCaseHoraireModel::waitingListQuestion()
+{
+    QFETCH(bool, remove);
+    QFETCH(QByteArray, deletion);
+    QFETCH(QString, toast);
+    auto model = openExisting();
+    const QByteArray answer("succes~ 57 ~2024-03-05~501~1");
+    m_responder->answer(kSave, CannedAnswer::text(answer));
+    m_responder->answer(QStringLiteral("deleteAttente.php"), CannedAnswer::text(deletion));
+    QSignalSpy asked(model.get(), &CaseHoraireModel::waitingListQuestionAsked);
+    QSignalSpy closed(model.get(), &CaseHoraireModel::closeRequested);
+    QSignalSpy toasts(model.get(), &CaseHoraireModel::toastRequested);
+    model->saveFiche();
+    QTRY_COMPARE(asked.count(), 1);
+    QCOMPARE(asked.first().first().toString(),
+             QStringLiteral("Ce client figure sur la liste d'attente.\n\nVoulez-vous le retirer de la liste?"));
+    // The appointment is saved: no second save while the question is open.
+    model->saveFiche();
+    model->answerWaitingListQuestion(remove);
+    QTRY_COMPARE(closed.count(), 1);
+    QCOMPARE(closed.first().first().toString(), QStringLiteral("saved~") + QString::fromLatin1(answer));
+    QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
+    const QList<RecordedRequest> deletions = m_responder->requestsFor(QStringLiteral("deleteAttente.php"));
+    QCOMPARE(deletions.size(), remove ? 1 : 0);
+    if (remove) {
+        QCOMPARE(deletions.first().fieldNames(), (QStringList{"license", "idAttente"}));
+        QCOMPARE(deletions.first().field(QStringLiteral("idAttente")), QStringLiteral("57"));
+        QCOMPARE(toasts.count(), 1);
+        QCOMPARE(toasts.first().first().toString(), toast);
+    }
+}
+
+void TestCaseHoraireModel::doublePressSendsOneSave()
+{
+    auto model = openExisting();
+    CannedAnswer slow = CannedAnswer::text("doublon");
+    slow.delayMs = 200;
+    m_responder->answer(kSave, slow);
+    model->saveFiche();
+    model->saveFiche();
+    QVERIFY(model->isSaving());
+    QTRY_VERIFY(!model->isSaving());
+    QTest::qWait(50);
+    QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
+    // Once the answer is in, the next press sends again.
+    model->saveFiche();
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 2);
+}
+
+void TestCaseHoraireModel::refusals_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<int>("field");
+    QTest::newRow("groomer not listed") << "groomer" << QString::fromUtf8(CaseHoraireModel::kUnknownGroomer) << -1;
+    QTest::newRow("rates absent") << "rates" << QString::fromUtf8(CaseHoraireModel::kUnreadableRates) << -1;
+    QTest::newRow("no phone") << "phones" << "save error" << int(Field::TelMaison);
+    QTest::newRow("phone too short") << "short phone" << "save error" << int(Field::TelCell);
+    QTest::newRow("empty first name") << "first name" << "save error" << int(Field::Prenom);
+    QTest::newRow("breed not in the list") << "breed" << "save error" << int(Field::Race);
+    QTest::newRow("unreadable date") << "date" << "save error" << int(Field::DateRdv);
+    QTest::newRow("service not loaded") << "service" << "save error" << int(Field::Soins);
+    QTest::newRow("letters in min. sup") << "min sup" << "save error" << int(Field::MinSup);
+}
+
+void TestCaseHoraireModel::refusals()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, toast);
+    QFETCH(int, field);
+    auto model = openExisting(change == QLatin1String("rates") ? parameters(nullptr, "0.09975") : parameters());
+    m_responder->answer(kSave, CannedAnswer::text("succes~0"));
+    if (change == QLatin1String("groomer"))
+        model->onSelectToiletteuse(QStringLiteral("Robert"));
+    if (change == QLatin1String("phones")) {
+        model->editText(Field::TelCell, QString());
+        model->editText(Field::TelMaison, QString());
+    }
+    if (change == QLatin1String("short phone"))
+        model->editText(Field::TelCell, QStringLiteral("514555"));
+    if (change == QLatin1String("first name"))
+        model->editText(Field::Prenom, QString());
+    if (change == QLatin1String("breed")) {
+        model->setFocused(Field::Race, true);
+        model->editText(Field::Race, QStringLiteral("Berger"));
+    }
+    if (change == QLatin1String("date"))
+        model->editText(Field::DateRdv, QStringLiteral("2024-02-30 09:00"));
+    if (change == QLatin1String("service"))
+        model->setText(Field::Soins, QStringLiteral("COUPE"));
+    if (change == QLatin1String("min sup"))
+        model->setText(Field::MinSup, QStringLiteral("abc"));
+    QSignalSpy toasts(model.get(), &CaseHoraireModel::toastRequested);
+    QSignalSpy shown(model.get(), &CaseHoraireModel::validationShown);
+    model->saveFiche();
+    QCOMPARE(toasts.count(), 1);
+    QCOMPARE(toasts.first().first().toString(), toast);
+    QCOMPARE(shown.count(), 1);
+    const auto messages = shown.first().first().value<CaseHoraireModel::Messages>();
+    if (field >= 0)
+        QVERIFY2(messages.contains(Field(field)), qPrintable(change));
+    QVERIFY(!model->isSaving());
+    QTest::qWait(50);
+    QCOMPARE(m_responder->requestsFor(kSave).size(), 0);
+}
+
+void TestCaseHoraireModel::serviceNotLoadedKeepsTheRecordsOwn()
+{
+    answerTheLists();
+    m_responder->answer(QStringLiteral("getSoinsByRaceToiletteur.php"), CannedAnswer::json("[]"));
+    m_responder->answer(kSave, CannedAnswer::text("succes~0"));
+    auto model = open(arguments(QStringLiteral("501")));
+    QTRY_COMPARE(m_responder->requestsFor(QStringLiteral("getSoinsByRaceToiletteur.php")).size(), 1);
+    QTRY_VERIFY(!model->isLoading());
+    model->saveFiche();
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
+    QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("idSoins")), QStringLiteral("31"));
+}
+
+void TestCaseHoraireModel::startIsReadAsTyped_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("minutes");
+    QTest::addColumn<QString>("dateJour");
+    QTest::addColumn<QString>("hreDebut");
+    QTest::addColumn<QString>("hreFin");
+    QTest::newRow("09:20 for 45 minutes") << "2024-03-05 09:20" << "45" << "2024-03-05" << "9.3333" << "10.0833";
+    QTest::newRow("past midnight") << "2024-03-05 23:30" << "60" << "2024-03-05" << "23.5000" << "24.5000";
+    // The hour the clocks skip in spring, and the day they go back: the typed
+    // date and time stand as they are.
+    QTest::newRow("inside the spring gap") << "2024-03-10 02:30" << "30" << "2024-03-10" << "2.5000" << "3.0000";
+    QTest::newRow("autumn change") << "2024-11-03 01:30" << "90" << "2024-11-03" << "1.5000" << "3.0000";
+}
+
+void TestCaseHoraireModel::startIsReadAsTyped()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, minutes);
+    QFETCH(QString, dateJour);
+    QFETCH(QString, hreDebut);
+    QFETCH(QString, hreFin);
+    auto model = openExisting();
+    m_responder->answer(kSave, CannedAnswer::text("succes~0"));
+    model->editText(Field::DateRdv, start);
+    model->editText(Field::Minutes, minutes);
+    model->saveFiche();
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
+    const RecordedRequest save = m_responder->requestsFor(kSave).first();
+    QCOMPARE(save.field(QStringLiteral("dateJour")), dateJour);
+    QCOMPARE(save.field(QStringLiteral("hreDebut")), hreDebut);
+    QCOMPARE(save.field(QStringLiteral("hreFin")), hreFin);
+}
+
+void TestCaseHoraireModel::focusedFieldIsFormattedBeforeTheSave()
+{
+    auto model = openExisting();
+    m_responder->answer(kSave, CannedAnswer::text("succes~0"));
+    // The user is still in "Prix" when the save runs.
+    model->setFocused(Field::Prix, true);
+    model->editText(Field::Prix, QStringLiteral("45,5"));
+    model->saveFiche();
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
+    const RecordedRequest save = m_responder->requestsFor(kSave).first();
+    QCOMPARE(save.field(QStringLiteral("prixFinal")), QStringLiteral("45.50"));
+    QCOMPARE(save.field(QStringLiteral("prixAvTx")),
+             *amountBesidePrice(QStringLiteral("45.50"), QStringLiteral("0.05"), QStringLiteral("0.09975")));
+    QCOMPARE(model->focusedField(), std::optional(Field::Prix));
+}
+
+void TestCaseHoraireModel::unlistedGroomerShowsNoName()
+{
+    answerTheLists();
+    CaseHoraireArguments a = arguments(QStringLiteral("0"));
+    a.idToiletteur = QStringLiteral("1001");
+    auto model = open(a);
+    QCOMPARE(model->groomerName(), QString());
+    QTRY_COMPARE(model->clients().size(), 2);
+    model->onSelectToiletteuse(QStringLiteral("Marc"));
+    QCOMPARE(model->groomerId(), QStringLiteral("2"));
+}
+
+void TestCaseHoraireModel::timedOutSaveIsReportedAsUnknown()
+{
+    auto model = openExisting();
+    m_responder->useAsService(1);
+    CannedAnswer never;
+    never.never = true;
+    m_responder->answer(kSave, never);
+    QSignalSpy toasts(model.get(), &CaseHoraireModel::toastRequested);
+    model->saveFiche();
+    QTRY_COMPARE_WITH_TIMEOUT(toasts.count(), 1, 10000);
+    QCOMPARE(toasts.first().first().toString(), QString::fromUtf8(kSaveOutcomeUnknownText));
+    QVERIFY(!model->isLoading());
+    QVERIFY(!model->isSaving());
+    m_responder->useAsService();
+}
+
+void TestCaseHoraireModel::historyLoadsOncePerRealClient()
+{
+    answerTheLists();
+    const QByteArray history = json({appointment501()});
+    m_responder->answer(QStringLiteral("getCaseHoraireByClientV1.php"), CannedAnswer::json(history));
+    auto model = open(arguments(QStringLiteral("0")));
+    QSignalSpy changed(model.get(), &CaseHoraireModel::historyChanged);
+    model->fetchDataCaseHoraireInfo(QStringLiteral("0"));
+    QTRY_COMPARE(changed.count(), 1);
+    model->fetchDataCaseHoraireInfo(QStringLiteral("0"));
+    QTRY_COMPARE(changed.count(), 2);
+    QCOMPARE(m_responder->requestsFor(QStringLiteral("getCaseHoraireByClientV1.php")).size(), 2);
+    model->fetchDataCaseHoraireInfo(QStringLiteral("12"));
+    QTRY_COMPARE(changed.count(), 3);
+    model->fetchDataCaseHoraireInfo(QStringLiteral("13"));
+    QTRY_COMPARE(changed.count(), 4);
+    const QList<RecordedRequest> asked = m_responder->requestsFor(QStringLiteral("getCaseHoraireByClientV1.php"));
+    QCOMPARE(asked.size(), 3);
+    QCOMPARE(asked.last().fieldNames(), (QStringList{"license", "idClient"}));
+    QCOMPARE(asked.last().field(QStringLiteral("idClient")), QStringLiteral("12"));
+    QVERIFY(model->history());
+    QCOMPARE(model->history()->size(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestCaseHoraireModel)
+#include "tst_caseHoraireModel.moc"

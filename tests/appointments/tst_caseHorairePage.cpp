@@ -1,0 +1,267 @@
+// The appointment editor's page as the user meets it, against the scripted
+// responder: leaving an unchanged appointment, the question after an edit, the
+// two save buttons pressed at once, a save from another tab, the waiting-list
+// question closed without an answer, and the breed field's commit on leaving it.
+#include "appointmentData.h"
+#include "scriptedResponder.h"
+#include "screenFixture.h"
+#include "screenshot.h"
+
+#include "appointments/caseHorairePage.h"
+#include "foundation/loadingOverlay.h"
+#include "foundation/unsavedChangesGuard.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+using namespace AppointmentData;
+using namespace ScreenFixture;
+using Field = CaseHoraireModel::Field;
+
+namespace {
+
+const QString kSave = QStringLiteral("updateFicheRDV_V4b.php");
+
+struct Opened
+{
+    CaseHorairePage *page = nullptr;
+    bool closed = false;
+    PageResult result;
+};
+
+} // namespace
+
+class TestCaseHorairePage : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void loadedAppointmentShowsItsFields();
+    void unchangedAppointmentLeavesWithCancel_data();
+    void unchangedAppointmentLeavesWithCancel();
+    void editAsksBeforeLeaving();
+    void bothSaveButtonsAtOnceSendOneSave();
+    void saveFromTheNotesTabShowsTheMessagesOnInfos();
+    void waitingListQuestionDismissedCountsAsNo();
+    void leavingTheBreedFieldCommitsTheBreed();
+
+private:
+    Opened *openExisting();
+    QAbstractButton *button(const char *name) const;
+
+    ScriptedResponder *m_responder = nullptr;
+    std::unique_ptr<Navigator> m_nav;
+    std::unique_ptr<Opened> m_opened;
+};
+
+void TestCaseHorairePage::init()
+{
+    m_responder = new ScriptedResponder(this);
+    QVERIFY(m_responder->start());
+    m_responder->useAsService();
+    m_responder->answer(QStringLiteral("getRace.php"), CannedAnswer::json(races()));
+    m_responder->answer(QStringLiteral("searchClient.php"), CannedAnswer::json(clients()));
+    m_responder->answer(QStringLiteral("getAnimalFromClientV1.php"), CannedAnswer::json(animals()));
+    m_responder->answer(QStringLiteral("getSoinsByRaceToiletteur.php"), CannedAnswer::json(soins()));
+    m_responder->answer(QStringLiteral("getSoinsExtra.php"), CannedAnswer::json("[]"));
+    m_responder->answer(QStringLiteral("getCaseHoraireByIdV1.php"), CannedAnswer::json(json({appointment501()})));
+    m_nav.reset(showNavigator());
+}
+
+void TestCaseHorairePage::cleanup()
+{
+    m_nav.reset();
+    m_opened.reset();
+    delete m_responder;
+    m_responder = nullptr;
+}
+
+Opened *TestCaseHorairePage::openExisting()
+{
+    m_opened = std::make_unique<Opened>();
+    Opened *opened = m_opened.get();
+    const CaseHoraireArguments a = arguments(QStringLiteral("501"));
+    opened->page = new CaseHorairePage(a.idCaseHoraire, a.clients, a.groomerNames, a.groomerIds, a.idToiletteur,
+                                       a.sessionGroomerId, a.licenseKey, a.start, a.parameters, a.idAttente,
+                                       a.idClient, a.nomAnimal);
+    m_nav->push(opened->page, [opened](const PageResult &result) {
+        opened->closed = true;
+        opened->result = result;
+    });
+    // Every test checks what it needs of the loaded form; this only waits for it.
+    (void)QTest::qWaitFor([opened] {
+        return opened->page->model()->soinsCodes().size() == 2 && !opened->page->overlay()->isActive();
+    });
+    return opened;
+}
+
+QAbstractButton *TestCaseHorairePage::button(const char *name) const
+{
+    return m_opened->page->findChild<QAbstractButton *>(QString::fromLatin1(name));
+}
+
+void TestCaseHorairePage::loadedAppointmentShowsItsFields()
+{
+    Opened *opened = openExisting();
+    CaseHorairePage *page = opened->page;
+    QCOMPARE(page->groomerLabel()->text(), QStringLiteral("Marc"));
+    QCOMPARE(page->clientHeader()->text(), QStringLiteral(" INFO CLIENT"));
+    QCOMPARE(page->fieldEdit(Field::Nom)->text(), QStringLiteral("Tremblay"));
+    QCOMPARE(page->fieldEdit(Field::Prenom)->text(), QStringLiteral("Hélène"));
+    QCOMPARE(page->fieldEdit(Field::NomAnimal)->text(), QStringLiteral("Rex"));
+    QCOMPARE(page->fieldEdit(Field::Race)->text(), QStringLiteral("Caniche"));
+    QCOMPARE(page->fieldEdit(Field::Soins)->text(), QStringLiteral("TOIL"));
+    QCOMPARE(page->fieldEdit(Field::Prix)->text(), QStringLiteral("60.00"));
+    QCOMPARE(page->fieldEdit(Field::DateRdv)->text(), QStringLiteral("2024-03-05 09:30"));
+    QCOMPARE(page->fieldEdit(Field::Minutes)->text(), QStringLiteral("45"));
+    QCOMPARE(page->fieldEdit(Field::Note2)->text(), QStringLiteral("n2"));
+    QVERIFY(page->fieldEdit(Field::Soins)->isReadOnly());
+    QVERIFY(page->fieldEdit(Field::AvTaxes)->isReadOnly());
+    QVERIFY(!page->fieldEdit(Field::NomAnimal)->isReadOnly());
+    QCOMPARE(button("saveButton")->text(), QStringLiteral("enreg."));
+    QCOMPARE(button("saveIconButton")->toolTip(), QStringLiteral("ENREGISTRER"));
+    QCOMPARE(button("groomerMenuButton")->toolTip(), QStringLiteral("Liste des employés"));
+    QCOMPARE(button("animalMenuButton")->toolTip(), QStringLiteral("pour"));
+    QCOMPARE(button("soinsMenuButton")->toolTip(), QStringLiteral("Liste des soins"));
+    QCOMPARE(page->tabs()->count(), 3);
+    QCOMPARE(page->tabs()->tabText(0), QStringLiteral("Infos"));
+    QCOMPARE(page->tabs()->tabText(1), QStringLiteral("Notes"));
+    QCOMPARE(page->tabs()->tabText(2), QStringLiteral("RDV"));
+    QCOMPARE(page->tabs()->currentIndex(), 0);
+    saveScreenshot(m_nav.get(), QStringLiteral(VOSTREL_SCREENSHOT_DIR), QStringLiteral("caseHorairePage-existing.png"));
+}
+
+void TestCaseHorairePage::unchangedAppointmentLeavesWithCancel_data()
+{
+    QTest::addColumn<bool>("byEscape");
+    QTest::addColumn<bool>("otherGroomer");
+    QTest::newRow("back arrow") << false << false;
+    QTest::newRow("Escape") << true << false;
+    QTest::newRow("after choosing another groomer") << false << true;
+}
+
+void TestCaseHorairePage::unchangedAppointmentLeavesWithCancel()
+{
+    QFETCH(bool, byEscape);
+    QFETCH(bool, otherGroomer);
+    Opened *opened = openExisting();
+    // The loads wrote every field; the form still counts as unchanged.
+    QVERIFY(!opened->page->guard()->isModified());
+    if (otherGroomer)
+        opened->page->model()->onSelectToiletteuse(QStringLiteral("Julie"));
+    if (byEscape) {
+        m_nav->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_nav.get()));
+        QWidget *target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : opened->page, Qt::Key_Escape);
+    } else {
+        button("backButton")->click();
+    }
+    QTRY_VERIFY(opened->closed);
+    QCOMPARE(opened->result, PageResult(QStringLiteral("cancel")));
+    QCOMPARE(openDialog(m_nav.get()), nullptr);
+}
+
+void TestCaseHorairePage::editAsksBeforeLeaving()
+{
+    Opened *opened = openExisting();
+    QLineEdit *note = opened->page->fieldEdit(Field::NoteRdv);
+    note->setFocus();
+    QTest::keyClicks(note, QStringLiteral(" tondre"));
+    QCOMPARE(opened->page->model()->text(Field::NoteRdv), QStringLiteral("rdv tondre"));
+    button("backButton")->click();
+    OverlayDialog *dialog = openDialog(m_nav.get());
+    QVERIFY(dialog);
+    QCOMPARE(labelText(dialog, QStringLiteral("dialogTitle")), QStringLiteral("Voulez-vous enregistrer avant de quitter?"));
+    QVERIFY(!opened->closed);
+    QVERIFY(clickButton(dialog, QStringLiteral("Ne pas enregistrer")));
+    QTRY_VERIFY(opened->closed);
+    QCOMPARE(opened->result, PageResult(QStringLiteral("cancel")));
+    QVERIFY(m_responder->requestsFor(kSave).isEmpty());
+}
+
+void TestCaseHorairePage::bothSaveButtonsAtOnceSendOneSave()
+{
+    Opened *opened = openExisting();
+    CannedAnswer slow = CannedAnswer::text("succes~0~2024-03-05~501~2");
+    slow.delayMs = 200;
+    m_responder->answer(kSave, slow);
+    button("saveButton")->click();
+    button("saveIconButton")->click();
+    button("saveButton")->click();
+    QVERIFY(opened->page->overlay()->isActive());
+    QTRY_VERIFY(opened->closed);
+    QCOMPARE(opened->result, PageResult(QStringLiteral("saved~succes~0~2024-03-05~501~2")));
+    QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
+}
+
+void TestCaseHorairePage::saveFromTheNotesTabShowsTheMessagesOnInfos()
+{
+    Opened *opened = openExisting();
+    CaseHorairePage *page = opened->page;
+    QLineEdit *prenom = page->fieldEdit(Field::Prenom);
+    prenom->setFocus();
+    prenom->selectAll();
+    QTest::keyClick(prenom, Qt::Key_Delete);
+    page->tabs()->setCurrentIndex(1);
+    ToastRecorder toasts;
+    button("saveIconButton")->click();
+    QCOMPARE(page->tabs()->currentIndex(), 0);
+    QLabel *message = page->fieldMessage(Field::Prenom);
+    QTRY_VERIFY(message->isVisible());
+    QCOMPARE(message->text(), QStringLiteral("champ obligatoire"));
+    QVERIFY(!page->fieldMessage(Field::Nom)->isVisible());
+    QTRY_COMPARE(toasts.texts, QStringList{QStringLiteral("save error")});
+    QVERIFY(m_responder->requestsFor(kSave).isEmpty());
+    QVERIFY(!opened->closed);
+    saveScreenshot(m_nav.get(), QStringLiteral(VOSTREL_SCREENSHOT_DIR), QStringLiteral("caseHorairePage-refused.png"));
+}
+
+void TestCaseHorairePage::waitingListQuestionDismissedCountsAsNo()
+{
+    Opened *opened = openExisting();
+    m_responder->answer(kSave, CannedAnswer::text("succes~57~2024-03-05~501~2"));
+    button("saveButton")->click();
+    QTRY_VERIFY(openDialog(m_nav.get()));
+    OverlayDialog *dialog = openDialog(m_nav.get());
+    QCOMPARE(labelText(dialog, QStringLiteral("dialogTitle")),
+             QStringLiteral("Ce client figure sur la liste d'attente.\n\nVoulez-vous le retirer de la liste?"));
+    QCOMPARE(buttonTexts(dialog), (QStringList{QStringLiteral("Non"), QStringLiteral("Oui")}));
+    saveScreenshot(m_nav.get(), QStringLiteral(VOSTREL_SCREENSHOT_DIR), QStringLiteral("caseHorairePage-attente.png"));
+    dialog->dismiss();
+    QTRY_VERIFY(opened->closed);
+    QCOMPARE(opened->result, PageResult(QStringLiteral("saved~succes~57~2024-03-05~501~2")));
+    QVERIFY(m_responder->requestsFor(QStringLiteral("deleteAttente.php")).isEmpty());
+}
+
+void TestCaseHorairePage::leavingTheBreedFieldCommitsTheBreed()
+{
+    Opened *opened = openExisting();
+    CaseHorairePage *page = opened->page;
+    m_nav->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_nav.get()));
+    QLineEdit *race = page->fieldEdit(Field::Race);
+    race->setFocus();
+    QTRY_VERIFY(race->hasFocus());
+    race->selectAll();
+    QTest::keyClicks(race, QStringLiteral("bich"));
+    m_responder->clear();
+    // Typing commits nothing; leaving the field commits the breed.
+    QCOMPARE(page->model()->text(Field::Race), QStringLiteral("bich"));
+    page->fieldEdit(Field::NoteAnimal)->setFocus();
+    QTRY_COMPARE(race->text(), QStringLiteral("Bichon Frisé"));
+    QTRY_COMPARE(m_responder->requestsFor(QStringLiteral("getSoinsByRaceToiletteur.php")).size(), 1);
+    QCOMPARE(page->fieldEdit(Field::Prix)->text(), QStringLiteral("55.00"));
+    QVERIFY(page->guard()->isModified());
+}
+
+QTEST_MAIN(TestCaseHorairePage)
+#include "tst_caseHorairePage.moc"

@@ -1,0 +1,317 @@
+// The unavailability-slot editor's model: the defaults of a new slot, the
+// filling of a stored one, the start and end that each kind sends, and the
+// checks of a save.
+#include "schedules/caseNaModel.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(CaseHoraire)
+
+namespace {
+
+const QString kKey = QStringLiteral("cle-123");
+
+// The demo's kinds, in the service's order.
+QList<TypeCaseInfo> demoTypes()
+{
+    const std::pair<const char *, const char *> kinds[] = {
+        {"-1", "Avant l'ouverture"}, {"-2", "Après la fermeture"}, {"-3", "Dîner"},
+        {"-7", "Pause"},             {"-99", "Note du jour"},
+    };
+    QList<TypeCaseInfo> types;
+    for (const auto &[id, name] : kinds)
+        types.append(TypeCaseInfo{QString::fromUtf8(id), QString::fromUtf8(name)});
+    return types;
+}
+
+QString nameOf(const QString &id)
+{
+    for (const TypeCaseInfo &type : demoTypes()) {
+        if (*type.idTypeCase == id)
+            return *type.typeCase;
+    }
+    return {};
+}
+
+QString field(const FormFields &fields, const char *name)
+{
+    return formValue(fields, QLatin1String(name)).value_or(QStringLiteral("<absent>"));
+}
+
+CaseHoraire storedSlot(const char *kind, const char *day, const char *start, const char *end)
+{
+    CaseHoraire slot;
+    slot.typeCase = QString::fromLatin1(kind);
+    slot.descFr = nameOf(QString::fromLatin1(kind));
+    slot.dateJour = QString::fromLatin1(day);
+    slot.hreDebut = QString::fromLatin1(start);
+    slot.hreFin = QString::fromLatin1(end);
+    slot.noteRDV = QStringLiteral("Rendez-vous chez le vétérinaire");
+    return slot;
+}
+
+} // namespace
+
+class TestCaseNaModel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void newSlotDefaults();
+    void newSlotWithFewTypes_data();
+    void newSlotWithFewTypes();
+    void storedSlotFills_data();
+    void storedSlotFills();
+    void unknownSlotBecomesNew();
+    void savedTimesByKind_data();
+    void savedTimesByKind();
+    void checks_data();
+    void checks();
+    void savedResultCarriesTheAnswer();
+};
+
+void TestCaseNaModel::newSlotDefaults()
+{
+    CaseNaModel model(QStringLiteral("0"), QStringLiteral("7"), kKey, QDateTime(QDate(2024, 3, 5), QTime(14, 0)));
+    QCOMPARE(model.title(), QStringLiteral("Nouvel non-dispo      "));
+    QVERIFY(model.isLoading());
+    QCOMPARE(model.typeListForm(), (FormFields{{QStringLiteral("license"), kKey}}));
+    QVERIFY(!model.applyTypes(demoTypes())); // no stored slot to load
+    QCOMPARE(model.typeText(), QString::fromUtf8("Dîner"));
+    QCOMPARE(model.startText(), QStringLiteral("2024-03-05 14:00"));
+    QCOMPARE(model.endText(), QStringLiteral("14:30"));
+    QCOMPARE(model.minutesText(), QStringLiteral("30"));
+    QCOMPARE(model.noteText(), QString());
+    QVERIFY(!model.isLoading());
+    QVERIFY(model.isModified()); // leaving at once asks
+    QVERIFY(model.isEndEditable());
+    const std::optional<FormFields> form = model.saveForm();
+    QVERIFY(form);
+    QCOMPARE(*form, (FormFields{{QStringLiteral("license"), kKey},
+                                {QStringLiteral("idCaseHoraire"), QStringLiteral("0")},
+                                {QStringLiteral("dateJour"), QStringLiteral("2024-03-05")},
+                                {QStringLiteral("hreDebut"), QStringLiteral("14.0")},
+                                {QStringLiteral("hreFin"), QStringLiteral("14.5")},
+                                {QStringLiteral("typeCaseHoraire"), QStringLiteral("-3")},
+                                {QStringLiteral("idToiletteur"), QStringLiteral("7")},
+                                {QStringLiteral("noteRDV"), QString()}}));
+}
+
+void TestCaseNaModel::newSlotWithFewTypes_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("loadFails");
+    QTest::newRow("two kinds") << 2 << false;
+    QTest::newRow("no kind") << 0 << false;
+    QTest::newRow("the load failed") << 0 << true;
+}
+
+void TestCaseNaModel::newSlotWithFewTypes()
+{
+    QFETCH(int, count);
+    QFETCH(bool, loadFails);
+    CaseNaModel model(QStringLiteral("0"), QStringLiteral("7"), kKey, QDateTime(QDate(2024, 3, 5), QTime(23, 45)));
+    std::optional<QList<TypeCaseInfo>> types;
+    if (!loadFails)
+        types = demoTypes().mid(0, count);
+    model.applyTypes(types);
+    // The slot opens with its times; the user picks the kind, and a save
+    // before that is refused under the kind, not sent as kind "0".
+    QCOMPARE(model.typeText(), QString());
+    QCOMPARE(model.startText(), QStringLiteral("2024-03-05 23:45"));
+    QCOMPARE(model.endText(), QStringLiteral("00:15"));
+    QVERIFY(!model.isLoading());
+    QCOMPARE(model.validate().type, QStringLiteral("champ obligatoire"));
+    QVERIFY(!model.saveForm());
+}
+
+void TestCaseNaModel::storedSlotFills_data()
+{
+    QTest::addColumn<CaseHoraire>("slot");
+    QTest::addColumn<QString>("startText");
+    QTest::addColumn<QString>("endText");
+    QTest::addColumn<QString>("minutes");
+    QTest::addColumn<bool>("endEditable");
+    QTest::addColumn<QString>("hreDebut");
+    QTest::addColumn<QString>("hreFin");
+    // Before opening: "Heure début" holds the opening time that ends the slot.
+    QTest::newRow("-1 from 0 to 8.5") << storedSlot("-1", "2024-03-05", "0", "8.5") << "2024-03-05 08:30"
+                                      << "08:30" << "510" << false << "0.0" << "8.5";
+    QTest::newRow("-2 from 18 to 24") << storedSlot("-2", "2024-03-05", "18", "24") << "2024-03-05 18:00"
+                                      << "23:59" << "360" << false << "18.0" << "23.983333333333334";
+    QTest::newRow("-7 from 10.25 to 10.75") << storedSlot("-7", "2024-03-05", "10.25", "10.75")
+                                            << "2024-03-05 10:15" << "10:45" << "30" << true << "10.25"
+                                            << "10.75";
+    QTest::newRow("-99 of the day") << storedSlot("-99", "2024-03-05", "0", "23.983333333333334")
+                                    << "2024-03-05 00:00" << "23:59" << "1439" << false << "0.0"
+                                    << "23.983333333333334";
+    // The day the clock springs forward keeps its clock times.
+    QTest::newRow("-3 on the spring change") << storedSlot("-3", "2024-03-10", "12", "13") << "2024-03-10 12:00"
+                                             << "13:00" << "60" << true << "12.0" << "13.0";
+    QTest::newRow("empty day reads as 2000-01-01") << storedSlot("-3", "", "12", "13") << "2000-01-01 12:00"
+                                                   << "13:00" << "60" << true << "12.0" << "13.0";
+}
+
+void TestCaseNaModel::storedSlotFills()
+{
+    QFETCH(CaseHoraire, slot);
+    QFETCH(QString, startText);
+    QFETCH(QString, endText);
+    QFETCH(QString, minutes);
+    QFETCH(bool, endEditable);
+    QFETCH(QString, hreDebut);
+    QFETCH(QString, hreFin);
+    CaseNaModel model(QStringLiteral("55"), QStringLiteral("7"), kKey, QDateTime());
+    QCOMPARE(model.title(), QStringLiteral("Modif. non-dispo        "));
+    QVERIFY(model.applyTypes(demoTypes()));
+    QVERIFY(model.isLoading());
+    QCOMPARE(model.slotForm(), (FormFields{{QStringLiteral("license"), kKey},
+                                           {QStringLiteral("idCaseHoraire"), QStringLiteral("55")}}));
+    model.applySlot(std::optional(std::optional(slot)));
+    QCOMPARE(model.typeText(), *slot.descFr);
+    QCOMPARE(model.startText(), startText);
+    QCOMPARE(model.endText(), endText);
+    QCOMPARE(model.minutesText(), minutes);
+    QCOMPARE(model.noteText(), *slot.noteRDV);
+    QCOMPARE(model.isEndEditable(), endEditable);
+    QVERIFY(!model.isLoading());
+    QVERIFY(!model.isModified()); // the loads count as no change
+    // Saved as it was loaded, the slot keeps its times.
+    model.setModified(true);
+    const std::optional<FormFields> form = model.saveForm();
+    QVERIFY(form);
+    QCOMPARE(field(*form, "idCaseHoraire"), QStringLiteral("55"));
+    QCOMPARE(field(*form, "dateJour"), startText.left(10));
+    QCOMPARE(field(*form, "hreDebut"), hreDebut);
+    QCOMPARE(field(*form, "hreFin"), hreFin);
+    QCOMPARE(field(*form, "typeCaseHoraire"), *slot.typeCase);
+}
+
+void TestCaseNaModel::unknownSlotBecomesNew()
+{
+    CaseNaModel model(QStringLiteral("55"), QStringLiteral("7"), kKey, QDateTime());
+    model.applyTypes(demoTypes());
+    model.applySlot(std::optional(std::optional<CaseHoraire>()));
+    QCOMPARE(model.idCaseHoraire(), QStringLiteral("0"));
+    QCOMPARE(model.title(), QStringLiteral("Modif. non-dispo        ")); // chosen once
+    QCOMPARE(model.typeNames().size(), 5);
+    QCOMPARE(model.startText(), QString());
+    QVERIFY(!model.isLoading());
+    QVERIFY(!model.isModified());
+    // An empty form is refused with its messages, never read as a date.
+    model.selectType(nameOf(QStringLiteral("-3")));
+    QCOMPARE(model.validate().start, QStringLiteral("champ obligatoire"));
+    QVERIFY(!model.saveForm());
+    model.setStart(QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
+    model.setEnd(QTime(10, 0));
+    const std::optional<FormFields> form = model.saveForm();
+    QVERIFY(form);
+    QCOMPARE(field(*form, "idCaseHoraire"), QStringLiteral("0")); // created anew
+}
+
+void TestCaseNaModel::savedTimesByKind_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<QTime>("end");
+    QTest::addColumn<QString>("dateJour");
+    QTest::addColumn<QString>("hreDebut");
+    QTest::addColumn<QString>("hreFin");
+    QTest::addColumn<QString>("shownEnd");
+    const QDate day(2024, 3, 5);
+    QTest::newRow("-1: midnight to Heure début") << "-1" << QDateTime(day, QTime(8, 30)) << QTime(11, 0)
+                                                 << "2024-03-05" << "0.0" << "8.5" << "11:00";
+    QTest::newRow("-2: Heure début to 23:59") << "-2" << QDateTime(day, QTime(18, 0)) << QTime(11, 0)
+                                              << "2024-03-05" << "18.0" << "23.983333333333334" << "23:59";
+    QTest::newRow("-99: the whole day") << "-99" << QDateTime(day, QTime(14, 0)) << QTime(15, 0) << "2024-03-05"
+                                        << "0.0" << "23.983333333333334" << "15:00";
+    QTest::newRow("-7: 09:00 to 10:15") << "-7" << QDateTime(day, QTime(9, 0)) << QTime(10, 15) << "2024-03-05"
+                                        << "9.0" << "10.25" << "10:15";
+    QTest::newRow("-3: 08:20 to 12:00") << "-3" << QDateTime(day, QTime(8, 20)) << QTime(12, 0) << "2024-03-05"
+                                        << "8.333333333333334" << "12.0" << "12:00";
+    QTest::newRow("-3: equal ends") << "-3" << QDateTime(day, QTime(9, 0)) << QTime(9, 0) << "2024-03-05"
+                                    << "9.0" << "9.0" << "09:00";
+    QTest::newRow("-7: on the fall change") << "-7" << QDateTime(QDate(2024, 11, 3), QTime(1, 30)) << QTime(2, 45)
+                                            << "2024-11-03" << "1.5" << "2.75" << "02:45";
+}
+
+void TestCaseNaModel::savedTimesByKind()
+{
+    QFETCH(QString, kind);
+    QFETCH(QDateTime, start);
+    QFETCH(QTime, end);
+    QFETCH(QString, dateJour);
+    QFETCH(QString, hreDebut);
+    QFETCH(QString, hreFin);
+    QFETCH(QString, shownEnd);
+    CaseNaModel model(QStringLiteral("0"), QStringLiteral("7"), kKey, QDateTime(QDate(2024, 1, 2), QTime(10, 0)));
+    model.applyTypes(demoTypes());
+    model.setEnd(end);
+    model.selectType(nameOf(kind));
+    model.setStart(start);
+    QCOMPARE(model.endText(), shownEnd);
+    QCOMPARE(model.isEndEditable(), kind == QLatin1String("-7") || kind == QLatin1String("-3"));
+    const std::optional<FormFields> form = model.saveForm();
+    QVERIFY(form);
+    QStringList names;
+    for (const auto &[name, value] : *form)
+        names.append(name);
+    QCOMPARE(names, (QStringList{"license", "idCaseHoraire", "dateJour", "hreDebut", "hreFin", "typeCaseHoraire",
+                                 "idToiletteur", "noteRDV"}));
+    QCOMPARE(field(*form, "dateJour"), dateJour);
+    QCOMPARE(field(*form, "hreDebut"), hreDebut);
+    QCOMPARE(field(*form, "hreFin"), hreFin);
+    QCOMPARE(field(*form, "typeCaseHoraire"), kind);
+}
+
+void TestCaseNaModel::checks_data()
+{
+    QTest::addColumn<QString>("typeName");
+    QTest::addColumn<QTime>("start");
+    QTest::addColumn<QTime>("end");
+    QTest::addColumn<QString>("typeError");
+    QTest::addColumn<QString>("endError");
+    const QString required = QStringLiteral("champ obligatoire");
+    const QString before = QString::fromUtf8("l'heure de fin précède l'heure de début");
+    QTest::newRow("end before start") << nameOf(QStringLiteral("-7")) << QTime(10, 0) << QTime(9, 45) << QString()
+                                      << before;
+    // The kinds whose end is fixed send their own end whatever "Heure fin" holds.
+    QTest::newRow("-1 ignores Heure fin") << nameOf(QStringLiteral("-1")) << QTime(10, 0) << QTime(9, 45)
+                                          << QString() << QString();
+    QTest::newRow("-99 ignores Heure fin") << nameOf(QStringLiteral("-99")) << QTime(10, 0) << QTime(9, 45)
+                                           << QString() << QString();
+    QTest::newRow("no kind") << QString() << QTime(9, 0) << QTime(10, 0) << required << QString();
+    QTest::newRow("a kind not in the list") << QStringLiteral("Vacances") << QTime(9, 0) << QTime(10, 0)
+                                            << QStringLiteral("choisissez un type de la liste") << QString();
+}
+
+void TestCaseNaModel::checks()
+{
+    QFETCH(QString, typeName);
+    QFETCH(QTime, start);
+    QFETCH(QTime, end);
+    QFETCH(QString, typeError);
+    QFETCH(QString, endError);
+    CaseNaModel model(QStringLiteral("0"), QStringLiteral("7"), kKey, QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+    model.applyTypes(demoTypes());
+    model.selectType(typeName);
+    model.setStart(QDateTime(QDate(2024, 3, 5), start));
+    model.setEnd(end);
+    const CaseNaModel::Checks checks = model.validate();
+    QCOMPARE(checks.type, typeError);
+    QCOMPARE(checks.end, endError);
+    QCOMPARE(model.saveForm().has_value(), typeError.isEmpty() && endError.isEmpty());
+}
+
+void TestCaseNaModel::savedResultCarriesTheAnswer()
+{
+    const QString result = CaseNaModel::savedResult(QStringLiteral("succes~812~2024-03-05~14~14.5~7"));
+    QCOMPARE(result, QStringLiteral("saved~succes~812~2024-03-05~14~14.5~7"));
+    // The opener reads the slot id, the date and the groomer as fields 2, 3 and 6.
+    const QStringList fields = result.split(QLatin1Char('~'));
+    QCOMPARE(fields.at(2), QStringLiteral("812"));
+    QCOMPARE(fields.at(3), QStringLiteral("2024-03-05"));
+    QCOMPARE(fields.at(6), QStringLiteral("7"));
+}
+
+QTEST_GUILESS_MAIN(TestCaseNaModel)
+#include "tst_caseNaModel.moc"

@@ -1,0 +1,468 @@
+// The three schedule screens as the user meets them, against the scripted
+// responder: what they show when they open, what their saves send and what
+// they close with.
+#include "foundation/loadingOverlay.h"
+#include "foundation/navigation.h"
+#include "schedules/caseNaPage.h"
+#include "schedules/horairePage.h"
+#include "schedules/modeleHorairePage.h"
+#include "schedules/scheduleWidgets.h"
+#include "scriptedResponder.h"
+#include "screenFixture.h"
+#include "screenshot.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimeEdit>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace ScreenFixture;
+
+namespace {
+
+const QString kKey = QStringLiteral("cle-123");
+const QByteArray kTypes = QByteArray(
+    R"([{"idTypeCase":"-1","typeCase":"Avant l'ouverture"},{"idTypeCase":"-2","typeCase":"Après la fermeture"},)"
+    R"({"idTypeCase":"-3","typeCase":"Dîner"},{"idTypeCase":"-7","typeCase":"Pause"},)"
+    R"({"idTypeCase":"-99","typeCase":"Note du jour"}])");
+const QStringList kIds{QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"), QStringLiteral("1001")};
+const QStringList kNames{QStringLiteral("Sophie"), QString::fromUtf8("Mélanie"), QStringLiteral("Julien"),
+                         QStringLiteral("Tous")};
+
+struct Closed
+{
+    bool closed = false;
+    PageResult result;
+};
+
+template<class P>
+P *open(Navigator *nav, P *page, Closed *closed)
+{
+    nav->push(page, [closed](const PageResult &result) {
+        closed->closed = true;
+        closed->result = result;
+    });
+    return page;
+}
+
+// Chooses the item at `position` of the field's menu, as a tap on it does.
+void choose(ScheduleField *field, int position)
+{
+    QTest::mouseClick(field->endButton(), Qt::LeftButton);
+    QMenu *menu = field->findChild<QMenu *>(QStringLiteral("fieldMenu"));
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(position < menu->actions().size());
+    menu->actions().at(position)->trigger();
+    menu->close();
+}
+
+QStringList menuTexts(ScheduleField *field)
+{
+    return field->menuItems();
+}
+
+// Sets the open time picker to `time` and confirms it.
+void pickTime(QWidget *screen, const QTime &time)
+{
+    OverlayDialog *dialog = openDialog(screen);
+    QVERIFY(dialog);
+    auto *edit = dialog->findChild<QTimeEdit *>(QStringLiteral("schedulePickerTime"));
+    QVERIFY(edit);
+    edit->setTime(time);
+    QVERIFY(clickButton(dialog, QStringLiteral("OK")));
+}
+
+void pickDate(QWidget *screen, const QDate &date)
+{
+    OverlayDialog *dialog = openDialog(screen);
+    QVERIFY(dialog);
+    auto *calendar = dialog->findChild<QCalendarWidget *>(QStringLiteral("schedulePickerCalendar"));
+    QVERIFY(calendar);
+    calendar->setSelectedDate(date);
+    QVERIFY(clickButton(dialog, QStringLiteral("OK")));
+}
+
+void screenshot(QWidget *window, const char *name)
+{
+    QTest::qWait(50);
+    saveScreenshot(window, QStringLiteral(VOSTREL_SCREENSHOT_DIR), QString::fromLatin1(name));
+}
+
+} // namespace
+
+class TestSchedulePages : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void newSlotOpensAndAsksWhenLeft();
+    void newSlotSavesItsKindsTimes();
+    void endBeforeStartIsRefusedUnderHeureFin();
+    void storedSlotLeftUnchangedCloses();
+    void slotSaveAnswers_data();
+    void slotSaveAnswers();
+
+    void templateEditorLoadsAndSaves();
+    void templateEditorDuplicateStaysOpen();
+
+    void applicationSendsOneRequestPerPress();
+    void applicationRemovesARange();
+
+private:
+    // A new slot of groomer 7 opened on the cell of 5 March 2024 at 14:00, its kinds loaded.
+    CaseNaPage *openNewSlot(Closed *closed);
+
+    std::unique_ptr<Navigator> m_nav;
+    ScriptedResponder *m_responder = nullptr;
+};
+
+void TestSchedulePages::init()
+{
+    m_responder = new ScriptedResponder(this);
+    QVERIFY(m_responder->start());
+    m_responder->useAsService();
+    m_nav.reset(showNavigator(QSize(700, 720)));
+}
+
+void TestSchedulePages::cleanup()
+{
+    m_nav.reset();
+    delete m_responder;
+    m_responder = nullptr;
+}
+
+CaseNaPage *TestSchedulePages::openNewSlot(Closed *closed)
+{
+    m_responder->answer(QStringLiteral("getTypeCaseNA.php"), CannedAnswer::json(kTypes));
+    auto *page = open(m_nav.get(), new CaseNaPage(QStringLiteral("0"), QStringLiteral("7"), kKey,
+                                                  QDateTime(QDate(2024, 3, 5), QTime(14, 0))),
+                      closed);
+    QSignalSpy loaded(page, &CaseNaPage::loaded);
+    return loaded.wait() ? page : nullptr;
+}
+
+void TestSchedulePages::newSlotOpensAndAsksWhenLeft()
+{
+    m_responder->answer(QStringLiteral("getTypeCaseNA.php"), CannedAnswer::json(kTypes));
+    Closed closed;
+    auto *page = open(m_nav.get(), new CaseNaPage(QStringLiteral("0"), QStringLiteral("7"), kKey,
+                                                  QDateTime(QDate(2024, 3, 5), QTime(14, 0))),
+                      &closed);
+    QVERIFY(page->overlay()->isActive());
+    QSignalSpy loaded(page, &CaseNaPage::loaded);
+    QVERIFY(loaded.wait());
+    QVERIFY(!page->overlay()->isActive());
+    QCOMPARE(m_responder->scripts(), QStringList{QStringLiteral("getTypeCaseNA.php")});
+    QCOMPARE(m_responder->requests.first().rawBody, QByteArray("license=cle-123"));
+    QCOMPARE(page->appBar()->titleLabel()->text(), QStringLiteral("Nouvel non-dispo      "));
+    QCOMPARE(page->typeField()->edit()->text(), QString::fromUtf8("Dîner"));
+    QCOMPARE(page->startField()->edit()->text(), QStringLiteral("2024-03-05 14:00"));
+    QCOMPARE(page->endField()->edit()->text(), QStringLiteral("14:30"));
+    QCOMPARE(page->noteEdit()->toPlainText(), QString());
+    QCOMPARE(page->appBar()->saveTextButton()->text(), QStringLiteral("enreg."));
+    QCOMPARE(page->appBar()->saveIconButton()->toolTip(), QStringLiteral("ENREGISTRER"));
+    QCOMPARE(page->typeField()->endButton()->toolTip(), QStringLiteral("Type non-dispo"));
+    QCOMPARE(menuTexts(page->typeField()),
+             (QStringList{QStringLiteral("Avant l'ouverture"), QString::fromUtf8("Après la fermeture"),
+                          QString::fromUtf8("Dîner"), QStringLiteral("Pause"), QStringLiteral("Note du jour")}));
+    screenshot(m_nav.get(), "caseNaPage-new.png");
+
+    // Leaving at once asks.
+    QTest::mouseClick(page->appBar()->backButton(), Qt::LeftButton);
+    OverlayDialog *dialog = openDialog(m_nav.get());
+    QVERIFY(dialog);
+    QCOMPARE(labelText(dialog, QStringLiteral("dialogTitle")),
+             QStringLiteral("Voulez-vous enregistrer avant de quitter?"));
+    QVERIFY(clickButton(dialog, QStringLiteral("Ne pas enregistrer")));
+    QTRY_VERIFY(closed.closed);
+    QCOMPARE(closed.result, PageResult(QStringLiteral("cancel")));
+    QCOMPARE(m_responder->requests.size(), 1);
+}
+
+void TestSchedulePages::newSlotSavesItsKindsTimes()
+{
+    Closed closed;
+    CaseNaPage *page = openNewSlot(&closed);
+    QVERIFY(page);
+
+    // After closing: "Heure fin" shows 23:59 and takes no tap.
+    choose(page->typeField(), 1);
+    QCOMPARE(page->typeField()->edit()->text(), QString::fromUtf8("Après la fermeture"));
+    QCOMPARE(page->endField()->edit()->text(), QStringLiteral("23:59"));
+    QTest::mouseClick(page->endField()->edit(), Qt::LeftButton);
+    QCOMPARE(openDialog(m_nav.get()), nullptr);
+    screenshot(m_nav.get(), "caseNaPage-afterClosing.png");
+
+    // A pause from 09:00 to 10:15 with a note with accents.
+    choose(page->typeField(), 3);
+    QTest::mouseClick(page->startField()->edit(), Qt::LeftButton);
+    {
+        OverlayDialog *dialog = openDialog(m_nav.get());
+        QVERIFY(dialog);
+        dialog->findChild<QCalendarWidget *>(QStringLiteral("schedulePickerCalendar"))->setSelectedDate(QDate(2024, 3, 6));
+        dialog->findChild<QTimeEdit *>(QStringLiteral("schedulePickerTime"))->setTime(QTime(9, 0));
+        QVERIFY(clickButton(dialog, QStringLiteral("OK")));
+    }
+    QCOMPARE(page->startField()->edit()->text(), QStringLiteral("2024-03-06 09:00"));
+    QTest::mouseClick(page->endField()->edit(), Qt::LeftButton);
+    pickTime(m_nav.get(), QTime(10, 15));
+    QCOMPARE(page->endField()->edit()->text(), QStringLiteral("10:15"));
+    page->noteEdit()->setFocus();
+    QTest::sendKeyEvent(QTest::KeyAction::Click, page->noteEdit(), Qt::Key_unknown, QString::fromUtf8("Vétérinaire & co"),
+                        Qt::NoModifier);
+    QCOMPARE(page->noteEdit()->toPlainText(), QString::fromUtf8("Vétérinaire & co"));
+
+    m_responder->answer(QStringLiteral("updateCaseNA_V4.php"),
+                        CannedAnswer{200, "text/html; charset=UTF-8", "succes~812~2024-03-06~9~10.25~7", 300});
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTest::mouseClick(page->appBar()->saveTextButton(), Qt::LeftButton); // a second press while the first is out
+    QTRY_VERIFY(closed.closed);
+    const QList<RecordedRequest> saves = m_responder->requestsFor(QStringLiteral("updateCaseNA_V4.php"));
+    QCOMPARE(saves.size(), 1);
+    QCOMPARE(saves.first().rawBody,
+             QByteArray("license=cle-123&idCaseHoraire=0&dateJour=2024-03-06&hreDebut=9.0&hreFin=10.25"
+                        "&typeCaseHoraire=-7&idToiletteur=7&noteRDV=V%C3%A9t%C3%A9rinaire%20%26%20co"));
+    QCOMPARE(closed.result, PageResult(QStringLiteral("saved~succes~812~2024-03-06~9~10.25~7")));
+}
+
+void TestSchedulePages::endBeforeStartIsRefusedUnderHeureFin()
+{
+    Closed closed;
+    CaseNaPage *page = openNewSlot(&closed);
+    QVERIFY(page);
+    QTest::mouseClick(page->endField()->edit(), Qt::LeftButton);
+    pickTime(m_nav.get(), QTime(13, 0));
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QCOMPARE(page->endField()->error(), QString::fromUtf8("l'heure de fin précède l'heure de début"));
+    screenshot(m_nav.get(), "caseNaPage-endBeforeStart.png");
+    QTest::qWait(100);
+    QVERIFY(m_responder->requestsFor(QStringLiteral("updateCaseNA_V4.php")).isEmpty());
+    QVERIFY(!closed.closed);
+}
+
+void TestSchedulePages::storedSlotLeftUnchangedCloses()
+{
+    m_responder->answer(QStringLiteral("getTypeCaseNA.php"), CannedAnswer::json(kTypes));
+    m_responder->answer(QStringLiteral("getCaseHoraireById.php"),
+                        CannedAnswer::json(R"([{"idCaseHoraire":"55","typeCase":"-1","descFr":"Avant l'ouverture",)"
+                                           R"("dateJour":"2024-03-05","hreDebut":"0","hreFin":"8.5","noteRDV":"Ouvre tard"}])"));
+    Closed closed;
+    auto *page = open(m_nav.get(), new CaseNaPage(QStringLiteral("55"), QStringLiteral("7"), kKey, QDateTime()),
+                      &closed);
+    QSignalSpy loaded(page, &CaseNaPage::loaded);
+    QVERIFY(loaded.wait());
+    QCOMPARE(m_responder->scripts(),
+             (QStringList{QStringLiteral("getTypeCaseNA.php"), QStringLiteral("getCaseHoraireById.php")}));
+    QCOMPARE(m_responder->requests.at(1).rawBody, QByteArray("license=cle-123&idCaseHoraire=55"));
+    QCOMPARE(page->appBar()->titleLabel()->text(), QStringLiteral("Modif. non-dispo        "));
+    QCOMPARE(page->startField()->edit()->text(), QStringLiteral("2024-03-05 08:30"));
+    QCOMPARE(page->endField()->edit()->text(), QStringLiteral("08:30"));
+    QCOMPARE(page->noteEdit()->toPlainText(), QStringLiteral("Ouvre tard"));
+    screenshot(m_nav.get(), "caseNaPage-stored.png");
+    // Saving a form that was not changed sends nothing.
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTRY_VERIFY(closed.closed);
+    QCOMPARE(closed.result, PageResult(QStringLiteral("cancel")));
+    QCOMPARE(m_responder->requests.size(), 2);
+}
+
+void TestSchedulePages::slotSaveAnswers_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("doublon") << QByteArray("doublon: une note existe") << QStringLiteral("doublon de téléphone");
+    QTest::newRow("error") << QByteArray("erreur: heures invalides")
+                           << QStringLiteral("Erreur de sauvegardeerreur: heures invalides");
+}
+
+void TestSchedulePages::slotSaveAnswers()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, toast);
+    m_responder->answer(QStringLiteral("updateCaseNA_V4.php"), CannedAnswer::text(answer));
+    Closed closed;
+    CaseNaPage *page = openNewSlot(&closed);
+    QVERIFY(page);
+    ToastRecorder toasts;
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTRY_COMPARE(toasts.texts, QStringList{toast});
+    QVERIFY(!closed.closed);
+    QVERIFY(!page->overlay()->isActive());
+    QCOMPARE(page->startField()->edit()->text(), QStringLiteral("2024-03-05 14:00"));
+}
+
+void TestSchedulePages::templateEditorLoadsAndSaves()
+{
+    m_responder->answer(QStringLiteral("getModeleHoraireById.php"),
+                        CannedAnswer::json(R"([{"idModeleHoraire":"40","nomModele":"Semaine régulière",)"
+                                           R"("idToiletteur":"12","prenomToiletteur":"Mélanie"}])"));
+    m_responder->answer(QStringLiteral("getModeleHoraireItem.php"),
+                        CannedAnswer::json(R"([{"jourSemaine":"1","typeCase":"-1","hreDebut":"0","hreFin":"8.5"},)"
+                                           R"({"jourSemaine":"1","typeCase":"-2","hreDebut":"17.5","hreFin":"24"},)"
+                                           R"({"jourSemaine":"0","typeCase":"-5","hreDebut":"9","hreFin":"17"},)"
+                                           R"({"jourSemaine":"6","typeCase":"-2","hreDebut":"25.5","hreFin":"26"}])"));
+    ParamAppInfo params;
+    params.hreOuverture = QStringLiteral("09:00");
+    params.hreFermeture = QStringLiteral("18:00");
+    Closed closed;
+    auto *page = open(m_nav.get(), new ModeleHorairePage(kKey, kIds, kNames, QStringLiteral("Sophie"),
+                                                         QStringLiteral("40"), params),
+                      &closed);
+    QVERIFY(page->overlay()->isActive()); // the form waits for the stored template
+    QSignalSpy loaded(page, &ModeleHorairePage::loaded);
+    QVERIFY(loaded.wait());
+    QVERIFY(!page->overlay()->isActive());
+    QCOMPARE(m_responder->requests.at(0).rawBody, QByteArray("license=cle-123&idModeleHoraire=40"));
+    QCOMPARE(m_responder->requests.at(1).rawBody, QByteArray("license=cle-123&idModeleHoraire=40"));
+    QCOMPARE(page->appBar()->titleLabel()->text(), QStringLiteral("Horaire"));
+    QCOMPARE(page->descriptionEdit()->text(), QString::fromUtf8("Semaine régulière"));
+    QCOMPARE(page->groomerField()->edit()->text(), QString::fromUtf8("Mélanie"));
+    QCOMPARE(page->groomerField()->endButton()->toolTip(), QString::fromUtf8("Liste des employés"));
+    QCOMPARE(page->openingField(1)->edit()->text(), QStringLiteral("08:30"));
+    QCOMPARE(page->closingField(1)->edit()->text(), QStringLiteral("17:30"));
+    QCOMPARE(page->openingField(2)->edit()->text(), QStringLiteral("09:00"));
+    QCOMPARE(page->closingField(6)->edit()->text(), QStringLiteral("01:30"));
+    QVERIFY(page->dayOffBox(0)->isChecked());
+    QVERIFY(!page->dayOffBox(1)->isChecked());
+    QCOMPARE(page->dayOffBox(0)->text(), QString::fromUtf8("Congé"));
+    screenshot(m_nav.get(), "modeleHorairePage.png");
+
+    // The user: Tous, Saturday 08:20 to 12:00, Sunday a working day, a new name.
+    choose(page->groomerField(), 3);
+    QCOMPARE(page->groomerField()->edit()->text(), QStringLiteral("Tous"));
+    QTest::mouseClick(page->openingField(6)->edit(), Qt::LeftButton);
+    pickTime(m_nav.get(), QTime(8, 20));
+    QTest::mouseClick(page->closingField(6)->edit(), Qt::LeftButton);
+    pickTime(m_nav.get(), QTime(12, 0));
+    QTest::mouseClick(page->dayOffBox(0), Qt::LeftButton);
+    page->descriptionEdit()->selectAll();
+    QTest::keyClicks(page->descriptionEdit(), QStringLiteral("Hiver"));
+    m_responder->answer(QStringLiteral("updateModeleHoraireSemaine.php"), CannedAnswer::text("succes~40"));
+    QTest::mouseClick(page->appBar()->saveTextButton(), Qt::LeftButton);
+    QTRY_VERIFY(closed.closed);
+    QCOMPARE(closed.result, PageResult(QStringLiteral("saved")));
+    const QList<RecordedRequest> saves = m_responder->requestsFor(QStringLiteral("updateModeleHoraireSemaine.php"));
+    QCOMPARE(saves.size(), 1);
+    QCOMPARE(saves.first().rawBody,
+             QByteArray("license=cle-123&idModeleHoraire=40&idToiletteur=-1&nomModele=Hiver"
+                        "&heuresOuv=9.0%3B%208.5%3B%209.0%3B%209.0%3B%209.0%3B%209.0%3B%208.333333333333334"
+                        "&heuresFerm=18.0%3B%2017.5%3B%2018.0%3B%2018.0%3B%2018.0%3B%2018.0%3B%2012.0"
+                        "&conges=0%3B0%3B0%3B0%3B0%3B0%3B0"));
+}
+
+void TestSchedulePages::templateEditorDuplicateStaysOpen()
+{
+    ParamAppInfo params;
+    params.hreOuverture = QStringLiteral("09:00");
+    params.hreFermeture = QStringLiteral("17:30");
+    m_responder->answer(QStringLiteral("updateModeleHoraireSemaine.php"), CannedAnswer::text("doublon"));
+    Closed closed;
+    auto *page = open(m_nav.get(), new ModeleHorairePage(kKey, kIds, kNames, QStringLiteral("Julien"),
+                                                         QStringLiteral("0"), params),
+                      &closed);
+    QVERIFY(!page->overlay()->isActive());
+    QVERIFY(m_responder->requests.isEmpty()); // a new template loads nothing
+    QCOMPARE(page->openingField(3)->edit()->text(), QStringLiteral("09:00"));
+    ToastRecorder toasts;
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTRY_COMPARE(toasts.texts, QStringList{QStringLiteral("doublon Descriptif Horaire")});
+    QVERIFY(!closed.closed);
+    QCOMPARE(m_responder->requests.first().field(QStringLiteral("idToiletteur")), QStringLiteral("13"));
+    // The back arrow closes at once, without a result.
+    QTest::mouseClick(page->appBar()->backButton(), Qt::LeftButton);
+    QTRY_VERIFY(closed.closed);
+    QCOMPARE(closed.result, PageResult());
+}
+
+void TestSchedulePages::applicationSendsOneRequestPerPress()
+{
+    m_responder->answer(QStringLiteral("getModeleHoraire.php"),
+                        CannedAnswer::json(R"([{"idModeleHoraire":"40","nomModele":"Semaine régulière"},)"
+                                           R"({"idModeleHoraire":"41","nomModele":"Supression cases grises"}])"));
+    Closed closed;
+    auto *page = open(m_nav.get(), new HorairePage(kKey, kIds, kNames, QString::fromUtf8("Mélanie"),
+                                                   QDateTime(QDate(2020, 3, 6), QTime(10, 0)), ParamAppInfo()),
+                      &closed);
+    QSignalSpy loaded(page, &HorairePage::templatesLoaded);
+    QVERIFY(loaded.wait());
+    QCOMPARE(m_responder->requests.first().rawBody, QByteArray("license=cle-123"));
+    QCOMPARE(page->appBar()->titleLabel()->text(), QStringLiteral("Horaire"));
+    QCOMPARE(page->templateField()->edit()->placeholderText(), QString::fromUtf8("Sélectionnez un modèle"));
+    QCOMPARE(page->groomerField()->edit()->text(), QString::fromUtf8("Mélanie"));
+    QCOMPARE(page->startField()->edit()->text(), QStringLiteral("2020-03-06"));
+    QCOMPARE(page->endField()->edit()->text(), QStringLiteral("2020-03-06"));
+    QCOMPARE(menuTexts(page->templateField()),
+             (QStringList{QString::fromUtf8("Semaine régulière"), QStringLiteral("Supression cases grises"),
+                          QStringLiteral("Supression cases grises")}));
+
+    // A save with no template is refused under the field.
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QCOMPARE(page->templateField()->error(), QStringLiteral("champ obligatoire"));
+    screenshot(m_nav.get(), "horairePage-required.png");
+
+    // The template named like the removal, over the spring change of 2020.
+    choose(page->templateField(), 1);
+    QTest::mouseClick(page->endField()->edit(), Qt::LeftButton);
+    QCOMPARE(labelText(openDialog(m_nav.get()), QStringLiteral("schedulePickerHeading")), QStringLiteral("Date fin"));
+    screenshot(m_nav.get(), "horairePage-datePicker.png");
+    pickDate(m_nav.get(), QDate(2020, 3, 9));
+    QCOMPARE(page->endField()->edit()->text(), QStringLiteral("2020-03-09"));
+    QVERIFY(page->templateField()->error().isEmpty());
+    screenshot(m_nav.get(), "horairePage.png");
+
+    m_responder->answer(QStringLiteral("insertCaseNaFromModele.php"),
+                        CannedAnswer{200, "text/html; charset=UTF-8", "succes", 300});
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QVERIFY(page->overlay()->isActive());
+    QTest::mouseClick(page->appBar()->saveTextButton(), Qt::LeftButton);
+    QTRY_VERIFY(closed.closed);
+    QCOMPARE(closed.result, PageResult(QStringLiteral("saved")));
+    const QList<RecordedRequest> applies = m_responder->requestsFor(QStringLiteral("insertCaseNaFromModele.php"));
+    QCOMPARE(applies.size(), 1);
+    QCOMPARE(applies.first().rawBody,
+             QByteArray("license=cle-123&idModeleHoraire=41"
+                        "&dates=2020-03-06%3B2020-03-07%3B2020-03-08%3B2020-03-09%3B&idToiletteur=12"));
+}
+
+void TestSchedulePages::applicationRemovesARange()
+{
+    m_responder->answer(QStringLiteral("getModeleHoraire.php"),
+                        CannedAnswer::json(R"([{"idModeleHoraire":"40","nomModele":"Semaine régulière"}])"));
+    m_responder->answer(QStringLiteral("deleteCaseNaByDates.php"), CannedAnswer::text("doublon"));
+    Closed closed;
+    auto *page = open(m_nav.get(), new HorairePage(kKey, kIds, kNames, QStringLiteral("Sophie"),
+                                                   QDateTime(QDate(2024, 3, 5), QTime(10, 0)), ParamAppInfo()),
+                      &closed);
+    QSignalSpy loaded(page, &HorairePage::templatesLoaded);
+    QVERIFY(loaded.wait());
+    choose(page->templateField(), 1);
+    choose(page->groomerField(), 3);
+    // Both pickers open on the end date; a start after the end moves the end.
+    QTest::mouseClick(page->startField()->edit(), Qt::LeftButton);
+    QCOMPARE(openDialog(m_nav.get())->findChild<QCalendarWidget *>()->selectedDate(), QDate(2024, 3, 5));
+    pickDate(m_nav.get(), QDate(2024, 3, 12));
+    QCOMPARE(page->endField()->edit()->text(), QStringLiteral("2024-03-12"));
+    QTest::mouseClick(page->startField()->edit(), Qt::LeftButton);
+    pickDate(m_nav.get(), QDate(2024, 3, 11));
+    ToastRecorder toasts;
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTRY_COMPARE(toasts.texts, QStringList{QStringLiteral("doublon de téléphone")});
+    QVERIFY(!closed.closed);
+    QCOMPARE(m_responder->requestsFor(QStringLiteral("deleteCaseNaByDates.php")).first().rawBody,
+             QByteArray("license=cle-123&dateDeb=2024-03-11&dateFin=2024-03-12&idToiletteur=1001"));
+}
+
+QTEST_MAIN(TestSchedulePages)
+#include "tst_schedulePages.moc"
