@@ -54,12 +54,6 @@ const QByteArray kNeitherFound = R"({
    "status" : "OK"
 })";
 
-void typeText(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
 } // namespace
 
 class TestDepensePage : public QObject
