@@ -16,7 +16,7 @@ cat > "$demo_dir/settings.ini" <<INI
 [General]
 serviceBaseUrl=http://127.0.0.1:${port}/
 mapsBaseUrl=http://127.0.0.1:${port}
-placesBaseUrl=http://127.0.0.1:${port}
+placesBaseUrl=http://127.0.0.1:${port}/maps/api/place/
 productPagesBaseUrl=https://www.example.com/vostrel
 supportContactText=Soutien Vostrel
 supportPhoneNumber=514-555-0100

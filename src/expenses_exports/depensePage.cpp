@@ -5,6 +5,7 @@
 #include "foundation/datePicker.h"
 #include "foundation/dialogs.h"
 #include "foundation/loadingOverlay.h"
+#include "foundation/placesSearch.h"
 #include "foundation/serviceClient.h"
 #include "foundation/unsavedChangesGuard.h"
 #include "platform/clock.h"
@@ -260,8 +261,13 @@ void DepensePage::buildForm(QVBoxLayout *outer)
     // Rows 5 and 6: the two addresses.
     m_pointDepart = textArea(QStringLiteral("pointDepart"), form);
     m_pointArrivee = textArea(QStringLiteral("pointArrivee"), form);
-    layout->addWidget(fieldBlock(QStringLiteral("Point départ"), m_pointDepart, {}, nullptr, form));
-    layout->addWidget(fieldBlock(QStringLiteral("Point arrivée"), m_pointArrivee, {}, nullptr, form));
+    const QString searchText = QStringLiteral("Rechercher adresse");
+    auto *searchDepart = fieldButton(QStringLiteral("map-marker"), searchText, QStringLiteral("searchDepart"), form);
+    auto *searchArrivee = fieldButton(QStringLiteral("map-marker"), searchText, QStringLiteral("searchArrivee"), form);
+    layout->addWidget(fieldBlock(QStringLiteral("Point départ"), m_pointDepart, {searchDepart}, nullptr, form));
+    layout->addWidget(fieldBlock(QStringLiteral("Point arrivée"), m_pointArrivee, {searchArrivee}, nullptr, form));
+    connect(searchDepart, &QToolButton::clicked, this, [this] { showAutocompleteAddress(m_pointDepart); });
+    connect(searchArrivee, &QToolButton::clicked, this, [this] { showAutocompleteAddress(m_pointArrivee); });
 
     // Row 7: the return home and the distance.
     m_retour = new QCheckBox(QStringLiteral("Retour à domicile"), form);
@@ -431,6 +437,34 @@ void DepensePage::openDatePicker()
                        self->setModified();
                        self->showForm();
                    });
+}
+
+void DepensePage::showAutocompleteAddress(QPlainTextEdit *field)
+{
+    QString DepenseForm::*member = field == m_pointDepart ? &DepenseForm::pointDepart : &DepenseForm::pointArrivee;
+    QPointer<DepensePage> self(this);
+    ::showAutocompleteAddress(
+        this, m_model.form.*member,
+        [self, member](const QString &description) {
+            if (!self)
+                return;
+            self->m_model.form.*member = description;
+            self->setModified();
+            self->showForm();
+        },
+        [self](const QString &message) {
+            if (self)
+                self->onAutocompleteAddressError(message);
+        },
+        [self] {
+            if (self)
+                closeKeyboard(self);
+        });
+}
+
+void DepensePage::onAutocompleteAddressError(const QString &message)
+{
+    textToast(this, message);
 }
 
 void DepensePage::calculateDistanceKm()

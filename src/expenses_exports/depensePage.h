@@ -37,6 +37,8 @@ public:
     void calculateDistanceKm();
     void onLeavePage();
     void openDatePicker();
+    // "Rechercher adresse" beside "Point départ" or "Point arrivée".
+    void showAutocompleteAddress(QPlainTextEdit *field);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -54,6 +56,7 @@ private:
     // Writes the model's form into the fields (no modified flag).
     void showForm();
     void showAmountErrors(bool shown);
+    void onAutocompleteAddressError(const QString &message);
 
     DepenseModel m_model;
     SaveGate m_saveGate;

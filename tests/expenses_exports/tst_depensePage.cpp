@@ -1,6 +1,9 @@
 // The expense editor as a user meets it: opened in a navigator against the
 // scripted responder, which also stands in for the maps service.
 #include "expenses_exports/depensePage.h"
+#include "fakePlaces.h"
+#include "foundation/placesSearch.h"
+#include "foundation/listDialog.h"
 #include "foundation/loadingOverlay.h"
 #include "platform/appSettings.h"
 #include "platform/clock.h"
@@ -78,6 +81,10 @@ private Q_SLOTS:
     void distanceWithAnEmptyDestinationAsksNothing();
     void failedDistanceKeepsTheField();
     void datePickerSetsTheDate();
+    void addressSearchFillsItsField_data();
+    void addressSearchFillsItsField();
+    void addressSearchClosedChangesNothing();
+    void addressSearchErrorShowsItsMessage();
 
 private:
     DepensePage *open(const QString &id);
@@ -434,8 +441,8 @@ void TestDepensePage::distance()
     QCOMPARE(shown.texts, toasts);
     const QList<RecordedRequest> asked = m_responder.requestsFor(kDistanceScript);
     QCOMPARE(asked.size(), 1);
-    QCOMPARE(asked.first().target,
-             QByteArray("/maps/api/distancematrix/json?units=metric"
+    QCOMPARE(asked.first().rawQuery,
+             QByteArray("units=metric"
                         "&origins=2150%2C+rue+King+Ouest%2C+Sherbrooke+%28Qu%C3%A9bec%29+J1J+2E8"
                         "&destinations=Animalerie+du+Lac%2C+Magog+%28Qu%C3%A9bec%29&key=maps-key"));
     // Unticking the return home afterwards leaves the distance as it is.
@@ -495,6 +502,73 @@ void TestDepensePage::datePickerSetsTheDate()
     QVERIFY(clickButton(dialog, QStringLiteral("OK")));
     QTRY_COMPARE(child<QLineEdit>(QStringLiteral("dateDepense"))->text(), QStringLiteral("2026-11-20"));
     QVERIFY(m_page->isModified());
+}
+
+void TestDepensePage::addressSearchFillsItsField_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("start address") << "searchDepart" << "pointDepart" << kSalonAddress;
+    QTest::newRow("destination") << "searchArrivee" << "pointArrivee" << "magog";
+}
+
+void TestDepensePage::addressSearchFillsItsField()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, field);
+    QFETCH(QString, start);
+    const QString chosen = QStringLiteral("Animalerie du Lac, Magog (Québec)");
+    FakePlaces places({chosen, QStringLiteral("Magog, QC, Canada")});
+    open(QStringLiteral("0"));
+    auto *arrivee = child<QPlainTextEdit>(QStringLiteral("pointArrivee"));
+    arrivee->setFocus();
+    QTest::keyClicks(arrivee, QStringLiteral("magog"));
+    m_page->findChild<QLineEdit *>(QStringLiteral("refNum"))->setFocus();
+    QCOMPARE(child<QToolButton>(button)->toolTip(), QStringLiteral("Rechercher adresse"));
+    click(button);
+    QTRY_VERIFY(PlacesSearch::openIn(m_page));
+    QCOMPARE(PlacesSearch::openIn(m_page)->searchField()->text(), start);
+    QTRY_COMPARE(places.asked, QStringList{start});
+    QTRY_COMPARE(PlacesSearch::openIn(m_page)->descriptions(), (QStringList{chosen, QStringLiteral("Magog, QC, Canada")}));
+    QTRY_VERIFY(!PlacesSearch::openIn(m_page)->tiles().isEmpty()
+                && PlacesSearch::openIn(m_page)->tiles().first()->isVisible()
+                && PlacesSearch::openIn(m_page)->tiles().first()->height() > 0);
+    saveScreenshot(m_nav.get(), QStringLiteral(VOSTREL_SCREENSHOT_DIR),
+                   QStringLiteral("depensePage-places-%1.png").arg(field));
+    QVERIFY(choosePlace(m_page, chosen));
+    QTRY_COMPARE(child<QPlainTextEdit>(field)->toPlainText(), chosen);
+    QVERIFY(m_page->isModified());
+    QCOMPARE(field == QLatin1String("pointDepart") ? m_page->model().form.pointDepart
+                                                   : m_page->model().form.pointArrivee,
+             chosen);
+    // The keyboard is closed afterwards: no field keeps the focus.
+    QCOMPARE(QApplication::focusWidget() == child<QPlainTextEdit>(field), false);
+}
+
+void TestDepensePage::addressSearchClosedChangesNothing()
+{
+    FakePlaces places({QStringLiteral("Magog, QC, Canada")});
+    open(QStringLiteral("42"));
+    QTRY_COMPARE(child<QLineEdit>(QStringLiteral("montant"))->text(), QStringLiteral("100.00"));
+    click(QStringLiteral("searchArrivee"));
+    QTRY_VERIFY(PlacesSearch::openIn(m_page));
+    PlacesSearch::openIn(m_page)->dismiss();
+    QTRY_COMPARE(PlacesSearch::openIn(m_page), nullptr);
+    QCOMPARE(child<QPlainTextEdit>(QStringLiteral("pointArrivee"))->toPlainText(),
+             QStringLiteral("Animalerie du Lac, Magog (Québec)"));
+    QVERIFY(!m_page->isModified());
+}
+
+void TestDepensePage::addressSearchErrorShowsItsMessage()
+{
+    FakePlaces places;
+    places.setError(QStringLiteral("The provided API key is invalid."));
+    ToastRecorder toasts;
+    open(QStringLiteral("0"));
+    click(QStringLiteral("searchDepart"));
+    QTRY_COMPARE(toasts.texts, QStringList{QStringLiteral("The provided API key is invalid.")});
+    QCOMPARE(child<QPlainTextEdit>(QStringLiteral("pointDepart"))->toPlainText(), kSalonAddress);
 }
 
 QTEST_MAIN(TestDepensePage)

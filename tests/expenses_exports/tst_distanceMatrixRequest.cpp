@@ -252,7 +252,8 @@ void TestDistanceMatrixRequest::requestReachesTheServiceAndReadsItsAnswer()
     QCOMPARE(m_responder.requests.size(), 1);
     const RecordedRequest &request = m_responder.requests.first();
     QCOMPARE(request.method, QByteArray("GET"));
-    QCOMPARE(request.target, QByteArray("/maps/api/distancematrix/json?units=metric&origins=2150%2C+rue+King+Ouest"
+    QCOMPARE(request.script, QStringLiteral("maps/api/distancematrix/json"));
+    QCOMPARE(request.rawQuery, QByteArray("units=metric&origins=2150%2C+rue+King+Ouest"
                                         "&destinations=Magog+%233+%26+co&key=secret%26key"));
     QVERIFY(request.rawBody.isEmpty());
     QVERIFY(!request.headers.contains("content-type"));

@@ -1,11 +1,14 @@
 // Fuzz target of the decoders of the web service's record lists and of the
 // distance-matrix answer. Each input is an answer body: it is decoded as UTF-8
 // (as Latin-1 when it is not valid UTF-8), then read as a list of every record
-// kind and as a distance-matrix answer. Besides crashes and sanitizer reports it
-// aborts when a decoder disagrees with a plain reading of the same JSON, when a
+// kind and as a distance-matrix answer, and classified as the distance request
+// classifies it. Besides crashes and sanitizer reports it
+// aborts when a decoder disagrees with a plain reading of the same JSON, when
+// the classification of a distance answer disagrees with its markers, when a
 // decoded record does not survive toJson and fromJson, or when a text form
 // throws anything but ConversionError.
 
+#include "expenses_exports/distanceMatrixRequest.h"
 #include "foundation/animalClientInfo.h"
 #include "foundation/animalInfo.h"
 #include "foundation/attenteInfo.h"
@@ -133,6 +136,37 @@ void checkDistanceMatrix(const QString &text, const QJsonDocument &document, boo
         fail("distance matrix elements disagree with the JSON");
 }
 
+void checkDistanceClassification(const QString &text)
+{
+    const DistanceMatrixOutcome outcome = classifyDistanceMatrixAnswer(text);
+    const bool notFound = text.contains(QLatin1String("NOT_FOUND"));
+    const bool invalid = text.contains(QLatin1String("INVALID_REQUEST"));
+    switch (outcome.kind) {
+    case DistanceMatrixOutcome::Kind::AddressRejected:
+        if (!notFound && !invalid)
+            fail("an address rejected without a marker");
+        if (notFound && (outcome.destinationInvalid || outcome.originInvalid))
+            fail("a not-found answer read for invalid addresses");
+        break;
+    case DistanceMatrixOutcome::Kind::Distance: {
+        if (notFound || invalid)
+            fail("a distance read from a rejection");
+        const std::optional<DistanceMatrixInfo> info = DistanceMatrixInfo::fromJsonText(text);
+        if (!info || !outcome.answer || !(*info == *outcome.answer) || info->elements.isEmpty()
+            || !info->elements.first().distance.value
+            || outcome.kilometres != double(*info->elements.first().distance.value) / 1000.0)
+            fail("a distance that disagrees with the decoded answer");
+        break;
+    }
+    case DistanceMatrixOutcome::Kind::Failed:
+        if (notFound || invalid)
+            fail("a rejection read as a failed request");
+        if (outcome.failure != DistanceMatrixOutcome::Failure::NoDistance)
+            fail("an answer read as no answer");
+        break;
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -176,5 +210,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkList<RequeteInfo>(answer, document, parsed);
     checkLookups(answer);
     checkDistanceMatrix(*answer.text, document, parsed);
+    checkDistanceClassification(*answer.text);
     return 0;
 }

@@ -2,6 +2,8 @@
 // against the stand-in with its demo salon.
 #include "expenses_exports/depensePage.h"
 #include "expenses_exports/distanceMatrixRequest.h"
+#include "fakePlaces.h"
+#include "foundation/placesSearch.h"
 #include "foundation/formCodec.h"
 #include "foundation/loadingOverlay.h"
 #include "platform/appSettings.h"
@@ -15,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -54,6 +57,7 @@ private Q_SLOTS:
     void placesAutocomplete();
 
     void demoExpenseGetsItsDistanceFromTheStandin();
+    void newDemoExpenseFindsItsAddressAndDistance();
 
 private:
     StandinResponse post(const QString &script, const FormFields &fields);
@@ -347,6 +351,33 @@ void TestStandinExpenses::demoExpenseGetsItsDistanceFromTheStandin()
                                                 {{"license", m_key}, {"idDepense", trip.value(u"idDepense").toString()}}));
     QCOMPARE(rows.value(0).value(u"km").toString(), expected);
     QCOMPARE(rows.value(0).value(u"refNum").toString(), trip.value(u"refNum").toString() + QStringLiteral("-K"));
+}
+
+void TestStandinExpenses::newDemoExpenseFindsItsAddressAndDistance()
+{
+    // The demo's settings: both maps services are the stand-in itself, without a key.
+    AppSettings settings = AppSettings::instance();
+    settings.mapsBaseUrl = QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+    settings.placesBaseUrl = QStringLiteral("http://127.0.0.1:%1/maps/api/place/").arg(m_port);
+    settings.mapsApiKey.clear();
+    AppSettings::setInstance(settings);
+    const double oneWay = distance(kSalon, kMagog).kilometres;
+
+    std::unique_ptr<Navigator> nav(ScreenFixture::showNavigator());
+    ParamAppInfo params;
+    params.adresseInitiale = kSalon;
+    auto *page = new DepensePage(QStringLiteral("0"), m_key, params);
+    nav->push(page);
+    nav->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(nav.get()));
+    auto *arrivee = page->findChild<QPlainTextEdit *>(QStringLiteral("pointArrivee"));
+    arrivee->setFocus();
+    QTest::keyClicks(arrivee, QStringLiteral("animalerie magog"));
+    QTest::mouseClick(page->findChild<QToolButton *>(QStringLiteral("searchArrivee")), Qt::LeftButton);
+    QVERIFY(choosePlace(page, kMagog));
+    QTRY_COMPARE(arrivee->toPlainText(), kMagog);
+    QTest::mouseClick(page->findChild<QToolButton *>(QStringLiteral("calculDistance")), Qt::LeftButton);
+    QTRY_COMPARE(page->findChild<QLineEdit *>(QStringLiteral("distanceKm"))->text(), QString::number(oneWay, 'f', 2));
 }
 
 QTEST_MAIN(TestStandinExpenses)
