@@ -114,18 +114,8 @@ ListDialog::ListDialog(QWidget *context, const QString &title)
     auto *header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(4);
-    m_close = new QToolButton(card());
+    m_close = makeCloseButton(card());
     m_close->setObjectName(QStringLiteral("listDialogClose"));
-    m_close->setToolTip(QStringLiteral("Fermer"));
-    m_close->setAccessibleName(QStringLiteral("Fermer"));
-    m_close->setAutoRaise(true);
-    m_close->setCursor(Qt::PointingHandCursor);
-    m_close->setIconSize(QSize(24, 24));
-    const QIcon closeIcon = glyphIcon(ListIcons::close, QColor(0, 0, 0, 138));
-    if (closeIcon.isNull())
-        m_close->setText(QStringLiteral("✕"));
-    else
-        m_close->setIcon(closeIcon);
     // A space as wide as the close icon on the left keeps the title centred.
     auto *balance = new QWidget(card());
     balance->setFixedSize(m_close->sizeHint());
@@ -380,6 +370,22 @@ void ListAvatar::paintEvent(QPaintEvent *)
         painter.setPen(Qt::white);
         painter.drawText(rect(), Qt::AlignCenter, m_letter);
     }
+}
+
+QToolButton *makeCloseButton(QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setToolTip(QStringLiteral("Fermer"));
+    button->setAccessibleName(QStringLiteral("Fermer"));
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIconSize(QSize(24, 24));
+    const QIcon icon = glyphIcon(ListIcons::close, QColor(0, 0, 0, 138));
+    if (icon.isNull())
+        button->setText(QStringLiteral("✕"));
+    else
+        button->setIcon(icon);
+    return button;
 }
 
 QToolButton *makeMoreButton(QWidget *parent)

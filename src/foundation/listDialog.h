@@ -160,6 +160,9 @@ private:
     QString m_letter;
 };
 
+// The close icon of a dialog's top right, with the tooltip "Fermer".
+QToolButton *makeCloseButton(QWidget *parent = nullptr);
+
 // The round "more" button of a row, with the tooltip "Afficher menu".
 QToolButton *makeMoreButton(QWidget *parent = nullptr);
 

@@ -44,18 +44,8 @@ PlacesSearch::PlacesSearch(QWidget *screen, const QString &startText)
         m_field->addAction(searchIcon, QLineEdit::LeadingPosition);
     m_busy = new BusyIndicator(card());
     m_busy->hide();
-    m_close = new QToolButton(card());
+    m_close = makeCloseButton(card());
     m_close->setObjectName(QStringLiteral("placesSearchClose"));
-    m_close->setToolTip(QStringLiteral("Fermer"));
-    m_close->setAccessibleName(QStringLiteral("Fermer"));
-    m_close->setAutoRaise(true);
-    m_close->setCursor(Qt::PointingHandCursor);
-    m_close->setIconSize(QSize(24, 24));
-    const QIcon closeIcon = glyphIcon(ListIcons::close, QColor(0, 0, 0, 138));
-    if (closeIcon.isNull())
-        m_close->setText(QStringLiteral("✕"));
-    else
-        m_close->setIcon(closeIcon);
     row->addWidget(m_field, 1);
     row->addWidget(m_busy);
     row->addWidget(m_close);

@@ -44,14 +44,6 @@ QStringList tileTexts(PlacesSearch *search)
     return texts;
 }
 
-// Types one character as a keyboard does, accents included.
-void typeText(QWidget *target, const QString &text)
-{
-    for (const QChar c : text) {
-        QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
 
 } // namespace
 

@@ -48,6 +48,12 @@ bool clickButton(OverlayDialog *dialog, const QString &text)
     return false;
 }
 
+void typeText(QWidget *target, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 QList<ListTile *> tilesOf(ListDialog *dialog)
 {
     QList<ListTile *> tiles;

@@ -23,6 +23,9 @@ QStringList buttonTexts(OverlayDialog *dialog);
 QString labelText(OverlayDialog *dialog, const QString &name);
 // Clicks the dialog's button of that text; false when it has none.
 bool clickButton(OverlayDialog *dialog, const QString &text);
+// Types `text` into `target` as a keyboard does, one character at a time,
+// accented letters included (QTest::keyClicks cannot type those).
+void typeText(QWidget *target, const QString &text);
 // The tiles of a list dialog, in order.
 QList<ListTile *> tilesOf(ListDialog *dialog);
 
