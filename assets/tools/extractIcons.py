@@ -53,6 +53,14 @@ ICONS = {
     "note-text": ("note-text", False),
     "map": ("map", False),
     "power": ("power", False),
+    # The appointment editor: save, phones, address and its search, e-mail, end time.
+    "content-save": ("content-save", False),
+    "phone": ("phone", False),
+    "cellphone": ("cellphone", False),
+    "home": ("home", False),
+    "map-marker": ("map-marker", False),
+    "email": ("email", False),
+    "timer": ("timer", False),
 }
 
 def main():
