@@ -233,6 +233,8 @@ void CaseHoraireModel::onSelectToiletteuse(const QString &name)
     m_groomerName = name;
     const int position = findInArrayString(m_groomerNames, name);
     m_groomerId = position >= 0 && position < m_groomerIds.size() ? m_groomerIds.at(position) : QString();
+    // Another groomer is a change to the appointment: leaving asks before dropping it.
+    setModified();
     Q_EMIT stateChanged();
 }
 

@@ -16,6 +16,7 @@
 #include <QStackedWidget>
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -124,11 +125,7 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     connect(groomers, &QMenu::aboutToShow, this, [this, groomers] {
         groomers->clear();
         for (const QString &name : m_model->groomerNames())
-            groomers->addAction(name, this, [this, name] {
-                m_model->onSelectToiletteuse(name);
-                // Another groomer is a change to the appointment: leaving asks first.
-                m_model->setModified();
-            });
+            groomers->addAction(name, this, [this, name] { m_model->onSelectToiletteuse(name); });
     });
     m_groomerLabel = new QLabel;
     m_groomerLabel->setObjectName(QStringLiteral("groomerName"));
@@ -583,11 +580,23 @@ void CaseHorairePage::showHistory()
         auto *tile = new ListTile;
         tile->setObjectName(QStringLiteral("historyTile"));
         const QString code = shownText(record.codeSoins);
-        tile->setLeading(new ListAvatar(HexColor(shownText(record.couleur)), code.left(1)));
+        // A colour text that cannot be read draws the circle in the screen's purple.
+        QColor colour = kPurple;
+        try {
+            colour = HexColor(shownText(record.couleur));
+        } catch (const ConversionError &) {
+        }
+        tile->setLeading(new ListAvatar(colour, code.left(1)));
         tile->addTitle(shownText(record.descSoins) + QLatin1Char('\n') + shownText(record.prenomToiletteur));
         tile->addSubtitle(shownText(record.dateJour) + QLatin1Char(' ') + floatToTimeFormat(record.hreDebut)
                           + QLatin1Char('\n') + shownText(record.noteRDV));
-        tile->setTrailing(new QLabel(getMoneyFormat(record.prixFinal)));
+        QString price;
+        try {
+            price = getMoneyFormat(record.prixFinal);
+        } catch (const ConversionError &) {
+            price = shownText(record.prixFinal);
+        }
+        tile->setTrailing(new QLabel(price));
         const QString idClient = shownText(record.idClient);
         connect(tile, &ListTile::tapped, this, [this, idClient] {
             showSimpleAlert(this, QString(), QStringLiteral("CH:") + idClient, QStringLiteral("Fermer"));
@@ -697,7 +706,9 @@ bool CaseHorairePage::eventFilter(QObject *watched, QEvent *event)
     if (found != m_fieldOf.constEnd()) {
         if (event->type() == QEvent::FocusIn)
             m_model->setFocused(*found, true);
-        else if (event->type() == QEvent::FocusOut)
+        else if (event->type() == QEvent::FocusOut
+                 // The window going to the background (or closing) leaves the field where it is.
+                 && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
             m_model->setFocused(*found, false);
     }
     return Page::eventFilter(watched, event);

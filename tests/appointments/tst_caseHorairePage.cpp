@@ -145,7 +145,6 @@ void TestCaseHorairePage::unchangedAppointmentLeavesWithCancel_data()
     QTest::addColumn<bool>("otherGroomer");
     QTest::newRow("back arrow") << false << false;
     QTest::newRow("Escape") << true << false;
-    QTest::newRow("after choosing another groomer") << false << true;
 }
 
 void TestCaseHorairePage::unchangedAppointmentLeavesWithCancel()
