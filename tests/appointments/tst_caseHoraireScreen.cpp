@@ -3,6 +3,7 @@
 // lookup of the search and phone fields, the phone validators, the end picker, the
 // breed glyph and the RDV tab.
 #include "appointmentData.h"
+#include "fakePlaces.h"
 #include "scriptedResponder.h"
 #include "screenFixture.h"
 #include "screenshot.h"
@@ -48,9 +49,13 @@ private Q_SLOTS:
     void catGlyph_data();
     void catGlyph();
     void historyTileShowsTheClientId();
+    void addressSectionFollowsTheParameter_data();
+    void addressSectionFollowsTheParameter();
+    void chosenAddressAsksBeforeLeaving();
+    void placesErrorShowsAToast();
 
 private:
-    CaseHorairePage *open(const QString &id);
+    CaseHorairePage *open(const QString &id, const QString &afficherAdresse = QString());
     void focusWindow();
 
     ScriptedResponder *m_responder = nullptr;
@@ -81,9 +86,11 @@ void TestCaseHoraireScreen::cleanup()
     m_responder = nullptr;
 }
 
-CaseHorairePage *TestCaseHoraireScreen::open(const QString &id)
+CaseHorairePage *TestCaseHoraireScreen::open(const QString &id, const QString &afficherAdresse)
 {
-    const CaseHoraireArguments a = arguments(id);
+    CaseHoraireArguments a = arguments(id);
+    if (!afficherAdresse.isNull())
+        a.parameters.afficherAdresse = afficherAdresse;
     m_page = new CaseHorairePage(a.idCaseHoraire, a.clients, a.groomerNames, a.groomerIds, a.idToiletteur,
                                  a.sessionGroomerId, a.licenseKey, a.start, a.parameters, a.idAttente, a.idClient,
                                  a.nomAnimal);
@@ -322,6 +329,57 @@ void TestCaseHoraireScreen::historyTileShowsTheClientId()
     for (QLabel *label : alert->findChildren<QLabel *>())
         found = found || label->text() == QLatin1String("CH:12");
     QVERIFY(found);
+}
+
+void TestCaseHoraireScreen::addressSectionFollowsTheParameter_data()
+{
+    QTest::addColumn<QString>("afficherAdresse");
+    QTest::addColumn<bool>("open");
+    QTest::newRow("1") << QStringLiteral("1") << true;
+    QTest::newRow("0") << QStringLiteral("0") << false;
+    QTest::newRow("other") << QStringLiteral("oui") << false;
+}
+
+void TestCaseHoraireScreen::addressSectionFollowsTheParameter()
+{
+    QFETCH(QString, afficherAdresse);
+    QFETCH(bool, open);
+    CaseHorairePage *page = this->open(QStringLiteral("501"), afficherAdresse);
+    QCOMPARE(page->isAddressOpen(), open);
+    QCOMPARE(page->addressSection()->maximumHeight(), open ? 120 : 0);
+    QCOMPARE(page->fieldEdit(Field::Adresse)->isVisible(), open);
+    // The toggle turns it over, and is no change to the appointment.
+    page->addressToggle()->click();
+    QCOMPARE(page->isAddressOpen(), !open);
+    QTRY_COMPARE(page->addressSection()->maximumHeight(), open ? 0 : 120);
+    QTRY_COMPARE(page->fieldEdit(Field::Adresse)->isVisible(), !open);
+    QVERIFY(!page->guard()->isModified());
+}
+
+void TestCaseHoraireScreen::chosenAddressAsksBeforeLeaving()
+{
+    const QString place = QStringLiteral("1000 Rue Sherbrooke O, Montréal, QC, Canada");
+    FakePlaces places({place});
+    CaseHorairePage *page = open(QStringLiteral("501"), QStringLiteral("1"));
+    QVERIFY(!page->guard()->isModified());
+    page->placesButton()->click();
+    QCOMPARE(places.asked.value(0), QStringLiteral("1 rue du Lac"));
+    QVERIFY(choosePlace(page, place));
+    QCOMPARE(page->fieldEdit(Field::Adresse)->text(), place);
+    QCOMPARE(page->model()->text(Field::Adresse), place);
+    QVERIFY(page->guard()->isModified());
+    QVERIFY(!page->fieldEdit(Field::Adresse)->hasFocus());
+}
+
+void TestCaseHoraireScreen::placesErrorShowsAToast()
+{
+    FakePlaces places;
+    places.setError(QStringLiteral("REQUEST_DENIED"));
+    ToastRecorder toasts;
+    CaseHorairePage *page = open(QStringLiteral("501"), QStringLiteral("1"));
+    page->placesButton()->click();
+    QTRY_VERIFY(toasts.texts.contains(QStringLiteral("REQUEST_DENIED")));
+    QCOMPARE(page->fieldEdit(Field::Adresse)->text(), QStringLiteral("1 rue du Lac"));
 }
 
 QTEST_MAIN(TestCaseHoraireScreen)
