@@ -12,6 +12,7 @@
 #include "foundation/utils.h"
 
 #include <QAction>
+#include <QPlainTextEdit>
 #include <QPropertyAnimation>
 #include <QStackedWidget>
 
@@ -239,7 +240,7 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
         m_clientIcons.append({person, QStringLiteral("account")});
     }
     line({Field::Prenom, Field::Nom});
-    addEdit(Field::Note1, QStringLiteral("noteClient"), shownText(parameters.labelNote1));
+    addNote(Field::Note1, QStringLiteral("noteClient"), shownText(parameters.labelNote1));
     line({Field::Note1});
 
     // The address section: a toggle, then "adresse" and "courriel", opened and
@@ -318,7 +319,7 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     QLineEdit *toilPref = addEdit(Field::ToilPref, QStringLiteral("toiletteurPref"), QStringLiteral("Toil. préf."));
     m_toilPrefMenu = menuButton(QStringLiteral("toilPrefMenuButton"), s(kToilPrefMenuTooltip), toilPref);
     line({Field::Race, Field::ToilPref});
-    addEdit(Field::NoteAnimal, QStringLiteral("noteAnimal"), QStringLiteral("Note animal"));
+    addNote(Field::NoteAnimal, QStringLiteral("noteAnimal"), QStringLiteral("Note animal"));
     line({Field::NoteAnimal});
 
     QLabel *rdvHeader = sectionBar(QStringLiteral("rdvHeader"));
@@ -347,7 +348,7 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     m_endPickerButton->setToolTip(s(kEndPickerTooltip));
     connect(m_endPickerButton, &QAction::triggered, this, &CaseHorairePage::openEndPicker);
     line({Field::DateRdv, Field::Minutes});
-    addEdit(Field::NoteRdv, QStringLiteral("noteRDV"), QStringLiteral("Note RDV"));
+    addNote(Field::NoteRdv, QStringLiteral("noteRDV"), QStringLiteral("Note RDV"));
     line({Field::NoteRdv});
     full(sectionBar(QStringLiteral("closingBar")));
     form->setRowStretch(row, 1);
@@ -362,9 +363,9 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     auto *notesBar = sectionBar(QStringLiteral("notesHeader"));
     notesBar->setText(QStringLiteral("NOTES CLIENT"));
     notesColumn->addWidget(notesBar);
-    addEdit(Field::Note2, QStringLiteral("noteClient2"), shownText(parameters.labelNote2));
-    addEdit(Field::Note3, QStringLiteral("noteClient3"), shownText(parameters.labelNote3));
-    addEdit(Field::Note4, QStringLiteral("noteClient4"), shownText(parameters.labelNote4));
+    addNote(Field::Note2, QStringLiteral("noteClient2"), shownText(parameters.labelNote2));
+    addNote(Field::Note3, QStringLiteral("noteClient3"), shownText(parameters.labelNote3));
+    addNote(Field::Note4, QStringLiteral("noteClient4"), shownText(parameters.labelNote4));
     for (Field field : {Field::Note2, Field::Note3, Field::Note4})
         notesColumn->addWidget(fieldBox(field));
     notesColumn->addWidget(sectionBar(QStringLiteral("notesClosingBar")));
@@ -423,6 +424,8 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     connect(m_model, &CaseHoraireModel::focusRequested, this, [this](Field field) {
         if (QLineEdit *edit = m_edits.value(field))
             edit->setFocus(Qt::OtherFocusReason);
+        else if (QPlainTextEdit *note = m_notes.value(field))
+            note->setFocus(Qt::OtherFocusReason);
     });
     // A client that fills the form closes the keyboard.
     connect(m_model, &CaseHoraireModel::fieldChanged, this, [this](Field field, const QString &text) {
@@ -435,6 +438,30 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     m_model->initState();
     showState();
     showHistory();
+}
+
+QPlainTextEdit *CaseHorairePage::addNote(Field field, const QString &objectName, const QString &label)
+{
+    auto *note = new QPlainTextEdit;
+    note->setObjectName(objectName);
+    note->setPlaceholderText(label);
+    note->setAccessibleName(label);
+    note->setTabChangesFocus(true);
+    note->setFixedHeight(note->fontMetrics().lineSpacing() * 3 + 12);
+    note->setPlainText(m_model->text(field));
+    note->installEventFilter(this);
+    m_notes.insert(field, note);
+    m_fieldOf.insert(note, field);
+    // The program's writes come back equal to the model's text: only the user's edits pass.
+    connect(note, &QPlainTextEdit::textChanged, this, [this, field, note] {
+        if (note->toPlainText() != m_model->text(field))
+            m_model->editText(field, note->toPlainText());
+    });
+    auto *message = new QLabel;
+    message->setObjectName(QStringLiteral("message_") + objectName);
+    message->hide();
+    m_messages.insert(field, message);
+    return note;
 }
 
 SuggestionField *CaseHorairePage::addSuggestion(Field field, const QString &objectName, const QString &label)
@@ -651,18 +678,20 @@ void CaseHorairePage::registerEdit(QLineEdit *edit, Field field, const QString &
 QWidget *CaseHorairePage::fieldBox(Field field)
 {
     QLineEdit *edit = m_edits.value(field);
+    QPlainTextEdit *note = m_notes.value(field);
+    QWidget *shown = note ? static_cast<QWidget *>(note) : edit;
+    if (SuggestionField *suggestion = m_suggestions.value(field))
+        shown = suggestion;
+    const QString label = note ? note->placeholderText() : edit->placeholderText();
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (!edit->placeholderText().isEmpty())
-        column->addWidget(new QLabel(edit->placeholderText()));
+    if (!label.isEmpty())
+        column->addWidget(new QLabel(label));
     auto *row = new QHBoxLayout;
-    if (SuggestionField *suggestion = m_suggestions.value(field))
-        row->addWidget(suggestion, 1);
-    else
-        row->addWidget(edit, 1);
-    if (QWidget *button = edit->property("menuButton").value<QWidget *>())
+    row->addWidget(shown, 1);
+    if (QWidget *button = edit ? edit->property("menuButton").value<QWidget *>() : nullptr)
         row->addWidget(button);
     column->addLayout(row);
     column->addWidget(m_messages.value(field));
@@ -727,6 +756,9 @@ void CaseHorairePage::showField(Field field, const QString &text)
     QLineEdit *edit = m_edits.value(field);
     if (edit && edit->text() != text)
         edit->setText(text);
+    QPlainTextEdit *note = m_notes.value(field);
+    if (note && note->toPlainText() != text)
+        note->setPlainText(text);
 }
 
 void CaseHorairePage::showState()

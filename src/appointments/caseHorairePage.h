@@ -20,6 +20,7 @@ class BusyIndicator;
 class ListTile;
 class LoadingOverlay;
 class QAction;
+class QPlainTextEdit;
 class QPropertyAnimation;
 class QStackedWidget;
 class QVBoxLayout;
@@ -49,6 +50,8 @@ public:
     // message under it.
     QLineEdit *fieldEdit(Field field) const { return m_edits.value(field); }
     QLabel *fieldMessage(Field field) const { return m_messages.value(field); }
+    // The fields of several lines (the notes).
+    QPlainTextEdit *noteEdit(Field field) const { return m_notes.value(field); }
     QTabWidget *tabs() const { return m_tabs; }
     QLabel *groomerLabel() const { return m_groomerLabel; }
     QLabel *clientHeader() const { return m_clientHeader; }
@@ -92,6 +95,7 @@ protected:
 
 private:
     QLineEdit *addEdit(Field field, const QString &objectName, const QString &label);
+    QPlainTextEdit *addNote(Field field, const QString &objectName, const QString &label);
     SuggestionField *addSuggestion(Field field, const QString &objectName, const QString &label);
     void registerEdit(QLineEdit *edit, Field field, const QString &objectName, const QString &label);
     static QList<SuggestionItem> clientItems(const QList<ClientInfo> &clients);
@@ -123,6 +127,7 @@ private:
     QToolButton *m_soinsMenu = nullptr;
     LoadingOverlay *m_overlay = nullptr;
     QHash<Field, SuggestionField *> m_suggestions;
+    QHash<Field, QPlainTextEdit *> m_notes;
     QList<std::pair<QAction *, QString>> m_clientIcons; // icons in the client icon colour
     QAction *m_raceIcon = nullptr;
     QAction *m_endPickerButton = nullptr;

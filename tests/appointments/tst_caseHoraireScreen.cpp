@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimeEdit>
@@ -162,7 +163,7 @@ void TestCaseHoraireScreen::unknownTenDigitPhoneMakesANewClient()
     fixe->setFocus();
     QTRY_VERIFY(fixe->hasFocus());
     QTest::keyClicks(fixe, QStringLiteral("8195550000"));
-    page->fieldEdit(Field::NoteRdv)->setFocus();
+    page->noteEdit(Field::NoteRdv)->setFocus();
     QCOMPARE(fixe->text(), QStringLiteral("8195550000"));
     QCOMPARE(page->clientHeader()->text(), QStringLiteral(" NOUVEAU CLIENT"));
     QCOMPARE(page->model()->formClientId(), QStringLiteral("0"));
@@ -176,7 +177,7 @@ void TestCaseHoraireScreen::unknownTenDigitPhoneMakesANewClient()
     fixe->setFocus();
     QTRY_VERIFY(fixe->hasFocus());
     QTest::keyClicks(fixe, QStringLiteral("819555000"));
-    page->fieldEdit(Field::NoteRdv)->setFocus();
+    page->noteEdit(Field::NoteRdv)->setFocus();
     QCOMPARE(page->clientHeader()->text(), QStringLiteral(" INFO CLIENT"));
     QVERIFY(page->guard()->isModified());
 }
