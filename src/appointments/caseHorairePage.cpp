@@ -232,6 +232,9 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
             connect(swap, &QAction::triggered, m_model, &CaseHoraireModel::swapPhones);
         }
     }
+    // The keyboards of the fields: numbers for the phones, prices and minutes, e-mail for "courriel".
+    for (Field field : {Field::TelMaison, Field::TelCell})
+        m_edits.value(field)->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     line({Field::TelMaison, Field::TelCell});
     for (const auto &[field, name, label] : {std::tuple(Field::Prenom, "prenomClient", "prénom"),
                                              std::tuple(Field::Nom, "nomClient", "nom")}) {
@@ -268,6 +271,7 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     adresse->setProperty("menuButton", QVariant::fromValue<QWidget *>(m_placesButton));
     QLineEdit *courriel = addEdit(Field::Courriel, QStringLiteral("courriel"), QStringLiteral("courriel"));
     courriel->addAction(appIcon(QStringLiteral("email"), kPurple), QLineEdit::LeadingPosition);
+    courriel->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     addressLine->addWidget(fieldBox(Field::Adresse), 1);
     addressLine->addWidget(fieldBox(Field::Courriel), 1);
     addressRow->addWidget(m_addressContent);
@@ -350,6 +354,9 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     line({Field::DateRdv, Field::Minutes});
     addNote(Field::NoteRdv, QStringLiteral("noteRDV"), QStringLiteral("Note RDV"));
     line({Field::NoteRdv});
+    for (Field field : {Field::PrixSup, Field::MinSup, Field::Prix})
+        m_edits.value(field)->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_edits.value(Field::Minutes)->setInputMethodHints(Qt::ImhPreferNumbers);
     full(sectionBar(QStringLiteral("closingBar")));
     form->setRowStretch(row, 1);
     scroll->setWidget(m_infos);
