@@ -64,6 +64,12 @@ ICONS = {
     "contacts": ("account-box", False),
     # The drop-down of the editors' choice fields.
     "menu-down": ("menu-down", False),
+    # The appointment editor: phones, address, e-mail, end time.
+    "phone": ("phone", False),
+    "cellphone": ("cellphone", False),
+    "home": ("home", False),
+    "email": ("email", False),
+    "timer": ("timer", False),
 }
 
 def main():

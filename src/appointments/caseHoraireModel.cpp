@@ -233,6 +233,8 @@ void CaseHoraireModel::onSelectToiletteuse(const QString &name)
     m_groomerName = name;
     const int position = findInArrayString(m_groomerNames, name);
     m_groomerId = position >= 0 && position < m_groomerIds.size() ? m_groomerIds.at(position) : QString();
+    // Another groomer is a change to the appointment: leaving asks before dropping it.
+    setModified();
     Q_EMIT stateChanged();
 }
 
@@ -490,23 +492,154 @@ void CaseHoraireModel::getDataFillListSoinsExtraInfo()
 
 void CaseHoraireModel::fetchDataCaseHoraireInfo(const QString &clientId)
 {
-    if (m_historyLoaded) {
+    if (m_history && m_historyClientId == clientId && clientId != QLatin1String("0")) {
         Q_EMIT historyChanged();
         return;
     }
+    const quint64 request = ++m_historyRequest;
+    m_historyPending = true;
+    Q_EMIT historyChanged();
     post(QStringLiteral("getCaseHoraireByClientV1.php"),
          {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idClient"), clientId}},
-         [this, clientId](const ServiceAnswer &answer) {
-             if (m_historyLoaded)
-                 return;
+         [this, clientId, request](const ServiceAnswer &answer) {
+             if (request != m_historyRequest)
+                 return; // a newer request is out
+             m_historyPending = false;
              m_history = recordListAnswer<CaseHoraire>(answer, StatusCheck::Require200);
-             if (m_history && clientId != QLatin1String("0"))
-                 m_historyLoaded = true;
+             m_historyClientId = m_history ? clientId : QString();
              Q_EMIT historyChanged();
          });
 }
 
 // ---- Client --------------------------------------------------------------
+
+QList<ClientInfo> CaseHoraireModel::getFilteredListClientInfo(const QList<ClientInfo> &clients,
+                                                              const QString &text, bool byPhone) const
+{
+    QList<ClientInfo> found;
+    if (text.trimmed().isEmpty() || (byPhone && !m_newAppointment))
+        return found;
+    const QString folded = foldedTypedText(text);
+    for (const ClientInfo &client : clients) {
+        bool match = false;
+        if (byPhone) {
+            match = foldedRecordText(client.telMaison).contains(folded)
+                    || foldedRecordText(client.telCell).contains(folded);
+        } else {
+            const RecordText fullName = shownText(client.prenomClient) + QLatin1Char(' ') + shownText(client.nomClient);
+            for (const RecordText &value : {client.prenomClient, client.nomClient, client.animaux, client.note, fullName,
+                                            client.telMaison, client.telCell}) {
+                if (foldedRecordText(value).contains(folded)) {
+                    match = true;
+                    break;
+                }
+            }
+        }
+        if (match)
+            found.append(client);
+    }
+    return found;
+}
+
+std::optional<ClientInfo> CaseHoraireModel::clientValue(const QString &text) const
+{
+    const QString folded = foldedTypedText(text);
+    for (const ClientInfo &client : m_clients) {
+        if (client.nomClient && foldedRecordText(client.nomClient) == folded)
+            return client;
+    }
+    return std::nullopt;
+}
+
+void CaseHoraireModel::onClientSearchReported(const std::optional<ClientInfo> &client)
+{
+    if (client)
+        fillClientFieldsByClientInfo(client);
+}
+
+void CaseHoraireModel::onClientSearchSubmitted()
+{
+    const QList<ClientInfo> found = getFilteredListClientInfo(m_clients, text(Field::ClientSearch), false);
+    if (found.isEmpty())
+        clearClientFields(true);
+    else
+        fillClientFieldsByClientInfo(found.first());
+}
+
+void CaseHoraireModel::onPhoneReported(Field field, const std::optional<ClientInfo> &client)
+{
+    setModified();
+    if (client) {
+        fillClientFieldsByClientInfo(client);
+        return;
+    }
+    const QString phone = text(field);
+    const QList<ClientInfo> found = getFilteredListClientInfo(m_clients, phone, true);
+    if (phone.size() == 10 && found.size() == 1) {
+        fillClientFieldsByClientInfo(found.first());
+    } else if (found.isEmpty() && phone.size() == 10) {
+        clearClientFields(false);
+        Q_EMIT focusRequested(Field::Prenom);
+    }
+}
+
+void CaseHoraireModel::onPhoneSubmitted(Field field)
+{
+    setModified();
+    const QString phone = text(field);
+    const QList<ClientInfo> found = getFilteredListClientInfo(m_clients, phone, true);
+    if (!found.isEmpty()) {
+        fillClientFieldsByClientInfo(found.first());
+    } else if (field == Field::TelMaison && phone.size() == 10) {
+        clearClientFields(false);
+        Q_EMIT focusRequested(Field::Prenom);
+    }
+}
+
+void CaseHoraireModel::swapPhones()
+{
+    const QString fixe = text(Field::TelMaison);
+    setText(Field::TelMaison, text(Field::TelCell));
+    setText(Field::TelCell, fixe);
+    setModified();
+}
+
+// ---- Pickers -------------------------------------------------------------
+
+QDateTime CaseHoraireModel::startPickerMoment() const
+{
+    const QString filled = QString(text(Field::DateRdv).left(16) + QStringLiteral("2000-01-01 12:00")).left(16);
+    if (const std::optional<StartText> start = readStartText(filled))
+        return QDateTime(start->date, QTime(start->hour, start->minute));
+    return QDateTime(QDate(2000, 1, 1), QTime(12, 0));
+}
+
+std::optional<QDateTime> CaseHoraireModel::endPickerMoment() const
+{
+    const std::optional<StartText> start = readStartText(text(Field::DateRdv).left(16));
+    bool whole = false;
+    const int minutes = text(Field::Minutes).trimmed().toInt(&whole);
+    if (!start || !whole)
+        return std::nullopt;
+    return QDateTime(start->date, QTime(start->hour, start->minute)).addSecs(qint64(minutes) * 60);
+}
+
+void CaseHoraireModel::onStartPicked(const QDateTime &moment)
+{
+    setText(Field::DateRdv, moment.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    setModified();
+}
+
+void CaseHoraireModel::onEndPicked(const QDateTime &moment)
+{
+    const std::optional<StartText> start = readStartText(text(Field::DateRdv).left(16));
+    if (!start)
+        return;
+    const QDateTime from(start->date, QTime(start->hour, start->minute));
+    const qint64 seconds = from.secsTo(moment);
+    setText(Field::Minutes, getIntFormat(QString::number(seconds / 60)));
+    setModified();
+}
 
 void CaseHoraireModel::fillClientFieldsByClientInfo(const std::optional<ClientInfo> &client)
 {
@@ -764,6 +897,9 @@ CaseHoraireModel::Messages CaseHoraireModel::validate() const
     }
     if (!readStartText(text(Field::DateRdv)))
         messages.insert(Field::DateRdv, s(kUnreadableDate));
+    // An end before the start (the end picker can give one) is refused.
+    if (!messages.contains(Field::Minutes) && *readDecimal(text(Field::Minutes)) < 0)
+        messages.insert(Field::Minutes, s(kNegativeDuration));
     // A care service the loaded list lacks passes only as the record's own.
     if (!messages.contains(Field::Soins) && !chosenSoins()
         && !(m_caseHoraire && shownText(m_caseHoraire->codeDisplay) == text(Field::Soins)

@@ -165,12 +165,41 @@ public:
     std::optional<RaceInfo> raceValue(const QString &text) const;
 
     // ---- Client ---------------------------------------------------------
+    // The clients that match the text, in list order: by phone (new appointments
+    // only) on "telMaison" or "telCell", else on the names, animals and notes.
+    QList<ClientInfo> getFilteredListClientInfo(const QList<ClientInfo> &clients, const QString &text,
+                                                bool byPhone) const;
+    // The conversion of the client fields: the client whose folded last name is
+    // the folded text, or none.
+    std::optional<ClientInfo> clientValue(const QString &text) const;
     void fillClientFieldsByClientInfo(const std::optional<ClientInfo> &client);
     void clearClientFields(bool empty);
+    // The client search field reported a value, or Enter was pressed in it.
+    void onClientSearchReported(const std::optional<ClientInfo> &client);
+    void onClientSearchSubmitted();
+    // The phone rule: "fixe" or "cellulaire" of a new appointment reported a value.
+    void onPhoneReported(Field field, const std::optional<ClientInfo> &client);
+    // Enter in "fixe" or "cellulaire" of a new appointment.
+    void onPhoneSubmitted(Field field);
+    // "Inverser les numéros de téléphone".
+    void swapPhones();
+
+    // ---- Pickers ---------------------------------------------------------
+    // The start picker's first moment: "Date du RDV" read with "2000-01-01 12:00"
+    // filling what it lacks.
+    QDateTime startPickerMoment() const;
+    // The end picker's first moment (start plus "Minutes"); none when the start
+    // or the minutes cannot be read, and the picker does not open.
+    std::optional<QDateTime> endPickerMoment() const;
+    void onStartPicked(const QDateTime &moment);
+    void onEndPicked(const QDateTime &moment);
 
     // ---- Loads ----------------------------------------------------------
     // The client's appointments: asked once per editor for a real client.
+    // The client's appointments: asked once per client id; only the answer of
+    // the newest request is kept.
     void fetchDataCaseHoraireInfo(const QString &clientId);
+    bool isHistoryLoading() const { return m_historyPending; }
 
     // ---- Save -----------------------------------------------------------
     // The messages of the form's validators, by field (empty when valid).
@@ -206,6 +235,7 @@ public:
     static constexpr auto kUnknownGroomer = "Employé inconnu : choisir un employé dans la liste des employés.";
     static constexpr auto kUnreadableRates =
         "Taux de taxes illisibles dans les paramètres du salon : enregistrement impossible.";
+    static constexpr auto kNegativeDuration = "la fin doit suivre le début";
     static constexpr auto kUnreadableTimes = "Heures du RDV illisibles : vérifier la date et la durée.";
 
     static constexpr QRgb kNewClientColour = 0xFF800080;
@@ -288,7 +318,9 @@ private:
     QList<SoinsExtraInfo> m_soinsExtras;
     QStringList m_soinsExtraCodes;
     std::optional<QList<CaseHoraire>> m_history;
-    bool m_historyLoaded = false;
+    QString m_historyClientId;  // the client whose history m_history holds
+    quint64 m_historyRequest = 0;
+    bool m_historyPending = false;
     int m_soinsRequest = 0;
 
     bool m_loading = false;

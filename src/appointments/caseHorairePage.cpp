@@ -1,11 +1,23 @@
 #include "appointments/caseHorairePage.h"
 
+#include "appointments/dateTimePicker.h"
 #include "foundation/appIcons.h"
 #include "foundation/dialogs.h"
+#include "foundation/hexColor.h"
+#include "foundation/listDialog.h"
 #include "foundation/loadingOverlay.h"
+#include "foundation/placesSearch.h"
+#include "foundation/suggestionField.h"
 #include "foundation/unsavedChangesGuard.h"
+#include "foundation/utils.h"
+
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QPropertyAnimation>
+#include <QStackedWidget>
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -23,6 +35,32 @@ namespace {
 const QColor kPurple = QColor::fromRgba(0xFF800080);
 const QColor kBarColour = QColor::fromRgba(0xFF993299);
 const QColor kQuestionBlue = QColor::fromRgba(0xFF2196F3);
+const QColor kTileBlue = QColor::fromRgba(0xFFBBDEFB);
+
+// The address section's open height (the window is wider than high: landscape).
+int getAnimatedMaxHeight(const QWidget *screen)
+{
+    const QWidget *window = screen->window();
+    return window->height() > window->width() ? 135 : 120;
+}
+
+// A tile of the client fields' suggestions: the name in bold, then the phones.
+void fillClientTile(ListTile *tile, const SuggestionItem &item, const QColor &background, const QColor &textColour)
+{
+    const ClientInfo client = item.data.value<ClientInfo>();
+    tile->setAutoFillBackground(true);
+    QPalette palette = tile->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, textColour);
+    tile->setPalette(palette);
+    for (QLabel *label : {tile->addText(item.text, ListTile::Role::Title, ListTile::Bold),
+                          tile->addSubtitle(QStringLiteral("M:") + shownText(client.telMaison) + QStringLiteral("  C:")
+                                            + shownText(client.telCell))}) {
+        QPalette own = label->palette();
+        own.setColor(QPalette::WindowText, textColour);
+        label->setPalette(own);
+    }
+}
 
 QString s(const char *text)
 {
@@ -99,7 +137,7 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     connect(saveText, &QPushButton::clicked, this, &CaseHorairePage::saveFiche);
     auto *saveIcon = new QToolButton;
     saveIcon->setObjectName(QStringLiteral("saveIconButton"));
-    saveIcon->setIcon(appIcon(QStringLiteral("check"), Qt::white));
+    saveIcon->setIcon(appIcon(QStringLiteral("content-save"), Qt::white));
     saveIcon->setToolTip(s(kSaveTooltip));
     saveIcon->setAutoRaise(true);
     connect(saveIcon, &QToolButton::clicked, this, &CaseHorairePage::saveFiche);
@@ -130,18 +168,124 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     };
 
     m_clientHeader = sectionBar(QStringLiteral("clientHeader"));
-    full(m_clientHeader);
-    addEdit(Field::TelMaison, QStringLiteral("telMaison"), QStringLiteral("fixe"));
-    addEdit(Field::TelCell, QStringLiteral("telCell"), QStringLiteral("cellulaire"));
+    const bool isNew = m_model->isNewAppointment();
+    if (isNew) {
+        // The client bar holds the client search field beside the client state.
+        auto *bar = sectionBar(QStringLiteral("clientBar"));
+        auto *barLine = new QHBoxLayout(bar);
+        barLine->setContentsMargins(0, 0, 4, 0);
+        barLine->addWidget(m_clientHeader, 1);
+        SuggestionField *search = addSuggestion(Field::ClientSearch, QStringLiteral("clientSearch"), QString());
+        QPalette white = search->lineEdit()->palette();
+        white.setColor(QPalette::Text, Qt::white);
+        white.setColor(QPalette::Base, kBarColour);
+        search->lineEdit()->setPalette(white);
+        search->lineEdit()->addAction(appIcon(QStringLiteral("magnify"), Qt::white), QLineEdit::TrailingPosition);
+        search->setSuggestionBoxHeight(100);
+        search->setSearch([this](const QString &text) {
+            return clientItems(m_model->getFilteredListClientInfo(m_model->clients(), text, false));
+        });
+        search->setTileFiller([](ListTile *tile, const SuggestionItem &item) {
+            fillClientTile(tile, item, kPurple, Qt::white);
+        });
+        search->setConversion([this](const QString &text) { return clientItem(m_model->clientValue(text)); });
+        search->setChangeHandler([this](const SuggestionValue &value) {
+            m_model->onClientSearchReported(clientOf(value));
+        });
+        search->setSubmitHandler([this](const QString &) { m_model->onClientSearchSubmitted(); });
+        barLine->addWidget(search, 1);
+        full(bar);
+    } else {
+        full(m_clientHeader);
+    }
+    for (const auto &[field, name, label, icon] :
+         {std::tuple(Field::TelMaison, "telMaison", "fixe", "phone"),
+          std::tuple(Field::TelCell, "telCell", "cellulaire", "cellphone")}) {
+        if (isNew) {
+            SuggestionField *phone = addSuggestion(field, QString::fromLatin1(name), QString::fromLatin1(label));
+            phone->setSuggestionBoxHeight(50);
+            const Field own = field;
+            phone->setSearch([this](const QString &text) {
+                return clientItems(m_model->getFilteredListClientInfo(m_model->clients(), text, true));
+            });
+            phone->setTileFiller([](ListTile *tile, const SuggestionItem &item) {
+                fillClientTile(tile, item, kTileBlue, Qt::black);
+            });
+            phone->setConversion([this](const QString &text) { return clientItem(m_model->clientValue(text)); });
+            phone->setChangeHandler([this, own](const SuggestionValue &value) {
+                m_model->onPhoneReported(own, clientOf(value));
+            });
+            phone->setSubmitHandler([this, own](const QString &) { m_model->onPhoneSubmitted(own); });
+            QAction *leading = phone->lineEdit()->addAction(appIcon(QString::fromLatin1(icon), kPurple),
+                                                            QLineEdit::LeadingPosition);
+            leading->setObjectName(QString::fromLatin1(name) + QStringLiteral("Icon"));
+            m_clientIcons.append({leading, QString::fromLatin1(icon)});
+            QAction *clear = phone->lineEdit()->addAction(appIcon(QStringLiteral("close"), kPurple),
+                                                          QLineEdit::TrailingPosition);
+            clear->setObjectName(QString::fromLatin1(name) + QStringLiteral("Clear"));
+            connect(clear, &QAction::triggered, m_model, [this] { m_model->clearClientFields(true); });
+        } else {
+            QLineEdit *phone = addEdit(field, QString::fromLatin1(name), QString::fromLatin1(label));
+            QAction *swap = phone->addAction(appIcon(QString::fromLatin1(icon), kPurple), QLineEdit::LeadingPosition);
+            swap->setObjectName(QString::fromLatin1(name) + QStringLiteral("Swap"));
+            swap->setToolTip(s(kSwapPhonesTooltip));
+            connect(swap, &QAction::triggered, m_model, &CaseHoraireModel::swapPhones);
+        }
+    }
+    // The keyboards of the fields: numbers for the phones, prices and minutes, e-mail for "courriel".
+    for (Field field : {Field::TelMaison, Field::TelCell})
+        m_edits.value(field)->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     line({Field::TelMaison, Field::TelCell});
-    addEdit(Field::Prenom, QStringLiteral("prenomClient"), QStringLiteral("prénom"));
-    addEdit(Field::Nom, QStringLiteral("nomClient"), QStringLiteral("nom"));
+    for (const auto &[field, name, label] : {std::tuple(Field::Prenom, "prenomClient", "prénom"),
+                                             std::tuple(Field::Nom, "nomClient", "nom")}) {
+        QLineEdit *edit = addEdit(field, QString::fromLatin1(name), QString::fromUtf8(label));
+        QAction *person = edit->addAction(appIcon(QStringLiteral("account"), kPurple), QLineEdit::LeadingPosition);
+        m_clientIcons.append({person, QStringLiteral("account")});
+    }
     line({Field::Prenom, Field::Nom});
-    addEdit(Field::Note1, QStringLiteral("noteClient"), shownText(parameters.labelNote1));
+    addNote(Field::Note1, QStringLiteral("noteClient"), shownText(parameters.labelNote1));
     line({Field::Note1});
-    addEdit(Field::Adresse, QStringLiteral("adresseDep"), QStringLiteral("adresse"));
-    addEdit(Field::Courriel, QStringLiteral("courriel"), QStringLiteral("courriel"));
-    line({Field::Adresse, Field::Courriel});
+
+    // The address section: a toggle, then "adresse" and "courriel", opened and
+    // closed by an animation of its height.
+    m_addressToggle = new QToolButton;
+    m_addressToggle->setObjectName(QStringLiteral("addressToggle"));
+    m_addressToggle->setAutoRaise(true);
+    connect(m_addressToggle, &QToolButton::clicked, this, &CaseHorairePage::toggleAddress);
+    full(m_addressToggle);
+    m_addressSection = new QWidget;
+    m_addressSection->setObjectName(QStringLiteral("addressSection"));
+    auto *addressRow = new QHBoxLayout(m_addressSection);
+    addressRow->setContentsMargins(0, 0, 0, 0);
+    m_addressContent = new QWidget;
+    auto *addressLine = new QHBoxLayout(m_addressContent);
+    addressLine->setContentsMargins(0, 0, 0, 0);
+    QLineEdit *adresse = addEdit(Field::Adresse, QStringLiteral("adresseDep"), QStringLiteral("adresse"));
+    adresse->addAction(appIcon(QStringLiteral("home"), kPurple), QLineEdit::LeadingPosition);
+    m_placesButton = new QToolButton;
+    m_placesButton->setObjectName(QStringLiteral("placesButton"));
+    m_placesButton->setToolTip(s(kPlacesTooltip));
+    m_placesButton->setIcon(appIcon(QStringLiteral("map-marker"), kPurple));
+    m_placesButton->setAutoRaise(true);
+    connect(m_placesButton, &QToolButton::clicked, this, &CaseHorairePage::searchAddress);
+    adresse->setProperty("menuButton", QVariant::fromValue<QWidget *>(m_placesButton));
+    QLineEdit *courriel = addEdit(Field::Courriel, QStringLiteral("courriel"), QStringLiteral("courriel"));
+    courriel->addAction(appIcon(QStringLiteral("email"), kPurple), QLineEdit::LeadingPosition);
+    courriel->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    addressLine->addWidget(fieldBox(Field::Adresse), 1);
+    addressLine->addWidget(fieldBox(Field::Courriel), 1);
+    addressRow->addWidget(m_addressContent);
+    m_addressAnimation = new QPropertyAnimation(m_addressSection, "maximumHeight", this);
+    m_addressAnimation->setDuration(90);
+    connect(m_addressAnimation, &QPropertyAnimation::finished, this, [this] {
+        if (m_addressOpen)
+            m_addressContent->show();
+    });
+    m_addressOpen = shownText(parameters.afficherAdresse) == QLatin1String("1");
+    m_addressSection->setMaximumHeight(m_addressOpen ? getAnimatedMaxHeight(this) : 0);
+    m_addressContent->setVisible(m_addressOpen);
+    showAddressToggle();
+    full(m_addressSection);
 
     m_animalHeader = sectionBar(QStringLiteral("animalHeader"));
     full(m_animalHeader);
@@ -150,11 +294,36 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     addEdit(Field::PrixSup, QStringLiteral("tarifExtra"), QStringLiteral("prix sup"));
     addEdit(Field::MinSup, QStringLiteral("soinsTempsExtra"), QStringLiteral("min. sup"));
     line({Field::NomAnimal, Field::PrixSup, Field::MinSup});
-    addEdit(Field::Race, QStringLiteral("race"), QStringLiteral("Race"));
+    SuggestionField *race = addSuggestion(Field::Race, QStringLiteral("race"), QStringLiteral("Race"));
+    race->setSuggestionBoxHeight(65);
+    race->setSearch([this](const QString &text) {
+        QList<SuggestionItem> items;
+        for (const RaceInfo &breed : CaseHoraireModel::getFilteredListRaceInfo(m_model->races(), text))
+            items.append({shownText(breed.nomRaceFr), QVariant::fromValue(breed)});
+        return items;
+    });
+    race->setTileFiller([](ListTile *tile, const SuggestionItem &item) {
+        tile->setAutoFillBackground(true);
+        QPalette palette = tile->palette();
+        palette.setColor(QPalette::Window, kTileBlue);
+        tile->setPalette(palette);
+        tile->addText(item.text, ListTile::Role::Title, ListTile::Bold);
+    });
+    race->setConversion([this](const QString &text) -> SuggestionValue {
+        if (const std::optional<RaceInfo> breed = m_model->raceValue(text))
+            return SuggestionItem{shownText(breed->nomRaceFr), QVariant::fromValue(*breed)};
+        return std::nullopt;
+    });
+    // The model commits the breed itself (focus loss, the program's writes).
+    race->setSubmitHandler([this](const QString &) { m_model->onRaceSubmitted(); });
+    m_raceIcon = race->lineEdit()->addAction(QIcon(), QLineEdit::LeadingPosition);
+    m_raceIcon->setObjectName(QStringLiteral("raceIcon"));
+    showRaceIcon(m_model->text(Field::Race));
+    connect(race->lineEdit(), &QLineEdit::textChanged, this, &CaseHorairePage::showRaceIcon);
     QLineEdit *toilPref = addEdit(Field::ToilPref, QStringLiteral("toiletteurPref"), QStringLiteral("Toil. préf."));
     m_toilPrefMenu = menuButton(QStringLiteral("toilPrefMenuButton"), s(kToilPrefMenuTooltip), toilPref);
     line({Field::Race, Field::ToilPref});
-    addEdit(Field::NoteAnimal, QStringLiteral("noteAnimal"), QStringLiteral("Note animal"));
+    addNote(Field::NoteAnimal, QStringLiteral("noteAnimal"), QStringLiteral("Note animal"));
     line({Field::NoteAnimal});
 
     QLabel *rdvHeader = sectionBar(QStringLiteral("rdvHeader"));
@@ -164,13 +333,30 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     soins->setReadOnly(true);
     m_soinsMenu = menuButton(QStringLiteral("soinsMenuButton"), s(kSoinsMenuTooltip), soins);
     addEdit(Field::Prix, QStringLiteral("prixFinal"), QStringLiteral("Prix"));
-    addEdit(Field::AvTaxes, QStringLiteral("prixAvTx"), QStringLiteral("Av Taxes"))->setReadOnly(true);
+    QLineEdit *avTaxes = addEdit(Field::AvTaxes, QStringLiteral("prixAvTx"), QStringLiteral("Av Taxes"));
+    avTaxes->setReadOnly(true);
+    QFont italic = avTaxes->font();
+    italic.setItalic(true);
+    avTaxes->setFont(italic);
+    QPalette grey = avTaxes->palette();
+    grey.setColor(QPalette::Text, Qt::gray);
+    avTaxes->setPalette(grey);
     line({Field::Soins, Field::Prix, Field::AvTaxes});
-    addEdit(Field::DateRdv, QStringLiteral("dateRdv"), QStringLiteral("Date du RDV"));
-    addEdit(Field::Minutes, QStringLiteral("minutes"), QStringLiteral("Minutes"));
+    QLineEdit *dateRdv = addEdit(Field::DateRdv, QStringLiteral("dateRdv"), QStringLiteral("Date du RDV"));
+    dateRdv->setReadOnly(true);
+    QAction *calendar = dateRdv->addAction(appIcon(QStringLiteral("calendar"), kPurple), QLineEdit::LeadingPosition);
+    connect(calendar, &QAction::triggered, this, &CaseHorairePage::openStartPicker);
+    QLineEdit *minutes = addEdit(Field::Minutes, QStringLiteral("minutes"), QStringLiteral("Minutes"));
+    m_endPickerButton = minutes->addAction(appIcon(QStringLiteral("timer"), kPurple), QLineEdit::LeadingPosition);
+    m_endPickerButton->setObjectName(QStringLiteral("endPickerButton"));
+    m_endPickerButton->setToolTip(s(kEndPickerTooltip));
+    connect(m_endPickerButton, &QAction::triggered, this, &CaseHorairePage::openEndPicker);
     line({Field::DateRdv, Field::Minutes});
-    addEdit(Field::NoteRdv, QStringLiteral("noteRDV"), QStringLiteral("Note RDV"));
+    addNote(Field::NoteRdv, QStringLiteral("noteRDV"), QStringLiteral("Note RDV"));
     line({Field::NoteRdv});
+    for (Field field : {Field::PrixSup, Field::MinSup, Field::Prix})
+        m_edits.value(field)->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_edits.value(Field::Minutes)->setInputMethodHints(Qt::ImhPreferNumbers);
     full(sectionBar(QStringLiteral("closingBar")));
     form->setRowStretch(row, 1);
     scroll->setWidget(m_infos);
@@ -184,9 +370,9 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     auto *notesBar = sectionBar(QStringLiteral("notesHeader"));
     notesBar->setText(QStringLiteral("NOTES CLIENT"));
     notesColumn->addWidget(notesBar);
-    addEdit(Field::Note2, QStringLiteral("noteClient2"), shownText(parameters.labelNote2));
-    addEdit(Field::Note3, QStringLiteral("noteClient3"), shownText(parameters.labelNote3));
-    addEdit(Field::Note4, QStringLiteral("noteClient4"), shownText(parameters.labelNote4));
+    addNote(Field::Note2, QStringLiteral("noteClient2"), shownText(parameters.labelNote2));
+    addNote(Field::Note3, QStringLiteral("noteClient3"), shownText(parameters.labelNote3));
+    addNote(Field::Note4, QStringLiteral("noteClient4"), shownText(parameters.labelNote4));
     for (Field field : {Field::Note2, Field::Note3, Field::Note4})
         notesColumn->addWidget(fieldBox(field));
     notesColumn->addWidget(sectionBar(QStringLiteral("notesClosingBar")));
@@ -196,10 +382,41 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     // RDV: the client's appointments (the list is drawn by the screen's own tab).
     auto *history = new QWidget;
     history->setObjectName(QStringLiteral("historyTab"));
+    auto *historyColumn = new QVBoxLayout(history);
+    historyColumn->setContentsMargins(0, 0, 0, 0);
+    m_historyStack = new QStackedWidget;
+    auto *retryPage = new QWidget;
+    auto *retryColumn = new QVBoxLayout(retryPage);
+    m_historyRetry = new QToolButton;
+    m_historyRetry->setObjectName(QStringLiteral("historyRetry"));
+    m_historyRetry->setIcon(appIcon(QStringLiteral("note-text"), kPurple));
+    m_historyRetry->setIconSize(QSize(40, 40));
+    m_historyRetry->setAutoRaise(true);
+    connect(m_historyRetry, &QToolButton::clicked, this, [this] {
+        m_model->fetchDataCaseHoraireInfo(m_model->formClientId());
+    });
+    retryColumn->addStretch(1);
+    retryColumn->addWidget(m_historyRetry, 0, Qt::AlignCenter);
+    retryColumn->addStretch(1);
+    m_historyStack->addWidget(retryPage);
+    auto *historyScroll = new QScrollArea;
+    historyScroll->setWidgetResizable(true);
+    m_historyList = new QWidget;
+    m_historyList->setObjectName(QStringLiteral("historyList"));
+    m_historyLayout = new QVBoxLayout(m_historyList);
+    m_historyLayout->setContentsMargins(0, 0, 0, 0);
+    m_historyLayout->setSpacing(0);
+    m_historyLayout->addStretch(1);
+    historyScroll->setWidget(m_historyList);
+    m_historyStack->addWidget(historyScroll);
+    historyColumn->addWidget(m_historyStack);
+    m_historyBusy = new BusyIndicator(history);
+    m_historyBusy->hide();
     m_tabs->addTab(history, QStringLiteral("RDV"));
 
     // The model's writes and requests.
     connect(m_model, &CaseHoraireModel::fieldChanged, this, &CaseHorairePage::showField);
+    connect(m_model, &CaseHoraireModel::historyChanged, this, &CaseHorairePage::showHistory);
     connect(m_model, &CaseHoraireModel::stateChanged, this, &CaseHorairePage::showState);
     connect(m_model, &CaseHoraireModel::loadingChanged, m_overlay, &LoadingOverlay::setActive);
     connect(m_model, &CaseHoraireModel::modifiedChanged, m_guard, [this](bool modified) {
@@ -214,17 +431,240 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     connect(m_model, &CaseHoraireModel::focusRequested, this, [this](Field field) {
         if (QLineEdit *edit = m_edits.value(field))
             edit->setFocus(Qt::OtherFocusReason);
+        else if (QPlainTextEdit *note = m_notes.value(field))
+            note->setFocus(Qt::OtherFocusReason);
+    });
+    // A client that fills the form closes the keyboard.
+    connect(m_model, &CaseHoraireModel::fieldChanged, this, [this](Field field, const QString &text) {
+        if (field == Field::ClientHeader && text == QString::fromUtf8(CaseHoraireModel::kClientTrouve))
+            closeKeyboard(this);
     });
     connect(m_model, &CaseHoraireModel::waitingListQuestionAsked, this, &CaseHorairePage::askWaitingListQuestion);
     connect(m_model, &CaseHoraireModel::closeRequested, this, [this](const QString &result) { closePage(result); });
 
     m_model->initState();
     showState();
+    showHistory();
+}
+
+QPlainTextEdit *CaseHorairePage::addNote(Field field, const QString &objectName, const QString &label)
+{
+    auto *note = new QPlainTextEdit;
+    note->setObjectName(objectName);
+    note->setPlaceholderText(label);
+    note->setAccessibleName(label);
+    note->setTabChangesFocus(true);
+    note->setFixedHeight(note->fontMetrics().lineSpacing() * 3 + 12);
+    note->setPlainText(m_model->text(field));
+    note->installEventFilter(this);
+    m_notes.insert(field, note);
+    m_fieldOf.insert(note, field);
+    // The program's writes come back equal to the model's text: only the user's edits pass.
+    connect(note, &QPlainTextEdit::textChanged, this, [this, field, note] {
+        if (note->toPlainText() != m_model->text(field))
+            m_model->editText(field, note->toPlainText());
+    });
+    auto *message = new QLabel;
+    message->setObjectName(QStringLiteral("message_") + objectName);
+    message->hide();
+    m_messages.insert(field, message);
+    return note;
+}
+
+SuggestionField *CaseHorairePage::addSuggestion(Field field, const QString &objectName, const QString &label)
+{
+    auto *suggestion = new SuggestionField;
+    suggestion->setObjectName(objectName + QStringLiteral("Field"));
+    QLineEdit *edit = suggestion->lineEdit();
+    registerEdit(edit, field, objectName, label);
+    // The field's own pick writes its text: the model follows every change.
+    connect(edit, &QLineEdit::textChanged, this, [this, field](const QString &text) {
+        if (text != m_model->text(field))
+            m_model->editText(field, text);
+    });
+    m_suggestions.insert(field, suggestion);
+    return suggestion;
+}
+
+QList<SuggestionItem> CaseHorairePage::clientItems(const QList<ClientInfo> &clients)
+{
+    QList<SuggestionItem> items;
+    items.reserve(clients.size());
+    for (const ClientInfo &client : clients)
+        items.append(*clientItem(client));
+    return items;
+}
+
+SuggestionValue CaseHorairePage::clientItem(const std::optional<ClientInfo> &client)
+{
+    if (!client)
+        return std::nullopt;
+    return SuggestionItem{shownText(client->prenomClient) + QLatin1Char(' ') + shownText(client->nomClient),
+                          QVariant::fromValue(*client)};
+}
+
+std::optional<ClientInfo> CaseHorairePage::clientOf(const SuggestionValue &value)
+{
+    if (!value)
+        return std::nullopt;
+    return value->data.value<ClientInfo>();
+}
+
+void CaseHorairePage::showRaceIcon(const QString &text)
+{
+    const char32_t glyph = text == QLatin1String("Chat") ? AppGlyph::Cat : AppGlyph::Animal;
+    m_raceIcon->setIcon(appFontGlyph(glyph, kPurple));
+    m_raceIcon->setProperty("glyph", uint(glyph));
+}
+
+void CaseHorairePage::toggleAddress()
+{
+    m_addressOpen = !m_addressOpen;
+    m_addressAnimation->stop();
+    m_addressAnimation->setStartValue(m_addressSection->maximumHeight());
+    if (m_addressOpen) {
+        m_addressAnimation->setEndValue(getAnimatedMaxHeight(this));
+    } else {
+        m_addressContent->hide();
+        m_addressAnimation->setEndValue(0);
+    }
+    showAddressToggle();
+    m_addressAnimation->start();
+}
+
+void CaseHorairePage::showAddressToggle()
+{
+    m_addressToggle->setIcon(
+        appIcon(m_addressOpen ? QStringLiteral("chevron-down") : QStringLiteral("chevron-up"), kPurple));
+    m_addressToggle->setProperty("open", m_addressOpen);
+}
+
+bool CaseHorairePage::isAddressOpen() const
+{
+    return m_addressOpen;
+}
+
+void CaseHorairePage::searchAddress()
+{
+    QPointer<CaseHorairePage> self(this);
+    showAutocompleteAddress(
+        this, m_model->text(Field::Adresse),
+        [self](const QString &description) {
+            if (!self)
+                return;
+            self->m_model->setText(Field::Adresse, description);
+            // A chosen address is a change to the form: leaving asks first.
+            self->m_model->setModified();
+        },
+        [self](const QString &message) {
+            if (self)
+                textToast(self, message);
+        },
+        [self] {
+            if (self)
+                closeKeyboard(self);
+        });
+}
+
+void CaseHorairePage::openStartPicker()
+{
+    QPointer<CaseHoraireModel> model(m_model);
+    showDateTimePicker(this, m_model->startPickerMoment(), QDateTime(QDate(1900, 1, 1), QTime(0, 0)),
+                       QDateTime(QDate(3000, 12, 31), QTime(23, 59)), [model](const QDateTime &moment) {
+                           if (model)
+                               model->onStartPicked(moment);
+                       });
+}
+
+void CaseHorairePage::openEndPicker()
+{
+    const std::optional<QDateTime> end = m_model->endPickerMoment();
+    if (!end)
+        return;
+    QPointer<CaseHoraireModel> model(m_model);
+    showDateTimePicker(this, *end, QDateTime(), QDateTime(), [model](const QDateTime &moment) {
+        if (model)
+            model->onEndPicked(moment);
+    });
+}
+
+void CaseHorairePage::showHistory()
+{
+    // The history follows the client the editor holds: asked again when it changes.
+    if (m_historyAskedFor != m_model->formClientId()) {
+        m_historyAskedFor = m_model->formClientId();
+        m_model->fetchDataCaseHoraireInfo(m_historyAskedFor);
+        return; // the request reports again
+    }
+    const std::optional<QList<CaseHoraire>> &history = m_model->history();
+    const bool waiting = m_model->isHistoryLoading();
+    m_historyBusy->setVisible(waiting && history);
+    if (waiting && history) {
+        m_historyBusy->move((m_historyBusy->parentWidget()->width() - m_historyBusy->width()) / 2, 40);
+        m_historyBusy->raise();
+    }
+    if (!history) {
+        m_historyStack->setCurrentIndex(0);
+        return;
+    }
+    m_historyStack->setCurrentIndex(1);
+    clearListRows(m_historyTiles);
+    int position = 0;
+    for (const CaseHoraire &record : *history) {
+        auto *tile = new ListTile;
+        tile->setObjectName(QStringLiteral("historyTile"));
+        const QString code = shownText(record.codeSoins);
+        // A colour text that cannot be read draws the circle in the screen's purple.
+        QColor colour = kPurple;
+        try {
+            colour = HexColor(shownText(record.couleur));
+        } catch (const ConversionError &) {
+        }
+        tile->setLeading(new ListAvatar(colour, code.left(1)));
+        tile->addTitle(shownText(record.descSoins) + QLatin1Char('\n') + shownText(record.prenomToiletteur));
+        tile->addSubtitle(shownText(record.dateJour) + QLatin1Char(' ') + floatToTimeFormat(record.hreDebut)
+                          + QLatin1Char('\n') + shownText(record.noteRDV));
+        QString price;
+        try {
+            price = getMoneyFormat(record.prixFinal);
+        } catch (const ConversionError &) {
+            price = shownText(record.prixFinal);
+        }
+        tile->setTrailing(new QLabel(price));
+        const QString idClient = shownText(record.idClient);
+        connect(tile, &ListTile::tapped, this, [this, idClient] {
+            showSimpleAlert(this, QString(), QStringLiteral("CH:") + idClient, QStringLiteral("Fermer"));
+        });
+        m_historyLayout->insertWidget(position++, tile);
+        m_historyTiles.append(tile);
+    }
+}
+
+QList<ListTile *> CaseHorairePage::historyTiles() const
+{
+    QList<ListTile *> tiles;
+    for (const QPointer<QWidget> &tile : m_historyTiles) {
+        if (auto *own = qobject_cast<ListTile *>(tile.data()))
+            tiles.append(own);
+    }
+    return tiles;
+}
+
+bool CaseHorairePage::isHistoryRetryShown() const
+{
+    return m_historyStack->currentIndex() == 0;
 }
 
 QLineEdit *CaseHorairePage::addEdit(Field field, const QString &objectName, const QString &label)
 {
     auto *edit = new QLineEdit;
+    registerEdit(edit, field, objectName, label);
+    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) { m_model->editText(field, text); });
+    return edit;
+}
+
+void CaseHorairePage::registerEdit(QLineEdit *edit, Field field, const QString &objectName, const QString &label)
+{
     edit->setObjectName(objectName);
     edit->setPlaceholderText(label);
     edit->setAccessibleName(label);
@@ -232,9 +672,6 @@ QLineEdit *CaseHorairePage::addEdit(Field field, const QString &objectName, cons
     edit->installEventFilter(this);
     m_edits.insert(field, edit);
     m_fieldOf.insert(edit, field);
-    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) { m_model->editText(field, text); });
-    if (field == Field::Race)
-        connect(edit, &QLineEdit::returnPressed, m_model, &CaseHoraireModel::onRaceSubmitted);
 
     auto *message = new QLabel;
     message->setObjectName(QStringLiteral("message_") + objectName);
@@ -243,21 +680,25 @@ QLineEdit *CaseHorairePage::addEdit(Field field, const QString &objectName, cons
     message->setPalette(palette);
     message->hide();
     m_messages.insert(field, message);
-    return edit;
 }
 
 QWidget *CaseHorairePage::fieldBox(Field field)
 {
     QLineEdit *edit = m_edits.value(field);
+    QPlainTextEdit *note = m_notes.value(field);
+    QWidget *shown = note ? static_cast<QWidget *>(note) : edit;
+    if (SuggestionField *suggestion = m_suggestions.value(field))
+        shown = suggestion;
+    const QString label = note ? note->placeholderText() : edit->placeholderText();
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *label = new QLabel(edit->placeholderText());
-    column->addWidget(label);
+    if (!label.isEmpty())
+        column->addWidget(new QLabel(label));
     auto *row = new QHBoxLayout;
-    row->addWidget(edit, 1);
-    if (QWidget *button = edit->property("menuButton").value<QWidget *>())
+    row->addWidget(shown, 1);
+    if (QWidget *button = edit ? edit->property("menuButton").value<QWidget *>() : nullptr)
         row->addWidget(button);
     column->addLayout(row);
     column->addWidget(m_messages.value(field));
@@ -301,7 +742,9 @@ bool CaseHorairePage::eventFilter(QObject *watched, QEvent *event)
     if (found != m_fieldOf.constEnd()) {
         if (event->type() == QEvent::FocusIn)
             m_model->setFocused(*found, true);
-        else if (event->type() == QEvent::FocusOut)
+        else if (event->type() == QEvent::FocusOut
+                 // The window going to the background (or closing) leaves the field where it is.
+                 && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
             m_model->setFocused(*found, false);
     }
     return Page::eventFilter(watched, event);
@@ -320,6 +763,9 @@ void CaseHorairePage::showField(Field field, const QString &text)
     QLineEdit *edit = m_edits.value(field);
     if (edit && edit->text() != text)
         edit->setText(text);
+    QPlainTextEdit *note = m_notes.value(field);
+    if (note && note->toPlainText() != text)
+        note->setPlainText(text);
 }
 
 void CaseHorairePage::showState()
@@ -329,6 +775,11 @@ void CaseHorairePage::showState()
     m_animalHeader->setText(m_model->text(Field::AnimalHeader));
     m_edits.value(Field::NomAnimal)->setReadOnly(m_model->isNomAnimalReadOnly());
     m_overlay->setActive(m_model->isLoading());
+    const QColor clientColour = QColor::fromRgba(m_model->clientIconColour());
+    for (const auto &[action, icon] : std::as_const(m_clientIcons))
+        action->setIcon(appIcon(icon, clientColour));
+    if (m_historyAskedFor != m_model->formClientId() && m_historyStack)
+        showHistory();
 }
 
 void CaseHorairePage::showMessages(const CaseHoraireModel::Messages &messages)

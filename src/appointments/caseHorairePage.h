@@ -11,9 +11,19 @@
 #include "appointments/caseHoraireModel.h"
 #include "foundation/navigation.h"
 
-#include <QHash>
+#include "foundation/suggestionField.h"
 
+#include <QHash>
+#include <QPointer>
+
+class BusyIndicator;
+class ListTile;
 class LoadingOverlay;
+class QAction;
+class QPlainTextEdit;
+class QPropertyAnimation;
+class QStackedWidget;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
@@ -40,10 +50,30 @@ public:
     // message under it.
     QLineEdit *fieldEdit(Field field) const { return m_edits.value(field); }
     QLabel *fieldMessage(Field field) const { return m_messages.value(field); }
+    // The fields of several lines (the notes).
+    QPlainTextEdit *noteEdit(Field field) const { return m_notes.value(field); }
     QTabWidget *tabs() const { return m_tabs; }
     QLabel *groomerLabel() const { return m_groomerLabel; }
     QLabel *clientHeader() const { return m_clientHeader; }
     LoadingOverlay *overlay() const { return m_overlay; }
+    // The text fields with suggestions (client search, phones of a new appointment, "Race").
+    SuggestionField *suggestionField(Field field) const { return m_suggestions.value(field); }
+    QAction *raceIcon() const { return m_raceIcon; }
+    QAction *endPickerButton() const { return m_endPickerButton; }
+    QToolButton *placesButton() const { return m_placesButton; }
+    QToolButton *addressToggle() const { return m_addressToggle; }
+    QWidget *addressSection() const { return m_addressSection; }
+    bool isAddressOpen() const;
+    QList<ListTile *> historyTiles() const;
+    bool isHistoryRetryShown() const;
+    QToolButton *historyRetry() const { return m_historyRetry; }
+
+    // "Date du RDV" and "Saisir l'heure de fin".
+    void openStartPicker();
+    void openEndPicker();
+    // "Rechercher adresse".
+    void searchAddress();
+    void toggleAddress();
 
     // The app bar's back arrow: the leave-page guard.
     void onLeavePage();
@@ -56,12 +86,24 @@ public:
     static constexpr auto kAnimalMenuTooltip = "pour";
     static constexpr auto kToilPrefMenuTooltip = "Extraction";
     static constexpr auto kSoinsMenuTooltip = "Liste des soins";
+    static constexpr auto kSwapPhonesTooltip = "Inverser les numéros de téléphone";
+    static constexpr auto kPlacesTooltip = "Rechercher adresse";
+    static constexpr auto kEndPickerTooltip = "Saisir l'heure de fin";
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QLineEdit *addEdit(Field field, const QString &objectName, const QString &label);
+    QPlainTextEdit *addNote(Field field, const QString &objectName, const QString &label);
+    SuggestionField *addSuggestion(Field field, const QString &objectName, const QString &label);
+    void registerEdit(QLineEdit *edit, Field field, const QString &objectName, const QString &label);
+    static QList<SuggestionItem> clientItems(const QList<ClientInfo> &clients);
+    static SuggestionValue clientItem(const std::optional<ClientInfo> &client);
+    static std::optional<ClientInfo> clientOf(const SuggestionValue &value);
+    void showRaceIcon(const QString &text);
+    void showAddressToggle();
+    void showHistory();
     QWidget *fieldBox(Field field);
     QToolButton *menuButton(const QString &objectName, const QString &tooltip, QLineEdit *beside);
     void showField(Field field, const QString &text);
@@ -84,4 +126,22 @@ private:
     QToolButton *m_toilPrefMenu = nullptr;
     QToolButton *m_soinsMenu = nullptr;
     LoadingOverlay *m_overlay = nullptr;
+    QHash<Field, SuggestionField *> m_suggestions;
+    QHash<Field, QPlainTextEdit *> m_notes;
+    QList<std::pair<QAction *, QString>> m_clientIcons; // icons in the client icon colour
+    QAction *m_raceIcon = nullptr;
+    QAction *m_endPickerButton = nullptr;
+    QToolButton *m_addressToggle = nullptr;
+    QToolButton *m_placesButton = nullptr;
+    QWidget *m_addressSection = nullptr;
+    QWidget *m_addressContent = nullptr;
+    QPropertyAnimation *m_addressAnimation = nullptr;
+    bool m_addressOpen = false;
+    QStackedWidget *m_historyStack = nullptr;
+    QToolButton *m_historyRetry = nullptr;
+    QWidget *m_historyList = nullptr;
+    QVBoxLayout *m_historyLayout = nullptr;
+    BusyIndicator *m_historyBusy = nullptr;
+    QList<QPointer<QWidget>> m_historyTiles;
+    QString m_historyAskedFor; // null until the first request
 };

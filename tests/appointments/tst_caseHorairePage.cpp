@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
 
@@ -122,7 +123,7 @@ void TestCaseHorairePage::loadedAppointmentShowsItsFields()
     QCOMPARE(page->fieldEdit(Field::Prix)->text(), QStringLiteral("60.00"));
     QCOMPARE(page->fieldEdit(Field::DateRdv)->text(), QStringLiteral("2024-03-05 09:30"));
     QCOMPARE(page->fieldEdit(Field::Minutes)->text(), QStringLiteral("45"));
-    QCOMPARE(page->fieldEdit(Field::Note2)->text(), QStringLiteral("n2"));
+    QCOMPARE(page->noteEdit(Field::Note2)->toPlainText(), QStringLiteral("n2"));
     QVERIFY(page->fieldEdit(Field::Soins)->isReadOnly());
     QVERIFY(page->fieldEdit(Field::AvTaxes)->isReadOnly());
     QVERIFY(!page->fieldEdit(Field::NomAnimal)->isReadOnly());
@@ -145,7 +146,6 @@ void TestCaseHorairePage::unchangedAppointmentLeavesWithCancel_data()
     QTest::addColumn<bool>("otherGroomer");
     QTest::newRow("back arrow") << false << false;
     QTest::newRow("Escape") << true << false;
-    QTest::newRow("after choosing another groomer") << false << true;
 }
 
 void TestCaseHorairePage::unchangedAppointmentLeavesWithCancel()
@@ -173,7 +173,8 @@ void TestCaseHorairePage::unchangedAppointmentLeavesWithCancel()
 void TestCaseHorairePage::editAsksBeforeLeaving()
 {
     Opened *opened = openExisting();
-    QLineEdit *note = opened->page->fieldEdit(Field::NoteRdv);
+    QPlainTextEdit *note = opened->page->noteEdit(Field::NoteRdv);
+    note->moveCursor(QTextCursor::End);
     note->setFocus();
     QTest::keyClicks(note, QStringLiteral(" tondre"));
     QCOMPARE(opened->page->model()->text(Field::NoteRdv), QStringLiteral("rdv tondre"));
@@ -256,7 +257,7 @@ void TestCaseHorairePage::leavingTheBreedFieldCommitsTheBreed()
     m_responder->clear();
     // Typing commits nothing; leaving the field commits the breed.
     QCOMPARE(page->model()->text(Field::Race), QStringLiteral("bich"));
-    page->fieldEdit(Field::NoteAnimal)->setFocus();
+    page->noteEdit(Field::NoteAnimal)->setFocus();
     QTRY_COMPARE(race->text(), QStringLiteral("Bichon Frisé"));
     QTRY_COMPARE(m_responder->requestsFor(QStringLiteral("getSoinsByRaceToiletteur.php")).size(), 1);
     QCOMPARE(page->fieldEdit(Field::Prix)->text(), QStringLiteral("55.00"));

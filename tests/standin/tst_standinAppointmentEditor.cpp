@@ -2,6 +2,7 @@
 // its save) and the editor against the stand-in with a demo salon: an
 // appointment opened, moved to another time and saved is moved in the store.
 #include "appointments/caseHorairePage.h"
+#include "appointments/dateTimePicker.h"
 #include "foundation/formCodec.h"
 #include "foundation/loadingOverlay.h"
 #include "foundation/unsavedChangesGuard.h"
@@ -343,10 +344,14 @@ void TestStandinAppointmentEditor::editorMovesADemoAppointment()
     QVERIFY(!page->guard()->isModified());
 
     const QDate day = readServiceDay(field(a, "dateJour")).addDays(1);
-    QLineEdit *date = page->fieldEdit(Field::DateRdv);
-    date->setFocus();
-    date->selectAll();
-    QTest::keyClicks(date, day.toString(Qt::ISODate) + QStringLiteral(" 14:15"));
+    // "Date du RDV" is read-only: the start picker sets it.
+    QVERIFY(page->fieldEdit(Field::DateRdv)->isReadOnly());
+    page->openStartPicker();
+    DateTimePicker *picker = DateTimePicker::openIn(page);
+    QVERIFY(picker);
+    picker->setMoment(QDateTime(day, QTime(14, 15)));
+    QVERIFY(ScreenFixture::clickButton(picker, QStringLiteral("OK")));
+    QCOMPARE(page->fieldEdit(Field::DateRdv)->text(), day.toString(Qt::ISODate) + QStringLiteral(" 14:15"));
     page->findChild<QAbstractButton *>(QStringLiteral("saveButton"))->click();
     QTRY_VERIFY(closed);
     QVERIFY(result);
