@@ -260,8 +260,9 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     m_addressContent = new QWidget;
     auto *addressLine = new QHBoxLayout(m_addressContent);
     addressLine->setContentsMargins(0, 0, 0, 0);
-    QLineEdit *adresse = addEdit(Field::Adresse, QStringLiteral("adresseDep"), QStringLiteral("adresse"));
-    adresse->addAction(appIcon(QStringLiteral("home"), kPurple), QLineEdit::LeadingPosition);
+    // "adresse" takes several lines, with the house icon before it and the pin button after it.
+    QPlainTextEdit *adresse = addNote(Field::Adresse, QStringLiteral("adresseDep"), QStringLiteral("adresse"));
+    adresse->setProperty("leadingIcon", QVariant::fromValue(appIcon(QStringLiteral("home"), kPurple)));
     m_placesButton = new QToolButton;
     m_placesButton->setObjectName(QStringLiteral("placesButton"));
     m_placesButton->setToolTip(s(kPlacesTooltip));
@@ -697,9 +698,15 @@ QWidget *CaseHorairePage::fieldBox(Field field)
     if (!label.isEmpty())
         column->addWidget(new QLabel(label));
     auto *row = new QHBoxLayout;
+    const QWidget *typed = note ? static_cast<QWidget *>(note) : edit;
+    if (const QIcon icon = typed->property("leadingIcon").value<QIcon>(); !icon.isNull()) {
+        auto *iconLabel = new QLabel;
+        iconLabel->setPixmap(icon.pixmap(20, 20));
+        row->addWidget(iconLabel, 0, Qt::AlignTop);
+    }
     row->addWidget(shown, 1);
-    if (QWidget *button = edit ? edit->property("menuButton").value<QWidget *>() : nullptr)
-        row->addWidget(button);
+    if (QWidget *button = typed->property("menuButton").value<QWidget *>())
+        row->addWidget(button, 0, Qt::AlignTop);
     column->addLayout(row);
     column->addWidget(m_messages.value(field));
     return box;

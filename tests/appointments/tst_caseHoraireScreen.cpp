@@ -348,12 +348,20 @@ void TestCaseHoraireScreen::addressSectionFollowsTheParameter()
     CaseHorairePage *page = this->open(QStringLiteral("501"), afficherAdresse);
     QCOMPARE(page->isAddressOpen(), open);
     QCOMPARE(page->addressSection()->maximumHeight(), open ? 120 : 0);
-    QCOMPARE(page->fieldEdit(Field::Adresse)->isVisible(), open);
+    QCOMPARE(page->noteEdit(Field::Adresse)->isVisible(), open);
+    if (open) {
+        // "adresse" takes several lines, whole inside the open section.
+        QWidget *adresse = page->noteEdit(Field::Adresse);
+        QVERIFY(adresse->height() > 2 * adresse->fontMetrics().lineSpacing());
+        const QRect inSection(adresse->mapTo(page->addressSection(), QPoint()), adresse->size());
+        QVERIFY(page->addressSection()->rect().contains(inSection));
+        saveScreenshot(m_nav.get(), QStringLiteral(VOSTREL_SCREENSHOT_DIR), QStringLiteral("appointmentAddress.png"));
+    }
     // The toggle turns it over, and is no change to the appointment.
     page->addressToggle()->click();
     QCOMPARE(page->isAddressOpen(), !open);
     QTRY_COMPARE(page->addressSection()->maximumHeight(), open ? 0 : 120);
-    QTRY_COMPARE(page->fieldEdit(Field::Adresse)->isVisible(), !open);
+    QTRY_COMPARE(page->noteEdit(Field::Adresse)->isVisible(), !open);
     QVERIFY(!page->guard()->isModified());
 }
 
@@ -366,10 +374,10 @@ void TestCaseHoraireScreen::chosenAddressAsksBeforeLeaving()
     page->placesButton()->click();
     QCOMPARE(places.asked.value(0), QStringLiteral("1 rue du Lac"));
     QVERIFY(choosePlace(page, place));
-    QCOMPARE(page->fieldEdit(Field::Adresse)->text(), place);
+    QCOMPARE(page->noteEdit(Field::Adresse)->toPlainText(), place);
     QCOMPARE(page->model()->text(Field::Adresse), place);
     QVERIFY(page->guard()->isModified());
-    QVERIFY(!page->fieldEdit(Field::Adresse)->hasFocus());
+    QVERIFY(!page->noteEdit(Field::Adresse)->hasFocus());
 }
 
 void TestCaseHoraireScreen::placesErrorShowsAToast()
@@ -380,7 +388,7 @@ void TestCaseHoraireScreen::placesErrorShowsAToast()
     CaseHorairePage *page = open(QStringLiteral("501"), QStringLiteral("1"));
     page->placesButton()->click();
     QTRY_VERIFY(toasts.texts.contains(QStringLiteral("REQUEST_DENIED")));
-    QCOMPARE(page->fieldEdit(Field::Adresse)->text(), QStringLiteral("1 rue du Lac"));
+    QCOMPARE(page->noteEdit(Field::Adresse)->toPlainText(), QStringLiteral("1 rue du Lac"));
 }
 
 QTEST_MAIN(TestCaseHoraireScreen)
