@@ -10,25 +10,17 @@
 #include "calendar/calendarNavigationSteps.h"
 #include "foundation/dialogs.h"
 #include "foundation/multiSelectDialog.h"
-#include "foundation/appIcons.h"
+#include "foundation/datePicker.h"
 #include "platform/clock.h"
 
-#include <QCalendarWidget>
-#include <QLabel>
-#include <QLocale>
-#include <QPushButton>
-#include <QTextCharFormat>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
 const QDate kFirstJumpDate(1900, 1, 1);
 const QDate kLastJumpDate(3000, 12, 31);
-const QColor kPickerPurple = QColor::fromRgba(0xFF800080);
 
 void stepCalendar(MainCalendarState &state, int direction)
 {
@@ -82,76 +74,15 @@ void CalendarNavigation::gotoNextCalendar()
 
 void CalendarNavigation::showJumpToDatePicker()
 {
-    auto *dialog = new OverlayDialog(m_ctx.host());
+    // Opens on today; a confirmed day becomes the shown and tapped date. No load follows.
+    OverlayDialog *dialog = showDatePicker(m_ctx.host(), Clock::today(), kFirstJumpDate, kLastJumpDate,
+                                           [this](const QDate &day) {
+                                               const QDateTime date(day, QTime(0, 0));
+                                               m_ctx.state().lastTappedDate = date;
+                                               if (m_ctx.state().calendarControl)
+                                                   m_ctx.state().calendarControl->setDisplayDate(date);
+                                           });
     dialog->setObjectName(QStringLiteral("jumpToDatePicker"));
-    const QLocale french(QLocale::French, QLocale::Canada);
-    const QDate today = std::clamp(Clock::today(), kFirstJumpDate, kLastJumpDate);
-    auto chosen = std::make_shared<QDate>(today);
-
-    auto *heading = new QLabel;
-    heading->setObjectName(QStringLiteral("jumpToDateHeading"));
-    heading->setTextFormat(Qt::PlainText);
-    heading->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 500; color: %1; padding-bottom: 8px;")
-                               .arg(kPickerPurple.name()));
-    const auto showChosen = [heading, french](const QDate &date) {
-        heading->setText(french.toString(date, QStringLiteral("ddd d MMMM yyyy")));
-    };
-    showChosen(today);
-    dialog->content()->addWidget(heading);
-
-    auto *calendar = new QCalendarWidget;
-    calendar->setObjectName(QStringLiteral("jumpToDateCalendar"));
-    calendar->setLocale(french);
-    calendar->setFirstDayOfWeek(french.firstDayOfWeek());
-    calendar->setDateRange(kFirstJumpDate, kLastJumpDate);
-    calendar->setSelectedDate(today);
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
-    calendar->setGridVisible(false);
-    calendar->setMinimumSize(320, 260);
-    QPalette palette = calendar->palette();
-    palette.setColor(QPalette::Highlight, kPickerPurple);
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    calendar->setPalette(palette);
-    calendar->setStyleSheet(QStringLiteral(
-        "QWidget#qt_calendar_navigationbar { background: %1; }"
-        "QCalendarWidget QToolButton { color: white; font-size: 15px; font-weight: 500; border: none;"
-        " background: transparent; padding: 4px 8px; }"
-        "QCalendarWidget QToolButton#qt_calendar_monthbutton { min-width: 100px; }"
-        "QCalendarWidget QToolButton::menu-indicator { image: none; width: 0px; }"
-        "QCalendarWidget QToolButton:hover { background: rgba(255, 255, 255, 40); border-radius: 4px; }"
-        "QCalendarWidget QAbstractItemView { selection-background-color: %1; selection-color: white; }")
-                                .arg(kPickerPurple.name()));
-    if (auto *previous = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_prevmonth")))
-        previous->setIcon(appIcon(QStringLiteral("chevron-left"), Qt::white));
-    if (auto *next = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_nextmonth")))
-        next->setIcon(appIcon(QStringLiteral("chevron-right"), Qt::white));
-    for (const char *name : {"qt_calendar_prevmonth", "qt_calendar_nextmonth"})
-        if (auto *arrow = calendar->findChild<QToolButton *>(QLatin1String(name)))
-            arrow->setIconSize(QSize(22, 22));
-    QTextCharFormat weekend = calendar->weekdayTextFormat(Qt::Monday);
-    calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
-    calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
-    dialog->content()->addWidget(calendar);
-    QObject::connect(calendar, &QCalendarWidget::selectionChanged, dialog, [calendar, chosen, showChosen] {
-        *chosen = calendar->selectedDate();
-        showChosen(*chosen);
-    });
-
-    const auto confirm = [this, chosen] {
-        if (!chosen->isValid() || *chosen < kFirstJumpDate || *chosen > kLastJumpDate)
-            return;
-        const QDateTime date(*chosen, QTime(0, 0));
-        m_ctx.state().lastTappedDate = date;
-        if (m_ctx.state().calendarControl)
-            m_ctx.state().calendarControl->setDisplayDate(date);
-        // No load follows.
-    };
-    dialog->addButton(QStringLiteral("Annuler"), kPickerPurple, {});
-    dialog->addButton(QStringLiteral("OK"), kPickerPurple, confirm);
-    // A double click or Enter on a day confirms it too.
-    QObject::connect(calendar, &QCalendarWidget::activated, dialog, [dialog, confirm] { dialog->closeThen(confirm); });
-    dialog->open(calendar);
 }
 
 void CalendarNavigation::onCalendarViewChanged()

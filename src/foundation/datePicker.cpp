@@ -51,7 +51,9 @@ OverlayDialog *showDatePicker(QWidget *context, const QDate &start, const QDate 
         "QWidget#qt_calendar_navigationbar { background: %1; }"
         "QCalendarWidget QToolButton { color: white; font-size: 15px; font-weight: 500; border: none;"
         " background: transparent; padding: 4px 8px; }"
+        "QCalendarWidget QToolButton#qt_calendar_monthbutton { min-width: 100px; }"
         "QCalendarWidget QToolButton::menu-indicator { image: none; width: 0px; }"
+        "QCalendarWidget QToolButton:hover { background: rgba(255, 255, 255, 40); border-radius: 4px; }"
         "QCalendarWidget QAbstractItemView { selection-background-color: %1; selection-color: white; }")
                                 .arg(purple.name()));
     const std::pair<const char *, const char *> arrows[] = {{"qt_calendar_prevmonth", "chevron-left"},
@@ -62,6 +64,10 @@ OverlayDialog *showDatePicker(QWidget *context, const QDate &start, const QDate 
             arrow->setIconSize(QSize(22, 22));
         }
     }
+    // The weekend is written as the other days.
+    const QTextCharFormat weekday = calendar->weekdayTextFormat(Qt::Monday);
+    calendar->setWeekdayTextFormat(Qt::Saturday, weekday);
+    calendar->setWeekdayTextFormat(Qt::Sunday, weekday);
     dialog->content()->addWidget(calendar);
     QObject::connect(calendar, &QCalendarWidget::selectionChanged, dialog, [calendar, chosen, showChosen] {
         *chosen = calendar->selectedDate();

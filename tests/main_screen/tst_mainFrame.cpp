@@ -1041,7 +1041,7 @@ void TestMainFrame::jumpToDate()
     QCOMPARE(calendar->minimumDate(), QDate(1900, 1, 1));
     QCOMPARE(calendar->maximumDate(), QDate(3000, 12, 31));
     QCOMPARE(calendar->locale().language(), QLocale::French);
-    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("jumpToDateHeading"))->text(), u("lun. 20 mai 2024"));
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("datePickerHeading"))->text(), u("lun. 20 mai 2024"));
     // The bounds are accepted, nothing outside them.
     calendar->setSelectedDate(QDate(3000, 12, 31));
     QCOMPARE(calendar->selectedDate(), QDate(3000, 12, 31));
