@@ -1,10 +1,10 @@
 // The main screen's app bar: on the calendar sections the drawer button with its
 // badge, the groomer menu, the client picker, the moves of the period, the jump
 // to a date and the view menu; on the list sections the search field of the list.
-#include "main_screen/mainCalendar.h"
+#include "main_screen/mainFrame.h"
 
-#include "calendar/calendarNavigation.h"
-#include "calendar/clientPicker.h"
+#include "main_screen/frameContext.h"
+
 
 #include "foundation/dialogs.h"
 #include "foundation/appIcons.h"
@@ -72,10 +72,10 @@ QString menuText(const QString &text)
 
 } // namespace
 
-void MainCalendar::buildAppBar()
+void MainFrame::buildAppBar()
 {
-    MainFrameWidgets &f = *m_frame;
-    f.appBar = new QStackedWidget(this);
+    MainFrameWidgets &f = *m_w;
+    f.appBar = new QStackedWidget(m_ctx.host());
     f.appBar->setObjectName(QStringLiteral("appBar"));
     f.appBar->setFixedHeight(kAppBarHeight);
     f.appBar->setAttribute(Qt::WA_StyledBackground, true);
@@ -97,7 +97,7 @@ void MainCalendar::buildAppBar()
                                QStringLiteral("drawerButton"), f.calendarAppBar);
     f.drawerBadge = new IconBadge(f.drawerButton);
     f.drawerBadge->setObjectName(QStringLiteral("drawerBadge"));
-    connect(f.drawerButton, &QToolButton::clicked, this, &MainCalendar::openDrawer);
+    connect(f.drawerButton, &QToolButton::clicked, this, &MainFrame::openDrawer);
     row->addWidget(f.drawerButton);
     row->addSpacing(8);
 
@@ -116,27 +116,27 @@ void MainCalendar::buildAppBar()
 
     f.showGroomersButton = barButton(QStringLiteral("check"), QStringLiteral("Toiletteurs à afficher"),
                                      QStringLiteral("showGroomersButton"), f.calendarAppBar);
-    connect(f.showGroomersButton, &QToolButton::clicked, m_navigation.get(), &CalendarNavigation::_showMultiSelectToiletteur);
+    connect(f.showGroomersButton, &QToolButton::clicked, this, [this] { m_ctx.showMultiSelectToiletteur(); });
     row->addWidget(f.showGroomersButton);
     row->addStretch(1);
 
     f.clientPickerButton = barButton(QStringLiteral("magnify"), QStringLiteral("Sélectionner un client"),
                                      QStringLiteral("clientPickerButton"), f.calendarAppBar);
     connect(f.clientPickerButton, &QToolButton::clicked, this,
-            [this] { m_picker->openListClientPage(this, QStringLiteral("Sélectionner un client")); });
+            [this] { m_ctx.openListClientPage(QStringLiteral("Sélectionner un client")); });
     row->addWidget(f.clientPickerButton);
     // The two chevrons move by the period of the view shown, whatever their tooltips say.
     f.previousWeekButton = barButton(QStringLiteral("chevron-left"), QStringLiteral("Semaine précédente"),
                                      QStringLiteral("previousWeekButton"), f.calendarAppBar);
-    connect(f.previousWeekButton, &QToolButton::clicked, m_navigation.get(), &CalendarNavigation::gotoPreviousCalendar);
+    connect(f.previousWeekButton, &QToolButton::clicked, this, [this] { m_ctx.gotoPreviousCalendar(); });
     row->addWidget(f.previousWeekButton);
     f.jumpToDateButton = barButton(QStringLiteral("calendar"), QStringLiteral("Sauter à la date"),
                                    QStringLiteral("jumpToDateButton"), f.calendarAppBar);
-    connect(f.jumpToDateButton, &QToolButton::clicked, m_navigation.get(), &CalendarNavigation::showJumpToDatePicker);
+    connect(f.jumpToDateButton, &QToolButton::clicked, this, [this] { m_ctx.showJumpToDatePicker(); });
     row->addWidget(f.jumpToDateButton);
     f.nextWeekButton = barButton(QStringLiteral("chevron-right"), QStringLiteral("Semaine suivante"),
                                  QStringLiteral("nextWeekButton"), f.calendarAppBar);
-    connect(f.nextWeekButton, &QToolButton::clicked, m_navigation.get(), &CalendarNavigation::gotoNextCalendar);
+    connect(f.nextWeekButton, &QToolButton::clicked, this, [this] { m_ctx.gotoNextCalendar(); });
     row->addWidget(f.nextWeekButton);
 
     f.viewMenuButton = barButton(QStringLiteral("dots-vertical"), QString(), QStringLiteral("viewMenuButton"),
@@ -174,7 +174,7 @@ void MainCalendar::buildAppBar()
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(8);
         auto *icon = new QLabel(fieldRow);
-        icon->setPixmap(appIcon(QStringLiteral("magnify"), Qt::white).pixmap(QSize(24, 24), devicePixelRatioF()));
+        icon->setPixmap(appIcon(QStringLiteral("magnify"), Qt::white).pixmap(QSize(24, 24), m_ctx.host()->devicePixelRatioF()));
         h->addWidget(icon);
         auto *field = new QLineEdit(fieldRow);
         field->setObjectName(QStringLiteral("listSearchField%1").arg(i));
@@ -202,17 +202,17 @@ void MainCalendar::buildAppBar()
     f.appBar->addWidget(f.listAppBar);
 }
 
-QLineEdit *MainCalendar::listSearchField(int section, int subListIndex) const
+QLineEdit *MainFrame::listSearchField(int section, int subListIndex) const
 {
-    if (!m_frame)
+    if (!m_w)
         return nullptr;
     const int index = searchFieldIndex(section, subListIndex);
-    return index < 0 ? nullptr : m_frame->searchFields[index];
+    return index < 0 ? nullptr : m_w->searchFields[index];
 }
 
-void MainCalendar::onListSearchEdited(int field, const QString &text)
+void MainFrame::onListSearchEdited(int field, const QString &text)
 {
-    ListSearchText &texts = m_state.listSearchText;
+    ListSearchText &texts = m_ctx.state().listSearchText;
     switch (field) {
     case ClientField:
         texts.client = text;
@@ -232,38 +232,38 @@ void MainCalendar::onListSearchEdited(int field, const QString &text)
     default:
         break; // the templates and expenses send their field's text itself
     }
-    redraw();
-    onSideListSearchChanged();
+    m_ctx.redraw();
+    m_ctx.onSideListSearchChanged();
 }
 
-void MainCalendar::onListSearchCleared(int field)
+void MainFrame::onListSearchCleared(int field)
 {
-    if (!m_frame)
+    if (!m_w)
         return;
-    m_frame->searchFields[field]->clear();
+    m_w->searchFields[field]->clear();
     onListSearchEdited(field, QString());
 }
 
-void MainCalendar::onViewChosen(CalendarViewType view)
+void MainFrame::onViewChosen(CalendarViewType view)
 {
-    m_state.currentView = view;
-    m_state.savedView = view;
-    if (m_state.calendarControl)
-        m_state.calendarControl->setView(view); // tells its listeners only when the view changes
-    redraw();
-    m_navigation->onCalendarViewChanged();
+    m_ctx.state().currentView = view;
+    m_ctx.state().savedView = view;
+    if (m_ctx.state().calendarControl)
+        m_ctx.state().calendarControl->setView(view); // tells its listeners only when the view changes
+    m_ctx.redraw();
+    m_ctx.onCalendarViewChanged();
 }
 
-bool MainCalendar::isDrawerBadgeShown() const
+bool MainFrame::isDrawerBadgeShown() const
 {
-    return m_state.unpaidInvoiceCount >= 1 || m_state.latestVersion != kAppVersion;
+    return m_ctx.state().unpaidInvoiceCount >= 1 || m_ctx.state().latestVersion != kAppVersion;
 }
 
-void MainCalendar::redrawAppBar()
+void MainFrame::redrawAppBar()
 {
-    MainFrameWidgets &f = *m_frame;
-    const int section = m_state.mainSectionIndex;
-    const int field = searchFieldIndex(section, m_state.mainSubListIndex);
+    MainFrameWidgets &f = *m_w;
+    const int section = m_ctx.state().mainSectionIndex;
+    const int field = searchFieldIndex(section, m_ctx.state().mainSubListIndex);
     const bool calendarBar = section == 0 || section == 4;
     f.appBar->setVisible(calendarBar || field >= 0);
     if (calendarBar) {
@@ -271,18 +271,18 @@ void MainCalendar::redrawAppBar()
             f.appBar->setCurrentWidget(f.calendarAppBar);
         f.drawerBadge->setBadge(isDrawerBadgeShown());
         // The groomer menu follows the names, "Tous" last.
-        if (f.groomerMenuNames != m_state.employeeLists.names) {
-            f.groomerMenuNames = m_state.employeeLists.names;
+        if (f.groomerMenuNames != m_ctx.state().employeeLists.names) {
+            f.groomerMenuNames = m_ctx.state().employeeLists.names;
             f.groomerMenu->clear();
             for (const QString &name : f.groomerMenuNames) {
                 QAction *action = f.groomerMenu->addAction(menuText(name));
                 action->setData(name);
-                connect(action, &QAction::triggered, this, [this, name] { onSelectToiletteuse(name); });
+                connect(action, &QAction::triggered, this, [this, name] { m_ctx.onSelectToiletteuse(name); });
             }
         }
-        if (f.groomerName->text() != m_state.selectedEmployee.name)
-            f.groomerName->setText(m_state.selectedEmployee.name);
-        f.showGroomersButton->setVisible(m_state.selectedEmployee.name == QLatin1String(kAllEmployeesName));
+        if (f.groomerName->text() != m_ctx.state().selectedEmployee.name)
+            f.groomerName->setText(m_ctx.state().selectedEmployee.name);
+        f.showGroomersButton->setVisible(m_ctx.state().selectedEmployee.name == QLatin1String(kAllEmployeesName));
         f.previousWeekButton->setVisible(f.landscape);
         f.nextWeekButton->setVisible(f.landscape);
         f.viewMenuButton->setVisible(section == 0);

@@ -1,9 +1,10 @@
 // The main screen's sections: the bottom bar and the popup of its four lists,
 // the rules by account type of the guarded controls, and the floating buttons
 // (refresh, add, previous and next).
-#include "main_screen/mainCalendar.h"
+#include "main_screen/mainFrame.h"
 
-#include "calendar/calendarNavigation.h"
+#include "main_screen/frameContext.h"
+
 
 #include "foundation/dialogs.h"
 #include "foundation/utils.h"
@@ -91,33 +92,33 @@ QString bottomItemStyle(const QColor &colour, bool current)
 
 // ---- Guarded controls ----------------------------------------------------
 
-void MainCalendar::accountTypeRules(const std::function<void()> &action)
+void MainFrame::accountTypeRules(const std::function<void()> &action)
 {
     // The type is known once the session check has answered.
-    if (!m_state.typeCompte)
+    if (!m_ctx.state().typeCompte)
         return;
-    const QString &type = *m_state.typeCompte;
+    const QString &type = *m_ctx.state().typeCompte;
     if (type == QLatin1String("admin") || type == QLatin1String("autonome")) {
         if (action)
             action();
     } else if (type == QLatin1String("public")) {
         // The password is compared in the dialog only; without parameters there is
         // nothing to compare with.
-        if (!m_state.paramApp)
+        if (!m_ctx.state().paramApp)
             return;
-        showDialogPassword(this, m_state.paramApp->password, action, {});
+        showDialogPassword(m_ctx.host(), m_ctx.state().paramApp->password, action, {});
     } else if (type == QLatin1String("user")) {
-        showSimpleAlert(this, QStringLiteral("Accès refusé"),
+        showSimpleAlert(m_ctx.host(), QStringLiteral("Accès refusé"),
                         QStringLiteral("Vous n'avez pas l'autorisation sur cette section"), QStringLiteral("fermer"));
     }
 }
 
 // ---- The bottom bar --------------------------------------------------------
 
-void MainCalendar::buildBottomBar()
+void MainFrame::buildBottomBar()
 {
-    MainFrameWidgets &f = *m_frame;
-    f.bottomBar = new QWidget(this);
+    MainFrameWidgets &f = *m_w;
+    f.bottomBar = new QWidget(m_ctx.host());
     f.bottomBar->setObjectName(QStringLiteral("bottomBar"));
     f.bottomBar->setFixedHeight(kBottomBarHeight);
     f.bottomBar->setAttribute(Qt::WA_StyledBackground, true);
@@ -156,60 +157,60 @@ void MainCalendar::buildBottomBar()
     f.bottomItems[5]->setPopupMode(QToolButton::InstantPopup);
 }
 
-void MainCalendar::_onItemTapped(int index)
+void MainFrame::_onItemTapped(int index)
 {
     switch (index) {
     case 0:
-        m_state.mainSectionIndex = 0;
-        m_state.currentView = m_state.savedView;
-        if (m_state.calendarControl)
-            m_state.calendarControl->setView(m_state.savedView);
-        onSelectToiletteuse(m_state.selectedEmployee.name);
+        m_ctx.state().mainSectionIndex = 0;
+        m_ctx.state().currentView = m_ctx.state().savedView;
+        if (m_ctx.state().calendarControl)
+            m_ctx.state().calendarControl->setView(m_ctx.state().savedView);
+        m_ctx.onSelectToiletteuse(m_ctx.state().selectedEmployee.name);
         break;
     case 4:
         // The view shown on the calendar section is kept for the return; from any
         // other section savedView already holds it.
-        if (m_state.mainSectionIndex == 0)
-            m_state.savedView = m_state.currentView;
-        m_state.mainSectionIndex = 4;
-        m_state.currentView = CalendarViewType::Month;
-        if (m_state.calendarControl)
-            m_state.calendarControl->setView(CalendarViewType::Month);
+        if (m_ctx.state().mainSectionIndex == 0)
+            m_ctx.state().savedView = m_ctx.state().currentView;
+        m_ctx.state().mainSectionIndex = 4;
+        m_ctx.state().currentView = CalendarViewType::Month;
+        if (m_ctx.state().calendarControl)
+            m_ctx.state().calendarControl->setView(CalendarViewType::Month);
         // The reminders fill one calendar: that of the session's groomer.
-        if (m_state.selectedEmployee.name == QLatin1String(kAllEmployeesName)) {
-            const int at = findInArrayString(m_state.employeeLists.ids, m_state.sessionEmployeeId);
+        if (m_ctx.state().selectedEmployee.name == QLatin1String(kAllEmployeesName)) {
+            const int at = findInArrayString(m_ctx.state().employeeLists.ids, m_ctx.state().sessionEmployeeId);
             if (at >= 0)
-                m_state.selectedEmployee.name = m_state.employeeLists.names.at(at);
+                m_ctx.state().selectedEmployee.name = m_ctx.state().employeeLists.names.at(at);
         }
-        calendarReload();
+        m_ctx.calendarReload();
         break;
     case 1:
     case 2:
     case 3:
         accountTypeRules([this, index] {
-            m_state.mainSectionIndex = index;
-            redraw();
+            m_ctx.state().mainSectionIndex = index;
+            m_ctx.redraw();
         });
         break;
     default:
         return; // the sixth item: its menu button opens the popup
     }
-    redraw();
+    m_ctx.redraw();
 }
 
-void MainCalendar::onSubListChosen(int subListIndex)
+void MainFrame::onSubListChosen(int subListIndex)
 {
     if (subListIndex < 6 || subListIndex > 9)
         return;
-    m_state.mainSectionIndex = 5;
-    m_state.mainSubListIndex = subListIndex;
-    redraw();
+    m_ctx.state().mainSectionIndex = 5;
+    m_ctx.state().mainSubListIndex = subListIndex;
+    m_ctx.redraw();
 }
 
-void MainCalendar::redrawBottomBar()
+void MainFrame::redrawBottomBar()
 {
-    MainFrameWidgets &f = *m_frame;
-    const int current = std::clamp(m_state.mainSectionIndex, 0, 5);
+    MainFrameWidgets &f = *m_w;
+    const int current = std::clamp(m_ctx.state().mainSectionIndex, 0, 5);
     if (current == f.bottomCurrent)
         return;
     f.bottomCurrent = current;
@@ -223,10 +224,10 @@ void MainCalendar::redrawBottomBar()
 
 // ---- Floating buttons ------------------------------------------------------
 
-void MainCalendar::buildFloatingButtons()
+void MainFrame::buildFloatingButtons()
 {
-    MainFrameWidgets &f = *m_frame;
-    f.floatingButtons = new QWidget(this);
+    MainFrameWidgets &f = *m_w;
+    f.floatingButtons = new QWidget(m_ctx.host());
     f.floatingButtons->setObjectName(QStringLiteral("floatingButtons"));
     f.floatingButtons->setAttribute(Qt::WA_TranslucentBackground, true);
     auto *column = new QVBoxLayout(f.floatingButtons);
@@ -235,7 +236,7 @@ void MainCalendar::buildFloatingButtons()
 
     m_refreshButton = roundButton(QStringLiteral("refreshButton"), QStringLiteral("refresh"), FrameColours::button,
                                   45, QStringLiteral("Rafraîchir"), f.floatingButtons);
-    connect(m_refreshButton, &QToolButton::clicked, this, &MainCalendar::onPressFabRefresh);
+    connect(m_refreshButton, &QToolButton::clicked, this, &MainFrame::onPressFabRefresh);
     f.loadingMovie = new QMovie(QStringLiteral(":/images/loading.gif"), QByteArray(), m_refreshButton);
     connect(f.loadingMovie, &QMovie::frameChanged, m_refreshButton,
             [button = m_refreshButton, movie = f.loadingMovie] { button->setIcon(QIcon(movie->currentPixmap())); });
@@ -244,7 +245,7 @@ void MainCalendar::buildFloatingButtons()
 
     f.addButton = roundButton(QStringLiteral("addButton"), QStringLiteral("plus"), FrameColours::button, 45,
                               QString(), f.floatingButtons);
-    connect(f.addButton, &QToolButton::clicked, this, &MainCalendar::onPressFab);
+    connect(f.addButton, &QToolButton::clicked, this, &MainFrame::onPressFab);
     column->addWidget(f.addButton, 0, Qt::AlignHCenter);
 
     f.previousNextRow = new QWidget(f.floatingButtons);
@@ -254,18 +255,18 @@ void MainCalendar::buildFloatingButtons()
     row->setSpacing(8);
     f.previousButton = roundButton(QStringLiteral("previousButton"), QStringLiteral("arrow-left"),
                                    FrameColours::accent, 40, QStringLiteral("Préc."), f.previousNextRow);
-    connect(f.previousButton, &QToolButton::clicked, m_navigation.get(), &CalendarNavigation::gotoPreviousCalendar);
+    connect(f.previousButton, &QToolButton::clicked, this, [this] { m_ctx.gotoPreviousCalendar(); });
     f.nextButton = roundButton(QStringLiteral("nextButton"), QStringLiteral("arrow-right"), FrameColours::accent,
                                40, QStringLiteral("Suiv."), f.previousNextRow);
-    connect(f.nextButton, &QToolButton::clicked, m_navigation.get(), &CalendarNavigation::gotoNextCalendar);
+    connect(f.nextButton, &QToolButton::clicked, this, [this] { m_ctx.gotoNextCalendar(); });
     row->addWidget(f.previousButton);
     row->addWidget(f.nextButton);
     column->addWidget(f.previousNextRow, 0, Qt::AlignHCenter);
 }
 
-void MainCalendar::placeFloatingButtons()
+void MainFrame::placeFloatingButtons()
 {
-    MainFrameWidgets &f = *m_frame;
+    MainFrameWidgets &f = *m_w;
     f.floatingButtons->adjustSize();
     f.floatingButtons->layout()->activate();
     const QRect body = f.body->geometry();
@@ -283,10 +284,10 @@ void MainCalendar::placeFloatingButtons()
         f.drawer->raise();
 }
 
-void MainCalendar::redrawFloatingButtons()
+void MainFrame::redrawFloatingButtons()
 {
-    MainFrameWidgets &f = *m_frame;
-    const CalendarLoadFlags &flags = m_state.calendarLoadFlags;
+    MainFrameWidgets &f = *m_w;
+    const CalendarLoadFlags &flags = m_ctx.state().calendarLoadFlags;
     const int look = flags.loadError ? LoadErrorLook : flags.loading ? LoadingLook : ReadyLook;
     m_refreshButton->setProperty("loadError", flags.loadError);
     if (look != f.refreshLook) {
@@ -314,28 +315,28 @@ void MainCalendar::redrawFloatingButtons()
     }
     f.addButton->setVisible(isFabShown());
     f.addButton->setToolTip(getFabTooltip());
-    const bool allEmployees = m_state.selectedEmployee.name == QLatin1String(kAllEmployeesName);
-    f.previousNextRow->setVisible(m_state.mainSectionIndex == 0 && (allEmployees || f.landscape));
+    const bool allEmployees = m_ctx.state().selectedEmployee.name == QLatin1String(kAllEmployeesName);
+    f.previousNextRow->setVisible(m_ctx.state().mainSectionIndex == 0 && (allEmployees || f.landscape));
     placeFloatingButtons();
 }
 
-bool MainCalendar::isFabShown() const
+bool MainFrame::isFabShown() const
 {
-    switch (m_state.mainSectionIndex) {
+    switch (m_ctx.state().mainSectionIndex) {
     case 1:
     case 2:
     case 3:
         return true;
     case 5:
-        return m_state.mainSubListIndex >= 6 && m_state.mainSubListIndex <= 8;
+        return m_ctx.state().mainSubListIndex >= 6 && m_ctx.state().mainSubListIndex <= 8;
     default:
         return false; // the two calendars and the receipts
     }
 }
 
-QString MainCalendar::getFabTooltip() const
+QString MainFrame::getFabTooltip() const
 {
-    switch (m_state.mainSectionIndex) {
+    switch (m_ctx.state().mainSectionIndex) {
     case 1:
         return QStringLiteral("Nouv. Client");
     case 2:
@@ -343,7 +344,7 @@ QString MainCalendar::getFabTooltip() const
     case 3:
         return QStringLiteral("Nouv. Soin");
     case 5:
-        switch (m_state.mainSubListIndex) {
+        switch (m_ctx.state().mainSubListIndex) {
         case 6:
             return QStringLiteral("Ajout de client à la liste d'attente");
         case 7:
@@ -360,14 +361,14 @@ QString MainCalendar::getFabTooltip() const
     return QString();
 }
 
-void MainCalendar::onPressFab()
+void MainFrame::onPressFab()
 {
     // A new record ("0") in the editor of the list shown. The editors' openers
     // (openClientPage, openRacePage, openSoinsPage, openAttentePage,
     // openModeleHorairePage, openDepensePage) take the request.
     CalendarEditorRequest request;
     request.id = QStringLiteral("0");
-    switch (m_state.mainSectionIndex) {
+    switch (m_ctx.state().mainSectionIndex) {
     case 1:
         request.opener = QStringLiteral("openClientPage");
         break;
@@ -378,10 +379,10 @@ void MainCalendar::onPressFab()
         request.opener = QStringLiteral("openSoinsPage");
         break;
     case 5:
-        switch (m_state.mainSubListIndex) {
+        switch (m_ctx.state().mainSubListIndex) {
         case 6:
             request.opener = QStringLiteral("openAttentePage");
-            request.employeeId = m_state.selectedEmployee.id;
+            request.employeeId = m_ctx.state().selectedEmployee.id;
             break;
         case 7:
             request.opener = QStringLiteral("openModeleHorairePage");
@@ -396,32 +397,32 @@ void MainCalendar::onPressFab()
     default:
         return;
     }
-    Q_EMIT editorRequested(request);
+    m_ctx.requestEditor(request);
 }
 
-void MainCalendar::onPressFabRefresh()
+void MainFrame::onPressFabRefresh()
 {
     // Before the session check answers there is nothing to refresh; when the
     // session or the groomers could not be loaded, the button tries again.
-    if (m_state.session == MainCalendarState::Session::Checking)
+    if (m_ctx.state().session == MainCalendarState::Session::Checking)
         return;
-    if (m_state.session == MainCalendarState::Session::Unreachable || m_state.employeeLists.ids.isEmpty()
-        || !m_unreachableMessage.isEmpty()) {
-        onRefreshPressed();
+    if (m_ctx.state().session == MainCalendarState::Session::Unreachable || m_ctx.state().employeeLists.ids.isEmpty()
+        || !m_ctx.unreachableMessage().isEmpty()) {
+        m_ctx.onRefreshPressed();
         return;
     }
-    switch (m_state.mainSectionIndex) {
+    switch (m_ctx.state().mainSectionIndex) {
     case 0:
-        if (!m_state.calendarLoadFlags.loading)
-            calendarReload();
+        if (!m_ctx.state().calendarLoadFlags.loading)
+            m_ctx.calendarReload();
         break;
     case 4:
-        calendarReload(); // the load itself ignores it while one runs
+        m_ctx.calendarReload(); // the load itself ignores it while one runs
         break;
     default:
         // The section stays; the list shown is requested again.
-        redraw();
-        refreshSideList();
+        m_ctx.redraw();
+        m_ctx.refreshSideList();
         break;
     }
 }

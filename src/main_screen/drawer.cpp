@@ -1,9 +1,10 @@
 // The main screen's drawer: the header with the version and the support contact,
 // the invoices, the parameters, the export, the legend of the statuses, the
 // update, the display options of the calendar and the sign-out.
-#include "main_screen/mainCalendar.h"
+#include "main_screen/mainFrame.h"
 
-#include "main_screen/referenceData.h"
+#include "main_screen/frameContext.h"
+
 
 #include "foundation/dialogs.h"
 #include "foundation/formCodec.h"
@@ -85,10 +86,10 @@ QString productPage(const QString &path)
 
 // ---- Building ----------------------------------------------------------------
 
-void MainCalendar::buildDrawer()
+void MainFrame::buildDrawer()
 {
-    MainFrameWidgets &f = *m_frame;
-    f.drawer = new MainDrawer(this);
+    MainFrameWidgets &f = *m_w;
+    f.drawer = new MainDrawer(m_ctx.host());
     QVBoxLayout *list = f.drawer->entries();
     const AppSettings &settings = AppSettings::instance();
 
@@ -100,7 +101,7 @@ void MainCalendar::buildDrawer()
     headerRow->setSpacing(16);
     auto *picture = new QLabel(f.header);
     picture->setObjectName(QStringLiteral("drawerPicture"));
-    picture->setPixmap(headerPicture(devicePixelRatioF()));
+    picture->setPixmap(headerPicture(m_ctx.host()->devicePixelRatioF()));
     picture->setFixedSize(56, 56);
     headerRow->addWidget(picture, 0, Qt::AlignTop);
     auto *headerText = new QVBoxLayout;
@@ -136,7 +137,7 @@ void MainCalendar::buildDrawer()
     f.facturesBadge->setObjectName(QStringLiteral("facturesBadge"));
     QToolButton *facturesRefresh = smallButton(QStringLiteral("refresh"), QStringLiteral("facturesRefresh"), f.facturesTile);
     facturesRefresh->setToolTip(QStringLiteral("Rafraîchir"));
-    connect(facturesRefresh, &QToolButton::clicked, this, &MainCalendar::refreshInvoicesAndVersion);
+    connect(facturesRefresh, &QToolButton::clicked, this, &MainFrame::refreshInvoicesAndVersion);
     f.facturesTile->setTrailing(facturesRefresh);
     connect(f.facturesTile, &DrawerTile::clicked, this, [this] { accountTypeRules([this] { openInvoicesPage(); }); });
     list->addWidget(f.facturesTile);
@@ -149,7 +150,7 @@ void MainCalendar::buildDrawer()
         accountTypeRules([this] {
             CalendarEditorRequest request;
             request.opener = QStringLiteral("openParamAppPage");
-            Q_EMIT editorRequested(request);
+            m_ctx.requestEditor(request);
         });
     });
     list->addWidget(f.parametresTile);
@@ -159,14 +160,14 @@ void MainCalendar::buildDrawer()
         accountTypeRules([this] {
             CalendarEditorRequest request;
             request.opener = QStringLiteral("openExportPage");
-            Q_EMIT editorRequested(request);
+            m_ctx.requestEditor(request);
         });
     });
     list->addWidget(f.exportTile);
 
     f.legendeTile = new DrawerTile(drawerIcon(QStringLiteral("format-list-bulleted")), QStringLiteral("Légende"));
     f.legendeTile->setObjectName(QStringLiteral("legendeTile"));
-    connect(f.legendeTile, &DrawerTile::clicked, this, &MainCalendar::openLegendePage);
+    connect(f.legendeTile, &DrawerTile::clicked, this, &MainFrame::openLegendePage);
     list->addWidget(f.legendeTile);
 
     f.updateTile = new DrawerTile(drawerIcon(QStringLiteral("update")), QStringLiteral("Mise-à-jour"));
@@ -175,9 +176,9 @@ void MainCalendar::buildDrawer()
     f.updateBadge->setObjectName(QStringLiteral("updateBadge"));
     QToolButton *updateRefresh = smallButton(QStringLiteral("refresh"), QStringLiteral("updateRefresh"), f.updateTile);
     updateRefresh->setToolTip(QStringLiteral("Rafraîchir"));
-    connect(updateRefresh, &QToolButton::clicked, this, &MainCalendar::refreshInvoicesAndVersion);
+    connect(updateRefresh, &QToolButton::clicked, this, &MainFrame::refreshInvoicesAndVersion);
     f.updateTile->setTrailing(updateRefresh);
-    connect(f.updateTile, &DrawerTile::clicked, this, &MainCalendar::openDownloadPage);
+    connect(f.updateTile, &DrawerTile::clicked, this, &MainFrame::openDownloadPage);
     list->addWidget(f.updateTile);
 
     // "Options d'affichage", folded or unfolded.
@@ -188,7 +189,7 @@ void MainCalendar::buildDrawer()
     f.optionsArrow->setFixedSize(40, 40);
     f.optionsArrow->setAlignment(Qt::AlignCenter);
     f.optionsTile->setTrailing(f.optionsArrow);
-    connect(f.optionsTile, &DrawerTile::clicked, this, &MainCalendar::toggleDisplayOptions);
+    connect(f.optionsTile, &DrawerTile::clicked, this, &MainFrame::toggleDisplayOptions);
     list->addWidget(f.optionsTile);
 
     f.optionsBox = new QWidget;
@@ -208,7 +209,7 @@ void MainCalendar::buildDrawer()
         options->addWidget(tile);
         return tile;
     };
-    const auto minusPlus = [&](DrawerTile *tile, const QString &prefix, void (MainCalendar::*change)(int)) {
+    const auto minusPlus = [&](DrawerTile *tile, const QString &prefix, void (MainFrame::*change)(int)) {
         auto *pair = new QWidget(tile);
         auto *h = new QHBoxLayout(pair);
         h->setContentsMargins(0, 0, 0, 0);
@@ -223,18 +224,18 @@ void MainCalendar::buildDrawer()
     };
     f.fontSizeTile = optionTile(appFontGlyph(AppGlyph::FontSize, FrameColours::drawerIcon),
                                 QStringLiteral("Grandeur police"), QStringLiteral("fontSizeOption"));
-    minusPlus(f.fontSizeTile, QStringLiteral("fontSize"), &MainCalendar::changeCalendarFontSize);
+    minusPlus(f.fontSizeTile, QStringLiteral("fontSize"), &MainFrame::changeCalendarFontSize);
     f.cellHeightTile = optionTile(drawerIcon(QStringLiteral("format-line-spacing")), QStringLiteral("Hauteur cellule"),
                                   QStringLiteral("cellHeightOption"));
-    minusPlus(f.cellHeightTile, QStringLiteral("cellHeight"), &MainCalendar::changeCellHeight);
+    minusPlus(f.cellHeightTile, QStringLiteral("cellHeight"), &MainFrame::changeCellHeight);
     f.automaticHeightTile = optionTile(drawerIcon(QStringLiteral("fullscreen")), QStringLiteral("hauteur automatique"),
                                        QStringLiteral("automaticHeightOption"));
-    connect(f.automaticHeightTile, &DrawerTile::clicked, this, &MainCalendar::setAutomaticHeight);
+    connect(f.automaticHeightTile, &DrawerTile::clicked, this, &MainFrame::setAutomaticHeight);
     f.fitToScreenTile = optionTile(drawerIcon(QStringLiteral("fullscreen-exit")), QStringLiteral("Ajuster à l'écran"),
                                    QStringLiteral("fitToScreenOption"));
-    connect(f.fitToScreenTile, &DrawerTile::clicked, this, &MainCalendar::setFitToScreen);
+    connect(f.fitToScreenTile, &DrawerTile::clicked, this, &MainFrame::setFitToScreen);
     const auto checkTile = [&](const QIcon &icon, const QString &title, const QString &name,
-                               void (MainCalendar::*set)(bool)) {
+                               void (MainFrame::*set)(bool)) {
         DrawerTile *tile = optionTile(icon, title, name);
         auto *box = new QCheckBox(tile);
         box->setObjectName(name + QStringLiteral("Box"));
@@ -246,12 +247,12 @@ void MainCalendar::buildDrawer()
         return box;
     };
     f.infoAbregeBox = checkTile(drawerIcon(QStringLiteral("note-text")), QStringLiteral("Infos abrégés"),
-                                QStringLiteral("infoAbregeOption"), &MainCalendar::setInfoAbrege);
+                                QStringLiteral("infoAbregeOption"), &MainFrame::setInfoAbrege);
     f.groupDayBox = checkTile(drawerIcon(QStringLiteral("account-multiple")), QStringLiteral("Grouper RDV mode jour"),
-                              QStringLiteral("groupRdvDayOption"), &MainCalendar::setGroupRdvDay);
+                              QStringLiteral("groupRdvDayOption"), &MainFrame::setGroupRdvDay);
     f.groupWeekBox = checkTile(drawerIcon(QStringLiteral("account-multiple")),
                                QStringLiteral("Grouper RDV mode semaine"), QStringLiteral("groupRdvWeekOption"),
-                               &MainCalendar::setGroupRdvWeek);
+                               &MainFrame::setGroupRdvWeek);
     f.mapTile = optionTile(drawerIcon(QStringLiteral("map")), QString(), QStringLiteral("mapOption"));
     QToolButton *mapButton = smallButton(QStringLiteral("dots-vertical"), QStringLiteral("mapMenuButton"), f.mapTile);
     f.mapMenu = new QMenu(mapButton);
@@ -268,94 +269,94 @@ void MainCalendar::buildDrawer()
 
     f.logoutTile = new DrawerTile(drawerIcon(QStringLiteral("power")), QStringLiteral("Déconnexion"));
     f.logoutTile->setObjectName(QStringLiteral("logoutTile"));
-    connect(f.logoutTile, &DrawerTile::clicked, this, &MainCalendar::logout);
+    connect(f.logoutTile, &DrawerTile::clicked, this, [this] { m_ctx.logout(); });
     list->addWidget(f.logoutTile);
     list->addStretch(1);
 }
 
 // ---- Opening and drawing -----------------------------------------------------
 
-void MainCalendar::openDrawer()
+void MainFrame::openDrawer()
 {
-    if (!m_frame)
+    if (!m_w)
         return;
     redrawDrawer();
-    m_frame->drawer->open();
+    m_w->drawer->open();
 }
 
-void MainCalendar::closeDrawer()
+void MainFrame::closeDrawer()
 {
-    if (m_frame)
-        m_frame->drawer->close();
+    if (m_w)
+        m_w->drawer->close();
 }
 
-bool MainCalendar::isDrawerOpen() const
+bool MainFrame::isDrawerOpen() const
 {
-    return m_frame && m_frame->drawer->isOpen();
+    return m_w && m_w->drawer->isOpen();
 }
 
-QWidget *MainCalendar::drawer() const
+QWidget *MainFrame::drawer() const
 {
-    return m_frame ? m_frame->drawer : nullptr;
+    return m_w ? m_w->drawer : nullptr;
 }
 
-void MainCalendar::redrawDrawer()
+void MainFrame::redrawDrawer()
 {
-    MainFrameWidgets &f = *m_frame;
-    const bool facturesHidden = m_state.accountKey == AppSettings::instance().invoicesHiddenAccountKey;
+    MainFrameWidgets &f = *m_w;
+    const bool facturesHidden = m_ctx.state().accountKey == AppSettings::instance().invoicesHiddenAccountKey;
     f.facturesTile->setVisible(!facturesHidden);
-    f.facturesBadge->setBadge(m_state.unpaidInvoiceCount > 0, QString::number(m_state.unpaidInvoiceCount));
-    f.updateBadge->setBadge(m_state.latestVersion != kAppVersion);
-    const QString arrow = m_state.displayOptionsOpen ? QStringLiteral("chevron-up") : QStringLiteral("chevron-down");
+    f.facturesBadge->setBadge(m_ctx.state().unpaidInvoiceCount > 0, QString::number(m_ctx.state().unpaidInvoiceCount));
+    f.updateBadge->setBadge(m_ctx.state().latestVersion != kAppVersion);
+    const QString arrow = m_ctx.state().displayOptionsOpen ? QStringLiteral("chevron-up") : QStringLiteral("chevron-down");
     if (f.optionsArrow->property("arrow").toString() != arrow) {
         f.optionsArrow->setProperty("arrow", arrow);
-        f.optionsArrow->setPixmap(appIconPixmap(arrow, FrameColours::drawerIcon, 24, devicePixelRatioF()));
+        f.optionsArrow->setPixmap(appIconPixmap(arrow, FrameColours::drawerIcon, 24, m_ctx.host()->devicePixelRatioF()));
     }
-    f.optionsBox->setVisible(m_state.displayOptionsOpen);
-    f.infoAbregeBox->setChecked(m_state.infoAbrege);
-    f.groupDayBox->setChecked(m_state.groupRdvDay);
-    f.groupWeekBox->setChecked(m_state.groupRdvWeek);
-    const QString mapTitle = QStringLiteral("Map") + QStringLiteral(" :  ") + m_state.mapApp;
+    f.optionsBox->setVisible(m_ctx.state().displayOptionsOpen);
+    f.infoAbregeBox->setChecked(m_ctx.state().infoAbrege);
+    f.groupDayBox->setChecked(m_ctx.state().groupRdvDay);
+    f.groupWeekBox->setChecked(m_ctx.state().groupRdvWeek);
+    const QString mapTitle = QStringLiteral("Map") + QStringLiteral(" :  ") + m_ctx.state().mapApp;
     if (f.mapTile->text() != mapTitle)
         f.mapTile->setTitle(mapTitle);
 }
 
 // ---- The entries -------------------------------------------------------------
 
-QString MainCalendar::invoicesPageUrl() const
+QString MainFrame::invoicesPageUrl() const
 {
-    const QString idkey = m_state.paramApp ? m_state.paramApp->idkey.value_or(QString()).trimmed() : QString();
-    const QString token = m_state.paramApp ? m_state.paramApp->token.value_or(QString()).trimmed() : QString();
+    const QString idkey = m_ctx.state().paramApp ? m_ctx.state().paramApp->idkey.value_or(QString()).trimmed() : QString();
+    const QString token = m_ctx.state().paramApp ? m_ctx.state().paramApp->token.value_or(QString()).trimmed() : QString();
     // Each value percent-encoded, so that "+", "&" or "#" reach the page as they are.
     return productPage(QStringLiteral("/factures/?idkey=")) + QString::fromLatin1(percentEncode(idkey))
         + QStringLiteral("&token=") + QString::fromLatin1(percentEncode(token));
 }
 
-void MainCalendar::openInvoicesPage()
+void MainFrame::openInvoicesPage()
 {
-    if (!m_state.paramApp)
+    if (!m_ctx.state().paramApp)
         return; // nothing before the parameters
     launchURL(invoicesPageUrl()); // a page that cannot open shows nothing
 }
 
-void MainCalendar::openDownloadPage()
+void MainFrame::openDownloadPage()
 {
     launchURL(productPage(QStringLiteral("/download.html")));
 }
 
-void MainCalendar::refreshInvoicesAndVersion()
+void MainFrame::refreshInvoicesAndVersion()
 {
-    if (!m_state.paramApp)
+    if (!m_ctx.state().paramApp)
         return; // nothing before the parameters
-    const ParamAppInfo &param = *m_state.paramApp;
+    const ParamAppInfo &param = *m_ctx.state().paramApp;
     if (param.idkey && param.token)
-        m_referenceData->getNbFactureNonPaye(*param.idkey, *param.token);
-    m_referenceData->getLatestVersion();
+        m_ctx.getNbFactureNonPaye(*param.idkey, *param.token);
+    m_ctx.getLatestVersion();
 }
 
-void MainCalendar::openLegendePage()
+void MainFrame::openLegendePage()
 {
-    auto *dialog = new LegendDialog(this);
+    auto *dialog = new LegendDialog(m_ctx.host());
     auto *title = new QLabel(QStringLiteral("Légende"));
     title->setObjectName(QStringLiteral("dialogTitle"));
     title->setTextFormat(Qt::PlainText);
@@ -378,8 +379,8 @@ void MainCalendar::openLegendePage()
             // A colour that cannot be read draws no dot.
         }
         dot->setProperty("colour", colour);
-        QPixmap disc(QSize(16, 16) * devicePixelRatioF());
-        disc.setDevicePixelRatio(devicePixelRatioF());
+        QPixmap disc(QSize(16, 16) * m_ctx.host()->devicePixelRatioF());
+        disc.setDevicePixelRatio(m_ctx.host()->devicePixelRatioF());
         disc.fill(Qt::transparent);
         {
             QPainter painter(&disc);
@@ -407,27 +408,27 @@ void MainCalendar::openLegendePage()
     dialog->open();
 }
 
-void MainCalendar::toggleDisplayOptions()
+void MainFrame::toggleDisplayOptions()
 {
-    m_state.displayOptionsOpen = !m_state.displayOptionsOpen;
-    redraw();
+    m_ctx.state().displayOptionsOpen = !m_ctx.state().displayOptionsOpen;
+    m_ctx.redraw();
 }
 
 // ---- The display options -----------------------------------------------------
 
-void MainCalendar::changeCalendarFontSize(int step)
+void MainFrame::changeCalendarFontSize(int step)
 {
-    const double size = m_state.calendarFontSize + step;
+    const double size = m_ctx.state().calendarFontSize + step;
     if (size < kSmallestCalendarFontSize)
         return;
-    m_state.calendarFontSize = size;
+    m_ctx.state().calendarFontSize = size;
     LocalStore::writeDouble(DisplayOptionKeys::calendarFontSize, size);
-    redraw();
+    m_ctx.redraw();
 }
 
-void MainCalendar::changeCellHeight(int step)
+void MainFrame::changeCellHeight(int step)
 {
-    double &height = m_state.cellHeight;
+    double &height = m_ctx.state().cellHeight;
     if (height == -1)
         height = 20; // from the automatic height
     if (step < 0) {
@@ -439,56 +440,56 @@ void MainCalendar::changeCellHeight(int step)
         height += 1;
         writeCellHeight();
     }
-    redraw();
+    m_ctx.redraw();
 }
 
-void MainCalendar::writeCellHeight()
+void MainFrame::writeCellHeight()
 {
-    LocalStore::writeDouble(DisplayOptionKeys::cellHeight, m_state.cellHeight);
+    LocalStore::writeDouble(DisplayOptionKeys::cellHeight, m_ctx.state().cellHeight);
 }
 
-void MainCalendar::setAutomaticHeight()
+void MainFrame::setAutomaticHeight()
 {
-    m_state.calendarScale = 15;
-    m_state.calendarInterval = 15;
-    m_state.cellHeight = 25;
-    LocalStore::writeDouble(DisplayOptionKeys::calendarScale, m_state.calendarScale);
-    redraw();
+    m_ctx.state().calendarScale = 15;
+    m_ctx.state().calendarInterval = 15;
+    m_ctx.state().cellHeight = 25;
+    LocalStore::writeDouble(DisplayOptionKeys::calendarScale, m_ctx.state().calendarScale);
+    m_ctx.redraw();
 }
 
-void MainCalendar::setFitToScreen()
+void MainFrame::setFitToScreen()
 {
-    m_state.calendarScale = 30;
-    m_state.calendarInterval = 30;
-    m_state.cellHeight = -1;
-    LocalStore::writeDouble(DisplayOptionKeys::calendarScale, m_state.calendarScale);
-    redraw();
+    m_ctx.state().calendarScale = 30;
+    m_ctx.state().calendarInterval = 30;
+    m_ctx.state().cellHeight = -1;
+    LocalStore::writeDouble(DisplayOptionKeys::calendarScale, m_ctx.state().calendarScale);
+    m_ctx.redraw();
 }
 
-void MainCalendar::setInfoAbrege(bool on)
+void MainFrame::setInfoAbrege(bool on)
 {
-    m_state.infoAbrege = on;
+    m_ctx.state().infoAbrege = on;
     LocalStore::writeBool(DisplayOptionKeys::infoAbrege, on);
-    redraw();
+    m_ctx.redraw();
 }
 
-void MainCalendar::setGroupRdvDay(bool on)
+void MainFrame::setGroupRdvDay(bool on)
 {
-    m_state.groupRdvDay = on;
+    m_ctx.state().groupRdvDay = on;
     LocalStore::writeBool(DisplayOptionKeys::groupRdvDay, on);
-    redraw();
+    m_ctx.redraw();
 }
 
-void MainCalendar::setGroupRdvWeek(bool on)
+void MainFrame::setGroupRdvWeek(bool on)
 {
-    m_state.groupRdvWeek = on;
+    m_ctx.state().groupRdvWeek = on;
     LocalStore::writeBool(DisplayOptionKeys::groupRdvWeek, on);
-    redraw();
+    m_ctx.redraw();
 }
 
-void MainCalendar::setMapApp(const QString &mapApp)
+void MainFrame::setMapApp(const QString &mapApp)
 {
-    m_state.mapApp = mapApp;
+    m_ctx.state().mapApp = mapApp;
     LocalStore::writeText(DisplayOptionKeys::mapApp, mapApp);
-    redraw();
+    m_ctx.redraw();
 }

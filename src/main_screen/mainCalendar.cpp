@@ -11,7 +11,9 @@
 #include "calendar/receipts.h"
 #include "calendar/slotActions.h"
 #include "calendar/statusActions.h"
+#include "main_screen/mainFrame.h"
 #include "main_screen/referenceData.h"
+#include "main_screen/sideLists.h"
 
 #include "foundation/calendarApp.h"
 #include "foundation/dialogs.h"
@@ -20,7 +22,6 @@
 #include "foundation/serviceClient.h"
 #include "foundation/utils.h"
 #include "foundation/welcomePage.h"
-#include "main_screen/mainFrameWidgets.h"
 #include "platform/appSettings.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
@@ -69,7 +70,7 @@ MainCalendar::MainCalendar(const QString &accountKey, QWidget *parent)
     m_autoRefreshTimer->setInterval(g_autoRefreshIntervalMs);
     connect(m_autoRefreshTimer, &QTimer::timeout, this, &MainCalendar::onAutoRefreshTick);
 
-    // The parts of the calendar, each with this screen as its context.
+    // The parts, each with this screen as its context.
     MainScreenContext &context = *this;
     m_loader = std::make_unique<CalendarLoader>(context);
     m_navigation = std::make_unique<CalendarNavigation>(context);
@@ -83,6 +84,8 @@ MainCalendar::MainCalendar(const QString &accountKey, QWidget *parent)
     m_waitingList = std::make_unique<ListAttenteDialog>(context);
     m_picker = std::make_unique<ClientPicker>(context);
     m_referenceData = std::make_unique<ReferenceData>(context);
+    m_sideLists = std::make_unique<SideLists>(context);
+    m_frame = std::make_unique<MainFrame>(static_cast<FrameContext &>(*this));
 
     buildFrame();
     connect(this, &Page::pageClosed, this, &MainCalendar::dispose);
@@ -96,7 +99,7 @@ MainCalendar::~MainCalendar()
     // this screen, drops by itself.
     m_backHandlerId = 0;
     dispose();
-    // The frame's widgets go with the screen; nothing redraws them from now on.
+    // The frame goes first: nothing redraws its widgets from now on.
     m_frame.reset();
 }
 
@@ -106,44 +109,10 @@ void MainCalendar::buildFrame()
     // The screen's own shell: French (Canada) is the program's only locale.
     setWindowTitle(QStringLiteral("Calendar Localization"));
     setLocale(QLocale(QLocale::French, QLocale::Canada));
-    m_frame = std::make_unique<MainFrameWidgets>();
-    MainFrameWidgets &f = *m_frame;
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-
-    // App bar, then the message shown when the service cannot be reached.
-    buildAppBar();
-    column->addWidget(f.appBar);
-    m_messageLabel = new QLabel(this);
-    m_messageLabel->setObjectName(QStringLiteral("unreachableMessage"));
-    m_messageLabel->setTextFormat(Qt::PlainText);
-    m_messageLabel->setWordWrap(true);
-    m_messageLabel->setContentsMargins(16, 8, 16, 8);
-    m_messageLabel->setStyleSheet(QStringLiteral("QLabel#unreachableMessage { background: #FFF3E0;"
-                                                 " color: rgba(0, 0, 0, 222); font-size: 14px; }"));
-    m_messageLabel->hide();
-    column->addWidget(m_messageLabel);
-
-    // The body: the calendar area of sections 0 and 4, or the body of a list.
-    f.body = new QStackedWidget(this);
-    f.body->setObjectName(QStringLiteral("sectionBody"));
-    m_calendarArea = new QWidget;
-    m_calendarArea->setObjectName(QStringLiteral("calendarArea"));
-    f.body->addWidget(m_calendarArea);
-    f.emptyBody = new QWidget;
-    f.emptyBody->setObjectName(QStringLiteral("emptySectionBody"));
-    f.body->addWidget(f.emptyBody);
-    m_calendarOverlay = new LoadingOverlay(m_calendarArea);
-    m_calendarOverlay->setActive(true);
-    // Every pointer-down over the calendar: where the menus open.
-    f.pointerListener = new PointerListener(m_calendarArea, [this](const QPoint &position) { m_gestures->onTapPosition(position); });
-    column->addWidget(f.body, 1);
-
-    buildBottomBar();
-    column->addWidget(f.bottomBar);
-    buildFloatingButtons();
-    buildDrawer();
+    m_frame->build(column);
 }
 
 void MainCalendar::initState()
@@ -263,10 +232,7 @@ void MainCalendar::onAutoRefreshTick()
 bool MainCalendar::myInterceptor(bool)
 {
     if (m_state.mainSectionIndex != 0) {
-        m_state.mainSectionIndex = 0;
-        m_state.currentView = m_state.savedView;
-        if (m_state.calendarControl && m_state.calendarControl->view() != m_state.savedView)
-            m_state.calendarControl->setView(m_state.savedView);
+        m_frame->backToCalendarSection();
         redraw();
         calendarReload();
     }
@@ -310,51 +276,13 @@ void MainCalendar::dispose()
 void MainCalendar::redraw()
 {
     if (m_frame)
-        redrawFrame();
+        m_frame->redraw();
     Q_EMIT redrawn();
-}
-
-void MainCalendar::redrawFrame()
-{
-    MainFrameWidgets &f = *m_frame;
-    if (f.redrawing) {
-        // Asked again while drawing (a body that redraws): once more afterwards.
-        f.redrawAgain = true;
-        return;
-    }
-    f.redrawing = true;
-    do {
-        f.redrawAgain = false;
-        f.landscape = isLandscape(this);
-        if (m_calendarOverlay)
-            m_calendarOverlay->setActive(m_state.calendarLoadFlags.overlay);
-        m_messageLabel->setText(m_unreachableMessage);
-        m_messageLabel->setVisible(!m_unreachableMessage.isEmpty());
-        // The search field of the list shown, which its list reads.
-        m_state.listSearchFields = listSearchField(m_state.mainSectionIndex, m_state.mainSubListIndex);
-        redrawAppBar();
-        QWidget *body = getSectionBody(m_state.mainSectionIndex);
-        if (!body)
-            body = f.emptyBody;
-        if (f.body->indexOf(body) < 0)
-            f.body->addWidget(body);
-        if (f.body->currentWidget() != body)
-            f.body->setCurrentWidget(body);
-        body->show();
-        redrawBottomBar();
-        redrawFloatingButtons();
-        redrawDrawer();
-    } while (f.redrawAgain);
-    f.redrawing = false;
 }
 
 void MainCalendar::resizeEvent(QResizeEvent *event)
 {
     Page::resizeEvent(event);
-    if (!m_frame)
-        return;
-    placeFloatingButtons();
-    // A turn between portrait and landscape changes the app bar and the floating buttons.
-    if (isLandscape(this) != m_frame->landscape)
-        redraw();
+    if (m_frame)
+        m_frame->onResized();
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "calendar/mainScreenContext.h"
 #include "foundation/navigation.h"
-#include "main_screen/sideListTiles.h"
+#include "main_screen/frameContext.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -18,19 +17,16 @@ class ClientPicker;
 class Clipboard;
 class ListAttenteDialog;
 class ListCaseHoraireDialog;
+class MainFrame;
 class MenuActions;
 class Receipts;
 class ReferenceData;
+class SideLists;
 class SlotActions;
 class StatusActions;
-class QLabel;
-class QLineEdit;
-class QMenu;
 class QResizeEvent;
 class QTimer;
 class QToolButton;
-class SideListView;
-struct MainFrameWidgets;
 struct ServiceAnswer;
 
 // The main screen: the calendar of appointments and, behind the bottom bar, the
@@ -45,7 +41,7 @@ struct ServiceAnswer;
 // refresh timer, the back action and the sign-out; the calendar's concerns are
 // parts of their own (see the accessors), which reach the rest of the screen
 // through MainScreenContext, implemented here.
-class MainCalendar : public Page, private MainScreenContext
+class MainCalendar : public Page, private FrameContext
 {
     Q_OBJECT
 public:
@@ -78,107 +74,27 @@ public:
     ListCaseHoraireDialog &stackedList() const { return *m_stackedList; }
     ListAttenteDialog &waitingList() const { return *m_waitingList; }
     ClientPicker &picker() const { return *m_picker; }
-    // The reference data and stored display options.
+    // The parts of the screen itself: the reference data and stored display
+    // options, the side lists, the frame (app bar, bottom bar, floating buttons,
+    // drawer with the display options).
     ReferenceData &referenceData() const { return *m_referenceData; }
+    SideLists &sideLists() const { return *m_sideLists; }
+    MainFrame &frame() const { return *m_frame; }
 
     // Session check, periodic refresh, back action, sign-out.
     void getData_validateLicenseKey();
     bool myInterceptor(bool alreadyConsumed);
-    void logout();
+    void logout() override;
     void dispose();
-
-
-    // Side lists: clients, breeds, care services, waiting list, schedule templates,
-    // expenses and receipts.
-    // getSectionBody gives the body of a section: the calendar area for 0 and 4,
-    // the side-list view for 1, 2, 3 and 5 (the list of mainSubListIndex), nothing
-    // for any other value. Asked for the section shown, it shows that list and
-    // requests it when it was not shown; asked again for the same list it requests
-    // nothing more, so the frame may ask at every redraw. Leaving the list sections
-    // drops the list.
-    QWidget *getSectionBody(int section);
-    // After each change of a list's search text (typing, "Effacer"): the list shown
-    // is requested with the new text (once per change; a redraw also notices it).
-    void onSideListSearchChanged();
-    // The refresh button on a list section, an editor's return, a deletion's end:
-    // the list shown is requested again with its current text.
-    void refreshSideList();
-    SideListView *sideListView() const { return m_sideListView; }
-    // The open menu of a tile, if any (tests).
-    QMenu *sideListMenu() const;
-    // The loaders: each posts one request with the list's current search text.
-    template<class T>
-    using SideListDone = std::function<void(const std::optional<QList<T>> &records)>;
-    void _fetchDataClientInfo(SideListDone<ClientInfo> done);
-    void _fetchDataRaceInfo(SideListDone<RaceInfo> done);
-    void _fetchDataSoinsInfo(SideListDone<SoinsInfo> done);
-    void _fetchDataAttenteInfo(SideListDone<AttenteInfo> done);
-    void _fetchDataModeleHoraireInfo(SideListDone<ModeleHoraireInfo> done);
-    void _fetchDataDepenseInfo(SideListDone<DepenseInfo> done);
-    void _fetchDataCaseHoraireRecuInfo(SideListDone<CaseHoraire> done);
-    // The deletions: the confirmation, then the request, its toast and a reload of
-    // the list shown. deleteAttente posts the key it is given, deleteDepense the
-    // state's account key.
-    void deleteDepenseConfirm(const QString &idDepense, const QString &accountKey);
-    void deleteDepense(const QString &idDepense);
-    void deleteAttenteConfirm(const QString &idAttente, const QString &accountKey);
-    void deleteAttente(const QString &idAttente, const QString &accountKey) override;
-
-    // ---- Frame: sections, app bar, drawer, display options, bottom bar ----
-    // The guarded controls (the bottom bar's "Client", "Race" and "Soins", the
-    // drawer's "Factures", "Paramètres" and "Export CSV (Excel)") run `action` by
-    // the account type: at once for "admin" and "autonome", after the
-    // administrator password for "public", never for "user" ("Accès refusé") nor
-    // for any other type, nor before the session check has answered.
-    void accountTypeRules(const std::function<void()> &action);
-    // The bottom bar: 0 "Horaire", 1 "Client", 2 "Race", 3 "Soins", 4 "Rappel",
-    // 5 the menu of the four lists (onSubListChosen: 6 to 9).
-    void _onItemTapped(int index);
-    void onSubListChosen(int subListIndex);
-    // The add button's tooltip for the section shown ("" where it is hidden), and its action.
-    QString getFabTooltip() const;
-    bool isFabShown() const;
-    void onPressFab();
-    void onPressFabRefresh();
-    // The view menu of the app bar: "Jour", "Semaine", "Mois".
-    void onViewChosen(CalendarViewType view);
-    // The drawer (opened by the app bar's menu button).
-    void openDrawer();
-    void closeDrawer();
-    bool isDrawerOpen() const;
-    QWidget *drawer() const;
-    // The drawer's entries.
-    void openInvoicesPage();
-    void openDownloadPage();
-    void refreshInvoicesAndVersion();
-    void openLegendePage();
-    QList<StatutInfo> getLegendeList() const { return m_state.statuses; }
-    void toggleDisplayOptions();
-    // The display options, each written to the local store at once.
-    void changeCalendarFontSize(int step);
-    void changeCellHeight(int step);
-    void setAutomaticHeight(); // "hauteur automatique"
-    void setFitToScreen();     // "Ajuster à l'écran"
-    void setInfoAbrege(bool on);
-    void setGroupRdvDay(bool on);
-    void setGroupRdvWeek(bool on);
-    void setMapApp(const QString &mapApp);
-    static constexpr double kSmallestCalendarFontSize = 6;
-    // The badge of the app bar's menu button: unpaid invoices or another version.
-    bool isDrawerBadgeShown() const;
-    // The invoices page of the salon's parameters (trimmed "idkey" and "token",
-    // each percent-encoded as a query value).
-    QString invoicesPageUrl() const;
-    // The search field of a list section (nullptr for the calendar sections).
-    QLineEdit *listSearchField(int section, int subListIndex) const;
 
     // What the screen shows instead of its data when the service could not be
     // reached (empty when it could).
-    QString unreachableMessage() const { return m_unreachableMessage; }
-    // Where the calendar section draws its calendar views.
-    QWidget *calendarArea() const override { return m_calendarArea; }
-    QToolButton *refreshButton() const { return m_refreshButton; }
-    LoadingOverlay *calendarOverlay() const override { return m_calendarOverlay; }
+    QString unreachableMessage() const override { return m_unreachableMessage; }
+    // Where the calendar section draws its calendar views, the loading overlay
+    // above it, the refresh button (the frame's).
+    QWidget *calendarArea() const override;
+    LoadingOverlay *calendarOverlay() const override;
+    QToolButton *refreshButton() const;
     int getDialogWidth() const override;
 
     // Applies the state to the widgets.
@@ -199,10 +115,10 @@ private:
     void initState();
     void onSessionAnswer(const ServiceAnswer &answer);
     void onAutoRefreshTick();
-    void onRefreshPressed();
     void buildFrame();
+    void onRefreshPressed() override;
 
-    // MainScreenContext: what the parts ask of the screen (mainCalendarContext.cpp).
+    // FrameContext: what the parts ask of the screen (mainCalendarContext.cpp).
     QWidget *host() override { return this; }
     bool isDisposed() const override { return m_disposed; }
     void afterEachRedraw(QObject *receiver, std::function<void()> then) override;
@@ -251,6 +167,19 @@ private:
     void showListDialog(const QString &title, const QList<QPointer<QWidget>> &rows) override;
     void replaceListDialogRow(int index, QWidget *row) override;
     void closeListDialog() override;
+    void deleteAttente(const QString &idAttente, const QString &accountKey) override;
+    QWidget *getSectionBody(int section) override;
+    void onSideListSearchChanged() override;
+    void refreshSideList() override;
+    void gotoPreviousCalendar() override;
+    void gotoNextCalendar() override;
+    void showJumpToDatePicker() override;
+    void showMultiSelectToiletteur() override;
+    void onCalendarViewChanged() override;
+    void onTapPosition(const QPoint &globalPosition) override;
+    void openListClientPage(const QString &title) override;
+    void getNbFactureNonPaye(const QString &idkey, const QString &token) override;
+    void getLatestVersion() override;
 
     MainCalendarState m_state;
     QString _globalLicenceKey;
@@ -259,45 +188,7 @@ private:
     bool m_disposed = false;
     QString m_unreachableMessage;
 
-    QToolButton *m_refreshButton = nullptr;
-    QLabel *m_messageLabel = nullptr;
-    QWidget *m_calendarArea = nullptr;
-    LoadingOverlay *m_calendarOverlay = nullptr;
-
-    // Side lists.
-    SideListView *ensureSideListView();
-    void syncSideList();
-    void requestSideList(SideListKind kind);
-    QString sideListSearch(SideListKind kind) const;
-    QString sideListFieldText(SideListKind kind) const;
-    void onSideListTileTapped(int row);
-    void onSideListButtonClicked(int row, int button);
-    void showClientMenu(const ClientInfo &client, const QRect &anchor);
-    void showAttenteMenu(const AttenteInfo &attente, const QRect &anchor);
-    void onDeletionAnswer(const ServiceAnswer &answer);
-    SideListView *m_sideListView = nullptr;
-    QPointer<QMenu> m_sideListMenu;
-    quint64 m_sideListRequest = 0;        // the newest request of the list shown
-    quint64 m_mainClientListRequest = 0;  // the empty-text client request last applied
-    SideListKind m_sideListRequestedKind{};
-    QString m_sideListRequestedText;
-
-    // Frame: sections, app bar, drawer, display options, bottom bar.
-    void buildAppBar();
-    void buildBottomBar();
-    void buildFloatingButtons();
-    void buildDrawer();
-    void redrawFrame();
-    void redrawAppBar();
-    void redrawBottomBar();
-    void redrawFloatingButtons();
-    void redrawDrawer();
-    void placeFloatingButtons();
-    void onListSearchEdited(int field, const QString &text);
-    void onListSearchCleared(int field);
-    void writeCellHeight();
     void resizeEvent(QResizeEvent *event) override;
-    std::unique_ptr<MainFrameWidgets> m_frame;
 
     // The parts, made after the state and gone before it.
     std::unique_ptr<CalendarLoader> m_loader;
@@ -312,4 +203,6 @@ private:
     std::unique_ptr<ListAttenteDialog> m_waitingList;
     std::unique_ptr<ClientPicker> m_picker;
     std::unique_ptr<ReferenceData> m_referenceData;
+    std::unique_ptr<SideLists> m_sideLists;
+    std::unique_ptr<MainFrame> m_frame;
 };

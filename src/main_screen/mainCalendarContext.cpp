@@ -13,6 +13,9 @@
 #include "calendar/receipts.h"
 #include "calendar/slotActions.h"
 #include "calendar/statusActions.h"
+#include "main_screen/mainFrame.h"
+#include "main_screen/referenceData.h"
+#include "main_screen/sideLists.h"
 
 #include <QWidget>
 
@@ -227,4 +230,88 @@ void MainCalendar::replaceListDialogRow(int index, QWidget *row)
 void MainCalendar::closeListDialog()
 {
     m_stackedList->closeListDialog();
+}
+
+// ---- The side lists --------------------------------------------------------
+
+QWidget *MainCalendar::getSectionBody(int section)
+{
+    return m_sideLists->getSectionBody(section);
+}
+
+void MainCalendar::onSideListSearchChanged()
+{
+    m_sideLists->onSideListSearchChanged();
+}
+
+void MainCalendar::refreshSideList()
+{
+    m_sideLists->refreshSideList();
+}
+
+void MainCalendar::deleteAttente(const QString &idAttente, const QString &accountKey)
+{
+    m_sideLists->deleteAttente(idAttente, accountKey);
+}
+
+// ---- The frame's controls ----------------------------------------------------
+
+QWidget *MainCalendar::calendarArea() const
+{
+    return m_frame ? m_frame->calendarArea() : nullptr;
+}
+
+LoadingOverlay *MainCalendar::calendarOverlay() const
+{
+    return m_frame ? m_frame->calendarOverlay() : nullptr;
+}
+
+QToolButton *MainCalendar::refreshButton() const
+{
+    return m_frame ? m_frame->refreshButton() : nullptr;
+}
+
+void MainCalendar::gotoPreviousCalendar()
+{
+    m_navigation->gotoPreviousCalendar();
+}
+
+void MainCalendar::gotoNextCalendar()
+{
+    m_navigation->gotoNextCalendar();
+}
+
+void MainCalendar::showJumpToDatePicker()
+{
+    m_navigation->showJumpToDatePicker();
+}
+
+void MainCalendar::showMultiSelectToiletteur()
+{
+    m_navigation->_showMultiSelectToiletteur();
+}
+
+void MainCalendar::onCalendarViewChanged()
+{
+    m_navigation->onCalendarViewChanged();
+}
+
+void MainCalendar::onTapPosition(const QPoint &globalPosition)
+{
+    m_gestures->onTapPosition(globalPosition);
+}
+
+void MainCalendar::openListClientPage(const QString &title)
+{
+    m_picker->openListClientPage(this, title);
+}
+
+void MainCalendar::getNbFactureNonPaye(const QString &idkey, const QString &token)
+{
+    m_referenceData->getNbFactureNonPaye(idkey, token);
+}
+
+void MainCalendar::getLatestVersion()
+{
+    m_referenceData->getLatestVersion();
 }

@@ -1,630 +1,27 @@
 #include "main_screen/sideLists.h"
 
 #include "foundation/dialogs.h"
-#include "foundation/listDialog.h"
 #include "foundation/launchers.h"
 #include "foundation/serviceClient.h"
-#include "foundation/appIcons.h"
-#include "main_screen/mainCalendar.h"
+#include "main_screen/sideListView.h"
 
-#include <QApplication>
-#include <QGridLayout>
-#include <QHelpEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
-#include <QScrollBar>
-#include <QStackedLayout>
-#include <QTimer>
-#include <QToolTip>
 
 namespace {
-
 constexpr QRgb kPrimary = 0xFF800080;
-constexpr QRgb kTitleColour = 0xDD000000;    // black at 87 %
-constexpr QRgb kSubtitleColour = 0x8A000000; // black at 54 %
-constexpr QRgb kIndigo = 0xFF3F51B5;
-constexpr QRgb kDivider = 0x1F000000;
-constexpr QRgb kHover = 0x0A000000;
-
-constexpr int kPadH = 16;
-constexpr int kPadV = 8;
-constexpr int kAvatar = 40;
-constexpr int kGap = 16;
-constexpr int kButton = 48;
-constexpr int kButtonsRightPad = 4;
-constexpr int kMinTileHeight = 56;
-constexpr int kSubtitleSize = 14;
-
-QFont sized(const QFont &base, int pixelSize, bool bold = false, bool italic = false)
-{
-    QFont font(base);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
-
-QFont subtitleFont(const QFont &base, TileLineStyle style)
-{
-    return sized(base, kSubtitleSize, style == TileLineStyle::BoldBlack, style == TileLineStyle::Italic);
-}
-
-QColor subtitleColour(TileLineStyle style)
-{
-    switch (style) {
-    case TileLineStyle::Indigo:
-        return QColor::fromRgba(kIndigo);
-    case TileLineStyle::BoldBlack:
-        return Qt::black;
-    case TileLineStyle::Plain:
-    case TileLineStyle::Italic:
-        break;
-    }
-    return QColor::fromRgba(kSubtitleColour);
-}
-
-int textBlockHeight(const TileContent &tile, const QFont &base)
-{
-    const QFontMetrics title(sized(base, tile.titleSize));
-    int height = title.lineSpacing() * int(tile.title.count(QLatin1Char('\n')) + 1);
-    for (const TileLine &line : tile.subtitle)
-        height += QFontMetrics(subtitleFont(base, line.style)).lineSpacing();
-    return height;
-}
-
-// Where the texts go: after the avatar or the leading column, before the buttons.
-QRect textRect(const QRect &tileRect, const TileContent &tile)
-{
-    int left = tileRect.left() + kPadH;
-    if (tile.avatar)
-        left += kAvatar + kGap;
-    else if (tile.leading)
-        left += tile.leading->width + kGap;
-    int right = tileRect.right() - kPadH;
-    if (!tile.buttons.isEmpty())
-        right = SideListDelegate::buttonRect(tileRect, tile, 0).left() - 4;
-    return QRect(QPoint(left, tileRect.top() + kPadV), QPoint(right, tileRect.bottom() - kPadV));
-}
-
-// Takes every tap, wheel and key while a newer request of the list runs.
-class SideListBarrier : public QWidget
-{
-public:
-    explicit SideListBarrier(QWidget *parent)
-        : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("sideListBarrier"));
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::StrongFocus);
-        auto *layout = new QGridLayout(this);
-        auto *progress = new SideListProgress(this);
-        progress->setObjectName(QStringLiteral("sideListBarrierProgress"));
-        layout->addWidget(progress, 0, 0, Qt::AlignCenter);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
-    void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
-    void wheelEvent(QWheelEvent *event) override { event->accept(); }
-    void keyPressEvent(QKeyEvent *event) override { event->accept(); }
-};
-
 } // namespace
-
-// ---- Icons ---------------------------------------------------------------
-
-SideListIcon sideListIcon(TileButtonKind kind)
-{
-    switch (kind) {
-    case TileButtonKind::Phone:
-        return {QStringLiteral("phone"), QChar(0xF3F2)};
-    case TileButtonKind::Menu:
-        return {QStringLiteral("dots-vertical"), QChar(0xF1D9)};
-    case TileButtonKind::Mail:
-        return {QStringLiteral("email"), QChar(0xF1EE)};
-    case TileButtonKind::Delete:
-        return {QStringLiteral("delete"), QChar(0xF1C0)};
-    }
-    return {};
-}
-
-SideListIcon sideListIcon(TileMenuIcon icon)
-{
-    switch (icon) {
-    case TileMenuIcon::MobilePhone:
-        return {QStringLiteral("cellphone"), QChar(0xF11C)};
-    case TileMenuIcon::Message:
-        return {QStringLiteral("message-text"), QChar(0xF369)};
-    case TileMenuIcon::Email:
-        return {QStringLiteral("email"), QChar(0xF1EE)};
-    case TileMenuIcon::Navigation:
-        return {QStringLiteral("navigation"), QChar(0xF390)};
-    case TileMenuIcon::Contacts:
-        return {QStringLiteral("account-box"), QChar(0xF006)};
-    case TileMenuIcon::Animal:
-        // The animal glyph of the app's icon font.
-        return {appFontGlyphName(AppGlyph::Animal), QChar(0xF3E9)};
-    case TileMenuIcon::Delete:
-        return {QStringLiteral("delete"), QChar(0xF1C0)};
-    case TileMenuIcon::None:
-        break;
-    }
-    return {};
-}
-
-SideListIcon sideListIcon(TileGlyph glyph)
-{
-    switch (glyph) {
-    case TileGlyph::Dog:
-        return {appFontGlyphName(AppGlyph::Dog), QChar(0xF3E9)}; // the font has a paw, no dog
-    case TileGlyph::Cat:
-        return {appFontGlyphName(AppGlyph::Cat), QChar(0xF11B)};
-    case TileGlyph::None:
-        break;
-    }
-    return {};
-}
-
-void drawSideListIcon(QPainter *painter, const QRect &rect, const SideListIcon &icon, const QColor &colour, int size)
-{
-    if (hasAppIcon(icon.name)) {
-        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        const QPixmap pixmap = appIconPixmap(icon.name, colour, size, ratio);
-        const QRect at(rect.left() + (rect.width() - size) / 2, rect.top() + (rect.height() - size) / 2, size, size);
-        painter->drawPixmap(at, pixmap);
-        return;
-    }
-    painter->save();
-    painter->setFont(iconFont(size));
-    painter->setPen(colour);
-    painter->drawText(rect, Qt::AlignCenter, QString(icon.glyph));
-    painter->restore();
-}
-
-QIcon sideListQIcon(const SideListIcon &icon, const QColor &colour)
-{
-    if (hasAppIcon(icon.name))
-        return appIcon(icon.name, colour);
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(QSize(24, 24) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    drawSideListIcon(&painter, QRect(0, 0, 24, 24), icon, colour, 22);
-    return QIcon(pixmap);
-}
-
-// ---- Progress indicator --------------------------------------------------
-
-SideListProgress::SideListProgress(QWidget *parent)
-    : QWidget(parent)
-    , m_timer(new QTimer(this))
-{
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFixedSize(40, 40);
-    m_timer->setInterval(33);
-    connect(m_timer, &QTimer::timeout, this, [this] {
-        m_angle = (m_angle + 12) % 360;
-        update();
-    });
-}
-
-void SideListProgress::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(QColor::fromRgba(kPrimary), 4, Qt::SolidLine, Qt::RoundCap);
-    painter.setPen(pen);
-    const QRectF ring = QRectF(rect()).adjusted(4, 4, -4, -4);
-    painter.drawArc(ring, -m_angle * 16, 270 * 16);
-}
-
-void SideListProgress::showEvent(QShowEvent *)
-{
-    m_timer->start();
-}
-
-void SideListProgress::hideEvent(QHideEvent *)
-{
-    m_timer->stop();
-}
-
-// ---- Model ---------------------------------------------------------------
-
-void SideListModel::setTiles(const QList<TileContent> &tiles)
-{
-    beginResetModel();
-    m_tiles = tiles;
-    endResetModel();
-}
-
-int SideListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_tiles.size()) + 1; // the free space below the last tile
-}
-
-QVariant SideListModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid())
-        return {};
-    const bool footer = index.row() >= m_tiles.size();
-    if (role == FooterRole)
-        return footer;
-    if (footer)
-        return {};
-    const TileContent &tile = m_tiles.at(index.row());
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole: {
-        QStringList lines{tile.title};
-        for (const TileLine &line : tile.subtitle)
-            lines.append(line.text);
-        return lines.join(QLatin1Char('\n'));
-    }
-    case TileRole:
-        return QVariant::fromValue(static_cast<const void *>(&tile));
-    default:
-        return {};
-    }
-}
-
-Qt::ItemFlags SideListModel::flags(const QModelIndex &index) const
-{
-    if (!index.isValid() || index.row() >= m_tiles.size())
-        return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled;
-}
-
-// ---- Delegate ------------------------------------------------------------
-
-namespace {
-const TileContent *tileOf(const QModelIndex &index)
-{
-    return static_cast<const TileContent *>(index.data(SideListModel::TileRole).value<const void *>());
-}
-} // namespace
-
-int SideListDelegate::tileHeight(const TileContent &tile)
-{
-    const int block = std::max(kAvatar, textBlockHeight(tile, QApplication::font()));
-    return std::max(kMinTileHeight, block + 2 * kPadV + 4);
-}
-
-QSize SideListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
-{
-    if (index.data(SideListModel::FooterRole).toBool())
-        return QSize(option.rect.width(), SideListModel::kFooterHeight);
-    const TileContent *tile = tileOf(index);
-    return QSize(option.rect.width(), tile ? tileHeight(*tile) : kMinTileHeight);
-}
-
-QRect SideListDelegate::buttonRect(const QRect &tileRect, const TileContent &tile, int button)
-{
-    const int count = int(tile.buttons.size());
-    if (button < 0 || button >= count)
-        return {};
-    const int right = tileRect.right() + 1 - kButtonsRightPad;
-    const int left = right - (count - button) * kButton;
-    const int top = tileRect.top() + (tileRect.height() - kButton) / 2;
-    return QRect(left, top, kButton, kButton);
-}
-
-int SideListDelegate::buttonAt(const QRect &tileRect, const TileContent &tile, const QPoint &point)
-{
-    for (int i = 0; i < tile.buttons.size(); ++i) {
-        if (buttonRect(tileRect, tile, i).contains(point))
-            return i;
-    }
-    return -1;
-}
-
-void SideListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
-{
-    const TileContent *tile = tileOf(index);
-    if (!tile)
-        return;
-    const QRect r = option.rect;
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setRenderHint(QPainter::TextAntialiasing);
-    if (option.state & QStyle::State_MouseOver)
-        painter->fillRect(r, QColor::fromRgba(kHover));
-
-    const QFont base = option.font;
-    // Avatar or leading column.
-    if (tile->avatar) {
-        const QRect circle(r.left() + kPadH, r.top() + (r.height() - kAvatar) / 2, kAvatar, kAvatar);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(QColor::fromRgba(tile->avatar->colour));
-        painter->drawEllipse(circle);
-        painter->setPen(Qt::white);
-        if (tile->avatar->glyph != TileGlyph::None) {
-            drawSideListIcon(painter, circle, sideListIcon(tile->avatar->glyph), Qt::white, 24);
-        } else {
-            painter->setFont(sized(base, 18));
-            painter->drawText(circle, Qt::AlignCenter, tile->avatar->letters);
-        }
-    } else if (tile->leading) {
-        const QRect column(r.left() + kPadH, r.top(), tile->leading->width, r.height());
-        painter->setFont(sized(base, 16, true));
-        painter->setPen(QColor::fromRgba(kTitleColour));
-        const Qt::Alignment align = Qt::AlignVCenter | (tile->leading->alignRight ? Qt::AlignRight : Qt::AlignLeft);
-        painter->drawText(column, int(align), tile->leading->text);
-    }
-
-    // Title and subtitle lines, the block centred in the tile.
-    const QRect texts = textRect(r, *tile);
-    int y = texts.top() + std::max(0, (texts.height() - textBlockHeight(*tile, base)) / 2);
-    const QFont titleFont = sized(base, tile->titleSize);
-    const QFontMetrics titleMetrics(titleFont);
-    painter->setFont(titleFont);
-    painter->setPen(QColor::fromRgba(kTitleColour));
-    for (const QString &line : tile->title.split(QLatin1Char('\n'))) {
-        painter->drawText(QRect(texts.left(), y, texts.width(), titleMetrics.lineSpacing()),
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          titleMetrics.elidedText(line, Qt::ElideRight, texts.width()));
-        y += titleMetrics.lineSpacing();
-    }
-    for (const TileLine &line : tile->subtitle) {
-        const QFont font = subtitleFont(base, line.style);
-        const QFontMetrics metrics(font);
-        painter->setFont(font);
-        painter->setPen(subtitleColour(line.style));
-        painter->drawText(QRect(texts.left(), y, texts.width(), metrics.lineSpacing()),
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          metrics.elidedText(line.text, Qt::ElideRight, texts.width()));
-        y += metrics.lineSpacing();
-    }
-
-    // Buttons.
-    for (int i = 0; i < tile->buttons.size(); ++i) {
-        const TileButton &button = tile->buttons.at(i);
-        drawSideListIcon(painter, buttonRect(r, *tile, i), sideListIcon(button.kind), QColor::fromRgba(button.colour),
-                         24);
-    }
-
-    painter->setPen(QColor::fromRgba(kDivider));
-    painter->drawLine(QPoint(r.left() + kPadH, r.bottom()), QPoint(r.right() - kPadH, r.bottom()));
-    painter->restore();
-}
-
-// ---- List ----------------------------------------------------------------
-
-SideListListView::SideListListView(QWidget *parent)
-    : QListView(parent)
-{
-    setObjectName(QStringLiteral("sideList"));
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFrameShape(QFrame::NoFrame);
-    setMouseTracking(true);
-    viewport()->setAttribute(Qt::WA_Hover);
-    setStyleSheet(QStringLiteral("QListView#sideList { background: white; }"));
-}
-
-const TileContent *SideListListView::tileAt(int row) const
-{
-    return tileOf(model()->index(row, 0));
-}
-
-void SideListListView::mousePressEvent(QMouseEvent *event)
-{
-    QListView::mousePressEvent(event);
-    m_pressed = QPersistentModelIndex();
-    m_pressedButton = -1;
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QModelIndex index = indexAt(event->position().toPoint());
-    const TileContent *tile = index.isValid() ? tileOf(index) : nullptr;
-    if (!tile)
-        return;
-    m_pressed = index;
-    m_pressedButton = SideListDelegate::buttonAt(visualRect(index), *tile, event->position().toPoint());
-}
-
-void SideListListView::mouseReleaseEvent(QMouseEvent *event)
-{
-    QListView::mouseReleaseEvent(event);
-    const QPersistentModelIndex pressed = m_pressed;
-    const int pressedButton = m_pressedButton;
-    m_pressed = QPersistentModelIndex();
-    m_pressedButton = -1;
-    if (event->button() != Qt::LeftButton || !pressed.isValid())
-        return;
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (index != QModelIndex(pressed))
-        return;
-    const TileContent *tile = tileOf(index);
-    if (!tile)
-        return;
-    const int button = SideListDelegate::buttonAt(visualRect(index), *tile, event->position().toPoint());
-    if (button != pressedButton)
-        return;
-    if (button >= 0)
-        Q_EMIT buttonClicked(index.row(), button);
-    else
-        Q_EMIT tileTapped(index.row());
-}
-
-void SideListListView::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    // The second press of a double click is no new tap: an editor opens once.
-    event->accept();
-}
-
-void SideListListView::keyPressEvent(QKeyEvent *event)
-{
-    const QModelIndex index = currentIndex();
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
-        && index.isValid() && tileOf(index)) {
-        Q_EMIT tileTapped(index.row());
-        event->accept();
-        return;
-    }
-    QListView::keyPressEvent(event);
-}
-
-bool SideListListView::viewportEvent(QEvent *event)
-{
-    if (event->type() == QEvent::ToolTip) {
-        auto *help = static_cast<QHelpEvent *>(event);
-        const QModelIndex index = indexAt(help->pos());
-        const TileContent *tile = index.isValid() ? tileOf(index) : nullptr;
-        const int button = tile ? SideListDelegate::buttonAt(visualRect(index), *tile, help->pos()) : -1;
-        if (button >= 0 && !tile->buttons.at(button).toolTip.isEmpty()) {
-            QToolTip::showText(help->globalPos(), tile->buttons.at(button).toolTip, viewport(),
-                               SideListDelegate::buttonRect(visualRect(index), *tile, button));
-        } else {
-            QToolTip::hideText();
-            event->ignore();
-        }
-        return true;
-    }
-    return QListView::viewportEvent(event);
-}
-
-// ---- View ----------------------------------------------------------------
-
-SideListView::SideListView(QWidget *parent)
-    : QWidget(parent)
-{
-    setObjectName(QStringLiteral("sideListView"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
-
-    m_stack = new QStackedLayout(this);
-    m_stack->setContentsMargins(0, 0, 0, 0);
-
-    m_empty = new QWidget(this);
-    m_stack->addWidget(m_empty);
-
-    m_indicatorPage = new QWidget(this);
-    auto *centre = new QGridLayout(m_indicatorPage);
-    m_indicator = new SideListProgress(m_indicatorPage);
-    m_indicator->setObjectName(QStringLiteral("sideListProgress"));
-    centre->addWidget(m_indicator, 0, 0, Qt::AlignCenter);
-    m_stack->addWidget(m_indicatorPage);
-
-    auto *listPage = new QWidget(this);
-    auto *grid = new QGridLayout(listPage);
-    grid->setContentsMargins(0, 0, 0, 0);
-    m_list = new SideListListView(listPage);
-    m_model = new SideListModel(m_list);
-    m_list->setModel(m_model);
-    m_list->setItemDelegate(new SideListDelegate(m_list));
-    m_barrier = new SideListBarrier(listPage);
-    m_barrier->hide();
-    grid->addWidget(m_list, 0, 0);
-    grid->addWidget(m_barrier, 0, 0);
-    m_stack->addWidget(listPage);
-
-    connect(m_list, &SideListListView::tileTapped, this, &SideListView::tileTapped);
-    connect(m_list, &SideListListView::buttonClicked, this, &SideListView::buttonClicked);
-    setDisplay(Display::Nothing);
-}
-
-void SideListView::setDisplay(Display display)
-{
-    m_display = display;
-    switch (display) {
-    case Display::Nothing:
-        m_stack->setCurrentIndex(0);
-        break;
-    case Display::Indicator:
-        m_stack->setCurrentIndex(1);
-        break;
-    case Display::Tiles:
-    case Display::TilesPending:
-        m_stack->setCurrentIndex(2);
-        break;
-    }
-    const bool pending = display == Display::TilesPending;
-    m_barrier->setVisible(pending);
-    if (pending) {
-        m_barrier->raise();
-        if (m_list->hasFocus())
-            m_barrier->setFocus();
-    }
-}
-
-void SideListView::beginRequest(SideListKind kind)
-{
-    if (kind != m_kind) {
-        m_kind = kind;
-        m_records = std::monostate();
-        m_model->setTiles({});
-        setDisplay(Display::Indicator);
-        return;
-    }
-    if (m_display == Display::Tiles)
-        setDisplay(Display::TilesPending);
-    else if (m_display == Display::Nothing)
-        setDisplay(Display::Indicator);
-}
-
-void SideListView::showRecords(SideListKind kind, SideListRecords records, const QList<TileContent> &tiles)
-{
-    if (kind != m_kind)
-        return;
-    const bool focused = m_barrier->hasFocus();
-    m_records = std::move(records);
-    m_model->setTiles(tiles);
-    setDisplay(Display::Tiles);
-    if (focused)
-        m_list->setFocus();
-}
-
-void SideListView::showFailure(SideListKind kind)
-{
-    if (kind != m_kind)
-        return;
-    m_records = std::monostate();
-    m_model->setTiles({});
-    setDisplay(Display::Indicator);
-}
-
-void SideListView::drop()
-{
-    m_kind = SideListKind::None;
-    m_records = std::monostate();
-    m_model->setTiles({});
-    m_list->verticalScrollBar()->setValue(0);
-    setDisplay(Display::Nothing);
-}
-
-QRect SideListView::tileRect(int row) const
-{
-    return m_list->visualRect(m_model->index(row, 0));
-}
-
-QRect SideListView::buttonRect(int row, int button) const
-{
-    if (row < 0 || row >= tileCount())
-        return {};
-    return SideListDelegate::buttonRect(tileRect(row), tile(row), button);
-}
-
-// ---- The main screen's side lists ----------------------------------------
 
 namespace {
 
 template<class T>
-void postSideList(MainCalendar *screen, SideListKind kind, const QString &search,
-                  const MainCalendar::SideListDone<T> &done)
+void postSideList(SideLists *lists, SideListKind kind, const QString &search,
+                  const SideLists::SideListDone<T> &done)
 {
     ServiceClient::instance().post(sideListScript(kind),
-                                   {{QStringLiteral("license"), screen->state().accountKey},
+                                   {{QStringLiteral("license"), lists->context().state().accountKey},
                                     {QStringLiteral("search"), search}},
-                                   screen, [done](const ServiceAnswer &answer) {
+                                   lists, [done](const ServiceAnswer &answer) {
                                        // A status other than 200 fails the load ("Failed to
                                        // load internet", never shown), as a body that does
                                        // not decode does.
@@ -644,67 +41,82 @@ QList<TileContent> tilesOf(const QList<T> &records, TileContent (*tile)(const T 
 
 } // namespace
 
-void MainCalendar::_fetchDataClientInfo(SideListDone<ClientInfo> done)
+void SideLists::_fetchDataClientInfo(SideListDone<ClientInfo> done)
 {
     postSideList(this, SideListKind::Client, sideListSearch(SideListKind::Client), done);
 }
 
-void MainCalendar::_fetchDataRaceInfo(SideListDone<RaceInfo> done)
+void SideLists::_fetchDataRaceInfo(SideListDone<RaceInfo> done)
 {
     postSideList(this, SideListKind::Race, sideListSearch(SideListKind::Race), done);
 }
 
-void MainCalendar::_fetchDataSoinsInfo(SideListDone<SoinsInfo> done)
+void SideLists::_fetchDataSoinsInfo(SideListDone<SoinsInfo> done)
 {
     postSideList(this, SideListKind::Soins, sideListSearch(SideListKind::Soins), done);
 }
 
-void MainCalendar::_fetchDataAttenteInfo(SideListDone<AttenteInfo> done)
+void SideLists::_fetchDataAttenteInfo(SideListDone<AttenteInfo> done)
 {
     postSideList(this, SideListKind::Attente, sideListSearch(SideListKind::Attente), done);
 }
 
-void MainCalendar::_fetchDataModeleHoraireInfo(SideListDone<ModeleHoraireInfo> done)
+void SideLists::_fetchDataModeleHoraireInfo(SideListDone<ModeleHoraireInfo> done)
 {
     postSideList(this, SideListKind::ModeleHoraire, sideListSearch(SideListKind::ModeleHoraire), done);
 }
 
-void MainCalendar::_fetchDataDepenseInfo(SideListDone<DepenseInfo> done)
+void SideLists::_fetchDataDepenseInfo(SideListDone<DepenseInfo> done)
 {
     postSideList(this, SideListKind::Depense, sideListSearch(SideListKind::Depense), done);
 }
 
-void MainCalendar::_fetchDataCaseHoraireRecuInfo(SideListDone<CaseHoraire> done)
+void SideLists::_fetchDataCaseHoraireRecuInfo(SideListDone<CaseHoraire> done)
 {
     postSideList(this, SideListKind::Recu, sideListSearch(SideListKind::Recu), done);
 }
 
-SideListView *MainCalendar::ensureSideListView()
+SideListView *SideLists::sideListView() const
 {
-    if (!m_sideListView) {
-        m_sideListView = new SideListView(this);
-        m_sideListView->hide();
-        connect(m_sideListView, &SideListView::tileTapped, this, &MainCalendar::onSideListTileTapped);
-        connect(m_sideListView, &SideListView::buttonClicked, this, &MainCalendar::onSideListButtonClicked);
-        // Every redraw checks the list against the state: a list section entered or
-        // left, a search text changed.
-        connect(this, &MainCalendar::redrawn, this, &MainCalendar::syncSideList);
-    }
-    return m_sideListView;
+    return m_view;
 }
 
-QWidget *MainCalendar::getSectionBody(int section)
+QMenu *SideLists::sideListMenu() const
+{
+    return m_menu;
+}
+
+SideLists::~SideLists()
+{
+    delete m_menu.data();
+}
+
+SideListView *SideLists::ensureSideListView()
+{
+    if (!m_view) {
+        m_view = new SideListView(m_ctx.host());
+        m_view->hide();
+        connect(m_view, &SideListView::tileTapped, this, &SideLists::onSideListTileTapped);
+        connect(m_view, &SideListView::buttonClicked, this, &SideLists::onSideListButtonClicked);
+        // Every redraw checks the list against the state: a list section entered or
+        // left, a search text changed.
+        m_ctx.afterEachRedraw(this, [this] { syncSideList(); });
+    }
+    return m_view;
+}
+
+QWidget *SideLists::getSectionBody(int section)
 {
     switch (section) {
     case 0:
     case 4:
         syncSideList();
-        return calendarArea();
+        return m_ctx.calendarArea();
     case 1:
     case 2:
     case 3:
     case 5: {
-        if (sideListKindFor(section, m_state.mainSubListIndex) == SideListKind::None)
+        if (sideListKindFor(section, m_ctx.state().mainSubListIndex) == SideListKind::None)
             return nullptr;
         SideListView *view = ensureSideListView();
         syncSideList();
@@ -715,14 +127,9 @@ QWidget *MainCalendar::getSectionBody(int section)
     }
 }
 
-QMenu *MainCalendar::sideListMenu() const
+QString SideLists::sideListSearch(SideListKind kind) const
 {
-    return m_sideListMenu;
-}
-
-QString MainCalendar::sideListSearch(SideListKind kind) const
-{
-    const ListSearchText &texts = m_state.listSearchText;
+    const ListSearchText &texts = m_ctx.state().listSearchText;
     switch (kind) {
     case SideListKind::Client:
         return texts.client;
@@ -744,60 +151,60 @@ QString MainCalendar::sideListSearch(SideListKind kind) const
     return QString();
 }
 
-void MainCalendar::syncSideList()
+void SideLists::syncSideList()
 {
-    if (!m_sideListView)
+    if (!m_view)
         return;
-    const SideListKind kind = sideListKindFor(m_state.mainSectionIndex, m_state.mainSubListIndex);
+    const SideListKind kind = sideListKindFor(m_ctx.state().mainSectionIndex, m_ctx.state().mainSubListIndex);
     if (kind == SideListKind::None) {
-        if (m_sideListView->kind() != SideListKind::None) {
+        if (m_view->kind() != SideListKind::None) {
             // The list is left: an answer still on its way is not shown.
-            ++m_sideListRequest;
-            m_sideListRequestedKind = SideListKind::None;
-            m_sideListView->drop();
+            ++m_request;
+            m_requestedKind = SideListKind::None;
+            m_view->drop();
         }
         return;
     }
-    if (kind != m_sideListView->kind() || kind != m_sideListRequestedKind
-        || sideListSearch(kind) != m_sideListRequestedText)
+    if (kind != m_view->kind() || kind != m_requestedKind
+        || sideListSearch(kind) != m_requestedText)
         requestSideList(kind);
 }
 
-void MainCalendar::onSideListSearchChanged()
+void SideLists::onSideListSearchChanged()
 {
     ensureSideListView();
     syncSideList();
 }
 
-void MainCalendar::refreshSideList()
+void SideLists::refreshSideList()
 {
-    if (!m_sideListView)
+    if (!m_view)
         return;
-    const SideListKind kind = sideListKindFor(m_state.mainSectionIndex, m_state.mainSubListIndex);
+    const SideListKind kind = sideListKindFor(m_ctx.state().mainSectionIndex, m_ctx.state().mainSubListIndex);
     if (kind == SideListKind::None)
         syncSideList();
     else
         requestSideList(kind);
 }
 
-void MainCalendar::requestSideList(SideListKind kind)
+void SideLists::requestSideList(SideListKind kind)
 {
     SideListView *view = ensureSideListView();
-    const quint64 id = ++m_sideListRequest;
+    const quint64 id = ++m_request;
     const QString search = sideListSearch(kind);
-    m_sideListRequestedKind = kind;
-    m_sideListRequestedText = search;
+    m_requestedKind = kind;
+    m_requestedText = search;
     view->beginRequest(kind);
 
     // Only the answer of the newest request of the list shown is used.
     const auto deliver = [this, id, kind](auto &&records, auto tile) {
-        if (id != m_sideListRequest || !m_sideListView || m_sideListView->kind() != kind)
+        if (id != m_request || !m_view || m_view->kind() != kind)
             return;
         if (!records) {
-            m_sideListView->showFailure(kind);
+            m_view->showFailure(kind);
             return;
         }
-        m_sideListView->showRecords(kind, *records, tilesOf(*records, tile));
+        m_view->showRecords(kind, *records, tilesOf(*records, tile));
     };
     switch (kind) {
     case SideListKind::Client:
@@ -807,7 +214,7 @@ void MainCalendar::requestSideList(SideListKind kind)
             // older answer never replaces a newer one. Editors hold their own copy.
             if (records && search.isEmpty() && id > m_mainClientListRequest) {
                 m_mainClientListRequest = id;
-                m_state.mainClientList = *records;
+                m_ctx.state().mainClientList = *records;
             }
             deliver(records, &clientTile);
         });
@@ -839,18 +246,18 @@ void MainCalendar::requestSideList(SideListKind kind)
     }
 }
 
-void MainCalendar::onSideListTileTapped(int row)
+void SideLists::onSideListTileTapped(int row)
 {
-    if (!m_sideListView || row < 0 || row >= m_sideListView->tileCount())
+    if (!m_view || row < 0 || row >= m_view->tileCount())
         return;
     // A tap opens the record's editor: the client, breed, care-service,
     // waiting-list, template, expense and appointment editors come with the
     // editor openers; until then a tap opens nothing.
 }
 
-void MainCalendar::onSideListButtonClicked(int row, int button)
+void SideLists::onSideListButtonClicked(int row, int button)
 {
-    SideListView *view = m_sideListView;
+    SideListView *view = m_view;
     if (!view || row < 0 || row >= view->tileCount() || button < 0 || button >= view->tile(row).buttons.size())
         return;
     const TileButtonKind kind = view->tile(row).buttons.at(button).kind;
@@ -874,21 +281,21 @@ void MainCalendar::onSideListButtonClicked(int row, int button)
     case SideListKind::Depense:
         if (kind == TileButtonKind::Delete)
             deleteDepenseConfirm(view->recordsOf<DepenseInfo>()->at(row).idDepense.value_or(QString()),
-                                 _globalLicenceKey);
+                                 m_ctx.globalLicenceKey());
         break;
     case SideListKind::Recu:
         if (kind == TileButtonKind::Mail)
-            envoyerRecu(view->recordsOf<CaseHoraire>()->at(row));
+            m_ctx.envoyerRecu(view->recordsOf<CaseHoraire>()->at(row));
         break;
     default:
         break;
     }
 }
 
-void MainCalendar::showClientMenu(const ClientInfo &client, const QRect &anchor)
+void SideLists::showClientMenu(const ClientInfo &client, const QRect &anchor)
 {
-    delete m_sideListMenu.data();
-    auto *menu = new QMenu(this);
+    delete m_menu.data();
+    auto *menu = new QMenu(m_ctx.host());
     menu->setObjectName(QStringLiteral("sideListMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const TileMenuItem &item : clientMenu(client)) {
@@ -909,21 +316,21 @@ void MainCalendar::showClientMenu(const ClientInfo &client, const QRect &anchor)
                 mailtoMultiPlatform(QString(), greeting, client.courriel.value_or(QString()));
                 break;
             case TileMenuAction::Itineraire:
-                showDirection(client.adresseDep.value_or(QString()), m_state.mapApp);
+                showDirection(client.adresseDep.value_or(QString()), m_ctx.state().mapApp);
                 break;
             default:
                 break;
             }
         });
     }
-    m_sideListMenu = menu;
+    m_menu = menu;
     menu->popup(anchor.bottomLeft());
 }
 
-void MainCalendar::showAttenteMenu(const AttenteInfo &attente, const QRect &anchor)
+void SideLists::showAttenteMenu(const AttenteInfo &attente, const QRect &anchor)
 {
-    delete m_sideListMenu.data();
-    auto *menu = new QMenu(this);
+    delete m_menu.data();
+    auto *menu = new QMenu(m_ctx.host());
     menu->setObjectName(QStringLiteral("sideListMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QList<TileMenuItem> items = attenteMenu(attente);
@@ -947,69 +354,69 @@ void MainCalendar::showAttenteMenu(const AttenteInfo &attente, const QRect &anch
                 mailtoMultiPlatform(QString(), greeting, attente.courriel.value_or(QString()));
                 break;
             case TileMenuAction::Itineraire:
-                showDirection(attente.adresse.value_or(QString()), m_state.mapApp);
+                showDirection(attente.adresse.value_or(QString()), m_ctx.state().mapApp);
                 break;
             case TileMenuAction::Client:
             case TileMenuAction::FicheAnimal:
                 // The client and animal editors come with the editor openers.
                 break;
             case TileMenuAction::Supprimer:
-                deleteAttenteConfirm(attente.idAttente.value_or(QString()), _globalLicenceKey);
+                deleteAttenteConfirm(attente.idAttente.value_or(QString()), m_ctx.globalLicenceKey());
                 break;
             }
         });
     }
-    m_sideListMenu = menu;
+    m_menu = menu;
     menu->popup(anchor.bottomLeft());
 }
 
-void MainCalendar::deleteDepenseConfirm(const QString &idDepense, const QString &accountKey)
+void SideLists::deleteDepenseConfirm(const QString &idDepense, const QString &accountKey)
 {
     // The deletion itself posts the state's account key.
     Q_UNUSED(accountKey);
-    showDoubleActionDialog(this, QString::fromUtf8(kDeleteDepenseTitle), QString(), kDialogBlue, QString(),
+    showDoubleActionDialog(m_ctx.host(), QString::fromUtf8(kDeleteDepenseTitle), QString(), kDialogBlue, QString(),
                            QString::fromUtf8(kDeleteCancelText), {}, QString::fromUtf8(kDeleteConfirmText),
                            [this, idDepense] { deleteDepense(idDepense); });
 }
 
-void MainCalendar::deleteDepense(const QString &idDepense)
+void SideLists::deleteDepense(const QString &idDepense)
 {
     ServiceClient::instance().post(QStringLiteral("deleteDepense.php"),
-                                   {{QStringLiteral("license"), m_state.accountKey},
+                                   {{QStringLiteral("license"), m_ctx.state().accountKey},
                                     {QStringLiteral("idDepense"), idDepense}},
                                    this, [this](const ServiceAnswer &answer) { onDeletionAnswer(answer); });
 }
 
-void MainCalendar::deleteAttenteConfirm(const QString &idAttente, const QString &accountKey)
+void SideLists::deleteAttenteConfirm(const QString &idAttente, const QString &accountKey)
 {
-    showDoubleActionDialog(this, QString::fromUtf8(kDeleteAttenteTitle), QString(), kDialogBlue, QString(),
+    showDoubleActionDialog(m_ctx.host(), QString::fromUtf8(kDeleteAttenteTitle), QString(), kDialogBlue, QString(),
                            QString::fromUtf8(kDeleteCancelText), {}, QString::fromUtf8(kDeleteConfirmText),
                            [this, idAttente, accountKey] { deleteAttente(idAttente, accountKey); });
 }
 
-void MainCalendar::deleteAttente(const QString &idAttente, const QString &accountKey)
+void SideLists::deleteAttente(const QString &idAttente, const QString &accountKey)
 {
     ServiceClient::instance().post(QStringLiteral("deleteAttente.php"),
                                    {{QStringLiteral("license"), accountKey}, {QStringLiteral("idAttente"), idAttente}},
                                    this, [this](const ServiceAnswer &answer) { onDeletionAnswer(answer); });
 }
 
-void MainCalendar::onDeletionAnswer(const ServiceAnswer &answer)
+void SideLists::onDeletionAnswer(const ServiceAnswer &answer)
 {
     // "Supprimé" only for a status 200 without "erreur"; any other answer is shown.
     // Whatever the outcome the list shown is loaded again, so it shows the truth.
     const DeletionOutcome outcome = deletionOutcome(answer);
-    textToast(this, outcome.toast);
+    textToast(m_ctx.host(), outcome.toast);
     refreshSideList();
-    redraw();
+    m_ctx.redraw();
 }
 
-QString MainCalendar::sideListFieldText(SideListKind kind) const
+QString SideLists::sideListFieldText(SideListKind kind) const
 {
     // Requests go out for the list shown only, whose search field is the one of
     // the app bar.
-    if (kind != sideListKindFor(m_state.mainSectionIndex, m_state.mainSubListIndex))
+    if (kind != sideListKindFor(m_ctx.state().mainSectionIndex, m_ctx.state().mainSubListIndex))
         return QString();
-    const QLineEdit *field = m_state.listSearchFields.data();
+    const QLineEdit *field = m_ctx.state().listSearchFields.data();
     return field ? field->text() : QString();
 }

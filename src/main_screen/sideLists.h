@@ -1,180 +1,83 @@
 #pragma once
 
-// The view of the main screen's side lists: one list at a time (clients, breeds,
-// care services, waiting list, schedule templates, expenses or receipts), drawn
-// as tiles in a vertically scrolling list with free space below the last tile.
-// Until a list has its first answer, and after a failed request, it shows a
-// centred progress indicator instead; while a newer request of the list shown
-// runs, the tiles stay under a transparent barrier with an indicator.
-//
-// The view only shows: the main screen loads the lists, keeps the newest answer
-// and acts on taps (sideLists.cpp).
-
+#include "calendar/mainScreenContext.h"
 #include "main_screen/sideListTiles.h"
 
-#include <QAbstractListModel>
-#include <QIcon>
-#include <QListView>
 #include <QPointer>
-#include <QStyledItemDelegate>
-#include <QWidget>
 
-#include <variant>
+#include <functional>
+#include <optional>
 
-class QPainter;
-class QStackedLayout;
-class QTimer;
+class QMenu;
+class QRect;
+class SideListView;
+struct ServiceAnswer;
 
-// The circular progress indicator of the lists.
-class SideListProgress : public QWidget
+// The side lists of the main screen: clients, breeds, care services, waiting
+// list, schedule templates, expenses and receipts, one at a time in the list
+// sections. Owns the list view, the open tile menu and the requests of the list
+// shown; writes mainClientList (the full client list the editors receive).
+class SideLists : public MainScreenPart
 {
-    Q_OBJECT
 public:
-    explicit SideListProgress(QWidget *parent = nullptr);
-    QSize sizeHint() const override { return {40, 40}; }
+    using MainScreenPart::MainScreenPart;
+    ~SideLists() override;
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
+    // The body of a section: the calendar area for 0 and 4, the side-list view for
+    // 1, 2, 3 and 5 (the list of mainSubListIndex), nothing for any other value.
+    // Asked for the section shown, it shows that list and requests it when it was
+    // not shown; asked again for the same list it requests nothing more, so the
+    // frame may ask at every redraw. Leaving the list sections drops the list.
+    QWidget *getSectionBody(int section);
+    // After each change of a list's search text (typing, "Effacer"): the list shown
+    // is requested with the new text (once per change; a redraw also notices it).
+    void onSideListSearchChanged();
+    // The refresh button on a list section, an editor's return, a deletion's end:
+    // the list shown is requested again with its current text.
+    void refreshSideList();
+    // Checks the list against the state after each redraw: a list section entered
+    // or left, a search text changed.
+    void syncSideList();
 
-private:
-    QTimer *m_timer;
-    int m_angle = 0;
-};
+    SideListView *sideListView() const;
+    // The open menu of a tile, if any.
+    QMenu *sideListMenu() const;
 
-// The tiles of the list shown, and one empty row of free space after them.
-class SideListModel : public QAbstractListModel
-{
-    Q_OBJECT
-public:
-    enum Role { TileRole = Qt::UserRole + 1, FooterRole };
-    static constexpr int kFooterHeight = 91;
-
-    using QAbstractListModel::QAbstractListModel;
-
-    void setTiles(const QList<TileContent> &tiles);
-    const QList<TileContent> &tiles() const { return m_tiles; }
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-
-private:
-    QList<TileContent> m_tiles;
-};
-
-// Draws one tile: avatar or leading column, title, subtitle lines, buttons.
-class SideListDelegate : public QStyledItemDelegate
-{
-    Q_OBJECT
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-
-    // The place of a tile's button `button` (its index in TileContent::buttons)
-    // inside the tile's rectangle.
-    static QRect buttonRect(const QRect &tileRect, const TileContent &tile, int button);
-    // The index of the button at `point`, or -1.
-    static int buttonAt(const QRect &tileRect, const TileContent &tile, const QPoint &point);
-    static int tileHeight(const TileContent &tile);
-};
-
-// The list itself: a tap on a tile or on one of its buttons.
-class SideListListView : public QListView
-{
-    Q_OBJECT
-public:
-    explicit SideListListView(QWidget *parent = nullptr);
-
-Q_SIGNALS:
-    void tileTapped(int row);
-    void buttonClicked(int row, int button);
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    bool viewportEvent(QEvent *event) override;
-
-private:
-    const TileContent *tileAt(int row) const;
-    QPersistentModelIndex m_pressed;
-    int m_pressedButton = -1;
-};
-
-// The records a list shows, in the order received.
-using SideListRecords = std::variant<std::monostate, QList<ClientInfo>, QList<RaceInfo>, QList<SoinsInfo>,
-                                     QList<AttenteInfo>, QList<ModeleHoraireInfo>, QList<DepenseInfo>,
-                                     QList<CaseHoraire>>;
-
-class SideListView : public QWidget
-{
-    Q_OBJECT
-public:
-    enum class Display { Nothing, Indicator, Tiles, TilesPending };
-
-    explicit SideListView(QWidget *parent = nullptr);
-
-    // A request for `kind` goes out: the indicator when the view does not show
-    // that list's tiles yet, else the tiles under the barrier.
-    void beginRequest(SideListKind kind);
-    // The newest answer of the list: its tiles replace what was shown.
-    void showRecords(SideListKind kind, SideListRecords records, const QList<TileContent> &tiles);
-    // The newest request of the list failed: only the indicator is shown.
-    void showFailure(SideListKind kind);
-    // The list is left: nothing is shown and nothing kept.
-    void drop();
-
-    SideListKind kind() const { return m_kind; }
-    Display display() const { return m_display; }
-    const SideListRecords &records() const { return m_records; }
+    // The loaders: each posts one request with the list's current search text.
     template<class T>
-    const QList<T> *recordsOf() const { return std::get_if<QList<T>>(&m_records); }
+    using SideListDone = std::function<void(const std::optional<QList<T>> &records)>;
+    void _fetchDataClientInfo(SideListDone<ClientInfo> done);
+    void _fetchDataRaceInfo(SideListDone<RaceInfo> done);
+    void _fetchDataSoinsInfo(SideListDone<SoinsInfo> done);
+    void _fetchDataAttenteInfo(SideListDone<AttenteInfo> done);
+    void _fetchDataModeleHoraireInfo(SideListDone<ModeleHoraireInfo> done);
+    void _fetchDataDepenseInfo(SideListDone<DepenseInfo> done);
+    void _fetchDataCaseHoraireRecuInfo(SideListDone<CaseHoraire> done);
 
-    // For the screen and its tests.
-    int tileCount() const { return int(m_model->tiles().size()); }
-    const TileContent &tile(int row) const { return m_model->tiles().at(row); }
-    SideListListView *listView() const { return m_list; }
-    SideListProgress *indicator() const { return m_indicator; }
-    QWidget *barrier() const { return m_barrier; }
-    // Rectangles in the list view's viewport.
-    QRect tileRect(int row) const;
-    QRect buttonRect(int row, int button) const;
-
-Q_SIGNALS:
-    void tileTapped(int row);
-    void buttonClicked(int row, int button);
+    // The deletions: the confirmation, then the request, its toast and a reload of
+    // the list shown. deleteAttente posts the key it is given, deleteDepense the
+    // state's account key.
+    void deleteDepenseConfirm(const QString &idDepense, const QString &accountKey);
+    void deleteDepense(const QString &idDepense);
+    void deleteAttenteConfirm(const QString &idAttente, const QString &accountKey);
+    void deleteAttente(const QString &idAttente, const QString &accountKey);
 
 private:
-    void setDisplay(Display display);
+    SideListView *ensureSideListView();
+    void requestSideList(SideListKind kind);
+    QString sideListSearch(SideListKind kind) const;
+    QString sideListFieldText(SideListKind kind) const;
+    void onSideListTileTapped(int row);
+    void onSideListButtonClicked(int row, int button);
+    void showClientMenu(const ClientInfo &client, const QRect &anchor);
+    void showAttenteMenu(const AttenteInfo &attente, const QRect &anchor);
+    QMenu *newTileMenu();
+    void onDeletionAnswer(const ServiceAnswer &answer);
 
-    SideListKind m_kind = SideListKind::None;
-    Display m_display = Display::Nothing;
-    SideListRecords m_records;
-    QStackedLayout *m_stack;
-    QWidget *m_indicatorPage;
-    SideListProgress *m_indicator;
-    SideListListView *m_list;
-    SideListModel *m_model;
-    QWidget *m_barrier;
-    QWidget *m_empty;
+    QPointer<SideListView> m_view;
+    QPointer<QMenu> m_menu;
+    quint64 m_request = 0;             // the newest request of the list shown
+    quint64 m_mainClientListRequest = 0; // the empty-text client request last applied
+    SideListKind m_requestedKind{};
+    QString m_requestedText;
 };
-
-// The icons of the tiles' buttons, of the menu items and of the care-service
-// avatars: the program's icon of that name (appIcons.h) when it has one, else the
-// same glyph of Debian's Material Design Icons font.
-struct SideListIcon
-{
-    QString name;
-    QChar glyph;
-};
-SideListIcon sideListIcon(TileButtonKind kind);
-SideListIcon sideListIcon(TileMenuIcon icon);
-SideListIcon sideListIcon(TileGlyph glyph);
-QIcon sideListQIcon(const SideListIcon &icon, const QColor &colour);
-void drawSideListIcon(QPainter *painter, const QRect &rect, const SideListIcon &icon, const QColor &colour,
-                      int size);

@@ -7,6 +7,7 @@
 #include "foundation/loadingOverlay.h"
 #include "foundation/multiSelectDialog.h"
 #include "main_screen/mainCalendar.h"
+#include "main_screen/mainFrame.h"
 #include "main_screen/mainFrameWidgets.h"
 #include "platform/appSettings.h"
 #include "platform/clock.h"
@@ -220,8 +221,8 @@ void TestMainFrame::trigger(MainCalendar *screen, const QString &menu, const QSt
 void TestMainFrame::openDrawer(MainCalendar *screen)
 {
     QTest::mouseClick(child(screen, QStringLiteral("drawerButton")), Qt::LeftButton);
-    QVERIFY(screen->isDrawerOpen());
-    QTRY_COMPARE(screen->drawer()->findChild<QWidget *>(QStringLiteral("drawerPanel"))->x(), 0);
+    QVERIFY(screen->frame().isDrawerOpen());
+    QTRY_COMPARE(screen->frame().drawer()->findChild<QWidget *>(QStringLiteral("drawerPanel"))->x(), 0);
 }
 
 void TestMainFrame::save(const QString &name)
@@ -313,7 +314,7 @@ void TestMainFrame::guardedDrawerEntriesForUser()
     QTest::mouseClick(buttonOf(topDialog(), QStringLiteral("fermer")), Qt::LeftButton);
     QTest::mouseClick(child(screen, QStringLiteral("optionsTile")), Qt::LeftButton);
     QVERIFY(screen->state().displayOptionsOpen);
-    QVERIFY(screen->isDrawerOpen()); // no entry closes the drawer
+    QVERIFY(screen->frame().isDrawerOpen()); // no entry closes the drawer
 }
 
 void TestMainFrame::guardedControlsWaitForTheSession()
@@ -439,8 +440,8 @@ void TestMainFrame::addButton()
     }
     auto *add = child(screen, QStringLiteral("addButton"));
     QCOMPARE(add->isVisible(), !tooltip.isEmpty());
-    QCOMPARE(screen->isFabShown(), !tooltip.isEmpty());
-    QCOMPARE(screen->getFabTooltip(), tooltip);
+    QCOMPARE(screen->frame().isFabShown(), !tooltip.isEmpty());
+    QCOMPARE(screen->frame().getFabTooltip(), tooltip);
     if (tooltip.isEmpty())
         return;
     QCOMPARE(add->toolTip(), tooltip);
@@ -571,10 +572,10 @@ void TestMainFrame::drawerBadge()
     m_responder.answer(kInvoices, CannedAnswer::text(invoices));
     MainCalendar *screen = open();
     // Before any answer the badge is there: the version is "" at start.
-    QVERIFY(screen->isDrawerBadgeShown());
+    QVERIFY(screen->frame().isDrawerBadgeShown());
     QVERIFY(waitReady(screen));
     QTRY_VERIFY(!m_responder.requestsFor(kVersion).isEmpty());
-    QTRY_COMPARE(screen->isDrawerBadgeShown(), badge);
+    QTRY_COMPARE(screen->frame().isDrawerBadgeShown(), badge);
     QTRY_COMPARE(screen->state().unpaidInvoiceCount, invoiceBadge.isEmpty() ? 0 : invoiceBadge.toInt());
     auto *appBarBadge = screen->findChild<QWidget *>(QStringLiteral("drawerBadge"));
     QCOMPARE(appBarBadge->isVisible(), badge);
@@ -660,7 +661,7 @@ void TestMainFrame::listSearchFields()
     MainCalendar *screen = open();
     QVERIFY(waitReady(screen));
     QTest::mouseClick(child(screen, QStringLiteral("bottomItem1")), Qt::LeftButton);
-    QLineEdit *client = screen->listSearchField(1, 0);
+    QLineEdit *client = screen->frame().listSearchField(1, 0);
     QVERIFY(client && client->isVisible());
     QCOMPARE(client->placeholderText(), QStringLiteral("Recherche client"));
     QVERIFY(!child<QWidget>(screen, QStringLiteral("calendarAppBar"))->isVisible());
@@ -678,21 +679,21 @@ void TestMainFrame::listSearchFields()
     // The text of a field stays while the user visits other sections.
     QTest::keyClicks(client, QStringLiteral("x"));
     QTest::mouseClick(child(screen, QStringLiteral("bottomItem2")), Qt::LeftButton);
-    QCOMPARE(screen->listSearchField(2, 0)->placeholderText(), QStringLiteral("Recherche race"));
-    QVERIFY(screen->listSearchField(2, 0)->isVisible());
+    QCOMPARE(screen->frame().listSearchField(2, 0)->placeholderText(), QStringLiteral("Recherche race"));
+    QVERIFY(screen->frame().listSearchField(2, 0)->isVisible());
     QTest::mouseClick(child(screen, QStringLiteral("bottomItem1")), Qt::LeftButton);
     QCOMPARE(client->text(), QStringLiteral("x"));
     QCOMPARE(screen->state().listSearchText.client, QStringLiteral("x"));
 
     // The waiting list and the receipts: each its own field and text.
     trigger(screen, QStringLiteral("subListMenu"), u("Liste d'attente"));
-    QLineEdit *attente = screen->listSearchField(5, 6);
+    QLineEdit *attente = screen->frame().listSearchField(5, 6);
     QVERIFY(attente->isVisible());
     QCOMPARE(attente->placeholderText(), u("Recherche liste d'attente"));
     QTest::sendKeyEvent(QTest::Click, attente, Qt::Key_unknown, u("é"), Qt::NoModifier);
     QCOMPARE(screen->state().listSearchText.attente, u("é"));
     trigger(screen, QStringLiteral("subListMenu"), u("Liste des reçus"));
-    QLineEdit *recu = screen->listSearchField(5, 9);
+    QLineEdit *recu = screen->frame().listSearchField(5, 9);
     QVERIFY(recu->isVisible());
     QCOMPARE(recu->placeholderText(), u("Rechercher reçu"));
     QCOMPARE(recu->text(), QString());
@@ -705,10 +706,10 @@ void TestMainFrame::listSearchFields()
     QCOMPARE(recu->text(), QStringLiteral("12"));
     // The templates and the expenses have a field and no text of their own.
     trigger(screen, QStringLiteral("subListMenu"), QStringLiteral("Modele Horaire"));
-    QCOMPARE(screen->listSearchField(5, 7)->placeholderText(), QStringLiteral("Rechercher horaire"));
-    QCOMPARE(screen->state().listSearchFields.data(), screen->listSearchField(5, 7));
+    QCOMPARE(screen->frame().listSearchField(5, 7)->placeholderText(), QStringLiteral("Rechercher horaire"));
+    QCOMPARE(screen->state().listSearchFields.data(), screen->frame().listSearchField(5, 7));
     trigger(screen, QStringLiteral("subListMenu"), u("Dépenses"));
-    QCOMPARE(screen->listSearchField(5, 8)->placeholderText(), u("Rechercher dépense"));
+    QCOMPARE(screen->frame().listSearchField(5, 8)->placeholderText(), u("Rechercher dépense"));
     // Back to the calendar: its app bar again.
     QVERIFY(m_nav->back()->dispatch());
     QCOMPARE(screen->state().mainSectionIndex, 0);
@@ -737,12 +738,12 @@ void TestMainFrame::invoicesPage()
     m_responder.answer(kParam, CannedAnswer::json(param));
     MainCalendar *screen = open();
     QVERIFY(waitReady(screen));
-    QCOMPARE(screen->invoicesPageUrl(), url);
+    QCOMPARE(screen->frame().invoicesPageUrl(), url);
     openDrawer(screen);
     QTest::mouseClick(child(screen, QStringLiteral("facturesTile")), Qt::LeftButton);
     QCOMPARE(m_launcher.launched.size(), 1);
     QCOMPARE(m_launcher.launched.first().toString(QUrl::FullyEncoded), url);
-    QVERIFY(screen->isDrawerOpen());
+    QVERIFY(screen->frame().isDrawerOpen());
 }
 
 void TestMainFrame::invoicesHiddenAndOtherEntries()
@@ -825,7 +826,7 @@ void TestMainFrame::legend()
     MainCalendar *screen = open();
     QTRY_VERIFY(screen->state().paramApp.has_value());
     QTRY_VERIFY(!m_responder.requestsFor(kStatut).isEmpty());
-    QTRY_COMPARE(screen->getLegendeList().size(), names.size());
+    QTRY_COMPARE(screen->frame().getLegendeList().size(), names.size());
     openDrawer(screen);
     QTest::mouseClick(child(screen, QStringLiteral("legendeTile")), Qt::LeftButton);
     OverlayDialog *dialog = topDialog();
@@ -884,7 +885,7 @@ void TestMainFrame::displayOptionsSurviveARestart()
     QVERIFY(s.groupRdvDay && s.groupRdvWeek && !s.infoAbrege);
     QCOMPARE(s.mapApp, QStringLiteral("Waze"));
     QCOMPARE(child(screen, QStringLiteral("mapOption"))->text(), QStringLiteral("Map :  Waze"));
-    QVERIFY(screen->isDrawerOpen());
+    QVERIFY(screen->frame().isDrawerOpen());
 
     // What the store holds: "Ajuster à l'écran" wrote the scale only.
     QCOMPARE(LocalStore::readDouble(DisplayOptionKeys::calendarFontSize).value, 12.0);
@@ -962,20 +963,20 @@ void TestMainFrame::cellHeight()
 
 void TestMainFrame::fontSizeHasAFloor()
 {
-    LocalStore::writeDouble(DisplayOptionKeys::calendarFontSize, MainCalendar::kSmallestCalendarFontSize + 1);
+    LocalStore::writeDouble(DisplayOptionKeys::calendarFontSize, MainFrame::kSmallestCalendarFontSize + 1);
     MainCalendar *screen = open();
     QVERIFY(waitReady(screen));
     openDrawer(screen);
     QTest::mouseClick(child(screen, QStringLiteral("optionsTile")), Qt::LeftButton);
     QTest::mouseClick(child(screen, QStringLiteral("fontSizeMinus")), Qt::LeftButton);
-    QCOMPARE(screen->state().calendarFontSize, MainCalendar::kSmallestCalendarFontSize);
+    QCOMPARE(screen->state().calendarFontSize, MainFrame::kSmallestCalendarFontSize);
     LocalStore::writeDouble(DisplayOptionKeys::calendarFontSize, 999);
     QTest::mouseClick(child(screen, QStringLiteral("fontSizeMinus")), Qt::LeftButton);
-    QCOMPARE(screen->state().calendarFontSize, MainCalendar::kSmallestCalendarFontSize);
+    QCOMPARE(screen->state().calendarFontSize, MainFrame::kSmallestCalendarFontSize);
     QCOMPARE(LocalStore::readDouble(DisplayOptionKeys::calendarFontSize).value, 999.0); // nothing written
     QTest::mouseClick(child(screen, QStringLiteral("fontSizePlus")), Qt::LeftButton);
     QCOMPARE(LocalStore::readDouble(DisplayOptionKeys::calendarFontSize).value,
-             MainCalendar::kSmallestCalendarFontSize + 1);
+             MainFrame::kSmallestCalendarFontSize + 1);
 }
 
 // ---- Navigation -------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // screenshots into the build folder.
 #include "foundation/navigation.h"
 #include "main_screen/mainCalendar.h"
+#include "main_screen/mainFrame.h"
 #include "platform/appSettings.h"
 #include "platform/clock.h"
 #include "screenshot.h"
@@ -85,25 +86,25 @@ void TestMainFrameDemo::drawerOverTheDemoCalendar()
     QTest::qWait(300);
     save(&nav, QStringLiteral("mainScreenDemo.png"));
 
-    screen->openDrawer();
-    QVERIFY(screen->isDrawerOpen());
-    QWidget *panel = screen->drawer()->findChild<QWidget *>(QStringLiteral("drawerPanel"));
+    screen->frame().openDrawer();
+    QVERIFY(screen->frame().isDrawerOpen());
+    QWidget *panel = screen->frame().drawer()->findChild<QWidget *>(QStringLiteral("drawerPanel"));
     QVERIFY(panel);
     QTRY_COMPARE(panel->x(), 0);
     QTest::qWait(350); // the badges slide in
     save(&nav, QStringLiteral("mainScreenDrawer.png"));
 
-    auto *options = screen->drawer()->findChild<QAbstractButton *>(QStringLiteral("optionsTile"));
+    auto *options = screen->frame().drawer()->findChild<QAbstractButton *>(QStringLiteral("optionsTile"));
     QVERIFY(options);
     QTest::mouseClick(options, Qt::LeftButton);
     QVERIFY(screen->state().displayOptionsOpen);
-    QWidget *box = screen->drawer()->findChild<QWidget *>(QStringLiteral("displayOptions"));
+    QWidget *box = screen->frame().drawer()->findChild<QWidget *>(QStringLiteral("displayOptions"));
     QTRY_VERIFY(box->isVisible());
     // The options in view.
-    auto *scroll = screen->drawer()->findChild<QScrollArea *>();
+    auto *scroll = screen->frame().drawer()->findChild<QScrollArea *>();
     QVERIFY(scroll);
     QTest::qWait(50);
-    scroll->ensureWidgetVisible(screen->drawer()->findChild<QWidget *>(QStringLiteral("mapOption")), 0, 8);
+    scroll->ensureWidgetVisible(screen->frame().drawer()->findChild<QWidget *>(QStringLiteral("mapOption")), 0, 8);
     QTest::qWait(100);
     save(&nav, QStringLiteral("displayOptions.png"));
 }

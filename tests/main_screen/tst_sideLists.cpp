@@ -3,6 +3,7 @@
 // barrier, the tiles, the buttons and menus, and the two deletions.
 #include "foundation/dialogs.h"
 #include "main_screen/mainCalendar.h"
+#include "main_screen/sideListView.h"
 #include "main_screen/sideLists.h"
 #include "platform/appSettings.h"
 #include "platform/platform.h"
@@ -217,7 +218,7 @@ SideListView *TestSideLists::showSection(MainCalendar *screen, int section, int 
     screen->state().mainSectionIndex = section;
     screen->state().mainSubListIndex = subList;
     screen->redraw();
-    QWidget *body = screen->getSectionBody(section);
+    QWidget *body = screen->sideLists().getSectionBody(section);
     auto *view = qobject_cast<SideListView *>(body);
     if (view && !view->isVisible()) {
         // No frame lays the body out: it covers the screen.
@@ -250,7 +251,7 @@ void TestSideLists::firstDisplayAndMainClientList()
     QCOMPARE(screen->state().mainClientList.first().nomClient, std::optional<QString>(QStringLiteral("Bouchard")));
     // A redraw requests nothing more.
     screen->redraw();
-    QCOMPARE(screen->getSectionBody(1), static_cast<QWidget *>(view));
+    QCOMPARE(screen->sideLists().getSectionBody(1), static_cast<QWidget *>(view));
     QTest::qWait(50);
     QCOMPARE(m_responder.requestsFor(kClients).size(), 1);
 
@@ -258,7 +259,7 @@ void TestSideLists::firstDisplayAndMainClientList()
     const QList<ClientInfo> handedToAnEditor = screen->state().mainClientList;
     m_responder.answerOnce(kClients, delayed(kDupJson, 200));
     screen->state().listSearchText.client = QStringLiteral("dup");
-    screen->onSideListSearchChanged();
+    screen->sideLists().onSideListSearchChanged();
     QCOMPARE(view->display(), SideListView::Display::TilesPending);
     QVERIFY(view->barrier()->isVisible());
     QCOMPARE(view->tileCount(), 2); // the earlier tiles stay under the barrier
@@ -271,7 +272,7 @@ void TestSideLists::firstDisplayAndMainClientList()
     // list an editor holds keeps what it had.
     m_responder.answerOnce(kClients, CannedAnswer::json(kDupJson));
     screen->state().listSearchText.client.clear();
-    screen->onSideListSearchChanged();
+    screen->sideLists().onSideListSearchChanged();
     QTRY_COMPARE(screen->state().mainClientList.size(), 1);
     QCOMPARE(handedToAnEditor.size(), 2);
 }
@@ -286,9 +287,9 @@ void TestSideLists::onlyTheNewestAnswerIsShown()
     m_responder.answerOnce(kClients, delayed(R"([{"nomClient":"Answer","prenomClient":"a"}])", 400));
     m_responder.answerOnce(kClients, delayed(R"([{"nomClient":"Answer","prenomClient":"ab"}])", 0));
     screen->state().listSearchText.client = QStringLiteral("a");
-    screen->onSideListSearchChanged();
+    screen->sideLists().onSideListSearchChanged();
     screen->state().listSearchText.client = QStringLiteral("ab");
-    screen->onSideListSearchChanged();
+    screen->sideLists().onSideListSearchChanged();
     QTRY_COMPARE(titles(view), QStringList{"Answer, ab"});
     QCOMPARE(view->display(), SideListView::Display::Tiles);
     QTest::qWait(600); // the answer to "a" has come and gone
@@ -304,7 +305,7 @@ void TestSideLists::olderFullAnswerNeverReplacesNewerClientList()
     m_responder.answerOnce(kClients, delayed(kClientsJson, 400));
     m_responder.answerOnce(kClients, CannedAnswer::json(kDupJson));
     SideListView *view = showSection(screen, 1);
-    screen->refreshSideList();
+    screen->sideLists().refreshSideList();
     QTRY_COMPARE(titles(view), QStringList{"Dupont, Luc"});
     QTRY_COMPARE(screen->state().mainClientList.size(), 1);
     QTest::qWait(600);
@@ -339,7 +340,7 @@ void TestSideLists::typedThenCleared()
     // sends nothing more, and a change that only a redraw reports is noticed too.
     m_responder.clear();
     screen->state().listSearchText.client = QStringLiteral("x");
-    screen->onSideListSearchChanged();
+    screen->sideLists().onSideListSearchChanged();
     screen->redraw();
     screen->state().listSearchText.client = QStringLiteral("h");
     screen->redraw();
@@ -370,12 +371,12 @@ void TestSideLists::failedLoadShowsTheIndicator()
     QCOMPARE(view->display(), SideListView::Display::Indicator);
     // The refresh button tries again.
     m_responder.answer(kRaces, CannedAnswer::json(R"([{"nomRaceFr":"Labrador","actif":"1"}])"));
-    screen->refreshSideList();
+    screen->sideLists().refreshSideList();
     QTRY_COMPARE(view->display(), SideListView::Display::Tiles);
     QCOMPARE(titles(view), QStringList{"Labrador"});
     // A failure after a shown list takes its tiles away.
     m_responder.answer(kRaces, CannedAnswer::json(body, status));
-    screen->refreshSideList();
+    screen->sideLists().refreshSideList();
     QTRY_COMPARE(view->display(), SideListView::Display::Indicator);
     QCOMPARE(view->tileCount(), 0);
 }
@@ -416,7 +417,7 @@ void TestSideLists::barrierTakesTaps()
     SideListView *view = showSection(screen, 1);
     QTRY_COMPARE(view->display(), SideListView::Display::Tiles);
     m_responder.answerOnce(kClients, delayed(kClientsJson, 300));
-    screen->refreshSideList();
+    screen->sideLists().refreshSideList();
     QCOMPARE(view->display(), SideListView::Display::TilesPending);
     const QRect phone = view->buttonRect(0, 0);
     const QPoint at = view->listView()->viewport()->mapTo(view, phone.center());
@@ -444,7 +445,7 @@ void TestSideLists::freeSpaceBelowTheLastTile()
     QCOMPARE(list->model()->flags(footer), Qt::NoItemFlags);
     // An empty answer: an empty list, without a message.
     m_responder.answer(kDepenses, CannedAnswer::json("[]"));
-    screen->refreshSideList();
+    screen->sideLists().refreshSideList();
     QTRY_COMPARE(view->tileCount(), 0);
     QCOMPARE(view->display(), SideListView::Display::Tiles);
 }
@@ -539,7 +540,7 @@ void TestSideLists::clientButtonsAndMenu()
 
     // The menu of a client without cell, e-mail or address.
     QTest::mouseClick(viewport, Qt::LeftButton, {}, view->buttonRect(1, 1).center());
-    QMenu *menu = screen->sideListMenu();
+    QMenu *menu = screen->sideLists().sideListMenu();
     QVERIFY(menu);
     QTRY_VERIFY(menu->isVisible());
     QStringList labels;
@@ -551,7 +552,7 @@ void TestSideLists::clientButtonsAndMenu()
     // The menu of a client with everything.
     m_launcher.launched.clear();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, view->buttonRect(0, 1).center());
-    menu = screen->sideListMenu();
+    menu = screen->sideLists().sideListMenu();
     QVERIFY(menu);
     menuAction(menu, QStringLiteral("SMS"))->trigger();
     menuAction(menu, QStringLiteral("courriel"))->trigger();
@@ -630,7 +631,7 @@ void TestSideLists::deleteWaitingEntryFromItsMenu()
     SideListView *view = showSection(screen, 5, 6);
     QTRY_COMPARE(view->tileCount(), 1);
     QTest::mouseClick(view->listView()->viewport(), Qt::LeftButton, {}, view->buttonRect(0, 0).center());
-    QMenu *menu = screen->sideListMenu();
+    QMenu *menu = screen->sideLists().sideListMenu();
     QVERIFY(menu);
     QStringList labels;
     for (QAction *action : menu->actions()) {

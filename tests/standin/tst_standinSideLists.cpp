@@ -4,6 +4,7 @@
 #include "foundation/dialogs.h"
 #include "foundation/formCodec.h"
 #include "main_screen/mainCalendar.h"
+#include "main_screen/sideListView.h"
 #include "main_screen/sideLists.h"
 #include "mainScreenFixture.h"
 #include "standinFixture.h"
@@ -230,7 +231,7 @@ void TestStandinSideLists::clientListFindsHeleneWithoutAccents()
     QVERIFY(screen);
     screen->state().mainSectionIndex = 1;
     screen->redraw();
-    auto *view = qobject_cast<SideListView *>(screen->getSectionBody(1));
+    auto *view = qobject_cast<SideListView *>(screen->sideLists().getSectionBody(1));
     QVERIFY(view);
     QTRY_COMPARE_WITH_TIMEOUT(view->display(), SideListView::Display::Tiles, 10000);
     QVERIFY(view->tileCount() > 1);
@@ -244,7 +245,7 @@ void TestStandinSideLists::clientListFindsHeleneWithoutAccents()
         typeText(field, QStringLiteral("helene"));
     } else {
         screen->state().listSearchText.client = QStringLiteral("helene");
-        screen->onSideListSearchChanged();
+        screen->sideLists().onSideListSearchChanged();
     }
     QTRY_VERIFY_WITH_TIMEOUT(view->display() == SideListView::Display::Tiles && view->tileCount() < all, 10000);
     QCOMPARE(view->tileCount(), 1);
@@ -261,7 +262,7 @@ void TestStandinSideLists::deletingADemoExpenseRemovesItFromTheList()
     screen->state().mainSectionIndex = 5;
     screen->state().mainSubListIndex = 8;
     screen->redraw();
-    auto *view = qobject_cast<SideListView *>(screen->getSectionBody(5));
+    auto *view = qobject_cast<SideListView *>(screen->sideLists().getSectionBody(5));
     QVERIFY(view);
     if (!view->isVisible()) {
         view->setGeometry(screen->rect());

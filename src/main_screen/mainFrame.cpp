@@ -1,0 +1,123 @@
+// The main screen's frame: the column of the app bar, the message shown when the
+// service cannot be reached, the body of the section shown and the bottom bar,
+// with the floating buttons and the drawer above them.
+#include "main_screen/mainFrame.h"
+
+#include "foundation/loadingOverlay.h"
+#include "foundation/utils.h"
+#include "main_screen/frameContext.h"
+#include "main_screen/mainFrameWidgets.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+MainFrame::MainFrame(FrameContext &context)
+    : m_ctx(context)
+{
+}
+
+// The widgets go with the screen; nothing redraws them once the frame is gone.
+MainFrame::~MainFrame() = default;
+
+void MainFrame::build(QVBoxLayout *column)
+{
+    QWidget *host = m_ctx.host();
+    m_w = std::make_unique<MainFrameWidgets>();
+    MainFrameWidgets &f = *m_w;
+
+    // App bar, then the message shown when the service cannot be reached.
+    buildAppBar();
+    column->addWidget(f.appBar);
+    m_messageLabel = new QLabel(host);
+    m_messageLabel->setObjectName(QStringLiteral("unreachableMessage"));
+    m_messageLabel->setTextFormat(Qt::PlainText);
+    m_messageLabel->setWordWrap(true);
+    m_messageLabel->setContentsMargins(16, 8, 16, 8);
+    m_messageLabel->setStyleSheet(QStringLiteral("QLabel#unreachableMessage { background: #FFF3E0;"
+                                                 " color: rgba(0, 0, 0, 222); font-size: 14px; }"));
+    m_messageLabel->hide();
+    column->addWidget(m_messageLabel);
+
+    // The body: the calendar area of sections 0 and 4, or the body of a list.
+    f.body = new QStackedWidget(host);
+    f.body->setObjectName(QStringLiteral("sectionBody"));
+    m_calendarArea = new QWidget;
+    m_calendarArea->setObjectName(QStringLiteral("calendarArea"));
+    f.body->addWidget(m_calendarArea);
+    f.emptyBody = new QWidget;
+    f.emptyBody->setObjectName(QStringLiteral("emptySectionBody"));
+    f.body->addWidget(f.emptyBody);
+    m_calendarOverlay = new LoadingOverlay(m_calendarArea);
+    m_calendarOverlay->setActive(true);
+    // Every pointer-down over the calendar: where the menus open.
+    f.pointerListener = new PointerListener(m_calendarArea,
+                                            [this](const QPoint &position) { m_ctx.onTapPosition(position); });
+    column->addWidget(f.body, 1);
+
+    buildBottomBar();
+    column->addWidget(f.bottomBar);
+    buildFloatingButtons();
+    buildDrawer();
+}
+
+void MainFrame::redraw()
+{
+    if (!m_w)
+        return;
+    MainFrameWidgets &f = *m_w;
+    if (f.redrawing) {
+        // Asked again while drawing (a body that redraws): once more afterwards.
+        f.redrawAgain = true;
+        return;
+    }
+    f.redrawing = true;
+    do {
+        f.redrawAgain = false;
+        f.landscape = isLandscape(m_ctx.host());
+        m_calendarOverlay->setActive(m_ctx.state().calendarLoadFlags.overlay);
+        const QString message = m_ctx.unreachableMessage();
+        m_messageLabel->setText(message);
+        m_messageLabel->setVisible(!message.isEmpty());
+        // The search field of the list shown, which its list reads.
+        m_ctx.state().listSearchFields = listSearchField(m_ctx.state().mainSectionIndex, m_ctx.state().mainSubListIndex);
+        redrawAppBar();
+        QWidget *body = m_ctx.getSectionBody(m_ctx.state().mainSectionIndex);
+        if (!body)
+            body = f.emptyBody;
+        if (f.body->indexOf(body) < 0)
+            f.body->addWidget(body);
+        if (f.body->currentWidget() != body)
+            f.body->setCurrentWidget(body);
+        body->show();
+        redrawBottomBar();
+        redrawFloatingButtons();
+        redrawDrawer();
+    } while (f.redrawAgain);
+    f.redrawing = false;
+}
+
+void MainFrame::onResized()
+{
+    if (!m_w)
+        return;
+    placeFloatingButtons();
+    // A turn between portrait and landscape changes the app bar and the floating buttons.
+    if (isLandscape(m_ctx.host()) != m_w->landscape)
+        m_ctx.redraw();
+}
+
+void MainFrame::backToCalendarSection()
+{
+    MainCalendarState &state = m_ctx.state();
+    state.mainSectionIndex = 0;
+    state.currentView = state.savedView;
+    if (state.calendarControl && state.calendarControl->view() != state.savedView)
+        state.calendarControl->setView(state.savedView);
+}
+
+QList<StatutInfo> MainFrame::getLegendeList() const
+{
+    return m_ctx.state().statuses;
+}
