@@ -41,6 +41,11 @@ void CalendarGestures::connectCalendarGestures(CalendarView *view, std::function
             [this](const QPoint &, const QPoint &globalPosition) { onTapPosition(globalPosition); });
 }
 
+void CalendarGestures::setLastTappedDate(const QDateTime &date)
+{
+    m_ctx.state().lastTappedDate = date;
+}
+
 void CalendarGestures::onTapPosition(const QPoint &position)
 {
     m_ctx.state().lastPointerPosition = position;
@@ -95,10 +100,9 @@ void CalendarGestures::tapOnEmptyPlace(const CalendarTapDetails &tap, const QStr
             m_ctx.state().previousTapEmployeeId.clear();
             if (shownView() == CalendarViewType::Month) {
                 // The day view of that day.
-                m_ctx.state().currentView = CalendarViewType::Day;
+                m_ctx.setCalendarView(CalendarViewType::Day);
                 m_ctx.state().lastTappedDate = tapped;
                 if (m_ctx.state().calendarControl) {
-                    m_ctx.state().calendarControl->setView(CalendarViewType::Day);
                     m_ctx.state().calendarControl->setDisplayDate(tapped);
                     m_ctx.state().calendarControl->setSelectedDate(tapped);
                 }
@@ -119,12 +123,12 @@ void CalendarGestures::tapOnEmptyPlace(const CalendarTapDetails &tap, const QStr
                 } else if (!m_ctx.state().calendarLoadFlags.loading) {
                     // The window moves back only when its load can start: a load
                     // under way would drop this one and leave the days unloaded.
-                    m_ctx.state().loadWindowStart = m_ctx.state().lastTappedDate.addDays(-45);
+                    m_ctx.setLoadWindowStart(m_ctx.state().lastTappedDate.addDays(-45));
                     m_ctx.redraw();
                     m_ctx.getData_fillCaseHoraire(getDatePart(m_ctx.state().loadWindowStart), m_ctx.state().selectedEmployee.id);
                 }
             } else if (now.addDays(-45) < m_ctx.state().lastTappedDate) {
-                m_ctx.state().loadWindowStart = now.addDays(-45);
+                m_ctx.setLoadWindowStart(now.addDays(-45));
             }
         }
     }
@@ -134,12 +138,10 @@ void CalendarGestures::tapOnEmptyPlace(const CalendarTapDetails &tap, const QStr
     if ((view == CalendarViewType::Week || view == CalendarViewType::Day) && tap.isDayPlace()) {
         m_ctx.state().previousTap = {};
         const CalendarViewType next = view == CalendarViewType::Week ? CalendarViewType::Day : CalendarViewType::Week;
-        m_ctx.state().currentView = next;
+        m_ctx.setCalendarView(next);
         m_ctx.state().lastTappedDate = localWallClock(tapped.date(), QTime(12, 0));
-        if (m_ctx.state().calendarControl) {
-            m_ctx.state().calendarControl->setView(next);
+        if (m_ctx.state().calendarControl)
             m_ctx.state().calendarControl->setDisplayDate(m_ctx.state().lastTappedDate);
-        }
         m_ctx.redraw();
         m_ctx.calendarReload();
     }

@@ -24,6 +24,8 @@ public:
     void connectCalendarGestures(CalendarView *view, std::function<QString()> employeeId);
     // Every pointer-down over the calendar area (global position).
     void onTapPosition(const QPoint &position);
+    // The date the calendar is at, for the navigation's moves.
+    void setLastTappedDate(const QDateTime &date);
     // The details bar: shown with `content` over the bottom of `context` (the
     // screen when null), replacing the one shown; dismissing a bar that is not
     // there does nothing.

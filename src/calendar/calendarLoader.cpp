@@ -41,10 +41,37 @@ CalendarLoadingData &CalendarLoader::calendarLoading()
     return m_loading;
 }
 
-void CalendarLoader::setCalendarOverlay(bool on)
+void CalendarLoader::setCalendarOverlay(bool on, bool redraw)
 {
     m_ctx.state().calendarLoadFlags.overlay = on;
-    m_ctx.redraw();
+    if (redraw)
+        m_ctx.redraw();
+}
+
+void CalendarLoader::setLoadWindowStart(const QDateTime &start)
+{
+    m_ctx.state().loadWindowStart = start;
+}
+
+void CalendarLoader::setSelectedEmployee(const QString &name, const QString &id)
+{
+    m_ctx.state().selectedEmployee = {name, id};
+}
+
+void CalendarLoader::resetGroomerEntries()
+{
+    const qsizetype groomers = std::max<qsizetype>(0, m_ctx.state().employeeLists.names.size() - 1);
+    m_ctx.state().calendarEntryListPerEmployee = QList<QList<CalendarCaseHoraire>>(groomers);
+}
+
+void CalendarLoader::setLoadError(bool on)
+{
+    m_ctx.state().calendarLoadFlags.loadError = on;
+}
+
+void CalendarLoader::clearLoading()
+{
+    m_ctx.state().calendarLoadFlags.loading = false;
 }
 
 void CalendarLoader::onSelectToiletteuse(const QString &name)
@@ -58,13 +85,10 @@ void CalendarLoader::onSelectToiletteuse(const QString &name)
     m_ctx.ensureCalendarSection();
     m_ctx.state().selectedEmployee.name = name;
     int index = findInArrayString(m_ctx.state().employeeLists.names, name);
-    m_ctx.state().mainSectionIndex = 0;
+    m_ctx.showCalendarSection();
     if (name == QLatin1String(kAllEmployeesName)) {
-        if (Platform::isMobile() && !isTablet(m_ctx.host())) {
-            m_ctx.state().currentView = CalendarViewType::Day;
-            if (m_ctx.state().calendarControl)
-                m_ctx.state().calendarControl->setView(CalendarViewType::Day);
-        }
+        if (Platform::isMobile() && !isTablet(m_ctx.host()))
+            m_ctx.setCalendarView(CalendarViewType::Day);
         setCalendarParam(true);
     } else {
         // Stored as given, before the check below.
@@ -107,18 +131,8 @@ void CalendarLoader::setCalendarParam(bool allEmployees)
     m_ctx.state().calendarStartHour = start;
     m_ctx.state().calendarEndHour = end;
     const QDateTime now = Clock::now();
-    if (allEmployees) {
-        if (m_ctx.state().cellHeight != -1)
-            m_ctx.state().savedCellHeight = m_ctx.state().cellHeight;
-        m_ctx.state().loadWindowStart = now.addDays(-15);
-        m_ctx.state().cellHeight = -1;
-        m_ctx.state().calendarInterval = 30;
-    } else {
-        m_ctx.state().loadWindowStart = now.addDays(-45);
-        if (m_ctx.state().cellHeight == -1)
-            m_ctx.state().cellHeight = m_ctx.state().savedCellHeight;
-        m_ctx.state().calendarInterval = m_ctx.state().calendarScale == 30 ? 30 : 15;
-    }
+    m_ctx.state().loadWindowStart = now.addDays(allEmployees ? -15 : -45);
+    m_ctx.applyCalendarMode(allEmployees);
     m_ctx.redraw();
 }
 

@@ -42,7 +42,14 @@ public:
     // What the conversion of records depends on, as the state stands.
     CalendarEntryRules calendarEntryRules() const;
     // The loading overlay on or off, then a redraw.
-    void setCalendarOverlay(bool on);
+    void setCalendarOverlay(bool on, bool redraw = true);
+    // Writes of the loader's fields that other parts ask for through the context,
+    // and the screen's own: the error look of the refresh button, a load given up.
+    void setLoadWindowStart(const QDateTime &start);
+    void setSelectedEmployee(const QString &name, const QString &id);
+    void resetGroomerEntries();
+    void setLoadError(bool on);
+    void clearLoading();
 
 private:
     CalendarLoadingData &calendarLoading();

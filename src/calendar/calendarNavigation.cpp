@@ -22,8 +22,9 @@ namespace {
 const QDate kFirstJumpDate(1900, 1, 1);
 const QDate kLastJumpDate(3000, 12, 31);
 
-void stepCalendar(MainCalendarState &state, int direction)
+void stepCalendar(MainScreenContext &context, int direction)
 {
+    const MainCalendarState &state = context.state();
     CalendarController *control = state.calendarControl;
     if (!control)
         return;
@@ -37,7 +38,7 @@ void stepCalendar(MainCalendarState &state, int direction)
     }
     const QDateTime to = allEmployeesStep(control->effectiveDisplayDate(), control->view(), direction);
     control->setDisplayDate(to);
-    state.lastTappedDate = to;
+    context.setLastTappedDate(to);
     // No load: the window already holds the year ahead.
 }
 
@@ -56,20 +57,25 @@ void CalendarNavigation::_showMultiSelectToiletteur()
     dialog.open(m_ctx.host(), [this](const MultiSelectDialog<QString>::Result &result) {
         if (!result)
             return; // "CANCEL" changes nothing
-        m_ctx.state().shownEmployees = QSet<QString>(result->cbegin(), result->cend());
+        setShownEmployees(QSet<QString>(result->cbegin(), result->cend()));
         m_ctx.redraw();
         m_ctx.onSelectToiletteuse(QString::fromLatin1(kAllEmployeesName));
     });
 }
 
+void CalendarNavigation::setShownEmployees(const QSet<QString> &names)
+{
+    m_ctx.state().shownEmployees = names;
+}
+
 void CalendarNavigation::gotoPreviousCalendar()
 {
-    stepCalendar(m_ctx.state(), -1);
+    stepCalendar(m_ctx, -1);
 }
 
 void CalendarNavigation::gotoNextCalendar()
 {
-    stepCalendar(m_ctx.state(), +1);
+    stepCalendar(m_ctx, +1);
 }
 
 void CalendarNavigation::showJumpToDatePicker()
@@ -78,7 +84,7 @@ void CalendarNavigation::showJumpToDatePicker()
     OverlayDialog *dialog = showDatePicker(m_ctx.host(), Clock::today(), kFirstJumpDate, kLastJumpDate,
                                            [this](const QDate &day) {
                                                const QDateTime date(day, QTime(0, 0));
-                                               m_ctx.state().lastTappedDate = date;
+                                               m_ctx.setLastTappedDate(date);
                                                if (m_ctx.state().calendarControl)
                                                    m_ctx.state().calendarControl->setDisplayDate(date);
                                            });

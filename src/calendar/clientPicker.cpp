@@ -166,7 +166,7 @@ void ClientPicker::fillClientDialog(const QString &search)
         redrawPicker();
         return;
     }
-    m_ctx.state().calendarLoadFlags.overlay = true;
+    m_ctx.setCalendarOverlay(true, false);
     redrawPicker();
     ServiceClient::instance().post(
         QStringLiteral("searchAnimalClient.php"),
@@ -184,7 +184,7 @@ void ClientPicker::fillClientDialog(const QString &search)
             if (overlay && overlay->isActive())
                 m_ctx.setCalendarOverlay(false);
             else
-                m_ctx.state().calendarLoadFlags.overlay = false;
+                m_ctx.setCalendarOverlay(false, false);
             redrawPicker(); // nothing when the picker was closed meanwhile
         });
 }

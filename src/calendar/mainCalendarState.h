@@ -64,29 +64,47 @@ struct ListSearchText
     QString attente;
 };
 
+// The display options kept in the local store, as read at opening (no cell
+// height when none was stored).
+struct StoredDisplayOptions
+{
+    double calendarFontSize = 10;
+    double calendarScale = 15;
+    std::optional<double> cellHeight;
+    bool groupRdvWeek = false;
+    bool groupRdvDay = false;
+    bool infoAbrege = true;
+    QString mapApp;
+};
+
 // The one state of the main screen, shared by its frame and its calendar. Each
 // field is named as everywhere else in the program and holds its value at creation.
 //
-// Who writes what (every part reads all of it through MainScreenContext):
+// Who writes what: each field has one writer; every part reads all of it through
+// MainScreenContext, and asks the writer through the context for a change of a
+// field it does not own. The screen sets lastTappedDate (now) and loadWindowStart
+// (now - 45 days) at creation.
 // - the screen (MainCalendar: opening, session check, back action): the store
-//   handles, accountKey, sessionCheckUserName / sessionCheckPassword,
-//   sessionEmployeeId, typeCompte, session, calendarControl;
+//   handles (takeStoreHandle), accountKey, sessionCheckUserName /
+//   sessionCheckPassword, sessionEmployeeId, typeCompte, session, calendarControl;
 // - the reference data (main screen): paramApp, statuses, employeeLists,
-//   employeeSelectItems, unpaidInvoiceCount, latestVersion, and the stored display
-//   options it reads at opening (calendarFontSize, calendarScale, cellHeight,
-//   groupRdvWeek, groupRdvDay, infoAbrege, mapApp), which the drawer then changes;
-// - the frame (main screen: app bar, bottom bar, drawer): mainSectionIndex,
+//   employeeSelectItems, unpaidInvoiceCount, latestVersion;
+// - the frame (main screen: app bar, bottom bar, floating buttons, drawer):
+//   mainSectionIndex and currentView (showCalendarSection, setCalendarView),
 //   mainSubListIndex, savedView, listSearchText, listSearchFields,
-//   displayOptionsOpen and the display options above;
+//   displayOptionsOpen, and the display options calendarFontSize, calendarScale,
+//   cellHeight, savedCellHeight, calendarInterval, groupRdvWeek, groupRdvDay,
+//   infoAbrege, mapApp (applyStoredDisplayOptions at opening, applyCalendarMode
+//   for one groomer or all);
 // - the side lists (main screen): mainClientList;
 // - the loader (CalendarLoader): calendarEntryListSingle,
-//   calendarEntryListPerEmployee, calendarLoadFlags (the others ask for the overlay
-//   through setCalendarOverlay), selectedEmployee, calendarStartHour,
-//   calendarEndHour, calendarInterval, savedCellHeight;
-// - the navigation (CalendarNavigation): shownEmployees;
-// - the taps (CalendarGestures): cellEmployeeId, previousTap,
-//   previousTapEmployeeId, pressedEntry, detailsEntry, detailsBar,
-//   lastPointerPosition;
+//   calendarEntryListPerEmployee (resetGroomerEntries), calendarLoadFlags
+//   (setCalendarOverlay), selectedEmployee (setSelectedEmployee),
+//   loadWindowStart (setLoadWindowStart), calendarStartHour, calendarEndHour;
+// - the navigation (CalendarNavigation): shownEmployees (setShownEmployees);
+// - the taps (CalendarGestures): lastTappedDate (setLastTappedDate),
+//   cellEmployeeId, previousTap, previousTapEmployeeId, pressedEntry,
+//   detailsEntry, detailsBar, lastPointerPosition;
 // - the menus (MenuActions): menuRecord, menuEntryId, menuCellDate;
 // - the clipboard (Clipboard): clipboardMode, clipboardIds, clipboardRecord,
 //   clipboardBar;
@@ -95,13 +113,6 @@ struct ListSearchText
 // - the client picker (ClientPicker): clientPickerRows, clientPickerRedraw,
 //   clientPickerSearch, clientPickerFocus, nextAppointmentClient,
 //   nextAppointmentClientBar.
-// Still written from more than one place, as the behaviour asks: currentView and
-// mainSectionIndex (the frame, the back action, the taps' view switch, the
-// groomer choice), lastTappedDate and loadWindowStart (the taps, the loader, the
-// navigation, the opening), cellEmployeeId (the taps and the cell menu),
-// selectedEmployee (the loader and the bottom bar's "Horaire"), cellHeight (the
-// loader's mode change and the display options), shownEmployees (the navigation
-// and the groomers' answer).
 struct MainCalendarState
 {
     // Handles of the two preference stores. The local store is reached through

@@ -64,18 +64,38 @@ public:
     virtual void smartRefreshCalendarByDateDistinct(const QString &idCaseHoraire, const QString &oldDate,
                                                     const QString &newDate, const QString &idToiletteur,
                                                     const std::optional<QString> &column = std::nullopt) = 0;
-    // The calendar's loading overlay on or off, then a redraw.
-    virtual void setCalendarOverlay(bool on) = 0;
+    // The calendar's loading overlay on or off, then a redraw unless `redraw` is false.
+    virtual void setCalendarOverlay(bool on, bool redraw = true) = 0;
+    // The start of the loaded window, the groomer shown, and empty entry lists
+    // for the groomers of employeeLists.
+    virtual void setLoadWindowStart(const QDateTime &start) = 0;
+    virtual void setSelectedEmployee(const QString &name, const QString &id) = 0;
+    virtual void resetGroomerEntries() = 0;
     // A full load was asked (before it starts or is dropped).
     virtual void notifyCalendarLoadRequested(const QString &date, const QString &idToiletteur) = 0;
 
     // ---- The calendar section (the navigation) ----
     virtual void ensureCalendarSection() = 0;
+    // The groomers shown in the all-groomers calendar.
+    virtual void setShownEmployees(const QSet<QString> &names) = 0;
+
+    // ---- The frame: the section shown, the view, the display options ----
+    virtual void showCalendarSection() = 0;
+    // The calendar's view, in the state and on the calendar controller.
+    virtual void setCalendarView(CalendarViewType view) = 0;
+    // The cell height and interval for one groomer's calendar or all groomers'.
+    virtual void applyCalendarMode(bool allEmployees) = 0;
+    // The display options read from the local store at opening.
+    virtual void applyStoredDisplayOptions(const StoredDisplayOptions &options) = 0;
+    // The screen: a handle of the local preference store was taken.
+    virtual void takeStoreHandle(bool windowsStore) = 0;
     // The entry lists changed: every calendar reads them again.
     virtual void calendarEntriesChanged() = 0;
 
     // ---- Taps and the details bar ----
     virtual void connectCalendarGestures(CalendarView *view, std::function<QString()> employeeId) = 0;
+    // The date the calendar is at (the last date tapped or moved to).
+    virtual void setLastTappedDate(const QDateTime &date) = 0;
     virtual void dismissDetailsBar() = 0;
 
     // ---- Menus of a long press ----

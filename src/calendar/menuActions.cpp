@@ -119,7 +119,8 @@ void MenuActions::showGroupMenu(const CalendarCaseHoraire &entry, CalendarMenuKi
 
 void MenuActions::showMenuCellule(const QDateTime &dateTime, const QString &employeeId)
 {
-    m_ctx.state().cellEmployeeId = employeeId;
+    // The long press that opens the menu has set cellEmployeeId to employeeId.
+    Q_UNUSED(employeeId);
     if (!m_ctx.state().lastPointerPosition)
         return;
     m_ctx.state().menuCellDate = dateTime;

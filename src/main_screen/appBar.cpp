@@ -246,10 +246,8 @@ void MainFrame::onListSearchCleared(int field)
 
 void MainFrame::onViewChosen(CalendarViewType view)
 {
-    m_ctx.state().currentView = view;
     m_ctx.state().savedView = view;
-    if (m_ctx.state().calendarControl)
-        m_ctx.state().calendarControl->setView(view); // tells its listeners only when the view changes
+    setCalendarView(view);
     m_ctx.redraw();
     m_ctx.onCalendarViewChanged();
 }

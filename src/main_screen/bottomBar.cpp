@@ -162,9 +162,7 @@ void MainFrame::_onItemTapped(int index)
     switch (index) {
     case 0:
         m_ctx.state().mainSectionIndex = 0;
-        m_ctx.state().currentView = m_ctx.state().savedView;
-        if (m_ctx.state().calendarControl)
-            m_ctx.state().calendarControl->setView(m_ctx.state().savedView);
+        setCalendarView(m_ctx.state().savedView);
         m_ctx.onSelectToiletteuse(m_ctx.state().selectedEmployee.name);
         break;
     case 4:
@@ -173,14 +171,12 @@ void MainFrame::_onItemTapped(int index)
         if (m_ctx.state().mainSectionIndex == 0)
             m_ctx.state().savedView = m_ctx.state().currentView;
         m_ctx.state().mainSectionIndex = 4;
-        m_ctx.state().currentView = CalendarViewType::Month;
-        if (m_ctx.state().calendarControl)
-            m_ctx.state().calendarControl->setView(CalendarViewType::Month);
+        setCalendarView(CalendarViewType::Month);
         // The reminders fill one calendar: that of the session's groomer.
         if (m_ctx.state().selectedEmployee.name == QLatin1String(kAllEmployeesName)) {
             const int at = findInArrayString(m_ctx.state().employeeLists.ids, m_ctx.state().sessionEmployeeId);
             if (at >= 0)
-                m_ctx.state().selectedEmployee.name = m_ctx.state().employeeLists.names.at(at);
+                m_ctx.setSelectedEmployee(m_ctx.state().employeeLists.names.at(at), m_ctx.state().selectedEmployee.id);
         }
         m_ctx.calendarReload();
         break;

@@ -118,7 +118,7 @@ void MainCalendar::buildFrame()
 void MainCalendar::initState()
 {
     // 1. The Windows store's handle.
-    m_state.windowsStore = true;
+    takeStoreHandle(true);
     // 2. On phones, the toast "Connexion".
     if (Platform::isMobile())
         textToastBottom(this, QStringLiteral("Connexion"));
@@ -128,7 +128,7 @@ void MainCalendar::initState()
     // 4. The key, in the state and for the file.
     _globalLicenceKey = m_state.accountKey;
     // 5. No client chosen yet.
-    m_state.nextAppointmentClient = AnimalClientInfo::noClientChosen();
+    m_picker->dismissBarAnimalClient();
     // 6. The session check, without waiting.
     getData_validateLicenseKey();
     // 7. The back-button handler.
@@ -144,8 +144,7 @@ void MainCalendar::getData_validateLicenseKey()
 {
     m_state.session = MainCalendarState::Session::Checking;
     m_unreachableMessage.clear();
-    m_state.calendarLoadFlags.overlay = true;
-    redraw();
+    m_loader->setCalendarOverlay(true);
     ServiceClient::instance().post(QString::fromLatin1(kSessionScript),
                                    {{QStringLiteral("license"), m_state.accountKey},
                                     {QStringLiteral("username"), m_state.sessionCheckUserName},
@@ -193,15 +192,14 @@ void MainCalendar::showUnreachable(const QString &message)
     m_unreachableMessage = message;
     if (m_state.session == MainCalendarState::Session::Checking)
         m_state.session = MainCalendarState::Session::Unreachable;
-    m_state.calendarLoadFlags.overlay = false;
-    m_state.calendarLoadFlags.loadError = true;
-    redraw();
+    m_loader->setLoadError(true);
+    m_loader->setCalendarOverlay(false);
 }
 
 void MainCalendar::clearUnreachable()
 {
     m_unreachableMessage.clear();
-    m_state.calendarLoadFlags.loadError = false;
+    m_loader->setLoadError(false);
 }
 
 void MainCalendar::onRefreshPressed()
@@ -213,8 +211,7 @@ void MainCalendar::onRefreshPressed()
     if (m_state.employeeLists.ids.isEmpty() || !m_unreachableMessage.isEmpty()) {
         // The session was accepted but the groomers could not be loaded.
         m_unreachableMessage.clear();
-        m_state.calendarLoadFlags.overlay = true;
-        redraw();
+        m_loader->setCalendarOverlay(true);
         m_referenceData->getData_fillListToiletteuse();
         return;
     }
@@ -224,7 +221,7 @@ void MainCalendar::onRefreshPressed()
 void MainCalendar::onAutoRefreshTick()
 {
     // Clearing the flag first lets the reload start even after an unfinished load.
-    m_state.calendarLoadFlags.loading = false;
+    m_loader->clearLoading();
     redraw();
     getData_fillCaseHoraire(getDatePart(m_state.loadWindowStart), m_state.selectedEmployee.id);
 }

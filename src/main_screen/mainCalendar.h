@@ -133,7 +133,17 @@ private:
     void smartRefreshCalendarByDateDistinct(const QString &idCaseHoraire, const QString &oldDate,
                                             const QString &newDate, const QString &idToiletteur,
                                             const std::optional<QString> &column) override;
-    void setCalendarOverlay(bool on) override;
+    void setCalendarOverlay(bool on, bool redraw) override;
+    void setLoadWindowStart(const QDateTime &start) override;
+    void setSelectedEmployee(const QString &name, const QString &id) override;
+    void resetGroomerEntries() override;
+    void setShownEmployees(const QSet<QString> &names) override;
+    void setLastTappedDate(const QDateTime &date) override;
+    void showCalendarSection() override;
+    void setCalendarView(CalendarViewType view) override;
+    void applyCalendarMode(bool allEmployees) override;
+    void applyStoredDisplayOptions(const StoredDisplayOptions &options) override;
+    void takeStoreHandle(bool windowsStore) override;
     void notifyCalendarLoadRequested(const QString &date, const QString &idToiletteur) override;
     void ensureCalendarSection() override;
     void calendarEntriesChanged() override;

@@ -76,9 +76,64 @@ void MainCalendar::smartRefreshCalendarByDateDistinct(const QString &idCaseHorai
     m_loader->smartRefreshCalendarByDateDistinct(idCaseHoraire, oldDate, newDate, idToiletteur, column);
 }
 
-void MainCalendar::setCalendarOverlay(bool on)
+void MainCalendar::setCalendarOverlay(bool on, bool redraw)
 {
-    m_loader->setCalendarOverlay(on);
+    m_loader->setCalendarOverlay(on, redraw);
+}
+
+void MainCalendar::setLoadWindowStart(const QDateTime &start)
+{
+    m_loader->setLoadWindowStart(start);
+}
+
+void MainCalendar::setSelectedEmployee(const QString &name, const QString &id)
+{
+    m_loader->setSelectedEmployee(name, id);
+}
+
+void MainCalendar::resetGroomerEntries()
+{
+    m_loader->resetGroomerEntries();
+}
+
+void MainCalendar::setShownEmployees(const QSet<QString> &names)
+{
+    m_navigation->setShownEmployees(names);
+}
+
+void MainCalendar::setLastTappedDate(const QDateTime &date)
+{
+    m_gestures->setLastTappedDate(date);
+}
+
+// ---- The frame -------------------------------------------------------------
+
+void MainCalendar::showCalendarSection()
+{
+    m_frame->showCalendarSection();
+}
+
+void MainCalendar::setCalendarView(CalendarViewType view)
+{
+    m_frame->setCalendarView(view);
+}
+
+void MainCalendar::applyCalendarMode(bool allEmployees)
+{
+    m_frame->applyCalendarMode(allEmployees);
+}
+
+void MainCalendar::applyStoredDisplayOptions(const StoredDisplayOptions &options)
+{
+    m_frame->applyStoredDisplayOptions(options);
+}
+
+void MainCalendar::takeStoreHandle(bool windowsStore)
+{
+    if (windowsStore)
+        m_state.windowsStore = true;
+    else
+        m_state.commonStore = true;
 }
 
 // ---- The section, the taps and the menus -------------------------------------

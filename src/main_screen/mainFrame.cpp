@@ -110,11 +110,50 @@ void MainFrame::onResized()
 
 void MainFrame::backToCalendarSection()
 {
+    showCalendarSection();
+    setCalendarView(m_ctx.state().savedView);
+}
+
+void MainFrame::showCalendarSection()
+{
+    m_ctx.state().mainSectionIndex = 0;
+}
+
+void MainFrame::setCalendarView(CalendarViewType view)
+{
     MainCalendarState &state = m_ctx.state();
-    state.mainSectionIndex = 0;
-    state.currentView = state.savedView;
-    if (state.calendarControl && state.calendarControl->view() != state.savedView)
-        state.calendarControl->setView(state.savedView);
+    state.currentView = view;
+    // The controller tells its listeners only when the view changes.
+    if (state.calendarControl && state.calendarControl->view() != view)
+        state.calendarControl->setView(view);
+}
+
+void MainFrame::applyCalendarMode(bool allEmployees)
+{
+    MainCalendarState &state = m_ctx.state();
+    if (allEmployees) {
+        if (state.cellHeight != -1)
+            state.savedCellHeight = state.cellHeight;
+        state.cellHeight = -1;
+        state.calendarInterval = 30;
+    } else {
+        if (state.cellHeight == -1)
+            state.cellHeight = state.savedCellHeight;
+        state.calendarInterval = state.calendarScale == 30 ? 30 : 15;
+    }
+}
+
+void MainFrame::applyStoredDisplayOptions(const StoredDisplayOptions &options)
+{
+    MainCalendarState &state = m_ctx.state();
+    state.calendarFontSize = options.calendarFontSize;
+    state.calendarScale = options.calendarScale;
+    if (options.cellHeight)
+        state.cellHeight = *options.cellHeight;
+    state.groupRdvWeek = options.groupRdvWeek;
+    state.groupRdvDay = options.groupRdvDay;
+    state.infoAbrege = options.infoAbrege;
+    state.mapApp = options.mapApp;
 }
 
 QList<StatutInfo> MainFrame::getLegendeList() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/calendarController.h"
+#include "calendar/mainCalendarState.h"
 #include "foundation/statutInfo.h"
 
 #include <QList>
@@ -51,6 +52,14 @@ public:
     void onSubListChosen(int subListIndex);
     // The back action on another section: the calendar section in its saved view.
     void backToCalendarSection();
+    // The calendar section, without a change of view.
+    void showCalendarSection();
+    // The calendar's view, in the state and on the calendar controller.
+    void setCalendarView(CalendarViewType view);
+    // The cell height and interval for one groomer's calendar or all groomers'.
+    void applyCalendarMode(bool allEmployees);
+    // The display options read from the local store at opening.
+    void applyStoredDisplayOptions(const StoredDisplayOptions &options);
 
     // ---- Floating buttons ----
     // The add button's tooltip for the section shown ("" where it is hidden), and its action.

@@ -60,19 +60,19 @@ void ReferenceData::getData_fillListToiletteuse()
             }
             // Built once per screen; a retry after a failure starts from empty lists.
             m_ctx.state().employeeSelectItems.clear();
-            m_ctx.state().shownEmployees.clear();
             m_ctx.state().employeeLists = {};
-            m_ctx.state().calendarEntryListPerEmployee.clear();
+            QSet<QString> shown;
             for (const ToiletteurInfo &groomer : *groomers) {
                 const QString name = groomer.prenomToiletteur.value_or(QString());
                 m_ctx.state().employeeSelectItems.append({name, name});
-                m_ctx.state().shownEmployees.insert(name);
+                shown.insert(name);
                 m_ctx.state().employeeLists.names.append(name);
                 m_ctx.state().employeeLists.ids.append(groomer.idToiletteur.value_or(QString()));
-                m_ctx.state().calendarEntryListPerEmployee.append(QList<CalendarCaseHoraire>());
             }
             m_ctx.state().employeeLists.names.append(QString::fromLatin1(kAllEmployeesName));
             m_ctx.state().employeeLists.ids.append(QString::fromLatin1(kAllEmployeesId));
+            m_ctx.setShownEmployees(shown);
+            m_ctx.resetGroomerEntries();
             // Searched after "Tous" is appended, so the id "1001" selects it.
             const int index = findInArrayString(m_ctx.state().employeeLists.ids, m_ctx.state().sessionEmployeeId);
             if (index < 0) {
@@ -80,8 +80,8 @@ void ReferenceData::getData_fillListToiletteuse()
                                                "employés. Réessayez plus tard."));
                 return;
             }
-            m_ctx.state().selectedEmployee.name = m_ctx.state().employeeLists.names.at(index);
-            m_ctx.state().selectedEmployee.id = m_ctx.state().employeeLists.ids.at(index);
+            m_ctx.setSelectedEmployee(m_ctx.state().employeeLists.names.at(index),
+                                      m_ctx.state().employeeLists.ids.at(index));
             m_ctx.clearUnreachable();
             loadSharedPref();
         });
@@ -120,21 +120,20 @@ void ReferenceData::loadSharedPref()
 {
     // Each option is read by the rule of its type; one of another type falls back
     // to its own default without stopping the others.
-    if (Platform::isWindows())
-        m_ctx.state().windowsStore = true;
-    else
-        m_ctx.state().commonStore = true;
+    m_ctx.takeStoreHandle(Platform::isWindows());
     using K = QString;
     namespace Key = DisplayOptionKeys;
     const StoreRead<QString> groomer = LocalStore::readText(K(Key::nomToiletteur));
-    m_ctx.state().calendarFontSize = LocalStore::readDouble(Key::calendarFontSize).valueOr(10);
-    m_ctx.state().calendarScale = LocalStore::readDouble(Key::calendarScale).valueOr(15);
+    StoredDisplayOptions options;
+    options.calendarFontSize = LocalStore::readDouble(Key::calendarFontSize).valueOr(10);
+    options.calendarScale = LocalStore::readDouble(Key::calendarScale).valueOr(15);
     if (const StoreRead<double> height = LocalStore::readDouble(Key::cellHeight); height.found())
-        m_ctx.state().cellHeight = height.value;
-    m_ctx.state().groupRdvWeek = LocalStore::readBool(Key::groupRdvWeek).valueOr(false);
-    m_ctx.state().groupRdvDay = LocalStore::readBool(Key::groupRdvDay).valueOr(false);
-    m_ctx.state().infoAbrege = LocalStore::readBool(Key::infoAbrege).valueOr(true);
-    m_ctx.state().mapApp = storedMapApp([](const QString &key) { return LocalStore::readText(key).toOptional(); });
+        options.cellHeight = height.value;
+    options.groupRdvWeek = LocalStore::readBool(Key::groupRdvWeek).valueOr(false);
+    options.groupRdvDay = LocalStore::readBool(Key::groupRdvDay).valueOr(false);
+    options.infoAbrege = LocalStore::readBool(Key::infoAbrege).valueOr(true);
+    options.mapApp = storedMapApp([](const QString &key) { return LocalStore::readText(key).toOptional(); });
+    m_ctx.applyStoredDisplayOptions(options);
     m_ctx.redraw();
     m_ctx.onSelectToiletteuse(groomer.found() ? groomer.value : m_ctx.state().selectedEmployee.name);
 }
