@@ -11,6 +11,7 @@
 #include "calendar/receipts.h"
 #include "calendar/slotActions.h"
 #include "calendar/statusActions.h"
+#include "main_screen/mainCalendarContext.h"
 #include "main_screen/mainFrame.h"
 #include "main_screen/referenceData.h"
 #include "main_screen/sideLists.h"
@@ -70,8 +71,9 @@ MainCalendar::MainCalendar(const QString &accountKey, QWidget *parent)
     m_autoRefreshTimer->setInterval(g_autoRefreshIntervalMs);
     connect(m_autoRefreshTimer, &QTimer::timeout, this, &MainCalendar::onAutoRefreshTick);
 
-    // The parts, each with this screen as its context.
-    MainScreenContext &context = *this;
+    // The parts, each with this screen's context.
+    m_links = std::make_unique<Links>(*this);
+    Links &context = *m_links;
     m_loader = std::make_unique<CalendarLoader>(context);
     m_navigation = std::make_unique<CalendarNavigation>(context);
     m_gestures = std::make_unique<CalendarGestures>(context);
@@ -85,7 +87,7 @@ MainCalendar::MainCalendar(const QString &accountKey, QWidget *parent)
     m_picker = std::make_unique<ClientPicker>(context);
     m_referenceData = std::make_unique<ReferenceData>(context);
     m_sideLists = std::make_unique<SideLists>(context);
-    m_frame = std::make_unique<MainFrame>(static_cast<FrameContext &>(*this));
+    m_frame = std::make_unique<MainFrame>(context);
 
     buildFrame();
     connect(this, &Page::pageClosed, this, &MainCalendar::dispose);
@@ -118,7 +120,7 @@ void MainCalendar::buildFrame()
 void MainCalendar::initState()
 {
     // 1. The Windows store's handle.
-    takeStoreHandle(true);
+    m_links->takeStoreHandle(true);
     // 2. On phones, the toast "Connexion".
     if (Platform::isMobile())
         textToastBottom(this, QStringLiteral("Connexion"));
@@ -215,7 +217,7 @@ void MainCalendar::onRefreshPressed()
         m_referenceData->getData_fillListToiletteuse();
         return;
     }
-    calendarReload();
+    m_loader->calendarReload();
 }
 
 void MainCalendar::onAutoRefreshTick()
@@ -223,7 +225,7 @@ void MainCalendar::onAutoRefreshTick()
     // Clearing the flag first lets the reload start even after an unfinished load.
     m_loader->clearLoading();
     redraw();
-    getData_fillCaseHoraire(getDatePart(m_state.loadWindowStart), m_state.selectedEmployee.id);
+    m_loader->getData_fillCaseHoraire(getDatePart(m_state.loadWindowStart), m_state.selectedEmployee.id);
 }
 
 bool MainCalendar::myInterceptor(bool)
@@ -231,7 +233,7 @@ bool MainCalendar::myInterceptor(bool)
     if (m_state.mainSectionIndex != 0) {
         m_frame->backToCalendarSection();
         redraw();
-        calendarReload();
+        m_loader->calendarReload();
     }
     return true; // the back action never leaves the main screen
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "foundation/navigation.h"
-#include "main_screen/frameContext.h"
+#include "calendar/calendarTaps.h"
+#include "calendar/mainCalendarState.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -17,6 +18,7 @@ class ClientPicker;
 class Clipboard;
 class ListAttenteDialog;
 class ListCaseHoraireDialog;
+class LoadingOverlay;
 class MainFrame;
 class MenuActions;
 class Receipts;
@@ -40,19 +42,19 @@ struct ServiceAnswer;
 // The screen is the coordinator: it owns the state, the session check, the
 // refresh timer, the back action and the sign-out; the calendar's concerns are
 // parts of their own (see the accessors), which reach the rest of the screen
-// through MainScreenContext, implemented here.
-class MainCalendar : public Page, private FrameContext
+// through the screen's context (MainCalendar::Links).
+class MainCalendar : public Page
 {
     Q_OBJECT
 public:
     explicit MainCalendar(const QString &accountKey, QWidget *parent = nullptr);
     ~MainCalendar() override;
 
-    MainCalendarState &state() override { return m_state; }
-    const MainCalendarState &state() const override { return m_state; }
+    MainCalendarState &state() { return m_state; }
+    const MainCalendarState &state() const { return m_state; }
     QString accountKey() const { return m_state.accountKey; }
     // The key this screen received, which its editors and a few requests send.
-    QString globalLicenceKey() const override { return _globalLicenceKey; }
+    QString globalLicenceKey() const { return _globalLicenceKey; }
     // The groomer lists handed to editors: the same lists as employeeLists.
     const QStringList &global_listToiletteur() const { return m_state.employeeLists.names; }
     const QStringList &global_listIdToiletteur() const { return m_state.employeeLists.ids; }
@@ -84,21 +86,21 @@ public:
     // Session check, periodic refresh, back action, sign-out.
     void getData_validateLicenseKey();
     bool myInterceptor(bool alreadyConsumed);
-    void logout() override;
+    void logout();
     void dispose();
 
     // What the screen shows instead of its data when the service could not be
     // reached (empty when it could).
-    QString unreachableMessage() const override { return m_unreachableMessage; }
+    QString unreachableMessage() const { return m_unreachableMessage; }
     // Where the calendar section draws its calendar views, the loading overlay
     // above it, the refresh button (the frame's).
-    QWidget *calendarArea() const override;
-    LoadingOverlay *calendarOverlay() const override;
+    QWidget *calendarArea() const;
+    LoadingOverlay *calendarOverlay() const;
     QToolButton *refreshButton() const;
-    int getDialogWidth() const override;
+    int getDialogWidth() const;
 
     // Applies the state to the widgets.
-    void redraw() override;
+    void redraw();
 
     static constexpr auto kAllEmployeesName = ::kAllEmployeesName;
     static constexpr auto kAllEmployeesId = ::kAllEmployeesId;
@@ -116,80 +118,15 @@ private:
     void onSessionAnswer(const ServiceAnswer &answer);
     void onAutoRefreshTick();
     void buildFrame();
-    void onRefreshPressed() override;
+    void onRefreshPressed();
 
-    // FrameContext: what the parts ask of the screen (mainCalendarContext.cpp).
-    QWidget *host() override { return this; }
-    bool isDisposed() const override { return m_disposed; }
-    void afterEachRedraw(QObject *receiver, std::function<void()> then) override;
-    void showUnreachable(const QString &message) override;
-    void clearUnreachable() override;
-    void onSelectToiletteuse(const QString &name) override;
-    void setCalendarParam(bool allEmployees) override;
-    void calendarReload() override;
-    void getData_fillCaseHoraire(const QString &date, const QString &idToiletteur) override;
-    void smartRefreshCalendarByDateInterval(const QString &idCaseHoraire, const QString &dateDebut,
-                                            const QString &dateFin, const std::optional<QString> &column) override;
-    void smartRefreshCalendarByDateDistinct(const QString &idCaseHoraire, const QString &oldDate,
-                                            const QString &newDate, const QString &idToiletteur,
-                                            const std::optional<QString> &column) override;
-    void setCalendarOverlay(bool on, bool redraw) override;
-    void setLoadWindowStart(const QDateTime &start) override;
-    void setSelectedEmployee(const QString &name, const QString &id) override;
-    void resetGroomerEntries() override;
-    void setShownEmployees(const QSet<QString> &names) override;
-    void setLastTappedDate(const QDateTime &date) override;
-    void showCalendarSection() override;
-    void setCalendarView(CalendarViewType view) override;
-    void applyCalendarMode(bool allEmployees) override;
-    void applyStoredDisplayOptions(const StoredDisplayOptions &options) override;
-    void takeStoreHandle(bool windowsStore) override;
-    void notifyCalendarLoadRequested(const QString &date, const QString &idToiletteur) override;
-    void ensureCalendarSection() override;
-    void calendarEntriesChanged() override;
-    void connectCalendarGestures(CalendarView *view, std::function<QString()> employeeId) override;
-    void dismissDetailsBar() override;
-    void showMenuCaseHoraire(const CalendarCaseHoraire &entry) override;
-    void showMenuCaseHoraireGroup(const CalendarCaseHoraire &entry) override;
-    void showMenuCaseHoraireGroupClient(const CalendarCaseHoraire &entry) override;
-    void showMenuCellule(const QDateTime &dateTime, const QString &employeeId) override;
-    void requestEditor(const CalendarEditorRequest &request) override;
-    void updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut, bool showToast) override;
-    void sendSmsConfirmation(const CaseHoraire &record) override;
-    void sendSmsSoinsTermines(const CaseHoraire &record) override;
-    void smsConfirmationItem(const CaseHoraire &record, const QString &idCaseHoraire) override;
-    void smsSoinsTerminesItem(const CaseHoraire &record, const QString &idCaseHoraire) override;
-    void rappelItem(const CaseHoraire &record, int reminderMode) override;
-    bool groupStatusItem(const QString &label, const CaseHoraire &record, const QString &entryIdList) override;
-    void envoyerRecu(const CaseHoraire &record) override;
-    void copyToClipboard(CalendarMenuKind menu, bool cut) override;
-    void pasteClipboard(CalendarMenuKind menu) override;
-    void addOuvertureFermeture(const QDateTime &cellDate, const std::optional<QString> &opening,
-                               const std::optional<QString> &closing) override;
-    void addJourConge(const QDateTime &cellDate, const std::optional<QString> &opening,
-                      const std::optional<QString> &closing, const QString &typeCaseHoraire) override;
-    void updateCaseNA_v2(const QString &accountKey, const QString &start, const QString &end,
-                         const QString &typeCaseHoraire, const QString &idToiletteur) override;
-    void addNoteJour(const QDateTime &cellDate, const QString &idToiletteur) override;
-    void calculateDispo(const QString &idToiletteur, const QString &dateJour) override;
-    void fillListCaseHoraireDialog(const QString &ids, const QString &date, int listDialogMode) override;
-    void fillListAttenteDialog(const QDateTime &slotDateTime) override;
-    void showListDialog(const QString &title, const QList<QPointer<QWidget>> &rows) override;
-    void replaceListDialogRow(int index, QWidget *row) override;
-    void closeListDialog() override;
-    void deleteAttente(const QString &idAttente, const QString &accountKey) override;
-    QWidget *getSectionBody(int section) override;
-    void onSideListSearchChanged() override;
-    void refreshSideList() override;
-    void gotoPreviousCalendar() override;
-    void gotoNextCalendar() override;
-    void showJumpToDatePicker() override;
-    void showMultiSelectToiletteur() override;
-    void onCalendarViewChanged() override;
-    void onTapPosition(const QPoint &globalPosition) override;
-    void openListClientPage(const QString &title) override;
-    void getNbFactureNonPaye(const QString &idkey, const QString &token) override;
-    void getLatestVersion() override;
+    void showUnreachable(const QString &message);
+    void clearUnreachable();
+
+    // What the parts ask of the screen (mainCalendarContext.h): each call goes to
+    // the part that owns it, or to the screen itself.
+    class Links;
+    std::unique_ptr<Links> m_links;
 
     MainCalendarState m_state;
     QString _globalLicenceKey;

@@ -1,6 +1,6 @@
 // What the parts of the calendar ask of the main screen: each call goes to the
 // part that owns it, or to the screen itself.
-#include "main_screen/mainCalendar.h"
+#include "main_screen/mainCalendarContext.h"
 
 #include "calendar/calendarGestures.h"
 #include "calendar/calendarLoader.h"
@@ -26,287 +26,287 @@ int MainCalendar::getDialogWidth() const
     return std::clamp(window()->width() - 140, 0, 600);
 }
 
-void MainCalendar::afterEachRedraw(QObject *receiver, std::function<void()> then)
+void MainCalendar::Links::afterEachRedraw(QObject *receiver, std::function<void()> then)
 {
-    connect(this, &MainCalendar::redrawn, receiver, std::move(then));
+    QObject::connect(&m_screen, &MainCalendar::redrawn, receiver, std::move(then));
 }
 
-void MainCalendar::notifyCalendarLoadRequested(const QString &date, const QString &idToiletteur)
+void MainCalendar::Links::notifyCalendarLoadRequested(const QString &date, const QString &idToiletteur)
 {
-    Q_EMIT calendarLoadRequested(date, idToiletteur);
+    Q_EMIT m_screen.calendarLoadRequested(date, idToiletteur);
 }
 
-void MainCalendar::requestEditor(const CalendarEditorRequest &request)
+void MainCalendar::Links::requestEditor(const CalendarEditorRequest &request)
 {
-    Q_EMIT editorRequested(request);
+    Q_EMIT m_screen.editorRequested(request);
 }
 
 // ---- The loader ----------------------------------------------------------
 
-void MainCalendar::onSelectToiletteuse(const QString &name)
+void MainCalendar::Links::onSelectToiletteuse(const QString &name)
 {
-    m_loader->onSelectToiletteuse(name);
+    m_screen.m_loader->onSelectToiletteuse(name);
 }
 
-void MainCalendar::setCalendarParam(bool allEmployees)
+void MainCalendar::Links::setCalendarParam(bool allEmployees)
 {
-    m_loader->setCalendarParam(allEmployees);
+    m_screen.m_loader->setCalendarParam(allEmployees);
 }
 
-void MainCalendar::calendarReload()
+void MainCalendar::Links::calendarReload()
 {
-    m_loader->calendarReload();
+    m_screen.m_loader->calendarReload();
 }
 
-void MainCalendar::getData_fillCaseHoraire(const QString &date, const QString &idToiletteur)
+void MainCalendar::Links::getData_fillCaseHoraire(const QString &date, const QString &idToiletteur)
 {
-    m_loader->getData_fillCaseHoraire(date, idToiletteur);
+    m_screen.m_loader->getData_fillCaseHoraire(date, idToiletteur);
 }
 
-void MainCalendar::smartRefreshCalendarByDateInterval(const QString &idCaseHoraire, const QString &dateDebut,
+void MainCalendar::Links::smartRefreshCalendarByDateInterval(const QString &idCaseHoraire, const QString &dateDebut,
                                                       const QString &dateFin, const std::optional<QString> &column)
 {
-    m_loader->smartRefreshCalendarByDateInterval(idCaseHoraire, dateDebut, dateFin, column);
+    m_screen.m_loader->smartRefreshCalendarByDateInterval(idCaseHoraire, dateDebut, dateFin, column);
 }
 
-void MainCalendar::smartRefreshCalendarByDateDistinct(const QString &idCaseHoraire, const QString &oldDate,
+void MainCalendar::Links::smartRefreshCalendarByDateDistinct(const QString &idCaseHoraire, const QString &oldDate,
                                                       const QString &newDate, const QString &idToiletteur,
                                                       const std::optional<QString> &column)
 {
-    m_loader->smartRefreshCalendarByDateDistinct(idCaseHoraire, oldDate, newDate, idToiletteur, column);
+    m_screen.m_loader->smartRefreshCalendarByDateDistinct(idCaseHoraire, oldDate, newDate, idToiletteur, column);
 }
 
-void MainCalendar::setCalendarOverlay(bool on, bool redraw)
+void MainCalendar::Links::setCalendarOverlay(bool on, bool redraw)
 {
-    m_loader->setCalendarOverlay(on, redraw);
+    m_screen.m_loader->setCalendarOverlay(on, redraw);
 }
 
-void MainCalendar::setLoadWindowStart(const QDateTime &start)
+void MainCalendar::Links::setLoadWindowStart(const QDateTime &start)
 {
-    m_loader->setLoadWindowStart(start);
+    m_screen.m_loader->setLoadWindowStart(start);
 }
 
-void MainCalendar::setSelectedEmployee(const QString &name, const QString &id)
+void MainCalendar::Links::setSelectedEmployee(const QString &name, const QString &id)
 {
-    m_loader->setSelectedEmployee(name, id);
+    m_screen.m_loader->setSelectedEmployee(name, id);
 }
 
-void MainCalendar::resetGroomerEntries()
+void MainCalendar::Links::resetGroomerEntries()
 {
-    m_loader->resetGroomerEntries();
+    m_screen.m_loader->resetGroomerEntries();
 }
 
-void MainCalendar::setShownEmployees(const QSet<QString> &names)
+void MainCalendar::Links::setShownEmployees(const QSet<QString> &names)
 {
-    m_navigation->setShownEmployees(names);
+    m_screen.m_navigation->setShownEmployees(names);
 }
 
-void MainCalendar::setLastTappedDate(const QDateTime &date)
+void MainCalendar::Links::setLastTappedDate(const QDateTime &date)
 {
-    m_gestures->setLastTappedDate(date);
+    m_screen.m_gestures->setLastTappedDate(date);
 }
 
 // ---- The frame -------------------------------------------------------------
 
-void MainCalendar::showCalendarSection()
+void MainCalendar::Links::showCalendarSection()
 {
-    m_frame->showCalendarSection();
+    m_screen.m_frame->showCalendarSection();
 }
 
-void MainCalendar::setCalendarView(CalendarViewType view)
+void MainCalendar::Links::setCalendarView(CalendarViewType view)
 {
-    m_frame->setCalendarView(view);
+    m_screen.m_frame->setCalendarView(view);
 }
 
-void MainCalendar::applyCalendarMode(bool allEmployees)
+void MainCalendar::Links::applyCalendarMode(bool allEmployees)
 {
-    m_frame->applyCalendarMode(allEmployees);
+    m_screen.m_frame->applyCalendarMode(allEmployees);
 }
 
-void MainCalendar::applyStoredDisplayOptions(const StoredDisplayOptions &options)
+void MainCalendar::Links::applyStoredDisplayOptions(const StoredDisplayOptions &options)
 {
-    m_frame->applyStoredDisplayOptions(options);
+    m_screen.m_frame->applyStoredDisplayOptions(options);
 }
 
-void MainCalendar::takeStoreHandle(bool windowsStore)
+void MainCalendar::Links::takeStoreHandle(bool windowsStore)
 {
     if (windowsStore)
-        m_state.windowsStore = true;
+        m_screen.m_state.windowsStore = true;
     else
-        m_state.commonStore = true;
+        m_screen.m_state.commonStore = true;
 }
 
 // ---- The section, the taps and the menus -------------------------------------
 
-void MainCalendar::ensureCalendarSection()
+void MainCalendar::Links::ensureCalendarSection()
 {
-    m_navigation->ensureCalendarSection();
+    m_screen.m_navigation->ensureCalendarSection();
 }
 
-void MainCalendar::calendarEntriesChanged()
+void MainCalendar::Links::calendarEntriesChanged()
 {
-    m_navigation->calendarEntriesChanged();
+    m_screen.m_navigation->calendarEntriesChanged();
 }
 
-void MainCalendar::connectCalendarGestures(CalendarView *view, std::function<QString()> employeeId)
+void MainCalendar::Links::connectCalendarGestures(CalendarView *view, std::function<QString()> employeeId)
 {
-    m_gestures->connectCalendarGestures(view, std::move(employeeId));
+    m_screen.m_gestures->connectCalendarGestures(view, std::move(employeeId));
 }
 
-void MainCalendar::dismissDetailsBar()
+void MainCalendar::Links::dismissDetailsBar()
 {
-    m_gestures->dismissDetailsBar();
+    m_screen.m_gestures->dismissDetailsBar();
 }
 
-void MainCalendar::showMenuCaseHoraire(const CalendarCaseHoraire &entry)
+void MainCalendar::Links::showMenuCaseHoraire(const CalendarCaseHoraire &entry)
 {
-    m_menus->showMenuCaseHoraire(entry);
+    m_screen.m_menus->showMenuCaseHoraire(entry);
 }
 
-void MainCalendar::showMenuCaseHoraireGroup(const CalendarCaseHoraire &entry)
+void MainCalendar::Links::showMenuCaseHoraireGroup(const CalendarCaseHoraire &entry)
 {
-    m_menus->showMenuCaseHoraireGroup(entry);
+    m_screen.m_menus->showMenuCaseHoraireGroup(entry);
 }
 
-void MainCalendar::showMenuCaseHoraireGroupClient(const CalendarCaseHoraire &entry)
+void MainCalendar::Links::showMenuCaseHoraireGroupClient(const CalendarCaseHoraire &entry)
 {
-    m_menus->showMenuCaseHoraireGroupClient(entry);
+    m_screen.m_menus->showMenuCaseHoraireGroupClient(entry);
 }
 
-void MainCalendar::showMenuCellule(const QDateTime &dateTime, const QString &employeeId)
+void MainCalendar::Links::showMenuCellule(const QDateTime &dateTime, const QString &employeeId)
 {
-    m_menus->showMenuCellule(dateTime, employeeId);
+    m_screen.m_menus->showMenuCellule(dateTime, employeeId);
 }
 
 // ---- Actions on entries ----------------------------------------------------
 
-void MainCalendar::updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut, bool showToast)
+void MainCalendar::Links::updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut, bool showToast)
 {
-    m_statusActions->updateStatutCaseHoraire(idCaseHoraire, idStatut, showToast);
+    m_screen.m_statusActions->updateStatutCaseHoraire(idCaseHoraire, idStatut, showToast);
 }
 
-void MainCalendar::sendSmsConfirmation(const CaseHoraire &record)
+void MainCalendar::Links::sendSmsConfirmation(const CaseHoraire &record)
 {
-    m_statusActions->sendSmsConfirmation(record);
+    m_screen.m_statusActions->sendSmsConfirmation(record);
 }
 
-void MainCalendar::sendSmsSoinsTermines(const CaseHoraire &record)
+void MainCalendar::Links::sendSmsSoinsTermines(const CaseHoraire &record)
 {
-    m_statusActions->sendSmsSoinsTermines(record);
+    m_screen.m_statusActions->sendSmsSoinsTermines(record);
 }
 
-void MainCalendar::smsConfirmationItem(const CaseHoraire &record, const QString &idCaseHoraire)
+void MainCalendar::Links::smsConfirmationItem(const CaseHoraire &record, const QString &idCaseHoraire)
 {
-    m_statusActions->smsConfirmationItem(record, idCaseHoraire);
+    m_screen.m_statusActions->smsConfirmationItem(record, idCaseHoraire);
 }
 
-void MainCalendar::smsSoinsTerminesItem(const CaseHoraire &record, const QString &idCaseHoraire)
+void MainCalendar::Links::smsSoinsTerminesItem(const CaseHoraire &record, const QString &idCaseHoraire)
 {
-    m_statusActions->smsSoinsTerminesItem(record, idCaseHoraire);
+    m_screen.m_statusActions->smsSoinsTerminesItem(record, idCaseHoraire);
 }
 
-void MainCalendar::rappelItem(const CaseHoraire &record, int reminderMode)
+void MainCalendar::Links::rappelItem(const CaseHoraire &record, int reminderMode)
 {
-    m_statusActions->rappelItem(record, reminderMode);
+    m_screen.m_statusActions->rappelItem(record, reminderMode);
 }
 
-bool MainCalendar::groupStatusItem(const QString &label, const CaseHoraire &record, const QString &entryIdList)
+bool MainCalendar::Links::groupStatusItem(const QString &label, const CaseHoraire &record, const QString &entryIdList)
 {
-    return m_statusActions->groupStatusItem(label, record, entryIdList);
+    return m_screen.m_statusActions->groupStatusItem(label, record, entryIdList);
 }
 
-void MainCalendar::envoyerRecu(const CaseHoraire &record)
+void MainCalendar::Links::envoyerRecu(const CaseHoraire &record)
 {
-    m_receipts->envoyerRecu(record);
+    m_screen.m_receipts->envoyerRecu(record);
 }
 
-void MainCalendar::copyToClipboard(CalendarMenuKind menu, bool cut)
+void MainCalendar::Links::copyToClipboard(CalendarMenuKind menu, bool cut)
 {
-    m_clipboard->copyToClipboard(menu, cut);
+    m_screen.m_clipboard->copyToClipboard(menu, cut);
 }
 
-void MainCalendar::pasteClipboard(CalendarMenuKind menu)
+void MainCalendar::Links::pasteClipboard(CalendarMenuKind menu)
 {
-    m_clipboard->pasteClipboard(menu);
+    m_screen.m_clipboard->pasteClipboard(menu);
 }
 
 // ---- Slot actions ----------------------------------------------------------
 
-void MainCalendar::addOuvertureFermeture(const QDateTime &cellDate, const std::optional<QString> &opening,
+void MainCalendar::Links::addOuvertureFermeture(const QDateTime &cellDate, const std::optional<QString> &opening,
                                          const std::optional<QString> &closing)
 {
-    m_slotActions->addOuvertureFermeture(cellDate, opening, closing);
+    m_screen.m_slotActions->addOuvertureFermeture(cellDate, opening, closing);
 }
 
-void MainCalendar::addJourConge(const QDateTime &cellDate, const std::optional<QString> &opening,
+void MainCalendar::Links::addJourConge(const QDateTime &cellDate, const std::optional<QString> &opening,
                                 const std::optional<QString> &closing, const QString &typeCaseHoraire)
 {
-    m_slotActions->addJourConge(cellDate, opening, closing, typeCaseHoraire);
+    m_screen.m_slotActions->addJourConge(cellDate, opening, closing, typeCaseHoraire);
 }
 
-void MainCalendar::updateCaseNA_v2(const QString &accountKey, const QString &start, const QString &end,
+void MainCalendar::Links::updateCaseNA_v2(const QString &accountKey, const QString &start, const QString &end,
                                    const QString &typeCaseHoraire, const QString &idToiletteur)
 {
-    m_slotActions->updateCaseNA_v2(accountKey, start, end, typeCaseHoraire, idToiletteur);
+    m_screen.m_slotActions->updateCaseNA_v2(accountKey, start, end, typeCaseHoraire, idToiletteur);
 }
 
-void MainCalendar::addNoteJour(const QDateTime &cellDate, const QString &idToiletteur)
+void MainCalendar::Links::addNoteJour(const QDateTime &cellDate, const QString &idToiletteur)
 {
-    m_slotActions->addNoteJour(cellDate, idToiletteur);
+    m_screen.m_slotActions->addNoteJour(cellDate, idToiletteur);
 }
 
-void MainCalendar::calculateDispo(const QString &idToiletteur, const QString &dateJour)
+void MainCalendar::Links::calculateDispo(const QString &idToiletteur, const QString &dateJour)
 {
-    m_slotActions->calculateDispo(idToiletteur, dateJour);
+    m_screen.m_slotActions->calculateDispo(idToiletteur, dateJour);
 }
 
 // ---- Dialogs -----------------------------------------------------------------
 
-void MainCalendar::fillListCaseHoraireDialog(const QString &ids, const QString &date, int listDialogMode)
+void MainCalendar::Links::fillListCaseHoraireDialog(const QString &ids, const QString &date, int listDialogMode)
 {
-    m_stackedList->fillListCaseHoraireDialog(ids, date, listDialogMode);
+    m_screen.m_stackedList->fillListCaseHoraireDialog(ids, date, listDialogMode);
 }
 
-void MainCalendar::fillListAttenteDialog(const QDateTime &slotDateTime)
+void MainCalendar::Links::fillListAttenteDialog(const QDateTime &slotDateTime)
 {
-    m_waitingList->fillListAttenteDialog(slotDateTime);
+    m_screen.m_waitingList->fillListAttenteDialog(slotDateTime);
 }
 
-void MainCalendar::showListDialog(const QString &title, const QList<QPointer<QWidget>> &rows)
+void MainCalendar::Links::showListDialog(const QString &title, const QList<QPointer<QWidget>> &rows)
 {
-    m_stackedList->showListDialog(title, rows);
+    m_screen.m_stackedList->showListDialog(title, rows);
 }
 
-void MainCalendar::replaceListDialogRow(int index, QWidget *row)
+void MainCalendar::Links::replaceListDialogRow(int index, QWidget *row)
 {
-    m_stackedList->replaceListDialogRow(index, row);
+    m_screen.m_stackedList->replaceListDialogRow(index, row);
 }
 
-void MainCalendar::closeListDialog()
+void MainCalendar::Links::closeListDialog()
 {
-    m_stackedList->closeListDialog();
+    m_screen.m_stackedList->closeListDialog();
 }
 
 // ---- The side lists --------------------------------------------------------
 
-QWidget *MainCalendar::getSectionBody(int section)
+QWidget *MainCalendar::Links::getSectionBody(int section)
 {
-    return m_sideLists->getSectionBody(section);
+    return m_screen.m_sideLists->getSectionBody(section);
 }
 
-void MainCalendar::onSideListSearchChanged()
+void MainCalendar::Links::onSideListSearchChanged()
 {
-    m_sideLists->onSideListSearchChanged();
+    m_screen.m_sideLists->onSideListSearchChanged();
 }
 
-void MainCalendar::refreshSideList()
+void MainCalendar::Links::refreshSideList()
 {
-    m_sideLists->refreshSideList();
+    m_screen.m_sideLists->refreshSideList();
 }
 
-void MainCalendar::deleteAttente(const QString &idAttente, const QString &accountKey)
+void MainCalendar::Links::deleteAttente(const QString &idAttente, const QString &accountKey)
 {
-    m_sideLists->deleteAttente(idAttente, accountKey);
+    m_screen.m_sideLists->deleteAttente(idAttente, accountKey);
 }
 
 // ---- The frame's controls ----------------------------------------------------
@@ -326,47 +326,47 @@ QToolButton *MainCalendar::refreshButton() const
     return m_frame ? m_frame->refreshButton() : nullptr;
 }
 
-void MainCalendar::gotoPreviousCalendar()
+void MainCalendar::Links::gotoPreviousCalendar()
 {
-    m_navigation->gotoPreviousCalendar();
+    m_screen.m_navigation->gotoPreviousCalendar();
 }
 
-void MainCalendar::gotoNextCalendar()
+void MainCalendar::Links::gotoNextCalendar()
 {
-    m_navigation->gotoNextCalendar();
+    m_screen.m_navigation->gotoNextCalendar();
 }
 
-void MainCalendar::showJumpToDatePicker()
+void MainCalendar::Links::showJumpToDatePicker()
 {
-    m_navigation->showJumpToDatePicker();
+    m_screen.m_navigation->showJumpToDatePicker();
 }
 
-void MainCalendar::showMultiSelectToiletteur()
+void MainCalendar::Links::showMultiSelectToiletteur()
 {
-    m_navigation->_showMultiSelectToiletteur();
+    m_screen.m_navigation->_showMultiSelectToiletteur();
 }
 
-void MainCalendar::onCalendarViewChanged()
+void MainCalendar::Links::onCalendarViewChanged()
 {
-    m_navigation->onCalendarViewChanged();
+    m_screen.m_navigation->onCalendarViewChanged();
 }
 
-void MainCalendar::onTapPosition(const QPoint &globalPosition)
+void MainCalendar::Links::onTapPosition(const QPoint &globalPosition)
 {
-    m_gestures->onTapPosition(globalPosition);
+    m_screen.m_gestures->onTapPosition(globalPosition);
 }
 
-void MainCalendar::openListClientPage(const QString &title)
+void MainCalendar::Links::openListClientPage(const QString &title)
 {
-    m_picker->openListClientPage(this, title);
+    m_screen.m_picker->openListClientPage(&m_screen, title);
 }
 
-void MainCalendar::getNbFactureNonPaye(const QString &idkey, const QString &token)
+void MainCalendar::Links::getNbFactureNonPaye(const QString &idkey, const QString &token)
 {
-    m_referenceData->getNbFactureNonPaye(idkey, token);
+    m_screen.m_referenceData->getNbFactureNonPaye(idkey, token);
 }
 
-void MainCalendar::getLatestVersion()
+void MainCalendar::Links::getLatestVersion()
 {
-    m_referenceData->getLatestVersion();
+    m_screen.m_referenceData->getLatestVersion();
 }
