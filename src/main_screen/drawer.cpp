@@ -354,6 +354,11 @@ void MainFrame::refreshInvoicesAndVersion()
     m_ctx.getLatestVersion();
 }
 
+QList<StatutInfo> MainFrame::getLegendeList() const
+{
+    return m_ctx.state().statuses;
+}
+
 void MainFrame::openLegendePage()
 {
     auto *dialog = new LegendDialog(m_ctx.host());

@@ -155,8 +155,3 @@ void MainFrame::applyStoredDisplayOptions(const StoredDisplayOptions &options)
     state.infoAbrege = options.infoAbrege;
     state.mapApp = options.mapApp;
 }
-
-QList<StatutInfo> MainFrame::getLegendeList() const
-{
-    return m_ctx.state().statuses;
-}
