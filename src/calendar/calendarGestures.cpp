@@ -107,7 +107,7 @@ void CalendarGestures::tapOnEmptyPlace(const CalendarTapDetails &tap, const QStr
                     m_ctx.state().calendarControl->setSelectedDate(tapped);
                 }
                 m_ctx.redraw();
-                m_ctx.calendarReload();
+                m_ctx.calendarReloadForView();
                 return;
             }
             newAppointmentAt(tapped, employeeId);
@@ -143,7 +143,7 @@ void CalendarGestures::tapOnEmptyPlace(const CalendarTapDetails &tap, const QStr
         if (m_ctx.state().calendarControl)
             m_ctx.state().calendarControl->setDisplayDate(m_ctx.state().lastTappedDate);
         m_ctx.redraw();
-        m_ctx.calendarReload();
+        m_ctx.calendarReloadForView();
     }
 }
 

@@ -14,6 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+
+#include <QTimer>
 
 namespace {
 
@@ -55,7 +58,7 @@ void CalendarLoader::setLoadWindowStart(const QDateTime &start)
 
 void CalendarLoader::setSelectedEmployee(const QString &name, const QString &id)
 {
-    m_ctx.state().selectedEmployee = {name, id};
+    m_ctx.state().selectedEmployee = {name, id, true};
 }
 
 void CalendarLoader::resetGroomerEntries()
@@ -100,6 +103,7 @@ void CalendarLoader::onSelectToiletteuse(const QString &name)
         index = 0;
     }
     m_ctx.state().selectedEmployee.id = m_ctx.state().employeeLists.ids.at(index);
+    m_ctx.state().selectedEmployee.chosen = true;
     m_ctx.redraw();
     calendarReload();
 }
@@ -136,6 +140,18 @@ void CalendarLoader::setCalendarParam(bool allEmployees)
     m_ctx.redraw();
 }
 
+void CalendarLoader::calendarReloadForView()
+{
+    // A load of the same kind runs: the entries of the new view (their texts,
+    // grouping and all-day marks) load once it ends instead of never.
+    if (m_ctx.state().calendarLoadFlags.loading && calendarLoading().running
+        && calendarLoading().kind == loadKindOf(m_ctx.state().mainSectionIndex)) {
+        m_reloadAfterLoad = true;
+        return;
+    }
+    calendarReload();
+}
+
 void CalendarLoader::calendarReload()
 {
     const QDateTime from = std::min(m_ctx.state().lastTappedDate, m_ctx.state().loadWindowStart);
@@ -144,7 +160,11 @@ void CalendarLoader::calendarReload()
 
 void CalendarLoader::getData_fillCaseHoraire(const QString &date, const QString &idToiletteur)
 {
-    m_ctx.notifyCalendarLoadRequested(date, idToiletteur);
+    // Nothing loads before a groomer is selected (the groomers could not be
+    // loaded, or the session's groomer is not among them): the refresh button
+    // retries the opening steps instead.
+    if (!m_ctx.state().selectedEmployee.chosen)
+        return;
     CalendarLoadingData &load = calendarLoading();
     const LoadKind kind = loadKindOf(m_ctx.state().mainSectionIndex);
     // A load of the same kind runs: this one is dropped, not queued. A load of
@@ -152,6 +172,7 @@ void CalendarLoader::getData_fillCaseHoraire(const QString &date, const QString 
     // reminders) is replaced.
     if (m_ctx.state().calendarLoadFlags.loading && load.kind == kind)
         return;
+    m_ctx.notifyCalendarLoadRequested(date, idToiletteur);
     m_ctx.ensureCalendarSection();
 
     // A new load: the answers of the one it replaces no longer count.
@@ -251,6 +272,9 @@ void CalendarLoader::endCalendarLoad(quint64 generation)
     m_ctx.state().calendarLoadFlags.loading = false;
     m_ctx.state().calendarLoadFlags.overlay = false;
     m_ctx.redraw();
+    // A reload asked meanwhile runs now, with the view and groomer of now.
+    if (std::exchange(m_reloadAfterLoad, false))
+        QTimer::singleShot(0, this, [this] { calendarReloadForView(); });
     // One message for what the load could not show, led by the first record left out.
     if (load.skipped > 0) {
         textToast(m_ctx.host(), load.firstSkippedId + QLatin1Char(' ') + load.firstSkippedReason + QStringLiteral(" (")

@@ -25,6 +25,9 @@ public:
     void setCalendarParam(bool allEmployees);
     void getData_fillCaseHoraire(const QString &date, const QString &idToiletteur);
     void calendarReload();
+    // The reload after a change of view: while a load of its kind runs, it
+    // waits for that load's end.
+    void calendarReloadForView();
     // Turns an answer's records into the calendar's entries: replacing them all
     // (newList) or adding to them. Records that cannot be shown are left out.
     void fillCalendarFromListCaseHoraire(QList<CaseHoraire> records, bool newList = true);
@@ -62,4 +65,5 @@ private:
     void applyCalendarRefreshPatch(const CalendarRefreshPatch &patch);
 
     CalendarLoadingData m_loading;
+    bool m_reloadAfterLoad = false; // a reload asked while a load of its kind ran
 };

@@ -94,7 +94,7 @@ void CalendarNavigation::showJumpToDatePicker()
 void CalendarNavigation::onCalendarViewChanged()
 {
     // The passes use the ranges of the new view.
-    m_ctx.calendarReload();
+    m_ctx.calendarReloadForView();
 }
 
 // ---- The calendar section --------------------------------------------------------

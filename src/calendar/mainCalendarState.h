@@ -52,6 +52,9 @@ struct SelectedEmployee
 {
     QString name;
     QString id = QStringLiteral("1");
+    // A groomer was selected (by the groomers' answer or a choice); until then
+    // no calendar loads.
+    bool chosen = false;
 };
 
 // The search texts of the side lists.

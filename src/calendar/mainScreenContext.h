@@ -57,6 +57,9 @@ public:
     // The calendar's hours and window for one groomer or all of them.
     virtual void setCalendarParam(bool allEmployees) = 0;
     virtual void calendarReload() = 0;
+    // The reload after a change of view or the header switch: while a load of
+    // its kind runs, it waits for that load's end.
+    virtual void calendarReloadForView() = 0;
     virtual void getData_fillCaseHoraire(const QString &date, const QString &idToiletteur) = 0;
     virtual void smartRefreshCalendarByDateInterval(const QString &idCaseHoraire, const QString &dateDebut,
                                                     const QString &dateFin,

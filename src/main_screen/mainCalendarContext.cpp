@@ -58,6 +58,11 @@ void MainCalendar::Links::calendarReload()
     m_screen.m_loader->calendarReload();
 }
 
+void MainCalendar::Links::calendarReloadForView()
+{
+    m_screen.m_loader->calendarReloadForView();
+}
+
 void MainCalendar::Links::getData_fillCaseHoraire(const QString &date, const QString &idToiletteur)
 {
     m_screen.m_loader->getData_fillCaseHoraire(date, idToiletteur);

@@ -32,6 +32,7 @@ public:
     void onSelectToiletteuse(const QString &name) override;
     void setCalendarParam(bool allEmployees) override;
     void calendarReload() override;
+    void calendarReloadForView() override;
     void getData_fillCaseHoraire(const QString &date, const QString &idToiletteur) override;
     void smartRefreshCalendarByDateInterval(const QString &idCaseHoraire, const QString &dateDebut,
                                             const QString &dateFin, const std::optional<QString> &column) override;

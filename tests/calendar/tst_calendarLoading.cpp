@@ -2,6 +2,9 @@
 // service: the passes and their ranges, replacing and adding, the reminders,
 // the guard, the answers of a replaced load, failures, the window of a "user"
 // account, and the refreshes of one or two days and groomers.
+#include "calendar/calendarGestures.h"
+#include "calendar/calendarLoader.h"
+#include "calendar/calendarNavigation.h"
 #include "calendar/calendarView.h"
 #include "foundation/navigation.h"
 #include "main_screen/mainCalendar.h"
@@ -122,6 +125,8 @@ private Q_SLOTS:
     void remindersSection();
     void switchingToRemindersReplacesTheRunningLoad();
     void groomerChoiceWhileALoadRuns();
+    void viewChangeWhileALoadRuns_data();
+    void viewChangeWhileALoadRuns();
     void answersOfAReplacedLoadAreDropped();
     void failedPassesEndTheLoadInTheErrorState_data();
     void failedPassesEndTheLoadInTheErrorState();
@@ -364,6 +369,44 @@ void TestCalendarLoading::groomerChoiceWhileALoadRuns()
     QCOMPARE(m_responder.requestsFor(kLoad).size(), 6);
     for (const RecordedRequest &request : m_responder.requestsFor(kLoad))
         QCOMPARE(request.field("idToiletteur"), QStringLiteral("1"));
+}
+
+void TestCalendarLoading::viewChangeWhileALoadRuns_data()
+{
+    QTest::addColumn<bool>("headerSwitch");
+    QTest::newRow("the view menu") << false;
+    QTest::newRow("the header of the week view") << true;
+}
+
+void TestCalendarLoading::viewChangeWhileALoadRuns()
+{
+    // A change of view during a load waits for it, then loads the new view's
+    // entries once: they would keep the old view's texts and grouping otherwise.
+    QFETCH(bool, headerSwitch);
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    m_responder.answerOnce(kLoad, answer({}, 400));
+    screen->loader().calendarReload();
+    QVERIFY(waitForLoads(4));
+    QVERIFY(screen->state().calendarLoadFlags.loading);
+    const qsizetype before = m_responder.requestsFor(kLoad).size();
+    if (headerSwitch) {
+        screen->gestures().onTapCalendar(
+            CalendarTapDetails::emptyPlace(QDateTime(QDate(2024, 5, 15), QTime(0, 0)), CalendarElement::DayHeader),
+            QStringLiteral("1"));
+    } else {
+        screen->state().currentView = CalendarViewType::Day;
+        screen->state().calendarControl->setView(CalendarViewType::Day);
+        screen->navigation().onCalendarViewChanged();
+    }
+    QCOMPARE(screen->state().calendarControl->view(), CalendarViewType::Day);
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->state().calendarLoadFlags.loading, 3000);
+    // The waiting reload: one more full load (its passes), for the day view.
+    QTRY_VERIFY_WITH_TIMEOUT(m_responder.requestsFor(kLoad).size() > before, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->state().calendarLoadFlags.loading, 3000);
+    const qsizetype after = m_responder.requestsFor(kLoad).size();
+    QTest::qWait(300);
+    QCOMPARE(m_responder.requestsFor(kLoad).size(), after); // once, not again and again
 }
 
 void TestCalendarLoading::answersOfAReplacedLoadAreDropped()

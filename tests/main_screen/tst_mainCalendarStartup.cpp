@@ -40,6 +40,8 @@ private Q_SLOTS:
     void displayOptions();
     void timerTickReloadsAndSignOutStopsIt();
     void backActionReturnsToCalendar();
+    void nothingLoadsWithoutAGroomer_data();
+    void nothingLoadsWithoutAGroomer();
 
 private:
     MainCalendar *open(const QString &key = QStringLiteral("OLDKEY"));
@@ -47,7 +49,8 @@ private:
 
     ScriptedResponder m_responder;
     Navigator *m_nav = nullptr;
-    QStringList m_loads; // ids of the calendar loads asked
+    QStringList m_loads; // ids of the calendar loads that started
+    QStringList m_loadDates; // their dates
 };
 
 void TestMainCalendarStartup::initTestCase()
@@ -69,6 +72,7 @@ void TestMainCalendarStartup::init()
     serveStartup(m_responder, answers);
     m_nav = showNavigator();
     m_loads.clear();
+    m_loadDates.clear();
     clearCommonStore();
 }
 
@@ -84,7 +88,10 @@ MainCalendar *TestMainCalendarStartup::open(const QString &key)
 {
     return pushMainCalendar(m_nav, key, [this](MainCalendar *screen) {
         connect(screen, &MainCalendar::calendarLoadRequested, this,
-                [this](const QString &, const QString &id) { m_loads.append(id); });
+                [this](const QString &date, const QString &id) {
+                    m_loads.append(id);
+                    m_loadDates.append(date);
+                });
     });
 }
 
@@ -335,15 +342,11 @@ void TestMainCalendarStartup::timerTickReloadsAndSignOutStopsIt()
     const int signalsBefore = m_loads.size();
     m_responder.clear();
     screen->state().calendarLoadFlags.loading = true; // a load left unfinished
-    // The tick reloads from the window's start: its last pass asks from that date.
+    // The tick reloads from the window's start.
     const QString windowStart = screen->state().loadWindowStart.date().toString(Qt::ISODate);
-    QTRY_VERIFY_WITH_TIMEOUT(m_loads.size() > signalsBefore || [&] {
-        for (const RecordedRequest &r : m_responder.requestsFor(kLoad)) {
-            if (r.field(QStringLiteral("dateDebut")) == windowStart)
-                return true;
-        }
-        return false;
-    }(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_loads.size() > signalsBefore, 5000);
+    QCOMPARE(m_loadDates.at(signalsBefore), windowStart);
+    QCOMPARE(m_loads.at(signalsBefore), screen->state().selectedEmployee.id);
     // Sign-out: the key goes, the timer stops, the start-up screen finds no key.
     screen->logout();
     QTRY_VERIFY(screen.isNull());
@@ -360,15 +363,67 @@ void TestMainCalendarStartup::backActionReturnsToCalendar()
     QVERIFY(waitForFirstLoad(screen));
     screen->state().mainSectionIndex = 4;
     screen->state().savedView = CalendarViewType::Day;
-    const int loadsBefore = m_loads.size() + m_responder.requestsFor(kLoad).size();
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    const int loadsBefore = m_loads.size();
     QVERIFY(m_nav->back()->dispatch()); // consumed
     QCOMPARE(screen->state().mainSectionIndex, 0);
     QCOMPARE(screen->state().currentView, CalendarViewType::Day);
     QCOMPARE(screen->state().calendarControl->view(), CalendarViewType::Day);
-    QTRY_VERIFY(m_loads.size() + m_responder.requestsFor(kLoad).size() > loadsBefore);
+    // One load that starts, from the earlier of the window's start and the date shown.
+    QTRY_COMPARE(m_loads.size(), loadsBefore + 1);
+    const MainCalendarState &s = screen->state();
+    QCOMPARE(m_loadDates.last(), std::min(s.lastTappedDate, s.loadWindowStart).date().toString(Qt::ISODate));
     // On the calendar section the action is consumed and nothing happens.
     QVERIFY(m_nav->back()->dispatch());
     QCOMPARE(m_nav->top(), screen);
+}
+
+void TestMainCalendarStartup::nothingLoadsWithoutAGroomer_data()
+{
+    QTest::addColumn<QByteArray>("groomers");
+    QTest::addColumn<int>("groomersStatus");
+    QTest::addColumn<QString>("trigger");
+    const QByteArray stranger = R"([{"idToiletteur":"9","prenomToiletteur":"Zoé"}])";
+    for (const char *trigger : {"timer", "back", "Rappel"}) {
+        QTest::addRow("groomers failed, %s", trigger) << kThreeGroomersJson << 500 << QString::fromLatin1(trigger);
+        QTest::addRow("session groomer missing, %s", trigger) << stranger << 200 << QString::fromLatin1(trigger);
+    }
+}
+
+void TestMainCalendarStartup::nothingLoadsWithoutAGroomer()
+{
+    // Until a groomer is selected, the timer, the back action and "Rappel" load
+    // nothing (the default groomer "1" is nobody's choice) and the error stays.
+    QFETCH(QByteArray, groomers);
+    QFETCH(int, groomersStatus);
+    QFETCH(QString, trigger);
+    m_responder.answer(kGroomers, CannedAnswer::json(groomers, groomersStatus));
+    MainCalendar::setAutoRefreshIntervalMs(200);
+    MainCalendar *screen = open();
+    QTRY_VERIFY(!screen->unreachableMessage().isEmpty());
+    const QString message = screen->unreachableMessage();
+    if (trigger == QLatin1String("timer")) {
+        QTRY_VERIFY(screen->autoRefreshTimer()->isActive());
+        QTest::qWait(700); // several ticks
+    } else if (trigger == QLatin1String("back")) {
+        screen->state().mainSectionIndex = 4;
+        QVERIFY(m_nav->back()->dispatch());
+        QCOMPARE(screen->state().mainSectionIndex, 0);
+    } else {
+        auto *rappel = screen->findChild<QToolButton *>(QStringLiteral("bottomItem4"));
+        QVERIFY(rappel);
+        QTest::mouseClick(rappel, Qt::LeftButton);
+    }
+    QTest::qWait(200);
+    // No load started (a late request of an earlier test's screen may still
+    // reach the responder: this screen's own signal counts).
+    QVERIFY(m_loads.isEmpty());
+    QCOMPARE(screen->unreachableMessage(), message);
+    QVERIFY(screen->state().calendarLoadFlags.loadError);
+    // The refresh button tries the groomers again.
+    const qsizetype asked = m_responder.requestsFor(kGroomers).size();
+    QTest::mouseClick(screen->refreshButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_responder.requestsFor(kGroomers).size(), asked + 1);
 }
 
 QTEST_MAIN(TestMainCalendarStartup)
