@@ -14,12 +14,13 @@ ActionOutcome actionOutcome(const ServiceAnswer &answer, QString *text)
 }
 
 std::optional<QString> smsItemText(const std::optional<ParamAppInfo> &param, SmsItem item, SmsRoute route,
-                                   const CaseHoraire &record, const std::optional<QString> &animal)
+                                   const CaseHoraire &record, const std::optional<QString> &animal,
+                                   const QString &webDayPrefix)
 {
     if (!param)
         return std::nullopt;
     return smsTemplateFill(*param, item, route, animal.value_or(shownText(record.nomAnimal)), record.dateJour,
-                           record.hreDebut);
+                           record.hreDebut, webDayPrefix);
 }
 
 void postSendSms(QObject *context, const QString &accountKey, const QString &idCaseHoraire, const QString &telCell,
@@ -56,7 +57,7 @@ void runSmsItem(const SmsItemRun &run, SmsItem item, SmsRoute route, const CaseH
         return;
     }
     // The text is made before anything is sent: no status "text sent" without a text.
-    const std::optional<QString> message = smsItemText(run.param, item, route, record);
+    const std::optional<QString> message = smsItemText(run.param, item, route, record, {}, run.webDayPrefix);
     if (!message) {
         run.toast(kMessageUnavailable);
         return;

@@ -28,7 +28,8 @@ ActionOutcome actionOutcome(const ServiceAnswer &answer, QString *text);
 // The item's text for the route, filled from the record (`animal` in place of
 // the animal's name when given); nothing without parameters or text.
 std::optional<QString> smsItemText(const std::optional<ParamAppInfo> &param, SmsItem item, SmsRoute route,
-                                   const CaseHoraire &record, const std::optional<QString> &animal = {});
+                                   const CaseHoraire &record, const std::optional<QString> &animal = {},
+                                   const QString &webDayPrefix = QString());
 
 // Hands `message` to the web service: "insertSendSms.php" with the account key,
 // the appointment id ("0" for a reminder), the phone, the text, "messageId" "",
@@ -47,6 +48,8 @@ struct SmsItemRun
     ToastFunction toast;
     // Sends the item's status ("2" or "8") for the appointment the item was chosen on.
     std::function<void(const QString &idStatut)> sendStatus;
+    // Written before the day of the web service's confirmation.
+    QString webDayPrefix;
     // Shown after the status when the device route has no SMS link on this
     // platform; "" shows nothing.
     QString noDeviceLinkText;

@@ -18,6 +18,8 @@ QString s(const char *text)
 }
 
 const QString kLicense = QStringLiteral("license");
+// This editor's confirmation through the web service reads "Le vendredi 5 mars".
+const QString kDayPrefix = QStringLiteral("Le ");
 
 
 QString serviceDateOf(const QDate &date)
@@ -522,6 +524,7 @@ void ClientModel::runMenuItem(Menu menu, const QString &key, const CaseHoraire &
         run.sendStatus = [this, idCaseHoraire](const QString &idStatut) {
             updateStatutCaseHoraire(idCaseHoraire, idStatut);
         };
+        run.webDayPrefix = kDayPrefix;
         run.noDeviceLinkText = s(kNoDeviceLink);
         runSmsItem(run, item, route, record);
         return;
@@ -550,30 +553,6 @@ void ClientModel::updateStatutCaseHoraire(const QString &idCaseHoraire, const QS
                  return;
              }
          });
-}
-
-void ClientModel::sendSmsConfirmation(const CaseHoraire &record)
-{
-    const std::optional<QString> message =
-        smsItemText(m_parameters, SmsItem::Confirmation, SmsRoute::WebService, record);
-    if (!message) {
-        toast(kMessageUnavailable);
-        return;
-    }
-    postSendSms(this, m_licenseKey, shownText(record.idCaseHoraire), shownText(record.telCell), *message,
-                SmsItem::Confirmation, [this](const QString &text) { toast(text); });
-}
-
-void ClientModel::sendSmsSoinsTermines(const CaseHoraire &record)
-{
-    const std::optional<QString> message =
-        smsItemText(m_parameters, SmsItem::SoinsTermines, SmsRoute::WebService, record);
-    if (!message) {
-        toast(kMessageUnavailable);
-        return;
-    }
-    postSendSms(this, m_licenseKey, shownText(record.idCaseHoraire), shownText(record.telCell), *message,
-                SmsItem::SoinsTermines, [this](const QString &text) { toast(text); });
 }
 
 void ClientModel::envoyerRecu(const CaseHoraire &record)

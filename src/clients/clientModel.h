@@ -148,11 +148,11 @@ public:
     // ---- Appointment actions --------------------------------------------
     // The items of a menu for that appointment, in their order.
     static QList<MenuItem> menuItems(Menu menu, const CaseHoraire &record);
-    // Runs the item of that key; "annuler" asks first (cancelConfirmationRequested).
+    // Runs the item of that key; "annuler" asks first (cancelConfirmationRequested);
+    // "smsConfirmation" and "soinsTermines" send their status, then their text
+    // (the badge's menu by the account type, the other through the web service).
     void runMenuItem(Menu menu, const QString &key, const CaseHoraire &record);
     void updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut);
-    void sendSmsConfirmation(const CaseHoraire &record);
-    void sendSmsSoinsTermines(const CaseHoraire &record);
     void envoyerRecu(const CaseHoraire &record);
 
     static constexpr auto kInsertScript = "insertClientV2.php";
