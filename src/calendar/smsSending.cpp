@@ -23,18 +23,11 @@ std::optional<QString> smsItemText(const std::optional<ParamAppInfo> &param, Sms
                            record.hreDebut, webDayPrefix);
 }
 
-void postSendSms(QObject *context, const QString &accountKey, const QString &idCaseHoraire, const QString &telCell,
-                 const QString &message, SmsItem item, ToastFunction toast)
+void postAction(QObject *context, const QString &script, const FormFields &fields, ToastFunction toast,
+                std::function<void()> done)
 {
-    ServiceClient::instance().post(QStringLiteral("insertSendSms.php"),
-                                   {{QStringLiteral("license"), accountKey},
-                                    {QStringLiteral("idCaseHoraire"), idCaseHoraire},
-                                    {QStringLiteral("telCell"), telCell},
-                                    {QStringLiteral("message"), message},
-                                    {QStringLiteral("messageId"), QString()},
-                                    {QStringLiteral("type"), smsType(item)},
-                                    {QStringLiteral("sentStatus"), QStringLiteral("1")}},
-                                   context, [toast = std::move(toast)](const ServiceAnswer &answer) {
+    ServiceClient::instance().post(script, fields, context,
+                                   [toast = std::move(toast), done = std::move(done)](const ServiceAnswer &answer) {
                                        QString body;
                                        switch (actionOutcome(answer, &body)) {
                                        case ActionOutcome::Refused:
@@ -43,10 +36,24 @@ void postSendSms(QObject *context, const QString &accountKey, const QString &idC
                                        case ActionOutcome::Failed:
                                            return;
                                        case ActionOutcome::Done:
-                                           toast(kMessageSent);
+                                           done();
                                            return;
                                        }
                                    });
+}
+
+void postSendSms(QObject *context, const QString &accountKey, const QString &idCaseHoraire, const QString &telCell,
+                 const QString &message, SmsItem item, ToastFunction toast)
+{
+    postAction(context, QStringLiteral("insertSendSms.php"),
+               {{QStringLiteral("license"), accountKey},
+                {QStringLiteral("idCaseHoraire"), idCaseHoraire},
+                {QStringLiteral("telCell"), telCell},
+                {QStringLiteral("message"), message},
+                {QStringLiteral("messageId"), QString()},
+                {QStringLiteral("type"), smsType(item)},
+                {QStringLiteral("sentStatus"), QStringLiteral("1")}},
+               toast, [toast] { toast(kMessageSent); });
 }
 
 void runSmsItem(const SmsItemRun &run, SmsItem item, SmsRoute route, const CaseHoraire &record)

@@ -8,6 +8,7 @@
 
 #include "calendar/smsRules.h"
 #include "foundation/casehoraire.h"
+#include "foundation/formCodec.h"
 #include "foundation/paramAppInfo.h"
 
 #include <QObject>
@@ -24,6 +25,11 @@ using ToastFunction = std::function<void(const QString &text)>;
 // in a 200 answer, shown whole) or failed (no answer, another status, bad bytes).
 enum class ActionOutcome { Done, Refused, Failed };
 ActionOutcome actionOutcome(const ServiceAnswer &answer, QString *text);
+
+// Posts an action script: a refusal shows the answer whole, a success runs
+// `done`, a failure does nothing. The answer is dropped once `context` is gone.
+void postAction(QObject *context, const QString &script, const FormFields &fields, ToastFunction toast,
+                std::function<void()> done);
 
 // The item's text for the route, filled from the record (`animal` in place of
 // the animal's name when given); nothing without parameters or text.

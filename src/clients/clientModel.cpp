@@ -436,23 +436,11 @@ void ClientModel::sendReminder(const AnimalInfo &animal)
 
 void ClientModel::updateAnimalRappel(const QString &idAnimal)
 {
-    post(QStringLiteral("updateAnimalRappelToday.php"),
-         {{kLicense, m_licenseKey},
-          {QStringLiteral("idAnimal"), idAnimal},
-          {QStringLiteral("rappelAEnvoyer"), QStringLiteral("0")}},
-         [this](const ServiceAnswer &answer) {
-             QString body;
-             switch (actionOutcome(answer, &body)) {
-             case ActionOutcome::Refused:
-                 toast(body);
-                 return;
-             case ActionOutcome::Failed:
-                 return;
-             case ActionOutcome::Done:
-                 toast(s(kReminderSent));
-                 return;
-             }
-         });
+    postAction(this, QStringLiteral("updateAnimalRappelToday.php"),
+               {{kLicense, m_licenseKey},
+                {QStringLiteral("idAnimal"), idAnimal},
+                {QStringLiteral("rappelAEnvoyer"), QStringLiteral("0")}},
+               [this](const QString &text) { toast(text); }, [this] { toast(s(kReminderSent)); });
 }
 
 void ClientModel::sendSmsRappel(const AnimalInfo &animal, const QString &phone, const QString &message)
@@ -536,23 +524,12 @@ void ClientModel::runMenuItem(Menu menu, const QString &key, const CaseHoraire &
 
 void ClientModel::updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut)
 {
-    post(QStringLiteral("updateCaseStatut.php"),
-         {{kLicense, m_licenseKey},
-          {QStringLiteral("idCaseHoraire"), idCaseHoraire},
-          {QStringLiteral("idStatut"), idStatut}},
-         [this](const ServiceAnswer &answer) {
-             QString body;
-             switch (actionOutcome(answer, &body)) {
-             case ActionOutcome::Refused:
-                 toast(body);
-                 return;
-             case ActionOutcome::Failed:
-                 return;
-             case ActionOutcome::Done:
-                 redraw();
-                 return;
-             }
-         });
+    // An accepted change redraws the editor, so the tile shows the new state.
+    postAction(this, QStringLiteral("updateCaseStatut.php"),
+               {{kLicense, m_licenseKey},
+                {QStringLiteral("idCaseHoraire"), idCaseHoraire},
+                {QStringLiteral("idStatut"), idStatut}},
+               [this](const QString &text) { toast(text); }, [this] { redraw(); });
 }
 
 void ClientModel::envoyerRecu(const CaseHoraire &record)
