@@ -3,6 +3,7 @@
 #include "foundation/appIcons.h"
 #include "foundation/datePicker.h"
 #include "foundation/dialogs.h"
+#include "foundation/editorAppBar.h"
 #include "foundation/listDialog.h"
 #include "foundation/loadingOverlay.h"
 #include "foundation/suggestionField.h"
@@ -47,38 +48,10 @@ AnimalPage::AnimalPage(const QString &idAnimal, const QString &idClient, const Q
     column->setSpacing(0);
 
     // App bar: back arrow, title, the two save buttons.
-    auto *appBar = new QWidget;
-    appBar->setObjectName(QStringLiteral("appBar"));
-    appBar->setAutoFillBackground(true);
-    QPalette barPalette = appBar->palette();
-    barPalette.setColor(QPalette::Window, kPurple);
-    barPalette.setColor(QPalette::WindowText, Qt::white);
-    barPalette.setColor(QPalette::ButtonText, Qt::white);
-    appBar->setPalette(barPalette);
-    auto *barRow = new QHBoxLayout(appBar);
-    auto *back = new QToolButton;
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setIcon(appIcon(QStringLiteral("arrow-left"), Qt::white));
-    back->setAutoRaise(true);
-    connect(back, &QToolButton::clicked, this, &AnimalPage::onLeavePage);
-    m_title = new QLabel;
-    m_title->setObjectName(QStringLiteral("title"));
-    auto *saveText = new QPushButton(s(kSaveText));
-    saveText->setObjectName(QStringLiteral("saveButton"));
-    saveText->setFlat(true);
-    saveText->setPalette(barPalette);
-    connect(saveText, &QPushButton::clicked, this, &AnimalPage::saveAnimal);
-    auto *saveIcon = new QToolButton;
-    saveIcon->setObjectName(QStringLiteral("saveIconButton"));
-    saveIcon->setIcon(appIcon(QStringLiteral("check"), Qt::white));
-    saveIcon->setToolTip(s(kSaveTooltip));
-    saveIcon->setAutoRaise(true);
-    connect(saveIcon, &QToolButton::clicked, this, &AnimalPage::saveAnimal);
-    barRow->addWidget(back);
-    barRow->addWidget(m_title, 1);
-    barRow->addWidget(saveText);
-    barRow->addWidget(saveIcon);
-    column->addWidget(appBar);
+    const EditorAppBar appBar = makeEditorAppBar(this, QStringLiteral("check"), [this] { onLeavePage(); },
+                                                 [this] { saveAnimal(); });
+    m_title = appBar.title;
+    column->addWidget(appBar.bar);
 
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);

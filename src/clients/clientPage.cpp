@@ -6,6 +6,7 @@
 #include "foundation/appIcons.h"
 #include "foundation/datePicker.h"
 #include "foundation/dialogs.h"
+#include "foundation/editorAppBar.h"
 #include "foundation/hexColor.h"
 #include "foundation/listDialog.h"
 #include "foundation/loadingOverlay.h"
@@ -65,38 +66,10 @@ ClientPage::ClientPage(const QString &idClient, const QString &licenseKey, const
     column->setSpacing(0);
 
     // App bar: back arrow, title, the two save buttons.
-    auto *appBar = new QWidget;
-    appBar->setObjectName(QStringLiteral("appBar"));
-    appBar->setAutoFillBackground(true);
-    QPalette barPalette = appBar->palette();
-    barPalette.setColor(QPalette::Window, kPurple);
-    barPalette.setColor(QPalette::WindowText, Qt::white);
-    barPalette.setColor(QPalette::ButtonText, Qt::white);
-    appBar->setPalette(barPalette);
-    auto *barRow = new QHBoxLayout(appBar);
-    auto *back = new QToolButton;
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setIcon(appIcon(QStringLiteral("arrow-left"), Qt::white));
-    back->setAutoRaise(true);
-    connect(back, &QToolButton::clicked, this, &ClientPage::onLeavePage);
-    m_title = new QLabel;
-    m_title->setObjectName(QStringLiteral("title"));
-    auto *saveText = new QPushButton(s(kSaveText));
-    saveText->setObjectName(QStringLiteral("saveButton"));
-    saveText->setFlat(true);
-    saveText->setPalette(barPalette);
-    connect(saveText, &QPushButton::clicked, this, &ClientPage::saveClient);
-    auto *saveIcon = new QToolButton;
-    saveIcon->setObjectName(QStringLiteral("saveIconButton"));
-    saveIcon->setIcon(appIcon(QStringLiteral("content-save"), Qt::white));
-    saveIcon->setToolTip(s(kSaveTooltip));
-    saveIcon->setAutoRaise(true);
-    connect(saveIcon, &QToolButton::clicked, this, &ClientPage::saveClient);
-    barRow->addWidget(back);
-    barRow->addWidget(m_title, 1);
-    barRow->addWidget(saveText);
-    barRow->addWidget(saveIcon);
-    column->addWidget(appBar);
+    const EditorAppBar appBar = makeEditorAppBar(this, QStringLiteral("content-save"), [this] { onLeavePage(); },
+                                                 [this] { saveClient(); });
+    m_title = appBar.title;
+    column->addWidget(appBar.bar);
 
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("tabs"));

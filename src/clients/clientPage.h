@@ -77,8 +77,6 @@ public:
     void showAutocompleteAddress();
     void onAutocompleteAddressError(const QString &message);
 
-    static constexpr auto kSaveText = "enreg.";
-    static constexpr auto kSaveTooltip = "ENREGISTRER";
     static constexpr auto kFabTooltip = "Nouv. Animal";
     static constexpr auto kSwapPhonesTooltip = "Inverser les numéros de téléphone";
     static constexpr auto kPlacesText = "Rechercher adresse";
