@@ -3,7 +3,7 @@
 #include "foundation/appIcons.h"
 #include "foundation/datePicker.h"
 #include "foundation/dialogs.h"
-#include "foundation/editorAppBar.h"
+#include "foundation/editorWidgets.h"
 #include "foundation/listDialog.h"
 #include "foundation/loadingOverlay.h"
 #include "foundation/suggestionField.h"
@@ -254,31 +254,14 @@ QLineEdit *AnimalPage::addEdit(Field field, const QString &objectName, const QSt
 
 QLabel *AnimalPage::addMessage(Field field, const QString &objectName)
 {
-    auto *message = new QLabel;
-    message->setObjectName(QStringLiteral("message_") + objectName);
-    QPalette palette = message->palette();
-    palette.setColor(QPalette::WindowText, Qt::red);
-    message->setPalette(palette);
-    message->hide();
+    QLabel *message = makeFieldMessage(objectName);
     m_messages.insert(field, message);
     return message;
 }
 
 QWidget *AnimalPage::fieldBox(Field field, QWidget *editor, QWidget *beside)
 {
-    auto *box = new QWidget;
-    auto *boxColumn = new QVBoxLayout(box);
-    boxColumn->setContentsMargins(0, 0, 0, 0);
-    boxColumn->setSpacing(0);
-    boxColumn->addWidget(new QLabel(editor->accessibleName()));
-    auto *line = new QHBoxLayout;
-    line->addWidget(editor, 1);
-    if (beside)
-        line->addWidget(beside);
-    boxColumn->addLayout(line);
-    if (QLabel *message = m_messages.value(field))
-        boxColumn->addWidget(message);
-    return box;
+    return makeFieldBox(editor->accessibleName(), editor, m_messages.value(field), nullptr, beside);
 }
 
 QCheckBox *AnimalPage::addBox(Flag flag, const QString &objectName, const QString &label)

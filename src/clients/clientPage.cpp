@@ -6,7 +6,7 @@
 #include "foundation/appIcons.h"
 #include "foundation/datePicker.h"
 #include "foundation/dialogs.h"
-#include "foundation/editorAppBar.h"
+#include "foundation/editorWidgets.h"
 #include "foundation/hexColor.h"
 #include "foundation/listDialog.h"
 #include "foundation/loadingOverlay.h"
@@ -238,35 +238,14 @@ QPlainTextEdit *ClientPage::addText(Field field, const QString &objectName, cons
 
 QLabel *ClientPage::addMessage(Field field, const QString &objectName)
 {
-    auto *message = new QLabel;
-    message->setObjectName(QStringLiteral("message_") + objectName);
-    QPalette palette = message->palette();
-    palette.setColor(QPalette::WindowText, Qt::red);
-    message->setPalette(palette);
-    message->hide();
+    QLabel *message = makeFieldMessage(objectName);
     m_messages.insert(field, message);
     return message;
 }
 
 QWidget *ClientPage::fieldBox(Field field, const QString &label, QWidget *editor, QWidget *before, QWidget *after)
 {
-    auto *box = new QWidget;
-    auto *boxColumn = new QVBoxLayout(box);
-    boxColumn->setContentsMargins(0, 0, 0, 0);
-    boxColumn->setSpacing(0);
-    auto *caption = new QLabel(label);
-    caption->setObjectName(QStringLiteral("label_") + editor->objectName());
-    boxColumn->addWidget(caption);
-    auto *line = new QHBoxLayout;
-    if (before)
-        line->addWidget(before);
-    line->addWidget(editor, 1);
-    if (after)
-        line->addWidget(after, 0, Qt::AlignTop);
-    boxColumn->addLayout(line);
-    if (QLabel *message = m_messages.value(field))
-        boxColumn->addWidget(message);
-    return box;
+    return makeFieldBox(label, editor, m_messages.value(field), before, after);
 }
 
 QCheckBox *ClientPage::addBox(Flag flag, const QString &objectName, const QString &label)
@@ -458,24 +437,28 @@ void ClientPage::showAppointments()
     }
 }
 
-QList<ListTile *> ClientPage::animalTiles() const
+namespace {
+
+QList<ListTile *> tilesOf(const QList<QPointer<QWidget>> &rows)
 {
     QList<ListTile *> tiles;
-    for (const QPointer<QWidget> &tile : m_animalTiles) {
-        if (auto *own = qobject_cast<ListTile *>(tile.data()))
-            tiles.append(own);
+    for (const QPointer<QWidget> &row : rows) {
+        if (auto *tile = qobject_cast<ListTile *>(row.data()))
+            tiles.append(tile);
     }
     return tiles;
 }
 
+} // namespace
+
+QList<ListTile *> ClientPage::animalTiles() const
+{
+    return tilesOf(m_animalTiles);
+}
+
 QList<ListTile *> ClientPage::appointmentTiles() const
 {
-    QList<ListTile *> tiles;
-    for (const QPointer<QWidget> &tile : m_appointmentTiles) {
-        if (auto *own = qobject_cast<ListTile *>(tile.data()))
-            tiles.append(own);
-    }
-    return tiles;
+    return tilesOf(m_appointmentTiles);
 }
 
 bool ClientPage::isAnimalsWaiting() const

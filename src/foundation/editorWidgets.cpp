@@ -1,4 +1,4 @@
-#include "foundation/editorAppBar.h"
+#include "foundation/editorWidgets.h"
 
 #include "foundation/appIcons.h"
 
@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 EditorAppBar makeEditorAppBar(QWidget *context, const QString &saveIcon, std::function<void()> onBack,
                               std::function<void()> onSave)
@@ -43,4 +44,36 @@ EditorAppBar makeEditorAppBar(QWidget *context, const QString &saveIcon, std::fu
     made.row->addWidget(saveText);
     made.row->addWidget(saveButton);
     return made;
+}
+
+QLabel *makeFieldMessage(const QString &objectName)
+{
+    auto *message = new QLabel;
+    message->setObjectName(QStringLiteral("message_") + objectName);
+    QPalette palette = message->palette();
+    palette.setColor(QPalette::WindowText, Qt::red);
+    message->setPalette(palette);
+    message->hide();
+    return message;
+}
+
+QWidget *makeFieldBox(const QString &label, QWidget *editor, QLabel *message, QWidget *before, QWidget *after)
+{
+    auto *box = new QWidget;
+    auto *boxColumn = new QVBoxLayout(box);
+    boxColumn->setContentsMargins(0, 0, 0, 0);
+    boxColumn->setSpacing(0);
+    auto *caption = new QLabel(label);
+    caption->setObjectName(QStringLiteral("label_") + editor->objectName());
+    boxColumn->addWidget(caption);
+    auto *line = new QHBoxLayout;
+    if (before)
+        line->addWidget(before);
+    line->addWidget(editor, 1);
+    if (after)
+        line->addWidget(after);
+    boxColumn->addLayout(line);
+    if (message)
+        boxColumn->addWidget(message);
+    return box;
 }
