@@ -65,6 +65,9 @@ private Q_SLOTS:
     void phoneValidation_data();
     void phoneValidation();
     void invalidFormSendsNothing();
+    void birthdayPicker_data();
+    void birthdayPicker();
+    void swapAndAddressMarkTheForm();
     void saveFieldsInOrder();
     void saveAnswers_data();
     void saveAnswers();
@@ -257,6 +260,50 @@ void TestClientModel::invalidFormSendsNothing()
     QTest::qWait(50);
     QVERIFY(m_responder->requestsFor(kInsert).isEmpty());
     QCOMPARE(model->text(Field::Courriel), QStringLiteral("a@b.ca"));
+}
+
+void TestClientModel::birthdayPicker_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("start");
+    QTest::newRow("empty") << "" << QDate(2000, 1, 1);
+    QTest::newRow("a date") << "1985-03-07" << QDate(1985, 3, 7);
+    QTest::newRow("a date and a time") << "1985-03-07 00:00:00" << QDate(1985, 3, 7);
+    QTest::newRow("a year only") << "1985" << QDate(2000, 1, 1);
+    QTest::newRow("no date") << "mars" << QDate(2000, 1, 1);
+}
+
+void TestClientModel::birthdayPicker()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, start);
+    ClientModel *model = open(QStringLiteral("0"));
+    model->setText(Field::Anniversaire, text);
+    QCOMPARE(model->anniversaireTapped(), std::optional<QDate>(start));
+    QVERIFY(!model->isModified());
+    model->onAnniversaireChosen(QDate(1985, 3, 7));
+    QCOMPARE(model->text(Field::Anniversaire), QStringLiteral("1985-03-07"));
+    QVERIFY(model->isModified());
+    // "Effacer" empties the field; the tap it makes opens no picker, the next one does.
+    model->onEffacerAnniversaire();
+    QCOMPARE(model->text(Field::Anniversaire), QString());
+    QCOMPARE(model->anniversaireTapped(), std::optional<QDate>());
+    QCOMPARE(model->anniversaireTapped(), std::optional<QDate>(QDate(2000, 1, 1)));
+}
+
+void TestClientModel::swapAndAddressMarkTheForm()
+{
+    ClientModel *model = open(QStringLiteral("12"));
+    waitForLoad();
+    model->swapPhones();
+    QCOMPARE(model->text(Field::Fixe), QStringLiteral("5145550199"));
+    QCOMPARE(model->text(Field::Cellulaire), QStringLiteral("5145550101"));
+    QVERIFY(model->isModified());
+    ClientModel *other = open(QStringLiteral("12"));
+    waitForLoad();
+    other->onAddressChosen(QStringLiteral("1 rue Principale, Montréal, QC, Canada"));
+    QCOMPARE(other->text(Field::Adresse), QStringLiteral("1 rue Principale, Montréal, QC, Canada"));
+    QVERIFY(other->isModified());
 }
 
 void TestClientModel::saveFieldsInOrder()

@@ -4,6 +4,7 @@
 // animals, the cancellation question of an appointment and the opening of an
 // appointment in the appointment editor.
 #include "clientData.h"
+#include "fakePlaces.h"
 #include "scriptedResponder.h"
 #include "screenFixture.h"
 #include "screenshot.h"
@@ -75,6 +76,7 @@ private Q_SLOTS:
     void infosTab();
     void animalsTab();
     void appointmentsTab();
+    void addressSearch();
     void plusOnANewClientThenLeaving();
     void animalEditorSavedReloadsTheAnimals();
     void cancelAsksFirst();
@@ -246,6 +248,26 @@ void TestClientPage::appointmentsTab()
                                   "Inscrit", QString::fromUtf8("Envoyer reçu")}));
     QCOMPARE(disabled, (QStringList{"Sms conf.", QString::fromUtf8("Envoyer reçu")}));
     menu->close();
+}
+
+void TestClientPage::addressSearch()
+{
+    const QString chosen = QString::fromUtf8("1000 Rue Sherbrooke O, Montréal, QC, Canada");
+    FakePlaces places({chosen});
+    ClientPage *page = open(QStringLiteral("12"))->page;
+    QVERIFY(!page->guard()->isModified());
+    QTest::mouseClick(page->findChild<QAbstractButton *>(QStringLiteral("placesButton")), Qt::LeftButton);
+    QVERIFY(choosePlace(page, chosen));
+    QCOMPARE(page->textEdit(Field::Adresse)->toPlainText(), chosen);
+    QVERIFY(page->guard()->isModified());
+    QCOMPARE(places.asked.first(), QString::fromUtf8("12 rue des Érables\nLaval"));
+
+    // An error of the places service: its message, the field unchanged.
+    places.setError(QStringLiteral("The provided API key is invalid."));
+    m_toasts->texts.clear();
+    QTest::mouseClick(page->findChild<QAbstractButton *>(QStringLiteral("placesButton")), Qt::LeftButton);
+    QTRY_COMPARE(m_toasts->texts, QStringList{QStringLiteral("The provided API key is invalid.")});
+    QCOMPARE(page->textEdit(Field::Adresse)->toPlainText(), chosen);
 }
 
 void TestClientPage::plusOnANewClientThenLeaving()
