@@ -49,7 +49,7 @@ SmsRoute smsRoute(const std::optional<QString> &typeCompte, SmsItem item)
 
 std::optional<QString> smsTemplateFill(const ParamAppInfo &param, SmsItem item, SmsRoute route,
                                        const QString &nomAnimal, const std::optional<QString> &dateJour,
-                                       const std::optional<QString> &hreDebut)
+                                       const std::optional<QString> &hreDebut, const QString &webDayPrefix)
 {
     const QString animal = QStringLiteral("vNomAnimal");
     switch (item) {
@@ -72,7 +72,7 @@ std::optional<QString> smsTemplateFill(const ParamAppInfo &param, SmsItem item, 
     const QString start = floatToTimeFormat(hreDebut);
     const QString rdv = QStringLiteral("vRDV");
     if (route == SmsRoute::WebService) {
-        const QString when = frenchCanada().toString(*day, QStringLiteral("dddd d MMMM")) + QLatin1Char('\n')
+        const QString when = webDayPrefix + frenchCanada().toString(*day, QStringLiteral("dddd d MMMM")) + QLatin1Char('\n')
                              + start + QLatin1Char('\n');
         return substitutePlaceholders(*param.msgConfirmation,
                                       {{QStringLiteral("vNomSalon"), param.nomSalon.value_or(QString())},

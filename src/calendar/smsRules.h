@@ -56,10 +56,12 @@ inline const QString kGroupAnimalText = QStringLiteral("vos animaux");
 // Each placeholder of the salon's text is replaced where it stands; a value is
 // never searched again, so an animal named "vRDV" stays "vRDV".
 // Nothing when the parameters lack the text, or when the confirmation's day
-// (`dateJour`, a service date) cannot be read.
+// (`dateJour`, a service date) cannot be read. `webDayPrefix` goes before the
+// day of the web service's confirmation (the client editor writes "Le ").
 std::optional<QString> smsTemplateFill(const ParamAppInfo &param, SmsItem item, SmsRoute route,
                                        const QString &nomAnimal, const std::optional<QString> &dateJour = {},
-                                       const std::optional<QString> &hreDebut = {});
+                                       const std::optional<QString> &hreDebut = {},
+                                       const QString &webDayPrefix = QString());
 
 // ---- Reminders -----------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include "calendar/statusActions.h"
 
 #include "calendar/smsRules.h"
+#include "calendar/smsSending.h"
 #include "foundation/dialogs.h"
 #include "foundation/launchers.h"
 #include "foundation/serviceClient.h"
@@ -13,79 +14,32 @@ namespace {
 
 const QString kLicense = QStringLiteral("license");
 
-// The answer of an action script: done (status 200, no "error"), refused ("error"
-// in a 200 answer, shown whole) or failed (no answer, another status, bad bytes).
-enum class ActionOutcome { Done, Refused, Failed };
-
-ActionOutcome actionOutcome(const ServiceAnswer &answer, QString *text)
-{
-    const std::optional<QString> body = plainTextAnswer(answer, StatusCheck::Require200);
-    if (!body)
-        return ActionOutcome::Failed;
-    *text = *body;
-    return actionAnswerFailed(*body) ? ActionOutcome::Refused : ActionOutcome::Done;
-}
-
-// The item's text for the route, filled from the record (the group's animal text
-// in place of the animal's name when given); nothing without parameters.
 std::optional<QString> itemText(const MainCalendarState &state, SmsItem item, SmsRoute route,
                                 const CaseHoraire &record, const std::optional<QString> &animal = {})
 {
-    if (!state.paramApp)
-        return std::nullopt;
-    return smsTemplateFill(*state.paramApp, item, route, animal.value_or(shownText(record.nomAnimal)), record.dateJour,
-                           record.hreDebut);
+    return smsItemText(state.paramApp, item, route, record, animal);
 }
 
 void postSendSms(StatusActions *screen, const QString &idCaseHoraire, const QString &telCell, const QString &message,
                  SmsItem item)
 {
-    ServiceClient::instance().post(QStringLiteral("insertSendSms.php"),
-                                   {{kLicense, screen->context().state().accountKey},
-                                    {QStringLiteral("idCaseHoraire"), idCaseHoraire},
-                                    {QStringLiteral("telCell"), telCell},
-                                    {QStringLiteral("message"), message},
-                                    {QStringLiteral("messageId"), QString()},
-                                    {QStringLiteral("type"), smsType(item)},
-                                    {QStringLiteral("sentStatus"), QStringLiteral("1")}},
-                                   screen, [screen](const ServiceAnswer &answer) {
-                                       QString body;
-                                       switch (actionOutcome(answer, &body)) {
-                                       case ActionOutcome::Refused:
-                                           textToast(screen->context().host(), body);
-                                           return;
-                                       case ActionOutcome::Failed:
-                                           return;
-                                       case ActionOutcome::Done:
-                                           textToast(screen->context().host(), kMessageSent);
-                                           return;
-                                       }
-                                   });
+    QWidget *host = screen->context().host();
+    ::postSendSms(screen, screen->context().state().accountKey, idCaseHoraire, telCell, message, item,
+                  [host](const QString &text) { textToast(host, text); });
 }
 
 void runSmsItem(StatusActions *screen, SmsItem item, const CaseHoraire &record, const QString &idCaseHoraire)
 {
-    const QString telCell = shownText(record.telCell);
-    if (telCell.isEmpty()) {
-        textToast(screen->context().host(), kNoCellNumber);
-        return;
-    }
-    // The text is made before anything is sent: no status "text sent" without a text.
-    const SmsRoute route = smsRoute(screen->context().state().typeCompte, item);
-    const std::optional<QString> message = itemText(screen->context().state(), item, route, record);
-    if (!message) {
-        textToast(screen->context().host(), kMessageUnavailable);
-        return;
-    }
-    const bool confirmation = item == SmsItem::Confirmation;
-    screen->updateStatutCaseHoraire(idCaseHoraire, confirmation ? AppointmentStatus::smsConfirmationSent
-                                                                : AppointmentStatus::careFinished);
-    if (route == SmsRoute::Device)
-        smsIntent(telCell, *message);
-    else if (confirmation)
-        screen->sendSmsConfirmation(record);
-    else
-        screen->sendSmsSoinsTermines(record);
+    QWidget *host = screen->context().host();
+    SmsItemRun run;
+    run.context = screen;
+    run.accountKey = screen->context().state().accountKey;
+    run.param = screen->context().state().paramApp;
+    run.toast = [host](const QString &text) { textToast(host, text); };
+    run.sendStatus = [screen, idCaseHoraire](const QString &idStatut) {
+        screen->updateStatutCaseHoraire(idCaseHoraire, idStatut);
+    };
+    ::runSmsItem(run, item, smsRoute(screen->context().state().typeCompte, item), record);
 }
 
 // Reloads the appointment's day in the column it was in when the change was sent,

@@ -3,6 +3,7 @@
 #include "foundation/appIcons.h"
 #include "foundation/datePicker.h"
 #include "foundation/dialogs.h"
+#include "foundation/editorWidgets.h"
 #include "foundation/listDialog.h"
 #include "foundation/loadingOverlay.h"
 #include "foundation/suggestionField.h"
@@ -47,38 +48,10 @@ AnimalPage::AnimalPage(const QString &idAnimal, const QString &idClient, const Q
     column->setSpacing(0);
 
     // App bar: back arrow, title, the two save buttons.
-    auto *appBar = new QWidget;
-    appBar->setObjectName(QStringLiteral("appBar"));
-    appBar->setAutoFillBackground(true);
-    QPalette barPalette = appBar->palette();
-    barPalette.setColor(QPalette::Window, kPurple);
-    barPalette.setColor(QPalette::WindowText, Qt::white);
-    barPalette.setColor(QPalette::ButtonText, Qt::white);
-    appBar->setPalette(barPalette);
-    auto *barRow = new QHBoxLayout(appBar);
-    auto *back = new QToolButton;
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setIcon(appIcon(QStringLiteral("arrow-left"), Qt::white));
-    back->setAutoRaise(true);
-    connect(back, &QToolButton::clicked, this, &AnimalPage::onLeavePage);
-    m_title = new QLabel;
-    m_title->setObjectName(QStringLiteral("title"));
-    auto *saveText = new QPushButton(s(kSaveText));
-    saveText->setObjectName(QStringLiteral("saveButton"));
-    saveText->setFlat(true);
-    saveText->setPalette(barPalette);
-    connect(saveText, &QPushButton::clicked, this, &AnimalPage::saveAnimal);
-    auto *saveIcon = new QToolButton;
-    saveIcon->setObjectName(QStringLiteral("saveIconButton"));
-    saveIcon->setIcon(appIcon(QStringLiteral("check"), Qt::white));
-    saveIcon->setToolTip(s(kSaveTooltip));
-    saveIcon->setAutoRaise(true);
-    connect(saveIcon, &QToolButton::clicked, this, &AnimalPage::saveAnimal);
-    barRow->addWidget(back);
-    barRow->addWidget(m_title, 1);
-    barRow->addWidget(saveText);
-    barRow->addWidget(saveIcon);
-    column->addWidget(appBar);
+    const EditorAppBar appBar = makeEditorAppBar(this, QStringLiteral("check"), [this] { onLeavePage(); },
+                                                 [this] { saveAnimal(); });
+    m_title = appBar.title;
+    column->addWidget(appBar.bar);
 
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
@@ -281,31 +254,14 @@ QLineEdit *AnimalPage::addEdit(Field field, const QString &objectName, const QSt
 
 QLabel *AnimalPage::addMessage(Field field, const QString &objectName)
 {
-    auto *message = new QLabel;
-    message->setObjectName(QStringLiteral("message_") + objectName);
-    QPalette palette = message->palette();
-    palette.setColor(QPalette::WindowText, Qt::red);
-    message->setPalette(palette);
-    message->hide();
+    QLabel *message = makeFieldMessage(objectName);
     m_messages.insert(field, message);
     return message;
 }
 
 QWidget *AnimalPage::fieldBox(Field field, QWidget *editor, QWidget *beside)
 {
-    auto *box = new QWidget;
-    auto *boxColumn = new QVBoxLayout(box);
-    boxColumn->setContentsMargins(0, 0, 0, 0);
-    boxColumn->setSpacing(0);
-    boxColumn->addWidget(new QLabel(editor->accessibleName()));
-    auto *line = new QHBoxLayout;
-    line->addWidget(editor, 1);
-    if (beside)
-        line->addWidget(beside);
-    boxColumn->addLayout(line);
-    if (QLabel *message = m_messages.value(field))
-        boxColumn->addWidget(message);
-    return box;
+    return makeFieldBox(editor->accessibleName(), editor, m_messages.value(field), nullptr, beside);
 }
 
 QCheckBox *AnimalPage::addBox(Flag flag, const QString &objectName, const QString &label)

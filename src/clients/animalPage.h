@@ -51,8 +51,6 @@ public:
     // "enreg." and the save icon.
     void saveAnimal();
 
-    static constexpr auto kSaveText = "enreg.";
-    static constexpr auto kSaveTooltip = "ENREGISTRER";
     static constexpr auto kToilPrefMenuTooltip = "Extraction";
     static constexpr auto kReminderBand = "  RAPPEL PROCHAIN RDV";
 

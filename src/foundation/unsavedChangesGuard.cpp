@@ -70,7 +70,7 @@ void UnsavedChangesGuard::saveConfirmDialog()
         QString::fromUtf8(kLeaveDiscard),
         [self] {
             if (self && self->m_page)
-                self->m_page->closePage(QString::fromLatin1(kEditorCancel));
+                self->m_page->closePage(self->m_discardResult);
         },
         QString::fromUtf8(kLeaveSave),
         [self] {

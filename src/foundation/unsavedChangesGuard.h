@@ -41,6 +41,8 @@ public:
     void saveConfirmDialog();
 
     EditorKind kind() const { return m_kind; }
+    // What "Ne pas enregistrer" closes with ("cancel" unless set).
+    void setDiscardResult(const QString &result) { m_discardResult = result; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -54,4 +56,5 @@ private:
     std::function<void()> m_save;
     bool m_modified = false;
     int m_backHandler = 0;
+    QString m_discardResult = QString::fromLatin1(kEditorCancel);
 };

@@ -87,6 +87,12 @@ void registerUpdateParamV4(StandinServer &server);
 void registerGetAnimalById(StandinServer &server);
 void registerUpdateAnimal_V3(StandinServer &server);
 
+// The client editor: its save, the animals' reminders and the client's appointments.
+void registerInsertClientV2(StandinServer &server);
+void registerUpdateClientV1(StandinServer &server);
+void registerUpdateAnimalRappelToday(StandinServer &server);
+void registerGetCaseHoraireByClient(StandinServer &server);
+
 // Each area of the service registers its scripts here.
 void registerStandinScripts(StandinServer &server)
 {
@@ -170,4 +176,9 @@ void registerStandinScripts(StandinServer &server)
     registerGetAnimalById(server);
     registerUpdateAnimal_V3(server);
     Q_UNUSED(server);
+    // The client editor: its save, the animals' reminders and the client's appointments.
+    registerInsertClientV2(server);
+    registerUpdateClientV1(server);
+    registerUpdateAnimalRappelToday(server);
+    registerGetCaseHoraireByClient(server);
 }

@@ -1,0 +1,547 @@
+#include "clients/clientModel.h"
+
+#include "calendar/calendarMenus.h"
+#include "calendar/receiptSending.h"
+#include "calendar/smsRules.h"
+#include "calendar/smsSending.h"
+#include "foundation/appIcons.h"
+#include "foundation/serviceClient.h"
+#include "foundation/utils.h"
+
+using Field = ClientModel::Field;
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+const QString kLicense = QStringLiteral("license");
+// This editor's confirmation through the web service reads "Le vendredi 5 mars".
+const QString kDayPrefix = QStringLiteral("Le ");
+
+
+QString serviceDateOf(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString flagText(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// A menu label written over two lines, as this editor shows it on one.
+QString oneLine(const QString &label)
+{
+    return label.simplified();
+}
+
+// The status that an item sends, "" for the items that send none.
+QString itemStatus(const QString &key)
+{
+    if (key == QLatin1String("confirmer"))
+        return AppointmentStatus::confirmed;
+    if (key == QLatin1String("annuler"))
+        return AppointmentStatus::cancelled;
+    if (key == QLatin1String("clientArrive"))
+        return AppointmentStatus::clientArrived;
+    if (key == QLatin1String("noShow"))
+        return AppointmentStatus::noShow;
+    if (key == QLatin1String("inscrit"))
+        return AppointmentStatus::registered;
+    if (key == QLatin1String("msgLaisse"))
+        return AppointmentStatus::messageLeft;
+    return QString();
+}
+
+} // namespace
+
+ClientModel::ClientModel(const QString &idClient, const QString &licenseKey, const std::optional<QString> &typeCompte,
+                         const QStringList &groomerIds, const QStringList &groomerNames,
+                         const ParamAppInfo &parameters, QObject *parent)
+    : QObject(parent)
+    , m_idClient(idClient)
+    , m_licenseKey(licenseKey)
+    , m_typeCompte(typeCompte)
+    , m_groomerIds(groomerIds)
+    , m_groomerNames(groomerNames)
+    , m_parameters(parameters)
+{
+}
+
+void ClientModel::initState()
+{
+    setLoading(false);
+    if (m_idClient == QLatin1String("0")) {
+        m_title = s(kNewTitle);
+        return;
+    }
+    m_title = s(kEditTitle);
+    fillInfoClient();
+}
+
+// ---- Fields ----------------------------------------------------------------
+
+void ClientModel::setText(Field field, const QString &text)
+{
+    QString &current = m_texts[int(field)];
+    if (current == text)
+        return;
+    current = text;
+    Q_EMIT fieldChanged(field, text);
+}
+
+void ClientModel::editText(Field field, const QString &text)
+{
+    setText(field, text);
+    setModified();
+}
+
+void ClientModel::setFlag(Flag which, bool on)
+{
+    m_flags[int(which)] = on;
+    setModified();
+    Q_EMIT flagsChanged();
+    redraw();
+}
+
+void ClientModel::swapPhones()
+{
+    const QString fixe = text(Field::Fixe);
+    setText(Field::Fixe, text(Field::Cellulaire));
+    setText(Field::Cellulaire, fixe);
+    setModified();
+}
+
+std::optional<QDate> ClientModel::anniversaireTapped()
+{
+    const bool cleared = m_clearFlag;
+    m_clearFlag = false;
+    if (cleared)
+        return std::nullopt;
+    const QString start = text(Field::Anniversaire) + QStringLiteral("2000-01-01");
+    const QDate day = readServiceDay(QStringView(start).left(10));
+    return day.isValid() ? day : QDate(2000, 1, 1);
+}
+
+void ClientModel::onEffacerAnniversaire()
+{
+    setText(Field::Anniversaire, QString());
+    setModified();
+    m_clearFlag = true;
+}
+
+void ClientModel::onAnniversaireChosen(const QDate &date)
+{
+    setText(Field::Anniversaire, serviceDateOf(date));
+    setModified();
+}
+
+void ClientModel::onAddressChosen(const QString &description)
+{
+    setText(Field::Adresse, description);
+    setModified();
+}
+
+// ---- State -----------------------------------------------------------------
+
+void ClientModel::setModified(bool modified)
+{
+    if (m_modified == modified)
+        return;
+    m_modified = modified;
+    Q_EMIT modifiedChanged(modified);
+}
+
+void ClientModel::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    Q_EMIT loadingChanged(loading);
+}
+
+QString ClientModel::discardResult() const
+{
+    return m_inserted ? QStringLiteral("saved") : QStringLiteral("cancel");
+}
+
+void ClientModel::setTabIndex(int index)
+{
+    m_tabIndex = index;
+    redraw();
+}
+
+void ClientModel::post(const QString &script, const FormFields &fields,
+                       std::function<void(const ServiceAnswer &)> done)
+{
+    ServiceClient::instance().post(script, fields, this, std::move(done));
+}
+
+// ---- Load ------------------------------------------------------------------
+
+void ClientModel::fillInfoClient()
+{
+    post(QStringLiteral("getClientById.php"), {{kLicense, m_licenseKey}, {QStringLiteral("idClient"), m_idClient}},
+         [this](const ServiceAnswer &answer) {
+             const auto record = singleRecordAnswer<ClientInfo>(answer, StatusCheck::Any);
+             if (!record)
+                 return;
+             if (!*record) {
+                 // No such client: a save creates it.
+                 m_idClient = QStringLiteral("0");
+                 return;
+             }
+             fillFrom(**record);
+         });
+}
+
+void ClientModel::fillFrom(const ClientInfo &client)
+{
+    m_client = client;
+    Q_EMIT filled();
+    setText(Field::Cellulaire, shownText(client.telCell));
+    setText(Field::Fixe, shownText(client.telMaison));
+    setText(Field::Adresse, shownText(client.adresseDep));
+    setText(Field::Anniversaire, shownText(client.anniversaire));
+    setText(Field::Courriel, shownText(client.courriel));
+    m_idClient = shownText(client.idClient);
+    setText(Field::Nom, shownText(client.nomClient));
+    setText(Field::Prenom, shownText(client.prenomClient));
+    setText(Field::Note1, shownText(client.note));
+    setText(Field::Note2, shownText(client.note2));
+    setText(Field::Note3, shownText(client.note3));
+    setText(Field::Note4, shownText(client.note4));
+    m_flags[int(Flag::Inactif)] = client.actif == QStringLiteral("0");
+    m_flags[int(Flag::BloquerWeb)] = client.disableWeb == QStringLiteral("1");
+    Q_EMIT flagsChanged();
+    setLoading(false);
+    setModified(false);
+    redraw();
+}
+
+// ---- Save ------------------------------------------------------------------
+
+QString ClientModel::phoneMessage(const QString &text, const QString &other)
+{
+    if (text.isEmpty() && other.isEmpty())
+        return s(kOnePhoneNeeded);
+    const QString result = validateTel(text);
+    if (result == s(kTelNotTenDigits) || result == s(kTelInvalidCharacters))
+        return result;
+    return QString();
+}
+
+ClientModel::Messages ClientModel::validate() const
+{
+    Messages messages;
+    for (Field field : {Field::Prenom, Field::Nom}) {
+        if (text(field).isEmpty())
+            messages.insert(field, s(kRequired));
+    }
+    const QString fixe = phoneMessage(text(Field::Fixe), text(Field::Cellulaire));
+    if (!fixe.isEmpty())
+        messages.insert(Field::Fixe, fixe);
+    const QString cellulaire = phoneMessage(text(Field::Cellulaire), text(Field::Fixe));
+    if (!cellulaire.isEmpty())
+        messages.insert(Field::Cellulaire, cellulaire);
+    return messages;
+}
+
+QString ClientModel::saveScript() const
+{
+    return s(m_idClient == QLatin1String("0") ? kInsertScript : kUpdateScript);
+}
+
+FormFields ClientModel::saveFields() const
+{
+    auto f = [](const char *name, const QString &value) { return std::pair(QString::fromLatin1(name), value); };
+    return {
+        f("license", m_licenseKey),
+        f("idClient", m_idClient),
+        f("actif", flag(Flag::Inactif) ? QStringLiteral("0") : QStringLiteral("1")),
+        f("prenom", text(Field::Prenom)),
+        f("nom", text(Field::Nom)),
+        f("telMaison", text(Field::Fixe)),
+        f("telCell", text(Field::Cellulaire)),
+        f("courriel", text(Field::Courriel)),
+        f("anniversaire", text(Field::Anniversaire)),
+        f("adresseDep", text(Field::Adresse)),
+        f("noteClient", text(Field::Note1)),
+        f("noteClient2", text(Field::Note2)),
+        f("noteClient3", text(Field::Note3)),
+        f("noteClient4", text(Field::Note4)),
+        f("disableWeb", flagText(flag(Flag::BloquerWeb))),
+    };
+}
+
+void ClientModel::saveClient()
+{
+    save(false);
+}
+
+void ClientModel::saveClientAndAddAnimal()
+{
+    save(true);
+}
+
+void ClientModel::onPressFab()
+{
+    if (m_idClient == QLatin1String("0")) {
+        saveClientAndAddAnimal();
+        return;
+    }
+    Q_EMIT openAnimalRequested(QStringLiteral("0"), m_idClient);
+}
+
+void ClientModel::save(bool addAnimal)
+{
+    if (m_closed || m_saveGate.isBusy())
+        return;
+    if (!m_modified) {
+        m_closed = true;
+        Q_EMIT closeRequested(QStringLiteral("cancel"));
+        return;
+    }
+    const Messages messages = validate();
+    Q_EMIT validationShown(messages);
+    if (!messages.isEmpty()) {
+        toast(s(kInvalidFields));
+        return;
+    }
+    updateClient(addAnimal);
+}
+
+void ClientModel::updateClient(bool addAnimal)
+{
+    if (!m_saveGate.begin())
+        return;
+    setLoading(true);
+    redraw();
+    post(saveScript(), saveFields(), [this, addAnimal](const ServiceAnswer &answer) { onSaveAnswer(answer, addAnimal); });
+}
+
+void ClientModel::onSaveAnswer(const ServiceAnswer &answer, bool addAnimal)
+{
+    setLoading(false);
+    const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
+    if (!text) {
+        m_saveGate.end();
+        redraw();
+        // A save that timed out may have been stored: say so rather than nothing.
+        toast(s(answer.timedOut ? kSaveOutcomeUnknownText : kNoAnswerText));
+        return;
+    }
+    switch (saveStatus(*text)) {
+    case SaveStatus::Success:
+        if (!addAnimal) {
+            // The gate stays shut: the client is saved, the editor closes.
+            m_closed = true;
+            Q_EMIT closeRequested(QStringLiteral("saved"));
+            return;
+        }
+        {
+            QString id = *text;
+            id.remove(QStringLiteral("succes~"));
+            id = id.trimmed();
+            m_saveGate.end();
+            // Without the new client's id no animal can be given to it.
+            if (!text->contains(QStringLiteral("succes~")) || id.isEmpty()) {
+                redraw();
+                toast(saveFailureToast(*text));
+                return;
+            }
+            if (m_idClient == QLatin1String("0"))
+                m_inserted = true;
+            m_idClient = id;
+            redraw();
+            Q_EMIT openAnimalRequested(QStringLiteral("0"), m_idClient);
+        }
+        return;
+    case SaveStatus::Duplicate:
+        m_saveGate.end();
+        redraw();
+        toast(s(kDuplicate));
+        return;
+    case SaveStatus::Failure:
+        m_saveGate.end();
+        redraw();
+        toast(saveFailureToast(*text));
+        return;
+    }
+}
+
+// ---- The tabs' lists -------------------------------------------------------
+
+void ClientModel::redraw()
+{
+    if (m_closed)
+        return;
+    fetchDataAnimalInfo();
+    fetchDataCaseHoraireInfo();
+    Q_EMIT listsChanged();
+}
+
+void ClientModel::fetchDataAnimalInfo()
+{
+    const int seq = ++m_animalsSeq;
+    const QString id = m_idClient;
+    post(QStringLiteral("getAnimalFromClientV1.php"),
+         {{kLicense, m_licenseKey}, {QStringLiteral("idClient"), id}, {QStringLiteral("addNew"), QStringLiteral("0")}},
+         [this, seq, id](const ServiceAnswer &answer) {
+             // An older request's answer, or one for another client, is dropped.
+             if (seq != m_animalsSeq || id != m_idClient)
+                 return;
+             m_animalsAnswered = seq;
+             m_animals = recordListAnswer<AnimalInfo>(answer, StatusCheck::Any);
+             Q_EMIT listsChanged();
+         });
+}
+
+void ClientModel::fetchDataCaseHoraireInfo()
+{
+    const int seq = ++m_appointmentsSeq;
+    const QString id = m_idClient;
+    post(QStringLiteral("getCaseHoraireByClient.php"), {{kLicense, m_licenseKey}, {QStringLiteral("idClient"), id}},
+         [this, seq, id](const ServiceAnswer &answer) {
+             if (seq != m_appointmentsSeq || id != m_idClient)
+                 return;
+             m_appointmentsAnswered = seq;
+             m_appointments = recordListAnswer<CaseHoraire>(answer, StatusCheck::Require200);
+             Q_EMIT listsChanged();
+         });
+}
+
+// ---- Reminders -------------------------------------------------------------
+
+void ClientModel::sendReminder(const AnimalInfo &animal)
+{
+    const QString phone = text(Field::Cellulaire);
+    if (phone.isEmpty()) {
+        toast(s(kNoCellNumber));
+        return;
+    }
+    // The text is made first: the reminder is not marked as sent without one.
+    const std::optional<QString> message =
+        smsTemplateFill(m_parameters, SmsItem::Rappel, SmsRoute::WebService, shownText(animal.nomAnimal));
+    if (!message) {
+        toast(kMessageUnavailable);
+        return;
+    }
+    updateAnimalRappel(shownText(animal.idAnimal));
+    sendSmsRappel(animal, phone, *message);
+}
+
+void ClientModel::updateAnimalRappel(const QString &idAnimal)
+{
+    postAction(this, QStringLiteral("updateAnimalRappelToday.php"),
+               {{kLicense, m_licenseKey},
+                {QStringLiteral("idAnimal"), idAnimal},
+                {QStringLiteral("rappelAEnvoyer"), QStringLiteral("0")}},
+               [this](const QString &text) { toast(text); }, [this] { toast(s(kReminderSent)); });
+}
+
+void ClientModel::sendSmsRappel(const AnimalInfo &animal, const QString &phone, const QString &message)
+{
+    Q_UNUSED(animal);
+    postSendSms(this, m_licenseKey, QStringLiteral("0"), phone, message, SmsItem::Rappel,
+                [this](const QString &text) { toast(text); });
+}
+
+// ---- Appointment actions ---------------------------------------------------
+
+QList<ClientModel::MenuItem> ClientModel::menuItems(Menu menu, const CaseHoraire &record)
+{
+    namespace G = MenuGlyph;
+    const bool hasCell = !shownText(record.telCell).isEmpty();
+    const MenuItem confirmer{QStringLiteral("confirmer"), MenuLabel::confirmer, G::check, true};
+    const MenuItem annuler{QStringLiteral("annuler"), MenuLabel::annuler, G::deleteForever, true};
+    const MenuItem smsConfirmation{QStringLiteral("smsConfirmation"), MenuLabel::smsConf, G::smsFailed, hasCell};
+    const MenuItem noShow{QStringLiteral("noShow"), MenuLabel::noShow, G::clear, true};
+    const MenuItem inscrit{QStringLiteral("inscrit"), MenuLabel::inscrit, G::book, true};
+    const MenuItem msgLaisse{QStringLiteral("msgLaisse"), MenuLabel::msgLaisse, G::voicemail, true};
+    if (menu == Menu::Leading) {
+        return {confirmer,
+                annuler,
+                smsConfirmation,
+                {QStringLiteral("clientArrive"), oneLine(MenuLabel::clientArrive), AppGlyph::ClientArrived, true},
+                noShow,
+                inscrit,
+                msgLaisse,
+                {QStringLiteral("soinsTermines"), oneLine(MenuLabel::soinsTermines), G::message, hasCell}};
+    }
+    return {confirmer,
+            annuler,
+            smsConfirmation,
+            msgLaisse,
+            noShow,
+            inscrit,
+            {QStringLiteral("recu"), oneLine(MenuLabel::envoyerRecu), G::receipt,
+             !shownText(record.courriel).isEmpty()}};
+}
+
+void ClientModel::runMenuItem(Menu menu, const QString &key, const CaseHoraire &record)
+{
+    // Only an item of that menu, enabled for that appointment, runs.
+    bool offered = false;
+    for (const MenuItem &item : menuItems(menu, record))
+        offered = offered || (item.key == key && item.enabled);
+    if (!offered)
+        return;
+    const QString idCaseHoraire = shownText(record.idCaseHoraire);
+    if (key == QLatin1String("annuler")) {
+        Q_EMIT cancelConfirmationRequested(record);
+        return;
+    }
+    if (key == QLatin1String("recu")) {
+        envoyerRecu(record);
+        return;
+    }
+    if (key == QLatin1String("smsConfirmation") || key == QLatin1String("soinsTermines")) {
+        const SmsItem item = key == QLatin1String("smsConfirmation") ? SmsItem::Confirmation : SmsItem::SoinsTermines;
+        // The badge's menu follows the account type; the other one always hands
+        // the text to the web service.
+        const SmsRoute route = menu == Menu::Leading ? smsRoute(m_typeCompte, item) : SmsRoute::WebService;
+        SmsItemRun run;
+        run.context = this;
+        run.accountKey = m_licenseKey;
+        run.param = m_parameters;
+        run.toast = [this](const QString &text) { toast(text); };
+        run.sendStatus = [this, idCaseHoraire](const QString &idStatut) {
+            updateStatutCaseHoraire(idCaseHoraire, idStatut);
+        };
+        run.webDayPrefix = kDayPrefix;
+        run.noDeviceLinkText = s(kNoDeviceLink);
+        runSmsItem(run, item, route, record);
+        return;
+    }
+    const QString status = itemStatus(key);
+    if (!status.isEmpty())
+        updateStatutCaseHoraire(idCaseHoraire, status);
+}
+
+void ClientModel::updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut)
+{
+    // An accepted change redraws the editor, so the tile shows the new state.
+    postAction(this, QStringLiteral("updateCaseStatut.php"),
+               {{kLicense, m_licenseKey},
+                {QStringLiteral("idCaseHoraire"), idCaseHoraire},
+                {QStringLiteral("idStatut"), idStatut}},
+               [this](const QString &text) { toast(text); }, [this] { redraw(); });
+}
+
+void ClientModel::envoyerRecu(const CaseHoraire &record)
+{
+    // This editor's receipts are numbered by the appointment's id.
+    CaseHoraire numbered = record;
+    numbered.idRecu = record.idCaseHoraire;
+    QString whyNot;
+    const std::optional<SmtpMessage> message = receiptMessage(m_parameters, numbered, &whyNot);
+    if (!message) {
+        toast(whyNot);
+        return;
+    }
+    sendReceipt(this, *message, [this](const QString &text) { toast(text); });
+}

@@ -1,0 +1,222 @@
+#pragma once
+
+// The client editor without its widgets: the form of one client (its text
+// fields, its two boxes, the birthday rules, the validation and the save), the
+// lists of its two other tabs (the client's animals and appointments) and the
+// actions of those tabs (the animals' reminders, the appointments' status
+// changes, text messages and receipts). The page shows the fields and the tiles,
+// forwards the user's edits and taps, and acts on the signals (toasts, the
+// animal editor, the cancellation question, closing).
+
+#include "foundation/animalInfo.h"
+#include "foundation/casehoraire.h"
+#include "foundation/clientInfo.h"
+#include "foundation/formCodec.h"
+#include "foundation/paramAppInfo.h"
+#include "foundation/saveGate.h"
+
+#include <QDate>
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+struct ServiceAnswer;
+
+class ClientModel : public QObject
+{
+    Q_OBJECT
+public:
+    // The text fields of the "Infos" tab.
+    enum class Field {
+        Prenom,       // "prénom"
+        Nom,          // "nom"
+        Fixe,         // "fixe"
+        Cellulaire,   // "cellulaire"
+        Courriel,     // "courriel"
+        Anniversaire, // "anniversaire"
+        Adresse,      // "adresse"
+        Note1,
+        Note2,
+        Note3,
+        Note4,
+    };
+    Q_ENUM(Field)
+    static constexpr int kFieldCount = int(Field::Note4) + 1;
+
+    // The check boxes: "Inactif" and "Bloquer rdv web".
+    enum class Flag { Inactif, BloquerWeb };
+    Q_ENUM(Flag)
+
+    using Messages = QHash<Field, QString>;
+
+    // The two menus of an appointment's tile: the badge's and the "more" icon's.
+    enum class Menu { Leading, Trailing };
+    struct MenuItem
+    {
+        QString key;
+        QString label;
+        char32_t glyph = 0;
+        bool enabled = true;
+    };
+
+    // The arguments of the editor, in the opener's order.
+    ClientModel(const QString &idClient, const QString &licenseKey, const std::optional<QString> &typeCompte,
+                const QStringList &groomerIds, const QStringList &groomerNames, const ParamAppInfo &parameters,
+                QObject *parent = nullptr);
+
+    // Starts the editor: the title and, for an existing client, the load.
+    void initState();
+
+    // ---- Fields ---------------------------------------------------------
+    QString text(Field field) const { return m_texts[int(field)]; }
+    // The program writes a field.
+    void setText(Field field, const QString &text);
+    // The user typed into a field: the form is modified.
+    void editText(Field field, const QString &text);
+    bool flag(Flag which) const { return m_flags[int(which)]; }
+    // The user ticked or unticked a box (the editor redraws).
+    void setFlag(Flag which, bool on);
+    // "Inverser les numéros de téléphone".
+    void swapPhones();
+    // A tap on "anniversaire": the date the picker opens at, or nothing when the
+    // tap follows "Effacer".
+    std::optional<QDate> anniversaireTapped();
+    void onEffacerAnniversaire();
+    void onAnniversaireChosen(const QDate &date);
+    // The address search chose a place.
+    void onAddressChosen(const QString &description);
+    static QDate firstPickerDate() { return QDate(1900, 1, 1); }
+    static QDate lastPickerDate() { return QDate(3000, 12, 31); }
+
+    // ---- State ----------------------------------------------------------
+    QString title() const { return m_title; }
+    QString clientId() const { return m_idClient; }
+    QString licenseKey() const { return m_licenseKey; }
+    std::optional<QString> typeCompte() const { return m_typeCompte; }
+    QStringList groomerIds() const { return m_groomerIds; }
+    QStringList groomerNames() const { return m_groomerNames; }
+    const ParamAppInfo &parameters() const { return m_parameters; }
+    const std::optional<ClientInfo> &client() const { return m_client; }
+    bool isLoading() const { return m_loading; }
+    bool isModified() const { return m_modified; }
+    void setModified(bool modified = true);
+    bool isSaving() const { return m_saveGate.isBusy(); }
+    // The "+" button inserted the client: leaving without saving still hands
+    // back "saved", so that the opener shows the new client.
+    bool wasInserted() const { return m_inserted; }
+    // What leaving with "Ne pas enregistrer" hands back.
+    QString discardResult() const;
+    int tabIndex() const { return m_tabIndex; }
+    // A tap on a tab of the tab bar (the editor redraws).
+    void setTabIndex(int index);
+
+    // ---- Load and save --------------------------------------------------
+    void fillInfoClient();
+    // The message of each failing field ("prénom", "nom", "fixe", "cellulaire").
+    Messages validate() const;
+    // The message of one phone field given the other one's text ("" passes).
+    static QString phoneMessage(const QString &text, const QString &other);
+    // "enreg." and the save icon: closes with "saved" once saved.
+    void saveClient();
+    // The save of a new client that goes on to a new animal.
+    void saveClientAndAddAnimal();
+    // The "+" button: a new client is saved first; an existing one opens the
+    // animal editor at once, whatever the form holds.
+    void onPressFab();
+    // The script and the 15 fields of the save for the present form.
+    QString saveScript() const;
+    FormFields saveFields() const;
+
+    // ---- The tabs' lists ------------------------------------------------
+    // Asks for both lists again (every redraw of the editor does).
+    void redraw();
+    // Nothing before the first answer, or after a list request failed.
+    const std::optional<QList<AnimalInfo>> &animals() const { return m_animals; }
+    bool isAnimalsLoading() const { return m_animalsSeq != m_animalsAnswered; }
+    const std::optional<QList<CaseHoraire>> &appointments() const { return m_appointments; }
+    bool isAppointmentsLoading() const { return m_appointmentsSeq != m_appointmentsAnswered; }
+
+    // ---- Reminders ("Envoyer\nRappel" of an animal) ----------------------
+    void sendReminder(const AnimalInfo &animal);
+    void updateAnimalRappel(const QString &idAnimal);
+    void sendSmsRappel(const AnimalInfo &animal, const QString &phone, const QString &message);
+
+    // ---- Appointment actions --------------------------------------------
+    // The items of a menu for that appointment, in their order.
+    static QList<MenuItem> menuItems(Menu menu, const CaseHoraire &record);
+    // Runs the item of that key; "annuler" asks first (cancelConfirmationRequested);
+    // "smsConfirmation" and "soinsTermines" send their status, then their text
+    // (the badge's menu by the account type, the other through the web service).
+    void runMenuItem(Menu menu, const QString &key, const CaseHoraire &record);
+    void updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut);
+    void envoyerRecu(const CaseHoraire &record);
+
+    static constexpr auto kInsertScript = "insertClientV2.php";
+    static constexpr auto kUpdateScript = "updateClientV1.php";
+    static constexpr auto kNewTitle = "Nouveau client              ";
+    static constexpr auto kEditTitle = "Modif. client               ";
+    static constexpr auto kRequired = "champ obligatoire";
+    static constexpr auto kOnePhoneNeeded = "au moins un numéro doit être spécifié";
+    static constexpr auto kInvalidFields = "Certains champs sont invalides";
+    static constexpr auto kDuplicate = "doublon de téléphone";
+    static constexpr auto kNoCellNumber = "aucun cellulaire d'assigné";
+    static constexpr auto kReminderSent = "Rappel envoyé";
+    static constexpr auto kNoDeviceLink = "Aucun message texte n'a été envoyé depuis cet ordinateur.";
+
+Q_SIGNALS:
+    void fieldChanged(ClientModel::Field field, const QString &text);
+    void flagsChanged();
+    void loadingChanged(bool loading);
+    void modifiedChanged(bool modified);
+    // The form was filled by the load (the page closes the on-screen keyboard).
+    void filled();
+    // A list request went out or its answer arrived.
+    void listsChanged();
+    void toastRequested(const QString &text);
+    void validationShown(const ClientModel::Messages &messages);
+    // The animal editor is to open for that animal of that client.
+    void openAnimalRequested(const QString &idAnimal, const QString &idClient);
+    // "Annuler" of an appointment: the question comes first.
+    void cancelConfirmationRequested(const CaseHoraire &record);
+    // The editor closes with this result.
+    void closeRequested(const QString &result);
+
+private:
+    void setLoading(bool loading);
+    void post(const QString &script, const FormFields &fields, std::function<void(const ServiceAnswer &)> done);
+    void fillFrom(const ClientInfo &client);
+    void save(bool addAnimal);
+    void updateClient(bool addAnimal);
+    void onSaveAnswer(const ServiceAnswer &answer, bool addAnimal);
+    void fetchDataAnimalInfo();
+    void fetchDataCaseHoraireInfo();
+    void toast(const QString &text) { Q_EMIT toastRequested(text); }
+
+    QString m_idClient;
+    QString m_licenseKey;
+    std::optional<QString> m_typeCompte;
+    QStringList m_groomerIds;
+    QStringList m_groomerNames;
+    ParamAppInfo m_parameters;
+    QString m_title;
+    std::array<QString, kFieldCount> m_texts;
+    std::array<bool, 2> m_flags{false, false};
+    bool m_clearFlag = false;
+    std::optional<ClientInfo> m_client;
+    bool m_loading = false;
+    bool m_modified = false;
+    bool m_closed = false;
+    bool m_inserted = false;
+    int m_tabIndex = 0;
+    SaveGate m_saveGate;
+    std::optional<QList<AnimalInfo>> m_animals;
+    std::optional<QList<CaseHoraire>> m_appointments;
+    int m_animalsSeq = 0;
+    int m_animalsAnswered = 0;
+    int m_appointmentsSeq = 0;
+    int m_appointmentsAnswered = 0;
+};

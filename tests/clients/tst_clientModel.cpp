@@ -1,0 +1,758 @@
+// The client editor's model against the scripted responder: the load, the phone
+// rule, the save (its 15 fields, its answers, one save at a time, the "+" that
+// saves a new client first), the tabs' lists, the reminders, the routing of the
+// appointment menus and the receipt e-mail received by a test SMTPS server.
+#include "clientData.h"
+#include "scriptedResponder.h"
+#include "smtpsServer.h"
+
+#include "calendar/receiptSending.h"
+#include "calendar/smsRules.h"
+#include "clients/clientModel.h"
+#include "foundation/serviceClient.h"
+#include "platform/platform.h"
+#include "platform/urlLauncher.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace ClientData;
+using Field = ClientModel::Field;
+using Flag = ClientModel::Flag;
+using Menu = ClientModel::Menu;
+
+namespace {
+
+const QString kInsert = QStringLiteral("insertClientV2.php");
+const QString kUpdate = QStringLiteral("updateClientV1.php");
+const QString kStatus = QStringLiteral("updateCaseStatut.php");
+const QString kSms = QStringLiteral("insertSendSms.php");
+const QString kAnimals = QStringLiteral("getAnimalFromClientV1.php");
+const QString kAppointments = QStringLiteral("getCaseHoraireByClient.php");
+const QString kSender = QStringLiteral("recus@salon-exemple.ca");
+const QString kPassword = QStringLiteral("m0t de passe");
+
+CaseHoraire record(const QString &id, const QString &telCell, const QString &courriel)
+{
+    return *CaseHoraire::fromJson(appointment(id, telCell, courriel));
+}
+
+QStringList strings(const QSignalSpy &spy)
+{
+    QStringList texts;
+    for (const QList<QVariant> &call : spy)
+        texts.append(call.first().toString());
+    return texts;
+}
+
+} // namespace
+
+class TestClientModel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void loadFillsTheForm();
+    void emptyLoadMakesANewClient();
+    void unchangedSaveCancels();
+    void phoneValidation_data();
+    void phoneValidation();
+    void invalidFormSendsNothing();
+    void birthdayPicker_data();
+    void birthdayPicker();
+    void swapAndAddressMarkTheForm();
+    void saveFieldsInOrder();
+    void saveAnswers_data();
+    void saveAnswers();
+    void fabOnANewClientInsertsThenOpensTheAnimalEditor();
+    void fabOnAnExistingClientOpensAtOnce();
+    void doublePressInsertsOnce();
+    void insertionWithoutIdIsAnError();
+    void listsAskedAtEveryRedraw();
+    void olderListAnswerDropped();
+    void reminder_data();
+    void reminder();
+    void menuItems_data();
+    void menuItems();
+    void menuRouting_data();
+    void menuRouting();
+    void deviceRouteWithoutSmsLink();
+    void receiptReceivedOverSmtps();
+    void receiptWithUnreadableRates();
+
+private:
+    ClientModel *open(const QString &idClient, const QString &typeCompte = QStringLiteral("admin"));
+    void waitForLoad();
+
+    ScriptedResponder *m_responder = nullptr;
+    std::unique_ptr<ClientModel> m_model;
+    RecordingUrlLauncher m_launcher;
+    QTemporaryDir m_certs;
+    QString m_cert;
+    QString m_key;
+};
+
+void TestClientModel::initTestCase()
+{
+    QVERIFY(m_certs.isValid());
+    m_cert = m_certs.filePath(QStringLiteral("cert.pem"));
+    m_key = m_certs.filePath(QStringLiteral("key.pem"));
+    QVERIFY(makeLoopbackCertificate(m_cert, m_key));
+}
+
+void TestClientModel::init()
+{
+    m_responder = new ScriptedResponder(this);
+    QVERIFY(m_responder->start());
+    m_responder->useAsService();
+    m_responder->answer(QStringLiteral("getClientById.php"), CannedAnswer::json(json({client12()})));
+    m_responder->answer(kAnimals, CannedAnswer::json(animals()));
+    m_responder->answer(kAppointments, CannedAnswer::json(appointments()));
+    m_responder->answer(kStatus, CannedAnswer::text("succes"));
+    m_responder->answer(kSms, CannedAnswer::text("succes"));
+    m_responder->answer(QStringLiteral("updateAnimalRappelToday.php"), CannedAnswer::text("succes"));
+    m_launcher = RecordingUrlLauncher();
+    UrlLauncher::setInstance(&m_launcher);
+}
+
+void TestClientModel::cleanup()
+{
+    m_model.reset();
+    delete m_responder;
+    m_responder = nullptr;
+    UrlLauncher::setInstance(nullptr);
+    Platform::reset();
+    setReceiptSmtpConfigForTests(nullptr);
+}
+
+ClientModel *TestClientModel::open(const QString &idClient, const QString &typeCompte)
+{
+    m_model = std::make_unique<ClientModel>(idClient, QStringLiteral("KEY"), typeCompte, groomerIds(), groomerNames(),
+                                            parameters());
+    m_model->initState();
+    m_model->redraw();
+    return m_model.get();
+}
+
+void TestClientModel::waitForLoad()
+{
+    QVERIFY(QTest::qWaitFor([this] { return m_model->client().has_value(); }));
+    QVERIFY(QTest::qWaitFor([this] { return !m_model->isAnimalsLoading() && !m_model->isAppointmentsLoading(); }));
+}
+
+void TestClientModel::loadFillsTheForm()
+{
+    ClientModel *model = open(QStringLiteral("12"));
+    waitForLoad();
+    QCOMPARE(model->title(), QStringLiteral("Modif. client               "));
+    QCOMPARE(model->title().size(), 28);
+    QCOMPARE(m_responder->requestsFor(QStringLiteral("getClientById.php")).first().fieldNames(),
+             (QStringList{"license", "idClient"}));
+    QCOMPARE(model->text(Field::Prenom), QStringLiteral("Éloïse"));
+    QCOMPARE(model->text(Field::Nom), QStringLiteral("Côté"));
+    QCOMPARE(model->text(Field::Fixe), QStringLiteral("5145550101"));
+    QCOMPARE(model->text(Field::Cellulaire), QStringLiteral("5145550199"));
+    QCOMPARE(model->text(Field::Adresse), QStringLiteral("12 rue des Érables\nLaval"));
+    QCOMPARE(model->text(Field::Note4), QStringLiteral("Préfère le matin"));
+    QVERIFY(!model->flag(Flag::Inactif));
+    QVERIFY(model->flag(Flag::BloquerWeb));
+    QVERIFY(!model->isModified());
+    QCOMPARE(model->animals()->size(), 2);
+    QCOMPARE(model->appointments()->size(), 2);
+    const RecordedRequest animalsAsked = m_responder->requestsFor(kAnimals).last();
+    QCOMPARE(animalsAsked.fieldNames(), (QStringList{"license", "idClient", "addNew"}));
+    QCOMPARE(animalsAsked.field(QStringLiteral("addNew")), QStringLiteral("0"));
+    QCOMPARE(animalsAsked.field(QStringLiteral("idClient")), QStringLiteral("12"));
+    QCOMPARE(m_responder->requestsFor(kAppointments).last().fieldNames(), (QStringList{"license", "idClient"}));
+}
+
+void TestClientModel::emptyLoadMakesANewClient()
+{
+    m_responder->answer(QStringLiteral("getClientById.php"), CannedAnswer::json("[]"));
+    ClientModel *model = open(QStringLiteral("12"));
+    QVERIFY(QTest::qWaitFor([model] { return model->clientId() == QLatin1String("0"); }));
+    model->editText(Field::Prenom, QStringLiteral("Léa"));
+    model->editText(Field::Nom, QStringLiteral("Roy"));
+    model->editText(Field::Cellulaire, QStringLiteral("5145550000"));
+    m_responder->answer(kInsert, CannedAnswer::text("succes~90"));
+    model->saveClient();
+    QVERIFY(m_responder->waitForRequests(int(m_responder->requests.size()) + 1));
+    QTRY_COMPARE(m_responder->requestsFor(kInsert).size(), 1);
+    QCOMPARE(m_responder->requestsFor(kInsert).first().field(QStringLiteral("idClient")), QStringLiteral("0"));
+}
+
+void TestClientModel::unchangedSaveCancels()
+{
+    ClientModel *model = open(QStringLiteral("12"));
+    waitForLoad();
+    QSignalSpy closed(model, &ClientModel::closeRequested);
+    model->saveClient();
+    QCOMPARE(strings(closed), QStringList{QStringLiteral("cancel")});
+    QTest::qWait(50);
+    QVERIFY(m_responder->requestsFor(kUpdate).isEmpty());
+    QVERIFY(m_responder->requestsFor(kInsert).isEmpty());
+
+    // The "+" of a new client that was never touched closes the same way.
+    ClientModel *fresh = open(QStringLiteral("0"));
+    QSignalSpy freshClosed(fresh, &ClientModel::closeRequested);
+    QSignalSpy animal(fresh, &ClientModel::openAnimalRequested);
+    fresh->onPressFab();
+    QCOMPARE(strings(freshClosed), QStringList{QStringLiteral("cancel")});
+    QCOMPARE(animal.size(), 0);
+}
+
+void TestClientModel::phoneValidation_data()
+{
+    QTest::addColumn<QString>("fixe");
+    QTest::addColumn<QString>("cellulaire");
+    QTest::addColumn<QString>("fixeMessage");
+    QTest::addColumn<QString>("cellulaireMessage");
+    const QString none = QString::fromUtf8("au moins un numéro doit être spécifié");
+    const QString ten = QStringLiteral("doit contenir 10 chiffres.");
+    const QString invalid = QString::fromUtf8("a des caractères invalides");
+    QTest::newRow("both empty") << "" << "" << none << none;
+    QTest::newRow("cell only") << "" << "5145550199" << "" << "";
+    QTest::newRow("fixe only") << "4505550101" << "" << "" << "";
+    QTest::newRow("both") << "4505550101" << "5145550199" << "" << "";
+    QTest::newRow("nine digits") << "" << "514555019" << "" << ten;
+    QTest::newRow("a letter") << "45055501O1" << "" << invalid << "";
+    QTest::newRow("both wrong") << "12" << "514-555-01" << ten << invalid;
+    QTest::newRow("blank beside a number") << "   " << "5145550199" << "" << "";
+    QTest::newRow("eleven digits") << "15145550199" << "5145550199" << ten << "";
+}
+
+void TestClientModel::phoneValidation()
+{
+    QFETCH(QString, fixe);
+    QFETCH(QString, cellulaire);
+    QFETCH(QString, fixeMessage);
+    QFETCH(QString, cellulaireMessage);
+    ClientModel *model = open(QStringLiteral("0"));
+    model->editText(Field::Prenom, QStringLiteral("Léa"));
+    model->editText(Field::Nom, QStringLiteral("Roy"));
+    model->editText(Field::Fixe, fixe);
+    model->editText(Field::Cellulaire, cellulaire);
+    const ClientModel::Messages messages = model->validate();
+    QCOMPARE(messages.value(Field::Fixe), fixeMessage);
+    QCOMPARE(messages.value(Field::Cellulaire), cellulaireMessage);
+    QVERIFY(!messages.contains(Field::Prenom));
+}
+
+void TestClientModel::invalidFormSendsNothing()
+{
+    ClientModel *model = open(QStringLiteral("0"));
+    QSignalSpy toasts(model, &ClientModel::toastRequested);
+    QSignalSpy shown(model, &ClientModel::validationShown);
+    model->editText(Field::Courriel, QStringLiteral("a@b.ca"));
+    model->saveClient();
+    QCOMPARE(strings(toasts), QStringList{QStringLiteral("Certains champs sont invalides")});
+    QCOMPARE(shown.size(), 1);
+    const auto messages = shown.first().first().value<ClientModel::Messages>();
+    QCOMPARE(messages.value(Field::Prenom), QStringLiteral("champ obligatoire"));
+    QCOMPARE(messages.value(Field::Nom), QStringLiteral("champ obligatoire"));
+    QTest::qWait(50);
+    QVERIFY(m_responder->requestsFor(kInsert).isEmpty());
+    QCOMPARE(model->text(Field::Courriel), QStringLiteral("a@b.ca"));
+}
+
+void TestClientModel::birthdayPicker_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("start");
+    QTest::newRow("empty") << "" << QDate(2000, 1, 1);
+    QTest::newRow("a date") << "1985-03-07" << QDate(1985, 3, 7);
+    QTest::newRow("a date and a time") << "1985-03-07 00:00:00" << QDate(1985, 3, 7);
+    QTest::newRow("a year only") << "1985" << QDate(2000, 1, 1);
+    QTest::newRow("no date") << "mars" << QDate(2000, 1, 1);
+}
+
+void TestClientModel::birthdayPicker()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, start);
+    ClientModel *model = open(QStringLiteral("0"));
+    model->setText(Field::Anniversaire, text);
+    QCOMPARE(model->anniversaireTapped(), std::optional<QDate>(start));
+    QVERIFY(!model->isModified());
+    model->onAnniversaireChosen(QDate(1985, 3, 7));
+    QCOMPARE(model->text(Field::Anniversaire), QStringLiteral("1985-03-07"));
+    QVERIFY(model->isModified());
+    // "Effacer" empties the field; the tap it makes opens no picker, the next one does.
+    model->onEffacerAnniversaire();
+    QCOMPARE(model->text(Field::Anniversaire), QString());
+    QCOMPARE(model->anniversaireTapped(), std::optional<QDate>());
+    QCOMPARE(model->anniversaireTapped(), std::optional<QDate>(QDate(2000, 1, 1)));
+}
+
+void TestClientModel::swapAndAddressMarkTheForm()
+{
+    ClientModel *model = open(QStringLiteral("12"));
+    waitForLoad();
+    model->swapPhones();
+    QCOMPARE(model->text(Field::Fixe), QStringLiteral("5145550199"));
+    QCOMPARE(model->text(Field::Cellulaire), QStringLiteral("5145550101"));
+    QVERIFY(model->isModified());
+    ClientModel *other = open(QStringLiteral("12"));
+    waitForLoad();
+    other->onAddressChosen(QStringLiteral("1 rue Principale, Montréal, QC, Canada"));
+    QCOMPARE(other->text(Field::Adresse), QStringLiteral("1 rue Principale, Montréal, QC, Canada"));
+    QVERIFY(other->isModified());
+}
+
+void TestClientModel::saveFieldsInOrder()
+{
+    ClientModel *model = open(QStringLiteral("12"));
+    waitForLoad();
+    model->setFlag(Flag::Inactif, true);
+    model->setFlag(Flag::BloquerWeb, false);
+    model->editText(Field::Cellulaire, QStringLiteral(" 5145550000 "));
+    model->onAnniversaireChosen(QDate(1985, 3, 7));
+    m_responder->answer(kUpdate, CannedAnswer::text("succes"));
+    model->saveClient();
+    QTRY_COMPARE(m_responder->requestsFor(kUpdate).size(), 1);
+    const RecordedRequest sent = m_responder->requestsFor(kUpdate).first();
+    QCOMPARE(sent.fields,
+             (FormFields{{"license", "KEY"},
+                         {"idClient", "12"},
+                         {"actif", "0"},
+                         {"prenom", QString::fromUtf8("Éloïse")},
+                         {"nom", QString::fromUtf8("Côté")},
+                         {"telMaison", "5145550101"},
+                         {"telCell", " 5145550000 "},
+                         {"courriel", "eloise.cote@exemple.ca"},
+                         {"anniversaire", "1985-03-07"},
+                         {"adresseDep", QString::fromUtf8("12 rue des Érables\nLaval")},
+                         {"noteClient", "Paie comptant"},
+                         {"noteClient2", "Allergie"},
+                         {"noteClient3", ""},
+                         {"noteClient4", QString::fromUtf8("Préfère le matin")},
+                         {"disableWeb", "0"}}));
+}
+
+void TestClientModel::saveAnswers_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("closedWith");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("succes") << QByteArray("succes") << "saved" << "";
+    QTest::newRow("doublon") << QByteArray("doublon") << "" << QString::fromUtf8("doublon de téléphone");
+    QTest::newRow("other") << QByteArray("refus: base") << "" << "Erreur de sauvegarderefus: base";
+}
+
+void TestClientModel::saveAnswers()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, closedWith);
+    QFETCH(QString, toast);
+    ClientModel *model = open(QStringLiteral("12"));
+    waitForLoad();
+    QSignalSpy closed(model, &ClientModel::closeRequested);
+    QSignalSpy toasts(model, &ClientModel::toastRequested);
+    model->editText(Field::Note3, QStringLiteral("Nouveau"));
+    m_responder->answer(kUpdate, CannedAnswer::text(answer));
+    model->saveClient();
+    QVERIFY(model->isLoading());
+    QTRY_VERIFY(!model->isLoading());
+    QCOMPARE(strings(closed), closedWith.isEmpty() ? QStringList{} : QStringList{closedWith});
+    QCOMPARE(strings(toasts), toast.isEmpty() ? QStringList{} : QStringList{toast});
+    if (closedWith.isEmpty()) {
+        // The form stays and may be saved again.
+        QVERIFY(model->isModified());
+        model->saveClient();
+        QTRY_COMPARE(m_responder->requestsFor(kUpdate).size(), 2);
+    }
+}
+
+void TestClientModel::fabOnANewClientInsertsThenOpensTheAnimalEditor()
+{
+    ClientModel *model = open(QStringLiteral("0"));
+    QCOMPARE(model->title(), QStringLiteral("Nouveau client              "));
+    QSignalSpy animal(model, &ClientModel::openAnimalRequested);
+    QSignalSpy closed(model, &ClientModel::closeRequested);
+    model->editText(Field::Prenom, QStringLiteral("Léa"));
+    model->editText(Field::Nom, QStringLiteral("Roy"));
+    model->editText(Field::Cellulaire, QStringLiteral("5145550000"));
+    m_responder->answer(kInsert, CannedAnswer::text(" succes~77 \n"));
+    QCOMPARE(model->discardResult(), QStringLiteral("cancel"));
+    model->onPressFab();
+    QTRY_COMPARE(animal.size(), 1);
+    QCOMPARE(animal.first().at(0).toString(), QStringLiteral("0"));
+    QCOMPARE(animal.first().at(1).toString(), QStringLiteral("77"));
+    QCOMPARE(closed.size(), 0);
+    QCOMPARE(model->clientId(), QStringLiteral("77"));
+    QCOMPARE(model->title(), QStringLiteral("Nouveau client              "));
+    QVERIFY(model->isModified());
+    QVERIFY(model->wasInserted());
+    // Leaving without saving hands back "saved": the client exists now.
+    QCOMPARE(model->discardResult(), QStringLiteral("saved"));
+    // The lists follow the new id.
+    QTRY_COMPARE(m_responder->requestsFor(kAnimals).last().field(QStringLiteral("idClient")), QStringLiteral("77"));
+
+    // A later save updates that client.
+    m_responder->answer(kUpdate, CannedAnswer::text("succes"));
+    model->saveClient();
+    QTRY_COMPARE(strings(closed), QStringList{QStringLiteral("saved")});
+    QCOMPARE(m_responder->requestsFor(kInsert).size(), 1);
+    QCOMPARE(m_responder->requestsFor(kUpdate).size(), 1);
+    QCOMPARE(m_responder->requestsFor(kUpdate).first().field(QStringLiteral("idClient")), QStringLiteral("77"));
+}
+
+void TestClientModel::fabOnAnExistingClientOpensAtOnce()
+{
+    ClientModel *model = open(QStringLiteral("12"));
+    waitForLoad();
+    QSignalSpy animal(model, &ClientModel::openAnimalRequested);
+    model->editText(Field::Prenom, QStringLiteral("Elsa"));
+    model->onPressFab();
+    QCOMPARE(animal.size(), 1);
+    QCOMPARE(animal.first().at(0).toString(), QStringLiteral("0"));
+    QCOMPARE(animal.first().at(1).toString(), QStringLiteral("12"));
+    QCOMPARE(model->text(Field::Prenom), QStringLiteral("Elsa"));
+    QTest::qWait(50);
+    QVERIFY(m_responder->requestsFor(kUpdate).isEmpty());
+}
+
+void TestClientModel::doublePressInsertsOnce()
+{
+    ClientModel *model = open(QStringLiteral("0"));
+    QSignalSpy animal(model, &ClientModel::openAnimalRequested);
+    model->editText(Field::Prenom, QStringLiteral("Léa"));
+    model->editText(Field::Nom, QStringLiteral("Roy"));
+    model->editText(Field::Fixe, QStringLiteral("4505550000"));
+    CannedAnswer slow = CannedAnswer::text("succes~78");
+    slow.delayMs = 300;
+    m_responder->answer(kInsert, slow);
+    model->onPressFab();
+    model->onPressFab();
+    model->saveClient();
+    QTRY_COMPARE(animal.size(), 1);
+    QTest::qWait(100);
+    QCOMPARE(m_responder->requestsFor(kInsert).size(), 1);
+    QVERIFY(m_responder->requestsFor(kUpdate).isEmpty());
+}
+
+void TestClientModel::insertionWithoutIdIsAnError()
+{
+    ClientModel *model = open(QStringLiteral("0"));
+    QSignalSpy animal(model, &ClientModel::openAnimalRequested);
+    QSignalSpy toasts(model, &ClientModel::toastRequested);
+    model->editText(Field::Prenom, QStringLiteral("Léa"));
+    model->editText(Field::Nom, QStringLiteral("Roy"));
+    model->editText(Field::Fixe, QStringLiteral("4505550000"));
+    m_responder->answer(kInsert, CannedAnswer::text("succes"));
+    model->onPressFab();
+    QTRY_COMPARE(toasts.size(), 1);
+    QCOMPARE(strings(toasts).first(), QStringLiteral("Erreur de sauvegardesucces"));
+    QCOMPARE(animal.size(), 0);
+    QCOMPARE(model->clientId(), QStringLiteral("0"));
+    QVERIFY(!model->wasInserted());
+}
+
+void TestClientModel::listsAskedAtEveryRedraw()
+{
+    ClientModel *model = open(QStringLiteral("12"));
+    waitForLoad();
+    const qsizetype before = m_responder->requestsFor(kAnimals).size();
+    model->setTabIndex(1);
+    model->setFlag(Flag::Inactif, true);
+    QTRY_COMPARE(m_responder->requestsFor(kAnimals).size(), before + 2);
+    QTRY_COMPARE(m_responder->requestsFor(kAppointments).size(), before + 2);
+    // Typing does not redraw.
+    model->editText(Field::Note1, QStringLiteral("x"));
+    QTest::qWait(50);
+    QCOMPARE(m_responder->requestsFor(kAnimals).size(), before + 2);
+    // A failed appointments list shows the indicator in the middle again.
+    m_responder->answer(kAppointments, CannedAnswer::json(appointments(), 500));
+    model->redraw();
+    QTRY_VERIFY(!model->isAppointmentsLoading());
+    QVERIFY(!model->appointments());
+}
+
+void TestClientModel::olderListAnswerDropped()
+{
+    ClientModel *model = open(QStringLiteral("12"));
+    waitForLoad();
+    CannedAnswer late = CannedAnswer::json(json({animal("44", "Ancien", "Caniche")}));
+    late.delayMs = 400;
+    m_responder->answerOnce(kAnimals, late);
+    m_responder->answerOnce(kAnimals, CannedAnswer::json(json({animal("45", "Nouveau", "Caniche")})));
+    const qsizetype before = m_responder->requestsFor(kAnimals).size();
+    model->redraw();
+    QTRY_COMPARE(m_responder->requestsFor(kAnimals).size(), before + 1);
+    model->redraw();
+    QTRY_VERIFY(!model->isAnimalsLoading());
+    QCOMPARE(model->animals()->first().nomAnimal, QStringLiteral("Nouveau"));
+    QTest::qWait(600); // the older answer arrives and is dropped
+    QCOMPARE(model->animals()->size(), 1);
+    QCOMPARE(model->animals()->first().nomAnimal, QStringLiteral("Nouveau"));
+}
+
+void TestClientModel::reminder_data()
+{
+    QTest::addColumn<QString>("cellulaire");
+    QTest::addColumn<int>("smsStatus");
+    QTest::addColumn<QByteArray>("smsAnswer");
+    QTest::addColumn<QStringList>("toasts");
+    QTest::newRow("typed number")
+        << "4385550123" << 200 << QByteArray("ok") << QStringList{QString::fromUtf8("Rappel envoyé"), "Message envoyé"};
+    QTest::newRow("refused text") << "4385550123" << 200 << QByteArray("error: quota")
+                                  << QStringList{QString::fromUtf8("Rappel envoyé"), "error: quota"};
+    QTest::newRow("status 500") << "4385550123" << 500 << QByteArray("ok")
+                                << QStringList{QString::fromUtf8("Rappel envoyé")};
+    QTest::newRow("no cell number") << "" << 200 << QByteArray("ok")
+                                    << QStringList{QString::fromUtf8("aucun cellulaire d'assigné")};
+}
+
+void TestClientModel::reminder()
+{
+    QFETCH(QString, cellulaire);
+    QFETCH(int, smsStatus);
+    QFETCH(QByteArray, smsAnswer);
+    QFETCH(QStringList, toasts);
+    ClientModel *model = open(QStringLiteral("12"), QStringLiteral("user"));
+    waitForLoad();
+    QSignalSpy shown(model, &ClientModel::toastRequested);
+    m_responder->answer(kSms, CannedAnswer::text(smsAnswer, smsStatus));
+    CannedAnswer rappel = CannedAnswer::text("succes");
+    rappel.delayMs = 100; // answers after the text's answer: the toasts follow the answers
+    m_responder->answer(QStringLiteral("updateAnimalRappelToday.php"), rappel);
+    // The typed number counts, saved or not.
+    model->editText(Field::Cellulaire, cellulaire);
+    model->sendReminder(model->animals()->first());
+    if (cellulaire.isEmpty()) {
+        QCOMPARE(strings(shown), toasts);
+        QTest::qWait(150);
+        QVERIFY(m_responder->requestsFor(kSms).isEmpty());
+        QVERIFY(m_responder->requestsFor(QStringLiteral("updateAnimalRappelToday.php")).isEmpty());
+        return;
+    }
+    QTRY_COMPARE(m_responder->requestsFor(QStringLiteral("updateAnimalRappelToday.php")).size(), 1);
+    QTRY_COMPARE(m_responder->requestsFor(kSms).size(), 1);
+    QCOMPARE(m_responder->scripts().mid(m_responder->scripts().size() - 2),
+             (QStringList{"updateAnimalRappelToday.php", kSms}));
+    QCOMPARE(m_responder->requestsFor(QStringLiteral("updateAnimalRappelToday.php")).first().fields,
+             (FormFields{{"license", "KEY"}, {"idAnimal", "42"}, {"rappelAEnvoyer", "0"}}));
+    QCOMPARE(m_responder->requestsFor(kSms).first().fields,
+             (FormFields{{"license", "KEY"},
+                         {"idCaseHoraire", "0"},
+                         {"telCell", cellulaire},
+                         {"message", "Il est temps de prendre RDV pour Filou"},
+                         {"messageId", ""},
+                         {"type", "6"},
+                         {"sentStatus", "1"}}));
+    QTRY_COMPARE(shown.size(), toasts.size());
+    QTest::qWait(150);
+    const QStringList got = strings(shown);
+    QCOMPARE(QSet<QString>(got.begin(), got.end()), QSet<QString>(toasts.begin(), toasts.end()));
+}
+
+void TestClientModel::menuItems_data()
+{
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<bool>("withContact");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QStringList>("disabled");
+    const QStringList leadingKeys{"confirmer", "annuler",  "smsConfirmation", "clientArrive",
+                                  "noShow",    "inscrit",  "msgLaisse",       "soinsTermines"};
+    const QStringList leadingLabels{"Confirmer", "Annuler", "Sms conf.", QString::fromUtf8("Client arrivé"),
+                                    "No show",   "Inscrit", QString::fromUtf8("Msg laissé"),
+                                    QString::fromUtf8("Soins terminés")};
+    const QStringList trailingKeys{"confirmer", "annuler", "smsConfirmation", "msgLaisse", "noShow", "inscrit", "recu"};
+    const QStringList trailingLabels{"Confirmer", "Annuler", "Sms conf.", QString::fromUtf8("Msg laissé"),
+                                     "No show", "Inscrit", QString::fromUtf8("Envoyer reçu")};
+    QTest::newRow("leading") << int(Menu::Leading) << true << leadingKeys << leadingLabels << QStringList{};
+    QTest::newRow("leading, no cell")
+        << int(Menu::Leading) << false << leadingKeys << leadingLabels << QStringList{"smsConfirmation", "soinsTermines"};
+    QTest::newRow("trailing") << int(Menu::Trailing) << true << trailingKeys << trailingLabels << QStringList{};
+    QTest::newRow("trailing, no cell, no e-mail")
+        << int(Menu::Trailing) << false << trailingKeys << trailingLabels << QStringList{"smsConfirmation", "recu"};
+}
+
+void TestClientModel::menuItems()
+{
+    QFETCH(int, menu);
+    QFETCH(bool, withContact);
+    QFETCH(QStringList, keys);
+    QFETCH(QStringList, labels);
+    QFETCH(QStringList, disabled);
+    const CaseHoraire appointment =
+        withContact ? record("501", "5145550199", "eloise.cote@exemple.ca") : record("502", "", "");
+    QStringList gotKeys;
+    QStringList gotLabels;
+    QStringList gotDisabled;
+    for (const ClientModel::MenuItem &item : ClientModel::menuItems(Menu(menu), appointment)) {
+        gotKeys.append(item.key);
+        gotLabels.append(item.label);
+        if (!item.enabled)
+            gotDisabled.append(item.key);
+        QVERIFY(item.glyph != 0);
+        if (item.key == QLatin1String("clientArrive"))
+            QCOMPARE(item.glyph, char32_t(0xF11E));
+    }
+    QCOMPARE(gotKeys, keys);
+    QCOMPARE(gotLabels, labels);
+    QCOMPARE(gotDisabled, disabled);
+}
+
+void TestClientModel::menuRouting_data()
+{
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("typeCompte");
+    QTest::addColumn<QString>("status");  // the status sent, "" for none
+    QTest::addColumn<QString>("smsType"); // the type handed to the service, "" for none
+    QTest::addColumn<bool>("deviceLink"); // the text went to the device's SMS link
+    const int L = int(Menu::Leading);
+    const int T = int(Menu::Trailing);
+    QTest::newRow("leading confirmer") << L << "confirmer" << "admin" << "3" << "" << false;
+    QTest::newRow("trailing confirmer") << T << "confirmer" << "admin" << "3" << "" << false;
+    QTest::newRow("leading client arrive") << L << "clientArrive" << "admin" << "7" << "" << false;
+    QTest::newRow("leading no show") << L << "noShow" << "admin" << "4" << "" << false;
+    QTest::newRow("trailing no show") << T << "noShow" << "admin" << "4" << "" << false;
+    QTest::newRow("leading inscrit") << L << "inscrit" << "admin" << "1" << "" << false;
+    QTest::newRow("trailing inscrit") << T << "inscrit" << "admin" << "1" << "" << false;
+    QTest::newRow("leading msg laisse") << L << "msgLaisse" << "admin" << "5" << "" << false;
+    QTest::newRow("trailing msg laisse") << T << "msgLaisse" << "admin" << "5" << "" << false;
+    QTest::newRow("leading sms conf, admin") << L << "smsConfirmation" << "admin" << "2" << "1" << false;
+    QTest::newRow("leading sms conf, user") << L << "smsConfirmation" << "user" << "2" << "1" << false;
+    QTest::newRow("leading sms conf, autonome") << L << "smsConfirmation" << "autonome" << "2" << "" << true;
+    QTest::newRow("trailing sms conf, autonome") << T << "smsConfirmation" << "autonome" << "2" << "1" << false;
+    QTest::newRow("leading soins termines, public") << L << "soinsTermines" << "public" << "8" << "7" << false;
+    QTest::newRow("leading soins termines, autonome") << L << "soinsTermines" << "autonome" << "8" << "" << true;
+    QTest::newRow("trailing soins termines: not offered") << T << "soinsTermines" << "admin" << "" << "" << false;
+    QTest::newRow("trailing client arrive: not offered") << T << "clientArrive" << "admin" << "" << "" << false;
+    QTest::newRow("leading recu: not offered") << L << "recu" << "admin" << "" << "" << false;
+}
+
+void TestClientModel::menuRouting()
+{
+    QFETCH(int, menu);
+    QFETCH(QString, key);
+    QFETCH(QString, typeCompte);
+    QFETCH(QString, status);
+    QFETCH(QString, smsType);
+    QFETCH(bool, deviceLink);
+    // Android: the device route opens the SMS link with its text.
+    Platform::setCurrent(PlatformKind::Android);
+    ClientModel *model = open(QStringLiteral("12"), typeCompte);
+    waitForLoad();
+    m_responder->clear();
+    QSignalSpy toasts(model, &ClientModel::toastRequested);
+    model->runMenuItem(Menu(menu), key, record("501", "5145550199", "eloise.cote@exemple.ca"));
+    if (!status.isEmpty())
+        QTRY_COMPARE(m_responder->requestsFor(kStatus).size(), 1);
+    if (!smsType.isEmpty())
+        QTRY_COMPARE(m_responder->requestsFor(kSms).size(), 1);
+    QTest::qWait(100);
+    QCOMPARE(m_responder->requestsFor(kStatus).size(), status.isEmpty() ? 0 : 1);
+    QCOMPARE(m_responder->requestsFor(kSms).size(), smsType.isEmpty() ? 0 : 1);
+    if (!status.isEmpty()) {
+        QCOMPARE(m_responder->requestsFor(kStatus).first().fields,
+                 (FormFields{{"license", "KEY"}, {"idCaseHoraire", "501"}, {"idStatut", status}}));
+        // An accepted status reloads both lists.
+        QTRY_VERIFY(!m_responder->requestsFor(kAnimals).isEmpty());
+        QTRY_VERIFY(!m_responder->requestsFor(kAppointments).isEmpty());
+    }
+    if (!smsType.isEmpty()) {
+        const RecordedRequest sms = m_responder->requestsFor(kSms).first();
+        QCOMPARE(sms.fieldNames(),
+                 (QStringList{"license", "idCaseHoraire", "telCell", "message", "messageId", "type", "sentStatus"}));
+        QCOMPARE(sms.field(QStringLiteral("idCaseHoraire")), QStringLiteral("501"));
+        QCOMPARE(sms.field(QStringLiteral("telCell")), QStringLiteral("5145550199"));
+        QCOMPARE(sms.field(QStringLiteral("type")), smsType);
+        QCOMPARE(sms.field(QStringLiteral("message")),
+                 smsType == QLatin1String("1")
+                     ? QString::fromUtf8("Salon Éden: RDV de Filou Le vendredi 5 mars\n13:30\n")
+                     : QString::fromUtf8("Filou est prêt"));
+        QTRY_VERIFY(strings(toasts).contains(QString::fromUtf8("Message envoyé")));
+    }
+    QCOMPARE(m_launcher.launched.size(), deviceLink ? 1 : 0);
+    if (deviceLink) {
+        const QString link = m_launcher.launched.first().toString(QUrl::FullyDecoded);
+        QVERIFY2(link.startsWith(QStringLiteral("sms:")), qPrintable(link));
+        // The device's text keeps "vNomSalon" as the salon wrote it.
+        if (key == QLatin1String("smsConfirmation"))
+            QVERIFY2(link.contains(QStringLiteral("vNomSalon")), qPrintable(link));
+    }
+}
+
+void TestClientModel::deviceRouteWithoutSmsLink()
+{
+    // An "autonome" account on a desktop: the status is kept, no text leaves.
+    Platform::setCurrent(PlatformKind::Windows);
+    ClientModel *model = open(QStringLiteral("12"), QStringLiteral("autonome"));
+    waitForLoad();
+    m_responder->clear();
+    QSignalSpy toasts(model, &ClientModel::toastRequested);
+    model->runMenuItem(Menu::Leading, QStringLiteral("smsConfirmation"), model->appointments()->first());
+    QTRY_COMPARE(m_responder->requestsFor(kStatus).size(), 1);
+    QCOMPARE(m_responder->requestsFor(kStatus).first().field(QStringLiteral("idStatut")), QStringLiteral("2"));
+    QCOMPARE(strings(toasts),
+             QStringList{QString::fromUtf8("Aucun message texte n'a été envoyé depuis cet ordinateur.")});
+    QTest::qWait(50);
+    QVERIFY(m_responder->requestsFor(kSms).isEmpty());
+    QVERIFY(m_launcher.launched.isEmpty());
+
+    // Without its text nothing is sent, not even the status.
+    ParamAppInfo noText = parameters();
+    noText.msgTermine.reset();
+    m_model = std::make_unique<ClientModel>(QStringLiteral("12"), QStringLiteral("KEY"), QStringLiteral("admin"),
+                                            groomerIds(), groomerNames(), noText);
+    QSignalSpy noTextToasts(m_model.get(), &ClientModel::toastRequested);
+    m_responder->clear();
+    m_model->runMenuItem(Menu::Leading, QStringLiteral("soinsTermines"), record("501", "5145550199", ""));
+    QCOMPARE(strings(noTextToasts), QStringList{kMessageUnavailable});
+    QTest::qWait(50);
+    QVERIFY(m_responder->requests.isEmpty());
+}
+
+void TestClientModel::receiptReceivedOverSmtps()
+{
+    SmtpsServer server(kSender, kPassword);
+    QVERIFY(server.start(m_cert, m_key));
+    const SmtpConfig config = loopbackSmtpConfig(server.port(), kSender, kPassword, m_cert);
+    setReceiptSmtpConfigForTests(&config);
+    ClientModel *model = open(QStringLiteral("12"));
+    waitForLoad();
+    m_responder->clear();
+    QSignalSpy toasts(model, &ClientModel::toastRequested);
+    model->runMenuItem(Menu::Trailing, QStringLiteral("recu"), model->appointments()->first());
+    QCOMPARE(toasts.size(), 0); // not before the server has accepted it
+    QTRY_COMPARE_WITH_TIMEOUT(strings(toasts), QStringList{QString::fromUtf8("Reçu envoyer à eloise.cote@exemple.ca")},
+                              30000);
+    QCOMPARE(server.messageCount(), 1);
+    const QJsonObject m = server.message(1);
+    QCOMPARE(m.value(QStringLiteral("subject")).toString(), QString::fromUtf8("Reçu no 501 - Salon Éden"));
+    QCOMPARE(m.value(QStringLiteral("from_display")).toString(), QString::fromUtf8("Salon Éden"));
+    QCOMPARE(m.value(QStringLiteral("rcpt_tos")).toArray(), QJsonArray{QStringLiteral("eloise.cote@exemple.ca")});
+    const QString html = m.value(QStringLiteral("html")).toString();
+    QVERIFY2(html.contains(QString::fromUtf8("<p>Éloïse &lt;b&gt;Côté&lt;/b&gt;</p>")), qPrintable(html));
+    QVERIFY2(html.contains(QStringLiteral("<p>Gentil<br>Mord un peu</p>")), qPrintable(html));
+    QVERIFY(!html.contains(QStringLiteral("vNoteRdv")));
+    QVERIFY2(html.contains(QStringLiteral("#501 Bain &amp; coupe 86.20 TPS: 123456789 (5%) 4.31 "
+                                          "TVQ: 987654321 (9.975%) 8.60 75.00")),
+             qPrintable(html));
+    QVERIFY(m_responder->requests.isEmpty()); // the web service is not asked
+}
+
+void TestClientModel::receiptWithUnreadableRates()
+{
+    ClientModel *model = open(QStringLiteral("12"));
+    waitForLoad();
+    QSignalSpy toasts(model, &ClientModel::toastRequested);
+    CaseHoraire appointment = model->appointments()->first();
+    appointment.tauxTPS = QStringLiteral("cinq");
+    model->runMenuItem(Menu::Trailing, QStringLiteral("recu"), appointment);
+    QCOMPARE(strings(toasts), QStringList{kReceiptUnreadable});
+}
+
+QTEST_GUILESS_MAIN(TestClientModel)
+#include "tst_clientModel.moc"
