@@ -257,16 +257,11 @@ bool MainFrame::isDrawerBadgeShown() const
     return m_ctx.state().unpaidInvoiceCount >= 1 || m_ctx.state().latestVersion != kAppVersion;
 }
 
-void MainFrame::redrawAppBar()
+QWidget *MainFrame::getAppBar(int section)
 {
     MainFrameWidgets &f = *m_w;
-    const int section = m_ctx.state().mainSectionIndex;
     const int field = searchFieldIndex(section, m_ctx.state().mainSubListIndex);
-    const bool calendarBar = section == 0 || section == 4;
-    f.appBar->setVisible(calendarBar || field >= 0);
-    if (calendarBar) {
-        if (f.appBar->currentWidget() != f.calendarAppBar)
-            f.appBar->setCurrentWidget(f.calendarAppBar);
+    if (section == 0 || section == 4) {
         f.drawerBadge->setBadge(isDrawerBadgeShown());
         // The groomer menu follows the names, "Tous" last.
         if (f.groomerMenuNames != m_ctx.state().employeeLists.names) {
@@ -284,11 +279,22 @@ void MainFrame::redrawAppBar()
         f.previousWeekButton->setVisible(f.landscape);
         f.nextWeekButton->setVisible(f.landscape);
         f.viewMenuButton->setVisible(section == 0);
-    } else if (field >= 0) {
-        if (f.appBar->currentWidget() != f.listAppBar)
-            f.appBar->setCurrentWidget(f.listAppBar);
+        return f.calendarAppBar;
+    }
+    if (field >= 0) {
         if (f.searchFieldStack->currentIndex() != field)
             f.searchFieldStack->setCurrentIndex(field);
         f.clearButtons[field]->setVisible(!f.searchFields[field]->text().isEmpty());
+        return f.listAppBar;
     }
+    return nullptr;
+}
+
+void MainFrame::redrawAppBar()
+{
+    MainFrameWidgets &f = *m_w;
+    QWidget *bar = getAppBar(m_ctx.state().mainSectionIndex);
+    f.appBar->setVisible(bar != nullptr);
+    if (bar && f.appBar->currentWidget() != bar)
+        f.appBar->setCurrentWidget(bar);
 }

@@ -73,6 +73,10 @@ public:
     void onViewChosen(CalendarViewType view);
     // The badge of the app bar's menu button: unpaid invoices or another version.
     bool isDrawerBadgeShown() const;
+    // The app bar of a section (and of mainSubListIndex on section 5), brought up
+    // to date: the calendar's on sections 0 and 4, a list's search field on the
+    // list sections, none (nullptr) for a value that has none.
+    QWidget *getAppBar(int section);
     // The search field of a list section (nullptr for the calendar sections).
     QLineEdit *listSearchField(int section, int subListIndex) const;
 

@@ -61,6 +61,8 @@ private Q_SLOTS:
     void guardedDrawerEntriesForUser();
     void guardedControlsWaitForTheSession();
     void rappelWithAllGroomersThenHoraire();
+    void getAppBarPerSection_data();
+    void getAppBarPerSection();
     void addButton_data();
     void addButton();
     void previousNextButtons_data();
@@ -1111,6 +1113,34 @@ void TestMainFrame::pointerPosition()
     QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(40, 50));
     QVERIFY(screen->state().lastPointerPosition.has_value());
     QCOMPARE(*screen->state().lastPointerPosition, target->mapToGlobal(QPoint(40, 50)));
+}
+
+void TestMainFrame::getAppBarPerSection_data()
+{
+    QTest::addColumn<int>("section");
+    QTest::addColumn<int>("subList");
+    QTest::addColumn<QString>("bar");
+    QTest::newRow("Horaire") << 0 << 0 << "calendarAppBar";
+    QTest::newRow("Rappel") << 4 << 0 << "calendarAppBar";
+    QTest::newRow("Client") << 1 << 0 << "listAppBar";
+    QTest::newRow("Soins") << 3 << 0 << "listAppBar";
+    QTest::newRow("liste d'attente") << 5 << 6 << "listAppBar";
+    QTest::newRow("reçus") << 5 << 9 << "listAppBar";
+    QTest::newRow("section 5 without a list") << 5 << 0 << "";
+    QTest::newRow("no such section") << 6 << 0 << "";
+    QTest::newRow("negative") << -1 << 0 << "";
+}
+
+void TestMainFrame::getAppBarPerSection()
+{
+    QFETCH(int, section);
+    QFETCH(int, subList);
+    QFETCH(QString, bar);
+    MainCalendar *screen = open();
+    QVERIFY(waitReady(screen));
+    screen->state().mainSubListIndex = subList;
+    QWidget *shown = screen->frame().getAppBar(section);
+    QCOMPARE(shown ? shown->objectName() : QString(), bar);
 }
 
 QTEST_MAIN(TestMainFrame)
