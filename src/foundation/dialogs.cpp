@@ -311,10 +311,12 @@ OverlayDialog::OverlayDialog(QWidget *context)
         });
     }
     if (Navigator *navigator = Navigator::of(context)) {
-        m_backHandler = navigator->back()->addHandler(this, [this](bool consumed) {
+        const QPointer<Page> page = Page::of(context);
+        m_backHandler = navigator->back()->addHandler(this, [this, page](bool consumed) {
             if (consumed || !m_open)
                 return false;
-            dismiss();
+            if (!page || !page->dialogsStayOpenOnBack())
+                dismiss();
             return true;
         });
         m_dispatcher = navigator->back();

@@ -12,6 +12,15 @@ Page::Page(QWidget *parent)
     setAttribute(Qt::WA_StyledBackground, true);
 }
 
+Page *Page::of(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *page = qobject_cast<Page *>(const_cast<QWidget *>(w)))
+            return page;
+    }
+    return nullptr;
+}
+
 void Page::closePage(const PageResult &result)
 {
     if (m_closing)

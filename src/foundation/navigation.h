@@ -24,12 +24,19 @@ public:
     // Takes the page off the stack and hands `result` to its opener's callback.
     void closePage(const PageResult &result = std::nullopt);
     bool isClosing() const { return m_closing; }
+    // The back action leaves this page's dialogs open (it is still consumed):
+    // they close through their own buttons only.
+    void setDialogsStayOpenOnBack(bool stay) { m_dialogsStayOpenOnBack = stay; }
+    bool dialogsStayOpenOnBack() const { return m_dialogsStayOpenOnBack; }
+    // The page that holds `widget`, if any.
+    static Page *of(const QWidget *widget);
 
 Q_SIGNALS:
     void pageClosed();
 
 private:
     friend class Navigator;
+    bool m_dialogsStayOpenOnBack = false;
     Navigator *m_navigator = nullptr;
     PageResultCallback m_onResult;
     bool m_closing = false;

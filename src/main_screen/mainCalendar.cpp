@@ -111,6 +111,9 @@ void MainCalendar::buildFrame()
     // The screen's own shell: French (Canada) is the program's only locale.
     setWindowTitle(QStringLiteral("Calendar Localization"));
     setLocale(QLocale(QLocale::French, QLocale::Canada));
+    // The back action never closes this screen's dialogs: each closes through its
+    // own buttons (the legend through "fermer").
+    setDialogsStayOpenOnBack(true);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -76,6 +76,8 @@ private Q_SLOTS:
     void invoicesPage_data();
     void invoicesPage();
     void invoicesHiddenAndOtherEntries();
+    void backKeepsDialogsOpen_data();
+    void backKeepsDialogsOpen();
     void legend_data();
     void legend();
     void displayOptionsSurviveARestart_data();
@@ -852,6 +854,39 @@ void TestMainFrame::legend()
     QCOMPARE(topDialog(), dialog);
     QTest::mouseClick(buttonOf(dialog, QStringLiteral("fermer")), Qt::LeftButton);
     QVERIFY(!topDialog());
+}
+
+void TestMainFrame::backKeepsDialogsOpen_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("legend") << "legend";
+    QTest::newRow("jump to a date") << "jump";
+    QTest::newRow("access refused") << "refused";
+}
+
+void TestMainFrame::backKeepsDialogsOpen()
+{
+    // The back action (Escape, Alt+Left, the mouse's back button) is taken by the
+    // main screen and its dialogs stay open: they close through their buttons.
+    QFETCH(QString, dialog);
+    MainCalendar *screen = open(dialog == QLatin1String("refused") ? "v~1~x~2~user~NEWKEY" : "v~1~x~2~admin~NEWKEY");
+    QVERIFY(waitReady(screen));
+    if (dialog == QLatin1String("legend")) {
+        openDrawer(screen);
+        QTest::mouseClick(child(screen, QStringLiteral("legendeTile")), Qt::LeftButton);
+    } else if (dialog == QLatin1String("jump")) {
+        QTest::mouseClick(child(screen, QStringLiteral("jumpToDateButton")), Qt::LeftButton);
+    } else {
+        QTest::mouseClick(child(screen, QStringLiteral("bottomItem1")), Qt::LeftButton);
+    }
+    OverlayDialog *shown = topDialog();
+    QVERIFY(shown);
+    QVERIFY(m_nav->back()->dispatch());
+    QTest::keyClick(shown, Qt::Key_Escape);
+    QTest::qWait(100);
+    QCOMPARE(topDialog(), shown);
+    QVERIFY(shown->isOpen());
+    QCOMPARE(m_nav->top(), screen);
 }
 
 void TestMainFrame::displayOptionsSurviveARestart_data()
