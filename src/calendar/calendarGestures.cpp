@@ -127,8 +127,13 @@ void CalendarGestures::tapOnEmptyPlace(const CalendarTapDetails &tap, const QStr
                     m_ctx.redraw();
                     m_ctx.getData_fillCaseHoraire(getDatePart(m_ctx.state().loadWindowStart), m_ctx.state().selectedEmployee.id);
                 }
-            } else if (now.addDays(-45) < m_ctx.state().lastTappedDate) {
-                m_ctx.setLoadWindowStart(now.addDays(-45));
+            } else {
+                // The window goes back to what the mode loads from: 15 days for
+                // all the groomers, 45 for one.
+                const bool allEmployees = m_ctx.state().selectedEmployee.id == QLatin1String(kAllEmployeesId);
+                const QDateTime modeStart = now.addDays(-loadWindowDays(allEmployees));
+                if (modeStart < m_ctx.state().lastTappedDate)
+                    m_ctx.setLoadWindowStart(modeStart);
             }
         }
     }

@@ -135,7 +135,7 @@ void CalendarLoader::setCalendarParam(bool allEmployees)
     m_ctx.state().calendarStartHour = start;
     m_ctx.state().calendarEndHour = end;
     const QDateTime now = Clock::now();
-    m_ctx.state().loadWindowStart = now.addDays(allEmployees ? -15 : -45);
+    m_ctx.state().loadWindowStart = now.addDays(-loadWindowDays(allEmployees));
     m_ctx.applyCalendarMode(allEmployees);
     m_ctx.redraw();
 }

@@ -207,6 +207,13 @@ inline const QString infoAbrege = QStringLiteral("infoAbrege");
 inline const QString mapApp = QString::fromLatin1(kMapAppStoreKey);
 } // namespace DisplayOptionKeys
 
+// How far back from today the calendar loads: 15 days for all the groomers, 45
+// for one.
+inline constexpr int loadWindowDays(bool allEmployees)
+{
+    return allEmployees ? 15 : 45;
+}
+
 // The all-groomers choice at the end of employeeLists.
 inline constexpr auto kAllEmployeesName = "Tous";
 inline constexpr auto kAllEmployeesId = "1001";

@@ -87,6 +87,8 @@ private Q_SLOTS:
 
     void sequences_data();
     void sequences();
+    void windowStartFollowsTheMode_data();
+    void windowStartFollowsTheMode();
     void stackedEntriesAlwaysList_data();
     void stackedEntriesAlwaysList();
     void weekdayToast_data();
@@ -329,6 +331,28 @@ void TestCalendarTaps::sequences_data()
         QTest::newRow("reminders section: the toast only")
             << "admin" << week << QDateTime() << false << 4 << QList<Step>{tapAt(kSlot), tapAt(kSlot)} << e;
     }
+}
+
+void TestCalendarTaps::windowStartFollowsTheMode_data()
+{
+    QTest::addColumn<QString>("employeeId");
+    QTest::addColumn<int>("days");
+    QTest::newRow("one groomer") << "1" << 45;
+    QTest::newRow("all the groomers") << "1001" << 15;
+}
+
+void TestCalendarTaps::windowStartFollowsTheMode()
+{
+    // A first tap on a recent day puts the window start back where the mode
+    // loads from, never before what was loaded.
+    QFETCH(QString, employeeId);
+    QFETCH(int, days);
+    MainCalendarState &state = m_s.screen->state();
+    state.selectedEmployee.id = employeeId;
+    state.loadWindowStart = now().addDays(-days);
+    m_s.screen->gestures().onTapCalendar(CalendarTapDetails::emptyPlace(kSlot), employeeId);
+    QCOMPARE(state.loadWindowStart, now().addDays(-days));
+    QVERIFY(m_s.loadDates.isEmpty());
 }
 
 void TestCalendarTaps::sequences()
