@@ -1,6 +1,7 @@
 #include "appointments/caseHoraireModel.h"
 
 #include "appointments/caseHoraireRules.h"
+#include "appointments/clientLookup.h"
 #include "foundation/serviceClient.h"
 #include "foundation/utils.h"
 
@@ -12,18 +13,6 @@
 using Field = CaseHoraireModel::Field;
 
 namespace {
-
-// A record's text as the comparisons of the lookups read it.
-QString foldedRecordText(const RecordText &text)
-{
-    return removeAccent(text.value_or(QString())).toLower();
-}
-
-// A typed text as the comparisons of the lookups read it.
-QString foldedTypedText(const QString &text)
-{
-    return removeAccent(text.toLower());
-}
 
 QString s(const char *text)
 {
@@ -41,17 +30,6 @@ std::optional<int> minutesOfHours(const RecordText &hours)
     } catch (const ConversionError &) {
         return std::nullopt;
     }
-}
-
-// The texts of one field of the records, in their order (the menus' parallel lists).
-template<class Record>
-QStringList textsOf(const QList<Record> &records, RecordText Record::*field)
-{
-    QStringList texts;
-    texts.reserve(records.size());
-    for (const Record &record : records)
-        texts.append(shownText(record.*field));
-    return texts;
 }
 
 QString twoDigits(int value)
@@ -418,14 +396,8 @@ void CaseHoraireModel::getDataFillListAnimal(const QString &clientId, const QStr
              if (const auto animals = recordListAnswer<AnimalInfo>(answer, StatusCheck::Any)) {
                  m_animals = *animals;
                  m_animalNames = textsOf(m_animals, &AnimalInfo::nomAnimal);
-                 if (!m_animalNames.isEmpty()) {
-                     QString chosen = m_animalNames.first();
-                     for (const QString &name : std::as_const(m_animalNames)) {
-                         if (name == wanted)
-                             chosen = name;
-                     }
-                     onSelectAnimal(chosen);
-                 }
+                 if (const std::optional<QString> chosen = chosenAnimalName(m_animalNames, wanted))
+                     onSelectAnimal(*chosen);
              }
              finish();
          });
@@ -516,39 +488,14 @@ void CaseHoraireModel::fetchDataCaseHoraireInfo(const QString &clientId)
 QList<ClientInfo> CaseHoraireModel::getFilteredListClientInfo(const QList<ClientInfo> &clients,
                                                               const QString &text, bool byPhone) const
 {
-    QList<ClientInfo> found;
-    if (text.trimmed().isEmpty() || (byPhone && !m_newAppointment))
-        return found;
-    const QString folded = foldedTypedText(text);
-    for (const ClientInfo &client : clients) {
-        bool match = false;
-        if (byPhone) {
-            match = foldedRecordText(client.telMaison).contains(folded)
-                    || foldedRecordText(client.telCell).contains(folded);
-        } else {
-            const RecordText fullName = shownText(client.prenomClient) + QLatin1Char(' ') + shownText(client.nomClient);
-            for (const RecordText &value : {client.prenomClient, client.nomClient, client.animaux, client.note, fullName,
-                                            client.telMaison, client.telCell}) {
-                if (foldedRecordText(value).contains(folded)) {
-                    match = true;
-                    break;
-                }
-            }
-        }
-        if (match)
-            found.append(client);
-    }
-    return found;
+    if (byPhone && !m_newAppointment)
+        return {};
+    return clientsMatching(clients, text, byPhone);
 }
 
 std::optional<ClientInfo> CaseHoraireModel::clientValue(const QString &text) const
 {
-    const QString folded = foldedTypedText(text);
-    for (const ClientInfo &client : m_clients) {
-        if (client.nomClient && foldedRecordText(client.nomClient) == folded)
-            return client;
-    }
-    return std::nullopt;
+    return clientByLastName(m_clients, text);
 }
 
 void CaseHoraireModel::onClientSearchReported(const std::optional<ClientInfo> &client)
@@ -735,35 +682,17 @@ void CaseHoraireModel::onSelectSoins(const QString &code)
 
 QList<RaceInfo> CaseHoraireModel::getFilteredListRaceInfo(const QList<RaceInfo> &races, const QString &text)
 {
-    QList<RaceInfo> found;
-    if (text.isEmpty())
-        return found;
-    const QString folded = foldedTypedText(text);
-    for (const RaceInfo &race : races) {
-        if (foldedRecordText(race.nomRaceFr).contains(folded))
-            found.append(race);
-    }
-    return found;
+    return breedsMatching(races, text);
 }
 
 std::optional<RaceInfo> CaseHoraireModel::raceValue(const QString &text) const
 {
-    const QString folded = foldedTypedText(text);
-    for (const RaceInfo &race : m_races) {
-        if (race.nomRaceFr && foldedRecordText(race.nomRaceFr) == folded)
-            return race;
-    }
-    return std::nullopt;
+    return breedByFoldedName(m_races, text);
 }
 
 std::optional<RaceInfo> CaseHoraireModel::exactRace() const
 {
-    const QString name = text(Field::Race);
-    for (const RaceInfo &race : m_races) {
-        if (race.nomRaceFr && *race.nomRaceFr == name)
-            return race;
-    }
-    return std::nullopt;
+    return breedByExactName(m_races, text(Field::Race));
 }
 
 void CaseHoraireModel::raceCommit()
@@ -813,10 +742,7 @@ void CaseHoraireModel::onRaceSubmitted()
 
 std::optional<SoinsInfo> CaseHoraireModel::chosenSoins() const
 {
-    const int position = findInArrayString(m_soinsCodes, text(Field::Soins));
-    if (position < 0 || position >= m_soins.size())
-        return std::nullopt;
-    return m_soins.at(position);
+    return soinsOfCode(m_soins, m_soinsCodes, text(Field::Soins));
 }
 
 void CaseHoraireModel::calculPrix()

@@ -1,5 +1,6 @@
 #include "appointments/caseHorairePage.h"
 
+#include "appointments/clientPartWidgets.h"
 #include "appointments/dateTimePicker.h"
 #include "foundation/appIcons.h"
 #include "foundation/dialogs.h"
@@ -30,54 +31,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace ClientPart;
+
 namespace {
 
-const QColor kPurple = QColor::fromRgba(0xFF800080);
-const QColor kBarColour = QColor::fromRgba(0xFF993299);
 const QColor kQuestionBlue = QColor::fromRgba(0xFF2196F3);
-const QColor kTileBlue = QColor::fromRgba(0xFFBBDEFB);
-
-// The address section's open height (the window is wider than high: landscape).
-int getAnimatedMaxHeight(const QWidget *screen)
-{
-    const QWidget *window = screen->window();
-    return window->height() > window->width() ? 135 : 120;
-}
-
-// A tile of the client fields' suggestions: the name in bold, then the phones.
-void fillClientTile(ListTile *tile, const SuggestionItem &item, const QColor &background, const QColor &textColour)
-{
-    const ClientInfo client = item.data.value<ClientInfo>();
-    tile->setAutoFillBackground(true);
-    QPalette palette = tile->palette();
-    palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::WindowText, textColour);
-    tile->setPalette(palette);
-    for (QLabel *label : {tile->addText(item.text, ListTile::Role::Title, ListTile::Bold),
-                          tile->addSubtitle(QStringLiteral("M:") + shownText(client.telMaison) + QStringLiteral("  C:")
-                                            + shownText(client.telCell))}) {
-        QPalette own = label->palette();
-        own.setColor(QPalette::WindowText, textColour);
-        label->setPalette(own);
-    }
-}
 
 QString s(const char *text)
 {
     return QString::fromUtf8(text);
-}
-
-QLabel *sectionBar(const QString &objectName)
-{
-    auto *bar = new QLabel;
-    bar->setObjectName(objectName);
-    bar->setAutoFillBackground(true);
-    QPalette palette = bar->palette();
-    palette.setColor(QPalette::Window, kBarColour);
-    palette.setColor(QPalette::WindowText, Qt::white);
-    bar->setPalette(palette);
-    bar->setMinimumHeight(24);
-    return bar;
 }
 
 } // namespace
@@ -176,23 +138,7 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
         barLine->setContentsMargins(0, 0, 4, 0);
         barLine->addWidget(m_clientHeader, 1);
         SuggestionField *search = addSuggestion(Field::ClientSearch, QStringLiteral("clientSearch"), QString());
-        QPalette white = search->lineEdit()->palette();
-        white.setColor(QPalette::Text, Qt::white);
-        white.setColor(QPalette::Base, kBarColour);
-        search->lineEdit()->setPalette(white);
-        search->lineEdit()->addAction(appIcon(QStringLiteral("magnify"), Qt::white), QLineEdit::TrailingPosition);
-        search->setSuggestionBoxHeight(100);
-        search->setSearch([this](const QString &text) {
-            return clientItems(m_model->getFilteredListClientInfo(m_model->clients(), text, false));
-        });
-        search->setTileFiller([](ListTile *tile, const SuggestionItem &item) {
-            fillClientTile(tile, item, kPurple, Qt::white);
-        });
-        search->setConversion([this](const QString &text) { return clientItem(m_model->clientValue(text)); });
-        search->setChangeHandler([this](const SuggestionValue &value) {
-            m_model->onClientSearchReported(clientOf(value));
-        });
-        search->setSubmitHandler([this](const QString &) { m_model->onClientSearchSubmitted(); });
+        setUpClientSearchField(search, m_model);
         barLine->addWidget(search, 1);
         full(bar);
     } else {
@@ -203,19 +149,7 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
           std::tuple(Field::TelCell, "telCell", "cellulaire", "cellphone")}) {
         if (isNew) {
             SuggestionField *phone = addSuggestion(field, QString::fromLatin1(name), QString::fromLatin1(label));
-            phone->setSuggestionBoxHeight(50);
-            const Field own = field;
-            phone->setSearch([this](const QString &text) {
-                return clientItems(m_model->getFilteredListClientInfo(m_model->clients(), text, true));
-            });
-            phone->setTileFiller([](ListTile *tile, const SuggestionItem &item) {
-                fillClientTile(tile, item, kTileBlue, Qt::black);
-            });
-            phone->setConversion([this](const QString &text) { return clientItem(m_model->clientValue(text)); });
-            phone->setChangeHandler([this, own](const SuggestionValue &value) {
-                m_model->onPhoneReported(own, clientOf(value));
-            });
-            phone->setSubmitHandler([this, own](const QString &) { m_model->onPhoneSubmitted(own); });
+            setUpPhoneField(phone, m_model, field);
             QAction *leading = phone->lineEdit()->addAction(appIcon(QString::fromLatin1(icon), kPurple),
                                                             QLineEdit::LeadingPosition);
             leading->setObjectName(QString::fromLatin1(name) + QStringLiteral("Icon"));
@@ -248,17 +182,8 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
 
     // The address section: a toggle, then "adresse" and "courriel", opened and
     // closed by an animation of its height.
-    m_addressToggle = new QToolButton;
-    m_addressToggle->setObjectName(QStringLiteral("addressToggle"));
-    m_addressToggle->setAutoRaise(true);
-    connect(m_addressToggle, &QToolButton::clicked, this, &CaseHorairePage::toggleAddress);
-    full(m_addressToggle);
-    m_addressSection = new QWidget;
-    m_addressSection->setObjectName(QStringLiteral("addressSection"));
-    auto *addressRow = new QHBoxLayout(m_addressSection);
-    addressRow->setContentsMargins(0, 0, 0, 0);
-    m_addressContent = new QWidget;
-    auto *addressLine = new QHBoxLayout(m_addressContent);
+    auto *addressContent = new QWidget;
+    auto *addressLine = new QHBoxLayout(addressContent);
     addressLine->setContentsMargins(0, 0, 0, 0);
     // "adresse" takes several lines, with the house icon before it and the pin button after it.
     QPlainTextEdit *adresse = addNote(Field::Adresse, QStringLiteral("adresseDep"), QStringLiteral("adresse"));
@@ -275,18 +200,9 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     courriel->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     addressLine->addWidget(fieldBox(Field::Adresse), 1);
     addressLine->addWidget(fieldBox(Field::Courriel), 1);
-    addressRow->addWidget(m_addressContent);
-    m_addressAnimation = new QPropertyAnimation(m_addressSection, "maximumHeight", this);
-    m_addressAnimation->setDuration(90);
-    connect(m_addressAnimation, &QPropertyAnimation::finished, this, [this] {
-        if (m_addressOpen)
-            m_addressContent->show();
-    });
-    m_addressOpen = shownText(parameters.afficherAdresse) == QLatin1String("1");
-    m_addressSection->setMaximumHeight(m_addressOpen ? getAnimatedMaxHeight(this) : 0);
-    m_addressContent->setVisible(m_addressOpen);
-    showAddressToggle();
-    full(m_addressSection);
+    m_address = new AddressSection(this, addressContent, shownText(parameters.afficherAdresse) == QLatin1String("1"));
+    full(m_address->toggleButton());
+    full(m_address->section());
 
     m_animalHeader = sectionBar(QStringLiteral("animalHeader"));
     full(m_animalHeader);
@@ -296,31 +212,17 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     addEdit(Field::MinSup, QStringLiteral("soinsTempsExtra"), QStringLiteral("min. sup"));
     line({Field::NomAnimal, Field::PrixSup, Field::MinSup});
     SuggestionField *race = addSuggestion(Field::Race, QStringLiteral("race"), QStringLiteral("Race"));
-    race->setSuggestionBoxHeight(65);
-    race->setSearch([this](const QString &text) {
-        QList<SuggestionItem> items;
-        for (const RaceInfo &breed : CaseHoraireModel::getFilteredListRaceInfo(m_model->races(), text))
-            items.append({shownText(breed.nomRaceFr), QVariant::fromValue(breed)});
-        return items;
-    });
-    race->setTileFiller([](ListTile *tile, const SuggestionItem &item) {
-        tile->setAutoFillBackground(true);
-        QPalette palette = tile->palette();
-        palette.setColor(QPalette::Window, kTileBlue);
-        tile->setPalette(palette);
-        tile->addText(item.text, ListTile::Role::Title, ListTile::Bold);
-    });
-    race->setConversion([this](const QString &text) -> SuggestionValue {
-        if (const std::optional<RaceInfo> breed = m_model->raceValue(text))
-            return SuggestionItem{shownText(breed->nomRaceFr), QVariant::fromValue(*breed)};
-        return std::nullopt;
-    });
+    setUpBreedField(
+        race, [this](const QString &text) { return CaseHoraireModel::getFilteredListRaceInfo(m_model->races(), text); },
+        [this](const QString &text) { return m_model->raceValue(text); });
     // The model commits the breed itself (focus loss, the program's writes).
     race->setSubmitHandler([this](const QString &) { m_model->onRaceSubmitted(); });
     m_raceIcon = race->lineEdit()->addAction(QIcon(), QLineEdit::LeadingPosition);
     m_raceIcon->setObjectName(QStringLiteral("raceIcon"));
-    showRaceIcon(m_model->text(Field::Race));
-    connect(race->lineEdit(), &QLineEdit::textChanged, this, &CaseHorairePage::showRaceIcon);
+    showBreedGlyph(m_raceIcon, m_model->text(Field::Race));
+    connect(race->lineEdit(), &QLineEdit::textChanged, this, [this](const QString &text) {
+        showBreedGlyph(m_raceIcon, text);
+    });
     QLineEdit *toilPref = addEdit(Field::ToilPref, QStringLiteral("toiletteurPref"), QStringLiteral("Toil. préf."));
     m_toilPrefMenu = menuButton(QStringLiteral("toilPrefMenuButton"), s(kToilPrefMenuTooltip), toilPref);
     line({Field::Race, Field::ToilPref});
@@ -485,64 +387,6 @@ SuggestionField *CaseHorairePage::addSuggestion(Field field, const QString &obje
     });
     m_suggestions.insert(field, suggestion);
     return suggestion;
-}
-
-QList<SuggestionItem> CaseHorairePage::clientItems(const QList<ClientInfo> &clients)
-{
-    QList<SuggestionItem> items;
-    items.reserve(clients.size());
-    for (const ClientInfo &client : clients)
-        items.append(*clientItem(client));
-    return items;
-}
-
-SuggestionValue CaseHorairePage::clientItem(const std::optional<ClientInfo> &client)
-{
-    if (!client)
-        return std::nullopt;
-    return SuggestionItem{shownText(client->prenomClient) + QLatin1Char(' ') + shownText(client->nomClient),
-                          QVariant::fromValue(*client)};
-}
-
-std::optional<ClientInfo> CaseHorairePage::clientOf(const SuggestionValue &value)
-{
-    if (!value)
-        return std::nullopt;
-    return value->data.value<ClientInfo>();
-}
-
-void CaseHorairePage::showRaceIcon(const QString &text)
-{
-    const char32_t glyph = text == QLatin1String("Chat") ? AppGlyph::Cat : AppGlyph::Animal;
-    m_raceIcon->setIcon(appFontGlyph(glyph, kPurple));
-    m_raceIcon->setProperty("glyph", uint(glyph));
-}
-
-void CaseHorairePage::toggleAddress()
-{
-    m_addressOpen = !m_addressOpen;
-    m_addressAnimation->stop();
-    m_addressAnimation->setStartValue(m_addressSection->maximumHeight());
-    if (m_addressOpen) {
-        m_addressAnimation->setEndValue(getAnimatedMaxHeight(this));
-    } else {
-        m_addressContent->hide();
-        m_addressAnimation->setEndValue(0);
-    }
-    showAddressToggle();
-    m_addressAnimation->start();
-}
-
-void CaseHorairePage::showAddressToggle()
-{
-    m_addressToggle->setIcon(
-        appIcon(m_addressOpen ? QStringLiteral("chevron-down") : QStringLiteral("chevron-up"), kPurple));
-    m_addressToggle->setProperty("open", m_addressOpen);
-}
-
-bool CaseHorairePage::isAddressOpen() const
-{
-    return m_addressOpen;
 }
 
 void CaseHorairePage::searchAddress()

@@ -9,6 +9,7 @@
 // Closing hands back "saved~" followed by the save's answer, or "cancel".
 
 #include "appointments/caseHoraireModel.h"
+#include "appointments/clientPartWidgets.h"
 #include "foundation/navigation.h"
 
 #include "foundation/suggestionField.h"
@@ -61,9 +62,9 @@ public:
     QAction *raceIcon() const { return m_raceIcon; }
     QAction *endPickerButton() const { return m_endPickerButton; }
     QToolButton *placesButton() const { return m_placesButton; }
-    QToolButton *addressToggle() const { return m_addressToggle; }
-    QWidget *addressSection() const { return m_addressSection; }
-    bool isAddressOpen() const;
+    QToolButton *addressToggle() const { return m_address->toggleButton(); }
+    QWidget *addressSection() const { return m_address->section(); }
+    bool isAddressOpen() const { return m_address->isOpen(); }
     QList<ListTile *> historyTiles() const;
     bool isHistoryRetryShown() const;
     QToolButton *historyRetry() const { return m_historyRetry; }
@@ -73,7 +74,7 @@ public:
     void openEndPicker();
     // "Rechercher adresse".
     void searchAddress();
-    void toggleAddress();
+    void toggleAddress() { m_address->toggle(); }
 
     // The app bar's back arrow: the leave-page guard.
     void onLeavePage();
@@ -98,11 +99,6 @@ private:
     QPlainTextEdit *addNote(Field field, const QString &objectName, const QString &label);
     SuggestionField *addSuggestion(Field field, const QString &objectName, const QString &label);
     void registerEdit(QLineEdit *edit, Field field, const QString &objectName, const QString &label);
-    static QList<SuggestionItem> clientItems(const QList<ClientInfo> &clients);
-    static SuggestionValue clientItem(const std::optional<ClientInfo> &client);
-    static std::optional<ClientInfo> clientOf(const SuggestionValue &value);
-    void showRaceIcon(const QString &text);
-    void showAddressToggle();
     void showHistory();
     QWidget *fieldBox(Field field);
     QToolButton *menuButton(const QString &objectName, const QString &tooltip, QLineEdit *beside);
@@ -131,12 +127,8 @@ private:
     QList<std::pair<QAction *, QString>> m_clientIcons; // icons in the client icon colour
     QAction *m_raceIcon = nullptr;
     QAction *m_endPickerButton = nullptr;
-    QToolButton *m_addressToggle = nullptr;
     QToolButton *m_placesButton = nullptr;
-    QWidget *m_addressSection = nullptr;
-    QWidget *m_addressContent = nullptr;
-    QPropertyAnimation *m_addressAnimation = nullptr;
-    bool m_addressOpen = false;
+    ClientPart::AddressSection *m_address = nullptr;
     QStackedWidget *m_historyStack = nullptr;
     QToolButton *m_historyRetry = nullptr;
     QWidget *m_historyList = nullptr;

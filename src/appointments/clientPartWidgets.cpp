@@ -1,0 +1,157 @@
+#include "appointments/clientPartWidgets.h"
+
+#include "foundation/appIcons.h"
+#include "foundation/listDialog.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QToolButton>
+
+namespace ClientPart {
+
+QLabel *sectionBar(const QString &objectName)
+{
+    auto *bar = new QLabel;
+    bar->setObjectName(objectName);
+    bar->setAutoFillBackground(true);
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Window, kBarColour);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    bar->setPalette(palette);
+    bar->setMinimumHeight(24);
+    return bar;
+}
+
+void fillClientTile(ListTile *tile, const SuggestionItem &item, const QColor &background, const QColor &textColour)
+{
+    const ClientInfo client = item.data.value<ClientInfo>();
+    tile->setAutoFillBackground(true);
+    QPalette palette = tile->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, textColour);
+    tile->setPalette(palette);
+    for (QLabel *label : {tile->addText(item.text, ListTile::Role::Title, ListTile::Bold),
+                          tile->addSubtitle(QStringLiteral("M:") + shownText(client.telMaison) + QStringLiteral("  C:")
+                                            + shownText(client.telCell))}) {
+        QPalette own = label->palette();
+        own.setColor(QPalette::WindowText, textColour);
+        label->setPalette(own);
+    }
+}
+
+QList<SuggestionItem> clientItems(const QList<ClientInfo> &clients)
+{
+    QList<SuggestionItem> items;
+    items.reserve(clients.size());
+    for (const ClientInfo &client : clients)
+        items.append(*clientItem(client));
+    return items;
+}
+
+SuggestionValue clientItem(const std::optional<ClientInfo> &client)
+{
+    if (!client)
+        return std::nullopt;
+    return SuggestionItem{shownText(client->prenomClient) + QLatin1Char(' ') + shownText(client->nomClient),
+                          QVariant::fromValue(*client)};
+}
+
+std::optional<ClientInfo> clientOf(const SuggestionValue &value)
+{
+    if (!value)
+        return std::nullopt;
+    return value->data.value<ClientInfo>();
+}
+
+void addClientSearchIcon(SuggestionField *search)
+{
+    search->lineEdit()->addAction(appIcon(QStringLiteral("magnify"), Qt::white), QLineEdit::TrailingPosition);
+}
+
+void setUpBreedField(SuggestionField *race, std::function<QList<RaceInfo>(const QString &)> search,
+                     std::function<std::optional<RaceInfo>(const QString &)> value)
+{
+    race->setSuggestionBoxHeight(65);
+    race->setSearch([search](const QString &text) {
+        QList<SuggestionItem> items;
+        for (const RaceInfo &breed : search(text))
+            items.append({shownText(breed.nomRaceFr), QVariant::fromValue(breed)});
+        return items;
+    });
+    race->setTileFiller([](ListTile *tile, const SuggestionItem &item) {
+        tile->setAutoFillBackground(true);
+        QPalette palette = tile->palette();
+        palette.setColor(QPalette::Window, kTileBlue);
+        tile->setPalette(palette);
+        tile->addText(item.text, ListTile::Role::Title, ListTile::Bold);
+    });
+    race->setConversion([value](const QString &text) -> SuggestionValue {
+        if (const std::optional<RaceInfo> breed = value(text))
+            return SuggestionItem{shownText(breed->nomRaceFr), QVariant::fromValue(*breed)};
+        return std::nullopt;
+    });
+}
+
+void showBreedGlyph(QAction *icon, const QString &text)
+{
+    const char32_t glyph = text == QLatin1String("Chat") ? AppGlyph::Cat : AppGlyph::Animal;
+    icon->setIcon(appFontGlyph(glyph, kPurple));
+    icon->setProperty("glyph", uint(glyph));
+}
+
+AddressSection::AddressSection(QWidget *screen, QWidget *content, bool open)
+    : QObject(screen)
+    , m_screen(screen)
+    , m_toggle(new QToolButton)
+    , m_section(new QWidget)
+    , m_content(content)
+    , m_animation(new QPropertyAnimation(m_section, "maximumHeight", this))
+    , m_open(open)
+{
+    m_toggle->setObjectName(QStringLiteral("addressToggle"));
+    m_toggle->setAutoRaise(true);
+    connect(m_toggle, &QToolButton::clicked, this, &AddressSection::toggle);
+    m_section->setObjectName(QStringLiteral("addressSection"));
+    auto *row = new QHBoxLayout(m_section);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_content);
+    m_animation->setDuration(90);
+    connect(m_animation, &QPropertyAnimation::finished, this, [this] {
+        if (m_open)
+            m_content->show();
+    });
+    m_section->setMaximumHeight(m_open ? openHeight(m_screen) : 0);
+    m_content->setVisible(m_open);
+    showToggle();
+}
+
+int AddressSection::openHeight(const QWidget *screen)
+{
+    const QWidget *window = screen->window();
+    return window->height() > window->width() ? 135 : 120;
+}
+
+void AddressSection::toggle()
+{
+    m_open = !m_open;
+    m_animation->stop();
+    m_animation->setStartValue(m_section->maximumHeight());
+    if (m_open) {
+        m_animation->setEndValue(openHeight(m_screen));
+    } else {
+        m_content->hide();
+        m_animation->setEndValue(0);
+    }
+    showToggle();
+    m_animation->start();
+}
+
+void AddressSection::showToggle()
+{
+    m_toggle->setIcon(appIcon(m_open ? QStringLiteral("chevron-down") : QStringLiteral("chevron-up"), kPurple));
+    m_toggle->setProperty("open", m_open);
+}
+
+} // namespace ClientPart
