@@ -3,6 +3,7 @@
 #include "salonRecords.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 
 namespace AppointmentEditorRecords {
 
@@ -24,6 +25,79 @@ StandinResponse recordById(const StandinRequest &request, const StandinStore &st
     return salonRecordList(store,
                            QStringLiteral("SELECT * FROM %1 WHERE accountId = ? AND %2 = ?").arg(table, idColumn),
                            {*request.accountId, *id});
+}
+
+namespace {
+
+// "column = ?, ..." of our own column names, and their values.
+QString setList(const Assignments &assignments, QVariantList &values)
+{
+    QStringList parts;
+    for (const auto &[column, value] : assignments) {
+        parts.append(column + QStringLiteral(" = ?"));
+        values.append(value);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+bool updateRow(StandinStore &store, const QString &table, const QString &idColumn, qint64 account, qint64 id,
+               const Assignments &assignments)
+{
+    QVariantList values;
+    const QString sets = setList(assignments, values);
+    values << account << id;
+    return store.exec(QStringLiteral("UPDATE %1 SET %2 WHERE accountId = ? AND %3 = ?").arg(table, sets, idColumn),
+                      values);
+}
+
+qint64 insertRow(StandinStore &store, const QString &table, qint64 account, const Assignments &assignments)
+{
+    QStringList columns{QStringLiteral("accountId")};
+    QStringList marks{QStringLiteral("?")};
+    QVariantList values{account};
+    for (const auto &[column, value] : assignments) {
+        columns.append(column);
+        marks.append(QStringLiteral("?"));
+        values.append(value);
+    }
+    if (!store.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                    values))
+        return 0;
+    return store.lastInsertId();
+}
+
+bool hasPhoneOfAClient(const StandinStore &store, qint64 account, const QStringList &phones)
+{
+    for (const QString &phone : phones) {
+        if (phone.trimmed().isEmpty())
+            continue;
+        if (store.selectOne(QStringLiteral("SELECT idClient FROM client WHERE accountId = ?"
+                                           " AND (telMaison = ? OR telCell = ?)"),
+                            {account, phone, phone}))
+            return true;
+    }
+    return false;
+}
+
+StandinResponse refused(StandinStore &store, const QString &why)
+{
+    store.database().rollback();
+    return StandinResponse::text(why);
+}
+
+void refreshClientAnimals(StandinStore &store, qint64 account, qint64 client)
+{
+    const QString clientId = QString::number(client);
+    QStringList names;
+    for (const QJsonValue &row : store.select(QStringLiteral("SELECT nomAnimal FROM animal WHERE accountId = ?"
+                                                             " AND idClient = ? ORDER BY idAnimal"),
+                                              {account, clientId}))
+        names.append(row.toObject().value(QStringLiteral("nomAnimal")).toString());
+    updateRow(store, QStringLiteral("client"), QStringLiteral("idClient"), account, client,
+              {{QStringLiteral("animaux"), names.join(QStringLiteral(", "))}});
 }
 
 } // namespace AppointmentEditorRecords

@@ -1,12 +1,16 @@
 #pragma once
 
 // What the appointment editor's scripts share: a positive whole-number id of a
-// form field, and the answer of a script that fetches one record by its id.
+// form field, the answer of a script that fetches one record by its id, and the
+// writes of the saves of an appointment or a waiting-list entry, which record a
+// client and an animal with it.
 
 #include "standinServer.h"
 #include "standinStore.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -21,5 +25,20 @@ std::optional<qint64> positiveId(const QString &text);
 // request's.
 StandinResponse recordById(const StandinRequest &request, const StandinStore &store, const QString &table,
                            const QString &idColumn);
+
+// Columns of our own names and the texts they take.
+using Assignments = QList<std::pair<QString, QString>>;
+
+// Sets the columns of the account's row `id` of `table`; false on failure.
+bool updateRow(StandinStore &store, const QString &table, const QString &idColumn, qint64 account, qint64 id,
+               const Assignments &assignments);
+// Adds a row of the account to `table`; its id, or 0 on failure.
+qint64 insertRow(StandinStore &store, const QString &table, qint64 account, const Assignments &assignments);
+// Whether one of the phones (blank ones aside) is a phone of a client of the account.
+bool hasPhoneOfAClient(const StandinStore &store, qint64 account, const QStringList &phones);
+// Rolls the open transaction back and answers why nothing was saved.
+StandinResponse refused(StandinStore &store, const QString &why);
+// Writes the names of the client's animals into the client's "animaux", as the client lists show them.
+void refreshClientAnimals(StandinStore &store, qint64 account, qint64 client);
 
 } // namespace AppointmentEditorRecords

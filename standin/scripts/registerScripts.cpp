@@ -86,6 +86,8 @@ void registerUpdateParamV4(StandinServer &server);
 // The animal editor: its record and save.
 void registerGetAnimalById(StandinServer &server);
 void registerUpdateAnimal_V3(StandinServer &server);
+// The waiting-list entry editor's save.
+void registerUpdateAttente(StandinServer &server);
 
 // Each area of the service registers its scripts here.
 void registerStandinScripts(StandinServer &server)
@@ -169,5 +171,7 @@ void registerStandinScripts(StandinServer &server)
     // The animal editor: its record and save.
     registerGetAnimalById(server);
     registerUpdateAnimal_V3(server);
+    // The waiting-list entry editor's save.
+    registerUpdateAttente(server);
     Q_UNUSED(server);
 }

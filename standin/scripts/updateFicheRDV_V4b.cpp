@@ -13,75 +13,13 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-namespace {
-
-using Assignments = QList<std::pair<QString, QString>>;
-
-StandinResponse refused(StandinStore &store, const QString &why)
-{
-    store.database().rollback();
-    return StandinResponse::text(why);
-}
-
-// "column = ?, ..." of our own column names, and their values.
-QString setList(const Assignments &assignments, QVariantList &values)
-{
-    QStringList parts;
-    for (const auto &[column, value] : assignments) {
-        parts.append(column + QStringLiteral(" = ?"));
-        values.append(value);
-    }
-    return parts.join(QStringLiteral(", "));
-}
-
-bool update(StandinStore &store, const QString &table, const QString &idColumn, qint64 account, qint64 id,
-            const Assignments &assignments)
-{
-    QVariantList values;
-    const QString sets = setList(assignments, values);
-    values << account << id;
-    return store.exec(QStringLiteral("UPDATE %1 SET %2 WHERE accountId = ? AND %3 = ?").arg(table, sets, idColumn),
-                      values);
-}
-
-qint64 insert(StandinStore &store, const QString &table, qint64 account, const Assignments &assignments)
-{
-    QStringList columns{QStringLiteral("accountId")};
-    QStringList marks{QStringLiteral("?")};
-    QVariantList values{account};
-    for (const auto &[column, value] : assignments) {
-        columns.append(column);
-        marks.append(QStringLiteral("?"));
-        values.append(value);
-    }
-    if (!store.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                    values))
-        return 0;
-    return store.lastInsertId();
-}
-
-bool hasPhoneOfAClient(const StandinStore &store, qint64 account, const QStringList &phones)
-{
-    for (const QString &phone : phones) {
-        if (phone.trimmed().isEmpty())
-            continue;
-        if (store.selectOne(QStringLiteral("SELECT idClient FROM client WHERE accountId = ?"
-                                           " AND (telMaison = ? OR telCell = ?)"),
-                            {account, phone, phone}))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
+using namespace AppointmentEditorRecords;
 
 void registerUpdateFicheRDV_V4b(StandinServer &server)
 {
     server.addScript(
         QStringLiteral("updateFicheRDV_V4b.php"), KeyPolicy::Required,
         [](const StandinRequest &request, StandinStore &store) {
-            using AppointmentEditorRecords::positiveId;
             const qint64 account = *request.accountId;
             auto field = [&](const char *name) { return request.field(QString::fromLatin1(name)); };
 
@@ -173,11 +111,11 @@ void registerUpdateFicheRDV_V4b(StandinServer &server)
                         << std::pair(QStringLiteral("animaux"), QString())
                         << std::pair(QStringLiteral("disableWeb"), QStringLiteral("0"))
                         << std::pair(QStringLiteral("balance"), QStringLiteral("0.00"));
-                client = insert(store, QStringLiteral("client"), account, created);
+                client = insertRow(store, QStringLiteral("client"), account, created);
                 if (!*client)
                     return refused(store, QStringLiteral("erreur: client non enregistré"));
-            } else if (!update(store, QStringLiteral("client"), QStringLiteral("idClient"), account, *client,
-                               clientTexts)) {
+            } else if (!updateRow(store, QStringLiteral("client"), QStringLiteral("idClient"), account, *client,
+                                  clientTexts)) {
                 return refused(store, QStringLiteral("erreur: client non enregistré"));
             }
             const QString clientId = QString::number(*client);
@@ -201,21 +139,14 @@ void registerUpdateFicheRDV_V4b(StandinServer &server)
                         << std::pair(QStringLiteral("rappelAutorise"), QStringLiteral("1"))
                         << std::pair(QStringLiteral("rappelAEnvoyer"), QStringLiteral("0"))
                         << std::pair(QStringLiteral("actif"), QStringLiteral("1"));
-                animal = insert(store, QStringLiteral("animal"), account, created);
+                animal = insertRow(store, QStringLiteral("animal"), account, created);
                 if (!*animal)
                     return refused(store, QStringLiteral("erreur: animal non enregistré"));
-            } else if (!update(store, QStringLiteral("animal"), QStringLiteral("idAnimal"), account, *animal,
-                               animalTexts)) {
+            } else if (!updateRow(store, QStringLiteral("animal"), QStringLiteral("idAnimal"), account, *animal,
+                                  animalTexts)) {
                 return refused(store, QStringLiteral("erreur: animal non enregistré"));
             }
-            // The client's animals as one text, as the client lists show them.
-            QStringList names;
-            for (const QJsonValue &row : store.select(QStringLiteral("SELECT nomAnimal FROM animal WHERE accountId = ?"
-                                                                     " AND idClient = ? ORDER BY idAnimal"),
-                                                      {account, clientId}))
-                names.append(row.toObject().value(QStringLiteral("nomAnimal")).toString());
-            update(store, QStringLiteral("client"), QStringLiteral("idClient"), account, *client,
-                   {{QStringLiteral("animaux"), names.join(QStringLiteral(", "))}});
+            refreshClientAnimals(store, account, *client);
 
             qint64 id = appointment.value_or(0);
             if (newAppointment) {
@@ -225,12 +156,12 @@ void registerUpdateFicheRDV_V4b(StandinServer &server)
                                                                    " WHERE accountId = ? AND idStatut = '1'"),
                                                     {account});
                 if (!id
-                    || !update(store, QStringLiteral("caseHoraire"), QStringLiteral("idCaseHoraire"), account, id,
-                               {{QStringLiteral("idStatut"), QStringLiteral("1")},
-                                {QStringLiteral("couleur"),
-                                 booked ? booked->value(QStringLiteral("couleur")).toString() : QString()},
-                                {QStringLiteral("descCouleur"),
-                                 booked ? booked->value(QStringLiteral("descCouleur")).toString() : QString()}}))
+                    || !updateRow(store, QStringLiteral("caseHoraire"), QStringLiteral("idCaseHoraire"), account, id,
+                                  {{QStringLiteral("idStatut"), QStringLiteral("1")},
+                                   {QStringLiteral("couleur"),
+                                    booked ? booked->value(QStringLiteral("couleur")).toString() : QString()},
+                                   {QStringLiteral("descCouleur"),
+                                    booked ? booked->value(QStringLiteral("descCouleur")).toString() : QString()}}))
                     return refused(store, QStringLiteral("erreur: RDV non enregistré"));
             } else {
                 QVariantList values = SlotWrites::placeValues(*day, *start, *end, *groomer);
@@ -273,8 +204,8 @@ void registerUpdateFicheRDV_V4b(StandinServer &server)
                 {QStringLiteral("proprioPresent"), field("proprioPresent")},
                 {QStringLiteral("codeDifficulte"), field("codeDifficulte")},
             };
-            if (!update(store, QStringLiteral("caseHoraire"), QStringLiteral("idCaseHoraire"), account, id,
-                        appointmentTexts))
+            if (!updateRow(store, QStringLiteral("caseHoraire"), QStringLiteral("idCaseHoraire"), account, id,
+                           appointmentTexts))
                 return refused(store, QStringLiteral("erreur: RDV non enregistré"));
             store.commit();
 
