@@ -49,16 +49,16 @@ public:
 
     // The widget showing a field (nullptr for the fields not shown), and the
     // message under it.
-    QLineEdit *fieldEdit(Field field) const { return m_edits.value(field); }
-    QLabel *fieldMessage(Field field) const { return m_messages.value(field); }
+    QLineEdit *fieldEdit(Field field) const { return m_form.edits.value(field); }
+    QLabel *fieldMessage(Field field) const { return m_form.messages.value(field); }
     // The fields of several lines (the notes).
-    QPlainTextEdit *noteEdit(Field field) const { return m_notes.value(field); }
+    QPlainTextEdit *noteEdit(Field field) const { return m_form.notes.value(field); }
     QTabWidget *tabs() const { return m_tabs; }
     QLabel *groomerLabel() const { return m_groomerLabel; }
     QLabel *clientHeader() const { return m_clientHeader; }
     LoadingOverlay *overlay() const { return m_overlay; }
     // The text fields with suggestions (client search, phones of a new appointment, "Race").
-    SuggestionField *suggestionField(Field field) const { return m_suggestions.value(field); }
+    SuggestionField *suggestionField(Field field) const { return m_form.suggestions.value(field); }
     QAction *raceIcon() const { return m_raceIcon; }
     QAction *endPickerButton() const { return m_endPickerButton; }
     QToolButton *placesButton() const { return m_placesButton; }
@@ -95,35 +95,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QLineEdit *addEdit(Field field, const QString &objectName, const QString &label);
-    QPlainTextEdit *addNote(Field field, const QString &objectName, const QString &label);
-    SuggestionField *addSuggestion(Field field, const QString &objectName, const QString &label);
-    void registerEdit(QLineEdit *edit, Field field, const QString &objectName, const QString &label);
     void showHistory();
-    QWidget *fieldBox(Field field);
-    QToolButton *menuButton(const QString &objectName, const QString &tooltip, QLineEdit *beside);
     void showField(Field field, const QString &text);
     void showState();
-    void showMessages(const CaseHoraireModel::Messages &messages);
     void askWaitingListQuestion(const QString &title);
 
     CaseHoraireModel *m_model;
     UnsavedChangesGuard *m_guard;
-    QHash<Field, QLineEdit *> m_edits;
-    QHash<Field, QLabel *> m_messages;
-    QHash<QObject *, Field> m_fieldOf;
+    ClientPart::FormWidgets<Field> m_form;
     QTabWidget *m_tabs = nullptr;
     QWidget *m_infos = nullptr;
     QLabel *m_groomerLabel = nullptr;
     QLabel *m_clientHeader = nullptr;
     QLabel *m_animalHeader = nullptr;
-    QToolButton *m_groomerMenu = nullptr;
-    QToolButton *m_animalMenu = nullptr;
-    QToolButton *m_toilPrefMenu = nullptr;
-    QToolButton *m_soinsMenu = nullptr;
     LoadingOverlay *m_overlay = nullptr;
-    QHash<Field, SuggestionField *> m_suggestions;
-    QHash<Field, QPlainTextEdit *> m_notes;
     QList<std::pair<QAction *, QString>> m_clientIcons; // icons in the client icon colour
     QAction *m_raceIcon = nullptr;
     QAction *m_endPickerButton = nullptr;

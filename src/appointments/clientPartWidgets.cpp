@@ -4,9 +4,9 @@
 #include "foundation/listDialog.h"
 
 #include <QAction>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QMenu>
 #include <QPropertyAnimation>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace ClientPart {
@@ -22,6 +22,79 @@ QLabel *sectionBar(const QString &objectName)
     bar->setPalette(palette);
     bar->setMinimumHeight(24);
     return bar;
+}
+
+EditorAppBar editorAppBar(QObject *context, std::function<void()> leave, std::function<void()> save,
+                          std::function<QStringList()> groomers, std::function<void(const QString &)> choose)
+{
+    auto *appBar = new QWidget;
+    appBar->setObjectName(QStringLiteral("appBar"));
+    appBar->setAutoFillBackground(true);
+    QPalette barPalette = appBar->palette();
+    barPalette.setColor(QPalette::Window, kPurple);
+    barPalette.setColor(QPalette::WindowText, Qt::white);
+    barPalette.setColor(QPalette::ButtonText, Qt::white);
+    appBar->setPalette(barPalette);
+    auto *barRow = new QHBoxLayout(appBar);
+    auto *back = new QToolButton;
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setIcon(appIcon(QStringLiteral("arrow-left"), Qt::white));
+    back->setAutoRaise(true);
+    QObject::connect(back, &QToolButton::clicked, context, leave);
+    auto *groomerMenu = new QToolButton;
+    groomerMenu->setObjectName(QStringLiteral("groomerMenuButton"));
+    groomerMenu->setIcon(appIcon(QStringLiteral("account-circle"), Qt::white));
+    groomerMenu->setToolTip(QStringLiteral("Liste des employés"));
+    groomerMenu->setAutoRaise(true);
+    groomerMenu->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(groomerMenu);
+    menu->setObjectName(QStringLiteral("groomerMenu"));
+    groomerMenu->setMenu(menu);
+    QObject::connect(menu, &QMenu::aboutToShow, context, [context, menu, groomers, choose] {
+        menu->clear();
+        for (const QString &name : groomers())
+            menu->addAction(name, context, [choose, name] { choose(name); });
+    });
+    auto *groomerLabel = new QLabel;
+    groomerLabel->setObjectName(QStringLiteral("groomerName"));
+    auto *saveText = new QPushButton(QStringLiteral("enreg."));
+    saveText->setObjectName(QStringLiteral("saveButton"));
+    saveText->setFlat(true);
+    saveText->setPalette(barPalette);
+    QObject::connect(saveText, &QPushButton::clicked, context, save);
+    auto *saveIcon = new QToolButton;
+    saveIcon->setObjectName(QStringLiteral("saveIconButton"));
+    saveIcon->setIcon(appIcon(QStringLiteral("content-save"), Qt::white));
+    saveIcon->setToolTip(QStringLiteral("ENREGISTRER"));
+    saveIcon->setAutoRaise(true);
+    QObject::connect(saveIcon, &QToolButton::clicked, context, save);
+    barRow->addWidget(back);
+    barRow->addWidget(groomerMenu);
+    barRow->addWidget(groomerLabel, 1);
+    barRow->addWidget(saveText);
+    barRow->addWidget(saveIcon);
+    return {appBar, groomerLabel};
+}
+
+QToolButton *menuButton(QObject *context, const QString &objectName, const QString &tooltip, QWidget *beside,
+                        std::function<QStringList()> items, std::function<void(const QString &)> choose)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(objectName);
+    button->setToolTip(tooltip);
+    button->setIcon(appIcon(QStringLiteral("chevron-down"), kPurple));
+    button->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(button);
+    menu->setObjectName(objectName + QStringLiteral("Menu"));
+    button->setMenu(menu);
+    // The menu lists what the list holds when it opens.
+    QObject::connect(menu, &QMenu::aboutToShow, context, [context, menu, items, choose] {
+        menu->clear();
+        for (const QString &item : items())
+            menu->addAction(item, context, [choose, item] { choose(item); });
+    });
+    beside->setProperty("menuButton", QVariant::fromValue<QWidget *>(button));
+    return button;
 }
 
 void fillClientTile(ListTile *tile, const SuggestionItem &item, const QColor &background, const QColor &textColour)

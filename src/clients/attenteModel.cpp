@@ -1,6 +1,7 @@
 #include "clients/attenteModel.h"
 
 #include "appointments/clientLookup.h"
+#include "appointments/clientLookupRules.h"
 #include "foundation/serviceClient.h"
 #include "foundation/utils.h"
 
@@ -265,13 +266,7 @@ void AttenteModel::getData_fillListRace(const QString &key)
 
 void AttenteModel::raceCommitOnBreeds()
 {
-    // An animal chosen before the breeds arrived: its breed is committed now, so
-    // that its care services load. This belongs to the load, not to the user.
-    if (m_races.isEmpty() || text(Field::Race).isEmpty() || m_focused == Field::Race || !m_soins.isEmpty())
-        return;
-    const bool modified = m_modified;
-    raceCommit();
-    setModified(modified);
+    ClientLookupRules::raceCommitOnBreeds(*this, [this] { raceCommit(); });
 }
 
 void AttenteModel::getData_fillListSoinsByRace(const QString &key, const QString &idRace,
@@ -318,49 +313,22 @@ void AttenteModel::onClientSearchReported(const std::optional<ClientInfo> &clien
 
 void AttenteModel::onClientSearchSubmitted()
 {
-    const QList<ClientInfo> found = getFilteredListClientInfo(m_clients, text(Field::ClientSearch), false);
-    if (found.isEmpty())
-        clearClientFields(true);
-    else
-        fillClientFieldsByClientInfo(found.first());
+    ClientLookupRules::clientSearchSubmitted(*this);
 }
 
 void AttenteModel::onPhoneReported(Field field, const std::optional<ClientInfo> &client)
 {
-    setModified();
-    if (client) {
-        fillClientFieldsByClientInfo(client);
-        return;
-    }
-    const QString phone = text(field);
-    const QList<ClientInfo> found = getFilteredListClientInfo(m_clients, phone, true);
-    if (phone.size() == 10 && found.size() == 1) {
-        fillClientFieldsByClientInfo(found.first());
-    } else if (found.isEmpty() && phone.size() == 10) {
-        clearClientFields(false);
-        Q_EMIT focusRequested(Field::Prenom);
-    }
+    ClientLookupRules::phoneReported(*this, field, client);
 }
 
 void AttenteModel::onPhoneSubmitted(Field field)
 {
-    setModified();
-    const QString phone = text(field);
-    const QList<ClientInfo> found = getFilteredListClientInfo(m_clients, phone, true);
-    if (!found.isEmpty()) {
-        fillClientFieldsByClientInfo(found.first());
-    } else if (field == Field::TelMaison && phone.size() == 10) {
-        clearClientFields(false);
-        Q_EMIT focusRequested(Field::Prenom);
-    }
+    ClientLookupRules::phoneSubmitted(*this, field);
 }
 
 void AttenteModel::swapPhones()
 {
-    const QString fixe = text(Field::TelMaison);
-    setText(Field::TelMaison, text(Field::TelCell));
-    setText(Field::TelCell, fixe);
-    setModified();
+    ClientLookupRules::swapPhones(*this);
 }
 
 void AttenteModel::fillClientFieldsByClientInfo(const std::optional<ClientInfo> &client)
@@ -444,44 +412,15 @@ std::optional<RaceInfo> AttenteModel::raceValue(const QString &text) const
 
 void AttenteModel::raceCommit()
 {
-    const std::optional<RaceInfo> value = raceValue(text(Field::Race));
-    if (!m_races.isEmpty())
-        setModified();
-    if (text(Field::Race).isEmpty())
-        clearSoinsFields();
-    if (text(Field::NomAnimal).isEmpty()) {
-        clearSoinsFields();
-        return;
-    }
-    if (!value) {
-        const QList<RaceInfo> found = breedsMatching(m_races, text(Field::Race));
-        if (found.isEmpty()) {
-            if (!text(Field::Race).isEmpty() && !m_races.isEmpty()) {
-                Q_EMIT alertRequested(QString(), s(kRaceUnknown), QStringLiteral("fermer"));
-                Q_EMIT focusRequested(Field::Race);
-            }
-            return;
-        }
-        const QString name = shownText(found.first().nomRaceFr);
-        if (name != text(Field::Race))
-            setText(Field::Race, name); // commits that breed at once
-        return;
-    }
-    writeField(Field::Race, shownText(value->nomRaceFr), false);
-    getData_fillListSoinsByRace(m_licenseKey, getIdRaceInList(m_races, text(Field::Race)), m_groomerId);
+    ClientLookupRules::raceCommit(*this, [this](const RaceInfo &breed) {
+        writeField(Field::Race, shownText(breed.nomRaceFr), false);
+        getData_fillListSoinsByRace(m_licenseKey, getIdRaceInList(m_races, text(Field::Race)), m_groomerId);
+    });
 }
 
 void AttenteModel::onRaceSubmitted()
 {
-    const QList<RaceInfo> found = breedsMatching(m_races, text(Field::Race));
-    if (found.isEmpty()) {
-        if (!text(Field::Race).isEmpty()) {
-            Q_EMIT alertRequested(QString(), s(kRaceUnknown), QStringLiteral("fermer"));
-            Q_EMIT focusRequested(Field::Race);
-        }
-        return;
-    }
-    setText(Field::Race, shownText(found.first().nomRaceFr));
+    ClientLookupRules::raceSubmitted(*this);
 }
 
 std::optional<SoinsInfo> AttenteModel::chosenSoins() const
@@ -514,19 +453,7 @@ void AttenteModel::clearSoinsFields()
 AttenteModel::Messages AttenteModel::validate() const
 {
     Messages messages;
-    // The phones: at least one, each empty or of ten digits.
-    const QString fixe = text(Field::TelMaison);
-    const QString cell = text(Field::TelCell);
-    for (const auto &[field, own, other] : {std::tuple(Field::TelMaison, fixe, cell),
-                                             std::tuple(Field::TelCell, cell, fixe)}) {
-        if (own.isEmpty() && other.isEmpty()) {
-            messages.insert(field, s(kOnePhone));
-            continue;
-        }
-        const QString answer = validateTel(own);
-        if (answer == s(kTelNotTenDigits) || answer == s(kTelInvalidCharacters))
-            messages.insert(field, answer);
-    }
+    ClientLookupRules::validatePhones(*this, messages);
     for (Field field : {Field::Prenom, Field::Nom, Field::NomAnimal, Field::Soins}) {
         if (text(field).isEmpty())
             messages.insert(field, s(kRequired));

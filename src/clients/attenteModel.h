@@ -163,12 +163,10 @@ public:
     static constexpr auto kClientTrouve = " CLIENT TROUVÉ";
     static constexpr auto kInfoAnimal = " INFO ANIMAL";
     static constexpr auto kRequired = "champ obligatoire";
-    static constexpr auto kOnePhone = "au moins un numéro doit être spécifié";
     static constexpr auto kSaveError = "save error";
     static constexpr auto kDuplicateClient = "doublon de téléphone";
     static constexpr auto kDuplicateEntry = "Client déjà sur la liste d'attente";
     static constexpr auto kSaveFailure = "Erreur de sauvegarde ";
-    static constexpr auto kRaceUnknown = "Race inexistante";
     // What the editor says where the form cannot be read as it stands.
     static constexpr auto kNotANumber = "doit être un nombre";
     static constexpr auto kUnknownService = "choisir un soin de la liste";

@@ -42,61 +42,21 @@ AttentePage::AttentePage(const QString &idAttente, const QList<ClientInfo> &clie
     , m_model(new AttenteModel(idAttente, clients, groomerNames, groomerIds, idToiletteur, sessionGroomerId,
                                licenseKey, parameters, this))
     , m_guard(new UnsavedChangesGuard(this, EditorKind::WaitingList, [this] { saveFiche(); }))
+    , m_form(
+          this, [this](Field field) { return m_model->text(field); },
+          [this](Field field, const QString &text) { m_model->editText(field, text); })
 {
     setObjectName(QStringLiteral("attentePage"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    // App bar: back arrow, groomer menu and name, the two save buttons.
-    auto *appBar = new QWidget;
-    appBar->setObjectName(QStringLiteral("appBar"));
-    appBar->setAutoFillBackground(true);
-    QPalette barPalette = appBar->palette();
-    barPalette.setColor(QPalette::Window, kPurple);
-    barPalette.setColor(QPalette::WindowText, Qt::white);
-    barPalette.setColor(QPalette::ButtonText, Qt::white);
-    appBar->setPalette(barPalette);
-    auto *barRow = new QHBoxLayout(appBar);
-    auto *back = new QToolButton;
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setIcon(appIcon(QStringLiteral("arrow-left"), Qt::white));
-    back->setAutoRaise(true);
-    connect(back, &QToolButton::clicked, this, &AttentePage::onLeavePage);
-    auto *groomerMenu = new QToolButton;
-    groomerMenu->setObjectName(QStringLiteral("groomerMenuButton"));
-    groomerMenu->setIcon(appIcon(QStringLiteral("account-circle"), Qt::white));
-    groomerMenu->setToolTip(s(kGroomerMenuTooltip));
-    groomerMenu->setAutoRaise(true);
-    groomerMenu->setPopupMode(QToolButton::InstantPopup);
-    auto *groomers = new QMenu(groomerMenu);
-    groomers->setObjectName(QStringLiteral("groomerMenu"));
-    groomerMenu->setMenu(groomers);
-    // Every name of the list, "Tous" included.
-    connect(groomers, &QMenu::aboutToShow, this, [this, groomers] {
-        groomers->clear();
-        for (const QString &name : m_model->groomerNames())
-            groomers->addAction(name, this, [this, name] { m_model->onSelectToiletteuse(name); });
-    });
-    m_groomerLabel = new QLabel;
-    m_groomerLabel->setObjectName(QStringLiteral("groomerName"));
-    auto *saveText = new QPushButton(s(kSaveText));
-    saveText->setObjectName(QStringLiteral("saveButton"));
-    saveText->setFlat(true);
-    saveText->setPalette(barPalette);
-    connect(saveText, &QPushButton::clicked, this, &AttentePage::saveFiche);
-    auto *saveIcon = new QToolButton;
-    saveIcon->setObjectName(QStringLiteral("saveIconButton"));
-    saveIcon->setIcon(appIcon(QStringLiteral("content-save"), Qt::white));
-    saveIcon->setToolTip(s(kSaveTooltip));
-    saveIcon->setAutoRaise(true);
-    connect(saveIcon, &QToolButton::clicked, this, &AttentePage::saveFiche);
-    barRow->addWidget(back);
-    barRow->addWidget(groomerMenu);
-    barRow->addWidget(m_groomerLabel, 1);
-    barRow->addWidget(saveText);
-    barRow->addWidget(saveIcon);
-    column->addWidget(appBar);
+    // App bar: back arrow, groomer menu (every name, "Tous" included) and name, the two save buttons.
+    const EditorAppBar appBar = editorAppBar(
+        this, [this] { onLeavePage(); }, [this] { saveFiche(); }, [this] { return m_model->groomerNames(); },
+        [this](const QString &name) { m_model->onSelectToiletteuse(name); });
+    m_groomerLabel = appBar.groomerLabel;
+    column->addWidget(appBar.bar);
 
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("tabs"));
@@ -113,7 +73,7 @@ AttentePage::AttentePage(const QString &idAttente, const QList<ClientInfo> &clie
     auto line = [&](std::initializer_list<Field> fields) {
         int col = 0;
         for (Field field : fields)
-            form->addWidget(fieldBox(field), row, col++);
+            form->addWidget(m_form.fieldBox(field), row, col++);
         ++row;
     };
 
@@ -125,19 +85,19 @@ AttentePage::AttentePage(const QString &idAttente, const QList<ClientInfo> &clie
     full(m_clientControls);
     for (const auto &[field, name, label] : {std::tuple(Field::Prenom, "prenomClient", "prénom"),
                                              std::tuple(Field::Nom, "nomClient", "nom")}) {
-        QLineEdit *edit = addEdit(field, QString::fromLatin1(name), QString::fromUtf8(label));
+        QLineEdit *edit = m_form.addEdit(field, QString::fromLatin1(name), QString::fromUtf8(label));
         QAction *person = edit->addAction(appIcon(QStringLiteral("account"), kPurple), QLineEdit::LeadingPosition);
         m_clientIcons.append({person, QStringLiteral("account")});
     }
     line({Field::Prenom, Field::Nom});
-    addNote(Field::Note1, QStringLiteral("noteClient"), shownText(parameters.labelNote1));
+    m_form.addNote(Field::Note1, QStringLiteral("noteClient"), shownText(parameters.labelNote1));
     line({Field::Note1});
 
     // The address section: "adresse" of several lines with the places search, and "courriel".
     auto *addressContent = new QWidget;
     auto *addressLine = new QHBoxLayout(addressContent);
     addressLine->setContentsMargins(0, 0, 0, 0);
-    QPlainTextEdit *adresse = addNote(Field::Adresse, QStringLiteral("adresse"), QStringLiteral("adresse"));
+    QPlainTextEdit *adresse = m_form.addNote(Field::Adresse, QStringLiteral("adresse"), QStringLiteral("adresse"));
     adresse->setProperty("leadingIcon", QVariant::fromValue(appIcon(QStringLiteral("home"), kPurple)));
     m_placesButton = new QToolButton;
     m_placesButton->setObjectName(QStringLiteral("placesButton"));
@@ -146,11 +106,11 @@ AttentePage::AttentePage(const QString &idAttente, const QList<ClientInfo> &clie
     m_placesButton->setAutoRaise(true);
     connect(m_placesButton, &QToolButton::clicked, this, &AttentePage::searchAddress);
     adresse->setProperty("menuButton", QVariant::fromValue<QWidget *>(m_placesButton));
-    QLineEdit *courriel = addEdit(Field::Courriel, QStringLiteral("courriel"), QStringLiteral("courriel"));
+    QLineEdit *courriel = m_form.addEdit(Field::Courriel, QStringLiteral("courriel"), QStringLiteral("courriel"));
     courriel->addAction(appIcon(QStringLiteral("email"), kPurple), QLineEdit::LeadingPosition);
     courriel->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    addressLine->addWidget(fieldBox(Field::Adresse), 1);
-    addressLine->addWidget(fieldBox(Field::Courriel), 1);
+    addressLine->addWidget(m_form.fieldBox(Field::Adresse), 1);
+    addressLine->addWidget(m_form.fieldBox(Field::Courriel), 1);
     m_address = new AddressSection(this, addressContent, shownText(parameters.afficherAdresse) == QLatin1String("1"));
     full(m_address->toggleButton());
     full(m_address->section());
@@ -158,14 +118,17 @@ AttentePage::AttentePage(const QString &idAttente, const QList<ClientInfo> &clie
     // The animal part: no preferred groomer, no price.
     m_animalHeader = sectionBar(QStringLiteral("animalHeader"));
     full(m_animalHeader);
-    QLineEdit *nomAnimal = addEdit(Field::NomAnimal, QStringLiteral("nomAnimal"), QStringLiteral("Nom animal"));
-    m_animalMenu = menuButton(QStringLiteral("animalMenuButton"), s(kAnimalMenuTooltip), nomAnimal);
-    addEdit(Field::PrixSup, QStringLiteral("tarifExtra"), QStringLiteral("prix sup"));
-    addEdit(Field::MinSup, QStringLiteral("soinsTempsExtra"), QStringLiteral("min. sup"));
-    m_edits.value(Field::PrixSup)->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_edits.value(Field::MinSup)->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    QLineEdit *nomAnimal = m_form.addEdit(Field::NomAnimal, QStringLiteral("nomAnimal"), QStringLiteral("Nom animal"));
+    menuButton(
+        this, QStringLiteral("animalMenuButton"), s(kAnimalMenuTooltip), nomAnimal,
+        [this] { return m_model->animalNames(); }, [this](const QString &name) { m_model->onSelectAnimal(name); });
+    for (const auto &[field, name, label] : {std::tuple(Field::PrixSup, "tarifExtra", "prix sup"),
+                                             std::tuple(Field::MinSup, "soinsTempsExtra", "min. sup")}) {
+        QLineEdit *edit = m_form.addEdit(field, QString::fromLatin1(name), QString::fromLatin1(label));
+        edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    }
     line({Field::NomAnimal, Field::PrixSup, Field::MinSup});
-    SuggestionField *race = addSuggestion(Field::Race, QStringLiteral("race"), QStringLiteral("Race"));
+    SuggestionField *race = m_form.addSuggestion(Field::Race, QStringLiteral("race"), QStringLiteral("Race"));
     setUpBreedField(
         race, [this](const QString &text) { return breedsMatching(m_model->races(), text); },
         [this](const QString &text) { return m_model->raceValue(text); });
@@ -178,18 +141,20 @@ AttentePage::AttentePage(const QString &idAttente, const QList<ClientInfo> &clie
         showBreedGlyph(m_raceIcon, text);
     });
     line({Field::Race});
-    addNote(Field::NoteAnimal, QStringLiteral("noteAnimal"), QStringLiteral("Note animal"));
+    m_form.addNote(Field::NoteAnimal, QStringLiteral("noteAnimal"), QStringLiteral("Note animal"));
     line({Field::NoteAnimal});
 
     // The care service and the availability.
     QLabel *rdvHeader = sectionBar(QStringLiteral("rdvHeader"));
     rdvHeader->setText(QStringLiteral(" INFO RDV"));
     full(rdvHeader);
-    QLineEdit *soins = addEdit(Field::Soins, QStringLiteral("soins"), QStringLiteral("Soins"));
+    QLineEdit *soins = m_form.addEdit(Field::Soins, QStringLiteral("soins"), QStringLiteral("Soins"));
     soins->setReadOnly(true);
-    m_soinsMenu = menuButton(QStringLiteral("soinsMenuButton"), s(kSoinsMenuTooltip), soins);
+    menuButton(
+        this, QStringLiteral("soinsMenuButton"), s(kSoinsMenuTooltip), soins, [this] { return m_model->soinsCodes(); },
+        [this](const QString &code) { m_model->onSelectSoins(code); });
     line({Field::Soins});
-    addNote(Field::NoteDispo, QStringLiteral("noteDispo"), QStringLiteral("Note sur disponibilité"));
+    m_form.addNote(Field::NoteDispo, QStringLiteral("noteDispo"), QStringLiteral("Note sur disponibilité"));
     line({Field::NoteDispo});
     full(sectionBar(QStringLiteral("closingBar")));
     form->setRowStretch(row, 1);
@@ -204,18 +169,14 @@ AttentePage::AttentePage(const QString &idAttente, const QList<ClientInfo> &clie
     connect(m_model, &AttenteModel::modifiedChanged, m_guard, [this](bool modified) {
         m_guard->setModified(modified);
     });
-    connect(m_model, &AttenteModel::validationShown, this, &AttentePage::showMessages);
+    connect(m_model, &AttenteModel::validationShown, this,
+            [this](const AttenteModel::Messages &messages) { m_form.showMessages(messages); });
     connect(m_model, &AttenteModel::toastRequested, this, [this](const QString &text) { textToast(this, text); });
     connect(m_model, &AttenteModel::alertRequested, this,
             [this](const QString &title, const QString &message, const QString &button) {
                 showSimpleAlert(this, title, message, button);
             });
-    connect(m_model, &AttenteModel::focusRequested, this, [this](Field field) {
-        if (QLineEdit *edit = m_edits.value(field))
-            edit->setFocus(Qt::OtherFocusReason);
-        else if (QPlainTextEdit *note = m_notes.value(field))
-            note->setFocus(Qt::OtherFocusReason);
-    });
+    connect(m_model, &AttenteModel::focusRequested, this, [this](Field field) { m_form.focus(field); });
     // A client that fills the form, or the loaded entry, closes the keyboard.
     connect(m_model, &AttenteModel::filled, this, [this] { closeKeyboard(this); });
     connect(m_model, &AttenteModel::fieldChanged, this, [this](Field field, const QString &text) {
@@ -232,7 +193,7 @@ void AttentePage::buildClientControls()
 {
     // The controls of the other form go, with every trace of them.
     for (Field field : {Field::ClientSearch, Field::TelMaison, Field::TelCell})
-        forgetField(field);
+        m_form.forget(field);
     const QList<QWidget *> old = m_clientControls->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget *widget : old)
         delete widget;
@@ -247,7 +208,7 @@ void AttentePage::buildClientControls()
         auto *barLine = new QHBoxLayout(bar);
         barLine->setContentsMargins(0, 0, 4, 0);
         barLine->addWidget(m_clientHeader, 1);
-        SuggestionField *search = addSuggestion(Field::ClientSearch, QStringLiteral("clientSearch"), QString());
+        SuggestionField *search = m_form.addSuggestion(Field::ClientSearch, QStringLiteral("clientSearch"), QString());
         setUpClientSearchField(search, m_model);
         barLine->addWidget(search, 1);
         grid->addWidget(bar, 0, 0, 1, 2);
@@ -259,7 +220,7 @@ void AttentePage::buildClientControls()
          {std::tuple(Field::TelMaison, "telMaison", "fixe", "phone"),
           std::tuple(Field::TelCell, "telCell", "cellulaire", "cellphone")}) {
         if (m_clientControlsNew) {
-            SuggestionField *phone = addSuggestion(field, QString::fromLatin1(name), QString::fromLatin1(label));
+            SuggestionField *phone = m_form.addSuggestion(field, QString::fromLatin1(name), QString::fromLatin1(label));
             setUpPhoneField(phone, m_model, field);
             QAction *leading = phone->lineEdit()->addAction(appIcon(QString::fromLatin1(icon), kPurple),
                                                             QLineEdit::LeadingPosition);
@@ -270,166 +231,21 @@ void AttentePage::buildClientControls()
             clear->setObjectName(QString::fromLatin1(name) + QStringLiteral("Clear"));
             connect(clear, &QAction::triggered, m_model, [this] { m_model->clearClientFields(true); });
         } else {
-            QLineEdit *phone = addEdit(field, QString::fromLatin1(name), QString::fromLatin1(label));
+            QLineEdit *phone = m_form.addEdit(field, QString::fromLatin1(name), QString::fromLatin1(label));
             QAction *swap = phone->addAction(appIcon(QString::fromLatin1(icon), kPurple), QLineEdit::LeadingPosition);
             swap->setObjectName(QString::fromLatin1(name) + QStringLiteral("Swap"));
             swap->setToolTip(s(kSwapPhonesTooltip));
             connect(swap, &QAction::triggered, m_model, &AttenteModel::swapPhones);
         }
-        m_edits.value(field)->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-        grid->addWidget(fieldBox(field), 1, col++);
+        m_form.edits.value(field)->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+        grid->addWidget(m_form.fieldBox(field), 1, col++);
     }
-}
-
-void AttentePage::forgetField(Field field)
-{
-    for (auto it = m_fieldOf.begin(); it != m_fieldOf.end();) {
-        if (it.value() == field)
-            it = m_fieldOf.erase(it);
-        else
-            ++it;
-    }
-    m_edits.remove(field);
-    m_suggestions.remove(field);
-    m_messages.remove(field);
-}
-
-QLineEdit *AttentePage::addEdit(Field field, const QString &objectName, const QString &label)
-{
-    auto *edit = new QLineEdit;
-    registerEdit(edit, field, objectName, label);
-    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) { m_model->editText(field, text); });
-    return edit;
-}
-
-QPlainTextEdit *AttentePage::addNote(Field field, const QString &objectName, const QString &label)
-{
-    auto *note = new QPlainTextEdit;
-    note->setObjectName(objectName);
-    note->setPlaceholderText(label);
-    note->setAccessibleName(label);
-    note->setTabChangesFocus(true);
-    note->setFixedHeight(note->fontMetrics().lineSpacing() * 3 + 12);
-    note->setPlainText(m_model->text(field));
-    note->installEventFilter(this);
-    m_notes.insert(field, note);
-    m_fieldOf.insert(note, field);
-    // The program's writes come back equal to the model's text: only the user's edits pass.
-    connect(note, &QPlainTextEdit::textChanged, this, [this, field, note] {
-        if (note->toPlainText() != m_model->text(field))
-            m_model->editText(field, note->toPlainText());
-    });
-    addMessage(field, objectName);
-    return note;
-}
-
-SuggestionField *AttentePage::addSuggestion(Field field, const QString &objectName, const QString &label)
-{
-    auto *suggestion = new SuggestionField;
-    suggestion->setObjectName(objectName + QStringLiteral("Field"));
-    QLineEdit *edit = suggestion->lineEdit();
-    registerEdit(edit, field, objectName, label);
-    // The field's own pick writes its text: the model follows every change.
-    connect(edit, &QLineEdit::textChanged, this, [this, field](const QString &text) {
-        if (text != m_model->text(field))
-            m_model->editText(field, text);
-    });
-    m_suggestions.insert(field, suggestion);
-    return suggestion;
-}
-
-void AttentePage::registerEdit(QLineEdit *edit, Field field, const QString &objectName, const QString &label)
-{
-    edit->setObjectName(objectName);
-    edit->setPlaceholderText(label);
-    edit->setAccessibleName(label);
-    edit->setText(m_model->text(field));
-    edit->installEventFilter(this);
-    m_edits.insert(field, edit);
-    m_fieldOf.insert(edit, field);
-    addMessage(field, objectName);
-}
-
-QLabel *AttentePage::addMessage(Field field, const QString &objectName)
-{
-    auto *message = new QLabel;
-    message->setObjectName(QStringLiteral("message_") + objectName);
-    QPalette palette = message->palette();
-    palette.setColor(QPalette::WindowText, Qt::red);
-    message->setPalette(palette);
-    message->hide();
-    m_messages.insert(field, message);
-    return message;
-}
-
-QWidget *AttentePage::fieldBox(Field field)
-{
-    QLineEdit *edit = m_edits.value(field);
-    QPlainTextEdit *note = m_notes.value(field);
-    QWidget *typed = note ? static_cast<QWidget *>(note) : edit;
-    QWidget *shown = typed;
-    if (SuggestionField *suggestion = m_suggestions.value(field))
-        shown = suggestion;
-    const QString label = note ? note->placeholderText() : edit->placeholderText();
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    if (!label.isEmpty())
-        column->addWidget(new QLabel(label));
-    auto *row = new QHBoxLayout;
-    if (const QIcon icon = typed->property("leadingIcon").value<QIcon>(); !icon.isNull()) {
-        auto *iconLabel = new QLabel;
-        iconLabel->setPixmap(icon.pixmap(20, 20));
-        row->addWidget(iconLabel, 0, Qt::AlignTop);
-    }
-    row->addWidget(shown, 1);
-    if (QWidget *button = typed->property("menuButton").value<QWidget *>())
-        row->addWidget(button, 0, Qt::AlignTop);
-    column->addLayout(row);
-    column->addWidget(m_messages.value(field));
-    return box;
-}
-
-QToolButton *AttentePage::menuButton(const QString &objectName, const QString &tooltip, QLineEdit *beside)
-{
-    auto *button = new QToolButton;
-    button->setObjectName(objectName);
-    button->setToolTip(tooltip);
-    button->setIcon(appIcon(QStringLiteral("chevron-down"), kPurple));
-    button->setPopupMode(QToolButton::InstantPopup);
-    auto *menu = new QMenu(button);
-    menu->setObjectName(objectName + QStringLiteral("Menu"));
-    button->setMenu(menu);
-    // The menus list what the lists hold when they open.
-    connect(menu, &QMenu::aboutToShow, this, [this, menu, button] {
-        menu->clear();
-        const bool animals = button == m_animalMenu;
-        const QStringList items = animals ? m_model->animalNames() : m_model->soinsCodes();
-        for (const QString &item : items) {
-            menu->addAction(item, this, [this, animals, item] {
-                if (animals)
-                    m_model->onSelectAnimal(item);
-                else
-                    m_model->onSelectSoins(item);
-            });
-        }
-    });
-    beside->setProperty("menuButton", QVariant::fromValue<QWidget *>(button));
-    return button;
 }
 
 bool AttentePage::eventFilter(QObject *watched, QEvent *event)
 {
-    const auto found = m_fieldOf.constFind(watched);
-    if (found != m_fieldOf.constEnd()) {
-        if (event->type() == QEvent::FocusIn)
-            m_model->setFocused(*found, true);
-        else if (event->type() == QEvent::FocusOut
-                 // The window going to the background (or closing) leaves the field where it is.
-                 && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
-            m_model->setFocused(*found, false);
-    }
+    if (const auto change = m_form.focusChange(watched, event))
+        m_model->setFocused(change->first, change->second);
     return Page::eventFilter(watched, event);
 }
 
@@ -443,12 +259,7 @@ void AttentePage::showField(Field field, const QString &text)
         m_animalHeader->setText(text);
         return;
     }
-    QLineEdit *edit = m_edits.value(field);
-    if (edit && edit->text() != text)
-        edit->setText(text);
-    QPlainTextEdit *note = m_notes.value(field);
-    if (note && note->toPlainText() != text)
-        note->setPlainText(text);
+    m_form.show(field, text);
 }
 
 void AttentePage::showState()
@@ -458,21 +269,12 @@ void AttentePage::showState()
     m_groomerLabel->setText(m_model->groomerName());
     m_clientHeader->setText(m_model->text(Field::ClientHeader));
     m_animalHeader->setText(m_model->text(Field::AnimalHeader));
-    m_edits.value(Field::NomAnimal)->setReadOnly(m_model->isNomAnimalReadOnly());
+    m_form.edits.value(Field::NomAnimal)->setReadOnly(m_model->isNomAnimalReadOnly());
     m_overlay->setActive(m_model->isLoading());
     const QColor clientColour = QColor::fromRgba(m_model->clientIconColour());
     for (const auto &[action, icon] : std::as_const(m_clientIcons)) {
         if (action)
             action->setIcon(appIcon(icon, clientColour));
-    }
-}
-
-void AttentePage::showMessages(const AttenteModel::Messages &messages)
-{
-    for (auto it = m_messages.constBegin(); it != m_messages.constEnd(); ++it) {
-        const QString text = messages.value(it.key());
-        it.value()->setText(text);
-        it.value()->setVisible(!text.isEmpty());
     }
 }
 

@@ -41,11 +41,11 @@ public:
 
     // The one-line field showing a form field (nullptr for the fields not
     // shown), the field of several lines, and the message under a field.
-    QLineEdit *fieldEdit(Field field) const { return m_edits.value(field); }
-    QPlainTextEdit *noteEdit(Field field) const { return m_notes.value(field); }
-    QLabel *fieldMessage(Field field) const { return m_messages.value(field); }
+    QLineEdit *fieldEdit(Field field) const { return m_form.edits.value(field); }
+    QPlainTextEdit *noteEdit(Field field) const { return m_form.notes.value(field); }
+    QLabel *fieldMessage(Field field) const { return m_form.messages.value(field); }
     // The text fields with suggestions (client search, phones of a new entry, "Race").
-    SuggestionField *suggestionField(Field field) const { return m_suggestions.value(field); }
+    SuggestionField *suggestionField(Field field) const { return m_form.suggestions.value(field); }
     QTabWidget *tabs() const { return m_tabs; }
     QLabel *groomerLabel() const { return m_groomerLabel; }
     QLabel *clientHeader() const { return m_clientHeader; }
@@ -76,33 +76,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QLineEdit *addEdit(Field field, const QString &objectName, const QString &label);
-    QPlainTextEdit *addNote(Field field, const QString &objectName, const QString &label);
-    SuggestionField *addSuggestion(Field field, const QString &objectName, const QString &label);
-    void registerEdit(QLineEdit *edit, Field field, const QString &objectName, const QString &label);
-    QLabel *addMessage(Field field, const QString &objectName);
-    QWidget *fieldBox(Field field);
-    QToolButton *menuButton(const QString &objectName, const QString &tooltip, QLineEdit *beside);
     // The client bar and the phone row of the form the entry has now (new or existing).
     void buildClientControls();
-    void forgetField(Field field);
     void showField(Field field, const QString &text);
     void showState();
-    void showMessages(const AttenteModel::Messages &messages);
 
     AttenteModel *m_model;
     UnsavedChangesGuard *m_guard;
-    QHash<Field, QLineEdit *> m_edits;
-    QHash<Field, QPlainTextEdit *> m_notes;
-    QHash<Field, QLabel *> m_messages;
-    QHash<Field, SuggestionField *> m_suggestions;
-    QHash<QObject *, Field> m_fieldOf;
+    ClientPart::FormWidgets<Field> m_form;
     QTabWidget *m_tabs = nullptr;
     QLabel *m_groomerLabel = nullptr;
     QLabel *m_clientHeader = nullptr;
     QLabel *m_animalHeader = nullptr;
-    QToolButton *m_animalMenu = nullptr;
-    QToolButton *m_soinsMenu = nullptr;
     LoadingOverlay *m_overlay = nullptr;
     QAction *m_raceIcon = nullptr;
     QToolButton *m_placesButton = nullptr;
