@@ -90,78 +90,19 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
         ++row;
     };
 
+    // The client part: the client bar, the phones, the names, note 1 and the address section.
     m_clientHeader = sectionBar(QStringLiteral("clientHeader"));
-    const bool isNew = m_model->isNewAppointment();
-    if (isNew) {
-        // The client bar holds the client search field beside the client state.
-        auto *bar = sectionBar(QStringLiteral("clientBar"));
-        auto *barLine = new QHBoxLayout(bar);
-        barLine->setContentsMargins(0, 0, 4, 0);
-        barLine->addWidget(m_clientHeader, 1);
-        SuggestionField *search = m_form.addSuggestion(Field::ClientSearch, QStringLiteral("clientSearch"), QString());
-        setUpClientSearchField(search, m_model);
-        barLine->addWidget(search, 1);
-        full(bar);
-    } else {
-        full(m_clientHeader);
-    }
-    for (const auto &[field, name, label, icon] :
-         {std::tuple(Field::TelMaison, "telMaison", "fixe", "phone"),
-          std::tuple(Field::TelCell, "telCell", "cellulaire", "cellphone")}) {
-        if (isNew) {
-            SuggestionField *phone = m_form.addSuggestion(field, QString::fromLatin1(name), QString::fromLatin1(label));
-            setUpPhoneField(phone, m_model, field);
-            QAction *leading = phone->lineEdit()->addAction(appIcon(QString::fromLatin1(icon), kPurple),
-                                                            QLineEdit::LeadingPosition);
-            leading->setObjectName(QString::fromLatin1(name) + QStringLiteral("Icon"));
-            m_clientIcons.append({leading, QString::fromLatin1(icon)});
-            QAction *clear = phone->lineEdit()->addAction(appIcon(QStringLiteral("close"), kPurple),
-                                                          QLineEdit::TrailingPosition);
-            clear->setObjectName(QString::fromLatin1(name) + QStringLiteral("Clear"));
-            connect(clear, &QAction::triggered, m_model, [this] { m_model->clearClientFields(true); });
-        } else {
-            QLineEdit *phone = m_form.addEdit(field, QString::fromLatin1(name), QString::fromLatin1(label));
-            QAction *swap = phone->addAction(appIcon(QString::fromLatin1(icon), kPurple), QLineEdit::LeadingPosition);
-            swap->setObjectName(QString::fromLatin1(name) + QStringLiteral("Swap"));
-            swap->setToolTip(s(kSwapPhonesTooltip));
-            connect(swap, &QAction::triggered, m_model, &CaseHoraireModel::swapPhones);
-        }
-    }
-    // The keyboards of the fields: numbers for the phones, prices and minutes, e-mail for "courriel".
-    for (Field field : {Field::TelMaison, Field::TelCell})
-        m_form.edits.value(field)->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    full(clientBar(m_form, m_model, m_model->isNewAppointment(), m_clientHeader));
+    addPhoneFields(m_form, m_model, m_model->isNewAppointment(), m_clientIcons);
     line({Field::TelMaison, Field::TelCell});
-    for (const auto &[field, name, label] : {std::tuple(Field::Prenom, "prenomClient", "prénom"),
-                                             std::tuple(Field::Nom, "nomClient", "nom")}) {
-        QLineEdit *edit = m_form.addEdit(field, QString::fromLatin1(name), QString::fromUtf8(label));
-        QAction *person = edit->addAction(appIcon(QStringLiteral("account"), kPurple), QLineEdit::LeadingPosition);
-        m_clientIcons.append({person, QStringLiteral("account")});
-    }
+    addNameFields(m_form, m_clientIcons);
     line({Field::Prenom, Field::Nom});
     m_form.addNote(Field::Note1, QStringLiteral("noteClient"), shownText(parameters.labelNote1));
     line({Field::Note1});
-
-    // The address section: a toggle, then "adresse" and "courriel", opened and
-    // closed by an animation of its height.
-    auto *addressContent = new QWidget;
-    auto *addressLine = new QHBoxLayout(addressContent);
-    addressLine->setContentsMargins(0, 0, 0, 0);
-    // "adresse" takes several lines, with the house icon before it and the pin button after it.
-    QPlainTextEdit *adresse = m_form.addNote(Field::Adresse, QStringLiteral("adresseDep"), QStringLiteral("adresse"));
-    adresse->setProperty("leadingIcon", QVariant::fromValue(appIcon(QStringLiteral("home"), kPurple)));
-    m_placesButton = new QToolButton;
-    m_placesButton->setObjectName(QStringLiteral("placesButton"));
-    m_placesButton->setToolTip(s(kPlacesTooltip));
-    m_placesButton->setIcon(appIcon(QStringLiteral("map-marker"), kPurple));
-    m_placesButton->setAutoRaise(true);
+    const AddressFields address = addAddressFields(m_form, QStringLiteral("adresseDep"));
+    m_placesButton = address.placesButton;
     connect(m_placesButton, &QToolButton::clicked, this, &CaseHorairePage::searchAddress);
-    adresse->setProperty("menuButton", QVariant::fromValue<QWidget *>(m_placesButton));
-    QLineEdit *courriel = m_form.addEdit(Field::Courriel, QStringLiteral("courriel"), QStringLiteral("courriel"));
-    courriel->addAction(appIcon(QStringLiteral("email"), kPurple), QLineEdit::LeadingPosition);
-    courriel->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    addressLine->addWidget(m_form.fieldBox(Field::Adresse), 1);
-    addressLine->addWidget(m_form.fieldBox(Field::Courriel), 1);
-    m_address = new AddressSection(this, addressContent, shownText(parameters.afficherAdresse) == QLatin1String("1"));
+    m_address = new AddressSection(this, address.content, shownText(parameters.afficherAdresse) == QLatin1String("1"));
     full(m_address->toggleButton());
     full(m_address->section());
 
@@ -451,9 +392,7 @@ void CaseHorairePage::showState()
     m_animalHeader->setText(m_model->text(Field::AnimalHeader));
     m_form.edits.value(Field::NomAnimal)->setReadOnly(m_model->isNomAnimalReadOnly());
     m_overlay->setActive(m_model->isLoading());
-    const QColor clientColour = QColor::fromRgba(m_model->clientIconColour());
-    for (const auto &[action, icon] : std::as_const(m_clientIcons))
-        action->setIcon(appIcon(icon, clientColour));
+    showClientIcons(m_clientIcons, m_model->clientIconColour());
     if (m_historyAskedFor != m_model->formClientId() && m_historyStack)
         showHistory();
 }

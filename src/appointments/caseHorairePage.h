@@ -109,7 +109,7 @@ private:
     QLabel *m_clientHeader = nullptr;
     QLabel *m_animalHeader = nullptr;
     LoadingOverlay *m_overlay = nullptr;
-    QList<std::pair<QAction *, QString>> m_clientIcons; // icons in the client icon colour
+    ClientPart::ClientIcons m_clientIcons; // icons in the client icon colour
     QAction *m_raceIcon = nullptr;
     QAction *m_endPickerButton = nullptr;
     QToolButton *m_placesButton = nullptr;

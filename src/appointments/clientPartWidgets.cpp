@@ -138,6 +138,48 @@ std::optional<ClientInfo> clientOf(const SuggestionValue &value)
     return value->data.value<ClientInfo>();
 }
 
+QIcon appIconOf(const char *name)
+{
+    return appIcon(QString::fromLatin1(name), kPurple);
+}
+
+void showClientIcons(const ClientIcons &icons, QRgb colour)
+{
+    const QColor shown = QColor::fromRgba(colour);
+    for (const auto &[action, icon] : icons) {
+        if (action)
+            action->setIcon(appIcon(icon, shown));
+    }
+}
+
+QToolButton *placesButton(QWidget *adresse)
+{
+    adresse->setProperty("leadingIcon", QVariant::fromValue(appIcon(QStringLiteral("home"), kPurple)));
+    auto *button = new QToolButton;
+    button->setObjectName(QStringLiteral("placesButton"));
+    button->setToolTip(QStringLiteral("Rechercher adresse"));
+    button->setIcon(appIcon(QStringLiteral("map-marker"), kPurple));
+    button->setAutoRaise(true);
+    adresse->setProperty("menuButton", QVariant::fromValue<QWidget *>(button));
+    return button;
+}
+
+void decorateCourriel(QLineEdit *courriel)
+{
+    courriel->addAction(appIcon(QStringLiteral("email"), kPurple), QLineEdit::LeadingPosition);
+    courriel->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+}
+
+QWidget *addressLine(QWidget *adresseBox, QWidget *courrielBox)
+{
+    auto *content = new QWidget;
+    auto *line = new QHBoxLayout(content);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(adresseBox, 1);
+    line->addWidget(courrielBox, 1);
+    return content;
+}
+
 void addClientSearchIcon(SuggestionField *search)
 {
     search->lineEdit()->addAction(appIcon(QStringLiteral("magnify"), Qt::white), QLineEdit::TrailingPosition);

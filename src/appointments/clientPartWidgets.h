@@ -10,6 +10,7 @@
 #include "foundation/raceInfo.h"
 #include "foundation/suggestionField.h"
 
+#include <QAction>
 #include <QColor>
 #include <QEvent>
 #include <QFocusEvent>
@@ -20,12 +21,13 @@
 #include <QLineEdit>
 #include <QObject>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QRgb>
 #include <QVBoxLayout>
 
 #include <functional>
 #include <optional>
 
-class QAction;
 class QPropertyAnimation;
 class QToolButton;
 
@@ -249,6 +251,9 @@ std::optional<ClientInfo> clientOf(const SuggestionValue &value);
 
 void addClientSearchIcon(SuggestionField *search);
 
+// An icon of the icon font in the screen's purple.
+QIcon appIconOf(const char *name);
+
 // The client search field of the client bar: white on the bar colour, its
 // magnifier, a box of 100, the model's search by name and its conversion; a
 // value found or Enter goes to the model's lookup.
@@ -296,6 +301,92 @@ void setUpBreedField(SuggestionField *race, std::function<QList<RaceInfo>(const 
                      std::function<std::optional<RaceInfo>(const QString &)> value);
 // The breed field's leading glyph: a cat for "Chat", else an animal.
 void showBreedGlyph(QAction *icon, const QString &text);
+
+// The icons of the client part drawn in the client icon colour, with their icon names.
+using ClientIcons = QList<std::pair<QPointer<QAction>, QString>>;
+void showClientIcons(const ClientIcons &icons, QRgb colour);
+
+// The client bar: the client header and, for a new record, the client search
+// field beside it.
+template<class Model>
+QWidget *clientBar(FormWidgets<typename Model::Field> &form, Model *model, bool isNew, QLabel *header)
+{
+    if (!isNew)
+        return header;
+    auto *bar = sectionBar(QStringLiteral("clientBar"));
+    auto *barLine = new QHBoxLayout(bar);
+    barLine->setContentsMargins(0, 0, 4, 0);
+    barLine->addWidget(header, 1);
+    SuggestionField *search = form.addSuggestion(Model::Field::ClientSearch, QStringLiteral("clientSearch"), QString());
+    setUpClientSearchField(search, model);
+    barLine->addWidget(search, 1);
+    return bar;
+}
+
+// "fixe" and "cellulaire": for a new record fields with suggestions, the phone
+// rule and the clear button (the icons in the client colour), else plain fields
+// whose icon swaps the two numbers.
+template<class Model>
+void addPhoneFields(FormWidgets<typename Model::Field> &form, Model *model, bool isNew, ClientIcons &icons)
+{
+    using F = typename Model::Field;
+    for (const auto &[field, name, label, icon] : {std::tuple(F::TelMaison, "telMaison", "fixe", "phone"),
+                                                   std::tuple(F::TelCell, "telCell", "cellulaire", "cellphone")}) {
+        const QString objectName = QString::fromLatin1(name);
+        QLineEdit *edit = nullptr;
+        if (isNew) {
+            SuggestionField *phone = form.addSuggestion(field, objectName, QString::fromLatin1(label));
+            setUpPhoneField(phone, model, field);
+            edit = phone->lineEdit();
+            QAction *leading = edit->addAction(appIconOf(icon), QLineEdit::LeadingPosition);
+            leading->setObjectName(objectName + QStringLiteral("Icon"));
+            icons.append({leading, QString::fromLatin1(icon)});
+            QAction *clear = edit->addAction(appIconOf("close"), QLineEdit::TrailingPosition);
+            clear->setObjectName(objectName + QStringLiteral("Clear"));
+            QObject::connect(clear, &QAction::triggered, model, [model] { model->clearClientFields(true); });
+        } else {
+            edit = form.addEdit(field, objectName, QString::fromLatin1(label));
+            QAction *swap = edit->addAction(appIconOf(icon), QLineEdit::LeadingPosition);
+            swap->setObjectName(objectName + QStringLiteral("Swap"));
+            swap->setToolTip(QStringLiteral("Inverser les numéros de téléphone"));
+            QObject::connect(swap, &QAction::triggered, model, [model] { model->swapPhones(); });
+        }
+        edit->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    }
+}
+
+// "prénom" and "nom", with the person icon in the client colour.
+template<class Field>
+void addNameFields(FormWidgets<Field> &form, ClientIcons &icons)
+{
+    for (const auto &[field, name, label] : {std::tuple(Field::Prenom, "prenomClient", "prénom"),
+                                             std::tuple(Field::Nom, "nomClient", "nom")}) {
+        QLineEdit *edit = form.addEdit(field, QString::fromLatin1(name), QString::fromUtf8(label));
+        QAction *person = edit->addAction(appIconOf("account"), QLineEdit::LeadingPosition);
+        icons.append({person, QStringLiteral("account")});
+    }
+}
+
+// The content of the address section: "adresse" of several lines with the
+// house icon before it and the places button ("Rechercher adresse") after it,
+// and "courriel".
+struct AddressFields
+{
+    QWidget *content;
+    QToolButton *placesButton;
+};
+QToolButton *placesButton(QWidget *adresse);
+QWidget *addressLine(QWidget *adresseBox, QWidget *courrielBox);
+void decorateCourriel(QLineEdit *courriel);
+
+template<class Field>
+AddressFields addAddressFields(FormWidgets<Field> &form, const QString &adresseName)
+{
+    QPlainTextEdit *adresse = form.addNote(Field::Adresse, adresseName, QStringLiteral("adresse"));
+    QToolButton *places = placesButton(adresse);
+    decorateCourriel(form.addEdit(Field::Courriel, QStringLiteral("courriel"), QStringLiteral("courriel")));
+    return {addressLine(form.fieldBox(Field::Adresse), form.fieldBox(Field::Courriel)), places};
+}
 
 // The address section: a toggle button and the section it opens (its content
 // shown once the opening ends) and closes, in 90 ms.

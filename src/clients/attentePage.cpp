@@ -3,7 +3,6 @@
 #include "appointments/clientLookup.h"
 #include "foundation/appIcons.h"
 #include "foundation/dialogs.h"
-#include "foundation/listDialog.h"
 #include "foundation/loadingOverlay.h"
 #include "foundation/placesSearch.h"
 #include "foundation/suggestionField.h"
@@ -11,14 +10,10 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
@@ -83,35 +78,14 @@ AttentePage::AttentePage(const QString &idAttente, const QList<ClientInfo> &clie
     m_clientControls->layout()->setContentsMargins(0, 0, 0, 0);
     buildClientControls();
     full(m_clientControls);
-    for (const auto &[field, name, label] : {std::tuple(Field::Prenom, "prenomClient", "prénom"),
-                                             std::tuple(Field::Nom, "nomClient", "nom")}) {
-        QLineEdit *edit = m_form.addEdit(field, QString::fromLatin1(name), QString::fromUtf8(label));
-        QAction *person = edit->addAction(appIcon(QStringLiteral("account"), kPurple), QLineEdit::LeadingPosition);
-        m_clientIcons.append({person, QStringLiteral("account")});
-    }
+    addNameFields(m_form, m_clientIcons);
     line({Field::Prenom, Field::Nom});
     m_form.addNote(Field::Note1, QStringLiteral("noteClient"), shownText(parameters.labelNote1));
     line({Field::Note1});
-
-    // The address section: "adresse" of several lines with the places search, and "courriel".
-    auto *addressContent = new QWidget;
-    auto *addressLine = new QHBoxLayout(addressContent);
-    addressLine->setContentsMargins(0, 0, 0, 0);
-    QPlainTextEdit *adresse = m_form.addNote(Field::Adresse, QStringLiteral("adresse"), QStringLiteral("adresse"));
-    adresse->setProperty("leadingIcon", QVariant::fromValue(appIcon(QStringLiteral("home"), kPurple)));
-    m_placesButton = new QToolButton;
-    m_placesButton->setObjectName(QStringLiteral("placesButton"));
-    m_placesButton->setToolTip(s(kPlacesTooltip));
-    m_placesButton->setIcon(appIcon(QStringLiteral("map-marker"), kPurple));
-    m_placesButton->setAutoRaise(true);
+    const AddressFields address = addAddressFields(m_form, QStringLiteral("adresse"));
+    m_placesButton = address.placesButton;
     connect(m_placesButton, &QToolButton::clicked, this, &AttentePage::searchAddress);
-    adresse->setProperty("menuButton", QVariant::fromValue<QWidget *>(m_placesButton));
-    QLineEdit *courriel = m_form.addEdit(Field::Courriel, QStringLiteral("courriel"), QStringLiteral("courriel"));
-    courriel->addAction(appIcon(QStringLiteral("email"), kPurple), QLineEdit::LeadingPosition);
-    courriel->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    addressLine->addWidget(m_form.fieldBox(Field::Adresse), 1);
-    addressLine->addWidget(m_form.fieldBox(Field::Courriel), 1);
-    m_address = new AddressSection(this, addressContent, shownText(parameters.afficherAdresse) == QLatin1String("1"));
+    m_address = new AddressSection(this, address.content, shownText(parameters.afficherAdresse) == QLatin1String("1"));
     full(m_address->toggleButton());
     full(m_address->section());
 
@@ -197,49 +171,16 @@ void AttentePage::buildClientControls()
     const QList<QWidget *> old = m_clientControls->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget *widget : old)
         delete widget;
+    m_clientIcons.removeIf([](const auto &icon) { return !icon.first; });
     auto *grid = static_cast<QGridLayout *>(m_clientControls->layout());
     m_clientControlsNew = m_model->isNewEntry();
 
     m_clientHeader = sectionBar(QStringLiteral("clientHeader"));
     m_clientHeader->setText(m_model->text(Field::ClientHeader));
-    if (m_clientControlsNew) {
-        // The client bar holds the client search field beside the client state.
-        auto *bar = sectionBar(QStringLiteral("clientBar"));
-        auto *barLine = new QHBoxLayout(bar);
-        barLine->setContentsMargins(0, 0, 4, 0);
-        barLine->addWidget(m_clientHeader, 1);
-        SuggestionField *search = m_form.addSuggestion(Field::ClientSearch, QStringLiteral("clientSearch"), QString());
-        setUpClientSearchField(search, m_model);
-        barLine->addWidget(search, 1);
-        grid->addWidget(bar, 0, 0, 1, 2);
-    } else {
-        grid->addWidget(m_clientHeader, 0, 0, 1, 2);
-    }
-    int col = 0;
-    for (const auto &[field, name, label, icon] :
-         {std::tuple(Field::TelMaison, "telMaison", "fixe", "phone"),
-          std::tuple(Field::TelCell, "telCell", "cellulaire", "cellphone")}) {
-        if (m_clientControlsNew) {
-            SuggestionField *phone = m_form.addSuggestion(field, QString::fromLatin1(name), QString::fromLatin1(label));
-            setUpPhoneField(phone, m_model, field);
-            QAction *leading = phone->lineEdit()->addAction(appIcon(QString::fromLatin1(icon), kPurple),
-                                                            QLineEdit::LeadingPosition);
-            leading->setObjectName(QString::fromLatin1(name) + QStringLiteral("Icon"));
-            m_clientIcons.append({leading, QString::fromLatin1(icon)});
-            QAction *clear = phone->lineEdit()->addAction(appIcon(QStringLiteral("close"), kPurple),
-                                                          QLineEdit::TrailingPosition);
-            clear->setObjectName(QString::fromLatin1(name) + QStringLiteral("Clear"));
-            connect(clear, &QAction::triggered, m_model, [this] { m_model->clearClientFields(true); });
-        } else {
-            QLineEdit *phone = m_form.addEdit(field, QString::fromLatin1(name), QString::fromLatin1(label));
-            QAction *swap = phone->addAction(appIcon(QString::fromLatin1(icon), kPurple), QLineEdit::LeadingPosition);
-            swap->setObjectName(QString::fromLatin1(name) + QStringLiteral("Swap"));
-            swap->setToolTip(s(kSwapPhonesTooltip));
-            connect(swap, &QAction::triggered, m_model, &AttenteModel::swapPhones);
-        }
-        m_form.edits.value(field)->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-        grid->addWidget(m_form.fieldBox(field), 1, col++);
-    }
+    grid->addWidget(clientBar(m_form, m_model, m_clientControlsNew, m_clientHeader), 0, 0, 1, 2);
+    addPhoneFields(m_form, m_model, m_clientControlsNew, m_clientIcons);
+    grid->addWidget(m_form.fieldBox(Field::TelMaison), 1, 0);
+    grid->addWidget(m_form.fieldBox(Field::TelCell), 1, 1);
 }
 
 bool AttentePage::eventFilter(QObject *watched, QEvent *event)
@@ -271,11 +212,7 @@ void AttentePage::showState()
     m_animalHeader->setText(m_model->text(Field::AnimalHeader));
     m_form.edits.value(Field::NomAnimal)->setReadOnly(m_model->isNomAnimalReadOnly());
     m_overlay->setActive(m_model->isLoading());
-    const QColor clientColour = QColor::fromRgba(m_model->clientIconColour());
-    for (const auto &[action, icon] : std::as_const(m_clientIcons)) {
-        if (action)
-            action->setIcon(appIcon(icon, clientColour));
-    }
+    showClientIcons(m_clientIcons, m_model->clientIconColour());
 }
 
 void AttentePage::searchAddress()

@@ -95,5 +95,5 @@ private:
     // The client controls: rebuilt when an existing entry turns into a new one.
     QWidget *m_clientControls = nullptr;
     bool m_clientControlsNew = false;
-    QList<std::pair<QPointer<QAction>, QString>> m_clientIcons; // icons in the client icon colour
+    ClientPart::ClientIcons m_clientIcons; // icons in the client icon colour
 };
