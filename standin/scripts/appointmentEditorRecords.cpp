@@ -88,6 +88,49 @@ StandinResponse refused(StandinStore &store, const QString &why)
     return StandinResponse::text(why);
 }
 
+std::optional<qint64> saveClient(StandinStore &store, qint64 account, std::optional<qint64> client,
+                                 const Assignments &texts, const QString &createdBy)
+{
+    if (client) {
+        if (!updateRow(store, QStringLiteral("client"), QStringLiteral("idClient"), account, *client, texts))
+            return std::nullopt;
+        return client;
+    }
+    QString cell;
+    for (const auto &[column, value] : texts) {
+        if (column == QLatin1String("telCell"))
+            cell = value;
+    }
+    Assignments created = texts;
+    created << std::pair(QStringLiteral("codeSMS"), cell.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"))
+            << std::pair(QStringLiteral("actif"), QStringLiteral("1"))
+            << std::pair(QStringLiteral("creePar"), createdBy)
+            << std::pair(QStringLiteral("dateCreation"), serviceDateText(QDate::currentDate()))
+            << std::pair(QStringLiteral("rappelAutorise"), QStringLiteral("1"))
+            << std::pair(QStringLiteral("animaux"), QString())
+            << std::pair(QStringLiteral("disableWeb"), QStringLiteral("0"))
+            << std::pair(QStringLiteral("balance"), QStringLiteral("0.00"));
+    const qint64 id = insertRow(store, QStringLiteral("client"), account, created);
+    return id ? std::optional<qint64>(id) : std::nullopt;
+}
+
+std::optional<qint64> saveAnimal(StandinStore &store, qint64 account, qint64 client, std::optional<qint64> animal,
+                                 const Assignments &texts, const Assignments &created)
+{
+    if (animal) {
+        if (!updateRow(store, QStringLiteral("animal"), QStringLiteral("idAnimal"), account, *animal, texts))
+            return std::nullopt;
+        return animal;
+    }
+    Assignments all = texts;
+    all << created << std::pair(QStringLiteral("idClient"), QString::number(client))
+        << std::pair(QStringLiteral("rappelAutorise"), QStringLiteral("1"))
+        << std::pair(QStringLiteral("rappelAEnvoyer"), QStringLiteral("0"))
+        << std::pair(QStringLiteral("actif"), QStringLiteral("1"));
+    const qint64 id = insertRow(store, QStringLiteral("animal"), account, all);
+    return id ? std::optional<qint64>(id) : std::nullopt;
+}
+
 void refreshClientAnimals(StandinStore &store, qint64 account, qint64 client)
 {
     const QString clientId = QString::number(client);

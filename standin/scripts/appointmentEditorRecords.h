@@ -8,6 +8,7 @@
 #include "standinServer.h"
 #include "standinStore.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,16 @@ qint64 insertRow(StandinStore &store, const QString &table, qint64 account, cons
 bool hasPhoneOfAClient(const StandinStore &store, qint64 account, const QStringList &phones);
 // Rolls the open transaction back and answers why nothing was saved.
 StandinResponse refused(StandinStore &store, const QString &why);
+// Records a new client with `texts` (none: `client` is nothing), its SMS flag
+// from its cell phone and the defaults of a new client, created by `createdBy`;
+// or changes the account's client `client`. The client's id, or nothing on failure.
+std::optional<qint64> saveClient(StandinStore &store, qint64 account, std::optional<qint64> client,
+                                 const Assignments &texts, const QString &createdBy);
+// Records a new animal of `client` with `texts` and `created` (none: `animal`
+// is nothing), active and with reminders allowed; or changes the account's
+// animal `animal`. The animal's id, or nothing on failure.
+std::optional<qint64> saveAnimal(StandinStore &store, qint64 account, qint64 client, std::optional<qint64> animal,
+                                 const Assignments &texts, const Assignments &created = {});
 // Writes the names of the client's animals into the client's "animaux", as the client lists show them.
 void refreshClientAnimals(StandinStore &store, qint64 account, qint64 client);
 

@@ -100,24 +100,9 @@ void registerUpdateFicheRDV_V4b(StandinServer &server)
                 {QStringLiteral("courriel"), field("courriel")},
                 {QStringLiteral("adresseDep"), field("adresseDep")},
             };
-            if (newClient) {
-                Assignments created = clientTexts;
-                created << std::pair(QStringLiteral("codeSMS"), field("telCell").isEmpty() ? QStringLiteral("0")
-                                                                                           : QStringLiteral("1"))
-                        << std::pair(QStringLiteral("actif"), QStringLiteral("1"))
-                        << std::pair(QStringLiteral("creePar"), groomer->prenom)
-                        << std::pair(QStringLiteral("dateCreation"), serviceDateText(QDate::currentDate()))
-                        << std::pair(QStringLiteral("rappelAutorise"), QStringLiteral("1"))
-                        << std::pair(QStringLiteral("animaux"), QString())
-                        << std::pair(QStringLiteral("disableWeb"), QStringLiteral("0"))
-                        << std::pair(QStringLiteral("balance"), QStringLiteral("0.00"));
-                client = insertRow(store, QStringLiteral("client"), account, created);
-                if (!*client)
-                    return refused(store, QStringLiteral("erreur: client non enregistré"));
-            } else if (!updateRow(store, QStringLiteral("client"), QStringLiteral("idClient"), account, *client,
-                                  clientTexts)) {
+            client = saveClient(store, account, newClient ? std::nullopt : client, clientTexts, groomer->prenom);
+            if (!client)
                 return refused(store, QStringLiteral("erreur: client non enregistré"));
-            }
             const QString clientId = QString::number(*client);
 
             const Assignments animalTexts{
@@ -130,22 +115,12 @@ void registerUpdateFicheRDV_V4b(StandinServer &server)
                 {QStringLiteral("soinsTempsExtra"), field("soinsTempsExtra")},
                 {QStringLiteral("toiletteurPref"), field("toiletteurPref")},
             };
-            if (newAnimal) {
-                Assignments created = animalTexts;
-                created << std::pair(QStringLiteral("idClient"), clientId)
-                        << std::pair(QStringLiteral("codeDifficulte"), field("codeDifficulte"))
-                        << std::pair(QStringLiteral("codeDegriffe"), field("codeDeg"))
-                        << std::pair(QStringLiteral("dateRappel"), QString())
-                        << std::pair(QStringLiteral("rappelAutorise"), QStringLiteral("1"))
-                        << std::pair(QStringLiteral("rappelAEnvoyer"), QStringLiteral("0"))
-                        << std::pair(QStringLiteral("actif"), QStringLiteral("1"));
-                animal = insertRow(store, QStringLiteral("animal"), account, created);
-                if (!*animal)
-                    return refused(store, QStringLiteral("erreur: animal non enregistré"));
-            } else if (!updateRow(store, QStringLiteral("animal"), QStringLiteral("idAnimal"), account, *animal,
-                                  animalTexts)) {
+            animal = saveAnimal(store, account, *client, newAnimal ? std::nullopt : animal, animalTexts,
+                                {{QStringLiteral("codeDifficulte"), field("codeDifficulte")},
+                                 {QStringLiteral("codeDegriffe"), field("codeDeg")},
+                                 {QStringLiteral("dateRappel"), QString()}});
+            if (!animal)
                 return refused(store, QStringLiteral("erreur: animal non enregistré"));
-            }
             refreshClientAnimals(store, account, *client);
 
             qint64 id = appointment.value_or(0);
