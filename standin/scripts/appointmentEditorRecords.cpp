@@ -27,6 +27,44 @@ StandinResponse recordById(const StandinRequest &request, const StandinStore &st
                            {*request.accountId, *id});
 }
 
+std::optional<QJsonObject> soinsOf(const StandinStore &store, qint64 account, const QString &idSoins)
+{
+    const std::optional<qint64> id = positiveId(idSoins);
+    if (!id)
+        return std::nullopt;
+    return store.selectOne(QStringLiteral("SELECT * FROM soins WHERE accountId = ? AND idSoins = ?"), {account, *id});
+}
+
+bool isClientOf(const StandinStore &store, qint64 account, const std::optional<qint64> &client)
+{
+    return client
+           && store.selectOne(QStringLiteral("SELECT idClient FROM client WHERE accountId = ? AND idClient = ?"),
+                              {account, *client});
+}
+
+bool isAnimalOf(const StandinStore &store, qint64 account, const std::optional<qint64> &animal, qint64 client)
+{
+    return animal
+           && store.selectOne(QStringLiteral("SELECT idAnimal FROM animal WHERE accountId = ? AND idAnimal = ?"
+                                             " AND idClient = ?"),
+                              {account, *animal, QString::number(client)});
+}
+
+std::optional<SavedBreed> breedOf(const StandinStore &store, qint64 account, const QString &idRace,
+                                  const QString &idEspece)
+{
+    const std::optional<qint64> race = positiveId(idRace);
+    if (!race)
+        return SavedBreed{QStringLiteral("-1"), QString(), idEspece};
+    const auto row = store.selectOne(QStringLiteral("SELECT nomRaceFr, idEspece FROM race"
+                                                    " WHERE accountId = ? AND idRace = ?"),
+                                     {account, *race});
+    if (!row)
+        return std::nullopt;
+    return SavedBreed{QString::number(*race), row->value(QStringLiteral("nomRaceFr")).toString(),
+                      row->value(QStringLiteral("idEspece")).toString()};
+}
+
 namespace {
 
 // "column = ?, ..." of our own column names, and their values.

@@ -9,6 +9,7 @@
 #include "standinStore.h"
 
 #include <QDate>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,25 @@ std::optional<qint64> positiveId(const QString &text);
 // request's.
 StandinResponse recordById(const StandinRequest &request, const StandinStore &store, const QString &table,
                            const QString &idColumn);
+
+// The account's care service of the id text, or nothing.
+std::optional<QJsonObject> soinsOf(const StandinStore &store, qint64 account, const QString &idSoins);
+// Whether the id is one of the account's clients.
+bool isClientOf(const StandinStore &store, qint64 account, const std::optional<qint64> &client);
+// Whether the id is an animal of that client of the account.
+bool isAnimalOf(const StandinStore &store, qint64 account, const std::optional<qint64> &animal, qint64 client);
+
+// The breed an animal is saved with: the account's breed of a positive id
+// (its name and species), or "-1" without a name and with `idEspece` for any
+// other id; nothing for a positive id of no breed.
+struct SavedBreed
+{
+    QString idRace;
+    QString nomRace;
+    QString idEspece;
+};
+std::optional<SavedBreed> breedOf(const StandinStore &store, qint64 account, const QString &idRace,
+                                  const QString &idEspece);
 
 // Columns of our own names and the texts they take.
 using Assignments = QList<std::pair<QString, QString>>;

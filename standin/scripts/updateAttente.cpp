@@ -31,11 +31,7 @@ void registerUpdateAttente(StandinServer &server)
                 groomerId = groomer->id;
                 groomerName = groomer->prenom;
             }
-            const std::optional<qint64> idSoins = positiveId(field("idSoins"));
-            const auto soins = idSoins ? store.selectOne(QStringLiteral("SELECT * FROM soins WHERE accountId = ?"
-                                                                        " AND idSoins = ?"),
-                                                         {account, *idSoins})
-                                       : std::nullopt;
+            const std::optional<QJsonObject> soins = soinsOf(store, account, field("idSoins"));
             if (!soins)
                 return StandinResponse::text(QStringLiteral("erreur: soins inconnu"));
 
@@ -53,10 +49,7 @@ void registerUpdateAttente(StandinServer &server)
             if (newClient) {
                 if (hasPhoneOfAClient(store, account, {field("telMaison"), field("telCell")}))
                     return StandinResponse::text(QStringLiteral("doublon client"));
-            } else if (!client
-                       || !store.selectOne(QStringLiteral("SELECT idClient FROM client WHERE accountId = ?"
-                                                          " AND idClient = ?"),
-                                           {account, *client})) {
+            } else if (!isClientOf(store, account, client)) {
                 return StandinResponse::text(QStringLiteral("erreur: client introuvable"));
             } else if (newEntry
                        && store.selectOne(QStringLiteral("SELECT idAttente FROM attente WHERE accountId = ?"
@@ -67,26 +60,16 @@ void registerUpdateAttente(StandinServer &server)
 
             const bool newAnimal = field("idAnimal") == QLatin1String("0");
             std::optional<qint64> animal = positiveId(field("idAnimal"));
-            if (!newAnimal
-                && (!animal || newClient
-                    || !store.selectOne(QStringLiteral("SELECT idAnimal FROM animal WHERE accountId = ?"
-                                                       " AND idAnimal = ? AND idClient = ?"),
-                                        {account, *animal, QString::number(*client)})))
+            if (!newAnimal && (newClient || !isAnimalOf(store, account, animal, *client)))
                 return StandinResponse::text(QStringLiteral("erreur: animal introuvable"));
 
-            QString idRace = QStringLiteral("-1");
-            QString nomRace;
-            QString idEspece = soins->value(QStringLiteral("idEspece")).toString();
-            if (const std::optional<qint64> race = positiveId(field("idRace"))) {
-                const auto row = store.selectOne(QStringLiteral("SELECT nomRaceFr, idEspece FROM race"
-                                                                " WHERE accountId = ? AND idRace = ?"),
-                                                 {account, *race});
-                if (!row)
-                    return StandinResponse::text(QStringLiteral("erreur: race inconnue"));
-                idRace = QString::number(*race);
-                nomRace = row->value(QStringLiteral("nomRaceFr")).toString();
-                idEspece = row->value(QStringLiteral("idEspece")).toString();
-            }
+            const std::optional<SavedBreed> breed =
+                breedOf(store, account, field("idRace"), soins->value(QStringLiteral("idEspece")).toString());
+            if (!breed)
+                return StandinResponse::text(QStringLiteral("erreur: race inconnue"));
+            const QString &idRace = breed->idRace;
+            const QString &nomRace = breed->nomRace;
+            const QString &idEspece = breed->idEspece;
 
             store.transaction();
             const Assignments clientTexts{
@@ -123,7 +106,7 @@ void registerUpdateAttente(StandinServer &server)
                 {QStringLiteral("prenomToiletteur"), groomerName},
                 {QStringLiteral("idAnimal"), QString::number(*animal)},
                 {QStringLiteral("idClient"), clientId},
-                {QStringLiteral("idSoins"), QString::number(*idSoins)},
+                {QStringLiteral("idSoins"), field("idSoins")},
                 {QStringLiteral("noteDispo"), field("noteDispo")},
                 {QStringLiteral("codeDisplay"), soins->value(QStringLiteral("codeDisplay")).toString()},
                 {QStringLiteral("codeSoins"), soins->value(QStringLiteral("codeSoins")).toString()},

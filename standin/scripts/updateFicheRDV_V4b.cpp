@@ -34,11 +34,7 @@ void registerUpdateFicheRDV_V4b(StandinServer &server)
                 SlotWrites::groomerOf(store, account, field("idToiletteur"));
             if (!groomer)
                 return StandinResponse::text(QStringLiteral("erreur: toiletteur inconnu"));
-            const std::optional<qint64> idSoins = positiveId(field("idSoins"));
-            const auto soins = idSoins ? store.selectOne(QStringLiteral("SELECT * FROM soins WHERE accountId = ?"
-                                                                        " AND idSoins = ?"),
-                                                         {account, *idSoins})
-                                       : std::nullopt;
+            const std::optional<QJsonObject> soins = soinsOf(store, account, field("idSoins"));
             if (!soins)
                 return StandinResponse::text(QStringLiteral("erreur: soins inconnu"));
 
@@ -56,36 +52,22 @@ void registerUpdateFicheRDV_V4b(StandinServer &server)
             if (newClient) {
                 if (hasPhoneOfAClient(store, account, {field("telMaison"), field("telCell")}))
                     return StandinResponse::text(QStringLiteral("doublon"));
-            } else if (!client
-                       || !store.selectOne(QStringLiteral("SELECT idClient FROM client WHERE accountId = ?"
-                                                          " AND idClient = ?"),
-                                           {account, *client})) {
+            } else if (!isClientOf(store, account, client)) {
                 return StandinResponse::text(QStringLiteral("erreur: client introuvable"));
             }
 
             const bool newAnimal = field("idAnimal") == QLatin1String("0");
             std::optional<qint64> animal = positiveId(field("idAnimal"));
-            if (!newAnimal
-                && (!animal || newClient
-                    || !store.selectOne(QStringLiteral("SELECT idAnimal FROM animal WHERE accountId = ?"
-                                                       " AND idAnimal = ? AND idClient = ?"),
-                                        {account, *animal, QString::number(*client)})))
+            if (!newAnimal && (newClient || !isAnimalOf(store, account, animal, *client)))
                 return StandinResponse::text(QStringLiteral("erreur: animal introuvable"));
 
-            QString nomRace;
-            QString idEspece = soins->value(QStringLiteral("idEspece")).toString();
-            QString idRace = field("idRace");
-            if (const std::optional<qint64> race = positiveId(idRace)) {
-                const auto row = store.selectOne(QStringLiteral("SELECT nomRaceFr, idEspece FROM race"
-                                                                " WHERE accountId = ? AND idRace = ?"),
-                                                 {account, *race});
-                if (!row)
-                    return StandinResponse::text(QStringLiteral("erreur: race inconnue"));
-                nomRace = row->value(QStringLiteral("nomRaceFr")).toString();
-                idEspece = row->value(QStringLiteral("idEspece")).toString();
-            } else {
-                idRace = QStringLiteral("-1");
-            }
+            const std::optional<SavedBreed> breed =
+                breedOf(store, account, field("idRace"), soins->value(QStringLiteral("idEspece")).toString());
+            if (!breed)
+                return StandinResponse::text(QStringLiteral("erreur: race inconnue"));
+            const QString &idRace = breed->idRace;
+            const QString &nomRace = breed->nomRace;
+            const QString &idEspece = breed->idEspece;
 
             store.transaction();
             const Assignments clientTexts{
@@ -155,7 +137,7 @@ void registerUpdateFicheRDV_V4b(StandinServer &server)
                 {QStringLiteral("nomAnimal"), field("nomAnimal")},
                 {QStringLiteral("nomFr"), nomRace},
                 {QStringLiteral("idEspece"), idEspece},
-                {QStringLiteral("idSoins"), QString::number(*idSoins)},
+                {QStringLiteral("idSoins"), field("idSoins")},
                 {QStringLiteral("codeSoins"), soins->value(QStringLiteral("codeSoins")).toString()},
                 {QStringLiteral("codeDisplay"), soins->value(QStringLiteral("codeDisplay")).toString()},
                 {QStringLiteral("descSoins"), soins->value(QStringLiteral("descSoins")).toString()},
