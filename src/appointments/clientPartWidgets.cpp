@@ -237,12 +237,12 @@ AddressSection::AddressSection(QWidget *screen, QWidget *content, bool open)
         if (m_open)
             m_content->show();
     });
-    m_section->setMaximumHeight(m_open ? openHeight(m_screen) : 0);
+    m_section->setMaximumHeight(m_open ? getAnimatedMaxHeight(m_screen) : 0);
     m_content->setVisible(m_open);
     showToggle();
 }
 
-int AddressSection::openHeight(const QWidget *screen)
+int AddressSection::getAnimatedMaxHeight(const QWidget *screen)
 {
     const QWidget *window = screen->window();
     return window->height() > window->width() ? 135 : 120;
@@ -254,7 +254,7 @@ void AddressSection::toggle()
     m_animation->stop();
     m_animation->setStartValue(m_section->maximumHeight());
     if (m_open) {
-        m_animation->setEndValue(openHeight(m_screen));
+        m_animation->setEndValue(getAnimatedMaxHeight(m_screen));
     } else {
         m_content->hide();
         m_animation->setEndValue(0);

@@ -402,7 +402,7 @@ public:
     void toggle();
 
     // The open height: 135 while the window is higher than wide, else 120.
-    static int openHeight(const QWidget *screen);
+    static int getAnimatedMaxHeight(const QWidget *screen);
 
 private:
     void showToggle();

@@ -405,6 +405,11 @@ void AttenteModel::onSelectSoins(const QString &code)
     setModified();
 }
 
+QList<RaceInfo> AttenteModel::getFilteredListRaceInfo(const QList<RaceInfo> &races, const QString &text)
+{
+    return breedsMatching(races, text);
+}
+
 std::optional<RaceInfo> AttenteModel::raceValue(const QString &text) const
 {
     return breedByFoldedName(m_races, text);

@@ -122,6 +122,8 @@ public:
     void onRaceSubmitted();
     void clearSoinsFields();
 
+    // The breeds whose folded French name contains the folded text, in list order.
+    static QList<RaceInfo> getFilteredListRaceInfo(const QList<RaceInfo> &races, const QString &text);
     // The breed field's conversion: the breed whose folded French name equals
     // the folded text, or none.
     std::optional<RaceInfo> raceValue(const QString &text) const;

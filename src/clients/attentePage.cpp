@@ -1,6 +1,5 @@
 #include "clients/attentePage.h"
 
-#include "appointments/clientLookup.h"
 #include "foundation/appIcons.h"
 #include "foundation/dialogs.h"
 #include "foundation/loadingOverlay.h"
@@ -104,7 +103,7 @@ AttentePage::AttentePage(const QString &idAttente, const QList<ClientInfo> &clie
     line({Field::NomAnimal, Field::PrixSup, Field::MinSup});
     SuggestionField *race = m_form.addSuggestion(Field::Race, QStringLiteral("race"), QStringLiteral("Race"));
     setUpBreedField(
-        race, [this](const QString &text) { return breedsMatching(m_model->races(), text); },
+        race, [this](const QString &text) { return AttenteModel::getFilteredListRaceInfo(m_model->races(), text); },
         [this](const QString &text) { return m_model->raceValue(text); });
     // The model commits the breed itself (focus loss, the program's writes).
     race->setSubmitHandler([this](const QString &) { m_model->onRaceSubmitted(); });

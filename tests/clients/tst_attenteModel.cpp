@@ -35,6 +35,8 @@ private Q_SLOTS:
     void breedsArrivingLastStillLoadTheServices();
     void animalChoice_data();
     void animalChoice();
+    void foundClientKeepsTheTypedAnimal();
+    void raceCommitWithoutAnimalEmptiesTheServices();
     void lateAnimalListOfAnotherClientIsDropped();
     void lateAnimalListOfAClientLeftIsDropped();
     void tousRequestsAndSends1001();
@@ -277,6 +279,41 @@ void TestAttenteModel::animalChoice()
     }
     // The entry's load ends with the form unchanged, whichever animal it chose.
     QVERIFY(!model->isModified());
+}
+
+void TestAttenteModel::foundClientKeepsTheTypedAnimal()
+{
+    answerTheLists();
+    auto model = open(QStringLiteral("0"));
+    QTRY_COMPARE(model->clients().size(), 2);
+    QTRY_COMPARE(model->races().size(), 2);
+    model->editText(Field::NomAnimal, QStringLiteral("Mia"));
+    model->editText(Field::ClientSearch, QStringLiteral("hélène"));
+    model->onClientSearchSubmitted();
+    QCOMPARE(model->text(Field::ClientHeader), QStringLiteral(" CLIENT TROUVÉ"));
+    QCOMPARE(model->text(Field::ClientSearch), QString());
+    QCOMPARE(model->clientIconColour(), AttenteModel::kFoundClientColour);
+    QTRY_VERIFY(!model->isLoading());
+    QCOMPARE(model->text(Field::NomAnimal), QStringLiteral("Mia"));
+    QCOMPARE(model->text(Field::Race), QStringLiteral("Bichon Frisé"));
+    QVERIFY(model->isNomAnimalReadOnly());
+    QTRY_COMPARE(model->soinsCodes().size(), 2);
+    // A client found by the user is a change of the form.
+    QVERIFY(model->isModified());
+}
+
+void TestAttenteModel::raceCommitWithoutAnimalEmptiesTheServices()
+{
+    auto model = openExisting();
+    m_responder->clear();
+    model->editText(Field::NomAnimal, QString());
+    model->setFocused(Field::Race, true);
+    model->editText(Field::Race, QStringLiteral("bichon"));
+    model->setFocused(Field::Race, false);
+    QCOMPARE(model->text(Field::Soins), QString());
+    QVERIFY(model->soinsCodes().isEmpty());
+    QTest::qWait(50);
+    QVERIFY(m_responder->requestsFor(QStringLiteral("getSoinsByRaceToiletteur.php")).isEmpty());
 }
 
 void TestAttenteModel::lateAnimalListOfAnotherClientIsDropped()
