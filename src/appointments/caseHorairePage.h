@@ -81,14 +81,7 @@ public:
     // "enreg." and the save icon: the form is validated on the Infos tab.
     void saveFiche();
 
-    static constexpr auto kSaveText = "enreg.";
-    static constexpr auto kSaveTooltip = "ENREGISTRER";
-    static constexpr auto kGroomerMenuTooltip = "Liste des employés";
-    static constexpr auto kAnimalMenuTooltip = "pour";
     static constexpr auto kToilPrefMenuTooltip = "Extraction";
-    static constexpr auto kSoinsMenuTooltip = "Liste des soins";
-    static constexpr auto kSwapPhonesTooltip = "Inverser les numéros de téléphone";
-    static constexpr auto kPlacesTooltip = "Rechercher adresse";
     static constexpr auto kEndPickerTooltip = "Saisir l'heure de fin";
 
 protected:

@@ -37,6 +37,10 @@ inline const QColor kPurple = QColor::fromRgba(0xFF800080);
 inline const QColor kBarColour = QColor::fromRgba(0xFF993299);
 inline const QColor kTileBlue = QColor::fromRgba(0xFFBBDEFB);
 
+// The tooltips of the menus of "Nom animal" and "Soins".
+inline constexpr auto kAnimalMenuTooltip = "pour";
+inline constexpr auto kSoinsMenuTooltip = "Liste des soins";
+
 // A full-width bar of the form: the bar colour, white text.
 QLabel *sectionBar(const QString &objectName);
 

@@ -64,13 +64,6 @@ public:
     void saveFiche();
 
     static constexpr auto kTabText = "Liste d'attente";
-    static constexpr auto kSaveText = "enreg.";
-    static constexpr auto kSaveTooltip = "ENREGISTRER";
-    static constexpr auto kGroomerMenuTooltip = "Liste des employés";
-    static constexpr auto kAnimalMenuTooltip = "pour";
-    static constexpr auto kSoinsMenuTooltip = "Liste des soins";
-    static constexpr auto kSwapPhonesTooltip = "Inverser les numéros de téléphone";
-    static constexpr auto kPlacesTooltip = "Rechercher adresse";
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
