@@ -1,6 +1,8 @@
 #include "appointments/caseHoraireModel.h"
 
 #include "appointments/caseHoraireRules.h"
+#include "appointments/clientLookup.h"
+#include "appointments/clientLookupRules.h"
 #include "foundation/serviceClient.h"
 #include "foundation/utils.h"
 
@@ -12,18 +14,6 @@
 using Field = CaseHoraireModel::Field;
 
 namespace {
-
-// A record's text as the comparisons of the lookups read it.
-QString foldedRecordText(const RecordText &text)
-{
-    return removeAccent(text.value_or(QString())).toLower();
-}
-
-// A typed text as the comparisons of the lookups read it.
-QString foldedTypedText(const QString &text)
-{
-    return removeAccent(text.toLower());
-}
 
 QString s(const char *text)
 {
@@ -41,17 +31,6 @@ std::optional<int> minutesOfHours(const RecordText &hours)
     } catch (const ConversionError &) {
         return std::nullopt;
     }
-}
-
-// The texts of one field of the records, in their order (the menus' parallel lists).
-template<class Record>
-QStringList textsOf(const QList<Record> &records, RecordText Record::*field)
-{
-    QStringList texts;
-    texts.reserve(records.size());
-    for (const Record &record : records)
-        texts.append(shownText(record.*field));
-    return texts;
 }
 
 QString twoDigits(int value)
@@ -418,14 +397,8 @@ void CaseHoraireModel::getDataFillListAnimal(const QString &clientId, const QStr
              if (const auto animals = recordListAnswer<AnimalInfo>(answer, StatusCheck::Any)) {
                  m_animals = *animals;
                  m_animalNames = textsOf(m_animals, &AnimalInfo::nomAnimal);
-                 if (!m_animalNames.isEmpty()) {
-                     QString chosen = m_animalNames.first();
-                     for (const QString &name : std::as_const(m_animalNames)) {
-                         if (name == wanted)
-                             chosen = name;
-                     }
-                     onSelectAnimal(chosen);
-                 }
+                 if (const std::optional<QString> chosen = chosenAnimalName(m_animalNames, wanted))
+                     onSelectAnimal(*chosen);
              }
              finish();
          });
@@ -445,13 +418,7 @@ void CaseHoraireModel::getDataFillListRace()
 
 void CaseHoraireModel::raceCommitOnBreeds()
 {
-    // An animal chosen before the breeds arrived: its breed is committed now, so
-    // that its care services load. This belongs to the load, not to the user.
-    if (m_races.isEmpty() || text(Field::Race).isEmpty() || m_focused == Field::Race || !m_soins.isEmpty())
-        return;
-    const bool modified = m_modified;
-    raceCommit();
-    setModified(modified);
+    ClientLookupRules::raceCommitOnBreeds(*this, [this] { raceCommit(); });
 }
 
 void CaseHoraireModel::getDataFillListSoinsByRace(const QString &idRace, const QString &idToiletteur)
@@ -516,39 +483,14 @@ void CaseHoraireModel::fetchDataCaseHoraireInfo(const QString &clientId)
 QList<ClientInfo> CaseHoraireModel::getFilteredListClientInfo(const QList<ClientInfo> &clients,
                                                               const QString &text, bool byPhone) const
 {
-    QList<ClientInfo> found;
-    if (text.trimmed().isEmpty() || (byPhone && !m_newAppointment))
-        return found;
-    const QString folded = foldedTypedText(text);
-    for (const ClientInfo &client : clients) {
-        bool match = false;
-        if (byPhone) {
-            match = foldedRecordText(client.telMaison).contains(folded)
-                    || foldedRecordText(client.telCell).contains(folded);
-        } else {
-            const RecordText fullName = shownText(client.prenomClient) + QLatin1Char(' ') + shownText(client.nomClient);
-            for (const RecordText &value : {client.prenomClient, client.nomClient, client.animaux, client.note, fullName,
-                                            client.telMaison, client.telCell}) {
-                if (foldedRecordText(value).contains(folded)) {
-                    match = true;
-                    break;
-                }
-            }
-        }
-        if (match)
-            found.append(client);
-    }
-    return found;
+    if (byPhone && !m_newAppointment)
+        return {};
+    return clientsMatching(clients, text, byPhone);
 }
 
 std::optional<ClientInfo> CaseHoraireModel::clientValue(const QString &text) const
 {
-    const QString folded = foldedTypedText(text);
-    for (const ClientInfo &client : m_clients) {
-        if (client.nomClient && foldedRecordText(client.nomClient) == folded)
-            return client;
-    }
-    return std::nullopt;
+    return clientByLastName(m_clients, text);
 }
 
 void CaseHoraireModel::onClientSearchReported(const std::optional<ClientInfo> &client)
@@ -559,49 +501,22 @@ void CaseHoraireModel::onClientSearchReported(const std::optional<ClientInfo> &c
 
 void CaseHoraireModel::onClientSearchSubmitted()
 {
-    const QList<ClientInfo> found = getFilteredListClientInfo(m_clients, text(Field::ClientSearch), false);
-    if (found.isEmpty())
-        clearClientFields(true);
-    else
-        fillClientFieldsByClientInfo(found.first());
+    ClientLookupRules::clientSearchSubmitted(*this);
 }
 
 void CaseHoraireModel::onPhoneReported(Field field, const std::optional<ClientInfo> &client)
 {
-    setModified();
-    if (client) {
-        fillClientFieldsByClientInfo(client);
-        return;
-    }
-    const QString phone = text(field);
-    const QList<ClientInfo> found = getFilteredListClientInfo(m_clients, phone, true);
-    if (phone.size() == 10 && found.size() == 1) {
-        fillClientFieldsByClientInfo(found.first());
-    } else if (found.isEmpty() && phone.size() == 10) {
-        clearClientFields(false);
-        Q_EMIT focusRequested(Field::Prenom);
-    }
+    ClientLookupRules::phoneReported(*this, field, client);
 }
 
 void CaseHoraireModel::onPhoneSubmitted(Field field)
 {
-    setModified();
-    const QString phone = text(field);
-    const QList<ClientInfo> found = getFilteredListClientInfo(m_clients, phone, true);
-    if (!found.isEmpty()) {
-        fillClientFieldsByClientInfo(found.first());
-    } else if (field == Field::TelMaison && phone.size() == 10) {
-        clearClientFields(false);
-        Q_EMIT focusRequested(Field::Prenom);
-    }
+    ClientLookupRules::phoneSubmitted(*this, field);
 }
 
 void CaseHoraireModel::swapPhones()
 {
-    const QString fixe = text(Field::TelMaison);
-    setText(Field::TelMaison, text(Field::TelCell));
-    setText(Field::TelCell, fixe);
-    setModified();
+    ClientLookupRules::swapPhones(*this);
 }
 
 // ---- Pickers -------------------------------------------------------------
@@ -735,88 +650,38 @@ void CaseHoraireModel::onSelectSoins(const QString &code)
 
 QList<RaceInfo> CaseHoraireModel::getFilteredListRaceInfo(const QList<RaceInfo> &races, const QString &text)
 {
-    QList<RaceInfo> found;
-    if (text.isEmpty())
-        return found;
-    const QString folded = foldedTypedText(text);
-    for (const RaceInfo &race : races) {
-        if (foldedRecordText(race.nomRaceFr).contains(folded))
-            found.append(race);
-    }
-    return found;
+    return breedsMatching(races, text);
 }
 
 std::optional<RaceInfo> CaseHoraireModel::raceValue(const QString &text) const
 {
-    const QString folded = foldedTypedText(text);
-    for (const RaceInfo &race : m_races) {
-        if (race.nomRaceFr && foldedRecordText(race.nomRaceFr) == folded)
-            return race;
-    }
-    return std::nullopt;
+    return breedByFoldedName(m_races, text);
 }
 
 std::optional<RaceInfo> CaseHoraireModel::exactRace() const
 {
-    const QString name = text(Field::Race);
-    for (const RaceInfo &race : m_races) {
-        if (race.nomRaceFr && *race.nomRaceFr == name)
-            return race;
-    }
-    return std::nullopt;
+    return breedByExactName(m_races, text(Field::Race));
 }
 
 void CaseHoraireModel::raceCommit()
 {
-    const std::optional<RaceInfo> value = raceValue(text(Field::Race));
-    if (!m_races.isEmpty())
-        setModified();
-    if (text(Field::Race).isEmpty())
-        clearSoinsFields();
-    if (text(Field::NomAnimal).isEmpty()) {
-        clearSoinsFields();
-        return;
-    }
-    if (!value) {
-        const QList<RaceInfo> found = getFilteredListRaceInfo(m_races, text(Field::Race));
-        if (found.isEmpty()) {
-            if (!text(Field::Race).isEmpty() && !m_races.isEmpty()) {
-                Q_EMIT alertRequested(QString(), s(kRaceUnknown), QStringLiteral("fermer"));
-                Q_EMIT focusRequested(Field::Race);
-            }
-            return;
-        }
-        const QString name = shownText(found.first().nomRaceFr);
-        if (name != text(Field::Race))
-            setText(Field::Race, name); // commits that breed at once
-        return;
-    }
-    writeField(Field::Race, shownText(value->nomRaceFr), false);
-    const std::optional<RaceInfo> exact = exactRace();
-    getDataFillListSoinsByRace(exact ? shownText(exact->idRace) : shownText(value->idRace), m_groomerId);
-    calculDuree();
-    calculPrix();
+    ClientLookupRules::raceCommit(*this, [this](const RaceInfo &breed) {
+        writeField(Field::Race, shownText(breed.nomRaceFr), false);
+        const std::optional<RaceInfo> exact = exactRace();
+        getDataFillListSoinsByRace(exact ? shownText(exact->idRace) : shownText(breed.idRace), m_groomerId);
+        calculDuree();
+        calculPrix();
+    });
 }
 
 void CaseHoraireModel::onRaceSubmitted()
 {
-    const QList<RaceInfo> found = getFilteredListRaceInfo(m_races, text(Field::Race));
-    if (found.isEmpty()) {
-        if (!text(Field::Race).isEmpty()) {
-            Q_EMIT alertRequested(QString(), s(kRaceUnknown), QStringLiteral("fermer"));
-            Q_EMIT focusRequested(Field::Race);
-        }
-        return;
-    }
-    setText(Field::Race, shownText(found.first().nomRaceFr));
+    ClientLookupRules::raceSubmitted(*this);
 }
 
 std::optional<SoinsInfo> CaseHoraireModel::chosenSoins() const
 {
-    const int position = findInArrayString(m_soinsCodes, text(Field::Soins));
-    if (position < 0 || position >= m_soins.size())
-        return std::nullopt;
-    return m_soins.at(position);
+    return soinsOfCode(m_soins, m_soinsCodes, text(Field::Soins));
 }
 
 void CaseHoraireModel::calculPrix()
@@ -870,19 +735,7 @@ void CaseHoraireModel::clearSoinsFields()
 CaseHoraireModel::Messages CaseHoraireModel::validate() const
 {
     Messages messages;
-    // The phones: at least one, each empty or of ten digits.
-    const QString fixe = text(Field::TelMaison);
-    const QString cell = text(Field::TelCell);
-    for (const auto &[field, own, other] : {std::tuple(Field::TelMaison, fixe, cell),
-                                             std::tuple(Field::TelCell, cell, fixe)}) {
-        if (own.isEmpty() && other.isEmpty()) {
-            messages.insert(field, s(kOnePhone));
-            continue;
-        }
-        const QString answer = validateTel(own);
-        if (answer == s(kTelNotTenDigits) || answer == s(kTelInvalidCharacters))
-            messages.insert(field, answer);
-    }
+    ClientLookupRules::validatePhones(*this, messages);
     for (Field field : {Field::Prenom, Field::Nom, Field::NomAnimal, Field::Soins}) {
         if (text(field).isEmpty())
             messages.insert(field, s(kRequired));

@@ -221,11 +221,9 @@ public:
     static constexpr auto kClientTrouve = " CLIENT TROUVÉ";
     static constexpr auto kInfoAnimal = " INFO ANIMAL";
     static constexpr auto kRequired = "champ obligatoire";
-    static constexpr auto kOnePhone = "au moins un numéro doit être spécifié";
     static constexpr auto kSaveError = "save error";
     static constexpr auto kDuplicate = "doublon de téléphone";
     static constexpr auto kDeleted = "Supprimé";
-    static constexpr auto kRaceUnknown = "Race inexistante";
     static constexpr auto kWaitingListQuestion =
         "Ce client figure sur la liste d'attente.\n\nVoulez-vous le retirer de la liste?";
     // What the editor says where the form cannot be read as it stands.

@@ -1,5 +1,6 @@
 #include "appointments/caseHorairePage.h"
 
+#include "appointments/clientPartWidgets.h"
 #include "appointments/dateTimePicker.h"
 #include "foundation/appIcons.h"
 #include "foundation/dialogs.h"
@@ -30,54 +31,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace ClientPart;
+
 namespace {
 
-const QColor kPurple = QColor::fromRgba(0xFF800080);
-const QColor kBarColour = QColor::fromRgba(0xFF993299);
 const QColor kQuestionBlue = QColor::fromRgba(0xFF2196F3);
-const QColor kTileBlue = QColor::fromRgba(0xFFBBDEFB);
-
-// The address section's open height (the window is wider than high: landscape).
-int getAnimatedMaxHeight(const QWidget *screen)
-{
-    const QWidget *window = screen->window();
-    return window->height() > window->width() ? 135 : 120;
-}
-
-// A tile of the client fields' suggestions: the name in bold, then the phones.
-void fillClientTile(ListTile *tile, const SuggestionItem &item, const QColor &background, const QColor &textColour)
-{
-    const ClientInfo client = item.data.value<ClientInfo>();
-    tile->setAutoFillBackground(true);
-    QPalette palette = tile->palette();
-    palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::WindowText, textColour);
-    tile->setPalette(palette);
-    for (QLabel *label : {tile->addText(item.text, ListTile::Role::Title, ListTile::Bold),
-                          tile->addSubtitle(QStringLiteral("M:") + shownText(client.telMaison) + QStringLiteral("  C:")
-                                            + shownText(client.telCell))}) {
-        QPalette own = label->palette();
-        own.setColor(QPalette::WindowText, textColour);
-        label->setPalette(own);
-    }
-}
 
 QString s(const char *text)
 {
     return QString::fromUtf8(text);
-}
-
-QLabel *sectionBar(const QString &objectName)
-{
-    auto *bar = new QLabel;
-    bar->setObjectName(objectName);
-    bar->setAutoFillBackground(true);
-    QPalette palette = bar->palette();
-    palette.setColor(QPalette::Window, kBarColour);
-    palette.setColor(QPalette::WindowText, Qt::white);
-    bar->setPalette(palette);
-    bar->setMinimumHeight(24);
-    return bar;
 }
 
 } // namespace
@@ -93,6 +55,9 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
                                     sessionGroomerId, licenseKey, start, parameters, idAttente, idClient, nomAnimal},
                                    this))
     , m_guard(new UnsavedChangesGuard(this, EditorKind::Appointment, [this] { saveFiche(); }))
+    , m_form(
+          this, [this](Field field) { return m_model->text(field); },
+          [this](Field field, const QString &text) { m_model->editText(field, text); })
 {
     setObjectName(QStringLiteral("caseHorairePage"));
     auto *column = new QVBoxLayout(this);
@@ -100,53 +65,11 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     column->setSpacing(0);
 
     // App bar: back arrow, groomer menu and name, the two save buttons.
-    auto *appBar = new QWidget;
-    appBar->setObjectName(QStringLiteral("appBar"));
-    appBar->setAutoFillBackground(true);
-    QPalette barPalette = appBar->palette();
-    barPalette.setColor(QPalette::Window, kPurple);
-    barPalette.setColor(QPalette::WindowText, Qt::white);
-    barPalette.setColor(QPalette::ButtonText, Qt::white);
-    appBar->setPalette(barPalette);
-    auto *barRow = new QHBoxLayout(appBar);
-    auto *back = new QToolButton;
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setIcon(appIcon(QStringLiteral("arrow-left"), Qt::white));
-    back->setAutoRaise(true);
-    connect(back, &QToolButton::clicked, this, &CaseHorairePage::onLeavePage);
-    m_groomerMenu = new QToolButton;
-    m_groomerMenu->setObjectName(QStringLiteral("groomerMenuButton"));
-    m_groomerMenu->setIcon(appIcon(QStringLiteral("account-circle"), Qt::white));
-    m_groomerMenu->setToolTip(s(kGroomerMenuTooltip));
-    m_groomerMenu->setAutoRaise(true);
-    m_groomerMenu->setPopupMode(QToolButton::InstantPopup);
-    auto *groomers = new QMenu(m_groomerMenu);
-    groomers->setObjectName(QStringLiteral("groomerMenu"));
-    m_groomerMenu->setMenu(groomers);
-    connect(groomers, &QMenu::aboutToShow, this, [this, groomers] {
-        groomers->clear();
-        for (const QString &name : m_model->groomerNames())
-            groomers->addAction(name, this, [this, name] { m_model->onSelectToiletteuse(name); });
-    });
-    m_groomerLabel = new QLabel;
-    m_groomerLabel->setObjectName(QStringLiteral("groomerName"));
-    auto *saveText = new QPushButton(s(kSaveText));
-    saveText->setObjectName(QStringLiteral("saveButton"));
-    saveText->setFlat(true);
-    saveText->setPalette(barPalette);
-    connect(saveText, &QPushButton::clicked, this, &CaseHorairePage::saveFiche);
-    auto *saveIcon = new QToolButton;
-    saveIcon->setObjectName(QStringLiteral("saveIconButton"));
-    saveIcon->setIcon(appIcon(QStringLiteral("content-save"), Qt::white));
-    saveIcon->setToolTip(s(kSaveTooltip));
-    saveIcon->setAutoRaise(true);
-    connect(saveIcon, &QToolButton::clicked, this, &CaseHorairePage::saveFiche);
-    barRow->addWidget(back);
-    barRow->addWidget(m_groomerMenu);
-    barRow->addWidget(m_groomerLabel, 1);
-    barRow->addWidget(saveText);
-    barRow->addWidget(saveIcon);
-    column->addWidget(appBar);
+    const EditorAppBar appBar = editorAppBar(
+        this, [this] { onLeavePage(); }, [this] { saveFiche(); }, [this] { return m_model->groomerNames(); },
+        [this](const QString &name) { m_model->onSelectToiletteuse(name); });
+    m_groomerLabel = appBar.groomerLabel;
+    column->addWidget(appBar.bar);
 
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("tabs"));
@@ -163,178 +86,65 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     auto line = [&](std::initializer_list<Field> fields) {
         int col = 0;
         for (Field field : fields)
-            form->addWidget(fieldBox(field), row, col++);
+            form->addWidget(m_form.fieldBox(field), row, col++);
         ++row;
     };
 
+    // The client part: the client bar, the phones, the names, note 1 and the address section.
     m_clientHeader = sectionBar(QStringLiteral("clientHeader"));
-    const bool isNew = m_model->isNewAppointment();
-    if (isNew) {
-        // The client bar holds the client search field beside the client state.
-        auto *bar = sectionBar(QStringLiteral("clientBar"));
-        auto *barLine = new QHBoxLayout(bar);
-        barLine->setContentsMargins(0, 0, 4, 0);
-        barLine->addWidget(m_clientHeader, 1);
-        SuggestionField *search = addSuggestion(Field::ClientSearch, QStringLiteral("clientSearch"), QString());
-        QPalette white = search->lineEdit()->palette();
-        white.setColor(QPalette::Text, Qt::white);
-        white.setColor(QPalette::Base, kBarColour);
-        search->lineEdit()->setPalette(white);
-        search->lineEdit()->addAction(appIcon(QStringLiteral("magnify"), Qt::white), QLineEdit::TrailingPosition);
-        search->setSuggestionBoxHeight(100);
-        search->setSearch([this](const QString &text) {
-            return clientItems(m_model->getFilteredListClientInfo(m_model->clients(), text, false));
-        });
-        search->setTileFiller([](ListTile *tile, const SuggestionItem &item) {
-            fillClientTile(tile, item, kPurple, Qt::white);
-        });
-        search->setConversion([this](const QString &text) { return clientItem(m_model->clientValue(text)); });
-        search->setChangeHandler([this](const SuggestionValue &value) {
-            m_model->onClientSearchReported(clientOf(value));
-        });
-        search->setSubmitHandler([this](const QString &) { m_model->onClientSearchSubmitted(); });
-        barLine->addWidget(search, 1);
-        full(bar);
-    } else {
-        full(m_clientHeader);
-    }
-    for (const auto &[field, name, label, icon] :
-         {std::tuple(Field::TelMaison, "telMaison", "fixe", "phone"),
-          std::tuple(Field::TelCell, "telCell", "cellulaire", "cellphone")}) {
-        if (isNew) {
-            SuggestionField *phone = addSuggestion(field, QString::fromLatin1(name), QString::fromLatin1(label));
-            phone->setSuggestionBoxHeight(50);
-            const Field own = field;
-            phone->setSearch([this](const QString &text) {
-                return clientItems(m_model->getFilteredListClientInfo(m_model->clients(), text, true));
-            });
-            phone->setTileFiller([](ListTile *tile, const SuggestionItem &item) {
-                fillClientTile(tile, item, kTileBlue, Qt::black);
-            });
-            phone->setConversion([this](const QString &text) { return clientItem(m_model->clientValue(text)); });
-            phone->setChangeHandler([this, own](const SuggestionValue &value) {
-                m_model->onPhoneReported(own, clientOf(value));
-            });
-            phone->setSubmitHandler([this, own](const QString &) { m_model->onPhoneSubmitted(own); });
-            QAction *leading = phone->lineEdit()->addAction(appIcon(QString::fromLatin1(icon), kPurple),
-                                                            QLineEdit::LeadingPosition);
-            leading->setObjectName(QString::fromLatin1(name) + QStringLiteral("Icon"));
-            m_clientIcons.append({leading, QString::fromLatin1(icon)});
-            QAction *clear = phone->lineEdit()->addAction(appIcon(QStringLiteral("close"), kPurple),
-                                                          QLineEdit::TrailingPosition);
-            clear->setObjectName(QString::fromLatin1(name) + QStringLiteral("Clear"));
-            connect(clear, &QAction::triggered, m_model, [this] { m_model->clearClientFields(true); });
-        } else {
-            QLineEdit *phone = addEdit(field, QString::fromLatin1(name), QString::fromLatin1(label));
-            QAction *swap = phone->addAction(appIcon(QString::fromLatin1(icon), kPurple), QLineEdit::LeadingPosition);
-            swap->setObjectName(QString::fromLatin1(name) + QStringLiteral("Swap"));
-            swap->setToolTip(s(kSwapPhonesTooltip));
-            connect(swap, &QAction::triggered, m_model, &CaseHoraireModel::swapPhones);
-        }
-    }
-    // The keyboards of the fields: numbers for the phones, prices and minutes, e-mail for "courriel".
-    for (Field field : {Field::TelMaison, Field::TelCell})
-        m_edits.value(field)->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    full(clientBar(m_form, m_model, m_model->isNewAppointment(), m_clientHeader));
+    addPhoneFields(m_form, m_model, m_model->isNewAppointment(), m_clientIcons);
     line({Field::TelMaison, Field::TelCell});
-    for (const auto &[field, name, label] : {std::tuple(Field::Prenom, "prenomClient", "prénom"),
-                                             std::tuple(Field::Nom, "nomClient", "nom")}) {
-        QLineEdit *edit = addEdit(field, QString::fromLatin1(name), QString::fromUtf8(label));
-        QAction *person = edit->addAction(appIcon(QStringLiteral("account"), kPurple), QLineEdit::LeadingPosition);
-        m_clientIcons.append({person, QStringLiteral("account")});
-    }
+    addNameFields(m_form, m_clientIcons);
     line({Field::Prenom, Field::Nom});
-    addNote(Field::Note1, QStringLiteral("noteClient"), shownText(parameters.labelNote1));
+    m_form.addNote(Field::Note1, QStringLiteral("noteClient"), shownText(parameters.labelNote1));
     line({Field::Note1});
-
-    // The address section: a toggle, then "adresse" and "courriel", opened and
-    // closed by an animation of its height.
-    m_addressToggle = new QToolButton;
-    m_addressToggle->setObjectName(QStringLiteral("addressToggle"));
-    m_addressToggle->setAutoRaise(true);
-    connect(m_addressToggle, &QToolButton::clicked, this, &CaseHorairePage::toggleAddress);
-    full(m_addressToggle);
-    m_addressSection = new QWidget;
-    m_addressSection->setObjectName(QStringLiteral("addressSection"));
-    auto *addressRow = new QHBoxLayout(m_addressSection);
-    addressRow->setContentsMargins(0, 0, 0, 0);
-    m_addressContent = new QWidget;
-    auto *addressLine = new QHBoxLayout(m_addressContent);
-    addressLine->setContentsMargins(0, 0, 0, 0);
-    // "adresse" takes several lines, with the house icon before it and the pin button after it.
-    QPlainTextEdit *adresse = addNote(Field::Adresse, QStringLiteral("adresseDep"), QStringLiteral("adresse"));
-    adresse->setProperty("leadingIcon", QVariant::fromValue(appIcon(QStringLiteral("home"), kPurple)));
-    m_placesButton = new QToolButton;
-    m_placesButton->setObjectName(QStringLiteral("placesButton"));
-    m_placesButton->setToolTip(s(kPlacesTooltip));
-    m_placesButton->setIcon(appIcon(QStringLiteral("map-marker"), kPurple));
-    m_placesButton->setAutoRaise(true);
+    const AddressFields address = addAddressFields(m_form, QStringLiteral("adresseDep"));
+    m_placesButton = address.placesButton;
     connect(m_placesButton, &QToolButton::clicked, this, &CaseHorairePage::searchAddress);
-    adresse->setProperty("menuButton", QVariant::fromValue<QWidget *>(m_placesButton));
-    QLineEdit *courriel = addEdit(Field::Courriel, QStringLiteral("courriel"), QStringLiteral("courriel"));
-    courriel->addAction(appIcon(QStringLiteral("email"), kPurple), QLineEdit::LeadingPosition);
-    courriel->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    addressLine->addWidget(fieldBox(Field::Adresse), 1);
-    addressLine->addWidget(fieldBox(Field::Courriel), 1);
-    addressRow->addWidget(m_addressContent);
-    m_addressAnimation = new QPropertyAnimation(m_addressSection, "maximumHeight", this);
-    m_addressAnimation->setDuration(90);
-    connect(m_addressAnimation, &QPropertyAnimation::finished, this, [this] {
-        if (m_addressOpen)
-            m_addressContent->show();
-    });
-    m_addressOpen = shownText(parameters.afficherAdresse) == QLatin1String("1");
-    m_addressSection->setMaximumHeight(m_addressOpen ? getAnimatedMaxHeight(this) : 0);
-    m_addressContent->setVisible(m_addressOpen);
-    showAddressToggle();
-    full(m_addressSection);
+    m_address = new AddressSection(this, address.content, shownText(parameters.afficherAdresse) == QLatin1String("1"));
+    full(m_address->toggleButton());
+    full(m_address->section());
 
     m_animalHeader = sectionBar(QStringLiteral("animalHeader"));
     full(m_animalHeader);
-    QLineEdit *nomAnimalEdit = addEdit(Field::NomAnimal, QStringLiteral("nomAnimal"), QStringLiteral("Nom animal"));
-    m_animalMenu = menuButton(QStringLiteral("animalMenuButton"), s(kAnimalMenuTooltip), nomAnimalEdit);
-    addEdit(Field::PrixSup, QStringLiteral("tarifExtra"), QStringLiteral("prix sup"));
-    addEdit(Field::MinSup, QStringLiteral("soinsTempsExtra"), QStringLiteral("min. sup"));
+    QLineEdit *nomAnimalEdit = m_form.addEdit(Field::NomAnimal, QStringLiteral("nomAnimal"), QStringLiteral("Nom animal"));
+    menuButton(
+        this, QStringLiteral("animalMenuButton"), s(kAnimalMenuTooltip), nomAnimalEdit,
+        [this] { return m_model->animalNames(); }, [this](const QString &name) { m_model->onSelectAnimal(name); });
+    m_form.addEdit(Field::PrixSup, QStringLiteral("tarifExtra"), QStringLiteral("prix sup"));
+    m_form.addEdit(Field::MinSup, QStringLiteral("soinsTempsExtra"), QStringLiteral("min. sup"));
     line({Field::NomAnimal, Field::PrixSup, Field::MinSup});
-    SuggestionField *race = addSuggestion(Field::Race, QStringLiteral("race"), QStringLiteral("Race"));
-    race->setSuggestionBoxHeight(65);
-    race->setSearch([this](const QString &text) {
-        QList<SuggestionItem> items;
-        for (const RaceInfo &breed : CaseHoraireModel::getFilteredListRaceInfo(m_model->races(), text))
-            items.append({shownText(breed.nomRaceFr), QVariant::fromValue(breed)});
-        return items;
-    });
-    race->setTileFiller([](ListTile *tile, const SuggestionItem &item) {
-        tile->setAutoFillBackground(true);
-        QPalette palette = tile->palette();
-        palette.setColor(QPalette::Window, kTileBlue);
-        tile->setPalette(palette);
-        tile->addText(item.text, ListTile::Role::Title, ListTile::Bold);
-    });
-    race->setConversion([this](const QString &text) -> SuggestionValue {
-        if (const std::optional<RaceInfo> breed = m_model->raceValue(text))
-            return SuggestionItem{shownText(breed->nomRaceFr), QVariant::fromValue(*breed)};
-        return std::nullopt;
-    });
+    SuggestionField *race = m_form.addSuggestion(Field::Race, QStringLiteral("race"), QStringLiteral("Race"));
+    setUpBreedField(
+        race, [this](const QString &text) { return CaseHoraireModel::getFilteredListRaceInfo(m_model->races(), text); },
+        [this](const QString &text) { return m_model->raceValue(text); });
     // The model commits the breed itself (focus loss, the program's writes).
     race->setSubmitHandler([this](const QString &) { m_model->onRaceSubmitted(); });
     m_raceIcon = race->lineEdit()->addAction(QIcon(), QLineEdit::LeadingPosition);
     m_raceIcon->setObjectName(QStringLiteral("raceIcon"));
-    showRaceIcon(m_model->text(Field::Race));
-    connect(race->lineEdit(), &QLineEdit::textChanged, this, &CaseHorairePage::showRaceIcon);
-    QLineEdit *toilPref = addEdit(Field::ToilPref, QStringLiteral("toiletteurPref"), QStringLiteral("Toil. préf."));
-    m_toilPrefMenu = menuButton(QStringLiteral("toilPrefMenuButton"), s(kToilPrefMenuTooltip), toilPref);
+    showBreedGlyph(m_raceIcon, m_model->text(Field::Race));
+    connect(race->lineEdit(), &QLineEdit::textChanged, this, [this](const QString &text) {
+        showBreedGlyph(m_raceIcon, text);
+    });
+    QLineEdit *toilPref = m_form.addEdit(Field::ToilPref, QStringLiteral("toiletteurPref"), QStringLiteral("Toil. préf."));
+    menuButton(
+        this, QStringLiteral("toilPrefMenuButton"), s(kToilPrefMenuTooltip), toilPref,
+        [this] { return m_model->groomerNames(); }, [this](const QString &name) { m_model->onSelectToiletteur(name); });
     line({Field::Race, Field::ToilPref});
-    addNote(Field::NoteAnimal, QStringLiteral("noteAnimal"), QStringLiteral("Note animal"));
+    m_form.addNote(Field::NoteAnimal, QStringLiteral("noteAnimal"), QStringLiteral("Note animal"));
     line({Field::NoteAnimal});
 
     QLabel *rdvHeader = sectionBar(QStringLiteral("rdvHeader"));
     rdvHeader->setText(QStringLiteral(" INFO RDV"));
     full(rdvHeader);
-    QLineEdit *soins = addEdit(Field::Soins, QStringLiteral("soins"), QStringLiteral("Soins"));
+    QLineEdit *soins = m_form.addEdit(Field::Soins, QStringLiteral("soins"), QStringLiteral("Soins"));
     soins->setReadOnly(true);
-    m_soinsMenu = menuButton(QStringLiteral("soinsMenuButton"), s(kSoinsMenuTooltip), soins);
-    addEdit(Field::Prix, QStringLiteral("prixFinal"), QStringLiteral("Prix"));
-    QLineEdit *avTaxes = addEdit(Field::AvTaxes, QStringLiteral("prixAvTx"), QStringLiteral("Av Taxes"));
+    menuButton(
+        this, QStringLiteral("soinsMenuButton"), s(kSoinsMenuTooltip), soins, [this] { return m_model->soinsCodes(); },
+        [this](const QString &code) { m_model->onSelectSoins(code); });
+    m_form.addEdit(Field::Prix, QStringLiteral("prixFinal"), QStringLiteral("Prix"));
+    QLineEdit *avTaxes = m_form.addEdit(Field::AvTaxes, QStringLiteral("prixAvTx"), QStringLiteral("Av Taxes"));
     avTaxes->setReadOnly(true);
     QFont italic = avTaxes->font();
     italic.setItalic(true);
@@ -343,21 +153,21 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     grey.setColor(QPalette::Text, Qt::gray);
     avTaxes->setPalette(grey);
     line({Field::Soins, Field::Prix, Field::AvTaxes});
-    QLineEdit *dateRdv = addEdit(Field::DateRdv, QStringLiteral("dateRdv"), QStringLiteral("Date du RDV"));
+    QLineEdit *dateRdv = m_form.addEdit(Field::DateRdv, QStringLiteral("dateRdv"), QStringLiteral("Date du RDV"));
     dateRdv->setReadOnly(true);
     QAction *calendar = dateRdv->addAction(appIcon(QStringLiteral("calendar"), kPurple), QLineEdit::LeadingPosition);
     connect(calendar, &QAction::triggered, this, &CaseHorairePage::openStartPicker);
-    QLineEdit *minutes = addEdit(Field::Minutes, QStringLiteral("minutes"), QStringLiteral("Minutes"));
+    QLineEdit *minutes = m_form.addEdit(Field::Minutes, QStringLiteral("minutes"), QStringLiteral("Minutes"));
     m_endPickerButton = minutes->addAction(appIcon(QStringLiteral("timer"), kPurple), QLineEdit::LeadingPosition);
     m_endPickerButton->setObjectName(QStringLiteral("endPickerButton"));
     m_endPickerButton->setToolTip(s(kEndPickerTooltip));
     connect(m_endPickerButton, &QAction::triggered, this, &CaseHorairePage::openEndPicker);
     line({Field::DateRdv, Field::Minutes});
-    addNote(Field::NoteRdv, QStringLiteral("noteRDV"), QStringLiteral("Note RDV"));
+    m_form.addNote(Field::NoteRdv, QStringLiteral("noteRDV"), QStringLiteral("Note RDV"));
     line({Field::NoteRdv});
     for (Field field : {Field::PrixSup, Field::MinSup, Field::Prix})
-        m_edits.value(field)->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_edits.value(Field::Minutes)->setInputMethodHints(Qt::ImhPreferNumbers);
+        m_form.edits.value(field)->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_form.edits.value(Field::Minutes)->setInputMethodHints(Qt::ImhPreferNumbers);
     full(sectionBar(QStringLiteral("closingBar")));
     form->setRowStretch(row, 1);
     scroll->setWidget(m_infos);
@@ -371,11 +181,11 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     auto *notesBar = sectionBar(QStringLiteral("notesHeader"));
     notesBar->setText(QStringLiteral("NOTES CLIENT"));
     notesColumn->addWidget(notesBar);
-    addNote(Field::Note2, QStringLiteral("noteClient2"), shownText(parameters.labelNote2));
-    addNote(Field::Note3, QStringLiteral("noteClient3"), shownText(parameters.labelNote3));
-    addNote(Field::Note4, QStringLiteral("noteClient4"), shownText(parameters.labelNote4));
+    m_form.addNote(Field::Note2, QStringLiteral("noteClient2"), shownText(parameters.labelNote2));
+    m_form.addNote(Field::Note3, QStringLiteral("noteClient3"), shownText(parameters.labelNote3));
+    m_form.addNote(Field::Note4, QStringLiteral("noteClient4"), shownText(parameters.labelNote4));
     for (Field field : {Field::Note2, Field::Note3, Field::Note4})
-        notesColumn->addWidget(fieldBox(field));
+        notesColumn->addWidget(m_form.fieldBox(field));
     notesColumn->addWidget(sectionBar(QStringLiteral("notesClosingBar")));
     notesColumn->addStretch(1);
     m_tabs->addTab(notes, QStringLiteral("Notes"));
@@ -423,18 +233,14 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     connect(m_model, &CaseHoraireModel::modifiedChanged, m_guard, [this](bool modified) {
         m_guard->setModified(modified);
     });
-    connect(m_model, &CaseHoraireModel::validationShown, this, &CaseHorairePage::showMessages);
+    connect(m_model, &CaseHoraireModel::validationShown, this,
+            [this](const CaseHoraireModel::Messages &messages) { m_form.showMessages(messages); });
     connect(m_model, &CaseHoraireModel::toastRequested, this, [this](const QString &text) { textToast(this, text); });
     connect(m_model, &CaseHoraireModel::alertRequested, this,
             [this](const QString &title, const QString &message, const QString &button) {
                 showSimpleAlert(this, title, message, button);
             });
-    connect(m_model, &CaseHoraireModel::focusRequested, this, [this](Field field) {
-        if (QLineEdit *edit = m_edits.value(field))
-            edit->setFocus(Qt::OtherFocusReason);
-        else if (QPlainTextEdit *note = m_notes.value(field))
-            note->setFocus(Qt::OtherFocusReason);
-    });
+    connect(m_model, &CaseHoraireModel::focusRequested, this, [this](Field field) { m_form.focus(field); });
     // A client that fills the form closes the keyboard.
     connect(m_model, &CaseHoraireModel::fieldChanged, this, [this](Field field, const QString &text) {
         if (field == Field::ClientHeader && text == QString::fromUtf8(CaseHoraireModel::kClientTrouve))
@@ -446,103 +252,6 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     m_model->initState();
     showState();
     showHistory();
-}
-
-QPlainTextEdit *CaseHorairePage::addNote(Field field, const QString &objectName, const QString &label)
-{
-    auto *note = new QPlainTextEdit;
-    note->setObjectName(objectName);
-    note->setPlaceholderText(label);
-    note->setAccessibleName(label);
-    note->setTabChangesFocus(true);
-    note->setFixedHeight(note->fontMetrics().lineSpacing() * 3 + 12);
-    note->setPlainText(m_model->text(field));
-    note->installEventFilter(this);
-    m_notes.insert(field, note);
-    m_fieldOf.insert(note, field);
-    // The program's writes come back equal to the model's text: only the user's edits pass.
-    connect(note, &QPlainTextEdit::textChanged, this, [this, field, note] {
-        if (note->toPlainText() != m_model->text(field))
-            m_model->editText(field, note->toPlainText());
-    });
-    auto *message = new QLabel;
-    message->setObjectName(QStringLiteral("message_") + objectName);
-    message->hide();
-    m_messages.insert(field, message);
-    return note;
-}
-
-SuggestionField *CaseHorairePage::addSuggestion(Field field, const QString &objectName, const QString &label)
-{
-    auto *suggestion = new SuggestionField;
-    suggestion->setObjectName(objectName + QStringLiteral("Field"));
-    QLineEdit *edit = suggestion->lineEdit();
-    registerEdit(edit, field, objectName, label);
-    // The field's own pick writes its text: the model follows every change.
-    connect(edit, &QLineEdit::textChanged, this, [this, field](const QString &text) {
-        if (text != m_model->text(field))
-            m_model->editText(field, text);
-    });
-    m_suggestions.insert(field, suggestion);
-    return suggestion;
-}
-
-QList<SuggestionItem> CaseHorairePage::clientItems(const QList<ClientInfo> &clients)
-{
-    QList<SuggestionItem> items;
-    items.reserve(clients.size());
-    for (const ClientInfo &client : clients)
-        items.append(*clientItem(client));
-    return items;
-}
-
-SuggestionValue CaseHorairePage::clientItem(const std::optional<ClientInfo> &client)
-{
-    if (!client)
-        return std::nullopt;
-    return SuggestionItem{shownText(client->prenomClient) + QLatin1Char(' ') + shownText(client->nomClient),
-                          QVariant::fromValue(*client)};
-}
-
-std::optional<ClientInfo> CaseHorairePage::clientOf(const SuggestionValue &value)
-{
-    if (!value)
-        return std::nullopt;
-    return value->data.value<ClientInfo>();
-}
-
-void CaseHorairePage::showRaceIcon(const QString &text)
-{
-    const char32_t glyph = text == QLatin1String("Chat") ? AppGlyph::Cat : AppGlyph::Animal;
-    m_raceIcon->setIcon(appFontGlyph(glyph, kPurple));
-    m_raceIcon->setProperty("glyph", uint(glyph));
-}
-
-void CaseHorairePage::toggleAddress()
-{
-    m_addressOpen = !m_addressOpen;
-    m_addressAnimation->stop();
-    m_addressAnimation->setStartValue(m_addressSection->maximumHeight());
-    if (m_addressOpen) {
-        m_addressAnimation->setEndValue(getAnimatedMaxHeight(this));
-    } else {
-        m_addressContent->hide();
-        m_addressAnimation->setEndValue(0);
-    }
-    showAddressToggle();
-    m_addressAnimation->start();
-}
-
-void CaseHorairePage::showAddressToggle()
-{
-    m_addressToggle->setIcon(
-        appIcon(m_addressOpen ? QStringLiteral("chevron-down") : QStringLiteral("chevron-up"), kPurple));
-    m_addressToggle->setProperty("open", m_addressOpen);
-}
-
-bool CaseHorairePage::isAddressOpen() const
-{
-    return m_addressOpen;
 }
 
 void CaseHorairePage::searchAddress()
@@ -656,104 +365,10 @@ bool CaseHorairePage::isHistoryRetryShown() const
     return m_historyStack->currentIndex() == 0;
 }
 
-QLineEdit *CaseHorairePage::addEdit(Field field, const QString &objectName, const QString &label)
-{
-    auto *edit = new QLineEdit;
-    registerEdit(edit, field, objectName, label);
-    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) { m_model->editText(field, text); });
-    return edit;
-}
-
-void CaseHorairePage::registerEdit(QLineEdit *edit, Field field, const QString &objectName, const QString &label)
-{
-    edit->setObjectName(objectName);
-    edit->setPlaceholderText(label);
-    edit->setAccessibleName(label);
-    edit->setText(m_model->text(field));
-    edit->installEventFilter(this);
-    m_edits.insert(field, edit);
-    m_fieldOf.insert(edit, field);
-
-    auto *message = new QLabel;
-    message->setObjectName(QStringLiteral("message_") + objectName);
-    QPalette palette = message->palette();
-    palette.setColor(QPalette::WindowText, Qt::red);
-    message->setPalette(palette);
-    message->hide();
-    m_messages.insert(field, message);
-}
-
-QWidget *CaseHorairePage::fieldBox(Field field)
-{
-    QLineEdit *edit = m_edits.value(field);
-    QPlainTextEdit *note = m_notes.value(field);
-    QWidget *shown = note ? static_cast<QWidget *>(note) : edit;
-    if (SuggestionField *suggestion = m_suggestions.value(field))
-        shown = suggestion;
-    const QString label = note ? note->placeholderText() : edit->placeholderText();
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    if (!label.isEmpty())
-        column->addWidget(new QLabel(label));
-    auto *row = new QHBoxLayout;
-    const QWidget *typed = note ? static_cast<QWidget *>(note) : edit;
-    if (const QIcon icon = typed->property("leadingIcon").value<QIcon>(); !icon.isNull()) {
-        auto *iconLabel = new QLabel;
-        iconLabel->setPixmap(icon.pixmap(20, 20));
-        row->addWidget(iconLabel, 0, Qt::AlignTop);
-    }
-    row->addWidget(shown, 1);
-    if (QWidget *button = typed->property("menuButton").value<QWidget *>())
-        row->addWidget(button, 0, Qt::AlignTop);
-    column->addLayout(row);
-    column->addWidget(m_messages.value(field));
-    return box;
-}
-
-QToolButton *CaseHorairePage::menuButton(const QString &objectName, const QString &tooltip, QLineEdit *beside)
-{
-    auto *button = new QToolButton;
-    button->setObjectName(objectName);
-    button->setToolTip(tooltip);
-    button->setIcon(appIcon(QStringLiteral("chevron-down"), kPurple));
-    button->setPopupMode(QToolButton::InstantPopup);
-    auto *menu = new QMenu(button);
-    menu->setObjectName(objectName + QStringLiteral("Menu"));
-    button->setMenu(menu);
-    connect(menu, &QMenu::aboutToShow, this, [this, menu, button] {
-        menu->clear();
-        QStringList items;
-        std::function<void(const QString &)> choose;
-        if (button == m_animalMenu) {
-            items = m_model->animalNames();
-            choose = [this](const QString &name) { m_model->onSelectAnimal(name); };
-        } else if (button == m_toilPrefMenu) {
-            items = m_model->groomerNames();
-            choose = [this](const QString &name) { m_model->onSelectToiletteur(name); };
-        } else {
-            items = m_model->soinsCodes();
-            choose = [this](const QString &code) { m_model->onSelectSoins(code); };
-        }
-        for (const QString &item : std::as_const(items))
-            menu->addAction(item, this, [choose, item] { choose(item); });
-    });
-    beside->setProperty("menuButton", QVariant::fromValue<QWidget *>(button));
-    return button;
-}
-
 bool CaseHorairePage::eventFilter(QObject *watched, QEvent *event)
 {
-    const auto found = m_fieldOf.constFind(watched);
-    if (found != m_fieldOf.constEnd()) {
-        if (event->type() == QEvent::FocusIn)
-            m_model->setFocused(*found, true);
-        else if (event->type() == QEvent::FocusOut
-                 // The window going to the background (or closing) leaves the field where it is.
-                 && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
-            m_model->setFocused(*found, false);
-    }
+    if (const auto change = m_form.focusChange(watched, event))
+        m_model->setFocused(change->first, change->second);
     return Page::eventFilter(watched, event);
 }
 
@@ -767,12 +382,7 @@ void CaseHorairePage::showField(Field field, const QString &text)
         m_animalHeader->setText(text);
         return;
     }
-    QLineEdit *edit = m_edits.value(field);
-    if (edit && edit->text() != text)
-        edit->setText(text);
-    QPlainTextEdit *note = m_notes.value(field);
-    if (note && note->toPlainText() != text)
-        note->setPlainText(text);
+    m_form.show(field, text);
 }
 
 void CaseHorairePage::showState()
@@ -780,22 +390,11 @@ void CaseHorairePage::showState()
     m_groomerLabel->setText(m_model->groomerName());
     m_clientHeader->setText(m_model->text(Field::ClientHeader));
     m_animalHeader->setText(m_model->text(Field::AnimalHeader));
-    m_edits.value(Field::NomAnimal)->setReadOnly(m_model->isNomAnimalReadOnly());
+    m_form.edits.value(Field::NomAnimal)->setReadOnly(m_model->isNomAnimalReadOnly());
     m_overlay->setActive(m_model->isLoading());
-    const QColor clientColour = QColor::fromRgba(m_model->clientIconColour());
-    for (const auto &[action, icon] : std::as_const(m_clientIcons))
-        action->setIcon(appIcon(icon, clientColour));
+    showClientIcons(m_clientIcons, m_model->clientIconColour());
     if (m_historyAskedFor != m_model->formClientId() && m_historyStack)
         showHistory();
-}
-
-void CaseHorairePage::showMessages(const CaseHoraireModel::Messages &messages)
-{
-    for (auto it = m_messages.constBegin(); it != m_messages.constEnd(); ++it) {
-        const QString text = messages.value(it.key());
-        it.value()->setText(text);
-        it.value()->setVisible(!text.isEmpty());
-    }
 }
 
 void CaseHorairePage::onLeavePage()

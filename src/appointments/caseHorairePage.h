@@ -9,6 +9,7 @@
 // Closing hands back "saved~" followed by the save's answer, or "cancel".
 
 #include "appointments/caseHoraireModel.h"
+#include "appointments/clientPartWidgets.h"
 #include "foundation/navigation.h"
 
 #include "foundation/suggestionField.h"
@@ -48,22 +49,22 @@ public:
 
     // The widget showing a field (nullptr for the fields not shown), and the
     // message under it.
-    QLineEdit *fieldEdit(Field field) const { return m_edits.value(field); }
-    QLabel *fieldMessage(Field field) const { return m_messages.value(field); }
+    QLineEdit *fieldEdit(Field field) const { return m_form.edits.value(field); }
+    QLabel *fieldMessage(Field field) const { return m_form.messages.value(field); }
     // The fields of several lines (the notes).
-    QPlainTextEdit *noteEdit(Field field) const { return m_notes.value(field); }
+    QPlainTextEdit *noteEdit(Field field) const { return m_form.notes.value(field); }
     QTabWidget *tabs() const { return m_tabs; }
     QLabel *groomerLabel() const { return m_groomerLabel; }
     QLabel *clientHeader() const { return m_clientHeader; }
     LoadingOverlay *overlay() const { return m_overlay; }
     // The text fields with suggestions (client search, phones of a new appointment, "Race").
-    SuggestionField *suggestionField(Field field) const { return m_suggestions.value(field); }
+    SuggestionField *suggestionField(Field field) const { return m_form.suggestions.value(field); }
     QAction *raceIcon() const { return m_raceIcon; }
     QAction *endPickerButton() const { return m_endPickerButton; }
     QToolButton *placesButton() const { return m_placesButton; }
-    QToolButton *addressToggle() const { return m_addressToggle; }
-    QWidget *addressSection() const { return m_addressSection; }
-    bool isAddressOpen() const;
+    QToolButton *addressToggle() const { return m_address->toggleButton(); }
+    QWidget *addressSection() const { return m_address->section(); }
+    bool isAddressOpen() const { return m_address->isOpen(); }
     QList<ListTile *> historyTiles() const;
     bool isHistoryRetryShown() const;
     QToolButton *historyRetry() const { return m_historyRetry; }
@@ -73,70 +74,39 @@ public:
     void openEndPicker();
     // "Rechercher adresse".
     void searchAddress();
-    void toggleAddress();
+    void toggleAddress() { m_address->toggle(); }
 
     // The app bar's back arrow: the leave-page guard.
     void onLeavePage();
     // "enreg." and the save icon: the form is validated on the Infos tab.
     void saveFiche();
 
-    static constexpr auto kSaveText = "enreg.";
-    static constexpr auto kSaveTooltip = "ENREGISTRER";
-    static constexpr auto kGroomerMenuTooltip = "Liste des employés";
-    static constexpr auto kAnimalMenuTooltip = "pour";
     static constexpr auto kToilPrefMenuTooltip = "Extraction";
-    static constexpr auto kSoinsMenuTooltip = "Liste des soins";
-    static constexpr auto kSwapPhonesTooltip = "Inverser les numéros de téléphone";
-    static constexpr auto kPlacesTooltip = "Rechercher adresse";
     static constexpr auto kEndPickerTooltip = "Saisir l'heure de fin";
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QLineEdit *addEdit(Field field, const QString &objectName, const QString &label);
-    QPlainTextEdit *addNote(Field field, const QString &objectName, const QString &label);
-    SuggestionField *addSuggestion(Field field, const QString &objectName, const QString &label);
-    void registerEdit(QLineEdit *edit, Field field, const QString &objectName, const QString &label);
-    static QList<SuggestionItem> clientItems(const QList<ClientInfo> &clients);
-    static SuggestionValue clientItem(const std::optional<ClientInfo> &client);
-    static std::optional<ClientInfo> clientOf(const SuggestionValue &value);
-    void showRaceIcon(const QString &text);
-    void showAddressToggle();
     void showHistory();
-    QWidget *fieldBox(Field field);
-    QToolButton *menuButton(const QString &objectName, const QString &tooltip, QLineEdit *beside);
     void showField(Field field, const QString &text);
     void showState();
-    void showMessages(const CaseHoraireModel::Messages &messages);
     void askWaitingListQuestion(const QString &title);
 
     CaseHoraireModel *m_model;
     UnsavedChangesGuard *m_guard;
-    QHash<Field, QLineEdit *> m_edits;
-    QHash<Field, QLabel *> m_messages;
-    QHash<QObject *, Field> m_fieldOf;
+    ClientPart::FormWidgets<Field> m_form;
     QTabWidget *m_tabs = nullptr;
     QWidget *m_infos = nullptr;
     QLabel *m_groomerLabel = nullptr;
     QLabel *m_clientHeader = nullptr;
     QLabel *m_animalHeader = nullptr;
-    QToolButton *m_groomerMenu = nullptr;
-    QToolButton *m_animalMenu = nullptr;
-    QToolButton *m_toilPrefMenu = nullptr;
-    QToolButton *m_soinsMenu = nullptr;
     LoadingOverlay *m_overlay = nullptr;
-    QHash<Field, SuggestionField *> m_suggestions;
-    QHash<Field, QPlainTextEdit *> m_notes;
-    QList<std::pair<QAction *, QString>> m_clientIcons; // icons in the client icon colour
+    ClientPart::ClientIcons m_clientIcons; // icons in the client icon colour
     QAction *m_raceIcon = nullptr;
     QAction *m_endPickerButton = nullptr;
-    QToolButton *m_addressToggle = nullptr;
     QToolButton *m_placesButton = nullptr;
-    QWidget *m_addressSection = nullptr;
-    QWidget *m_addressContent = nullptr;
-    QPropertyAnimation *m_addressAnimation = nullptr;
-    bool m_addressOpen = false;
+    ClientPart::AddressSection *m_address = nullptr;
     QStackedWidget *m_historyStack = nullptr;
     QToolButton *m_historyRetry = nullptr;
     QWidget *m_historyList = nullptr;

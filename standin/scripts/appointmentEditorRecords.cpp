@@ -3,6 +3,7 @@
 #include "salonRecords.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 
 namespace AppointmentEditorRecords {
 
@@ -24,6 +25,160 @@ StandinResponse recordById(const StandinRequest &request, const StandinStore &st
     return salonRecordList(store,
                            QStringLiteral("SELECT * FROM %1 WHERE accountId = ? AND %2 = ?").arg(table, idColumn),
                            {*request.accountId, *id});
+}
+
+std::optional<QJsonObject> soinsOf(const StandinStore &store, qint64 account, const QString &idSoins)
+{
+    const std::optional<qint64> id = positiveId(idSoins);
+    if (!id)
+        return std::nullopt;
+    return store.selectOne(QStringLiteral("SELECT * FROM soins WHERE accountId = ? AND idSoins = ?"), {account, *id});
+}
+
+bool isClientOf(const StandinStore &store, qint64 account, const std::optional<qint64> &client)
+{
+    return client
+           && store.selectOne(QStringLiteral("SELECT idClient FROM client WHERE accountId = ? AND idClient = ?"),
+                              {account, *client});
+}
+
+bool isAnimalOf(const StandinStore &store, qint64 account, const std::optional<qint64> &animal, qint64 client)
+{
+    return animal
+           && store.selectOne(QStringLiteral("SELECT idAnimal FROM animal WHERE accountId = ? AND idAnimal = ?"
+                                             " AND idClient = ?"),
+                              {account, *animal, QString::number(client)});
+}
+
+std::optional<SavedBreed> breedOf(const StandinStore &store, qint64 account, const QString &idRace,
+                                  const QString &idEspece)
+{
+    const std::optional<qint64> race = positiveId(idRace);
+    if (!race)
+        return SavedBreed{QStringLiteral("-1"), QString(), idEspece};
+    const auto row = store.selectOne(QStringLiteral("SELECT nomRaceFr, idEspece FROM race"
+                                                    " WHERE accountId = ? AND idRace = ?"),
+                                     {account, *race});
+    if (!row)
+        return std::nullopt;
+    return SavedBreed{QString::number(*race), row->value(QStringLiteral("nomRaceFr")).toString(),
+                      row->value(QStringLiteral("idEspece")).toString()};
+}
+
+namespace {
+
+// "column = ?, ..." of our own column names, and their values.
+QString setList(const Assignments &assignments, QVariantList &values)
+{
+    QStringList parts;
+    for (const auto &[column, value] : assignments) {
+        parts.append(column + QStringLiteral(" = ?"));
+        values.append(value);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+bool updateRow(StandinStore &store, const QString &table, const QString &idColumn, qint64 account, qint64 id,
+               const Assignments &assignments)
+{
+    QVariantList values;
+    const QString sets = setList(assignments, values);
+    values << account << id;
+    return store.exec(QStringLiteral("UPDATE %1 SET %2 WHERE accountId = ? AND %3 = ?").arg(table, sets, idColumn),
+                      values);
+}
+
+qint64 insertRow(StandinStore &store, const QString &table, qint64 account, const Assignments &assignments)
+{
+    QStringList columns{QStringLiteral("accountId")};
+    QStringList marks{QStringLiteral("?")};
+    QVariantList values{account};
+    for (const auto &[column, value] : assignments) {
+        columns.append(column);
+        marks.append(QStringLiteral("?"));
+        values.append(value);
+    }
+    if (!store.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                    values))
+        return 0;
+    return store.lastInsertId();
+}
+
+bool hasPhoneOfAClient(const StandinStore &store, qint64 account, const QStringList &phones)
+{
+    for (const QString &phone : phones) {
+        if (phone.trimmed().isEmpty())
+            continue;
+        if (store.selectOne(QStringLiteral("SELECT idClient FROM client WHERE accountId = ?"
+                                           " AND (telMaison = ? OR telCell = ?)"),
+                            {account, phone, phone}))
+            return true;
+    }
+    return false;
+}
+
+StandinResponse refused(StandinStore &store, const QString &why)
+{
+    store.database().rollback();
+    return StandinResponse::text(why);
+}
+
+std::optional<qint64> saveClient(StandinStore &store, qint64 account, std::optional<qint64> client,
+                                 const Assignments &texts, const QString &createdBy)
+{
+    if (client) {
+        if (!updateRow(store, QStringLiteral("client"), QStringLiteral("idClient"), account, *client, texts))
+            return std::nullopt;
+        return client;
+    }
+    QString cell;
+    for (const auto &[column, value] : texts) {
+        if (column == QLatin1String("telCell"))
+            cell = value;
+    }
+    Assignments created = texts;
+    created << std::pair(QStringLiteral("codeSMS"), cell.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"))
+            << std::pair(QStringLiteral("actif"), QStringLiteral("1"))
+            << std::pair(QStringLiteral("creePar"), createdBy)
+            << std::pair(QStringLiteral("dateCreation"), serviceDateText(QDate::currentDate()))
+            << std::pair(QStringLiteral("rappelAutorise"), QStringLiteral("1"))
+            << std::pair(QStringLiteral("animaux"), QString())
+            << std::pair(QStringLiteral("disableWeb"), QStringLiteral("0"))
+            << std::pair(QStringLiteral("balance"), QStringLiteral("0.00"));
+    const qint64 id = insertRow(store, QStringLiteral("client"), account, created);
+    return id ? std::optional<qint64>(id) : std::nullopt;
+}
+
+std::optional<qint64> saveAnimal(StandinStore &store, qint64 account, qint64 client, std::optional<qint64> animal,
+                                 const Assignments &texts, const Assignments &created)
+{
+    if (animal) {
+        if (!updateRow(store, QStringLiteral("animal"), QStringLiteral("idAnimal"), account, *animal, texts))
+            return std::nullopt;
+        return animal;
+    }
+    Assignments all = texts;
+    all << created << std::pair(QStringLiteral("idClient"), QString::number(client))
+        << std::pair(QStringLiteral("rappelAutorise"), QStringLiteral("1"))
+        << std::pair(QStringLiteral("rappelAEnvoyer"), QStringLiteral("0"))
+        << std::pair(QStringLiteral("actif"), QStringLiteral("1"));
+    const qint64 id = insertRow(store, QStringLiteral("animal"), account, all);
+    return id ? std::optional<qint64>(id) : std::nullopt;
+}
+
+void refreshClientAnimals(StandinStore &store, qint64 account, qint64 client)
+{
+    const QString clientId = QString::number(client);
+    QStringList names;
+    for (const QJsonValue &row : store.select(QStringLiteral("SELECT nomAnimal FROM animal WHERE accountId = ?"
+                                                             " AND idClient = ? ORDER BY idAnimal"),
+                                              {account, clientId}))
+        names.append(row.toObject().value(QStringLiteral("nomAnimal")).toString());
+    updateRow(store, QStringLiteral("client"), QStringLiteral("idClient"), account, client,
+              {{QStringLiteral("animaux"), names.join(QStringLiteral(", "))}});
 }
 
 } // namespace AppointmentEditorRecords

@@ -86,6 +86,8 @@ void registerUpdateParamV4(StandinServer &server);
 // The animal editor: its record and save.
 void registerGetAnimalById(StandinServer &server);
 void registerUpdateAnimal_V3(StandinServer &server);
+// The waiting-list entry editor's save.
+void registerUpdateAttente(StandinServer &server);
 
 // The client editor: its save, the animals' reminders and the client's appointments.
 void registerInsertClientV2(StandinServer &server);
@@ -175,6 +177,8 @@ void registerStandinScripts(StandinServer &server)
     // The animal editor: its record and save.
     registerGetAnimalById(server);
     registerUpdateAnimal_V3(server);
+    // The waiting-list entry editor's save.
+    registerUpdateAttente(server);
     Q_UNUSED(server);
     // The client editor: its save, the animals' reminders and the client's appointments.
     registerInsertClientV2(server);

@@ -13,75 +13,13 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-namespace {
-
-using Assignments = QList<std::pair<QString, QString>>;
-
-StandinResponse refused(StandinStore &store, const QString &why)
-{
-    store.database().rollback();
-    return StandinResponse::text(why);
-}
-
-// "column = ?, ..." of our own column names, and their values.
-QString setList(const Assignments &assignments, QVariantList &values)
-{
-    QStringList parts;
-    for (const auto &[column, value] : assignments) {
-        parts.append(column + QStringLiteral(" = ?"));
-        values.append(value);
-    }
-    return parts.join(QStringLiteral(", "));
-}
-
-bool update(StandinStore &store, const QString &table, const QString &idColumn, qint64 account, qint64 id,
-            const Assignments &assignments)
-{
-    QVariantList values;
-    const QString sets = setList(assignments, values);
-    values << account << id;
-    return store.exec(QStringLiteral("UPDATE %1 SET %2 WHERE accountId = ? AND %3 = ?").arg(table, sets, idColumn),
-                      values);
-}
-
-qint64 insert(StandinStore &store, const QString &table, qint64 account, const Assignments &assignments)
-{
-    QStringList columns{QStringLiteral("accountId")};
-    QStringList marks{QStringLiteral("?")};
-    QVariantList values{account};
-    for (const auto &[column, value] : assignments) {
-        columns.append(column);
-        marks.append(QStringLiteral("?"));
-        values.append(value);
-    }
-    if (!store.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                    values))
-        return 0;
-    return store.lastInsertId();
-}
-
-bool hasPhoneOfAClient(const StandinStore &store, qint64 account, const QStringList &phones)
-{
-    for (const QString &phone : phones) {
-        if (phone.trimmed().isEmpty())
-            continue;
-        if (store.selectOne(QStringLiteral("SELECT idClient FROM client WHERE accountId = ?"
-                                           " AND (telMaison = ? OR telCell = ?)"),
-                            {account, phone, phone}))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
+using namespace AppointmentEditorRecords;
 
 void registerUpdateFicheRDV_V4b(StandinServer &server)
 {
     server.addScript(
         QStringLiteral("updateFicheRDV_V4b.php"), KeyPolicy::Required,
         [](const StandinRequest &request, StandinStore &store) {
-            using AppointmentEditorRecords::positiveId;
             const qint64 account = *request.accountId;
             auto field = [&](const char *name) { return request.field(QString::fromLatin1(name)); };
 
@@ -96,11 +34,7 @@ void registerUpdateFicheRDV_V4b(StandinServer &server)
                 SlotWrites::groomerOf(store, account, field("idToiletteur"));
             if (!groomer)
                 return StandinResponse::text(QStringLiteral("erreur: toiletteur inconnu"));
-            const std::optional<qint64> idSoins = positiveId(field("idSoins"));
-            const auto soins = idSoins ? store.selectOne(QStringLiteral("SELECT * FROM soins WHERE accountId = ?"
-                                                                        " AND idSoins = ?"),
-                                                         {account, *idSoins})
-                                       : std::nullopt;
+            const std::optional<QJsonObject> soins = soinsOf(store, account, field("idSoins"));
             if (!soins)
                 return StandinResponse::text(QStringLiteral("erreur: soins inconnu"));
 
@@ -118,36 +52,22 @@ void registerUpdateFicheRDV_V4b(StandinServer &server)
             if (newClient) {
                 if (hasPhoneOfAClient(store, account, {field("telMaison"), field("telCell")}))
                     return StandinResponse::text(QStringLiteral("doublon"));
-            } else if (!client
-                       || !store.selectOne(QStringLiteral("SELECT idClient FROM client WHERE accountId = ?"
-                                                          " AND idClient = ?"),
-                                           {account, *client})) {
+            } else if (!isClientOf(store, account, client)) {
                 return StandinResponse::text(QStringLiteral("erreur: client introuvable"));
             }
 
             const bool newAnimal = field("idAnimal") == QLatin1String("0");
             std::optional<qint64> animal = positiveId(field("idAnimal"));
-            if (!newAnimal
-                && (!animal || newClient
-                    || !store.selectOne(QStringLiteral("SELECT idAnimal FROM animal WHERE accountId = ?"
-                                                       " AND idAnimal = ? AND idClient = ?"),
-                                        {account, *animal, QString::number(*client)})))
+            if (!newAnimal && (newClient || !isAnimalOf(store, account, animal, *client)))
                 return StandinResponse::text(QStringLiteral("erreur: animal introuvable"));
 
-            QString nomRace;
-            QString idEspece = soins->value(QStringLiteral("idEspece")).toString();
-            QString idRace = field("idRace");
-            if (const std::optional<qint64> race = positiveId(idRace)) {
-                const auto row = store.selectOne(QStringLiteral("SELECT nomRaceFr, idEspece FROM race"
-                                                                " WHERE accountId = ? AND idRace = ?"),
-                                                 {account, *race});
-                if (!row)
-                    return StandinResponse::text(QStringLiteral("erreur: race inconnue"));
-                nomRace = row->value(QStringLiteral("nomRaceFr")).toString();
-                idEspece = row->value(QStringLiteral("idEspece")).toString();
-            } else {
-                idRace = QStringLiteral("-1");
-            }
+            const std::optional<SavedBreed> breed =
+                breedOf(store, account, field("idRace"), soins->value(QStringLiteral("idEspece")).toString());
+            if (!breed)
+                return StandinResponse::text(QStringLiteral("erreur: race inconnue"));
+            const QString &idRace = breed->idRace;
+            const QString &nomRace = breed->nomRace;
+            const QString &idEspece = breed->idEspece;
 
             store.transaction();
             const Assignments clientTexts{
@@ -162,24 +82,9 @@ void registerUpdateFicheRDV_V4b(StandinServer &server)
                 {QStringLiteral("courriel"), field("courriel")},
                 {QStringLiteral("adresseDep"), field("adresseDep")},
             };
-            if (newClient) {
-                Assignments created = clientTexts;
-                created << std::pair(QStringLiteral("codeSMS"), field("telCell").isEmpty() ? QStringLiteral("0")
-                                                                                           : QStringLiteral("1"))
-                        << std::pair(QStringLiteral("actif"), QStringLiteral("1"))
-                        << std::pair(QStringLiteral("creePar"), groomer->prenom)
-                        << std::pair(QStringLiteral("dateCreation"), serviceDateText(QDate::currentDate()))
-                        << std::pair(QStringLiteral("rappelAutorise"), QStringLiteral("1"))
-                        << std::pair(QStringLiteral("animaux"), QString())
-                        << std::pair(QStringLiteral("disableWeb"), QStringLiteral("0"))
-                        << std::pair(QStringLiteral("balance"), QStringLiteral("0.00"));
-                client = insert(store, QStringLiteral("client"), account, created);
-                if (!*client)
-                    return refused(store, QStringLiteral("erreur: client non enregistré"));
-            } else if (!update(store, QStringLiteral("client"), QStringLiteral("idClient"), account, *client,
-                               clientTexts)) {
+            client = saveClient(store, account, newClient ? std::nullopt : client, clientTexts, groomer->prenom);
+            if (!client)
                 return refused(store, QStringLiteral("erreur: client non enregistré"));
-            }
             const QString clientId = QString::number(*client);
 
             const Assignments animalTexts{
@@ -192,30 +97,13 @@ void registerUpdateFicheRDV_V4b(StandinServer &server)
                 {QStringLiteral("soinsTempsExtra"), field("soinsTempsExtra")},
                 {QStringLiteral("toiletteurPref"), field("toiletteurPref")},
             };
-            if (newAnimal) {
-                Assignments created = animalTexts;
-                created << std::pair(QStringLiteral("idClient"), clientId)
-                        << std::pair(QStringLiteral("codeDifficulte"), field("codeDifficulte"))
-                        << std::pair(QStringLiteral("codeDegriffe"), field("codeDeg"))
-                        << std::pair(QStringLiteral("dateRappel"), QString())
-                        << std::pair(QStringLiteral("rappelAutorise"), QStringLiteral("1"))
-                        << std::pair(QStringLiteral("rappelAEnvoyer"), QStringLiteral("0"))
-                        << std::pair(QStringLiteral("actif"), QStringLiteral("1"));
-                animal = insert(store, QStringLiteral("animal"), account, created);
-                if (!*animal)
-                    return refused(store, QStringLiteral("erreur: animal non enregistré"));
-            } else if (!update(store, QStringLiteral("animal"), QStringLiteral("idAnimal"), account, *animal,
-                               animalTexts)) {
+            animal = saveAnimal(store, account, *client, newAnimal ? std::nullopt : animal, animalTexts,
+                                {{QStringLiteral("codeDifficulte"), field("codeDifficulte")},
+                                 {QStringLiteral("codeDegriffe"), field("codeDeg")},
+                                 {QStringLiteral("dateRappel"), QString()}});
+            if (!animal)
                 return refused(store, QStringLiteral("erreur: animal non enregistré"));
-            }
-            // The client's animals as one text, as the client lists show them.
-            QStringList names;
-            for (const QJsonValue &row : store.select(QStringLiteral("SELECT nomAnimal FROM animal WHERE accountId = ?"
-                                                                     " AND idClient = ? ORDER BY idAnimal"),
-                                                      {account, clientId}))
-                names.append(row.toObject().value(QStringLiteral("nomAnimal")).toString());
-            update(store, QStringLiteral("client"), QStringLiteral("idClient"), account, *client,
-                   {{QStringLiteral("animaux"), names.join(QStringLiteral(", "))}});
+            refreshClientAnimals(store, account, *client);
 
             qint64 id = appointment.value_or(0);
             if (newAppointment) {
@@ -225,12 +113,12 @@ void registerUpdateFicheRDV_V4b(StandinServer &server)
                                                                    " WHERE accountId = ? AND idStatut = '1'"),
                                                     {account});
                 if (!id
-                    || !update(store, QStringLiteral("caseHoraire"), QStringLiteral("idCaseHoraire"), account, id,
-                               {{QStringLiteral("idStatut"), QStringLiteral("1")},
-                                {QStringLiteral("couleur"),
-                                 booked ? booked->value(QStringLiteral("couleur")).toString() : QString()},
-                                {QStringLiteral("descCouleur"),
-                                 booked ? booked->value(QStringLiteral("descCouleur")).toString() : QString()}}))
+                    || !updateRow(store, QStringLiteral("caseHoraire"), QStringLiteral("idCaseHoraire"), account, id,
+                                  {{QStringLiteral("idStatut"), QStringLiteral("1")},
+                                   {QStringLiteral("couleur"),
+                                    booked ? booked->value(QStringLiteral("couleur")).toString() : QString()},
+                                   {QStringLiteral("descCouleur"),
+                                    booked ? booked->value(QStringLiteral("descCouleur")).toString() : QString()}}))
                     return refused(store, QStringLiteral("erreur: RDV non enregistré"));
             } else {
                 QVariantList values = SlotWrites::placeValues(*day, *start, *end, *groomer);
@@ -249,7 +137,7 @@ void registerUpdateFicheRDV_V4b(StandinServer &server)
                 {QStringLiteral("nomAnimal"), field("nomAnimal")},
                 {QStringLiteral("nomFr"), nomRace},
                 {QStringLiteral("idEspece"), idEspece},
-                {QStringLiteral("idSoins"), QString::number(*idSoins)},
+                {QStringLiteral("idSoins"), field("idSoins")},
                 {QStringLiteral("codeSoins"), soins->value(QStringLiteral("codeSoins")).toString()},
                 {QStringLiteral("codeDisplay"), soins->value(QStringLiteral("codeDisplay")).toString()},
                 {QStringLiteral("descSoins"), soins->value(QStringLiteral("descSoins")).toString()},
@@ -273,8 +161,8 @@ void registerUpdateFicheRDV_V4b(StandinServer &server)
                 {QStringLiteral("proprioPresent"), field("proprioPresent")},
                 {QStringLiteral("codeDifficulte"), field("codeDifficulte")},
             };
-            if (!update(store, QStringLiteral("caseHoraire"), QStringLiteral("idCaseHoraire"), account, id,
-                        appointmentTexts))
+            if (!updateRow(store, QStringLiteral("caseHoraire"), QStringLiteral("idCaseHoraire"), account, id,
+                           appointmentTexts))
                 return refused(store, QStringLiteral("erreur: RDV non enregistré"));
             store.commit();
 

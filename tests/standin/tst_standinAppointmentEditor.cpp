@@ -210,8 +210,13 @@ void TestStandinAppointmentEditor::servicesOfABreedAndAGroomer()
         QVERIFY(codes.contains(QLatin1Char('[') + field(service, "codeSoins") + QLatin1Char(']')));
         QVERIFY(field(service, "toiletteurs").split(QLatin1Char(';')).contains(field(a, "idToiletteur")));
     }
+    // "1001" (all groomers) gives what any groomer gives for the breed.
     QVERIFY(records(QStringLiteral("getSoinsByRaceToiletteur.php"),
                     {{QStringLiteral("idRace"), idRace}, {QStringLiteral("idToiletteur"), QStringLiteral("1001")}})
+                .size()
+            >= soins.size());
+    QVERIFY(records(QStringLiteral("getSoinsByRaceToiletteur.php"),
+                    {{QStringLiteral("idRace"), idRace}, {QStringLiteral("idToiletteur"), QStringLiteral("99999")}})
                 .isEmpty());
 }
 

@@ -1,0 +1,106 @@
+#include "appointments/clientLookup.h"
+
+namespace {
+
+// A record's text as the comparisons of the lookups read it.
+QString foldedRecordText(const RecordText &text)
+{
+    return removeAccent(text.value_or(QString())).toLower();
+}
+
+// A typed text as the comparisons of the lookups read it.
+QString foldedTypedText(const QString &text)
+{
+    return removeAccent(text.toLower());
+}
+
+} // namespace
+
+QList<ClientInfo> clientsMatching(const QList<ClientInfo> &clients, const QString &text, bool byPhone)
+{
+    QList<ClientInfo> found;
+    if (text.trimmed().isEmpty())
+        return found;
+    const QString folded = foldedTypedText(text);
+    for (const ClientInfo &client : clients) {
+        bool match = false;
+        if (byPhone) {
+            match = foldedRecordText(client.telMaison).contains(folded)
+                    || foldedRecordText(client.telCell).contains(folded);
+        } else {
+            const RecordText fullName = shownText(client.prenomClient) + QLatin1Char(' ') + shownText(client.nomClient);
+            for (const RecordText &value : {client.prenomClient, client.nomClient, client.animaux, client.note, fullName,
+                                            client.telMaison, client.telCell}) {
+                if (foldedRecordText(value).contains(folded)) {
+                    match = true;
+                    break;
+                }
+            }
+        }
+        if (match)
+            found.append(client);
+    }
+    return found;
+}
+
+std::optional<ClientInfo> clientByLastName(const QList<ClientInfo> &clients, const QString &text)
+{
+    const QString folded = foldedTypedText(text);
+    for (const ClientInfo &client : clients) {
+        if (client.nomClient && foldedRecordText(client.nomClient) == folded)
+            return client;
+    }
+    return std::nullopt;
+}
+
+QList<RaceInfo> breedsMatching(const QList<RaceInfo> &races, const QString &text)
+{
+    QList<RaceInfo> found;
+    if (text.isEmpty())
+        return found;
+    const QString folded = foldedTypedText(text);
+    for (const RaceInfo &race : races) {
+        if (foldedRecordText(race.nomRaceFr).contains(folded))
+            found.append(race);
+    }
+    return found;
+}
+
+std::optional<RaceInfo> breedByFoldedName(const QList<RaceInfo> &races, const QString &text)
+{
+    const QString folded = foldedTypedText(text);
+    for (const RaceInfo &race : races) {
+        if (race.nomRaceFr && foldedRecordText(race.nomRaceFr) == folded)
+            return race;
+    }
+    return std::nullopt;
+}
+
+std::optional<RaceInfo> breedByExactName(const QList<RaceInfo> &races, const QString &name)
+{
+    for (const RaceInfo &race : races) {
+        if (race.nomRaceFr && *race.nomRaceFr == name)
+            return race;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> chosenAnimalName(const QStringList &names, const QString &wanted)
+{
+    if (names.isEmpty())
+        return std::nullopt;
+    QString chosen = names.first();
+    for (const QString &name : names) {
+        if (name == wanted)
+            chosen = name;
+    }
+    return chosen;
+}
+
+std::optional<SoinsInfo> soinsOfCode(const QList<SoinsInfo> &soins, const QStringList &codes, const QString &code)
+{
+    const int position = findInArrayString(codes, code);
+    if (position < 0 || position >= soins.size())
+        return std::nullopt;
+    return soins.at(position);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+// The client lookup, the animal choice and the breed field shared by the
+// appointment editor and the waiting-list entry editor: which clients a typed
+// text finds, which breed a text names, which animal of a client's list to
+// choose, and the menus' parallel lists of texts.
+//
+// Texts are compared folded: accents removed and lower-cased.
+
+#include "foundation/clientInfo.h"
+#include "foundation/raceInfo.h"
+#include "foundation/recordFields.h"
+#include "foundation/soinsInfo.h"
+#include "foundation/utils.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The clients that match the text, in list order: by phone on "telMaison" or
+// "telCell", else on the first and last names, the full name, the animals, the
+// note and the phones. A blank text finds none.
+QList<ClientInfo> clientsMatching(const QList<ClientInfo> &clients, const QString &text, bool byPhone);
+
+// The client whose folded last name is the folded text, or none.
+std::optional<ClientInfo> clientByLastName(const QList<ClientInfo> &clients, const QString &text);
+
+// The breeds whose folded French name contains the folded text, in list order;
+// an empty text finds none.
+QList<RaceInfo> breedsMatching(const QList<RaceInfo> &races, const QString &text);
+
+// The breed whose folded French name equals the folded text, or none.
+std::optional<RaceInfo> breedByFoldedName(const QList<RaceInfo> &races, const QString &text);
+
+// The breed whose French name is exactly the text, or none.
+std::optional<RaceInfo> breedByExactName(const QList<RaceInfo> &races, const QString &name);
+
+// The animal to choose in a client's list: the last name equal to the wanted
+// one, else the first; nothing for an empty list.
+std::optional<QString> chosenAnimalName(const QStringList &names, const QString &wanted);
+
+// The care service whose code stands at the text's place in the codes, or none.
+std::optional<SoinsInfo> soinsOfCode(const QList<SoinsInfo> &soins, const QStringList &codes, const QString &code);
+
+// The texts of one field of the records, in their order (the menus' parallel lists).
+template<class Record>
+QStringList textsOf(const QList<Record> &records, RecordText Record::*field)
+{
+    QStringList texts;
+    texts.reserve(records.size());
+    for (const Record &record : records)
+        texts.append(shownText(record.*field));
+    return texts;
+}

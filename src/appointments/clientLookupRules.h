@@ -1,0 +1,166 @@
+#pragma once
+
+// The rules of the client part and the breed field that the appointment
+// editor's and the waiting-list entry editor's models follow alike: Enter in the
+// client search, the phone rule, the swap of the phones, the breed commit and
+// Enter in "Race", and the validators of the phones.
+//
+// Each takes the model, which offers text(), setText(), setModified(), its
+// clients and breeds, its lookup (getFilteredListClientInfo,
+// fillClientFieldsByClientInfo, clearClientFields), clearSoinsFields() and the
+// signals focusRequested and alertRequested, with fields of the same names.
+
+#include "appointments/clientLookup.h"
+#include "foundation/utils.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace ClientLookupRules {
+
+inline constexpr auto kOnePhone = "au moins un numéro doit être spécifié";
+inline constexpr auto kRaceUnknown = "Race inexistante";
+
+// Enter in the client search field: its first client, or an emptied client part.
+template<class Model>
+void clientSearchSubmitted(Model &m)
+{
+    const QList<ClientInfo> found = m.getFilteredListClientInfo(m.clients(), m.text(Model::Field::ClientSearch), false);
+    if (found.isEmpty())
+        m.clearClientFields(true);
+    else
+        m.fillClientFieldsByClientInfo(found.first());
+}
+
+// The phone rule: a phone field reported its value (a picked client, or its
+// text): ten digits of exactly one client fill that client, of none make the
+// client new.
+template<class Model>
+void phoneReported(Model &m, typename Model::Field field, const std::optional<ClientInfo> &client)
+{
+    m.setModified();
+    if (client) {
+        m.fillClientFieldsByClientInfo(client);
+        return;
+    }
+    const QString phone = m.text(field);
+    const QList<ClientInfo> found = m.getFilteredListClientInfo(m.clients(), phone, true);
+    if (phone.size() == 10 && found.size() == 1) {
+        m.fillClientFieldsByClientInfo(found.first());
+    } else if (found.isEmpty() && phone.size() == 10) {
+        m.clearClientFields(false);
+        Q_EMIT m.focusRequested(Model::Field::Prenom);
+    }
+}
+
+// Enter in a phone field: its first client; ten digits of none in "fixe" make
+// the client new.
+template<class Model>
+void phoneSubmitted(Model &m, typename Model::Field field)
+{
+    m.setModified();
+    const QString phone = m.text(field);
+    const QList<ClientInfo> found = m.getFilteredListClientInfo(m.clients(), phone, true);
+    if (!found.isEmpty()) {
+        m.fillClientFieldsByClientInfo(found.first());
+    } else if (field == Model::Field::TelMaison && phone.size() == 10) {
+        m.clearClientFields(false);
+        Q_EMIT m.focusRequested(Model::Field::Prenom);
+    }
+}
+
+// "Inverser les numéros de téléphone".
+template<class Model>
+void swapPhones(Model &m)
+{
+    const QString fixe = m.text(Model::Field::TelMaison);
+    m.setText(Model::Field::TelMaison, m.text(Model::Field::TelCell));
+    m.setText(Model::Field::TelCell, fixe);
+    m.setModified();
+}
+
+// The breed commit: "Race" reported its text. An empty breed or animal name
+// empties the care services; a text of no breed takes the first breed that
+// contains it, or alerts "Race inexistante" (not while the breeds are not in);
+// a breed found goes to `commit`, the editor's own step.
+template<class Model, class Commit>
+void raceCommit(Model &m, Commit commit)
+{
+    using F = typename Model::Field;
+    const QString race = m.text(F::Race);
+    const std::optional<RaceInfo> value = breedByFoldedName(m.races(), race);
+    if (!m.races().isEmpty())
+        m.setModified();
+    if (race.isEmpty())
+        m.clearSoinsFields();
+    if (m.text(F::NomAnimal).isEmpty()) {
+        m.clearSoinsFields();
+        return;
+    }
+    if (!value) {
+        const QList<RaceInfo> found = breedsMatching(m.races(), race);
+        if (found.isEmpty()) {
+            if (!race.isEmpty() && !m.races().isEmpty()) {
+                Q_EMIT m.alertRequested(QString(), QString::fromUtf8(kRaceUnknown), QStringLiteral("fermer"));
+                Q_EMIT m.focusRequested(F::Race);
+            }
+            return;
+        }
+        const QString name = shownText(found.first().nomRaceFr);
+        if (name != race)
+            m.setText(F::Race, name); // commits that breed at once
+        return;
+    }
+    commit(*value);
+}
+
+// An animal chosen before the breeds arrived: its breed is committed once they
+// are in, so that its care services load. This belongs to the load, not to the
+// user: the modified flag stays as it was.
+template<class Model, class Commit>
+void raceCommitOnBreeds(Model &m, Commit commit)
+{
+    using F = typename Model::Field;
+    if (m.races().isEmpty() || m.text(F::Race).isEmpty() || m.focusedField() == F::Race || !m.soins().isEmpty())
+        return;
+    const bool modified = m.isModified();
+    commit();
+    m.setModified(modified);
+}
+
+// Enter in "Race": the first breed that contains the text, or the alert.
+template<class Model>
+void raceSubmitted(Model &m)
+{
+    using F = typename Model::Field;
+    const QList<RaceInfo> found = breedsMatching(m.races(), m.text(F::Race));
+    if (found.isEmpty()) {
+        if (!m.text(F::Race).isEmpty()) {
+            Q_EMIT m.alertRequested(QString(), QString::fromUtf8(kRaceUnknown), QStringLiteral("fermer"));
+            Q_EMIT m.focusRequested(F::Race);
+        }
+        return;
+    }
+    m.setText(F::Race, shownText(found.first().nomRaceFr));
+}
+
+// The phones' validators: at least one, each empty or of ten digits.
+template<class Model, class Messages>
+void validatePhones(const Model &m, Messages &messages)
+{
+    using F = typename Model::Field;
+    const QString fixe = m.text(F::TelMaison);
+    const QString cell = m.text(F::TelCell);
+    for (const auto &[field, own, other] : {std::tuple(F::TelMaison, fixe, cell), std::tuple(F::TelCell, cell, fixe)}) {
+        if (own.isEmpty() && other.isEmpty()) {
+            messages.insert(field, QString::fromUtf8(kOnePhone));
+            continue;
+        }
+        const QString answer = validateTel(own);
+        if (answer == QString::fromUtf8(kTelNotTenDigits) || answer == QString::fromUtf8(kTelInvalidCharacters))
+            messages.insert(field, answer);
+    }
+}
+
+} // namespace ClientLookupRules

@@ -1,0 +1,272 @@
+#include "appointments/clientPartWidgets.h"
+
+#include "foundation/appIcons.h"
+#include "foundation/listDialog.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace ClientPart {
+
+QLabel *sectionBar(const QString &objectName)
+{
+    auto *bar = new QLabel;
+    bar->setObjectName(objectName);
+    bar->setAutoFillBackground(true);
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Window, kBarColour);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    bar->setPalette(palette);
+    bar->setMinimumHeight(24);
+    return bar;
+}
+
+EditorAppBar editorAppBar(QObject *context, std::function<void()> leave, std::function<void()> save,
+                          std::function<QStringList()> groomers, std::function<void(const QString &)> choose)
+{
+    auto *appBar = new QWidget;
+    appBar->setObjectName(QStringLiteral("appBar"));
+    appBar->setAutoFillBackground(true);
+    QPalette barPalette = appBar->palette();
+    barPalette.setColor(QPalette::Window, kPurple);
+    barPalette.setColor(QPalette::WindowText, Qt::white);
+    barPalette.setColor(QPalette::ButtonText, Qt::white);
+    appBar->setPalette(barPalette);
+    auto *barRow = new QHBoxLayout(appBar);
+    auto *back = new QToolButton;
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setIcon(appIcon(QStringLiteral("arrow-left"), Qt::white));
+    back->setAutoRaise(true);
+    QObject::connect(back, &QToolButton::clicked, context, leave);
+    auto *groomerMenu = new QToolButton;
+    groomerMenu->setObjectName(QStringLiteral("groomerMenuButton"));
+    groomerMenu->setIcon(appIcon(QStringLiteral("account-circle"), Qt::white));
+    groomerMenu->setToolTip(QStringLiteral("Liste des employés"));
+    groomerMenu->setAutoRaise(true);
+    groomerMenu->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(groomerMenu);
+    menu->setObjectName(QStringLiteral("groomerMenu"));
+    groomerMenu->setMenu(menu);
+    QObject::connect(menu, &QMenu::aboutToShow, context, [context, menu, groomers, choose] {
+        menu->clear();
+        for (const QString &name : groomers())
+            menu->addAction(name, context, [choose, name] { choose(name); });
+    });
+    auto *groomerLabel = new QLabel;
+    groomerLabel->setObjectName(QStringLiteral("groomerName"));
+    auto *saveText = new QPushButton(QStringLiteral("enreg."));
+    saveText->setObjectName(QStringLiteral("saveButton"));
+    saveText->setFlat(true);
+    saveText->setPalette(barPalette);
+    QObject::connect(saveText, &QPushButton::clicked, context, save);
+    auto *saveIcon = new QToolButton;
+    saveIcon->setObjectName(QStringLiteral("saveIconButton"));
+    saveIcon->setIcon(appIcon(QStringLiteral("content-save"), Qt::white));
+    saveIcon->setToolTip(QStringLiteral("ENREGISTRER"));
+    saveIcon->setAutoRaise(true);
+    QObject::connect(saveIcon, &QToolButton::clicked, context, save);
+    barRow->addWidget(back);
+    barRow->addWidget(groomerMenu);
+    barRow->addWidget(groomerLabel, 1);
+    barRow->addWidget(saveText);
+    barRow->addWidget(saveIcon);
+    return {appBar, groomerLabel};
+}
+
+QToolButton *menuButton(QObject *context, const QString &objectName, const QString &tooltip, QWidget *beside,
+                        std::function<QStringList()> items, std::function<void(const QString &)> choose)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(objectName);
+    button->setToolTip(tooltip);
+    button->setIcon(appIcon(QStringLiteral("chevron-down"), kPurple));
+    button->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(button);
+    menu->setObjectName(objectName + QStringLiteral("Menu"));
+    button->setMenu(menu);
+    // The menu lists what the list holds when it opens.
+    QObject::connect(menu, &QMenu::aboutToShow, context, [context, menu, items, choose] {
+        menu->clear();
+        for (const QString &item : items())
+            menu->addAction(item, context, [choose, item] { choose(item); });
+    });
+    beside->setProperty("menuButton", QVariant::fromValue<QWidget *>(button));
+    return button;
+}
+
+void fillClientTile(ListTile *tile, const SuggestionItem &item, const QColor &background, const QColor &textColour)
+{
+    const ClientInfo client = item.data.value<ClientInfo>();
+    tile->setAutoFillBackground(true);
+    QPalette palette = tile->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, textColour);
+    tile->setPalette(palette);
+    for (QLabel *label : {tile->addText(item.text, ListTile::Role::Title, ListTile::Bold),
+                          tile->addSubtitle(QStringLiteral("M:") + shownText(client.telMaison) + QStringLiteral("  C:")
+                                            + shownText(client.telCell))}) {
+        QPalette own = label->palette();
+        own.setColor(QPalette::WindowText, textColour);
+        label->setPalette(own);
+    }
+}
+
+QList<SuggestionItem> clientItems(const QList<ClientInfo> &clients)
+{
+    QList<SuggestionItem> items;
+    items.reserve(clients.size());
+    for (const ClientInfo &client : clients)
+        items.append(*clientItem(client));
+    return items;
+}
+
+SuggestionValue clientItem(const std::optional<ClientInfo> &client)
+{
+    if (!client)
+        return std::nullopt;
+    return SuggestionItem{shownText(client->prenomClient) + QLatin1Char(' ') + shownText(client->nomClient),
+                          QVariant::fromValue(*client)};
+}
+
+std::optional<ClientInfo> clientOf(const SuggestionValue &value)
+{
+    if (!value)
+        return std::nullopt;
+    return value->data.value<ClientInfo>();
+}
+
+QIcon appIconOf(const char *name)
+{
+    return appIcon(QString::fromLatin1(name), kPurple);
+}
+
+void showClientIcons(const ClientIcons &icons, QRgb colour)
+{
+    const QColor shown = QColor::fromRgba(colour);
+    for (const auto &[action, icon] : icons) {
+        if (action)
+            action->setIcon(appIcon(icon, shown));
+    }
+}
+
+QToolButton *placesButton(QWidget *adresse)
+{
+    adresse->setProperty("leadingIcon", QVariant::fromValue(appIcon(QStringLiteral("home"), kPurple)));
+    auto *button = new QToolButton;
+    button->setObjectName(QStringLiteral("placesButton"));
+    button->setToolTip(QStringLiteral("Rechercher adresse"));
+    button->setIcon(appIcon(QStringLiteral("map-marker"), kPurple));
+    button->setAutoRaise(true);
+    adresse->setProperty("menuButton", QVariant::fromValue<QWidget *>(button));
+    return button;
+}
+
+void decorateCourriel(QLineEdit *courriel)
+{
+    courriel->addAction(appIcon(QStringLiteral("email"), kPurple), QLineEdit::LeadingPosition);
+    courriel->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+}
+
+QWidget *addressLine(QWidget *adresseBox, QWidget *courrielBox)
+{
+    auto *content = new QWidget;
+    auto *line = new QHBoxLayout(content);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(adresseBox, 1);
+    line->addWidget(courrielBox, 1);
+    return content;
+}
+
+void addClientSearchIcon(SuggestionField *search)
+{
+    search->lineEdit()->addAction(appIcon(QStringLiteral("magnify"), Qt::white), QLineEdit::TrailingPosition);
+}
+
+void setUpBreedField(SuggestionField *race, std::function<QList<RaceInfo>(const QString &)> search,
+                     std::function<std::optional<RaceInfo>(const QString &)> value)
+{
+    race->setSuggestionBoxHeight(65);
+    race->setSearch([search](const QString &text) {
+        QList<SuggestionItem> items;
+        for (const RaceInfo &breed : search(text))
+            items.append({shownText(breed.nomRaceFr), QVariant::fromValue(breed)});
+        return items;
+    });
+    race->setTileFiller([](ListTile *tile, const SuggestionItem &item) {
+        tile->setAutoFillBackground(true);
+        QPalette palette = tile->palette();
+        palette.setColor(QPalette::Window, kTileBlue);
+        tile->setPalette(palette);
+        tile->addText(item.text, ListTile::Role::Title, ListTile::Bold);
+    });
+    race->setConversion([value](const QString &text) -> SuggestionValue {
+        if (const std::optional<RaceInfo> breed = value(text))
+            return SuggestionItem{shownText(breed->nomRaceFr), QVariant::fromValue(*breed)};
+        return std::nullopt;
+    });
+}
+
+void showBreedGlyph(QAction *icon, const QString &text)
+{
+    const char32_t glyph = text == QLatin1String("Chat") ? AppGlyph::Cat : AppGlyph::Animal;
+    icon->setIcon(appFontGlyph(glyph, kPurple));
+    icon->setProperty("glyph", uint(glyph));
+}
+
+AddressSection::AddressSection(QWidget *screen, QWidget *content, bool open)
+    : QObject(screen)
+    , m_screen(screen)
+    , m_toggle(new QToolButton)
+    , m_section(new QWidget)
+    , m_content(content)
+    , m_animation(new QPropertyAnimation(m_section, "maximumHeight", this))
+    , m_open(open)
+{
+    m_toggle->setObjectName(QStringLiteral("addressToggle"));
+    m_toggle->setAutoRaise(true);
+    connect(m_toggle, &QToolButton::clicked, this, &AddressSection::toggle);
+    m_section->setObjectName(QStringLiteral("addressSection"));
+    auto *row = new QHBoxLayout(m_section);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_content);
+    m_animation->setDuration(90);
+    connect(m_animation, &QPropertyAnimation::finished, this, [this] {
+        if (m_open)
+            m_content->show();
+    });
+    m_section->setMaximumHeight(m_open ? getAnimatedMaxHeight(m_screen) : 0);
+    m_content->setVisible(m_open);
+    showToggle();
+}
+
+int AddressSection::getAnimatedMaxHeight(const QWidget *screen)
+{
+    const QWidget *window = screen->window();
+    return window->height() > window->width() ? 135 : 120;
+}
+
+void AddressSection::toggle()
+{
+    m_open = !m_open;
+    m_animation->stop();
+    m_animation->setStartValue(m_section->maximumHeight());
+    if (m_open) {
+        m_animation->setEndValue(getAnimatedMaxHeight(m_screen));
+    } else {
+        m_content->hide();
+        m_animation->setEndValue(0);
+    }
+    showToggle();
+    m_animation->start();
+}
+
+void AddressSection::showToggle()
+{
+    m_toggle->setIcon(appIcon(m_open ? QStringLiteral("chevron-down") : QStringLiteral("chevron-up"), kPurple));
+    m_toggle->setProperty("open", m_open);
+}
+
+} // namespace ClientPart

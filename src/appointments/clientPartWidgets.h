@@ -1,0 +1,422 @@
+#pragma once
+
+// The pieces of the client and animal parts that the appointment editor and the
+// waiting-list entry editor show alike: the app bar, the form's field widgets
+// with their labels and messages, the section bars, the tiles of the client and
+// breed suggestions, the breed field's set-up and glyph, and the address section
+// that opens and closes with an animation of its height.
+
+#include "foundation/clientInfo.h"
+#include "foundation/raceInfo.h"
+#include "foundation/suggestionField.h"
+
+#include <QAction>
+#include <QColor>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QObject>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRgb>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <optional>
+
+class QPropertyAnimation;
+class QToolButton;
+
+namespace ClientPart {
+
+inline const QColor kPurple = QColor::fromRgba(0xFF800080);
+inline const QColor kBarColour = QColor::fromRgba(0xFF993299);
+inline const QColor kTileBlue = QColor::fromRgba(0xFFBBDEFB);
+
+// The tooltips of the menus of "Nom animal" and "Soins".
+inline constexpr auto kAnimalMenuTooltip = "pour";
+inline constexpr auto kSoinsMenuTooltip = "Liste des soins";
+
+// A full-width bar of the form: the bar colour, white text.
+QLabel *sectionBar(const QString &objectName);
+
+// The editor's app bar: the back arrow (`leave`), the groomer menu (the names of
+// `groomers` when it opens; a choice goes to `choose`) and the groomer's name,
+// "enreg." and the save icon (`save`).
+struct EditorAppBar
+{
+    QWidget *bar;
+    QLabel *groomerLabel;
+};
+EditorAppBar editorAppBar(QObject *context, std::function<void()> leave, std::function<void()> save,
+                          std::function<QStringList()> groomers, std::function<void(const QString &)> choose);
+
+// A menu button beside a field (its "menuButton" property): the menu lists
+// `items` when it opens; a choice goes to `choose`.
+QToolButton *menuButton(QObject *context, const QString &objectName, const QString &tooltip, QWidget *beside,
+                        std::function<QStringList()> items, std::function<void(const QString &)> choose);
+
+// The field widgets of a form, by field: one-line fields, fields of several
+// lines, fields with suggestions, and the validator's message under each. The
+// program's writes come in through show(); the user's edits go to `edit`. Each
+// widget reports its focus changes through the owner's event filter.
+template<class Field>
+class FormWidgets
+{
+public:
+    FormWidgets(QWidget *owner, std::function<QString(Field)> text, std::function<void(Field, const QString &)> edit)
+        : m_owner(owner)
+        , m_text(std::move(text))
+        , m_edit(std::move(edit))
+    {
+    }
+
+    QHash<Field, QLineEdit *> edits;
+    QHash<Field, QPlainTextEdit *> notes;
+    QHash<Field, QLabel *> messages;
+    QHash<Field, SuggestionField *> suggestions;
+    QHash<QObject *, Field> fieldOf;
+
+    QLineEdit *addEdit(Field field, const QString &objectName, const QString &label)
+    {
+        auto *edit = new QLineEdit;
+        registerEdit(edit, field, objectName, label);
+        QObject::connect(edit, &QLineEdit::textEdited, m_owner, [this, field](const QString &text) {
+            m_edit(field, text);
+        });
+        return edit;
+    }
+
+    QPlainTextEdit *addNote(Field field, const QString &objectName, const QString &label)
+    {
+        auto *note = new QPlainTextEdit;
+        note->setObjectName(objectName);
+        note->setPlaceholderText(label);
+        note->setAccessibleName(label);
+        note->setTabChangesFocus(true);
+        note->setFixedHeight(note->fontMetrics().lineSpacing() * 3 + 12);
+        note->setPlainText(m_text(field));
+        note->installEventFilter(m_owner);
+        notes.insert(field, note);
+        fieldOf.insert(note, field);
+        // The program's writes come back equal to the model's text: only the user's edits pass.
+        QObject::connect(note, &QPlainTextEdit::textChanged, m_owner, [this, field, note] {
+            if (note->toPlainText() != m_text(field))
+                m_edit(field, note->toPlainText());
+        });
+        addMessage(field, objectName);
+        return note;
+    }
+
+    SuggestionField *addSuggestion(Field field, const QString &objectName, const QString &label)
+    {
+        auto *suggestion = new SuggestionField;
+        suggestion->setObjectName(objectName + QStringLiteral("Field"));
+        QLineEdit *edit = suggestion->lineEdit();
+        registerEdit(edit, field, objectName, label);
+        // The field's own pick writes its text: the model follows every change.
+        QObject::connect(edit, &QLineEdit::textChanged, m_owner, [this, field](const QString &text) {
+            if (text != m_text(field))
+                m_edit(field, text);
+        });
+        suggestions.insert(field, suggestion);
+        return suggestion;
+    }
+
+    // The box of a field: its label, its leading icon and menu button (the
+    // "leadingIcon" and "menuButton" properties of its widget), its message.
+    QWidget *fieldBox(Field field)
+    {
+        QLineEdit *edit = edits.value(field);
+        QPlainTextEdit *note = notes.value(field);
+        QWidget *typed = note ? static_cast<QWidget *>(note) : edit;
+        QWidget *shown = typed;
+        if (SuggestionField *suggestion = suggestions.value(field))
+            shown = suggestion;
+        const QString label = note ? note->placeholderText() : edit->placeholderText();
+        auto *box = new QWidget;
+        auto *column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        if (!label.isEmpty())
+            column->addWidget(new QLabel(label));
+        auto *row = new QHBoxLayout;
+        if (const QIcon icon = typed->property("leadingIcon").template value<QIcon>(); !icon.isNull()) {
+            auto *iconLabel = new QLabel;
+            iconLabel->setPixmap(icon.pixmap(20, 20));
+            row->addWidget(iconLabel, 0, Qt::AlignTop);
+        }
+        row->addWidget(shown, 1);
+        if (QWidget *button = typed->property("menuButton").template value<QWidget *>())
+            row->addWidget(button, 0, Qt::AlignTop);
+        column->addLayout(row);
+        column->addWidget(messages.value(field));
+        return box;
+    }
+
+    // Forgets the widgets of a field (they are being deleted).
+    void forget(Field field)
+    {
+        for (auto it = fieldOf.begin(); it != fieldOf.end();) {
+            if (it.value() == field)
+                it = fieldOf.erase(it);
+            else
+                ++it;
+        }
+        edits.remove(field);
+        notes.remove(field);
+        suggestions.remove(field);
+        messages.remove(field);
+    }
+
+    // The program wrote the field.
+    void show(Field field, const QString &text)
+    {
+        QLineEdit *edit = edits.value(field);
+        if (edit && edit->text() != text)
+            edit->setText(text);
+        QPlainTextEdit *note = notes.value(field);
+        if (note && note->toPlainText() != text)
+            note->setPlainText(text);
+    }
+
+    void showMessages(const QHash<Field, QString> &shown)
+    {
+        for (auto it = messages.constBegin(); it != messages.constEnd(); ++it) {
+            const QString text = shown.value(it.key());
+            it.value()->setText(text);
+            it.value()->setVisible(!text.isEmpty());
+        }
+    }
+
+    void focus(Field field)
+    {
+        if (QLineEdit *edit = edits.value(field))
+            edit->setFocus(Qt::OtherFocusReason);
+        else if (QPlainTextEdit *note = notes.value(field))
+            note->setFocus(Qt::OtherFocusReason);
+    }
+
+    // The field and whether it has the focus now, when the event is a focus
+    // change of one of the fields that counts: the window going to the
+    // background (or closing) leaves the field where it is.
+    std::optional<std::pair<Field, bool>> focusChange(QObject *watched, QEvent *event) const
+    {
+        const auto found = fieldOf.constFind(watched);
+        if (found == fieldOf.constEnd())
+            return std::nullopt;
+        if (event->type() == QEvent::FocusIn)
+            return std::pair(*found, true);
+        if (event->type() == QEvent::FocusOut
+            && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
+            return std::pair(*found, false);
+        return std::nullopt;
+    }
+
+private:
+    void registerEdit(QLineEdit *edit, Field field, const QString &objectName, const QString &label)
+    {
+        edit->setObjectName(objectName);
+        edit->setPlaceholderText(label);
+        edit->setAccessibleName(label);
+        edit->setText(m_text(field));
+        edit->installEventFilter(m_owner);
+        edits.insert(field, edit);
+        fieldOf.insert(edit, field);
+        addMessage(field, objectName);
+    }
+
+    void addMessage(Field field, const QString &objectName)
+    {
+        auto *message = new QLabel;
+        message->setObjectName(QStringLiteral("message_") + objectName);
+        QPalette palette = message->palette();
+        palette.setColor(QPalette::WindowText, Qt::red);
+        message->setPalette(palette);
+        message->hide();
+        messages.insert(field, message);
+    }
+
+    QWidget *m_owner;
+    std::function<QString(Field)> m_text;
+    std::function<void(Field, const QString &)> m_edit;
+};
+
+// A tile of the client fields' suggestions: the name in bold, then the phones.
+void fillClientTile(ListTile *tile, const SuggestionItem &item, const QColor &background, const QColor &textColour);
+// The suggestion items of clients ("prénom nom"), and back.
+QList<SuggestionItem> clientItems(const QList<ClientInfo> &clients);
+SuggestionValue clientItem(const std::optional<ClientInfo> &client);
+std::optional<ClientInfo> clientOf(const SuggestionValue &value);
+
+void addClientSearchIcon(SuggestionField *search);
+
+// An icon of the icon font in the screen's purple.
+QIcon appIconOf(const char *name);
+
+// The client search field of the client bar: white on the bar colour, its
+// magnifier, a box of 100, the model's search by name and its conversion; a
+// value found or Enter goes to the model's lookup.
+template<class Model>
+void setUpClientSearchField(SuggestionField *search, Model *model)
+{
+    QPalette white = search->lineEdit()->palette();
+    white.setColor(QPalette::Text, Qt::white);
+    white.setColor(QPalette::Base, kBarColour);
+    search->lineEdit()->setPalette(white);
+    addClientSearchIcon(search);
+    search->setSuggestionBoxHeight(100);
+    search->setSearch([model](const QString &text) {
+        return clientItems(model->getFilteredListClientInfo(model->clients(), text, false));
+    });
+    search->setTileFiller([](ListTile *tile, const SuggestionItem &item) {
+        fillClientTile(tile, item, kPurple, Qt::white);
+    });
+    search->setConversion([model](const QString &text) { return clientItem(model->clientValue(text)); });
+    search->setChangeHandler([model](const SuggestionValue &value) { model->onClientSearchReported(clientOf(value)); });
+    search->setSubmitHandler([model](const QString &) { model->onClientSearchSubmitted(); });
+}
+
+// A phone field of a new record: a box of 50, the model's search by phone, the
+// phone rule on its reports and on Enter.
+template<class Model>
+void setUpPhoneField(SuggestionField *phone, Model *model, typename Model::Field field)
+{
+    phone->setSuggestionBoxHeight(50);
+    phone->setSearch([model](const QString &text) {
+        return clientItems(model->getFilteredListClientInfo(model->clients(), text, true));
+    });
+    phone->setTileFiller([](ListTile *tile, const SuggestionItem &item) {
+        fillClientTile(tile, item, kTileBlue, Qt::black);
+    });
+    phone->setConversion([model](const QString &text) { return clientItem(model->clientValue(text)); });
+    phone->setChangeHandler([model, field](const SuggestionValue &value) {
+        model->onPhoneReported(field, clientOf(value));
+    });
+    phone->setSubmitHandler([model, field](const QString &) { model->onPhoneSubmitted(field); });
+}
+// The breed field: its search over `races`, its tiles, its box of 65 and its
+// conversion by `value`.
+void setUpBreedField(SuggestionField *race, std::function<QList<RaceInfo>(const QString &)> search,
+                     std::function<std::optional<RaceInfo>(const QString &)> value);
+// The breed field's leading glyph: a cat for "Chat", else an animal.
+void showBreedGlyph(QAction *icon, const QString &text);
+
+// The icons of the client part drawn in the client icon colour, with their icon names.
+using ClientIcons = QList<std::pair<QPointer<QAction>, QString>>;
+void showClientIcons(const ClientIcons &icons, QRgb colour);
+
+// The client bar: the client header and, for a new record, the client search
+// field beside it.
+template<class Model>
+QWidget *clientBar(FormWidgets<typename Model::Field> &form, Model *model, bool isNew, QLabel *header)
+{
+    if (!isNew)
+        return header;
+    auto *bar = sectionBar(QStringLiteral("clientBar"));
+    auto *barLine = new QHBoxLayout(bar);
+    barLine->setContentsMargins(0, 0, 4, 0);
+    barLine->addWidget(header, 1);
+    SuggestionField *search = form.addSuggestion(Model::Field::ClientSearch, QStringLiteral("clientSearch"), QString());
+    setUpClientSearchField(search, model);
+    barLine->addWidget(search, 1);
+    return bar;
+}
+
+// "fixe" and "cellulaire": for a new record fields with suggestions, the phone
+// rule and the clear button (the icons in the client colour), else plain fields
+// whose icon swaps the two numbers.
+template<class Model>
+void addPhoneFields(FormWidgets<typename Model::Field> &form, Model *model, bool isNew, ClientIcons &icons)
+{
+    using F = typename Model::Field;
+    for (const auto &[field, name, label, icon] : {std::tuple(F::TelMaison, "telMaison", "fixe", "phone"),
+                                                   std::tuple(F::TelCell, "telCell", "cellulaire", "cellphone")}) {
+        const QString objectName = QString::fromLatin1(name);
+        QLineEdit *edit = nullptr;
+        if (isNew) {
+            SuggestionField *phone = form.addSuggestion(field, objectName, QString::fromLatin1(label));
+            setUpPhoneField(phone, model, field);
+            edit = phone->lineEdit();
+            QAction *leading = edit->addAction(appIconOf(icon), QLineEdit::LeadingPosition);
+            leading->setObjectName(objectName + QStringLiteral("Icon"));
+            icons.append({leading, QString::fromLatin1(icon)});
+            QAction *clear = edit->addAction(appIconOf("close"), QLineEdit::TrailingPosition);
+            clear->setObjectName(objectName + QStringLiteral("Clear"));
+            QObject::connect(clear, &QAction::triggered, model, [model] { model->clearClientFields(true); });
+        } else {
+            edit = form.addEdit(field, objectName, QString::fromLatin1(label));
+            QAction *swap = edit->addAction(appIconOf(icon), QLineEdit::LeadingPosition);
+            swap->setObjectName(objectName + QStringLiteral("Swap"));
+            swap->setToolTip(QStringLiteral("Inverser les numéros de téléphone"));
+            QObject::connect(swap, &QAction::triggered, model, [model] { model->swapPhones(); });
+        }
+        edit->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    }
+}
+
+// "prénom" and "nom", with the person icon in the client colour.
+template<class Field>
+void addNameFields(FormWidgets<Field> &form, ClientIcons &icons)
+{
+    for (const auto &[field, name, label] : {std::tuple(Field::Prenom, "prenomClient", "prénom"),
+                                             std::tuple(Field::Nom, "nomClient", "nom")}) {
+        QLineEdit *edit = form.addEdit(field, QString::fromLatin1(name), QString::fromUtf8(label));
+        QAction *person = edit->addAction(appIconOf("account"), QLineEdit::LeadingPosition);
+        icons.append({person, QStringLiteral("account")});
+    }
+}
+
+// The content of the address section: "adresse" of several lines with the
+// house icon before it and the places button ("Rechercher adresse") after it,
+// and "courriel".
+struct AddressFields
+{
+    QWidget *content;
+    QToolButton *placesButton;
+};
+QToolButton *placesButton(QWidget *adresse);
+QWidget *addressLine(QWidget *adresseBox, QWidget *courrielBox);
+void decorateCourriel(QLineEdit *courriel);
+
+template<class Field>
+AddressFields addAddressFields(FormWidgets<Field> &form, const QString &adresseName)
+{
+    QPlainTextEdit *adresse = form.addNote(Field::Adresse, adresseName, QStringLiteral("adresse"));
+    QToolButton *places = placesButton(adresse);
+    decorateCourriel(form.addEdit(Field::Courriel, QStringLiteral("courriel"), QStringLiteral("courriel")));
+    return {addressLine(form.fieldBox(Field::Adresse), form.fieldBox(Field::Courriel)), places};
+}
+
+// The address section: a toggle button and the section it opens (its content
+// shown once the opening ends) and closes, in 90 ms.
+class AddressSection : public QObject
+{
+    Q_OBJECT
+public:
+    AddressSection(QWidget *screen, QWidget *content, bool open);
+
+    QToolButton *toggleButton() const { return m_toggle; }
+    QWidget *section() const { return m_section; }
+    bool isOpen() const { return m_open; }
+    void toggle();
+
+    // The open height: 135 while the window is higher than wide, else 120.
+    static int getAnimatedMaxHeight(const QWidget *screen);
+
+private:
+    void showToggle();
+
+    QWidget *m_screen;
+    QToolButton *m_toggle;
+    QWidget *m_section;
+    QWidget *m_content;
+    QPropertyAnimation *m_animation;
+    bool m_open;
+};
+
+} // namespace ClientPart

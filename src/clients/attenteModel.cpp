@@ -1,0 +1,576 @@
+#include "clients/attenteModel.h"
+
+#include "appointments/clientLookup.h"
+#include "appointments/clientLookupRules.h"
+#include "foundation/serviceClient.h"
+#include "foundation/utils.h"
+
+#include <cmath>
+
+using Field = AttenteModel::Field;
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// The name at the place of `key` in `keys`, or nothing when it is not there.
+QString atPlaceOf(const QStringList &keys, const QStringList &values, const QString &key)
+{
+    const int position = findInArrayString(keys, key);
+    return position >= 0 && position < values.size() ? values.at(position) : QString();
+}
+
+} // namespace
+
+AttenteModel::AttenteModel(const QString &idAttente, const QList<ClientInfo> &clients, const QStringList &groomerNames,
+                           const QStringList &groomerIds, const QString &idToiletteur,
+                           const QString & /*sessionGroomerId*/, const QString &licenseKey,
+                           const ParamAppInfo &parameters, QObject *parent)
+    : QObject(parent)
+    , m_idAttente(idAttente)
+    , m_licenseKey(licenseKey)
+    , m_groomerId(idToiletteur)
+    , m_groomerNames(groomerNames)
+    , m_groomerIds(groomerIds)
+    , m_parameters(parameters)
+    , m_clients(clients)
+{
+}
+
+// ---- Fields --------------------------------------------------------------
+
+void AttenteModel::writeField(Field field, const QString &text, bool report)
+{
+    QString &current = m_texts[int(field)];
+    if (current == text)
+        return;
+    current = text;
+    Q_EMIT fieldChanged(field, text);
+    if (report && field == Field::Race && m_focused != Field::Race)
+        raceCommit();
+}
+
+void AttenteModel::setText(Field field, const QString &text)
+{
+    writeField(field, text, true);
+}
+
+void AttenteModel::editText(Field field, const QString &text)
+{
+    writeField(field, text, true);
+    if (field != Field::ClientSearch && field != Field::Race)
+        setModified();
+}
+
+void AttenteModel::setFocused(Field field, bool hasFocus)
+{
+    if (hasFocus) {
+        m_focused = field;
+        return;
+    }
+    if (m_focused == field)
+        m_focused.reset();
+    switch (field) {
+    case Field::PrixSup: // onTarifExtraFocusChanged
+        setText(Field::PrixSup, getMoneyFormat(text(Field::PrixSup)));
+        break;
+    case Field::MinSup: // onTempsExtraFocusChanged
+        setText(Field::MinSup, getIntFormat(text(Field::MinSup)));
+        break;
+    case Field::Race:
+        raceCommit();
+        break;
+    default:
+        break;
+    }
+}
+
+void AttenteModel::formatFocusedField()
+{
+    if (!m_focused)
+        return;
+    const Field field = *m_focused;
+    // The field keeps the focus; its handler runs as if it had left.
+    setFocused(field, false);
+    m_focused = field;
+}
+
+void AttenteModel::setModified(bool modified)
+{
+    if (m_modified == modified)
+        return;
+    m_modified = modified;
+    Q_EMIT modifiedChanged(modified);
+}
+
+void AttenteModel::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    Q_EMIT loadingChanged(loading);
+}
+
+// ---- Opening -------------------------------------------------------------
+
+void AttenteModel::initState()
+{
+    setLoading(true);
+    m_groomerName = atPlaceOf(m_groomerIds, m_groomerNames, m_groomerId);
+    setText(Field::ClientHeader, s(kInfoClient));
+    setText(Field::AnimalHeader, s(kInfoAnimal));
+
+    // The breeds first, so that the entry's animal usually finds them.
+    getData_fillListRace(m_licenseKey);
+    if (isNewEntry())
+        _fetchDataClientInfo();
+    setLoading(false);
+
+    if (isNewEntry()) {
+        setText(Field::TelCell, QString());
+        setText(Field::Nom, QString());
+        setText(Field::Prenom, QString());
+    } else {
+        fillInfoAttente();
+    }
+    Q_EMIT stateChanged();
+}
+
+void AttenteModel::onSelectToiletteuse(const QString &name)
+{
+    m_groomerName = name;
+    m_groomerId = atPlaceOf(m_groomerNames, m_groomerIds, name);
+    // The groomer is saved with the entry: leaving asks before dropping the choice.
+    setModified();
+    Q_EMIT stateChanged();
+}
+
+// ---- Loads ---------------------------------------------------------------
+
+void AttenteModel::post(const QString &script, const FormFields &fields,
+                        std::function<void(const ServiceAnswer &)> done)
+{
+    ServiceClient::instance().post(script, fields, this, std::move(done));
+}
+
+void AttenteModel::_fetchDataClientInfo()
+{
+    post(QStringLiteral("searchClient.php"),
+         {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("search"), QString()}},
+         [this](const ServiceAnswer &answer) {
+             // Any failure keeps the list the opener handed over.
+             const auto clients = recordListAnswer<ClientInfo>(answer, StatusCheck::Require200);
+             if (!clients)
+                 return;
+             m_clients = *clients;
+             Q_EMIT stateChanged();
+         });
+}
+
+void AttenteModel::fillInfoAttente()
+{
+    setLoading(true);
+    post(QStringLiteral("getAttenteById.php"),
+         {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idAttente"), m_idAttente}},
+         [this](const ServiceAnswer &answer) {
+             const auto record = singleRecordAnswer<AttenteInfo>(answer, StatusCheck::Any);
+             if (record) {
+                 if (!*record) {
+                     // The service no longer knows the entry: from now on a new one.
+                     m_idAttente = QStringLiteral("0");
+                 } else {
+                     m_attente = **record;
+                     fillFromAttente(**record);
+                 }
+             }
+             setLoading(false);
+             setModified(false);
+             Q_EMIT stateChanged();
+         });
+}
+
+void AttenteModel::fillFromAttente(const AttenteInfo &r)
+{
+    Q_EMIT filled();
+    m_groomerName = shownText(r.prenomToiletteur);
+    // The entry's services are those of its own groomer, found by the name.
+    const QString groomer = atPlaceOf(m_groomerNames, m_groomerIds, m_groomerName);
+    if (!groomer.isEmpty())
+        m_groomerId = groomer;
+    setText(Field::TelCell, shownText(r.telCell));
+    setText(Field::TelMaison, shownText(r.telMaison));
+    setText(Field::Adresse, shownText(r.adresse));
+    setText(Field::Nom, shownText(r.nomClient));
+    setText(Field::Prenom, shownText(r.prenomClient));
+    setText(Field::Note1, shownText(r.noteClient1));
+    m_formClientId = shownText(r.idClient);
+    setText(Field::NoteDispo, shownText(r.noteDispo));
+    setText(Field::Courriel, shownText(r.courriel));
+    setText(Field::Soins, shownText(r.codeDisplay));
+    setText(Field::NomAnimal, shownText(r.nomAnimal));
+    getData_fillListAnimal(m_licenseKey, m_formClientId, text(Field::NomAnimal), true);
+}
+
+void AttenteModel::getData_fillListAnimal(const QString &key, const QString &clientId, const QString &wanted,
+                                          bool openingLoad)
+{
+    setLoading(true);
+    const quint64 request = ++m_animalRequest;
+    auto finish = [this, openingLoad] {
+        // Only the opening load counts its writes as no change of the form.
+        if (openingLoad)
+            setModified(false);
+        setLoading(false);
+        Q_EMIT stateChanged();
+    };
+    if (clientId.isEmpty() || clientId == QLatin1String("0")) {
+        m_animals.clear();
+        m_animalNames.clear();
+        finish();
+        return;
+    }
+    post(QStringLiteral("getAnimalFromClientV1.php"),
+         {{QStringLiteral("license"), key}, {QStringLiteral("idClient"), clientId}, {QStringLiteral("addNew"), QStringLiteral("1")}},
+         [this, clientId, wanted, finish, request](const ServiceAnswer &answer) {
+             // A newer load is out: it decides, and ends the wait.
+             if (request != m_animalRequest)
+                 return;
+             // The animals of a client the form no longer holds are dropped, so
+             // that a save never pairs one client with another's animal.
+             const auto animals = clientId == m_formClientId
+                                      ? recordListAnswer<AnimalInfo>(answer, StatusCheck::Any)
+                                      : std::nullopt;
+             if (animals) {
+                 m_animals = *animals;
+                 m_animalNames = textsOf(m_animals, &AnimalInfo::nomAnimal);
+                 if (const std::optional<QString> chosen = chosenAnimalName(m_animalNames, wanted))
+                     onSelectAnimal(*chosen);
+             }
+             finish();
+         });
+}
+
+void AttenteModel::getData_fillListRace(const QString &key)
+{
+    post(QStringLiteral("getRace.php"), {{QStringLiteral("license"), key}}, [this](const ServiceAnswer &answer) {
+        const auto races = recordListAnswer<RaceInfo>(answer, StatusCheck::Any);
+        if (!races)
+            return;
+        m_races = *races;
+        raceCommitOnBreeds();
+    });
+}
+
+void AttenteModel::raceCommitOnBreeds()
+{
+    ClientLookupRules::raceCommitOnBreeds(*this, [this] { raceCommit(); });
+}
+
+void AttenteModel::getData_fillListSoinsByRace(const QString &key, const QString &idRace,
+                                               const QString &idToiletteur)
+{
+    const quint64 request = ++m_soinsRequest;
+    post(QStringLiteral("getSoinsByRaceToiletteur.php"),
+         {{QStringLiteral("license"), key},
+          {QStringLiteral("idRace"), idRace},
+          {QStringLiteral("idToiletteur"), idToiletteur}},
+         [this, request](const ServiceAnswer &answer) {
+             // Only the services of the latest breed count.
+             if (request != m_soinsRequest)
+                 return;
+             const auto soins = recordListAnswer<SoinsInfo>(answer, StatusCheck::Any);
+             if (!soins)
+                 return;
+             m_soins = *soins;
+             m_soinsCodes = textsOf(m_soins, &SoinsInfo::codeDisplay);
+             Q_EMIT stateChanged();
+         });
+}
+
+// ---- Client --------------------------------------------------------------
+
+QList<ClientInfo> AttenteModel::getFilteredListClientInfo(const QList<ClientInfo> &clients, const QString &text,
+                                                          bool byPhone) const
+{
+    if (byPhone && !isNewEntry())
+        return {};
+    return clientsMatching(clients, text, byPhone);
+}
+
+std::optional<ClientInfo> AttenteModel::clientValue(const QString &text) const
+{
+    return clientByLastName(m_clients, text);
+}
+
+void AttenteModel::onClientSearchReported(const std::optional<ClientInfo> &client)
+{
+    if (client)
+        fillClientFieldsByClientInfo(client);
+}
+
+void AttenteModel::onClientSearchSubmitted()
+{
+    ClientLookupRules::clientSearchSubmitted(*this);
+}
+
+void AttenteModel::onPhoneReported(Field field, const std::optional<ClientInfo> &client)
+{
+    ClientLookupRules::phoneReported(*this, field, client);
+}
+
+void AttenteModel::onPhoneSubmitted(Field field)
+{
+    ClientLookupRules::phoneSubmitted(*this, field);
+}
+
+void AttenteModel::swapPhones()
+{
+    ClientLookupRules::swapPhones(*this);
+}
+
+void AttenteModel::fillClientFieldsByClientInfo(const std::optional<ClientInfo> &client)
+{
+    if (!client) {
+        m_newClient = true;
+        m_clientIconColour = kNewClientColour;
+        setText(Field::ClientHeader, s(kNouveauClient));
+        Q_EMIT stateChanged();
+        return;
+    }
+    m_newClient = false;
+    m_clientIconColour = kFoundClientColour;
+    setText(Field::ClientHeader, s(kClientTrouve));
+    setText(Field::ClientSearch, QString());
+    m_formClientId = shownText(client->idClient);
+    setText(Field::TelMaison, shownText(client->telMaison));
+    setText(Field::TelCell, shownText(client->telCell));
+    setText(Field::Prenom, shownText(client->prenomClient));
+    setText(Field::Nom, shownText(client->nomClient));
+    setText(Field::Adresse, shownText(client->adresseDep));
+    setText(Field::Courriel, shownText(client->courriel));
+    setText(Field::Note1, shownText(client->note));
+    Q_EMIT stateChanged();
+    getData_fillListAnimal(m_licenseKey, m_formClientId, text(Field::NomAnimal), false);
+}
+
+void AttenteModel::clearClientFields(bool empty)
+{
+    if (empty) {
+        for (Field field : {Field::ClientSearch, Field::TelMaison, Field::TelCell, Field::Prenom, Field::Nom,
+                            Field::Adresse, Field::Courriel, Field::Note1})
+            setText(field, QString());
+        m_newClient = true;
+    }
+    m_formClientId = QStringLiteral("0");
+    m_clientIconColour = kNewClientColour;
+    setText(Field::ClientHeader, s(kNouveauClient));
+    clearAnimalFields();
+    Q_EMIT stateChanged();
+}
+
+// ---- Animal, care service, breed ----------------------------------------
+
+void AttenteModel::onSelectAnimal(const QString &name)
+{
+    setModified();
+    const int position = findInArrayString(m_animalNames, name);
+    if (position + 1 == m_animalNames.size()) {
+        setText(Field::NomAnimal, QString());
+        m_knownAnimal = false;
+        setText(Field::PrixSup, QStringLiteral("0.00"));
+        setText(Field::MinSup, QStringLiteral("0"));
+        setText(Field::NoteAnimal, QString());
+        setText(Field::Race, QString());
+        Q_EMIT focusRequested(Field::NomAnimal);
+    } else {
+        setText(Field::NomAnimal, name);
+        m_knownAnimal = true;
+    }
+    Q_EMIT stateChanged();
+    if (position < 0)
+        return;
+    const AnimalInfo &animal = m_animals.at(position);
+    setText(Field::NoteAnimal, shownText(animal.note));
+    setText(Field::Race, shownText(animal.nomRace));
+    setText(Field::PrixSup, getMoneyFormat(animal.tarifExtra));
+    setText(Field::MinSup, QString::number(std::lround(recordNumber(animal.soinsTempsExtra) * 60)));
+}
+
+void AttenteModel::onSelectSoins(const QString &code)
+{
+    setText(Field::Soins, code);
+    setModified();
+}
+
+QList<RaceInfo> AttenteModel::getFilteredListRaceInfo(const QList<RaceInfo> &races, const QString &text)
+{
+    return breedsMatching(races, text);
+}
+
+std::optional<RaceInfo> AttenteModel::raceValue(const QString &text) const
+{
+    return breedByFoldedName(m_races, text);
+}
+
+void AttenteModel::raceCommit()
+{
+    ClientLookupRules::raceCommit(*this, [this](const RaceInfo &breed) {
+        writeField(Field::Race, shownText(breed.nomRaceFr), false);
+        getData_fillListSoinsByRace(m_licenseKey, getIdRaceInList(m_races, text(Field::Race)), m_groomerId);
+    });
+}
+
+void AttenteModel::onRaceSubmitted()
+{
+    ClientLookupRules::raceSubmitted(*this);
+}
+
+std::optional<SoinsInfo> AttenteModel::chosenSoins() const
+{
+    return soinsOfCode(m_soins, m_soinsCodes, text(Field::Soins));
+}
+
+void AttenteModel::clearAnimalFields()
+{
+    m_animals.clear();
+    m_animalNames.clear();
+    setText(Field::NomAnimal, QString());
+    setText(Field::NoteAnimal, QString());
+    setText(Field::Race, QString());
+    setText(Field::PrixSup, QStringLiteral("0.00"));
+    setText(Field::MinSup, QStringLiteral("0"));
+    Q_EMIT stateChanged();
+}
+
+void AttenteModel::clearSoinsFields()
+{
+    m_soinsCodes.clear();
+    m_soins.clear();
+    setText(Field::Soins, QString());
+    Q_EMIT stateChanged();
+}
+
+// ---- Save ----------------------------------------------------------------
+
+AttenteModel::Messages AttenteModel::validate() const
+{
+    Messages messages;
+    ClientLookupRules::validatePhones(*this, messages);
+    for (Field field : {Field::Prenom, Field::Nom, Field::NomAnimal, Field::Soins}) {
+        if (text(field).isEmpty())
+            messages.insert(field, s(kRequired));
+    }
+    if (!raceValue(text(Field::Race)) || text(Field::Race).isEmpty())
+        messages.insert(Field::Race, s(kRequired));
+    if (text(Field::PrixSup).isEmpty())
+        messages.insert(Field::PrixSup, s(kRequired));
+    // "min. sup" is read with a point; a text that is no number is not sent.
+    if (text(Field::MinSup).isEmpty())
+        messages.insert(Field::MinSup, s(kRequired));
+    else if (!readDecimalPointOnly(text(Field::MinSup)))
+        messages.insert(Field::MinSup, s(kNotANumber));
+    // The service is taken from the list the last breed loaded.
+    if (!messages.contains(Field::Soins) && !chosenSoins())
+        messages.insert(Field::Soins, s(kUnknownService));
+    return messages;
+}
+
+std::optional<FormFields> AttenteModel::saveFields(QString *refusal, Messages *messages)
+{
+    const Messages found = validate();
+    if (messages)
+        *messages = found;
+    if (!found.isEmpty()) {
+        if (refusal)
+            *refusal = s(kSaveError);
+        return std::nullopt;
+    }
+    const int groomer = findInArrayString(m_groomerNames, m_groomerName);
+    if (groomer < 0 || groomer >= m_groomerIds.size()) {
+        if (refusal)
+            *refusal = s(kUnknownGroomer);
+        return std::nullopt;
+    }
+    const SoinsInfo soins = *chosenSoins();
+    const double minSup = *readDecimalPointOnly(text(Field::MinSup));
+    const QString idAnimal = m_animalNames.contains(text(Field::NomAnimal))
+                                 ? getIdAnimalInList(m_animals, text(Field::NomAnimal))
+                                 : QStringLiteral("0");
+    const QString idRace = getIdRaceInList(m_races, text(Field::Race));
+    m_groomerId = m_groomerIds.at(groomer);
+
+    auto f = [](const char *name, const QString &value) { return std::pair(QString::fromLatin1(name), value); };
+    return FormFields{
+        f("license", m_licenseKey),
+        f("idAttente", m_idAttente),
+        f("idAnimal", idAnimal),
+        f("idRace", idRace),
+        f("nomAnimal", text(Field::NomAnimal)),
+        f("noteAnimal", text(Field::NoteAnimal)),
+        f("soinsTempsExtra", numberText(minSup / 60)),
+        f("tarifExtra", text(Field::PrixSup)),
+        f("idClient", m_formClientId),
+        f("prenomClient", text(Field::Prenom)),
+        f("nomClient", text(Field::Nom)),
+        f("telMaison", text(Field::TelMaison)),
+        f("telCell", text(Field::TelCell)),
+        f("noteClient", text(Field::Note1)),
+        f("courriel", text(Field::Courriel)),
+        f("adresseDep", text(Field::Adresse)),
+        f("idToiletteur", m_groomerId),
+        f("noteDispo", text(Field::NoteDispo)),
+        f("idSoins", shownText(soins.idSoins)),
+    };
+}
+
+void AttenteModel::saveFiche()
+{
+    if (m_closed || !m_saveGate.begin())
+        return;
+    formatFocusedField();
+    QString refusal;
+    Messages messages;
+    const std::optional<FormFields> fields = saveFields(&refusal, &messages);
+    Q_EMIT validationShown(messages);
+    if (!fields) {
+        m_saveGate.end();
+        Q_EMIT toastRequested(refusal);
+        return;
+    }
+    updateFiche(*fields);
+}
+
+void AttenteModel::updateFiche(const FormFields &fields)
+{
+    setLoading(true);
+    post(QString::fromLatin1(kSaveScript), fields, [this](const ServiceAnswer &answer) { onSaveAnswer(answer); });
+}
+
+void AttenteModel::onSaveAnswer(const ServiceAnswer &answer)
+{
+    setLoading(false);
+    const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
+    if (!text) {
+        m_saveGate.end();
+        // A save that timed out may have been stored: say so rather than nothing.
+        Q_EMIT toastRequested(s(answer.timedOut ? kSaveOutcomeUnknownText : kNoAnswerText));
+        return;
+    }
+    // This service tells its two duplicates apart, so the answer is read here.
+    if (text->contains(QLatin1String("succes"))) {
+        // The gate stays shut: the entry is saved, the editor closes.
+        m_closed = true;
+        Q_EMIT closeRequested(QStringLiteral("saved"));
+        return;
+    }
+    m_saveGate.end();
+    if (text->contains(QLatin1String("doublon client")))
+        Q_EMIT toastRequested(s(kDuplicateClient));
+    else if (text->contains(QLatin1String("doublon attente")))
+        Q_EMIT toastRequested(s(kDuplicateEntry));
+    else
+        Q_EMIT toastRequested(s(kSaveFailure) + *text);
+}

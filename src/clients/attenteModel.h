@@ -1,0 +1,247 @@
+#pragma once
+
+// The waiting-list entry editor without its widgets: the state and text fields
+// of one entry of the waiting list (a client, one of the client's animals, the
+// groomer wanted, one care service and the client's availability), its loads
+// from the web service, the client lookup, the animal choice and the breed
+// commit, the validation of the form and its save. The page shows the fields,
+// forwards the user's edits and focus changes, and acts on the signals (toasts,
+// alerts, focus, closing).
+//
+// Every text field is held here; a write by the program is reported by
+// fieldChanged, an edit by the user comes in through editText. The breed field
+// ("Race") commits its breed when it loses the focus and whenever its text
+// changes while it does not have the focus.
+
+#include "foundation/animalInfo.h"
+#include "foundation/attenteInfo.h"
+#include "foundation/clientInfo.h"
+#include "foundation/formCodec.h"
+#include "foundation/paramAppInfo.h"
+#include "foundation/raceInfo.h"
+#include "foundation/saveGate.h"
+#include "foundation/soinsInfo.h"
+
+#include <QHash>
+#include <QObject>
+#include <QRgb>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+struct ServiceAnswer;
+
+class AttenteModel : public QObject
+{
+    Q_OBJECT
+public:
+    // The text fields of the form.
+    enum class Field {
+        ClientHeader,
+        ClientSearch,
+        TelMaison,   // "fixe"
+        TelCell,     // "cellulaire"
+        Prenom,      // "prénom"
+        Nom,         // "nom"
+        Note1,       // the client note
+        Adresse,     // "adresse"
+        Courriel,    // "courriel"
+        AnimalHeader,
+        NomAnimal,   // "Nom animal"
+        PrixSup,     // "prix sup"
+        MinSup,      // "min. sup"
+        Race,        // "Race"
+        NoteAnimal,  // "Note animal"
+        Soins,       // "Soins": the service's codeDisplay
+        NoteDispo,   // "Note sur disponibilité"
+    };
+    Q_ENUM(Field)
+    static constexpr int kFieldCount = int(Field::NoteDispo) + 1;
+
+    using Messages = QHash<Field, QString>;
+
+    // The arguments of the editor, in the opener's order. The groomer lists are
+    // kept whole, "Tous" and "1001" included; the session groomer is not read.
+    AttenteModel(const QString &idAttente, const QList<ClientInfo> &clients, const QStringList &groomerNames,
+                 const QStringList &groomerIds, const QString &idToiletteur, const QString &sessionGroomerId,
+                 const QString &licenseKey, const ParamAppInfo &parameters, QObject *parent = nullptr);
+
+    // Starts the editor: its state, then the loads of its path.
+    void initState();
+
+    // ---- Fields --------------------------------------------------------
+    QString text(Field field) const { return m_texts[int(field)]; }
+    // The program writes a field (reported; "Race" commits when not focused).
+    void setText(Field field, const QString &text);
+    // The user typed into a field: the form is modified (the client search and
+    // "Race", whose commit decides, aside).
+    void editText(Field field, const QString &text);
+    // The focus entered or left a field: the focus-loss handlers and the breed commit.
+    void setFocused(Field field, bool hasFocus);
+    std::optional<Field> focusedField() const { return m_focused; }
+    // Runs the focus-loss formatting of the focused field (before a save validates).
+    void formatFocusedField();
+
+    // ---- State ---------------------------------------------------------
+    QString attenteId() const { return m_idAttente; }
+    // The form of the client controls: a new entry while the id is "0".
+    bool isNewEntry() const { return m_idAttente == QLatin1String("0"); }
+    QString licenseKey() const { return m_licenseKey; }
+    QString formClientId() const { return m_formClientId; }
+    QString groomerName() const { return m_groomerName; }
+    QString groomerId() const { return m_groomerId; }
+    QStringList groomerNames() const { return m_groomerNames; }
+    QStringList groomerIds() const { return m_groomerIds; }
+    const ParamAppInfo &parameters() const { return m_parameters; }
+
+    bool isLoading() const { return m_loading; }
+    bool isModified() const { return m_modified; }
+    void setModified(bool modified = true);
+    bool isNewClient() const { return m_newClient; }
+    bool isKnownAnimal() const { return m_knownAnimal; }
+    QRgb clientIconColour() const { return m_clientIconColour; }
+    // "Nom animal" is read-only for a found client's listed animal.
+    bool isNomAnimalReadOnly() const { return m_knownAnimal && !m_newClient; }
+    bool isSaving() const { return m_saveGate.isBusy(); }
+
+    const std::optional<AttenteInfo> &attente() const { return m_attente; }
+    const QList<ClientInfo> &clients() const { return m_clients; }
+    const QList<AnimalInfo> &animals() const { return m_animals; }
+    const QStringList &animalNames() const { return m_animalNames; }
+    const QList<RaceInfo> &races() const { return m_races; }
+    const QList<SoinsInfo> &soins() const { return m_soins; }
+    const QStringList &soinsCodes() const { return m_soinsCodes; }
+
+    // ---- Choices -------------------------------------------------------
+    void onSelectToiletteuse(const QString &name); // the app bar's groomer menu
+    void onSelectAnimal(const QString &name);
+    void onSelectSoins(const QString &code);
+    // Enter in "Race".
+    void onRaceSubmitted();
+    void clearSoinsFields();
+
+    // The breeds whose folded French name contains the folded text, in list order.
+    static QList<RaceInfo> getFilteredListRaceInfo(const QList<RaceInfo> &races, const QString &text);
+    // The breed field's conversion: the breed whose folded French name equals
+    // the folded text, or none.
+    std::optional<RaceInfo> raceValue(const QString &text) const;
+
+    // ---- Client ---------------------------------------------------------
+    // The clients that match the text, in list order: by phone (new entries
+    // only), else on the names, animals and notes.
+    QList<ClientInfo> getFilteredListClientInfo(const QList<ClientInfo> &clients, const QString &text,
+                                                bool byPhone) const;
+    // The conversion of the client fields: the client whose folded last name is
+    // the folded text, or none.
+    std::optional<ClientInfo> clientValue(const QString &text) const;
+    void fillClientFieldsByClientInfo(const std::optional<ClientInfo> &client);
+    void clearClientFields(bool empty);
+    // The client search field reported a value, or Enter was pressed in it.
+    void onClientSearchReported(const std::optional<ClientInfo> &client);
+    void onClientSearchSubmitted();
+    // The phone rule: "fixe" or "cellulaire" of a new entry reported a value.
+    void onPhoneReported(Field field, const std::optional<ClientInfo> &client);
+    // Enter in "fixe" or "cellulaire" of a new entry.
+    void onPhoneSubmitted(Field field);
+    // "Inverser les numéros de téléphone".
+    void swapPhones();
+
+    // ---- Save -----------------------------------------------------------
+    // The messages of the form's validators, by field (empty when valid).
+    Messages validate() const;
+    // Validates, derives the ids and posts the form; nothing while a save is out.
+    void saveFiche();
+    // The 19 fields of the save, in order, for the present form; nothing, with
+    // the reason told, when the form cannot be sent as it stands.
+    std::optional<FormFields> saveFields(QString *refusal, Messages *messages);
+
+    static constexpr auto kSaveScript = "updateAttente.php";
+
+    // The screen's texts.
+    static constexpr auto kInfoClient = " INFO CLIENT";
+    static constexpr auto kNouveauClient = " NOUVEAU CLIENT";
+    static constexpr auto kClientTrouve = " CLIENT TROUVÉ";
+    static constexpr auto kInfoAnimal = " INFO ANIMAL";
+    static constexpr auto kRequired = "champ obligatoire";
+    static constexpr auto kSaveError = "save error";
+    static constexpr auto kDuplicateClient = "doublon de téléphone";
+    static constexpr auto kDuplicateEntry = "Client déjà sur la liste d'attente";
+    static constexpr auto kSaveFailure = "Erreur de sauvegarde ";
+    // What the editor says where the form cannot be read as it stands.
+    static constexpr auto kNotANumber = "doit être un nombre";
+    static constexpr auto kUnknownService = "choisir un soin de la liste";
+    static constexpr auto kUnknownGroomer = "Employé inconnu : choisir un employé dans la liste des employés.";
+
+    static constexpr QRgb kNewClientColour = 0xFF800080;
+    static constexpr QRgb kFoundClientColour = 0xFF39C9BB;
+
+Q_SIGNALS:
+    void fieldChanged(AttenteModel::Field field, const QString &text);
+    void loadingChanged(bool loading);
+    void modifiedChanged(bool modified);
+    // The groomer, the client state (header colour, flags, the form of the
+    // client controls) or a list changed.
+    void stateChanged();
+    // The loaded entry filled the form (the page closes the on-screen keyboard).
+    void filled();
+    void focusRequested(AttenteModel::Field field);
+    void toastRequested(const QString &text);
+    void alertRequested(const QString &title, const QString &message, const QString &button);
+    // The validators' messages (empty: none) after a save validated the form.
+    void validationShown(const AttenteModel::Messages &messages);
+    // The editor closes with this result.
+    void closeRequested(const QString &result);
+
+private:
+    void setLoading(bool loading);
+    void writeField(Field field, const QString &text, bool report);
+    void raceCommit();
+    void raceCommitOnBreeds();
+    void clearAnimalFields();
+    std::optional<SoinsInfo> chosenSoins() const;
+
+    void post(const QString &script, const FormFields &fields, std::function<void(const ServiceAnswer &)> done);
+    // The loads; each applies its answer when it arrives.
+    void _fetchDataClientInfo();
+    void fillInfoAttente();
+    void fillFromAttente(const AttenteInfo &entry);
+    // The opening load (the entry's animal) counts its writes as no change of the form.
+    void getData_fillListAnimal(const QString &key, const QString &clientId, const QString &wanted,
+                                bool openingLoad);
+    void getData_fillListRace(const QString &key);
+    void getData_fillListSoinsByRace(const QString &key, const QString &idRace, const QString &idToiletteur);
+    void updateFiche(const FormFields &fields);
+    void onSaveAnswer(const ServiceAnswer &answer);
+
+    std::array<QString, kFieldCount> m_texts;
+    std::optional<Field> m_focused;
+
+    QString m_idAttente;
+    QString m_licenseKey;
+    QString m_formClientId = QStringLiteral("0");
+    QString m_groomerName;
+    QString m_groomerId;
+    QStringList m_groomerNames;
+    QStringList m_groomerIds;
+    ParamAppInfo m_parameters;
+
+    std::optional<AttenteInfo> m_attente;
+    QList<ClientInfo> m_clients;
+    QList<AnimalInfo> m_animals;
+    QStringList m_animalNames;
+    QList<RaceInfo> m_races;
+    QList<SoinsInfo> m_soins;
+    QStringList m_soinsCodes;
+    quint64 m_animalRequest = 0;
+    quint64 m_soinsRequest = 0;
+
+    bool m_loading = false;
+    bool m_modified = false;
+    bool m_newClient = true;
+    bool m_knownAnimal = true;
+    QRgb m_clientIconColour = kNewClientColour;
+    bool m_closed = false;
+    SaveGate m_saveGate;
+};

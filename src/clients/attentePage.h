@@ -1,0 +1,92 @@
+#pragma once
+
+// The waiting-list entry editor: the client (found or new), one of the client's
+// animals (or a new one), the groomer wanted, one care service and a note on
+// when the client is available, loaded from and saved to the web service. State
+// and rules live in AttenteModel; this page shows its fields, forwards the
+// user's edits and focus changes to it, and acts on what it asks.
+//
+// Closing hands back "saved", "cancel", or nothing (left without a change).
+
+#include "appointments/clientPartWidgets.h"
+#include "clients/attenteModel.h"
+#include "foundation/navigation.h"
+
+#include <QHash>
+#include <QPointer>
+
+class LoadingOverlay;
+class QAction;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
+class QToolButton;
+class SuggestionField;
+class UnsavedChangesGuard;
+
+class AttentePage : public Page
+{
+    Q_OBJECT
+public:
+    using Field = AttenteModel::Field;
+
+    AttentePage(const QString &idAttente, const QList<ClientInfo> &clients, const QStringList &groomerNames,
+                const QStringList &groomerIds, const QString &idToiletteur, const QString &sessionGroomerId,
+                const QString &licenseKey, const ParamAppInfo &parameters, QWidget *parent = nullptr);
+
+    AttenteModel *model() const { return m_model; }
+    UnsavedChangesGuard *guard() const { return m_guard; }
+
+    // The one-line field showing a form field (nullptr for the fields not
+    // shown), the field of several lines, and the message under a field.
+    QLineEdit *fieldEdit(Field field) const { return m_form.edits.value(field); }
+    QPlainTextEdit *noteEdit(Field field) const { return m_form.notes.value(field); }
+    QLabel *fieldMessage(Field field) const { return m_form.messages.value(field); }
+    // The text fields with suggestions (client search, phones of a new entry, "Race").
+    SuggestionField *suggestionField(Field field) const { return m_form.suggestions.value(field); }
+    QTabWidget *tabs() const { return m_tabs; }
+    QLabel *groomerLabel() const { return m_groomerLabel; }
+    QLabel *clientHeader() const { return m_clientHeader; }
+    LoadingOverlay *overlay() const { return m_overlay; }
+    QAction *raceIcon() const { return m_raceIcon; }
+    QToolButton *placesButton() const { return m_placesButton; }
+    QToolButton *addressToggle() const { return m_address->toggleButton(); }
+    QWidget *addressSection() const { return m_address->section(); }
+    bool isAddressOpen() const { return m_address->isOpen(); }
+
+    // "Rechercher adresse".
+    void searchAddress();
+    // The app bar's back arrow: the leave-page guard.
+    void onLeavePage();
+    // "enreg." and the save icon.
+    void saveFiche();
+
+    static constexpr auto kTabText = "Liste d'attente";
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The client bar and the phone row of the form the entry has now (new or existing).
+    void buildClientControls();
+    void showField(Field field, const QString &text);
+    void showState();
+
+    AttenteModel *m_model;
+    UnsavedChangesGuard *m_guard;
+    ClientPart::FormWidgets<Field> m_form;
+    QTabWidget *m_tabs = nullptr;
+    QLabel *m_groomerLabel = nullptr;
+    QLabel *m_clientHeader = nullptr;
+    QLabel *m_animalHeader = nullptr;
+    LoadingOverlay *m_overlay = nullptr;
+    QAction *m_raceIcon = nullptr;
+    QToolButton *m_placesButton = nullptr;
+    ClientPart::AddressSection *m_address = nullptr;
+    // The client controls: rebuilt when an existing entry turns into a new one.
+    QWidget *m_clientControls = nullptr;
+    bool m_clientControlsNew = false;
+    ClientPart::ClientIcons m_clientIcons; // icons in the client icon colour
+};

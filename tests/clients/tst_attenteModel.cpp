@@ -1,0 +1,566 @@
+// The waiting-list entry editor's model against the scripted responder: the
+// opening paths (which requests, in which order, what the form then shows), the
+// animal choice, a late animal list, the groomer menu, and the save (the 19
+// fields, the answers, the refusals, one save at a time).
+#include "attenteData.h"
+#include "scriptedResponder.h"
+
+#include "clients/attenteModel.h"
+#include "foundation/serviceClient.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace AttenteData;
+using Field = AttenteModel::Field;
+
+namespace {
+
+const QString kSave = QStringLiteral("updateAttente.php");
+
+} // namespace
+
+class TestAttenteModel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+
+    void newEntryLoadsTheBreedsAndTheClients();
+    void clientListRefusedKeepsTheOpenersList();
+    void emptyEntryAnswerMakesANewEntry();
+    void existingEntryLoadsForItsOwnGroomer();
+    void breedsArrivingLastStillLoadTheServices();
+    void animalChoice_data();
+    void animalChoice();
+    void foundClientKeepsTheTypedAnimal();
+    void raceCommitWithoutAnimalEmptiesTheServices();
+    void lateAnimalListOfAnotherClientIsDropped();
+    void lateAnimalListOfAClientLeftIsDropped();
+    void tousRequestsAndSends1001();
+
+    void saveFieldsOfAnUnchangedEntry();
+    void minSupInHours_data();
+    void minSupInHours();
+    void saveAnswers_data();
+    void saveAnswers();
+    void refusals_data();
+    void refusals();
+    void doublePressSendsOneSave();
+    void timedOutSaveIsReportedAsUnknown();
+
+private:
+    void answerTheLists();
+    std::unique_ptr<AttenteModel> open(const QString &idAttente,
+                                       const QList<ClientInfo> &clients = openersClients());
+    // The entry 7 with its animals, breeds and services loaded.
+    std::unique_ptr<AttenteModel> openExisting();
+    RecordedRequest lastSave() const { return m_responder->requestsFor(kSave).last(); }
+
+    ScriptedResponder *m_responder = nullptr;
+};
+
+void TestAttenteModel::init()
+{
+    delete m_responder;
+    m_responder = new ScriptedResponder(this);
+    QVERIFY(m_responder->start());
+    m_responder->useAsService();
+}
+
+void TestAttenteModel::answerTheLists()
+{
+    m_responder->answer(QStringLiteral("getRace.php"), CannedAnswer::json(races()));
+    m_responder->answer(QStringLiteral("searchClient.php"), CannedAnswer::json(clients()));
+    m_responder->answer(QStringLiteral("getAnimalFromClientV1.php"), CannedAnswer::json(animals()));
+    m_responder->answer(QStringLiteral("getSoinsByRaceToiletteur.php"), CannedAnswer::json(soins()));
+    m_responder->answer(QStringLiteral("getAttenteById.php"), CannedAnswer::json(json({attente7()})));
+}
+
+std::unique_ptr<AttenteModel> TestAttenteModel::open(const QString &idAttente, const QList<ClientInfo> &clients)
+{
+    auto model = std::make_unique<AttenteModel>(idAttente, clients, groomerNames(), groomerIds(), QStringLiteral("1"),
+                                                QStringLiteral("1"), QStringLiteral("cle-salon"), attenteParameters());
+    model->initState();
+    return model;
+}
+
+std::unique_ptr<AttenteModel> TestAttenteModel::openExisting()
+{
+    answerTheLists();
+    auto model = open(QStringLiteral("7"));
+    // Every test checks what it needs of the loaded form; this only waits for it.
+    (void)QTest::qWaitFor([&] { return model->soinsCodes().size() == 2 && !model->isLoading(); });
+    return model;
+}
+
+void TestAttenteModel::newEntryLoadsTheBreedsAndTheClients()
+{
+    answerTheLists();
+    auto model = open(QStringLiteral("0"));
+    QCOMPARE(model->text(Field::ClientHeader), QStringLiteral(" INFO CLIENT"));
+    QCOMPARE(model->text(Field::AnimalHeader), QStringLiteral(" INFO ANIMAL"));
+    QCOMPARE(model->groomerName(), QStringLiteral("Julie"));
+    // The groomer menu keeps "Tous".
+    QCOMPARE(model->groomerNames(), groomerNames());
+    QTRY_COMPARE(model->clients().size(), 2);
+    QTRY_COMPARE(model->races().size(), 2);
+    QCOMPARE(m_responder->scripts(), (QStringList{"getRace.php", "searchClient.php"}));
+    const RecordedRequest search = m_responder->requestsFor(QStringLiteral("searchClient.php")).first();
+    QCOMPARE(search.fieldNames(), (QStringList{"license", "search"}));
+    QCOMPARE(search.field(QStringLiteral("search")), QString());
+    QCOMPARE(m_responder->requestsFor(QStringLiteral("getRace.php")).first().fieldNames(), QStringList{"license"});
+    QVERIFY(!model->isLoading());
+    QVERIFY(!model->isModified());
+    QVERIFY(model->isNewEntry());
+    QVERIFY(model->isNewClient());
+}
+
+void TestAttenteModel::clientListRefusedKeepsTheOpenersList()
+{
+    answerTheLists();
+    m_responder->answer(QStringLiteral("searchClient.php"), CannedAnswer::json(clients(), 500));
+    auto model = open(QStringLiteral("0"));
+    QSignalSpy toasts(model.get(), &AttenteModel::toastRequested);
+    QVERIFY(m_responder->waitForRequests(2));
+    QTRY_COMPARE(model->races().size(), 2);
+    QTest::qWait(50);
+    QCOMPARE(model->clients().size(), 1);
+    QCOMPARE(shownText(model->clients().first().nomClient), QStringLiteral("Gagnon"));
+    QCOMPARE(toasts.count(), 0);
+    // The lookup works on that list.
+    QCOMPARE(model->getFilteredListClientInfo(model->clients(), QStringLiteral("gagnon"), false).size(), 1);
+    QCOMPARE(model->getFilteredListClientInfo(model->clients(), QStringLiteral("tremblay"), false).size(), 0);
+}
+
+void TestAttenteModel::emptyEntryAnswerMakesANewEntry()
+{
+    answerTheLists();
+    m_responder->answer(QStringLiteral("getAttenteById.php"), CannedAnswer::json("[]"));
+    auto model = open(QStringLiteral("7"));
+    QSignalSpy states(model.get(), &AttenteModel::stateChanged);
+    QTRY_VERIFY(model->isNewEntry());
+    QVERIFY(states.count() > 0);
+    QCOMPARE(model->attenteId(), QStringLiteral("0"));
+    QVERIFY(!model->isLoading());
+    QCOMPARE(model->text(Field::Nom), QString());
+    // It keeps the opener's list: the clients are not asked for.
+    QCOMPARE(model->clients().size(), 1);
+    QVERIFY(m_responder->requestsFor(QStringLiteral("searchClient.php")).isEmpty());
+    // Its save creates an entry.
+    model->fillClientFieldsByClientInfo(model->clients().first());
+    QTRY_COMPARE(model->soinsCodes().size(), 2);
+    model->onSelectSoins(QStringLiteral("PENS"));
+    m_responder->answer(kSave, CannedAnswer::text("succes~8"));
+    model->saveFiche();
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
+    QCOMPARE(lastSave().field(QStringLiteral("idAttente")), QStringLiteral("0"));
+    QCOMPARE(lastSave().field(QStringLiteral("idClient")), QStringLiteral("13"));
+}
+
+void TestAttenteModel::existingEntryLoadsForItsOwnGroomer()
+{
+    auto model = openExisting();
+    QCOMPARE(model->soinsCodes(), (QStringList{"TOIL", "PENS"}));
+    QCOMPARE(m_responder->scripts(), (QStringList{"getRace.php", "getAttenteById.php", "getAnimalFromClientV1.php",
+                                                  "getSoinsByRaceToiletteur.php"}));
+    const RecordedRequest entry = m_responder->requestsFor(QStringLiteral("getAttenteById.php")).first();
+    QCOMPARE(entry.fieldNames(), (QStringList{"license", "idAttente"}));
+    QCOMPARE(entry.field(QStringLiteral("idAttente")), QStringLiteral("7"));
+    const RecordedRequest animalsAsked = m_responder->requestsFor(QStringLiteral("getAnimalFromClientV1.php")).first();
+    QCOMPARE(animalsAsked.fieldNames(), (QStringList{"license", "idClient", "addNew"}));
+    QCOMPARE(animalsAsked.field(QStringLiteral("idClient")), QStringLiteral("12"));
+    QCOMPARE(animalsAsked.field(QStringLiteral("addNew")), QStringLiteral("1"));
+    // The services of Marc, the entry's groomer, not of the opener's groomer 1.
+    const RecordedRequest soinsAsked = m_responder->requestsFor(QStringLiteral("getSoinsByRaceToiletteur.php")).first();
+    QCOMPARE(soinsAsked.fieldNames(), (QStringList{"license", "idRace", "idToiletteur"}));
+    QCOMPARE(soinsAsked.field(QStringLiteral("idRace")), QStringLiteral("3"));
+    QCOMPARE(soinsAsked.field(QStringLiteral("idToiletteur")), QStringLiteral("2"));
+
+    QCOMPARE(model->groomerName(), QStringLiteral("Marc"));
+    QCOMPARE(model->text(Field::TelCell), QStringLiteral("5145551234"));
+    QCOMPARE(model->text(Field::TelMaison), QStringLiteral("4505550000"));
+    QCOMPARE(model->text(Field::Adresse), QStringLiteral("1 rue du Lac"));
+    QCOMPARE(model->text(Field::Prenom), QStringLiteral("Hélène"));
+    QCOMPARE(model->text(Field::Note1), QStringLiteral("n1"));
+    QCOMPARE(model->text(Field::NoteDispo), QStringLiteral("les mardis"));
+    QCOMPARE(model->text(Field::Courriel), QStringLiteral("h@x.ca"));
+    QCOMPARE(model->text(Field::Soins), QStringLiteral("TOIL"));
+    QCOMPARE(model->text(Field::NomAnimal), QStringLiteral("Rex"));
+    QCOMPARE(model->text(Field::Race), QStringLiteral("Caniche"));
+    QCOMPARE(model->text(Field::NoteAnimal), QStringLiteral("mord"));
+    QCOMPARE(model->text(Field::PrixSup), QStringLiteral("5.00"));
+    QCOMPARE(model->text(Field::MinSup), QStringLiteral("15"));
+    QCOMPARE(model->formClientId(), QStringLiteral("12"));
+    // The client of the entry is edited in place, as a new one for the lookup.
+    QCOMPARE(model->text(Field::ClientHeader), QStringLiteral(" INFO CLIENT"));
+    QCOMPARE(model->clientIconColour(), AttenteModel::kNewClientColour);
+    QVERIFY(model->isNewClient());
+    QVERIFY(!model->isNomAnimalReadOnly());
+    QVERIFY(!model->isModified());
+    // No phone search in an existing entry.
+    QVERIFY(model->getFilteredListClientInfo(model->clients(), QStringLiteral("514"), true).isEmpty());
+}
+
+void TestAttenteModel::breedsArrivingLastStillLoadTheServices()
+{
+    answerTheLists();
+    CannedAnswer late = CannedAnswer::json(races());
+    late.delayMs = 300;
+    m_responder->answer(QStringLiteral("getRace.php"), late);
+    auto model = open(QStringLiteral("7"));
+    QTRY_COMPARE(model->text(Field::Race), QStringLiteral("Caniche"));
+    QVERIFY(model->races().isEmpty());
+    QVERIFY(!model->isModified());
+    QTRY_COMPARE(model->soinsCodes().size(), 2);
+    QCOMPARE(m_responder->requestsFor(QStringLiteral("getSoinsByRaceToiletteur.php")).size(), 1);
+    // The late commit belongs to the load.
+    QVERIFY(!model->isModified());
+    // So the unchanged entry saves with its service.
+    m_responder->answer(kSave, CannedAnswer::text("succes~7"));
+    model->saveFiche();
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
+    QCOMPARE(lastSave().field(QStringLiteral("idSoins")), QStringLiteral("31"));
+}
+
+void TestAttenteModel::animalChoice_data()
+{
+    QTest::addColumn<QString>("idClient");
+    QTest::addColumn<QByteArray>("animalList");
+    QTest::addColumn<QString>("nomAnimal");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("race");
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<int>("animalRequests");
+
+    QTest::newRow("the entry's animal") << "12" << animals() << "Mia" << "Mia" << "Bichon Frisé" << true << 1;
+    QTest::newRow("an animal the client no longer has") << "12" << animals() << "Fido" << "Rex" << "Caniche" << true
+                                                        << 1;
+    const QByteArray onlyNew = json({{{"idAnimal", "0"}, {"idClient", "12"}, {"nomAnimal", "Nouvel animal"},
+                                      {"nomRace", ""}, {"tarifExtra", "0"}, {"soinsTempsExtra", "0"}}});
+    QTest::newRow("a client without animals") << "12" << onlyNew << "Rex" << "" << "" << false << 1;
+    QTest::newRow("client 0") << "0" << animals() << "Rex" << "Rex" << "" << true << 0;
+    QTest::newRow("no client") << "" << animals() << "Rex" << "Rex" << "" << true << 0;
+}
+
+void TestAttenteModel::animalChoice()
+{
+    QFETCH(QString, idClient);
+    QFETCH(QByteArray, animalList);
+    QFETCH(QString, nomAnimal);
+    QFETCH(QString, shown);
+    QFETCH(QString, race);
+    QFETCH(bool, known);
+    QFETCH(int, animalRequests);
+
+    answerTheLists();
+    m_responder->answer(QStringLiteral("getAnimalFromClientV1.php"), CannedAnswer::json(animalList));
+    QJsonObject entry = attente7();
+    entry.insert(QStringLiteral("idClient"), idClient);
+    entry.insert(QStringLiteral("nomAnimal"), nomAnimal);
+    m_responder->answer(QStringLiteral("getAttenteById.php"), CannedAnswer::json(json({entry})));
+    auto model = open(QStringLiteral("7"));
+    QSignalSpy focus(model.get(), &AttenteModel::focusRequested);
+    QTRY_COMPARE(model->text(Field::Nom), QStringLiteral("Tremblay"));
+    QTRY_COMPARE(model->races().size(), 2);
+    QTRY_COMPARE(model->text(Field::NomAnimal), shown);
+    QTRY_COMPARE(model->text(Field::Race), race);
+    QTRY_VERIFY(!model->isLoading());
+    QCOMPARE(m_responder->requestsFor(QStringLiteral("getAnimalFromClientV1.php")).size(), animalRequests);
+    QCOMPARE(model->isKnownAnimal(), known);
+    if (animalRequests == 0)
+        QVERIFY(model->animalNames().isEmpty());
+    if (!known) {
+        QCOMPARE(model->text(Field::PrixSup), QStringLiteral("0.00"));
+        QCOMPARE(model->text(Field::MinSup), QStringLiteral("0"));
+        QCOMPARE(model->text(Field::NoteAnimal), QString());
+    }
+    // The entry's load ends with the form unchanged, whichever animal it chose.
+    QVERIFY(!model->isModified());
+}
+
+void TestAttenteModel::foundClientKeepsTheTypedAnimal()
+{
+    answerTheLists();
+    auto model = open(QStringLiteral("0"));
+    QTRY_COMPARE(model->clients().size(), 2);
+    QTRY_COMPARE(model->races().size(), 2);
+    model->editText(Field::NomAnimal, QStringLiteral("Mia"));
+    model->editText(Field::ClientSearch, QStringLiteral("hélène"));
+    model->onClientSearchSubmitted();
+    QCOMPARE(model->text(Field::ClientHeader), QStringLiteral(" CLIENT TROUVÉ"));
+    QCOMPARE(model->text(Field::ClientSearch), QString());
+    QCOMPARE(model->clientIconColour(), AttenteModel::kFoundClientColour);
+    QTRY_VERIFY(!model->isLoading());
+    QCOMPARE(model->text(Field::NomAnimal), QStringLiteral("Mia"));
+    QCOMPARE(model->text(Field::Race), QStringLiteral("Bichon Frisé"));
+    QVERIFY(model->isNomAnimalReadOnly());
+    QTRY_COMPARE(model->soinsCodes().size(), 2);
+    // A client found by the user is a change of the form.
+    QVERIFY(model->isModified());
+}
+
+void TestAttenteModel::raceCommitWithoutAnimalEmptiesTheServices()
+{
+    auto model = openExisting();
+    m_responder->clear();
+    model->editText(Field::NomAnimal, QString());
+    model->setFocused(Field::Race, true);
+    model->editText(Field::Race, QStringLiteral("bichon"));
+    model->setFocused(Field::Race, false);
+    QCOMPARE(model->text(Field::Soins), QString());
+    QVERIFY(model->soinsCodes().isEmpty());
+    QTest::qWait(50);
+    QVERIFY(m_responder->requestsFor(QStringLiteral("getSoinsByRaceToiletteur.php")).isEmpty());
+}
+
+void TestAttenteModel::lateAnimalListOfAnotherClientIsDropped()
+{
+    answerTheLists();
+    auto model = open(QStringLiteral("0"));
+    QTRY_COMPARE(model->clients().size(), 2);
+    QTRY_COMPARE(model->races().size(), 2);
+    // Hélène's animals come late, Éloïse's at once.
+    CannedAnswer late = CannedAnswer::json(animals());
+    late.delayMs = 300;
+    m_responder->answerOnce(QStringLiteral("getAnimalFromClientV1.php"), late);
+    const QByteArray eloise = json({{{"idAnimal", "41"}, {"idClient", "13"}, {"nomAnimal", "Mia"},
+                                     {"nomRace", "Caniche"}, {"tarifExtra", "0"}, {"soinsTempsExtra", "0"}},
+                                    {{"idAnimal", "0"}, {"idClient", "13"}, {"nomAnimal", "Nouvel animal"}}});
+    m_responder->answerOnce(QStringLiteral("getAnimalFromClientV1.php"), CannedAnswer::json(eloise));
+    model->fillClientFieldsByClientInfo(model->clients().at(0));
+    model->fillClientFieldsByClientInfo(model->clients().at(1));
+    QTRY_COMPARE(model->text(Field::NomAnimal), QStringLiteral("Mia"));
+    QVERIFY(m_responder->waitForRequests(4));
+    QTRY_VERIFY(!model->isLoading());
+    QTest::qWait(400);
+    QCOMPARE(model->formClientId(), QStringLiteral("13"));
+    QCOMPARE(model->animalNames(), (QStringList{"Mia", "Nouvel animal"}));
+    QCOMPARE(getIdAnimalInList(model->animals(), model->text(Field::NomAnimal)), QStringLiteral("41"));
+}
+
+void TestAttenteModel::lateAnimalListOfAClientLeftIsDropped()
+{
+    answerTheLists();
+    auto model = open(QStringLiteral("0"));
+    QTRY_COMPARE(model->clients().size(), 2);
+    CannedAnswer late = CannedAnswer::json(animals());
+    late.delayMs = 300;
+    m_responder->answer(QStringLiteral("getAnimalFromClientV1.php"), late);
+    model->fillClientFieldsByClientInfo(model->clients().first());
+    QVERIFY(model->isLoading());
+    // The user clears the client before the animals arrive.
+    model->clearClientFields(true);
+    QCOMPARE(model->formClientId(), QStringLiteral("0"));
+    QTRY_VERIFY(!model->isLoading());
+    QVERIFY(model->animals().isEmpty());
+    QCOMPARE(model->text(Field::NomAnimal), QString());
+    QCOMPARE(model->text(Field::Race), QString());
+}
+
+void TestAttenteModel::tousRequestsAndSends1001()
+{
+    auto model = openExisting();
+    model->onSelectToiletteuse(QStringLiteral("Tous"));
+    QCOMPARE(model->groomerName(), QStringLiteral("Tous"));
+    QCOMPARE(model->groomerId(), QStringLiteral("1001"));
+    // The groomer is saved with the entry: a change of the form.
+    QVERIFY(model->isModified());
+    model->setFocused(Field::Race, true);
+    model->editText(Field::Race, QStringLiteral("bichon"));
+    model->setFocused(Field::Race, false);
+    QCOMPARE(model->text(Field::Race), QStringLiteral("Bichon Frisé"));
+    QTRY_COMPARE(m_responder->requestsFor(QStringLiteral("getSoinsByRaceToiletteur.php")).size(), 2);
+    const RecordedRequest soinsAsked = m_responder->requestsFor(QStringLiteral("getSoinsByRaceToiletteur.php")).last();
+    QCOMPARE(soinsAsked.field(QStringLiteral("idRace")), QStringLiteral("4"));
+    QCOMPARE(soinsAsked.field(QStringLiteral("idToiletteur")), QStringLiteral("1001"));
+    QTRY_COMPARE(model->soinsCodes().size(), 2);
+    m_responder->answer(kSave, CannedAnswer::text("succes~7"));
+    model->saveFiche();
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
+    QCOMPARE(lastSave().field(QStringLiteral("idToiletteur")), QStringLiteral("1001"));
+    QCOMPARE(lastSave().field(QStringLiteral("idRace")), QStringLiteral("4"));
+}
+
+void TestAttenteModel::saveFieldsOfAnUnchangedEntry()
+{
+    auto model = openExisting();
+    QVERIFY(!model->isModified());
+    QSignalSpy closed(model.get(), &AttenteModel::closeRequested);
+    m_responder->answer(kSave, CannedAnswer::text("succes~7"));
+    model->saveFiche();
+    QVERIFY(model->isLoading());
+    QTRY_COMPARE(closed.count(), 1);
+    QCOMPARE(closed.first().first().toString(), QStringLiteral("saved"));
+    QVERIFY(!model->isLoading());
+    const RecordedRequest save = lastSave();
+    QCOMPARE(save.fieldNames(), saveFieldNames());
+    const QStringList values{"cle-salon", "7",          "21",        "3",          "Rex",   "mord", "0.25",
+                             "5.00",      "12",         "Hélène",    "Tremblay",   "4505550000",
+                             "5145551234", "n1",        "h@x.ca",    "1 rue du Lac", "2",   "les mardis", "31"};
+    for (int i = 0; i < values.size(); ++i)
+        QCOMPARE(save.field(saveFieldNames().at(i)), values.at(i));
+}
+
+void TestAttenteModel::minSupInHours_data()
+{
+    QTest::addColumn<QString>("minSup");
+    QTest::addColumn<QString>("hours");
+    QTest::newRow("90") << "90" << "1.5";
+    QTest::newRow("0") << "0" << "0.0";
+    QTest::newRow("15") << "15" << "0.25";
+    QTest::newRow("10") << "10" << "0.16666666666666666";
+    QTest::newRow("7.6 once left") << "7.6" << "0.13333333333333333";
+}
+
+void TestAttenteModel::minSupInHours()
+{
+    QFETCH(QString, minSup);
+    QFETCH(QString, hours);
+    auto model = openExisting();
+    model->setFocused(Field::MinSup, true);
+    model->editText(Field::MinSup, minSup);
+    model->setFocused(Field::MinSup, false);
+    m_responder->answer(kSave, CannedAnswer::text("succes~7"));
+    model->saveFiche();
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
+    QCOMPARE(lastSave().field(QStringLiteral("soinsTempsExtra")), hours);
+}
+
+void TestAttenteModel::saveAnswers_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("success") << QByteArray("succes~7") << true << "";
+    QTest::newRow("client duplicate") << QByteArray("doublon client") << false << "doublon de téléphone";
+    QTest::newRow("entry duplicate") << QByteArray("doublon attente") << false << "Client déjà sur la liste d'attente";
+    QTest::newRow("plain duplicate") << QByteArray("doublon") << false << "Erreur de sauvegarde doublon";
+    QTest::newRow("error") << QByteArray("erreur: soins inconnu") << false << "Erreur de sauvegarde erreur: soins inconnu";
+    QTest::newRow("empty") << QByteArray("") << false << "Erreur de sauvegarde ";
+}
+
+void TestAttenteModel::saveAnswers()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, closes);
+    QFETCH(QString, toast);
+    auto model = openExisting();
+    model->editText(Field::NoteDispo, QStringLiteral("le soir"));
+    QSignalSpy closed(model.get(), &AttenteModel::closeRequested);
+    QSignalSpy toasts(model.get(), &AttenteModel::toastRequested);
+    m_responder->answer(kSave, CannedAnswer::text(answer));
+    model->saveFiche();
+    QTRY_VERIFY(!model->isLoading());
+    QTRY_VERIFY(closed.count() + toasts.count() > 0);
+    QCOMPARE(closed.count(), closes ? 1 : 0);
+    if (closes) {
+        QCOMPARE(closed.first().first().toString(), QStringLiteral("saved"));
+        QCOMPARE(toasts.count(), 0);
+        return;
+    }
+    QCOMPARE(toasts.count(), 1);
+    QCOMPARE(toasts.first().first().toString(), toast);
+    // The form stays as it was, and can be saved again.
+    QVERIFY(model->isModified());
+    QCOMPARE(model->text(Field::NoteDispo), QStringLiteral("le soir"));
+    QVERIFY(!model->isSaving());
+}
+
+void TestAttenteModel::refusals_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("min. sup no number") << "minSup" << "MinSup" << "doit être un nombre" << "save error";
+    QTest::newRow("min. sup with a comma") << "minSupComma" << "MinSup" << "doit être un nombre" << "save error";
+    QTest::newRow("min. sup empty") << "minSupEmpty" << "MinSup" << "champ obligatoire" << "save error";
+    QTest::newRow("service not in the list") << "soins" << "Soins" << "choisir un soin de la liste" << "save error";
+    QTest::newRow("unknown breed") << "race" << "Race" << "champ obligatoire" << "save error";
+    QTest::newRow("no phone") << "phones" << "TelCell" << "au moins un numéro doit être spécifié" << "save error";
+    QTest::newRow("groomer not listed") << "groomer" << "" << ""
+                                        << "Employé inconnu : choisir un employé dans la liste des employés.";
+}
+
+void TestAttenteModel::refusals()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, field);
+    QFETCH(QString, message);
+    QFETCH(QString, toast);
+    answerTheLists();
+    if (change == QLatin1String("groomer")) {
+        QJsonObject entry = attente7();
+        entry.insert(QStringLiteral("prenomToiletteur"), QStringLiteral("Inconnue"));
+        m_responder->answer(QStringLiteral("getAttenteById.php"), CannedAnswer::json(json({entry})));
+    }
+    auto model = open(QStringLiteral("7"));
+    QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading());
+    if (change == QLatin1String("minSup"))
+        model->editText(Field::MinSup, QStringLiteral("abc"));
+    else if (change == QLatin1String("minSupComma"))
+        model->editText(Field::MinSup, QStringLiteral("7,5"));
+    else if (change == QLatin1String("minSupEmpty"))
+        model->editText(Field::MinSup, QString());
+    else if (change == QLatin1String("soins"))
+        model->setText(Field::Soins, QStringLiteral("BAIN"));
+    else if (change == QLatin1String("race")) {
+        model->setFocused(Field::Race, true);
+        model->editText(Field::Race, QStringLiteral("Inconnue"));
+    } else if (change == QLatin1String("phones")) {
+        model->editText(Field::TelCell, QString());
+        model->editText(Field::TelMaison, QString());
+    }
+    QSignalSpy shown(model.get(), &AttenteModel::validationShown);
+    QSignalSpy toasts(model.get(), &AttenteModel::toastRequested);
+    model->saveFiche();
+    QCOMPARE(toasts.count(), 1);
+    QCOMPARE(toasts.first().first().toString(), toast);
+    QCOMPARE(shown.count(), 1);
+    const auto messages = shown.first().first().value<AttenteModel::Messages>();
+    if (!field.isEmpty()) {
+        const auto which = Field(QMetaEnum::fromType<Field>().keyToValue(field.toLatin1().constData()));
+        QCOMPARE(messages.value(which), message);
+    } else {
+        QVERIFY(messages.isEmpty());
+    }
+    QTest::qWait(50);
+    QVERIFY(m_responder->requestsFor(kSave).isEmpty());
+    QVERIFY(!model->isSaving());
+}
+
+void TestAttenteModel::doublePressSendsOneSave()
+{
+    auto model = openExisting();
+    CannedAnswer slow = CannedAnswer::text("succes~7");
+    slow.delayMs = 200;
+    m_responder->answer(kSave, slow);
+    QSignalSpy closed(model.get(), &AttenteModel::closeRequested);
+    model->saveFiche();
+    model->saveFiche();
+    QTRY_COMPARE(closed.count(), 1);
+    model->saveFiche();
+    QTest::qWait(50);
+    QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
+}
+
+void TestAttenteModel::timedOutSaveIsReportedAsUnknown()
+{
+    m_responder->useAsService(1);
+    auto model = openExisting();
+    CannedAnswer never;
+    never.never = true;
+    m_responder->answer(kSave, never);
+    QSignalSpy toasts(model.get(), &AttenteModel::toastRequested);
+    model->saveFiche();
+    QTRY_COMPARE_WITH_TIMEOUT(toasts.count(), 1, 5000);
+    QCOMPARE(toasts.first().first().toString(), QString::fromUtf8(kSaveOutcomeUnknownText));
+    QVERIFY(!model->isLoading());
+    QVERIFY(!model->isSaving());
+}
+
+QTEST_GUILESS_MAIN(TestAttenteModel)
+#include "tst_attenteModel.moc"
