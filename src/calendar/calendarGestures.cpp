@@ -160,7 +160,12 @@ void CalendarGestures::tapOnEntry(const CalendarTapDetails &tap, const CalendarC
     const QString &code = entry.typeCase;
     const CaseHoraire record = entry.caseHoraire ? *entry.caseHoraire : CaseHoraire();
 
-    if (entry.idCaseHoraire == m_ctx.state().detailsEntry.idCaseHoraire && !isStacked(code)) {
+    // The second tap: the same entry (its id, never an empty one, and its kind)
+    // in the same column as the first.
+    const CalendarCaseHoraire &first = m_ctx.state().detailsEntry;
+    const bool secondTap = !entry.idCaseHoraire.isEmpty() && entry.idCaseHoraire == first.idCaseHoraire
+        && code == first.typeCase && employeeId == m_ctx.state().detailsEntryEmployeeId;
+    if (secondTap && !isStacked(code)) {
         // The second tap opens the entry's editor.
         if (code == QLatin1String("1")) {
             requestEditor(QStringLiteral("openCaseHorairePage"), entry.idCaseHoraire, entry.from, employeeId);
@@ -179,6 +184,7 @@ void CalendarGestures::tapOnEntry(const CalendarTapDetails &tap, const CalendarC
         m_ctx.state().previousTap = {};
         m_ctx.state().previousTapEmployeeId.clear();
         m_ctx.state().detailsEntry = CalendarCaseHoraire::placeholder();
+        m_ctx.state().detailsEntryEmployeeId.clear();
         return;
     }
 
@@ -186,6 +192,7 @@ void CalendarGestures::tapOnEntry(const CalendarTapDetails &tap, const CalendarC
                            entry.idCaseHoraire};
     m_ctx.state().previousTapEmployeeId = employeeId;
     m_ctx.state().detailsEntry = entry;
+    m_ctx.state().detailsEntryEmployeeId = employeeId;
 
     if (isStacked(code)) {
         // Every tap on a stack or a group lists its appointments.

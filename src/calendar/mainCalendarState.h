@@ -107,7 +107,7 @@ struct StoredDisplayOptions
 // - the navigation (CalendarNavigation): shownEmployees (setShownEmployees);
 // - the taps (CalendarGestures): lastTappedDate (setLastTappedDate),
 //   cellEmployeeId, previousTap, previousTapEmployeeId, pressedEntry,
-//   detailsEntry, detailsBar, lastPointerPosition;
+//   detailsEntry, detailsEntryEmployeeId, detailsBar, lastPointerPosition;
 // - the menus (MenuActions): menuRecord, menuEntryId, menuCellDate;
 // - the clipboard (Clipboard): clipboardMode, clipboardIds, clipboardRecord,
 //   clipboardBar;
@@ -185,6 +185,7 @@ struct MainCalendarState
     std::optional<CalendarCaseHoraire> pressedEntry;
     QString latestVersion;
     CalendarCaseHoraire detailsEntry = CalendarCaseHoraire::placeholder();
+    QString detailsEntryEmployeeId; // the column of detailsEntry's tap
     int clipboardMode = 0;
     QString clipboardIds;
     std::optional<CaseHoraire> clipboardRecord;

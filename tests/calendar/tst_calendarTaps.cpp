@@ -296,6 +296,24 @@ void TestCalendarTaps::sequences_data()
             << QList<Step>{tapEntry("1", "501"), tapEntry("1", "502"), tapEntry("1", "501")} << e;
     }
     {
+        // The second tap matches the id (never an empty one), the kind and the column.
+        Expected e;
+        e.windowStart = window;
+        e.previousTapEmpty = false;
+        e.previousTapEmployee = "1";
+        QTest::newRow("entry without id: the first tap opens nothing")
+            << "admin" << week << QDateTime() << false << 0 << QList<Step>{tapEntry("1", "")} << e;
+        QTest::newRow("entry without id twice: nothing")
+            << "admin" << week << QDateTime() << false << 0 << QList<Step>{tapEntry("1", ""), tapEntry("1", "")} << e;
+        QTest::newRow("same id, another kind: first tap again")
+            << "admin" << week << QDateTime() << false << 0 << QList<Step>{tapEntry("-3", "777"), tapEntry("-99", "777")}
+            << e;
+        e.previousTapEmployee = "2";
+        QTest::newRow("day note in one column, then another: first tap again")
+            << "admin" << week << QDateTime() << false << 0
+            << QList<Step>{tapEntry("-99", "900", {}, "1"), tapEntry("-99", "900", {}, "2")} << e;
+    }
+    {
         Expected e;
         e.windowStart = window;
         QTest::newRow("money line: second tap only forgets")
