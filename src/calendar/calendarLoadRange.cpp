@@ -66,13 +66,36 @@ QList<CalendarLoadPass> calendarLoadPasses(const QString &windowStart, const Cal
 {
     const QDate first = range.start.date();
     const QDate last = range.end.date();
-    return {
-        {notBefore(getDatePart(range.start), earliest), getDatePart(range.end), true},
-        // Calendar days on both sides, so no day is skipped or asked twice
-        // across a change of clock.
-        {notBefore(serviceDate(last.addDays(1)), earliest), serviceDate(last.addDays(366)), false},
-        {notBefore(windowStart, earliest), serviceDate(first.addDays(-1)), false},
+    // Calendar days on both sides, so no day is skipped or asked twice across a
+    // change of clock.
+    const CalendarLoadPass asked[] = {
+        {getDatePart(range.start), getDatePart(range.end), true},
+        {serviceDate(last.addDays(1)), serviceDate(last.addDays(366)), false},
+        {windowStart, serviceDate(first.addDays(-1)), false},
     };
+    QList<CalendarLoadPass> passes;
+    bool replaced = false;
+    for (CalendarLoadPass pass : asked) {
+        const QString start = notBefore(pass.dateDebut, earliest);
+        // A pass that lies wholly before the first day allowed is not sent;
+        // the first pass sent then replaces the entries in its place.
+        if (start != pass.dateDebut && readServiceDay(start) > readServiceDay(pass.dateFin)) {
+            replaced = replaced || pass.replaces;
+            continue;
+        }
+        pass.dateDebut = start;
+        if (replaced) {
+            pass.replaces = true;
+            replaced = false;
+        }
+        passes.append(pass);
+    }
+    return passes;
+}
+
+bool calendarRangeRefused(const CalendarLoadRange &range, const std::optional<QDate> &earliest)
+{
+    return earliest && range.start.date() < *earliest;
 }
 
 std::optional<QDate> earliestLoadDay(const std::optional<QString> &typeCompte, const QDate &today)

@@ -49,8 +49,13 @@ struct CalendarLoadPass
 // (a service date) to the day before the range's start, sent as asked even when
 // it lies after that day. `earliest`, when given, is the first day the account
 // may ask for: no pass starts before it.
+// A pass that lies wholly before `earliest` is not sent, and the first pass sent
+// replaces the entries when the first one is not.
 QList<CalendarLoadPass> calendarLoadPasses(const QString &windowStart, const CalendarLoadRange &range,
                                            const std::optional<QDate> &earliest = std::nullopt);
+// Some of the range shown lies before the first day the account may ask for.
+bool calendarRangeRefused(const CalendarLoadRange &range, const std::optional<QDate> &earliest);
+inline constexpr auto kRangeRefusedText = "Cette période n'est pas disponible pour ce compte.";
 
 // Days back that a "user" account may load, counted from today.
 inline constexpr int kUserAccountDaysBack = 45;

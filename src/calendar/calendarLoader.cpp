@@ -195,7 +195,11 @@ void CalendarLoader::getData_fillCaseHoraire(const QString &date, const QString 
             calendarLoadRange(shown, view, idToiletteur == QLatin1String(kAllEmployeesId));
         // A "user" account sees nothing older than its window, whatever the
         // date shown (the service holds to the same rule).
-        load.passes = calendarLoadPasses(date, range, earliestLoadDay(m_ctx.state().typeCompte, Clock::today()));
+        const std::optional<QDate> earliest = earliestLoadDay(m_ctx.state().typeCompte, Clock::today());
+        load.passes = calendarLoadPasses(date, range, earliest);
+        // The part of the period this account may not see is not asked: say so.
+        if (calendarRangeRefused(range, earliest))
+            textToast(m_ctx.host(), QString::fromUtf8(kRangeRefusedText));
     } else {
         load.passes = {CalendarLoadPass{QString(), QString(), true}};
     }

@@ -172,10 +172,13 @@ void TestCalendarLoadRange::earliestDay_data()
     QTest::newRow("window before the first day")
         << "2024-02-01" << QDate(2024, 5, 15)
         << QStringList{"2024-05-05", "2024-05-25", "2024-05-26", "2025-05-26", "2024-04-01", "2024-05-04"};
-    // A week shown long before: nothing older than the first day is asked.
+    // A week shown long before: nothing older than the first day is asked, and
+    // no pass ends before it starts; the pass sent replaces the entries.
     QTest::newRow("a week before the first day")
-        << "2024-02-01" << QDate(2024, 1, 17)
-        << QStringList{"2024-04-01", "2024-01-27", "2024-04-01", "2025-01-27", "2024-04-01", "2024-01-06"};
+        << "2024-02-01" << QDate(2024, 1, 17) << QStringList{"2024-04-01", "2025-01-27"};
+    QTest::newRow("a week across the first day")
+        << "2024-02-01" << QDate(2024, 4, 3)
+        << QStringList{"2024-04-01", "2024-04-13", "2024-04-14", "2025-04-14"};
 }
 
 void TestCalendarLoadRange::earliestDay()
@@ -189,6 +192,9 @@ void TestCalendarLoadRange::earliestDay()
     for (const CalendarLoadPass &pass : passes)
         got << pass.dateDebut << pass.dateFin;
     QCOMPARE(got, expected);
+    QVERIFY(passes.first().replaces);
+    for (qsizetype i = 1; i < passes.size(); ++i)
+        QVERIFY(!passes.at(i).replaces);
 }
 
 QTEST_GUILESS_MAIN(TestCalendarLoadRange)

@@ -3,6 +3,7 @@
 // the guard, the answers of a replaced load, failures, the window of a "user"
 // account, and the refreshes of one or two days and groomers.
 #include "calendar/calendarGestures.h"
+#include "calendar/calendarLoadRange.h"
 #include "calendar/calendarLoader.h"
 #include "calendar/calendarNavigation.h"
 #include "calendar/calendarView.h"
@@ -499,10 +500,17 @@ void TestCalendarLoading::userAccountWindow()
     screen->state().calendarControl->setDisplayDate(QDateTime(QDate(2023, 11, 8), QTime(0, 0)));
     screen->state().lastTappedDate = QDateTime(QDate(2023, 11, 8), QTime(0, 0));
     screen->loader().calendarReload();
-    QVERIFY(waitForLoads(6));
+    // The week and the days before it are refused: only the year after is asked,
+    // and the screen says why the week stays empty.
+    QVERIFY(waitForLoads(4));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
-    for (const RecordedRequest &request : m_responder.requestsFor(kLoad))
+    QTest::qWait(50);
+    QCOMPARE(m_responder.requestsFor(kLoad).size(), 4);
+    for (const RecordedRequest &request : m_responder.requestsFor(kLoad)) {
         QVERIFY2(request.field("dateDebut") >= earliest, qPrintable(request.field("dateDebut")));
+        QVERIFY2(request.field("dateDebut") <= request.field("dateFin"), qPrintable(request.field("dateDebut")));
+    }
+    QCOMPARE(toastText(m_nav), QString::fromUtf8(kRangeRefusedText));
     // A refresh of a day before it asks nothing; one across it, from its start.
     const qsizetype before = m_responder.requestsFor(kLoad).size();
     screen->loader().smartRefreshCalendarByDateInterval(QStringLiteral("000"), QStringLiteral("2024-02-01"),
