@@ -376,7 +376,9 @@ void TestLoginPage::success()
     QTest::mouseClick(w.login->connexionButton(), Qt::LeftButton);
     QTRY_VERIFY(qobject_cast<MainCalendar *>(w.nav.top()));
     auto *main = qobject_cast<MainCalendar *>(w.nav.top());
-    QCOMPARE(main->accountKey(), key);
+    // The key the main screen was opened with (its session check may answer
+    // another one by now).
+    QCOMPARE(main->globalLicenceKey(), key);
     // The sign-in screen closed itself; the start-up screen went when it opened.
     QCOMPARE(w.nav.pages(), QList<Page *>{main});
     QTRY_VERIFY(w.login.isNull());
