@@ -155,7 +155,7 @@ void TestWelcomePage::backLeavesTheSignInScreenAlone()
         qobject_cast<MainCalendar *>(w.nav.top())->logout();
     }
     QTRY_VERIFY(qobject_cast<LoginPage *>(w.nav.top()));
-    auto *login = qobject_cast<LoginPage *>(w.nav.top());
+    QPointer<LoginPage> login = qobject_cast<LoginPage *>(w.nav.top());
     QVERIFY(QTest::qWaitForWindowExposed(&w.nav));
     w.nav.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w.nav));
@@ -169,8 +169,8 @@ void TestWelcomePage::backLeavesTheSignInScreenAlone()
         QTest::mousePress(focus, Qt::BackButton);
     // Back does nothing: the sign-in screen is the only page, none is left beneath it.
     QTest::qWait(20);
-    QCOMPARE(w.nav.top(), login);
-    QCOMPARE(w.nav.pages(), QList<Page *>{login});
+    QVERIFY(login && !login->isClosing());
+    QCOMPARE(w.nav.pages(), QList<Page *>{login.data()});
     QVERIFY(login->isVisible());
     QTRY_VERIFY(w.nav.findChildren<WelcomePage *>().isEmpty());
     QTRY_VERIFY(w.nav.findChildren<MainCalendar *>().isEmpty());

@@ -194,9 +194,9 @@ void TestMainCalendarStartup::backDoesNothingOnSignInAfterRefusal()
     // The program's start: on Windows the start-up page stays beneath the main screen.
     m_nav->push(new WelcomePage);
     QTRY_VERIFY(qobject_cast<LoginPage *>(m_nav->top()));
-    auto *login = qobject_cast<LoginPage *>(m_nav->top());
+    QPointer<LoginPage> login = qobject_cast<LoginPage *>(m_nav->top());
     QVERIFY(!login->fromStart());
-    QCOMPARE(m_nav->pages(), QList<Page *>{login});
+    QCOMPARE(m_nav->pages(), QList<Page *>{login.data()});
     m_nav->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_nav));
     QWidget *focus = login->emailField();
@@ -208,7 +208,8 @@ void TestMainCalendarStartup::backDoesNothingOnSignInAfterRefusal()
     else
         QTest::mousePress(focus, Qt::BackButton);
     QTest::qWait(20);
-    QCOMPARE(m_nav->pages(), QList<Page *>{login});
+    QVERIFY(login && !login->isClosing());
+    QCOMPARE(m_nav->pages(), QList<Page *>{login.data()});
     QVERIFY(login->isVisible());
     QTRY_VERIFY(m_nav->findChildren<WelcomePage *>().isEmpty());
     QTRY_VERIFY(m_nav->findChildren<MainCalendar *>().isEmpty());
