@@ -4,8 +4,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QHostAddress>
+#include <QLoggingCategory>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -45,8 +45,8 @@ AppSettings AppSettings::load(const QString &path)
     s.supportPhoneNumber = text("supportPhoneNumber");
     s.smtpHost = text("smtpHost");
     s.smtpSenderAddress = text("smtpSenderAddress");
-    s.mapsApiKey = text("mapsApiKey");
     s.smtpPassword = text("smtpPassword");
+    s.mapsApiKey = text("mapsApiKey");
     s.mapsBaseUrl = text("mapsBaseUrl");
     s.placesBaseUrl = text("placesBaseUrl");
     bool ok = false;

@@ -166,12 +166,6 @@ struct CurlHandle
     }
 };
 
-// The server's refusal of a command, as the user is told it.
-QString refusedByServer(int serverCode)
-{
-    return QString::fromUtf8(kServerRefused).arg(serverCode);
-}
-
 SmtpOutcome perform(const QByteArray &serverUrl, const ComposedMail &mail, const SmtpConfig &config)
 {
     CurlHandle handle;
@@ -179,7 +173,6 @@ SmtpOutcome perform(const QByteArray &serverUrl, const ComposedMail &mail, const
     if (!curl)
         return {false, QString::fromUtf8(kSenderCouldNotStart)};
 
-    char errorText[CURL_ERROR_SIZE] = {};
     UploadState upload{&mail.data};
     const QByteArray user = config.senderAddress.toUtf8();
     const QByteArray password = config.password.toUtf8();
@@ -188,7 +181,6 @@ SmtpOutcome perform(const QByteArray &serverUrl, const ComposedMail &mail, const
     const QByteArray caFile = QFile::encodeName(config.caCertificateFile);
     handle.recipients = curl_slist_append(nullptr, recipient.constData());
 
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_URL, serverUrl.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtps");
@@ -276,7 +268,7 @@ QString smtpFailureText(int curlCode, int serverCode)
         break;
     }
     if (serverCode >= 400)
-        return refusedByServer(serverCode);
+        return QString::fromUtf8(kServerRefused).arg(serverCode);
     switch (CURLcode(curlCode)) {
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:

@@ -11,6 +11,8 @@
 #include <QThread>
 #include <QTimeZone>
 
+#include <curl/curl.h>
+
 #include <memory>
 
 namespace {
@@ -50,6 +52,8 @@ private Q_SLOTS:
     void serverThatNeverAnswers();
     void serverThatStallsAfterTheMessage();
     void nobodyListening();
+    void failureTexts_data();
+    void failureTexts();
     void passwordNotReadSendsNothing();
     void settingsGiveTheAccount();
     void closedContextDropsTheCallback();
@@ -378,6 +382,36 @@ void TestSmtpSender::passwordNotReadSendsNothing()
                    "(service « Vostrel », entrée « smtpPassword »)."));
     server.stop();
     QVERIFY(server.receivedMessages().isEmpty());
+}
+
+void TestSmtpSender::failureTexts_data()
+{
+    QTest::addColumn<int>("curlCode");
+    QTest::addColumn<int>("serverCode");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("host not found") << int(CURLE_COULDNT_RESOLVE_HOST) << 0
+                                    << "le serveur d'envoi des reçus est introuvable; vérifiez la connexion "
+                                       "Internet et le réglage smtpHost.";
+    QTest::newRow("recipient refused") << int(CURLE_SEND_ERROR) << 550
+                                       << "le serveur d'envoi a refusé le message (code 550).";
+    QTest::newRow("message too large") << int(CURLE_UPLOAD_FAILED) << 552
+                                       << "le serveur d'envoi a refusé le message (code 552).";
+    QTest::newRow("connection cut") << int(CURLE_RECV_ERROR) << 0
+                                    << "la connexion au serveur d'envoi des reçus a été interrompue.";
+    QTest::newRow("TLS handshake failed") << int(CURLE_SSL_CONNECT_ERROR) << 0
+                                          << "la connexion sécurisée au serveur d'envoi des reçus n'a pas pu être "
+                                             "établie.";
+    QTest::newRow("not an SMTP server") << int(CURLE_WEIRD_SERVER_REPLY) << 0
+                                        << "le serveur d'envoi des reçus a donné une réponse inattendue.";
+    QTest::newRow("anything else") << int(CURLE_OUT_OF_MEMORY) << 0 << "l'envoi a échoué (erreur 27 de l'envoi).";
+}
+
+void TestSmtpSender::failureTexts()
+{
+    QFETCH(int, curlCode);
+    QFETCH(int, serverCode);
+    QFETCH(QString, error);
+    QCOMPARE(smtpFailureText(curlCode, serverCode), error);
 }
 
 void TestSmtpSender::nobodyListening()
