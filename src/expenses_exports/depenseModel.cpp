@@ -154,6 +154,10 @@ QStringList DepenseModel::applyDistance(const DistanceMatrixOutcome &outcome)
     switch (outcome.kind) {
     case Kind::Failed:
         // "Distance KM" keeps its value.
+        if (!outcome.problem.isEmpty()) {
+            toasts.append(outcome.problem);
+            return toasts;
+        }
         toasts.append(outcome.failure == DistanceMatrixOutcome::Failure::NoDistance
                           ? QString::fromUtf8(DepenseTexts::kNoDistance)
                           : QString::fromUtf8(kNoAnswerText));

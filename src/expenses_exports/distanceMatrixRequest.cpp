@@ -3,6 +3,9 @@
 #include "foundation/formCodec.h"
 #include "platform/appSettings.h"
 
+#include <QPointer>
+#include <QTimer>
+
 namespace {
 
 const QLatin1String kNotFound("NOT_FOUND");
@@ -88,6 +91,20 @@ void distanceMatrixRequest(const QString &origin, const QString &destination, QO
                            std::function<void(const DistanceMatrixOutcome &)> done)
 {
     const AppSettings &settings = AppSettings::instance();
+    if (settings.isSecretRefused(QStringLiteral("mapsApiKey"))) {
+        // Nothing is sent; the outcome still comes later, as every answer does.
+        DistanceMatrixOutcome refused;
+        refused.problem = QStringLiteral("Le calcul de la distance est impossible : ")
+            + settings.secretRefusedText(QStringLiteral("mapsApiKey"));
+        const QPointer<QObject> guard(context);
+        const bool hasContext = context != nullptr;
+        QTimer::singleShot(0, &ServiceClient::instance(), [guard, hasContext, refused, done = std::move(done)] {
+            if (hasContext && !guard)
+                return;
+            done(refused);
+        });
+        return;
+    }
     const QUrl url = distanceMatrixUrl(settings.mapsBaseUrl, origin, destination, settings.mapsApiKey);
     // ServiceClient::get refuses any address but https:// and loopback http://,
     // so the key never crosses a network in the clear.

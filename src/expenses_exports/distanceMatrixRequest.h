@@ -52,6 +52,8 @@ struct DistanceMatrixOutcome
 
     Kind kind = Kind::Failed;
     Failure failure = Failure::NoAnswer;
+    // Failed without sending: what the user is told to fix (the maps key was not read).
+    QString problem;
 
     // AddressRejected: which probes matched ("NOT_FOUND" ones, else "INVALID_REQUEST" ones).
     bool destinationNotFound = false;

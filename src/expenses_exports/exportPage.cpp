@@ -452,7 +452,9 @@ void ExportPage::getDistanceMessage()
                         openErrorPage(result.problems);
                         break;
                     case MileageResult::Kind::Failed:
-                        if (result.noAnswer)
+                        if (!result.problem.isEmpty())
+                            textToastBottom(this, result.problem);
+                        else if (result.noAnswer)
                             textToastBottom(this, u(kNoAnswerText));
                         else
                             runFailed(nullptr);

@@ -64,6 +64,7 @@ struct MileageResult
     QString csv;      // Kind::File
     QString problems; // Kind::AddressProblems: the alert's body
     bool noAnswer = false; // Kind::Failed: the maps service did not answer
+    QString problem;       // Kind::Failed: nothing was sent, and why (the maps key was not read)
 };
 
 // The file of measured trips (`answers` one per trip, in order).

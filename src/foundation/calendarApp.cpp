@@ -3,6 +3,7 @@
 #include "foundation/dialogs.h"
 #include "foundation/navigation.h"
 #include "foundation/welcomePage.h"
+#include "platform/appSettings.h"
 #include "platform/localTimeZone.h"
 #include "platform/secretStore.h"
 
@@ -114,6 +115,8 @@ int CalendarApp::run(int argc, char **argv)
 {
     pinSystemTimeZone();
     QApplication app(argc, argv);
+    // The settings, their secrets from the keychain among them, before any page.
+    AppSettings::instance();
     int code = 0;
     {
         CalendarApp shell;

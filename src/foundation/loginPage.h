@@ -20,6 +20,9 @@ struct ServiceAnswer;
 // it goes on to the main screen at once; opened by the main screen it waits for the
 // user even though the refused key is still stored.
 //
+// The sign-in screen is a root: its openers push it as the only page
+// (Navigator::pushAsRoot), so that back leads nowhere from it.
+//
 // Neither the e-mail address nor the password is stored or logged.
 class LoginPage : public Page
 {

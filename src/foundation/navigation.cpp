@@ -120,6 +120,16 @@ void Navigator::push(Page *page, PageResultCallback onResult)
     Q_EMIT topChanged(page);
 }
 
+void Navigator::pushAsRoot(Page *page)
+{
+    const QList<QPointer<Page>> beneath = m_pages;
+    push(page);
+    for (const QPointer<Page> &old : beneath) {
+        if (old && old != page)
+            old->closePage();
+    }
+}
+
 Page *Navigator::top() const
 {
     for (auto it = m_pages.crbegin(); it != m_pages.crend(); ++it) {

@@ -84,6 +84,9 @@ public:
     ~Navigator() override;
 
     void push(Page *page, PageResultCallback onResult = {});
+    // Pushes `page` and closes every page beneath it: the page becomes the root of
+    // the stack, from which back leads nowhere.
+    void pushAsRoot(Page *page);
     Page *top() const;
     QList<Page *> pages() const;
     int depth() const { return int(m_pages.size()); }

@@ -109,15 +109,20 @@ void PlacesServiceClient::predictions(const QString &text, QObject *context,
 {
     const AppSettings &settings = AppSettings::instance();
     const std::optional<QUrl> url = placesRequestUrl(settings.placesBaseUrl, settings.mapsApiKey, text);
-    if (!url) {
+    const bool keyRefused = settings.isSecretRefused(QStringLiteral("mapsApiKey"));
+    if (!url || keyRefused) {
         // Nothing is sent, and the key goes nowhere; the answer still comes later,
         // as every answer does.
+        PlacesAnswer refused = PlacesAnswer::refused();
+        if (keyRefused)
+            refused.errorMessage = QStringLiteral("La recherche d'adresse est impossible : ")
+                + settings.secretRefusedText(QStringLiteral("mapsApiKey"));
         const QPointer<QObject> guard(context);
         const bool hasContext = context != nullptr;
-        QTimer::singleShot(0, &ServiceClient::instance(), [guard, hasContext, done = std::move(done)] {
+        QTimer::singleShot(0, &ServiceClient::instance(), [guard, hasContext, refused, done = std::move(done)] {
             if (hasContext && !guard)
                 return;
-            done(PlacesAnswer::refused());
+            done(refused);
         });
         return;
     }

@@ -27,7 +27,8 @@ struct PlacesAnswer
         ZeroResults,  // status "ZERO_RESULTS"
         ServiceError, // any other status: `errorMessage` says why
         NoAnswer,     // nothing usable came back (no answer, time-out, an unreadable answer)
-        Refused,      // the base address is not allowed (not https, not the loopback): nothing sent
+        Refused,      // the base address is not allowed (not https, not the loopback), or the key
+                      // was not read (`errorMessage` then says how to fix it): nothing sent
     };
 
     Outcome outcome = Outcome::NoAnswer;

@@ -70,8 +70,10 @@ void WelcomePage::onKeyRead(const AccountKeyRead &read)
     if (!nav || isClosing())
         return;
     if (!m_storedKey) {
-        // No key, or one that cannot be recovered: the sign-in screen, above this page.
-        nav->push(new LoginPage(true));
+        // No key, or one that cannot be recovered: the sign-in screen in place of
+        // this page and of any page left beneath it. It is the root: back leads
+        // nowhere from it.
+        nav->pushAsRoot(new LoginPage(true));
         return;
     }
     const QString key = *m_storedKey;

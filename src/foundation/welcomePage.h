@@ -8,8 +8,8 @@ class LoadingOverlay;
 struct AccountKeyRead;
 
 // The start-up screen: a waiting page that reads the stored account key and
-// sends the user on. With no key (or one that cannot be recovered) it opens the
-// sign-in screen above itself; with a key, even an empty one, it opens the main
+// sends the user on. With no key (or one that cannot be recovered) it gives way to
+// the sign-in screen, which becomes the only page; with a key, even an empty one, it opens the main
 // screen with that key, and on every platform but Windows it closes itself first.
 // It is also the page that sign-out opens.
 class WelcomePage : public Page

@@ -161,19 +161,30 @@ void MainCalendar::onSessionAnswer(const ServiceAnswer &answer)
 {
     if (m_disposed)
         return;
+    // Without its password the check cannot be trusted, whatever the answer: say
+    // how to fix the settings.
+    const AppSettings &settings = AppSettings::instance();
+    if (settings.isSecretRefused(QStringLiteral("sessionCheckPassword"))) {
+        showUnreachable(QStringLiteral("La session ne peut pas être vérifiée : ")
+                        + settings.secretRefusedText(QStringLiteral("sessionCheckPassword")));
+        return;
+    }
     const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
     // A refusal, whatever the status: back to the sign-in screen, key left stored.
     if (text && actionAnswerFailed(*text)) {
         m_autoRefreshTimer->stop();
+        // The sign-in screen takes the place of this screen and of any page beneath.
         if (Navigator *nav = navigator())
-            nav->push(new LoginPage(false));
+            nav->pushAsRoot(new LoginPage(false));
         closePage();
         return;
     }
     const QStringList fields = text ? text->split(QLatin1Char('~')) : QStringList();
-    // No answer, another status or too few fields: the service could not be asked.
-    // The key is kept as it is and the refresh button tries again.
-    if (!text || answer.status != 200 || fields.size() < 6) {
+    // Blanks and line breaks around a field are not part of it.
+    auto field = [&fields](int index) { return fields.at(index).trimmed(); };
+    // No answer, another status, too few fields or no key: the service could not
+    // be asked. The key is kept as it is and the refresh button tries again.
+    if (!text || answer.status != 200 || fields.size() < 6 || field(5).isEmpty()) {
         showUnreachable(QString::fromUtf8(kNoAnswerText));
         return;
     }
@@ -181,9 +192,9 @@ void MainCalendar::onSessionAnswer(const ServiceAnswer &answer)
     m_referenceData->getParamApp();
     m_referenceData->getStatut();
     // b. Who the user is and the key from now on.
-    m_state.sessionEmployeeId = fields.at(3);
-    m_state.typeCompte = fields.at(4);
-    m_state.accountKey = fields.at(5);
+    m_state.sessionEmployeeId = field(3);
+    m_state.typeCompte = field(4);
+    m_state.accountKey = field(5);
     m_state.session = MainCalendarState::Session::Accepted;
     // c. The groomers, with the new values.
     m_referenceData->getData_fillListToiletteuse();
@@ -243,6 +254,10 @@ bool MainCalendar::myInterceptor(bool)
 
 void MainCalendar::logout()
 {
+    // A second sign-out while the first one removes the key does nothing.
+    if (m_signingOut)
+        return;
+    m_signingOut = true;
     // Stop every request of this screen before the key goes: no request may leave
     // with a removed key, and the start-up screen must find no key.
     m_autoRefreshTimer->stop();

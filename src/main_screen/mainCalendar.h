@@ -133,6 +133,7 @@ private:
     QTimer *m_autoRefreshTimer = nullptr;
     int m_backHandlerId = 0;
     bool m_disposed = false;
+    bool m_signingOut = false; // a sign-out is under way
     QString m_unreachableMessage;
 
     void resizeEvent(QResizeEvent *event) override;

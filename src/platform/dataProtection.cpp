@@ -2,6 +2,9 @@
 
 #include <windows.h>
 #include <dpapi.h>
+#include <wincred.h>
+
+#include <climits>
 
 namespace dataProtection {
 
@@ -83,6 +86,33 @@ Result openAccountKey(std::string_view sealed)
     }
     wipe(payload);
     return result;
+}
+
+std::optional<std::string> readGenericCredential(const std::wstring &target)
+{
+    PCREDENTIALW credential = nullptr;
+    if (!CredReadW(target.c_str(), CRED_TYPE_GENERIC, 0, &credential))
+        return std::nullopt;
+    std::optional<std::string> secret;
+    const DWORD size = credential->CredentialBlobSize;
+    if (size % 2 == 0 && size / 2 < DWORD(INT_MAX)) {
+        const auto *text = reinterpret_cast<const wchar_t *>(credential->CredentialBlob);
+        const int units = int(size / 2);
+        const int needed = units == 0 ? 0
+                                      : WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, units,
+                                                            nullptr, 0, nullptr, nullptr);
+        if (units == 0 || needed > 0) {
+            std::string utf8(size_t(needed), '\0');
+            if (needed > 0)
+                WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, units, utf8.data(), needed,
+                                    nullptr, nullptr);
+            secret = std::move(utf8);
+        }
+    }
+    if (credential->CredentialBlob && size > 0)
+        SecureZeroMemory(credential->CredentialBlob, size);
+    CredFree(credential);
+    return secret;
 }
 
 } // namespace dataProtection

@@ -9,6 +9,7 @@
 // program's entropy, and only when it carries our mark before the key: a blob of
 // another program, a damaged blob or one sealed for someone else is refused.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,11 @@ Result sealAccountKey(std::string_view key);
 
 // Opens a blob that sealAccountKey made.
 Result openAccountKey(std::string_view sealed);
+
+// The secret of the generic credential `target` of the user's Credential Manager
+// (as "cmdkey /generic:<target> /user:<any> /pass:<secret>" stores it: the
+// password's UTF-16 text), in UTF-8; nothing when there is no such credential.
+std::optional<std::string> readGenericCredential(const std::wstring &target);
 
 // Overwrites the bytes in place before they are let go.
 void wipe(std::string &bytes);

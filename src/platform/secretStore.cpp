@@ -173,6 +173,45 @@ public:
 
 } // namespace
 
+std::optional<QString> readKeychainSetting(const QString &name, int timeoutMs)
+{
+#if defined(Q_OS_WIN)
+    Q_UNUSED(timeoutMs);
+    const std::optional<std::string> secret = dataProtection::readGenericCredential(
+        (QStringLiteral("Vostrel/") + name).toStdWString());
+    if (!secret)
+        return std::nullopt;
+    return QString::fromUtf8(secret->data(), qsizetype(secret->size()));
+#else
+    if (!QCoreApplication::instance())
+        return std::nullopt;
+    QKeychain::ReadPasswordJob job(kKeychainService);
+    job.setAutoDelete(false);
+    job.setInsecureFallback(false);
+    job.setKey(name);
+    QEventLoop loop;
+    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    bool finished = false;
+    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&finished] { finished = true; });
+    job.start();
+    if (!finished)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!finished) {
+        qCWarning(lcSecrets) << "the keychain did not answer for the setting" << name;
+        return std::nullopt;
+    }
+    if (job.error() != QKeychain::NoError) {
+        // No keychain on this computer is no fault: the settings file then holds the secrets.
+        if (job.error() != QKeychain::EntryNotFound)
+            qCInfo(lcSecrets).nospace() << "the keychain did not give the setting " << name << " (error "
+                                        << int(job.error()) << ")";
+        return std::nullopt;
+    }
+    return job.textData();
+#endif
+}
+
 bool SecretProtection::isProtectedForm(const QString &text)
 {
     return text.startsWith(kProtectedPrefix);

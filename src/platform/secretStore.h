@@ -50,6 +50,13 @@ public:
     static SecretProtection &platform();
 };
 
+// A secret of the settings kept in the system keychain: on Windows builds a generic
+// credential of the Credential Manager named "Vostrel/" + `name`; elsewhere the
+// keychain entry `name` of the service "Vostrel" (QtKeychain: Secret Service,
+// Keychain, Keystore). Waits for the keychain, at most `timeoutMs`; nothing when no
+// entry holds the secret or no keychain answers. Logs neither the secret nor its size.
+std::optional<QString> readKeychainSetting(const QString &name, int timeoutMs = 10000);
+
 // What reading the account key gives.
 struct AccountKeyRead
 {

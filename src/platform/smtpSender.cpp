@@ -171,9 +171,8 @@ SmtpOutcome perform(const QByteArray &serverUrl, const ComposedMail &mail, const
     CurlHandle handle;
     CURL *curl = handle.curl;
     if (!curl)
-        return {false, QStringLiteral("The mail sender could not start")};
+        return {false, QString::fromUtf8(kSenderCouldNotStart)};
 
-    char errorText[CURL_ERROR_SIZE] = {};
     UploadState upload{&mail.data};
     const QByteArray user = config.senderAddress.toUtf8();
     const QByteArray password = config.password.toUtf8();
@@ -182,7 +181,6 @@ SmtpOutcome perform(const QByteArray &serverUrl, const ComposedMail &mail, const
     const QByteArray caFile = QFile::encodeName(config.caCertificateFile);
     handle.recipients = curl_slist_append(nullptr, recipient.constData());
 
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_URL, serverUrl.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtps");
@@ -210,12 +208,9 @@ SmtpOutcome perform(const QByteArray &serverUrl, const ComposedMail &mail, const
     if (code == CURLE_OK)
         return {true, {}};
 
-    QString reason = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
     long serverCode = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &serverCode);
-    if (serverCode >= 400)
-        reason += QStringLiteral(" (server answer %1)").arg(serverCode);
-    return {false, reason};
+    return {false, smtpFailureText(int(code), int(serverCode))};
 }
 
 QThreadPool &senderPool()
@@ -250,6 +245,42 @@ void complete(std::shared_ptr<Completion> completion, SmtpOutcome outcome)
 
 } // namespace
 
+QString smtpFailureText(int curlCode, int serverCode)
+{
+    switch (CURLcode(curlCode)) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QString::fromUtf8(kHostNotFound);
+    case CURLE_COULDNT_CONNECT:
+        return QString::fromUtf8(kNoConnection);
+    case CURLE_OPERATION_TIMEDOUT:
+        return QString::fromUtf8(kTimedOut);
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+        return QString::fromUtf8(kCertificateRefused);
+    case CURLE_SSL_CONNECT_ERROR:
+        return QString::fromUtf8(kSecureConnectionFailed);
+    case CURLE_LOGIN_DENIED:
+        return QString::fromUtf8(kLoginRefused);
+    default:
+        break;
+    }
+    if (serverCode >= 400)
+        return QString::fromUtf8(kServerRefused).arg(serverCode);
+    switch (CURLcode(curlCode)) {
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+        return QString::fromUtf8(kConnectionCut);
+    case CURLE_WEIRD_SERVER_REPLY:
+        return QString::fromUtf8(kUnexpectedReply);
+    default:
+        return QString::fromUtf8(kSendingFailed).arg(curlCode);
+    }
+}
+
 SmtpConfig SmtpConfig::fromSettings()
 {
     const AppSettings &settings = AppSettings::instance();
@@ -257,6 +288,8 @@ SmtpConfig SmtpConfig::fromSettings()
     config.host = settings.smtpHost;
     config.senderAddress = settings.smtpSenderAddress;
     config.password = settings.smtpPassword;
+    if (settings.isSecretRefused(QStringLiteral("smtpPassword")))
+        config.unusableReason = settings.secretRefusedText(QStringLiteral("smtpPassword"));
     return config;
 }
 
@@ -317,20 +350,23 @@ ComposedMail composeSmtpMail(const SmtpMessage &message, const QString &senderAd
     ComposedMail mail;
     const std::optional<QString> sender = normalizedMailAddress(senderAddress);
     if (!sender) {
-        mail.error = QStringLiteral("The receipt sender address is not a valid address");
+        mail.error = QString::fromUtf8(kSenderAddressInvalid);
         return mail;
     }
     const std::optional<QString> recipient = normalizedMailAddress(message.to);
     if (!recipient) {
-        mail.error = QStringLiteral("The recipient is not exactly one valid address: ") + message.to;
+        // The address as one line: whatever it holds stays inside the message.
+        mail.error = message.to.trimmed().isEmpty()
+            ? QString::fromUtf8(kRecipientBlank)
+            : QString::fromUtf8(kRecipientInvalid).arg(message.to.simplified());
         return mail;
     }
     if (hasLineBreak(message.subject)) {
-        mail.error = QStringLiteral("The subject holds a line break");
+        mail.error = QString::fromUtf8(kSubjectLineBreak);
         return mail;
     }
     if (hasLineBreak(message.senderName)) {
-        mail.error = QStringLiteral("The sender name holds a line break");
+        mail.error = QString::fromUtf8(kSenderNameLineBreak);
         return mail;
     }
     mail.from = *sender;
@@ -381,13 +417,17 @@ void sendEmailSmtp(const SmtpMessage &message, const SmtpConfig &config, QObject
     completion->hasContext = context != nullptr;
     completion->done = std::move(done);
 
+    if (!config.unusableReason.isEmpty()) {
+        complete(std::move(completion), {false, config.unusableReason});
+        return;
+    }
     QUrl server;
     server.setScheme(QStringLiteral("smtps"));
     server.setHost(config.host.trimmed(), QUrl::StrictMode);
     server.setPort(config.port);
     if (config.host.trimmed().isEmpty() || !server.isValid() || server.host().isEmpty()
         || config.port <= 0 || config.port > 65535) {
-        complete(std::move(completion), {false, QStringLiteral("The SMTP host is not set or not valid")});
+        complete(std::move(completion), {false, QString::fromUtf8(kHostNotSet)});
         return;
     }
     ComposedMail mail = composeSmtpMail(message, config.senderAddress, Clock::now());

@@ -28,6 +28,9 @@ struct SmtpConfig
     int stallTimeoutSeconds = kDefaultStallTimeoutSeconds;
     // Tests: trust exactly the certificates of this PEM file instead of the system's.
     QString caCertificateFile;
+    // Why the account cannot be used (its password was not read), as the user is
+    // told it; nothing is sent while it is set.
+    QString unusableReason;
 
     // Host, sender address and password from AppSettings; the other values by default.
     static SmtpConfig fromSettings();
@@ -60,6 +63,37 @@ void sendEmailSmtp(const QString &subject, const QString &html, const QString &t
                    SmtpCallback done = {});
 void sendEmailSmtp(const SmtpMessage &message, const SmtpConfig &config, QObject *context,
                    SmtpCallback done);
+
+// Why a receipt was not sent, as the user is told it: French texts that follow "Le reçu
+// n'a pas été envoyé : ". No text carries the password or the server's own words.
+inline constexpr auto kSenderCouldNotStart = "l'envoi du courriel n'a pas pu démarrer.";
+inline constexpr auto kHostNotSet =
+    "le serveur d'envoi des reçus n'est pas réglé ou n'est pas valide (réglage smtpHost).";
+inline constexpr auto kSenderAddressInvalid =
+    "l'adresse d'envoi des reçus n'est pas une adresse courriel valide (réglage smtpSenderAddress).";
+inline constexpr auto kRecipientBlank = "l'adresse courriel du client est vide.";
+inline constexpr auto kRecipientInvalid = "l'adresse « %1 » n'est pas une adresse courriel valide.";
+inline constexpr auto kSubjectLineBreak = "l'objet du courriel contient un saut de ligne.";
+inline constexpr auto kSenderNameLineBreak = "le nom du salon contient un saut de ligne.";
+inline constexpr auto kHostNotFound =
+    "le serveur d'envoi des reçus est introuvable; vérifiez la connexion Internet et le réglage smtpHost.";
+inline constexpr auto kNoConnection =
+    "le serveur d'envoi des reçus refuse la connexion ou ne peut pas être joint; vérifiez la connexion Internet.";
+inline constexpr auto kTimedOut = "le serveur d'envoi des reçus n'a pas répondu à temps.";
+inline constexpr auto kCertificateRefused =
+    "le certificat du serveur d'envoi des reçus n'a pas pu être vérifié; rien n'a été envoyé.";
+inline constexpr auto kSecureConnectionFailed =
+    "la connexion sécurisée au serveur d'envoi des reçus n'a pas pu être établie.";
+inline constexpr auto kLoginRefused =
+    "le serveur d'envoi a refusé le compte des reçus; vérifiez l'adresse et le mot de passe du compte "
+    "(réglages smtpSenderAddress et smtpPassword).";
+inline constexpr auto kServerRefused = "le serveur d'envoi a refusé le message (code %1).";
+inline constexpr auto kConnectionCut = "la connexion au serveur d'envoi des reçus a été interrompue.";
+inline constexpr auto kUnexpectedReply = "le serveur d'envoi des reçus a donné une réponse inattendue.";
+inline constexpr auto kSendingFailed = "l'envoi a échoué (erreur %1 de l'envoi).";
+
+// The text of a failed exchange: curl's result code and the server's last reply code.
+QString smtpFailureText(int curlCode, int serverCode);
 
 // ---- Parts of the message, open to tests -------------------------------------------------
 

@@ -43,6 +43,7 @@ private Q_SLOTS:
     void receiptThatCannotBeMade_data();
     void receiptThatCannotBeMade();
     void emailAcceptedOverSmtps();
+    void emailRefused_data();
     void emailRefused();
 
 private:
@@ -221,22 +222,39 @@ void TestReceipts::emailAcceptedOverSmtps()
     QVERIFY(m_launcher.launched.isEmpty());
 }
 
+void TestReceipts::emailRefused_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("courriel");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("refused login") << "mauvais" << "eloise.cote@exemple.ca"
+                                   << "Le reçu n'a pas été envoyé : le serveur d'envoi a refusé le compte des reçus; "
+                                      "vérifiez l'adresse et le mot de passe du compte (réglages smtpSenderAddress "
+                                      "et smtpPassword).";
+    QTest::newRow("address of blanks") << QString(kPassword) << "   "
+                                       << "Le reçu n'a pas été envoyé : l'adresse courriel du client est vide.";
+    QTest::newRow("address without domain")
+        << QString(kPassword) << "eloise.cote@"
+        << "Le reçu n'a pas été envoyé : l'adresse « eloise.cote@ » n'est pas une adresse courriel valide.";
+}
+
 void TestReceipts::emailRefused()
 {
+    QFETCH(QString, password);
+    QFETCH(QString, courriel);
+    QFETCH(QString, toast);
     SmtpsServer server(kSender, kPassword);
     QVERIFY(server.start(m_cert, m_key));
-    const SmtpConfig config = smtpConfig(server.port(), QStringLiteral("mauvais"));
+    const SmtpConfig config = smtpConfig(server.port(), password);
     Receipts::setReceiptSmtpConfigForTests(&config);
     MainCalendar *screen = open();
     QVERIFY(screen);
-    screen->receipts().envoyerRecu(appointment());
-    QVERIFY(clickButton(openDialog(screen), kSendTo));
+    CaseHoraire record = appointment();
+    record.courriel = courriel;
+    screen->receipts().envoyerRecu(record);
+    QVERIFY(clickButton(openDialog(screen), QStringLiteral("envoyer à ") + courriel));
     QTRY_VERIFY_WITH_TIMEOUT(!m_toasts->texts.isEmpty(), 30000);
-    QCOMPARE(m_toasts->texts.size(), 1);
-    QVERIFY2(m_toasts->texts.first().startsWith(QStringLiteral("Le reçu n'a pas été envoyé : ")),
-             qPrintable(m_toasts->texts.first()));
-    QVERIFY(m_toasts->texts.first().size() > QStringLiteral("Le reçu n'a pas été envoyé : ").size());
-    QVERIFY(!m_toasts->texts.first().contains(QStringLiteral("mauvais")));
+    QCOMPARE(m_toasts->texts, QStringList{toast});
     QTest::qWait(300);
     QCOMPARE(m_toasts->texts.size(), 1); // no success toast
     server.stop();

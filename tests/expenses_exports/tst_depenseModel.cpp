@@ -413,6 +413,11 @@ void TestDepenseModel::failedDistanceKeepsTheField()
     timedOut.failure = DistanceMatrixOutcome::Failure::TimedOut;
     QCOMPARE(model.applyDistance(timedOut), QStringList{QString::fromUtf8(kNoAnswerText)});
     QCOMPARE(model.form.distanceKm, QStringLiteral("45.50"));
+    // Nothing sent because the maps key was not read: the user is told how to fix it.
+    DistanceMatrixOutcome keyNotRead;
+    keyNotRead.problem = QStringLiteral("Le calcul de la distance est impossible : le réglage mapsApiKey n'est pas lu.");
+    QCOMPARE(model.applyDistance(keyNotRead), QStringList{keyNotRead.problem});
+    QCOMPARE(model.form.distanceKm, QStringLiteral("45.50"));
 }
 
 void TestDepenseModel::datePickerStart_data()

@@ -69,6 +69,7 @@ private Q_SLOTS:
     void requestReachesTheServiceAndReadsItsAnswer();
     void keyNeverTravelsInTheClear();
     void hungRequestEndsByTheTimeOut();
+    void keyNotReadSendsNothing();
 
 private:
     DistanceMatrixOutcome ask(const QString &origin, const QString &destination);
@@ -226,6 +227,31 @@ void TestDistanceMatrixRequest::exchangeOutcome()
     const DistanceMatrixOutcome outcome = distanceMatrixOutcome(answer);
     QCOMPARE(outcome.kind, kind);
     QCOMPARE(outcome.failure, failure);
+}
+
+void TestDistanceMatrixRequest::keyNotReadSendsNothing()
+{
+    if (m_responder.port() == 0)
+        QVERIFY(m_responder.start());
+    AppSettings settings = AppSettings::instance();
+    const AppSettings saved = settings;
+    settings.mapsBaseUrl = m_responder.baseUrl();
+    settings.mapsApiKey.clear();
+    settings.path = QStringLiteral("/home/salon/.config/Vostrel/settings.ini");
+    settings.refusedSecrets = {QStringLiteral("mapsApiKey")};
+    AppSettings::setInstance(settings);
+    m_responder.clear();
+    const DistanceMatrixOutcome outcome = ask(QStringLiteral("2150, rue King Ouest"), QStringLiteral("Magog"));
+    AppSettings::setInstance(saved);
+    QCOMPARE(outcome.kind, Kind::Failed);
+    QCOMPARE(outcome.problem,
+             QStringLiteral("Le calcul de la distance est impossible : ")
+                 + QStringLiteral("le réglage mapsApiKey n'est pas lu : le fichier des réglages « /home/salon/.config/Vostrel/settings.ini » peut être lu par "
+                   "d'autres utilisateurs que vous. Pour le corriger, rendez ce fichier lisible par vous seul "
+                   "(chmod 600 « /home/salon/.config/Vostrel/settings.ini »), ou placez ce secret dans le trousseau de clés du système "
+                   "(service « Vostrel », entrée « mapsApiKey »)."));
+    QTest::qWait(50);
+    QVERIFY(m_responder.requests.isEmpty());
 }
 
 DistanceMatrixOutcome TestDistanceMatrixRequest::ask(const QString &origin, const QString &destination)

@@ -92,9 +92,9 @@ void TestCalendarApp::homeIsTheStartUpScreen()
     QVERIFY(qobject_cast<WelcomePage *>(app.window()->top()));
     app.show();
     QVERIFY(QTest::qWaitForWindowExposed(app.window()));
-    // No key: the sign-in screen above the start-up screen.
+    // No key: the sign-in screen in place of the start-up screen.
     QTRY_VERIFY(qobject_cast<LoginPage *>(app.window()->top()));
-    QCOMPARE(app.window()->depth(), 2);
+    QCOMPARE(app.window()->depth(), 1);
     QTest::qWait(50);
     QDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots"));
     dir.mkpath(QStringLiteral("."));

@@ -186,7 +186,7 @@ void TestLoginPage::looksAsItShould()
     QVERIFY(w.waitForLogin());
     LoginPage *login = w.login;
     QVERIFY(login->fromStart());
-    QCOMPARE(w.nav.pages(), (QList<Page *>{w.welcome.data(), login}));
+    QCOMPARE(w.nav.pages(), QList<Page *>{login}); // the only page: back leads nowhere
 
     QStringList labels;
     for (QLabel *label : login->findChildren<QLabel *>()) {
@@ -376,10 +376,13 @@ void TestLoginPage::success()
     QTest::mouseClick(w.login->connexionButton(), Qt::LeftButton);
     QTRY_VERIFY(qobject_cast<MainCalendar *>(w.nav.top()));
     auto *main = qobject_cast<MainCalendar *>(w.nav.top());
-    QCOMPARE(main->accountKey(), key);
-    // The sign-in screen closed itself; the start-up screen stays beneath on every platform.
-    QCOMPARE(w.nav.pages(), (QList<Page *>{w.welcome.data(), main}));
+    // The key the main screen was opened with (its session check may answer
+    // another one by now).
+    QCOMPARE(main->globalLicenceKey(), key);
+    // The sign-in screen closed itself; the start-up screen went when it opened.
+    QCOMPARE(w.nav.pages(), QList<Page *>{main});
     QTRY_VERIFY(w.login.isNull());
+    QTRY_VERIFY(w.welcome.isNull());
     QVERIFY(OverlayDialog::openDialogs(&w.nav).isEmpty());
 }
 

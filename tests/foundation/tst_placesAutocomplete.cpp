@@ -40,6 +40,7 @@ private Q_SLOTS:
     void insecureBaseIsRefused_data();
     void insecureBaseIsRefused();
     void answerForGoneContextDoesNothing();
+    void keyNotReadSendsNothing();
 
 private:
     PlacesAnswer askAndWait(const QString &text);
@@ -254,6 +255,28 @@ void TestPlacesAutocomplete::answerForGoneContextDoesNothing()
     QVERIFY(m_responder.waitForRequests(1));
     QTest::qWait(200);
     QVERIFY(!called);
+}
+
+void TestPlacesAutocomplete::keyNotReadSendsNothing()
+{
+    AppSettings settings = AppSettings::instance();
+    settings.mapsApiKey.clear();
+    settings.path = QStringLiteral("/home/salon/.config/Vostrel/settings.ini");
+    settings.refusedSecrets = {QStringLiteral("mapsApiKey")};
+    AppSettings::setInstance(settings);
+    m_responder.clear();
+    const PlacesAnswer answer = askAndWait(u"rue"_s);
+    QCOMPARE(answer.outcome, PlacesAnswer::Outcome::Refused);
+    QCOMPARE(answer.errorMessage,
+             QStringLiteral("La recherche d'adresse est impossible : ")
+                 + QStringLiteral("le réglage mapsApiKey n'est pas lu : le fichier des réglages « /home/salon/.config/Vostrel/settings.ini » peut être lu par "
+                   "d'autres utilisateurs que vous. Pour le corriger, rendez ce fichier lisible par vous seul "
+                   "(chmod 600 « /home/salon/.config/Vostrel/settings.ini »), ou placez ce secret dans le trousseau de clés du système "
+                   "(service « Vostrel », entrée « mapsApiKey »)."));
+    QTest::qWait(50);
+    QVERIFY(m_responder.requests.isEmpty());
+    settings.refusedSecrets.clear();
+    AppSettings::setInstance(settings);
 }
 
 QTEST_GUILESS_MAIN(TestPlacesAutocomplete)

@@ -60,6 +60,8 @@ private Q_SLOTS:
     void errorGoesToOnErrorOnce();
     void newestAnswerWins();
     void noAnswerSaysSo();
+    void refusalSaysWhy_data();
+    void refusalSaysWhy();
     void emptyStartTextAsksNothing();
     void againstThePlacesService();
     void screenshot();
@@ -190,6 +192,32 @@ void TestPlacesSearch::newestAnswerWins()
     QVERIFY(!search->isSearching());
     QVERIFY(places.answerHeld(PlacesAnswer::serviceError(u"late"_s), 0));
     QCOMPARE(tileTexts(search), QStringList{kSherbrooke});
+    QVERIFY(calls.events.isEmpty());
+}
+
+void TestPlacesSearch::refusalSaysWhy_data()
+{
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("notice");
+    const QString noAnswer = QString::fromUtf8(kNoAnswerText);
+    QTest::newRow("address not allowed") << QString() << noAnswer;
+    QTest::newRow("key not read") << u"La recherche d'adresse est impossible : le réglage mapsApiKey n'est pas lu."_s
+                                  << u"La recherche d'adresse est impossible : le réglage mapsApiKey n'est pas lu."_s;
+}
+
+void TestPlacesSearch::refusalSaysWhy()
+{
+    QFETCH(QString, why);
+    QFETCH(QString, notice);
+    FakePlaces places;
+    PlacesAnswer refused = PlacesAnswer::refused();
+    refused.errorMessage = why;
+    places.setAnswer(refused);
+    Calls calls;
+    open(m_nav->top(), u"1000"_s, calls);
+    PlacesSearch *search = PlacesSearch::openIn(m_nav->top());
+    QTRY_COMPARE(search->noticeText(), notice);
+    QVERIFY(search->tiles().isEmpty());
     QVERIFY(calls.events.isEmpty());
 }
 

@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 
 Q_DECLARE_METATYPE(PlatformKind)
@@ -78,6 +80,8 @@ private Q_SLOTS:
 
     void noKeyOpensSignIn_data();
     void noKeyOpensSignIn();
+    void backLeavesTheSignInScreenAlone_data();
+    void backLeavesTheSignInScreenAlone();
     void storedKeyOpensMainScreen_data();
     void storedKeyOpensMainScreen();
     void unrecoverableKeyOpensSignIn_data();
@@ -115,11 +119,61 @@ void TestWelcomePage::noKeyOpensSignIn()
     QTRY_VERIFY(qobject_cast<LoginPage *>(w.nav.top()));
     auto *login = qobject_cast<LoginPage *>(w.nav.top());
     QVERIFY(login->fromStart());
-    // The waiting page stays beneath the sign-in screen.
-    QCOMPARE(w.nav.pages(), (QList<Page *>{w.welcome, login}));
-    QVERIFY(!w.welcome->storedKey());
+    // The sign-in screen takes the waiting page's place.
+    QCOMPARE(w.nav.pages(), QList<Page *>{login});
     QTest::qWait(50);
-    QCOMPARE(w.nav.depth(), 2); // and nothing else happens
+    QCOMPARE(w.nav.depth(), 1); // and nothing else happens
+}
+
+void TestWelcomePage::backLeavesTheSignInScreenAlone_data()
+{
+    QTest::addColumn<PlatformKind>("platform");
+    QTest::addColumn<bool>("afterSignOut");
+    QTest::addColumn<int>("way");
+    const char *ways[] = {"Escape", "Alt+Left", "mouse back button"};
+    for (PlatformKind kind : {PlatformKind::Windows, PlatformKind::Linux}) {
+        for (bool afterSignOut : {false, true}) {
+            for (int way = 0; way < 3; ++way)
+                QTest::addRow("%s, %s, %s", platformName(kind), afterSignOut ? "after sign-out" : "first start",
+                              ways[way])
+                    << kind << afterSignOut << way;
+        }
+    }
+}
+
+void TestWelcomePage::backLeavesTheSignInScreenAlone()
+{
+    QFETCH(PlatformKind, platform);
+    QFETCH(bool, afterSignOut);
+    QFETCH(int, way);
+    Platform::setCurrent(platform);
+    if (afterSignOut)
+        storeKeyForNextStart(QStringLiteral("K-SESSION"));
+    Window w;
+    if (afterSignOut) {
+        QTRY_VERIFY(qobject_cast<MainCalendar *>(w.nav.top()));
+        qobject_cast<MainCalendar *>(w.nav.top())->logout();
+    }
+    QTRY_VERIFY(qobject_cast<LoginPage *>(w.nav.top()));
+    QPointer<LoginPage> login = qobject_cast<LoginPage *>(w.nav.top());
+    QVERIFY(QTest::qWaitForWindowExposed(&w.nav));
+    w.nav.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.nav));
+    QWidget *focus = login->emailField();
+    focus->setFocus();
+    if (way == 0)
+        QTest::keyClick(focus, Qt::Key_Escape);
+    else if (way == 1)
+        QTest::keyClick(focus, Qt::Key_Left, Qt::AltModifier);
+    else
+        QTest::mousePress(focus, Qt::BackButton);
+    // Back does nothing: the sign-in screen is the only page, none is left beneath it.
+    QTest::qWait(20);
+    QVERIFY(login && !login->isClosing());
+    QCOMPARE(w.nav.pages(), QList<Page *>{login.data()});
+    QVERIFY(login->isVisible());
+    QTRY_VERIFY(w.nav.findChildren<WelcomePage *>().isEmpty());
+    QTRY_VERIFY(w.nav.findChildren<MainCalendar *>().isEmpty());
 }
 
 void TestWelcomePage::storedKeyOpensMainScreen_data()
@@ -187,7 +241,7 @@ void TestWelcomePage::unrecoverableKeyOpensSignIn()
     }
     Window w;
     QTRY_VERIFY(qobject_cast<LoginPage *>(w.nav.top()));
-    QCOMPARE(w.nav.depth(), 2);
+    QCOMPARE(w.nav.depth(), 1);
 }
 
 void TestWelcomePage::plainKeyIsUsedAndMigrated_data()
@@ -228,6 +282,7 @@ void TestWelcomePage::macOSReadsAfterTheFirstFrame()
     Navigator nav;
     nav.resize(800, 600);
     auto *welcome = new WelcomePage;
+    QSignalSpy read(welcome, &WelcomePage::storeRead);
     nav.push(welcome);
     // Not drawn yet: nothing is read, however long the events run.
     QTest::qWait(20);
@@ -235,7 +290,9 @@ void TestWelcomePage::macOSReadsAfterTheFirstFrame()
     nav.show();
     QVERIFY(QTest::qWaitForWindowExposed(&nav));
     QVERIFY(!welcome->hasReadStore()); // the pause after the first frame
-    QTRY_VERIFY(welcome->hasReadStore());
+    QCOMPARE(read.count(), 0);
+    // Once read, the page gives way to the sign-in screen.
+    QTRY_COMPARE(read.count(), 1);
     QTRY_VERIFY(qobject_cast<LoginPage *>(nav.top()));
 }
 
@@ -250,8 +307,8 @@ void TestWelcomePage::afterSignOutItLeadsToSignIn()
     auto *again = new WelcomePage;
     w.nav.push(again);
     QTRY_VERIFY(qobject_cast<LoginPage *>(w.nav.top()));
-    QCOMPARE(w.nav.depth(), 3);
-    QCOMPARE(w.nav.pages().at(1), again);
+    // The sign-in screen is then the only page.
+    QCOMPARE(w.nav.depth(), 1);
 }
 
 void TestWelcomePage::looksAsItShould()

@@ -7,10 +7,15 @@
 #include "platform/secretStore.h"
 #include "mainScreenFixture.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+Q_DECLARE_METATYPE(PlatformKind)
 
 using namespace MainScreenFixture;
 
@@ -29,8 +34,14 @@ private Q_SLOTS:
     void cleanup();
     void openingOrder();
     void refusedSessionOpensSignIn();
+    void backDoesNothingOnSignInAfterRefusal_data();
+    void backDoesNothingOnSignInAfterRefusal();
     void unusableSessionAnswer_data();
     void unusableSessionAnswer();
+    void sessionFieldsAreTrimmed_data();
+    void sessionFieldsAreTrimmed();
+    void secondSignOutDoesNothing();
+    void sessionPasswordNotReadSaysHowToFixIt();
     void groomerLists_data();
     void groomerLists();
     void groomerLoadFailsWithoutEndlessOverlay();
@@ -63,6 +74,7 @@ void TestMainCalendarStartup::init()
     AppSettings s = AppSettings::instance();
     s.sessionCheckUserName = QStringLiteral("SESSIONUSER00001");
     s.sessionCheckPassword = QStringLiteral("SESSIONPASS00001");
+    s.refusedSecrets.clear();
     AppSettings::setInstance(s);
     StartupAnswers answers;
     answers.session = "valide~1~x~2~admin~NEWKEY";
@@ -166,6 +178,52 @@ void TestMainCalendarStartup::refusedSessionOpensSignIn()
     QVERIFY(m_responder.requestsFor(kParam).isEmpty());
 }
 
+void TestMainCalendarStartup::backDoesNothingOnSignInAfterRefusal_data()
+{
+    QTest::addColumn<PlatformKind>("platform");
+    QTest::addColumn<int>("way");
+    const char *ways[] = {"Escape", "Alt+Left", "mouse back button"};
+    for (PlatformKind kind : {PlatformKind::Windows, PlatformKind::Linux}) {
+        for (int way = 0; way < 3; ++way)
+            QTest::addRow("%s, %s", kind == PlatformKind::Windows ? "Windows" : "Linux", ways[way]) << kind << way;
+    }
+}
+
+void TestMainCalendarStartup::backDoesNothingOnSignInAfterRefusal()
+{
+    QFETCH(PlatformKind, platform);
+    QFETCH(int, way);
+    Platform::setCurrent(platform);
+    AccountKeyStore::instance().resetSession();
+    AccountKeyStore::instance().write(QStringLiteral("REFUSED"));
+    QVERIFY(AccountKeyStore::instance().waitForPendingWork());
+    m_responder.answer(kSession, CannedAnswer::text("error: licence expirée"));
+    // The program's start: on Windows the start-up page stays beneath the main screen.
+    m_nav->push(new WelcomePage);
+    QTRY_VERIFY(qobject_cast<LoginPage *>(m_nav->top()));
+    QPointer<LoginPage> login = qobject_cast<LoginPage *>(m_nav->top());
+    QVERIFY(!login->fromStart());
+    QCOMPARE(m_nav->pages(), QList<Page *>{login.data()});
+    m_nav->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_nav));
+    QWidget *focus = login->emailField();
+    focus->setFocus();
+    if (way == 0)
+        QTest::keyClick(focus, Qt::Key_Escape);
+    else if (way == 1)
+        QTest::keyClick(focus, Qt::Key_Left, Qt::AltModifier);
+    else
+        QTest::mousePress(focus, Qt::BackButton);
+    QTest::qWait(20);
+    QVERIFY(login && !login->isClosing());
+    QCOMPARE(m_nav->pages(), QList<Page *>{login.data()});
+    QVERIFY(login->isVisible());
+    QTRY_VERIFY(m_nav->findChildren<WelcomePage *>().isEmpty());
+    QTRY_VERIFY(m_nav->findChildren<MainCalendar *>().isEmpty());
+    AccountKeyStore::instance().remove();
+    QVERIFY(AccountKeyStore::instance().waitForPendingWork());
+}
+
 void TestMainCalendarStartup::unusableSessionAnswer_data()
 {
     QTest::addColumn<int>("status");
@@ -173,6 +231,81 @@ void TestMainCalendarStartup::unusableSessionAnswer_data()
     QTest::newRow("status 500 without error") << 500 << QByteArray("valide~1~x~2~admin~NEWKEY");
     QTest::newRow("too few fields") << 200 << QByteArray("valide~1~x~2");
     QTest::newRow("empty") << 200 << QByteArray("");
+    QTest::newRow("empty key") << 200 << QByteArray("valide~1~x~2~admin~");
+    QTest::newRow("key of blanks and a line break") << 200 << QByteArray("valide~1~x~2~admin~  \r\n");
+}
+
+void TestMainCalendarStartup::sessionFieldsAreTrimmed_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("line break after the key") << QByteArray("valide~1~x~2~admin~NEWKEY\n");
+    QTest::newRow("CRLF after the key") << QByteArray("valide~1~x~2~admin~NEWKEY\r\n");
+    QTest::newRow("blanks around fields 3 to 5") << QByteArray("valide~1~x~ 2 ~ admin\t~  NEWKEY  ");
+}
+
+void TestMainCalendarStartup::sessionFieldsAreTrimmed()
+{
+    QFETCH(QByteArray, body);
+    m_responder.answer(kSession, CannedAnswer::text(body));
+    MainCalendar *screen = open();
+    QVERIFY(waitForFirstLoad(screen));
+    QCOMPARE(screen->state().sessionEmployeeId, QStringLiteral("2"));
+    QCOMPARE(screen->state().typeCompte, std::optional<QString>(QStringLiteral("admin")));
+    QCOMPARE(screen->state().accountKey, QStringLiteral("NEWKEY"));
+    // Every request after the check carries the key without the blanks.
+    const RecordedRequest groomers = m_responder.requestsFor(kGroomers).first();
+    QCOMPARE(groomers.field("license"), QStringLiteral("NEWKEY"));
+    QCOMPARE(groomers.field("idToiletteur"), QStringLiteral("2"));
+    QCOMPARE(groomers.field("typeCompte"), QStringLiteral("admin"));
+}
+
+void TestMainCalendarStartup::sessionPasswordNotReadSaysHowToFixIt()
+{
+    AppSettings s = AppSettings::instance();
+    s.sessionCheckPassword.clear();
+    s.path = QStringLiteral("/home/salon/.config/Vostrel/settings.ini");
+    s.refusedSecrets = {QStringLiteral("sessionCheckPassword")};
+    AppSettings::setInstance(s);
+    MainCalendar *screen = open();
+    const QString expected = QStringLiteral("La session ne peut pas être vérifiée : ")
+        + QStringLiteral("le réglage sessionCheckPassword n'est pas lu : le fichier des réglages « /home/salon/.config/Vostrel/settings.ini » peut être lu par "
+                   "d'autres utilisateurs que vous. Pour le corriger, rendez ce fichier lisible par vous seul "
+                   "(chmod 600 « /home/salon/.config/Vostrel/settings.ini »), ou placez ce secret dans le trousseau de clés du système "
+                   "(service « Vostrel », entrée « sessionCheckPassword »).");
+    QTRY_COMPARE(screen->unreachableMessage(), expected);
+    QVERIFY(!screen->state().calendarLoadFlags.overlay);
+    QVERIFY(screen->state().calendarLoadFlags.loadError);
+    QVERIFY(!screen->autoRefreshTimer()->isActive());
+    QVERIFY(m_responder.requestsFor(kParam).isEmpty());
+    // The message is on the screen.
+    auto *label = screen->findChild<QLabel *>(QStringLiteral("unreachableMessage"));
+    QVERIFY(label);
+    QTRY_VERIFY(label->isVisible());
+    QCOMPARE(label->text(), expected);
+    s.refusedSecrets.clear();
+    AppSettings::setInstance(s);
+}
+
+void TestMainCalendarStartup::secondSignOutDoesNothing()
+{
+    AccountKeyStore::instance().resetSession();
+    QPointer<MainCalendar> screen = open();
+    QVERIFY(waitForFirstLoad(screen));
+    QSet<Page *> welcomes; // every start-up page that came on top
+    connect(m_nav, &Navigator::topChanged, this, [&welcomes](Page *top) {
+        if (qobject_cast<WelcomePage *>(top))
+            welcomes.insert(top);
+    });
+    QSignalSpy signedOut(screen.data(), &MainCalendar::signedOut);
+    screen->logout();
+    if (screen)
+        screen->logout(); // while the first one removes the key
+    QTRY_VERIFY(qobject_cast<LoginPage *>(m_nav->top()));
+    QTest::qWait(100);
+    QCOMPARE(welcomes.size(), 1);
+    QCOMPARE(signedOut.count(), 1);
+    QCOMPARE(m_nav->pages().size(), 1);
+    QVERIFY(screen.isNull());
 }
 
 void TestMainCalendarStartup::unusableSessionAnswer()

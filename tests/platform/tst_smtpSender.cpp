@@ -11,6 +11,8 @@
 #include <QThread>
 #include <QTimeZone>
 
+#include <curl/curl.h>
+
 #include <memory>
 
 namespace {
@@ -49,6 +51,10 @@ private Q_SLOTS:
     void failuresAreReported();
     void serverThatNeverAnswers();
     void serverThatStallsAfterTheMessage();
+    void nobodyListening();
+    void failureTexts_data();
+    void failureTexts();
+    void passwordNotReadSendsNothing();
     void settingsGiveTheAccount();
     void closedContextDropsTheCallback();
 
@@ -197,13 +203,31 @@ void TestSmtpSender::refusedBeforeSending_data()
     QTest::addColumn<QString>("subject");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("senderName");
+    QTest::addColumn<QString>("sender");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("error");
+    const QString host = QStringLiteral("127.0.0.1");
     QTest::newRow("line break in the subject")
-        << "Reçu\r\nBcc: x@y.ca" << kRecipient << "Salon";
-    QTest::newRow("LF in the subject") << "Reçu\nBcc: x@y.ca" << kRecipient << "Salon";
-    QTest::newRow("line break in the sender name") << "Reçu" << kRecipient << "Salon\nBcc: x@y.ca";
-    QTest::newRow("two recipients") << "Reçu" << "a@b.ca, x@y.ca" << "Salon";
-    QTest::newRow("recipient with a command") << "Reçu" << "a@b.ca>\r\nRCPT TO:<x@y.ca" << "Salon";
-    QTest::newRow("no recipient") << "Reçu" << "" << "Salon";
+        << "Reçu\r\nBcc: x@y.ca" << kRecipient << "Salon" << kSender << host
+        << "l'objet du courriel contient un saut de ligne.";
+    QTest::newRow("LF in the subject") << "Reçu\nBcc: x@y.ca" << kRecipient << "Salon" << kSender << host
+                                       << "l'objet du courriel contient un saut de ligne.";
+    QTest::newRow("line break in the sender name") << "Reçu" << kRecipient << "Salon\nBcc: x@y.ca" << kSender
+                                                   << host << "le nom du salon contient un saut de ligne.";
+    QTest::newRow("two recipients") << "Reçu" << "a@b.ca, x@y.ca" << "Salon" << kSender << host
+                                    << "l'adresse « a@b.ca, x@y.ca » n'est pas une adresse courriel valide.";
+    QTest::newRow("recipient with a command")
+        << "Reçu" << "a@b.ca>\r\nRCPT TO:<x@y.ca" << "Salon" << kSender << host
+        << "l'adresse « a@b.ca> RCPT TO:<x@y.ca » n'est pas une adresse courriel valide.";
+    QTest::newRow("no recipient") << "Reçu" << "" << "Salon" << kSender << host
+                                  << "l'adresse courriel du client est vide.";
+    QTest::newRow("recipient of blanks") << "Reçu" << "   " << "Salon" << kSender << host
+                                         << "l'adresse courriel du client est vide.";
+    QTest::newRow("sender address not valid")
+        << "Reçu" << kRecipient << "Salon" << "recus@" << host
+        << "l'adresse d'envoi des reçus n'est pas une adresse courriel valide (réglage smtpSenderAddress).";
+    QTest::newRow("no host") << "Reçu" << kRecipient << "Salon" << kSender << "  "
+                             << "le serveur d'envoi des reçus n'est pas réglé ou n'est pas valide (réglage smtpHost).";
 }
 
 void TestSmtpSender::refusedBeforeSending()
@@ -211,13 +235,19 @@ void TestSmtpSender::refusedBeforeSending()
     QFETCH(QString, subject);
     QFETCH(QString, to);
     QFETCH(QString, senderName);
+    QFETCH(QString, sender);
+    QFETCH(QString, host);
+    QFETCH(QString, error);
     SmtpsServer server(kSender, kPassword);
     QVERIFY(server.start(m_cert, m_key));
-    const auto result = send({subject, QStringLiteral("<p>x</p>"), to, senderName}, config(server.port(), m_cert));
+    SmtpConfig c = config(server.port(), m_cert);
+    c.senderAddress = sender;
+    c.host = host;
+    const auto result = send({subject, QStringLiteral("<p>x</p>"), to, senderName}, c);
     QVERIFY(!result->done); // never completes inside the call
     QTRY_VERIFY_WITH_TIMEOUT(result->done, 20000);
     QVERIFY(!result->outcome.accepted);
-    QVERIFY(!result->outcome.error.isEmpty());
+    QCOMPARE(result->outcome.error, error);
     QVERIFY(result->onInterfaceThread);
     server.stop();
     QVERIFY(server.receivedMessages().isEmpty());
@@ -268,16 +298,22 @@ void TestSmtpSender::failuresAreReported_data()
 {
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("trust"); // "server", "other" or "system"
-    QTest::newRow("wrong password") << "mauvais" << "server";
-    QTest::newRow("password in another case") << "M0T DE PASSE+&É" << "server";
-    QTest::newRow("untrusted certificate") << QString(kPassword) << "other";
-    QTest::newRow("self-signed against the system's trust") << QString(kPassword) << "system";
+    QTest::addColumn<QString>("error");
+    const QString login = QStringLiteral("le serveur d'envoi a refusé le compte des reçus; vérifiez l'adresse et le "
+                                         "mot de passe du compte (réglages smtpSenderAddress et smtpPassword).");
+    const QString certificate =
+        QStringLiteral("le certificat du serveur d'envoi des reçus n'a pas pu être vérifié; rien n'a été envoyé.");
+    QTest::newRow("wrong password") << "mauvais" << "server" << login;
+    QTest::newRow("password in another case") << "M0T DE PASSE+&É" << "server" << login;
+    QTest::newRow("untrusted certificate") << QString(kPassword) << "other" << certificate;
+    QTest::newRow("self-signed against the system's trust") << QString(kPassword) << "system" << certificate;
 }
 
 void TestSmtpSender::failuresAreReported()
 {
     QFETCH(QString, password);
     QFETCH(QString, trust);
+    QFETCH(QString, error);
     SmtpsServer server(kSender, kPassword);
     QVERIFY(server.start(m_cert, m_key));
     SmtpConfig c = config(server.port(), trust == QLatin1String("server") ? m_cert
@@ -288,8 +324,7 @@ void TestSmtpSender::failuresAreReported()
                               QStringLiteral("Salon")}, c);
     QTRY_VERIFY_WITH_TIMEOUT(result->done, 30000);
     QVERIFY(!result->outcome.accepted);
-    QVERIFY(!result->outcome.error.isEmpty());
-    QVERIFY(!result->outcome.error.contains(password));
+    QCOMPARE(result->outcome.error, error);
     QVERIFY(result->onInterfaceThread);
     server.stop();
     QVERIFY(server.receivedMessages().isEmpty());
@@ -307,7 +342,7 @@ void TestSmtpSender::serverThatNeverAnswers()
                               QStringLiteral("Salon")}, c);
     QTRY_VERIFY_WITH_TIMEOUT(result->done, 30000);
     QVERIFY(!result->outcome.accepted);
-    QVERIFY(!result->outcome.error.isEmpty());
+    QCOMPARE(result->outcome.error, QStringLiteral("le serveur d'envoi des reçus n'a pas répondu à temps."));
 }
 
 void TestSmtpSender::serverThatStallsAfterTheMessage()
@@ -320,7 +355,79 @@ void TestSmtpSender::serverThatStallsAfterTheMessage()
                               QStringLiteral("Salon")}, c);
     QTRY_VERIFY_WITH_TIMEOUT(result->done, 30000);
     QVERIFY(!result->outcome.accepted);
-    QVERIFY(!result->outcome.error.isEmpty());
+    QCOMPARE(result->outcome.error, QStringLiteral("le serveur d'envoi des reçus n'a pas répondu à temps."));
+}
+
+void TestSmtpSender::passwordNotReadSendsNothing()
+{
+    SmtpsServer server(kSender, kPassword);
+    QVERIFY(server.start(m_cert, m_key));
+    AppSettings settings;
+    settings.smtpHost = QStringLiteral("127.0.0.1");
+    settings.smtpSenderAddress = kSender;
+    settings.path = QStringLiteral("/home/salon/.config/Vostrel/settings.ini");
+    settings.refusedSecrets = {QStringLiteral("smtpPassword")};
+    AppSettings::setInstance(settings);
+    SmtpConfig c = SmtpConfig::fromSettings();
+    c.port = server.port();
+    c.caCertificateFile = m_cert;
+    const auto result = send({QStringLiteral("Reçu"), QStringLiteral("<p>x</p>"), kRecipient,
+                              QStringLiteral("Salon")}, c);
+    QTRY_VERIFY_WITH_TIMEOUT(result->done, 20000);
+    QVERIFY(!result->outcome.accepted);
+    QCOMPARE(result->outcome.error,
+             QStringLiteral("le réglage smtpPassword n'est pas lu : le fichier des réglages « /home/salon/.config/Vostrel/settings.ini » peut être lu par "
+                   "d'autres utilisateurs que vous. Pour le corriger, rendez ce fichier lisible par vous seul "
+                   "(chmod 600 « /home/salon/.config/Vostrel/settings.ini »), ou placez ce secret dans le trousseau de clés du système "
+                   "(service « Vostrel », entrée « smtpPassword »)."));
+    server.stop();
+    QVERIFY(server.receivedMessages().isEmpty());
+}
+
+void TestSmtpSender::failureTexts_data()
+{
+    QTest::addColumn<int>("curlCode");
+    QTest::addColumn<int>("serverCode");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("host not found") << int(CURLE_COULDNT_RESOLVE_HOST) << 0
+                                    << "le serveur d'envoi des reçus est introuvable; vérifiez la connexion "
+                                       "Internet et le réglage smtpHost.";
+    QTest::newRow("recipient refused") << int(CURLE_SEND_ERROR) << 550
+                                       << "le serveur d'envoi a refusé le message (code 550).";
+    QTest::newRow("message too large") << int(CURLE_UPLOAD_FAILED) << 552
+                                       << "le serveur d'envoi a refusé le message (code 552).";
+    QTest::newRow("connection cut") << int(CURLE_RECV_ERROR) << 0
+                                    << "la connexion au serveur d'envoi des reçus a été interrompue.";
+    QTest::newRow("TLS handshake failed") << int(CURLE_SSL_CONNECT_ERROR) << 0
+                                          << "la connexion sécurisée au serveur d'envoi des reçus n'a pas pu être "
+                                             "établie.";
+    QTest::newRow("not an SMTP server") << int(CURLE_WEIRD_SERVER_REPLY) << 0
+                                        << "le serveur d'envoi des reçus a donné une réponse inattendue.";
+    QTest::newRow("anything else") << int(CURLE_OUT_OF_MEMORY) << 0 << "l'envoi a échoué (erreur 27 de l'envoi).";
+}
+
+void TestSmtpSender::failureTexts()
+{
+    QFETCH(int, curlCode);
+    QFETCH(int, serverCode);
+    QFETCH(QString, error);
+    QCOMPARE(smtpFailureText(curlCode, serverCode), error);
+}
+
+void TestSmtpSender::nobodyListening()
+{
+    // A port that was just free: the system refuses the connection.
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    const auto result = send({QStringLiteral("Reçu"), QStringLiteral("<p>x</p>"), kRecipient,
+                              QStringLiteral("Salon")}, config(port, m_cert));
+    QTRY_VERIFY_WITH_TIMEOUT(result->done, 30000);
+    QVERIFY(!result->outcome.accepted);
+    QCOMPARE(result->outcome.error,
+             QStringLiteral("le serveur d'envoi des reçus refuse la connexion ou ne peut pas être joint; "
+                            "vérifiez la connexion Internet."));
 }
 
 void TestSmtpSender::settingsGiveTheAccount()

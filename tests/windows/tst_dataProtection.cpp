@@ -6,6 +6,7 @@
 
 #include <windows.h>
 #include <dpapi.h>
+#include <wincred.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -186,6 +187,37 @@ void wipeClears()
     check("wipe leaves nothing", bytes.empty());
 }
 
+// Stores a generic credential as cmdkey does: the password as UTF-16 text.
+bool storeCredential(const std::wstring &target, const std::wstring &secret)
+{
+    CREDENTIALW credential{};
+    credential.Type = CRED_TYPE_GENERIC;
+    credential.TargetName = const_cast<wchar_t *>(target.c_str());
+    credential.UserName = const_cast<wchar_t *>(L"vostrel");
+    credential.CredentialBlobSize = DWORD(secret.size() * sizeof(wchar_t));
+    credential.CredentialBlob = reinterpret_cast<BYTE *>(const_cast<wchar_t *>(secret.data()));
+    credential.Persist = CRED_PERSIST_LOCAL_MACHINE;
+    return CredWriteW(&credential, 0);
+}
+
+void genericCredentials()
+{
+    const std::wstring target = L"Vostrel/smtpPassword";
+    CredDeleteW(target.c_str(), CRED_TYPE_GENERIC, 0);
+    check("no credential: nothing", !dataProtection::readGenericCredential(target).has_value());
+    // "m0t de passé ✓" in UTF-16, and what it is in UTF-8.
+    const std::wstring secret = L"m0t de pass\u00e9 \u2713";
+    const std::string utf8 = "m0t de pass\xc3\xa9 \xe2\x9c\x93";
+    check("stores a credential", storeCredential(target, secret));
+    const std::optional<std::string> read = dataProtection::readGenericCredential(target);
+    check("reads the credential's secret in UTF-8", read && *read == utf8);
+    check("another name reads nothing", !dataProtection::readGenericCredential(L"Vostrel/mapsApiKey").has_value());
+    check("stores an empty secret", storeCredential(target, L""));
+    const std::optional<std::string> empty = dataProtection::readGenericCredential(target);
+    check("an empty secret reads as empty", empty && empty->empty());
+    CredDeleteW(target.c_str(), CRED_TYPE_GENERIC, 0);
+}
+
 } // namespace
 
 int main()
@@ -195,6 +227,7 @@ int main()
     tamperedRefused();
     anotherProgramsBlobRefused();
     wipeClears();
+    genericCredentials();
     std::printf("%d failed\n", failures);
     return failures;
 }
