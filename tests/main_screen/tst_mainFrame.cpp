@@ -106,7 +106,7 @@ private:
     RecordingUrlLauncher m_launcher;
     Navigator *m_nav = nullptr;
     QStringList m_loads; // groomer ids of the full loads asked
-    QList<CalendarEditorRequest> m_editors;
+    QList<EditorRequest> m_editors;
 };
 
 void TestMainFrame::initTestCase()
@@ -158,7 +158,7 @@ MainCalendar *TestMainFrame::open(const QByteArray &session)
         connect(screen, &MainCalendar::calendarLoadRequested, this,
                 [this](const QString &, const QString &id) { m_loads.append(id); });
         connect(screen, &MainCalendar::editorRequested, this,
-                [this](const CalendarEditorRequest &request) { m_editors.append(request); });
+                [this](const EditorRequest &request) { m_editors.append(request); });
     });
 }
 
@@ -324,7 +324,7 @@ void TestMainFrame::guardedControlsWaitForTheSession()
     m_responder.answer(kSession, never);
     auto *screen = new MainCalendar(QStringLiteral("OLDKEY"));
     connect(screen, &MainCalendar::editorRequested, this,
-            [this](const CalendarEditorRequest &request) { m_editors.append(request); });
+            [this](const EditorRequest &request) { m_editors.append(request); });
     m_nav->push(screen);
     QVERIFY(m_responder.waitForRequests(1));
     for (int item : {1, 2, 3}) {
