@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/navigation.h"
+#include "calendar/calendarTaps.h"
 #include "calendar/editorRequest.h"
 #include "calendar/mainCalendarState.h"
 
@@ -15,8 +16,8 @@ class CalendarGestures;
 class CalendarLoader;
 class CalendarNavigation;
 class ClientPicker;
-class EditorOpeners;
 class Clipboard;
+class EditorOpeners;
 class ListAttenteDialog;
 class ListCaseHoraireDialog;
 class LoadingOverlay;

@@ -657,7 +657,7 @@ void TestListDialogs::contactItemsLaunch()
              QStringLiteral("Bonjour Éloïse"));
     QVERIFY(m_launcher.launched.at(3).toString().contains(QStringLiteral("waze")));
     QVERIFY(screen->stackedList().listDialog()); // the contact items leave it open
-    // "Client" closes it (its editor comes with the editors).
+    // "Client" closes it before its editor opens.
     choose(openMenu(more), QStringLiteral("Client"));
     QTRY_VERIFY(!screen->stackedList().listDialog());
 }
