@@ -2,7 +2,9 @@
 // service: the editors they build, what each result reloads, and the arguments
 // the calendar's taps and the side lists' tiles hand them.
 #include "appointments/caseHorairePage.h"
+#include "calendar/calendarMenus.h"
 #include "calendar/calendarTaps.h"
+#include "calendar/gridPopupMenu.h"
 #include "catalogue/racePage.h"
 #include "clients/animalPage.h"
 #include "foundation/notificationBar.h"
@@ -56,6 +58,8 @@ private Q_SLOTS:
     void editorsBuilt();
     void scheduleWithoutTheCellGroomerOpensNothing();
     void secondTapOpensTheAppointment();
+    void cellMenuItems_data();
+    void cellMenuItems();
     void sideListTiles_data();
     void sideListTiles();
 
@@ -254,6 +258,10 @@ void TestEditorOpeners::otherResults_data()
     QTest::newRow("breed: the field's text") << "openRacePage" << 2 << "cani" << "saved" << true << false
                                              << "searchRace.php cani";
     QTest::newRow("care service") << "openSoinsPage" << 3 << "" << "saved" << true << false << "searchSoins.php ";
+    QTest::newRow("care service cancelled") << "openSoinsPage" << 3 << "" << "cancel" << false << false << "";
+    QTest::newRow("breed cancelled") << "openRacePage" << 2 << "" << "cancel" << false << false << "";
+    QTest::newRow("waiting list cancelled") << "openAttentePage" << 6 << "" << "cancel" << false << false << "";
+    QTest::newRow("template left") << "openModeleHorairePage" << 7 << "" << "" << false << false << "";
     QTest::newRow("waiting list") << "openAttentePage" << 6 << "" << "saved" << true << false
                                   << "searchAttente.php ";
     QTest::newRow("template") << "openModeleHorairePage" << 7 << "été" << "saved" << true << false
@@ -418,6 +426,41 @@ void TestEditorOpeners::secondTapOpensTheAppointment()
                                            "ids=1|2|3|1001 groomer=3 session=1 at=2024-03-13 14:30 "
                                            "salon=Salon Éden attente=0 client=41 animal=Moka")});
     QVERIFY(qobject_cast<CaseHorairePage *>(m_nav->top()));
+}
+
+void TestEditorOpeners::cellMenuItems_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("expected");
+    const QString groomers = QString::fromUtf8("names=Sophie|Mélanie|Julien|Tous ids=1|2|3|1001");
+    QTest::newRow("new appointment") << MenuLabel::nouveauRdv
+                                     << "openCaseHorairePage id=0 clients=1 " + groomers
+            + QString::fromUtf8(" groomer=2 session=1 at=2024-03-12 11:00 salon=Salon Éden attente=0 client=41 animal=Moka");
+    QTest::newRow("unavailability") << MenuLabel::nonDispo
+                                    << "openCaseNaPage id=0 " + groomers + " groomer=2 session=1 at=2024-03-12 11:00";
+    QTest::newRow("schedule") << MenuLabel::horaire << QString::fromUtf8("openHorairePage at=2024-03-12 11:00 salon=Salon Éden");
+}
+
+void TestEditorOpeners::cellMenuItems()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, expected);
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    MainCalendarState &state = screen->state();
+    state.mainClientList = {ClientInfo()};
+    state.cellEmployeeId = QStringLiteral("2");
+    AnimalClientInfo chosen = AnimalClientInfo::noClientChosen();
+    chosen.idClient = QStringLiteral("41");
+    chosen.nomAnimal = QStringLiteral("Moka");
+    state.nextAppointmentClient = chosen;
+    state.menuCellDate = QDateTime(QDate(2024, 3, 12), QTime(11, 0));
+    screen->menus().onClickMenuCellule(GridPopupMenuItem{label, {}});
+    QCOMPARE(m_editors, QStringList{expected});
+    // The cell's groomer is Mélanie: the template application opens for her.
+    if (auto *schedule = qobject_cast<HorairePage *>(m_nav->top()))
+        QCOMPARE(schedule->model().groomerText(), QString::fromUtf8("Mélanie"));
+    QVERIFY(m_nav->top() != screen);
 }
 
 void TestEditorOpeners::sideListTiles_data()
