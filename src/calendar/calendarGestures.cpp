@@ -51,15 +51,9 @@ void CalendarGestures::onTapPosition(const QPoint &position)
     m_ctx.state().lastPointerPosition = position;
 }
 
-void CalendarGestures::requestEditor(const QString &opener, const QString &id, const QDateTime &dateTime,
-                                     const QString &employeeId)
-{
-    m_ctx.requestEditor(calendarEditorRequest(m_ctx.state(), opener, id, dateTime, employeeId));
-}
-
 void CalendarGestures::newAppointmentAt(const QDateTime &dateTime, const QString &employeeId)
 {
-    requestEditor(QStringLiteral("openCaseHorairePage"), QStringLiteral("0"), dateTime, employeeId);
+    m_ctx.requestEditor(calendarAppointmentRequest(m_ctx.state(), QStringLiteral("0"), employeeId, dateTime));
 }
 
 // ---- Taps ----------------------------------------------------------------
@@ -167,18 +161,15 @@ void CalendarGestures::tapOnEntry(const CalendarTapDetails &tap, const CalendarC
         && code == first.typeCase && employeeId == m_ctx.state().detailsEntryEmployeeId;
     if (secondTap && !isStacked(code)) {
         // The second tap opens the entry's editor.
+        const MainCalendarState &state = m_ctx.state();
         if (code == QLatin1String("1")) {
-            requestEditor(QStringLiteral("openCaseHorairePage"), entry.idCaseHoraire, entry.from, employeeId);
+            m_ctx.requestEditor(calendarAppointmentRequest(state, entry.idCaseHoraire, employeeId, entry.from));
         } else if (code == QLatin1String("-98")) {
-            CalendarEditorRequest request;
-            request.opener = QStringLiteral("openAnimalPage");
-            request.id = shownText(record.idAnimal);
-            request.idClient = shownText(record.idClient);
-            m_ctx.requestEditor(request);
+            m_ctx.requestEditor(animalRequest(state, shownText(record.idAnimal), shownText(record.idClient)));
         } else if (code == QLatin1String("-100")) {
-            requestEditor(QStringLiteral("openCaseHorairePage"), QStringLiteral("0"), entry.from, employeeId);
+            newAppointmentAt(entry.from, employeeId);
         } else if (code.contains(QLatin1Char('-'))) {
-            requestEditor(QStringLiteral("openCaseNaPage"), entry.idCaseHoraire, entry.from, employeeId);
+            m_ctx.requestEditor(caseNaRequest(state, entry.idCaseHoraire, employeeId, entry.from));
         }
         // A money line ("0") does nothing.
         m_ctx.state().previousTap = {};

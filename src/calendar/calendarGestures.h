@@ -38,6 +38,5 @@ private:
     void tapOnEntry(const CalendarTapDetails &tap, const CalendarCaseHoraire &entry, const QString &employeeId);
     void showWeekdayToast(const QDateTime &dateTime);
     CalendarViewType shownView() const;
-    void requestEditor(const QString &opener, const QString &id, const QDateTime &dateTime, const QString &employeeId);
     void newAppointmentAt(const QDateTime &dateTime, const QString &employeeId);
 };

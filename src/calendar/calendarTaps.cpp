@@ -131,18 +131,3 @@ QString weekdayToastText(const QDateTime &dateTime)
     return french.dayName(dateTime.date().dayOfWeek(), QLocale::LongFormat) + QLatin1Char(' ')
         + getTimePart(dateTime);
 }
-
-CalendarEditorRequest calendarEditorRequest(const MainCalendarState &state, const QString &opener, const QString &id,
-                                            const QDateTime &dateTime, const QString &employeeId)
-{
-    CalendarEditorRequest request;
-    request.opener = opener;
-    request.id = id;
-    request.dateTime = dateTime;
-    request.employeeId = employeeId;
-    if (state.nextAppointmentClient) {
-        request.idClient = shownText(state.nextAppointmentClient->idClient);
-        request.nomAnimal = shownText(state.nextAppointmentClient->nomAnimal);
-    }
-    return request;
-}

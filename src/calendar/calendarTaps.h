@@ -39,19 +39,6 @@ struct CalendarTapDetails
     bool isDayPlace() const;
 };
 
-// A request to open an editor from the calendar: which opener (by its name:
-// "openCaseHorairePage", "openCaseNaPage", "openAnimalPage", "openClientPage",
-// "openHorairePage") and the values the calendar chose for it.
-struct CalendarEditorRequest
-{
-    QString opener;
-    QString id;          // idCaseHoraire ("0" for a new one), idAnimal or idClient
-    QDateTime dateTime;  // the date-time handed to the appointment, slot and schedule editors
-    QString employeeId;  // the groomer of a new record
-    QString idClient;    // the animal editor's client, or the client chosen for the next appointment
-    QString nomAnimal;   // the animal chosen for the next appointment
-};
-Q_DECLARE_METATYPE(CalendarEditorRequest)
 
 struct MainCalendarState;
 
@@ -62,7 +49,3 @@ QString detailsBarRightText(const CaseHoraire &record);
 QList<NotificationText> detailsContent(const CaseHoraire &record);
 // "mardi 14:30": the French weekday and the time of a date-time.
 QString weekdayToastText(const QDateTime &dateTime);
-// The request for an editor at a date-time for a groomer, with the client chosen
-// for the next appointment, if any.
-CalendarEditorRequest calendarEditorRequest(const MainCalendarState &state, const QString &opener, const QString &id,
-                                            const QDateTime &dateTime, const QString &employeeId);

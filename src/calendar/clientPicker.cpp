@@ -241,9 +241,12 @@ void ClientPicker::onClientPickerMenuItem(const AnimalClientInfo &row, const QSt
         mailtoMultiPlatform(QString(), greeting, shownText(row.courriel));
     } else if (key == QLatin1String("itineraire")) {
         showDirection(shownText(row.adresseDep), m_ctx.state().mapApp);
-    } else if (key == QLatin1String("ficheClient") || key == QLatin1String("ficheAnimal")) {
-        // The client and animal editors open here once they exist.
+    } else if (key == QLatin1String("ficheClient")) {
         closeClientPicker();
+        m_ctx.requestEditor(clientRequest(m_ctx.state(), shownText(row.idClient)));
+    } else if (key == QLatin1String("ficheAnimal")) {
+        closeClientPicker();
+        m_ctx.requestEditor(animalRequest(m_ctx.state(), shownText(row.idAnimal), shownText(row.idClient)));
     }
 }
 

@@ -96,9 +96,12 @@ void ListAttenteDialog::onListAttenteMenuItem(const AttenteInfo &record, int ind
                                 shownText(record.courriel), shownText(record.adresse)};
     if (openClientContact(key, contact, m_ctx.state().mapApp))
         return;
-    if (key == QLatin1String("ficheClient") || key == QLatin1String("ficheAnimal")) {
-        // The client and animal editors open here once they exist.
+    if (key == QLatin1String("ficheClient")) {
         m_ctx.closeListDialog();
+        m_ctx.requestEditor(clientRequest(m_ctx.state(), shownText(record.idClient)));
+    } else if (key == QLatin1String("ficheAnimal")) {
+        m_ctx.closeListDialog();
+        m_ctx.requestEditor(animalRequest(m_ctx.state(), shownText(record.idAnimal), shownText(record.idClient)));
     } else if (key == QLatin1String("delete")) {
         const QPointer<ListAttenteDialog> self(this);
         const QString idAttente = shownText(record.idAttente);
@@ -117,11 +120,11 @@ void ListAttenteDialog::onListAttenteMenuItem(const AttenteInfo &record, int ind
 
 void ListAttenteDialog::onListAttenteTapped(const AttenteInfo &record, const QDateTime &slotDateTime)
 {
-    Q_UNUSED(record);
-    Q_UNUSED(slotDateTime);
     m_ctx.setCalendarOverlay(false);
     m_ctx.closeListDialog();
-    // The appointment editor opens here, for a new appointment at the slot for
-    // cellEmployeeId made from this waiting-list entry, once it exists.
+    // A new appointment at the slot for the cell's groomer, made from this entry.
+    const MainCalendarState &state = m_ctx.state();
+    m_ctx.requestEditor(caseHoraireRequest(state, QStringLiteral("0"), state.mainClientList, state.cellEmployeeId,
+                                           state.sessionEmployeeId, slotDateTime, shownText(record.idAttente)));
 }
 

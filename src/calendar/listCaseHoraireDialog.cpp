@@ -324,9 +324,12 @@ void ListCaseHoraireDialog::onListCaseHoraireContactItem(const CaseHoraire &reco
                                 shownText(record.courriel), shownText(record.adresseDep)};
     if (openClientContact(key, contact, m_ctx.state().mapApp))
         return;
-    if (key == QLatin1String("ficheClient") || key == QLatin1String("ficheAnimal")) {
-        // The client and animal editors open here once they exist.
+    if (key == QLatin1String("ficheClient")) {
         closeListDialog();
+        m_ctx.requestEditor(clientRequest(m_ctx.state(), shownText(record.idClient)));
+    } else if (key == QLatin1String("ficheAnimal")) {
+        closeListDialog();
+        m_ctx.requestEditor(animalRequest(m_ctx.state(), shownText(record.idAnimal), shownText(record.idClient)));
     } else if (key == QLatin1String("recu")) {
         closeListDialog();
         m_ctx.envoyerRecu(record);
@@ -337,10 +340,13 @@ void ListCaseHoraireDialog::onListCaseHoraireContactItem(const CaseHoraire &reco
 
 void ListCaseHoraireDialog::onListCaseHoraireTapped(const CaseHoraire &record)
 {
-    Q_UNUSED(record);
     clearOverlayAndRedraw();
     closeListDialog();
-    // The appointment editor opens here, on the row's appointment for its own
-    // groomer at the start of the stacked entry, once it exists.
+    // The row's appointment for its own groomer, without the screen's client
+    // list; the stacked entry's start names the day reloaded after a save.
+    const MainCalendarState &state = m_ctx.state();
+    const QString groomer = shownText(record.idToiletteur);
+    const QDateTime start = state.pressedEntry ? state.pressedEntry->from : state.lastTappedDate;
+    m_ctx.requestEditor(caseHoraireRequest(state, shownText(record.idCaseHoraire), {}, groomer, groomer, start));
 }
 

@@ -6,6 +6,7 @@
 // part never reaches another part but through these calls.
 
 #include "calendar/calendarTaps.h"
+#include "calendar/editorRequest.h"
 #include "calendar/mainCalendarState.h"
 
 #include <QDateTime>
@@ -108,8 +109,8 @@ public:
     virtual void showMenuCellule(const QDateTime &dateTime, const QString &employeeId) = 0;
 
     // ---- Editors ----
-    // The calendar asks for an editor.
-    virtual void requestEditor(const CalendarEditorRequest &request) = 0;
+    // A part asks for an editor: the screen hands the request to its opener.
+    virtual void requestEditor(const EditorRequest &request) = 0;
 
     // ---- Actions on entries ----
     virtual void updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut,

@@ -129,15 +129,14 @@ void MenuActions::showMenuCellule(const QDateTime &dateTime, const QString &empl
 
 // ---- Shared steps --------------------------------------------------------
 
-void MenuActions::requestEditor(const QString &opener, const QString &id, const QDateTime &dateTime,
-                                const QString &employeeId)
-{
-    m_ctx.requestEditor(calendarEditorRequest(m_ctx.state(), opener, id, dateTime, employeeId));
-}
-
 void MenuActions::newAppointmentAt(const QDateTime &dateTime, const QString &employeeId)
 {
-    requestEditor(QStringLiteral("openCaseHorairePage"), QStringLiteral("0"), dateTime, employeeId);
+    m_ctx.requestEditor(calendarAppointmentRequest(m_ctx.state(), QStringLiteral("0"), employeeId, dateTime));
+}
+
+void MenuActions::openCaseNaAt(const QString &idCaseHoraire, const QDateTime &dateTime)
+{
+    m_ctx.requestEditor(caseNaRequest(m_ctx.state(), idCaseHoraire, m_ctx.state().cellEmployeeId, dateTime));
 }
 
 QDateTime MenuActions::menuRecordStart() const
@@ -226,23 +225,16 @@ void MenuActions::onClickMenuCaseHoraire(const GridPopupMenuItem &item)
     } else if (label == soinsTermines) {
         m_ctx.smsSoinsTerminesItem(record, entryId);
     } else if (label == ficheClient) {
-        CalendarEditorRequest request;
-        request.opener = QStringLiteral("openClientPage");
-        request.id = shownText(record.idClient);
-        m_ctx.requestEditor(request);
+        m_ctx.requestEditor(clientRequest(m_ctx.state(), shownText(record.idClient)));
     } else if (label == ficheAnimal) {
-        CalendarEditorRequest request;
-        request.opener = QStringLiteral("openAnimalPage");
-        request.id = shownText(record.idAnimal);
-        request.idClient = shownText(record.idClient);
-        m_ctx.requestEditor(request);
+        m_ctx.requestEditor(animalRequest(m_ctx.state(), shownText(record.idAnimal), shownText(record.idClient)));
     } else if (label == MenuLabel::envoyerRecu) {
         m_ctx.envoyerRecu(record);
     } else if (label == listeAttente) {
         m_ctx.fillListAttenteDialog(menuRecordStart());
     } else if (label == modifier) {
-        requestEditor(QStringLiteral("openCaseNaPage"), shownText(record.idCaseHoraire),
-                      m_ctx.state().pressedEntry ? m_ctx.state().pressedEntry->from : menuRecordStart(), m_ctx.state().cellEmployeeId);
+        openCaseNaAt(shownText(record.idCaseHoraire),
+                     m_ctx.state().pressedEntry ? m_ctx.state().pressedEntry->from : menuRecordStart());
     } else if (label == envoyerRappel) {
         m_ctx.rappelItem(record, 888);
     } else if (label == annulerRappel) {
@@ -263,8 +255,8 @@ void MenuActions::onClickMenuCaseNA(const GridPopupMenuItem &item)
     const QString &label = item.label;
     const CaseHoraire record = *m_ctx.state().menuRecord;
     if (label == ouvrir) {
-        requestEditor(QStringLiteral("openCaseNaPage"), shownText(record.idCaseHoraire),
-                      m_ctx.state().pressedEntry ? m_ctx.state().pressedEntry->from : menuRecordStart(), m_ctx.state().cellEmployeeId);
+        openCaseNaAt(shownText(record.idCaseHoraire),
+                     m_ctx.state().pressedEntry ? m_ctx.state().pressedEntry->from : menuRecordStart());
     } else if (label == annuler) {
         confirmDeletion(m_ctx.state().menuEntryId.value_or(QString()));
     } else if (label == copier || label == couper) {
@@ -288,9 +280,9 @@ void MenuActions::onClickMenuCellule(const GridPopupMenuItem &item)
     if (label == nouveauRdv) {
         newAppointmentAt(cell, m_ctx.state().cellEmployeeId);
     } else if (label == nonDispo) {
-        requestEditor(QStringLiteral("openCaseNaPage"), QStringLiteral("0"), cell, m_ctx.state().cellEmployeeId);
+        openCaseNaAt(QStringLiteral("0"), cell);
     } else if (label == horaire) {
-        requestEditor(QStringLiteral("openHorairePage"), QString(), cell, m_ctx.state().cellEmployeeId);
+        m_ctx.requestEditor(horaireRequest(m_ctx.state(), cell));
     } else if (label == ouvertureFermeture) {
         m_ctx.addOuvertureFermeture(cell, opening, closing);
     } else if (label == vacances) {
@@ -333,10 +325,7 @@ void MenuActions::onClickMenuCaseHoraireGroup(const GridPopupMenuItem &item)
     } else if (contactItem(label, record)) {
         return;
     } else if (label == ficheClient) {
-        CalendarEditorRequest request;
-        request.opener = QStringLiteral("openClientPage");
-        request.id = shownText(record.idClient);
-        m_ctx.requestEditor(request);
+        m_ctx.requestEditor(clientRequest(m_ctx.state(), shownText(record.idClient)));
     } else if (label == copier || label == couper) {
         m_ctx.copyToClipboard(m_ctx.state().pressedEntry && m_ctx.state().pressedEntry->typeCase == CalendarEntryKind::clientGroup
                             ? CalendarMenuKind::ClientGroup

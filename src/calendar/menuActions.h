@@ -30,8 +30,9 @@ public:
 private:
     void showCalendarMenu(CalendarMenuKind kind);
     void showGroupMenu(const CalendarCaseHoraire &entry, CalendarMenuKind kind);
-    void requestEditor(const QString &opener, const QString &id, const QDateTime &dateTime, const QString &employeeId);
     void newAppointmentAt(const QDateTime &dateTime, const QString &employeeId);
+    // The slot editor at that date-time, for the groomer of the cell.
+    void openCaseNaAt(const QString &idCaseHoraire, const QDateTime &dateTime);
     QDateTime menuRecordStart() const;
     void confirmDeletion(const QString &idCaseHoraire);
     bool contactItem(const QString &label, const CaseHoraire &record);

@@ -210,6 +210,16 @@ QLineEdit *MainFrame::listSearchField(int section, int subListIndex) const
     return index < 0 ? nullptr : m_w->searchFields[index];
 }
 
+void MainFrame::takeSearchFieldText(int section)
+{
+    const QLineEdit *field = listSearchField(section, 0);
+    const QString text = field ? field->text() : QString();
+    if (section == 1)
+        m_ctx.state().listSearchText.client = text;
+    else if (section == 2)
+        m_ctx.state().listSearchText.race = text;
+}
+
 void MainFrame::onListSearchEdited(int field, const QString &text)
 {
     ListSearchText &texts = m_ctx.state().listSearchText;

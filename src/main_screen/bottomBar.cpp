@@ -359,41 +359,37 @@ QString MainFrame::getFabTooltip() const
 
 void MainFrame::onPressFab()
 {
-    // A new record ("0") in the editor of the list shown. The editors' openers
-    // (openClientPage, openRacePage, openSoinsPage, openAttentePage,
-    // openModeleHorairePage, openDepensePage) take the request.
-    CalendarEditorRequest request;
-    request.id = QStringLiteral("0");
-    switch (m_ctx.state().mainSectionIndex) {
+    // A new record ("0") in the editor of the list shown.
+    const MainCalendarState &state = m_ctx.state();
+    const QString fresh = QStringLiteral("0");
+    switch (state.mainSectionIndex) {
     case 1:
-        request.opener = QStringLiteral("openClientPage");
+        m_ctx.requestEditor(clientRequest(state, fresh));
         break;
     case 2:
-        request.opener = QStringLiteral("openRacePage");
+        m_ctx.requestEditor(raceRequest(fresh));
         break;
     case 3:
-        request.opener = QStringLiteral("openSoinsPage");
+        m_ctx.requestEditor(soinsRequest(fresh, QString(), QString()));
         break;
     case 5:
-        switch (m_ctx.state().mainSubListIndex) {
+        switch (state.mainSubListIndex) {
         case 6:
-            request.opener = QStringLiteral("openAttentePage");
-            request.employeeId = m_ctx.state().selectedEmployee.id;
+            m_ctx.requestEditor(attenteRequest(state, fresh));
             break;
         case 7:
-            request.opener = QStringLiteral("openModeleHorairePage");
+            m_ctx.requestEditor(modeleHoraireRequest(state, fresh));
             break;
         case 8:
-            request.opener = QStringLiteral("openDepensePage");
+            m_ctx.requestEditor(depenseRequest(state, fresh));
             break;
         default:
-            return;
+            break;
         }
         break;
     default:
-        return;
+        break;
     }
-    m_ctx.requestEditor(request);
 }
 
 void MainFrame::onPressFabRefresh()

@@ -142,26 +142,18 @@ void MainFrame::buildDrawer()
     connect(f.facturesTile, &DrawerTile::clicked, this, [this] { accountTypeRules([this] { openInvoicesPage(); }); });
     list->addWidget(f.facturesTile);
 
-    // "Paramètres" and "Export CSV (Excel)": their editors come through the openers
-    // openParamAppPage(_globalLicenceKey) and openExportPage(paramApp, accountKey, groomers).
+    // "Paramètres" and "Export CSV (Excel)": the parameters editor with the key the
+    // screen received, the export with the state's account key.
     f.parametresTile = new DrawerTile(drawerIcon(QStringLiteral("settings")), QStringLiteral("Paramètres"));
     f.parametresTile->setObjectName(QStringLiteral("parametresTile"));
     connect(f.parametresTile, &DrawerTile::clicked, this, [this] {
-        accountTypeRules([this] {
-            CalendarEditorRequest request;
-            request.opener = QStringLiteral("openParamAppPage");
-            m_ctx.requestEditor(request);
-        });
+        accountTypeRules([this] { m_ctx.requestEditor(paramAppRequest(m_ctx.globalLicenceKey())); });
     });
     list->addWidget(f.parametresTile);
     f.exportTile = new DrawerTile(drawerIcon(QStringLiteral("swap-vertical")), QStringLiteral("Export CSV (Excel)"));
     f.exportTile->setObjectName(QStringLiteral("exportTile"));
     connect(f.exportTile, &DrawerTile::clicked, this, [this] {
-        accountTypeRules([this] {
-            CalendarEditorRequest request;
-            request.opener = QStringLiteral("openExportPage");
-            m_ctx.requestEditor(request);
-        });
+        accountTypeRules([this] { m_ctx.requestEditor(exportRequest(m_ctx.state())); });
     });
     list->addWidget(f.exportTile);
 

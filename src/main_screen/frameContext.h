@@ -28,10 +28,18 @@ public:
 
     // ---- The client picker ----
     virtual void openListClientPage(const QString &title) = 0;
+    // The client chosen for the next appointment is forgotten, its bar dismissed.
+    virtual void dismissBarAnimalClient() = 0;
+
+    // ---- The app bar ----
+    // The search text of a list section (1 clients, 2 breeds) becomes the text of
+    // its search field.
+    virtual void takeSearchFieldText(int section) = 0;
 
     // ---- The reference data ----
     virtual void getNbFactureNonPaye(const QString &idkey, const QString &token) = 0;
     virtual void getLatestVersion() = 0;
+    virtual void getParamApp() = 0;
 
     // ---- The screen ----
     // What the screen shows instead of its data when the service could not be

@@ -11,6 +11,7 @@
 #include "calendar/receipts.h"
 #include "calendar/slotActions.h"
 #include "calendar/statusActions.h"
+#include "main_screen/editorOpeners.h"
 #include "main_screen/mainCalendarContext.h"
 #include "main_screen/mainFrame.h"
 #include "main_screen/referenceData.h"
@@ -88,6 +89,7 @@ MainCalendar::MainCalendar(const QString &accountKey, QWidget *parent)
     m_referenceData = std::make_unique<ReferenceData>(context);
     m_sideLists = std::make_unique<SideLists>(context);
     m_frame = std::make_unique<MainFrame>(context);
+    m_openers = std::make_unique<EditorOpeners>(context);
 
     buildFrame();
     connect(this, &Page::pageClosed, this, &MainCalendar::dispose);

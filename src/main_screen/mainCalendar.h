@@ -2,6 +2,7 @@
 
 #include "foundation/navigation.h"
 #include "calendar/calendarTaps.h"
+#include "calendar/editorRequest.h"
 #include "calendar/mainCalendarState.h"
 
 #include <QPointer>
@@ -16,6 +17,7 @@ class CalendarLoader;
 class CalendarNavigation;
 class ClientPicker;
 class Clipboard;
+class EditorOpeners;
 class ListAttenteDialog;
 class ListCaseHoraireDialog;
 class LoadingOverlay;
@@ -82,6 +84,8 @@ public:
     ReferenceData &referenceData() const { return *m_referenceData; }
     SideLists &sideLists() const { return *m_sideLists; }
     MainFrame &frame() const { return *m_frame; }
+    // The openers of the editors.
+    EditorOpeners &editorOpeners() const { return *m_openers; }
 
     // Session check, periodic refresh, back action, sign-out.
     void getData_validateLicenseKey();
@@ -109,8 +113,8 @@ Q_SIGNALS:
     void redrawn();
     // A full calendar load was asked, with its service date and groomer id.
     void calendarLoadRequested(const QString &date, const QString &idToiletteur);
-    // The calendar asked for an editor (before its opener is called).
-    void editorRequested(const CalendarEditorRequest &request);
+    // A part asked for an editor (before its opener is called).
+    void editorRequested(const EditorRequest &request);
     void signedOut();
 
 private:
@@ -153,4 +157,5 @@ private:
     std::unique_ptr<ReferenceData> m_referenceData;
     std::unique_ptr<SideLists> m_sideLists;
     std::unique_ptr<MainFrame> m_frame;
+    std::unique_ptr<EditorOpeners> m_openers;
 };

@@ -13,6 +13,7 @@
 #include "calendar/receipts.h"
 #include "calendar/slotActions.h"
 #include "calendar/statusActions.h"
+#include "main_screen/editorOpeners.h"
 #include "main_screen/mainFrame.h"
 #include "main_screen/referenceData.h"
 #include "main_screen/sideLists.h"
@@ -36,9 +37,25 @@ void MainCalendar::Links::notifyCalendarLoadRequested(const QString &date, const
     Q_EMIT m_screen.calendarLoadRequested(date, idToiletteur);
 }
 
-void MainCalendar::Links::requestEditor(const CalendarEditorRequest &request)
+void MainCalendar::Links::requestEditor(const EditorRequest &request)
 {
     Q_EMIT m_screen.editorRequested(request);
+    m_screen.m_openers->open(request);
+}
+
+void MainCalendar::Links::dismissBarAnimalClient()
+{
+    m_screen.m_picker->dismissBarAnimalClient();
+}
+
+void MainCalendar::Links::takeSearchFieldText(int section)
+{
+    m_screen.m_frame->takeSearchFieldText(section);
+}
+
+void MainCalendar::Links::getParamApp()
+{
+    m_screen.m_referenceData->getParamApp();
 }
 
 // ---- The loader ----------------------------------------------------------

@@ -58,7 +58,7 @@ public:
     void showMenuCaseHoraireGroup(const CalendarCaseHoraire &entry) override;
     void showMenuCaseHoraireGroupClient(const CalendarCaseHoraire &entry) override;
     void showMenuCellule(const QDateTime &dateTime, const QString &employeeId) override;
-    void requestEditor(const CalendarEditorRequest &request) override;
+    void requestEditor(const EditorRequest &request) override;
     void updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut, bool showToast) override;
     void sendSmsConfirmation(const CaseHoraire &record) override;
     void sendSmsSoinsTermines(const CaseHoraire &record) override;
@@ -95,6 +95,9 @@ public:
     void openListClientPage(const QString &title) override;
     void getNbFactureNonPaye(const QString &idkey, const QString &token) override;
     void getLatestVersion() override;
+    void getParamApp() override;
+    void dismissBarAnimalClient() override;
+    void takeSearchFieldText(int section) override;
 
 
 private:

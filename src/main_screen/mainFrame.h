@@ -79,6 +79,8 @@ public:
     QWidget *getAppBar(int section);
     // The search field of a list section (nullptr for the calendar sections).
     QLineEdit *listSearchField(int section, int subListIndex) const;
+    // The search text of the client (1) or breed (2) list becomes the text of its field.
+    void takeSearchFieldText(int section);
 
     // ---- Drawer ----
     void openDrawer();

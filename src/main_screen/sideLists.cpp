@@ -9,6 +9,18 @@
 #include <QMenu>
 
 namespace {
+
+// The record of that row of the list shown when it is of kind T, else nullptr.
+template<class T>
+const T *recordAt(const SideListView *view, int row)
+{
+    const QList<T> *records = view->recordsOf<T>();
+    return records && row >= 0 && row < records->size() ? &records->at(row) : nullptr;
+}
+
+} // namespace
+
+namespace {
 constexpr QRgb kPrimary = 0xFF800080;
 } // namespace
 
@@ -250,9 +262,27 @@ void SideLists::onSideListTileTapped(int row)
 {
     if (!m_view || row < 0 || row >= m_view->tileCount())
         return;
-    // A tap opens the record's editor: the client, breed, care-service,
-    // waiting-list, template, expense and appointment editors come with the
-    // editor openers; until then a tap opens nothing.
+    // A tap opens the record's editor.
+    const MainCalendarState &state = m_ctx.state();
+    if (const auto *client = recordAt<ClientInfo>(m_view, row)) {
+        m_ctx.requestEditor(clientRequest(state, shownText(client->idClient)));
+    } else if (const auto *race = recordAt<RaceInfo>(m_view, row)) {
+        m_ctx.requestEditor(raceRequest(shownText(race->idRace)));
+    } else if (const auto *soins = recordAt<SoinsInfo>(m_view, row)) {
+        m_ctx.requestEditor(
+            soinsRequest(shownText(soins->idSoins), shownText(soins->codeSoins), shownText(soins->nomEspece)));
+    } else if (const auto *attente = recordAt<AttenteInfo>(m_view, row)) {
+        m_ctx.requestEditor(attenteRequest(state, shownText(attente->idAttente)));
+    } else if (const auto *modele = recordAt<ModeleHoraireInfo>(m_view, row)) {
+        m_ctx.requestEditor(modeleHoraireRequest(state, shownText(modele->idModeleHoraire)));
+    } else if (const auto *depense = recordAt<DepenseInfo>(m_view, row)) {
+        m_ctx.requestEditor(depenseRequest(state, shownText(depense->idDepense)));
+    } else if (const auto *recu = recordAt<CaseHoraire>(m_view, row)) {
+        // The receipt's appointment, for the groomer shown, at the calendar's date.
+        m_ctx.requestEditor(caseHoraireRequest(state, shownText(recu->idCaseHoraire), state.mainClientList,
+                                               state.selectedEmployee.id, state.sessionEmployeeId,
+                                               state.lastTappedDate));
+    }
 }
 
 void SideLists::onSideListButtonClicked(int row, int button)
@@ -357,8 +387,11 @@ void SideLists::showAttenteMenu(const AttenteInfo &attente, const QRect &anchor)
                 showDirection(attente.adresse.value_or(QString()), m_ctx.state().mapApp);
                 break;
             case TileMenuAction::Client:
+                m_ctx.requestEditor(clientRequest(m_ctx.state(), shownText(attente.idClient)));
+                break;
             case TileMenuAction::FicheAnimal:
-                // The client and animal editors come with the editor openers.
+                m_ctx.requestEditor(
+                    animalRequest(m_ctx.state(), shownText(attente.idAnimal), shownText(attente.idClient)));
                 break;
             case TileMenuAction::Supprimer:
                 deleteAttenteConfirm(attente.idAttente.value_or(QString()), m_ctx.globalLicenceKey());

@@ -45,7 +45,7 @@ struct Screen
 {
     MainCalendar *screen = nullptr;
     QStringList loadDates;                       // service dates of the full loads asked
-    QList<CalendarEditorRequest> editors;        // editors asked for
+    QList<EditorRequest> editors;        // editors asked for
 };
 
 inline bool open(Navigator *nav, Screen &s)
@@ -54,7 +54,7 @@ inline bool open(Navigator *nav, Screen &s)
         QObject::connect(screen, &MainCalendar::calendarLoadRequested, screen,
                          [&s](const QString &date, const QString &) { s.loadDates.append(date); });
         QObject::connect(screen, &MainCalendar::editorRequested, screen,
-                         [&s](const CalendarEditorRequest &request) { s.editors.append(request); });
+                         [&s](const EditorRequest &request) { s.editors.append(request); });
     });
     return waitUntil(s.screen, [](const MainCalendarState &state) {
         return state.typeCompte.has_value() && !state.employeeLists.ids.isEmpty() && state.paramApp.has_value()

@@ -104,7 +104,7 @@ private:
 
 void TestCalendarMenus::initTestCase()
 {
-    qRegisterMetaType<CalendarEditorRequest>();
+    qRegisterMetaType<EditorRequest>();
     QVERIFY(m_responder.start());
 }
 
@@ -504,7 +504,7 @@ void TestCalendarMenus::editors_data()
     QTest::newRow("new appointment in a cell") << "" << "Nouveau\n    RDV" << "2"
                                                << "openCaseHorairePage 0 2024-03-14 10:00 2 ";
     QTest::newRow("unavailability in a cell") << "" << "Non dispo." << "2" << "openCaseNaPage 0 2024-03-14 10:00 2 ";
-    QTest::newRow("schedule of a cell") << "" << "Horaire" << "2" << "openHorairePage  2024-03-14 10:00 2 ";
+    QTest::newRow("schedule of a cell") << "" << "Horaire" << "2" << "openHorairePage  2024-03-14 10:00  ";
     QTest::newRow("open a lunch slot") << "-3" << "Ouvrir" << "1" << "openCaseNaPage 501 2024-03-13 14:30 1 ";
     QTest::newRow("modify an offered slot") << "-100" << "Modifier" << "1" << "openCaseNaPage 501 2024-03-13 14:30 1 ";
     QTest::newRow("client record") << "1" << "Fiche client" << "1" << "openClientPage 40   ";
@@ -521,7 +521,7 @@ void TestCalendarMenus::editors()
     QFETCH(QString, expected);
     choose(longPress(typeCase, employee), label);
     QCOMPARE(m_s.editors.size(), 1);
-    const CalendarEditorRequest &r = m_s.editors.first();
+    const EditorRequest &r = m_s.editors.first();
     const QString described = QStringLiteral("%1 %2 %3 %4 %5")
                                   .arg(r.opener, r.id,
                                        r.dateTime.isValid() ? r.dateTime.toString("yyyy-MM-dd HH:mm") : QString(),

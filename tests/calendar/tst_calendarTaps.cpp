@@ -61,7 +61,7 @@ struct Expected
     QDateTime lastTappedDate;  // checked when valid
 };
 
-QString describe(const CalendarEditorRequest &r)
+QString describe(const EditorRequest &r)
 {
     return QStringLiteral("%1 %2 %3 %4")
         .arg(r.opener, r.id, r.dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm")), r.employeeId);
@@ -109,7 +109,7 @@ private:
 
 void TestCalendarTaps::initTestCase()
 {
-    qRegisterMetaType<CalendarEditorRequest>();
+    qRegisterMetaType<EditorRequest>();
     QVERIFY(m_responder.start());
 }
 
@@ -403,7 +403,7 @@ void TestCalendarTaps::sequences()
     }
 
     QStringList editors;
-    for (const CalendarEditorRequest &r : std::as_const(m_s.editors))
+    for (const EditorRequest &r : std::as_const(m_s.editors))
         editors.append(r.opener == QLatin1String("openAnimalPage") ? QStringLiteral("%1 %2  ").arg(r.opener, r.id)
                                                                    : describe(r));
     QCOMPARE(editors, expected.editors);

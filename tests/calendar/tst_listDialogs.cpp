@@ -10,6 +10,7 @@
 #include "platform/appSettings.h"
 #include "platform/platform.h"
 #include "platform/urlLauncher.h"
+#include "editorRequestText.h"
 #include "mainScreenFixture.h"
 
 #include <QAction>
@@ -204,6 +205,10 @@ private Q_SLOTS:
     void lateAnswerAfterThePickerClosed();
     void failedSearchKeepsTheRows();
 
+    // The editors the three dialogs open
+    void dialogEditors_data();
+    void dialogEditors();
+
     void screenshots();
 
 private:
@@ -216,6 +221,7 @@ private:
     RecordingUrlLauncher m_launcher;
     Navigator *m_nav = nullptr;
     bool m_loadRequested = false;
+    QStringList m_editors; // the editors asked for (describeEditorRequest)
 };
 
 void TestListDialogs::initTestCase()
@@ -243,6 +249,7 @@ void TestListDialogs::init()
     m_nav = showNavigator(QSize(1000, 760));
     QVERIFY(QTest::qWaitForWindowExposed(m_nav));
     m_loadRequested = false;
+    m_editors.clear();
 }
 
 void TestListDialogs::cleanup()
@@ -263,6 +270,8 @@ MainCalendar *TestListDialogs::openScreen(const QString &typeCompte)
         },
         [this](MainCalendar *screen) {
             connect(screen, &MainCalendar::calendarLoadRequested, this, [this] { m_loadRequested = true; });
+            connect(screen, &MainCalendar::editorRequested, this,
+                    [this](const EditorRequest &request) { m_editors.append(describeEditorRequest(request)); });
         });
     if (!screen)
         return nullptr;
@@ -648,7 +657,7 @@ void TestListDialogs::contactItemsLaunch()
              QStringLiteral("Bonjour Éloïse"));
     QVERIFY(m_launcher.launched.at(3).toString().contains(QStringLiteral("waze")));
     QVERIFY(screen->stackedList().listDialog()); // the contact items leave it open
-    // "Client" closes it (its editor comes with the editors).
+    // "Client" closes it before its editor opens.
     choose(openMenu(more), QStringLiteral("Client"));
     QTRY_VERIFY(!screen->stackedList().listDialog());
 }
@@ -1055,6 +1064,73 @@ void TestListDialogs::choosingARowShowsItsBar()
     // Clearing again, with no bar, is harmless.
     screen->picker().dismissBarAnimalClient();
     QCOMPARE(screen->state().nextAppointmentClient, AnimalClientInfo::noClientChosen());
+}
+
+// ---- The editors of the dialogs ----------------------------------------------
+
+void TestListDialogs::dialogEditors_data()
+{
+    QTest::addColumn<QString>("dialog"); // "stack", "waiting" or "picker"
+    QTest::addColumn<QString>("action"); // "tap" or a menu item
+    QTest::addColumn<QString>("expected");
+    const QString groomers = QStringLiteral("names=Sophie|Mélanie|Tous");
+    // The stacked entry's row: its own groomer twice, no client list, the
+    // stacked entry's start; the client chosen for the next appointment.
+    QTest::newRow("stacked row") << "stack" << "tap"
+                                 << "openCaseHorairePage id=11 clients=0 " + groomers
+            + " ids=1|2|1001 groomer=1 session=1 at=2024-05-14 09:30 salon=Salon Éden attente=0 client=41 animal=Moka";
+    QTest::newRow("stacked row's client") << "stack" << "Client" << "openClientPage id=c11 salon=Salon Éden";
+    QTest::newRow("stacked row's animal") << "stack" << "Fiche animal" << "openAnimalPage id=a11 client=c11 " + groomers;
+    // The booking: a new appointment at the slot for the cell's groomer, from the entry.
+    QTest::newRow("waiting-list booking") << "waiting" << "tap"
+                                          << "openCaseHorairePage id=0 clients=2 " + groomers
+            + " ids=1|2|1001 groomer=2 session=2 at=2024-05-14 10:30 salon=Salon Éden attente=7 client=41 animal=Moka";
+    QTest::newRow("waiting-list client") << "waiting" << "Client" << "openClientPage id=c7 salon=Salon Éden";
+    QTest::newRow("waiting-list animal") << "waiting" << "Fiche animal" << "openAnimalPage id=a7 client=c7 " + groomers;
+    QTest::newRow("picker's client") << "picker" << "Client" << "openClientPage id=41 salon=Salon Éden";
+    QTest::newRow("picker's animal") << "picker" << "Fiche animal" << "openAnimalPage id=5 client=41 " + groomers;
+}
+
+void TestListDialogs::dialogEditors()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, action);
+    QFETCH(QString, expected);
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    MainCalendarState &state = screen->state();
+    state.mainClientList = {ClientInfo(), ClientInfo()};
+    state.cellEmployeeId = QStringLiteral("2");
+    AnimalClientInfo chosen = AnimalClientInfo::noClientChosen();
+    chosen.idClient = QStringLiteral("41");
+    chosen.nomAnimal = QStringLiteral("Moka");
+    state.nextAppointmentClient = chosen;
+    CalendarCaseHoraire stacked;
+    stacked.from = QDateTime(QDate(2024, 5, 14), QTime(9, 30));
+    stacked.to = stacked.from.addSecs(3600);
+    state.pressedEntry = stacked;
+
+    ListDialog *shown = nullptr;
+    if (dialog == QLatin1String("stack")) {
+        QJsonObject row = appointment("11", "Éloïse", "Biscotte");
+        row["idToiletteur"] = "1";
+        shown = openStack(screen, 777, {row});
+    } else if (dialog == QLatin1String("waiting")) {
+        shown = openWaitingList(screen, {attente("7", "Anne", "Moka")});
+    } else {
+        shown = openPickerWith(screen, {animalClient("5", "Biscotte")});
+        // Choosing a row would replace the client chosen; the menu keeps it.
+    }
+    QVERIFY(shown);
+    ListTile *tile = tilesOf(shown).first();
+    if (action == QLatin1String("tap"))
+        QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(tile->width() / 2, 8));
+    else
+        choose(openMenu(qobject_cast<QAbstractButton *>(tile->trailing())), action);
+    QTRY_COMPARE(m_editors, QStringList{expected});
+    // The dialog is closed under the editor.
+    QVERIFY(!screen->stackedList().listDialog());
+    QVERIFY(!screen->picker().clientPicker());
 }
 
 void TestListDialogs::appBarButtonOpensThePicker()

@@ -14,6 +14,7 @@
 #include "platform/localStore.h"
 #include "platform/platform.h"
 #include "platform/urlLauncher.h"
+#include "editorRequestText.h"
 #include "mainScreenFixture.h"
 
 #include <QAbstractButton>
@@ -110,7 +111,7 @@ private:
     RecordingUrlLauncher m_launcher;
     Navigator *m_nav = nullptr;
     QStringList m_loads; // groomer ids of the full loads asked
-    QList<CalendarEditorRequest> m_editors;
+    QList<EditorRequest> m_editors;
 };
 
 void TestMainFrame::initTestCase()
@@ -162,7 +163,7 @@ MainCalendar *TestMainFrame::open(const QByteArray &session)
         connect(screen, &MainCalendar::calendarLoadRequested, this,
                 [this](const QString &, const QString &id) { m_loads.append(id); });
         connect(screen, &MainCalendar::editorRequested, this,
-                [this](const CalendarEditorRequest &request) { m_editors.append(request); });
+                [this](const EditorRequest &request) { m_editors.append(request); });
     });
 }
 
@@ -328,7 +329,7 @@ void TestMainFrame::guardedControlsWaitForTheSession()
     m_responder.answer(kSession, never);
     auto *screen = new MainCalendar(QStringLiteral("OLDKEY"));
     connect(screen, &MainCalendar::editorRequested, this,
-            [this](const CalendarEditorRequest &request) { m_editors.append(request); });
+            [this](const EditorRequest &request) { m_editors.append(request); });
     m_nav->push(screen);
     QVERIFY(m_responder.waitForRequests(1));
     for (int item : {1, 2, 3}) {
@@ -413,14 +414,16 @@ void TestMainFrame::addButton_data()
     QTest::addColumn<QString>("opener");
     QTest::newRow("Horaire") << 0 << "" << "" << "";
     QTest::newRow("Rappel") << 4 << "" << "" << "";
-    QTest::newRow("Client") << 1 << "" << "Nouv. Client" << "openClientPage";
-    QTest::newRow("Race") << 2 << "" << "Nouv. Race" << "openRacePage";
-    QTest::newRow("Soins") << 3 << "" << "Nouv. Soin" << "openSoinsPage";
+    // The request of a new record ("0"); {id} and {name} stand for the groomer shown.
+    const QString groomers = u("names=Sophie|Mélanie|Julien|Tous ids=1|2|3|1001");
+    QTest::newRow("Client") << 1 << "" << "Nouv. Client" << "openClientPage id=0 salon=Salon Éden";
+    QTest::newRow("Race") << 2 << "" << "Nouv. Race" << "openRacePage id=0";
+    QTest::newRow("Soins") << 3 << "" << "Nouv. Soin" << "openSoinsPage id=0 code= espece=";
     QTest::newRow("Liste d'attente") << -1 << u("Liste d'attente") << u("Ajout de client à la liste d'attente")
-                                     << "openAttentePage";
+                                     << "openAttentePage id=0 clients=0 " + groomers + " groomer={id} session=2 salon=Salon Éden";
     QTest::newRow("Modele Horaire") << -1 << u("Modele Horaire") << u("Ajout d'un modèle horaire")
-                                    << "openModeleHorairePage";
-    QTest::newRow("Dépenses") << -1 << u("Dépenses") << u("Ajouter dépense") << "openDepensePage";
+                                    << "openModeleHorairePage id=0 " + groomers + " name={name}";
+    QTest::newRow("Dépenses") << -1 << u("Dépenses") << u("Ajouter dépense") << "openDepensePage id=0 salon=Salon Éden";
     QTest::newRow("Liste des reçus") << -1 << u("Liste des reçus") << "" << "";
 }
 
@@ -454,8 +457,10 @@ void TestMainFrame::addButton()
     QVERIFY(buttons->geometry().contains(add->mapTo(screen, add->rect().center())));
     QTest::mouseClick(add, Qt::LeftButton);
     QCOMPARE(m_editors.size(), 1);
-    QCOMPARE(m_editors.first().opener, opener);
-    QCOMPARE(m_editors.first().id, QStringLiteral("0"));
+    QCOMPARE(describeEditorRequest(m_editors.first()),
+             QString(opener)
+                 .replace(QStringLiteral("{id}"), screen->state().selectedEmployee.id)
+                 .replace(QStringLiteral("{name}"), screen->state().selectedEmployee.name));
 }
 
 void TestMainFrame::previousNextButtons_data()
@@ -770,9 +775,11 @@ void TestMainFrame::invoicesHiddenAndOtherEntries()
     // "Paramètres" and "Export CSV (Excel)" ask for their editors.
     QTest::mouseClick(child(screen, QStringLiteral("parametresTile")), Qt::LeftButton);
     QTest::mouseClick(child(screen, QStringLiteral("exportTile")), Qt::LeftButton);
+    // The parameters with the key the screen received, the export with the session's.
     QCOMPARE(m_editors.size(), 2);
-    QCOMPARE(m_editors.at(0).opener, QStringLiteral("openParamAppPage"));
-    QCOMPARE(m_editors.at(1).opener, QStringLiteral("openExportPage"));
+    QCOMPARE(describeEditorRequest(m_editors.at(0)), QStringLiteral("openParamAppPage key=OLDKEY"));
+    QCOMPARE(describeEditorRequest(m_editors.at(1)),
+             QStringLiteral("openExportPage salon= key=NEWKEY names=Sophie|Mélanie|Julien|Tous ids=1|2|3|1001"));
     delete screen;
 
     // The refresh asks again for the count, then for the version.

@@ -1,0 +1,328 @@
+// The openers of the editors and what follows each editor's return.
+#include "main_screen/editorOpeners.h"
+
+#include "appointments/caseHorairePage.h"
+#include "catalogue/paramAppPage.h"
+#include "catalogue/racePage.h"
+#include "catalogue/soinsPage.h"
+#include "clients/animalPage.h"
+#include "expenses_exports/depensePage.h"
+#include "expenses_exports/exportPage.h"
+#include "foundation/dialogs.h"
+#include "foundation/utils.h"
+#include "main_screen/editorPages.h"
+#include "main_screen/frameContext.h"
+#include "schedules/caseNaPage.h"
+#include "schedules/horairePage.h"
+#include "schedules/modeleHorairePage.h"
+
+#include <QPointer>
+
+namespace {
+
+const QString kSaved = QStringLiteral("saved");
+const QString kCancel = QStringLiteral("cancel");
+const QString kSavedToast = QStringLiteral("sauvegardé");
+
+// The fields of a result, counted from 0 over the whole result ("saved" first)
+// and trimmed; nothing when it has fewer than `count`.
+std::optional<QStringList> resultFields(const QString &result, qsizetype count)
+{
+    QStringList fields = result.split(QLatin1Char('~'));
+    if (fields.size() < count)
+        return std::nullopt;
+    for (QString &field : fields)
+        field = field.trimmed();
+    return fields;
+}
+
+} // namespace
+
+EditorOpeners::EditorOpeners(FrameContext &context)
+    : m_ctx(context)
+{
+}
+
+void EditorOpeners::open(const EditorRequest &r)
+{
+    if (r.opener == EditorOpener::caseHoraire)
+        openCaseHorairePage(r.id, r.clients, r.groomerNames, r.groomerIds, r.employeeId, r.sessionEmployeeId,
+                            r.dateTime, r.paramApp, r.idAttente, r.idClient, r.nomAnimal);
+    else if (r.opener == EditorOpener::caseNa)
+        openCaseNaPage(r.id, r.groomerNames, r.groomerIds, r.employeeId, r.sessionEmployeeId, r.dateTime);
+    else if (r.opener == EditorOpener::horaire)
+        openHorairePage(r.dateTime, r.paramApp);
+    else if (r.opener == EditorOpener::animal)
+        openAnimalPage(r.id, r.idClient, r.groomerNames);
+    else if (r.opener == EditorOpener::client)
+        openClientPage(r.id, r.paramApp);
+    else if (r.opener == EditorOpener::attente)
+        openAttentePage(r.id, r.clients, r.groomerNames, r.groomerIds, r.employeeId, r.sessionEmployeeId, r.paramApp);
+    else if (r.opener == EditorOpener::modeleHoraire)
+        openModeleHorairePage(r.id, r.groomerNames, r.groomerIds, r.employeeName);
+    else if (r.opener == EditorOpener::depense)
+        openDepensePage(r.id, r.paramApp);
+    else if (r.opener == EditorOpener::race)
+        openRacePage(r.id);
+    else if (r.opener == EditorOpener::soins)
+        openSoinsPage(r.id, r.codeSoins, r.nomEspece);
+    else if (r.opener == EditorOpener::paramApp)
+        openParamAppPage(r.accountKey);
+    else if (r.opener == EditorOpener::exportCsv)
+        openExportPage(r.paramApp, r.accountKey, r.groomerNames, r.groomerIds);
+}
+
+void EditorOpeners::setStandInEditor(const QString &opener, StandInEditor make)
+{
+    if (make)
+        m_standIns.insert(opener, std::move(make));
+    else
+        m_standIns.remove(opener);
+}
+
+Page *EditorOpeners::editorPage(const QString &opener, const std::function<Page *()> &make) const
+{
+    const auto standIn = m_standIns.constFind(opener);
+    return standIn != m_standIns.constEnd() ? (*standIn)() : make();
+}
+
+void EditorOpeners::push(Page *page, std::function<void(const PageResult &)> onResult)
+{
+    if (!page)
+        return;
+    Navigator *navigator = Navigator::of(m_ctx.host());
+    if (!navigator) {
+        delete page;
+        return;
+    }
+    // The result is read once, when the editor's page is removed; a screen closed
+    // meanwhile reads nothing.
+    const QPointer<EditorOpeners> self(this);
+    navigator->push(page, [self, onResult = std::move(onResult)](const PageResult &result) {
+        if (self && !self->m_ctx.isDisposed())
+            onResult(result);
+    });
+}
+
+// ---- The openers -------------------------------------------------------------
+
+void EditorOpeners::openCaseHorairePage(const QString &idCaseHoraire, const QList<ClientInfo> &clients,
+                                        const QStringList &groomerNames, const QStringList &groomerIds,
+                                        const QString &idToiletteur, const QString &sessionEmployeeId,
+                                        const QDateTime &dateTime, const ParamAppInfo &params,
+                                        const QString &idAttente, const QString &idClient, const QString &nomAnimal)
+{
+    Page *page = editorPage(EditorOpener::caseHoraire, [&]() -> Page * {
+        return new CaseHorairePage(idCaseHoraire, clients, groomerNames, groomerIds, idToiletteur, sessionEmployeeId,
+                                   m_ctx.globalLicenceKey(), dateTime, params, idAttente, idClient, nomAnimal);
+    });
+    push(page, [this, dateTime](const PageResult &result) { onCaseHoraireResult(result, dateTime); });
+}
+
+void EditorOpeners::openCaseNaPage(const QString &idCaseHoraire, const QStringList &groomerNames,
+                                   const QStringList &groomerIds, const QString &idToiletteur,
+                                   const QString &sessionEmployeeId, const QDateTime &dateTime)
+{
+    // The slot editor needs neither the groomer lists nor the session groomer.
+    Q_UNUSED(groomerNames);
+    Q_UNUSED(groomerIds);
+    Q_UNUSED(sessionEmployeeId);
+    Page *page = editorPage(EditorOpener::caseNa, [&]() -> Page * {
+        return new CaseNaPage(idCaseHoraire, idToiletteur, m_ctx.globalLicenceKey(), dateTime);
+    });
+    push(page, [this, dateTime](const PageResult &result) { onCaseNaResult(result, dateTime); });
+}
+
+void EditorOpeners::openHorairePage(const QDateTime &dateTime, const ParamAppInfo &params)
+{
+    // The groomer preselected: the name at the place of cellEmployeeId in the ids.
+    const MainCalendarState &state = m_ctx.state();
+    const qsizetype index = state.employeeLists.ids.indexOf(state.cellEmployeeId);
+    if (index < 0 || index >= state.employeeLists.names.size())
+        return;
+    const QString name = state.employeeLists.names.at(index);
+    Page *page = editorPage(EditorOpener::horaire, [&]() -> Page * {
+        return new HorairePage(m_ctx.globalLicenceKey(), state.employeeLists.ids, state.employeeLists.names, name,
+                               dateTime, params);
+    });
+    push(page, [this](const PageResult &result) { onHoraireResult(result); });
+}
+
+void EditorOpeners::openAnimalPage(const QString &idAnimal, const QString &idClient, const QStringList &groomerNames)
+{
+    Page *page = editorPage(EditorOpener::animal, [&]() -> Page * {
+        return new AnimalPage(idAnimal, idClient, m_ctx.globalLicenceKey(), groomerNames);
+    });
+    push(page, [this](const PageResult &result) { onAnimalResult(result); });
+}
+
+void EditorOpeners::openClientPage(const QString &idClient, const ParamAppInfo &params)
+{
+    const MainCalendarState &state = m_ctx.state();
+    Page *page = editorPage(EditorOpener::client, [&] {
+        return newClientPage(idClient, m_ctx.globalLicenceKey(), state.typeCompte, state.employeeLists.ids,
+                             state.employeeLists.names, params);
+    });
+    push(page, [this](const PageResult &result) { onClientResult(result); });
+}
+
+void EditorOpeners::openAttentePage(const QString &idAttente, const QList<ClientInfo> &clients,
+                                    const QStringList &groomerNames, const QStringList &groomerIds,
+                                    const QString &idToiletteur, const QString &sessionEmployeeId,
+                                    const ParamAppInfo &params)
+{
+    Page *page = editorPage(EditorOpener::attente, [&] {
+        return newAttentePage(idAttente, clients, groomerNames, groomerIds, idToiletteur, sessionEmployeeId,
+                              m_ctx.globalLicenceKey(), params);
+    });
+    push(page, [this](const PageResult &result) { onListEditorResult(result); });
+}
+
+void EditorOpeners::openModeleHorairePage(const QString &idModeleHoraire, const QStringList &groomerNames,
+                                          const QStringList &groomerIds, const QString &employeeName)
+{
+    // The template editor takes the screen's own parameters.
+    const ParamAppInfo params = m_ctx.state().paramApp.value_or(ParamAppInfo());
+    Page *page = editorPage(EditorOpener::modeleHoraire, [&]() -> Page * {
+        return new ModeleHorairePage(m_ctx.globalLicenceKey(), groomerIds, groomerNames, employeeName,
+                                     idModeleHoraire, params);
+    });
+    push(page, [this](const PageResult &result) { onListEditorResult(result); });
+}
+
+void EditorOpeners::openDepensePage(const QString &idDepense, const ParamAppInfo &params)
+{
+    Page *page = editorPage(EditorOpener::depense, [&]() -> Page * {
+        return new DepensePage(idDepense, m_ctx.globalLicenceKey(), params);
+    });
+    push(page, [this](const PageResult &result) { onListEditorResult(result); });
+}
+
+void EditorOpeners::openRacePage(const QString &idRace)
+{
+    Page *page = editorPage(EditorOpener::race,
+                            [&]() -> Page * { return new RacePage(idRace, m_ctx.globalLicenceKey()); });
+    push(page, [this](const PageResult &result) { onRaceResult(result); });
+}
+
+void EditorOpeners::openSoinsPage(const QString &idSoins, const QString &codeSoins, const QString &nomEspece)
+{
+    Page *page = editorPage(EditorOpener::soins, [&]() -> Page * {
+        return new SoinsPage(idSoins, m_ctx.globalLicenceKey(), codeSoins, nomEspece);
+    });
+    push(page, [this](const PageResult &result) { onListEditorResult(result); });
+}
+
+void EditorOpeners::openParamAppPage(const QString &accountKey)
+{
+    Page *page = editorPage(EditorOpener::paramApp, [&]() -> Page * { return new ParamAppPage(accountKey); });
+    push(page, [this](const PageResult &result) { onParamAppResult(result); });
+}
+
+void EditorOpeners::openExportPage(const ParamAppInfo &params, const QString &accountKey,
+                                   const QStringList &groomerNames, const QStringList &groomerIds)
+{
+    Page *page = editorPage(EditorOpener::exportCsv, [&]() -> Page * {
+        return new ExportPage(accountKey, groomerIds, groomerNames, params);
+    });
+    // The export's result is not read.
+    push(page, [](const PageResult &) {});
+}
+
+// ---- The results -------------------------------------------------------------
+
+bool EditorOpeners::savedToast(const PageResult &result)
+{
+    if (result != kSaved)
+        return false;
+    textToast(m_ctx.host(), kSavedToast);
+    return true;
+}
+
+void EditorOpeners::screenUpdate()
+{
+    m_ctx.redraw();
+    m_ctx.refreshSideList();
+}
+
+void EditorOpeners::onCaseHoraireResult(const PageResult &result, const QDateTime &dateTime)
+{
+    if (!result)
+        return;
+    if (*result == kCancel) {
+        m_ctx.dismissDetailsBar();
+        return;
+    }
+    if (!result->contains(kSaved))
+        return;
+    textToast(m_ctx.host(), kSavedToast);
+    // 3 the new date, 4 the appointment, 5 the new groomer; the date handed to
+    // the editor names the day the appointment left.
+    const std::optional<QStringList> fields = resultFields(*result, 6);
+    if (!fields)
+        return;
+    m_ctx.smartRefreshCalendarByDateDistinct(fields->at(4), getDatePart(dateTime), fields->at(3), fields->at(5));
+    m_ctx.dismissBarAnimalClient();
+    m_ctx.dismissDetailsBar();
+    m_ctx.redraw();
+}
+
+void EditorOpeners::onCaseNaResult(const PageResult &result, const QDateTime &dateTime)
+{
+    if (!result || *result == kCancel || !result->contains(kSaved))
+        return;
+    textToast(m_ctx.host(), kSavedToast);
+    // 2 the slot, 3 its date, 6 its groomer.
+    const std::optional<QStringList> fields = resultFields(*result, 7);
+    if (!fields)
+        return;
+    m_ctx.smartRefreshCalendarByDateDistinct(fields->at(2), getDatePart(dateTime), fields->at(3), fields->at(6));
+    m_ctx.redraw();
+}
+
+void EditorOpeners::onHoraireResult(const PageResult &result)
+{
+    if (savedToast(result))
+        m_ctx.calendarReload();
+}
+
+void EditorOpeners::onAnimalResult(const PageResult &result)
+{
+    if (!savedToast(result))
+        return;
+    screenUpdate();
+    if (m_ctx.state().mainSectionIndex == 0)
+        m_ctx.calendarReload();
+}
+
+void EditorOpeners::onClientResult(const PageResult &result)
+{
+    if (!savedToast(result))
+        return;
+    m_ctx.takeSearchFieldText(1);
+    screenUpdate();
+    if (m_ctx.state().mainSectionIndex == 0)
+        m_ctx.calendarReload();
+}
+
+void EditorOpeners::onRaceResult(const PageResult &result)
+{
+    if (!savedToast(result))
+        return;
+    m_ctx.takeSearchFieldText(2);
+    screenUpdate();
+}
+
+void EditorOpeners::onParamAppResult(const PageResult &result)
+{
+    if (!savedToast(result))
+        return;
+    screenUpdate();
+    m_ctx.getParamApp();
+}
+
+void EditorOpeners::onListEditorResult(const PageResult &result)
+{
+    if (savedToast(result))
+        screenUpdate();
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "calendar/editorRequest.h"
+#include "foundation/navigation.h"
+
+#include <QHash>
+#include <QObject>
+
+#include <functional>
+
+class FrameContext;
+
+// The openers of the editors: each pushes its editor over the main screen (which
+// stays alive beneath it) with its arguments in the editor's own order and the
+// key the screen received, then reads the editor's result when it closes and
+// reloads what that result touched: "sauvegardé", then the days an appointment
+// or a slot left and reached, the whole calendar, the side list shown, or the
+// salon parameters.
+class EditorOpeners : public QObject
+{
+public:
+    explicit EditorOpeners(FrameContext &context);
+
+    // The opener the request names, with the request's values; an unknown name
+    // opens nothing.
+    void open(const EditorRequest &request);
+
+    void openCaseHorairePage(const QString &idCaseHoraire, const QList<ClientInfo> &clients,
+                             const QStringList &groomerNames, const QStringList &groomerIds,
+                             const QString &idToiletteur, const QString &sessionEmployeeId, const QDateTime &dateTime,
+                             const ParamAppInfo &params, const QString &idAttente, const QString &idClient,
+                             const QString &nomAnimal);
+    void openCaseNaPage(const QString &idCaseHoraire, const QStringList &groomerNames, const QStringList &groomerIds,
+                        const QString &idToiletteur, const QString &sessionEmployeeId, const QDateTime &dateTime);
+    // Opens nothing when cellEmployeeId is not among the groomer ids.
+    void openHorairePage(const QDateTime &dateTime, const ParamAppInfo &params);
+    void openAnimalPage(const QString &idAnimal, const QString &idClient, const QStringList &groomerNames);
+    void openClientPage(const QString &idClient, const ParamAppInfo &params);
+    void openAttentePage(const QString &idAttente, const QList<ClientInfo> &clients, const QStringList &groomerNames,
+                         const QStringList &groomerIds, const QString &idToiletteur,
+                         const QString &sessionEmployeeId, const ParamAppInfo &params);
+    void openModeleHorairePage(const QString &idModeleHoraire, const QStringList &groomerNames,
+                               const QStringList &groomerIds, const QString &employeeName);
+    void openDepensePage(const QString &idDepense, const ParamAppInfo &params);
+    void openRacePage(const QString &idRace);
+    void openSoinsPage(const QString &idSoins, const QString &codeSoins, const QString &nomEspece);
+    void openParamAppPage(const QString &accountKey);
+    void openExportPage(const ParamAppInfo &params, const QString &accountKey, const QStringList &groomerNames,
+                        const QStringList &groomerIds);
+
+    // For tests: the page an opener pushes in place of its editor (none: the editor).
+    using StandInEditor = std::function<Page *()>;
+    void setStandInEditor(const QString &opener, StandInEditor make);
+
+private:
+    // The opener's page: its stand-in when one is set, else `make`'s editor.
+    Page *editorPage(const QString &opener, const std::function<Page *()> &make) const;
+    // Pushes the page over the screen; `onResult` reads its result once it closes.
+    void push(Page *page, std::function<void(const PageResult &)> onResult);
+
+    void onCaseHoraireResult(const PageResult &result, const QDateTime &dateTime);
+    void onCaseNaResult(const PageResult &result, const QDateTime &dateTime);
+    void onHoraireResult(const PageResult &result);
+    void onAnimalResult(const PageResult &result);
+    void onClientResult(const PageResult &result);
+    void onRaceResult(const PageResult &result);
+    void onParamAppResult(const PageResult &result);
+    void onListEditorResult(const PageResult &result);
+    // "sauvegardé" when the result is "saved".
+    bool savedToast(const PageResult &result);
+    // A redraw in which the side list shown is requested again with its search text.
+    void screenUpdate();
+
+    FrameContext &m_ctx;
+    QHash<QString, StandInEditor> m_standIns;
+};

@@ -1,0 +1,526 @@
+// The openers of the editors on the main screen against the scripted web
+// service: the editors they build, what each result reloads, and the arguments
+// the calendar's taps and the side lists' tiles hand them.
+#include "appointments/caseHorairePage.h"
+#include "calendar/calendarMenus.h"
+#include "calendar/calendarTaps.h"
+#include "calendar/gridPopupMenu.h"
+#include "catalogue/racePage.h"
+#include "clients/animalPage.h"
+#include "foundation/notificationBar.h"
+#include "main_screen/editorOpeners.h"
+#include "main_screen/mainFrame.h"
+#include "main_screen/sideListView.h"
+#include "main_screen/sideLists.h"
+#include "schedules/caseNaPage.h"
+#include "schedules/horairePage.h"
+#include "schedules/modeleHorairePage.h"
+#include "editorRequestText.h"
+#include "mainScreenFixture.h"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
+
+using namespace MainScreenFixture;
+
+namespace {
+
+const QByteArray kParamJson = R"([{"nomSalon":"Salon Éden","hreOuverture":"09:00","hreFermeture":"18:00"}])";
+const QString kMonday = QStringLiteral("2024-03-11");
+
+// "groomer date" of each partial reload asked, in order.
+QStringList loadsOf(const ScriptedResponder &responder)
+{
+    QStringList loads;
+    for (const RecordedRequest &request : responder.requestsFor(kLoad))
+        loads.append(request.field("idToiletteur") + QLatin1Char(' ') + request.field("dateDebut"));
+    return loads;
+}
+
+} // namespace
+
+class TestEditorOpeners : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void appointmentResult_data();
+    void appointmentResult();
+    void slotResult_data();
+    void slotResult();
+    void otherResults_data();
+    void otherResults();
+    void editorsBuilt_data();
+    void editorsBuilt();
+    void scheduleWithoutTheCellGroomerOpensNothing();
+    void secondTapOpensTheAppointment();
+    void cellMenuItems_data();
+    void cellMenuItems();
+    void sideListTiles_data();
+    void sideListTiles();
+
+private:
+    MainCalendar *openScreen();
+    // Opens the request's editor with a plain page in its place and closes it with `result`.
+    void openAndClose(MainCalendar *screen, const EditorRequest &request, const PageResult &result);
+
+    ScriptedResponder m_responder;
+    Navigator *m_nav = nullptr;
+    QStringList m_editors;
+    int m_fullLoads = 0;
+};
+
+void TestEditorOpeners::initTestCase()
+{
+    QVERIFY(m_responder.start());
+}
+
+void TestEditorOpeners::init()
+{
+    StartupAnswers answers;
+    answers.param = kParamJson;
+    answers.reminders = "[]";
+    serveStartup(m_responder, answers);
+    clearCommonStore();
+    m_nav = showNavigator(QSize(1100, 760));
+    QVERIFY(QTest::qWaitForWindowExposed(m_nav));
+    m_editors.clear();
+    m_fullLoads = 0;
+}
+
+void TestEditorOpeners::cleanup()
+{
+    delete m_nav;
+    m_nav = nullptr;
+}
+
+MainCalendar *TestEditorOpeners::openScreen()
+{
+    MainCalendar *screen = openMainCalendar(
+        m_nav, QStringLiteral("OLDKEY"),
+        [this](const MainCalendarState &s) {
+            return s.paramApp.has_value() && s.typeCompte.has_value() && !s.employeeLists.ids.isEmpty()
+                && s.calendarControl && !m_responder.requestsFor(kLoad).isEmpty() && !s.calendarLoadFlags.loading;
+        },
+        [this](MainCalendar *screen) {
+            connect(screen, &MainCalendar::editorRequested, this,
+                    [this](const EditorRequest &request) { m_editors.append(describeEditorRequest(request)); });
+            connect(screen, &MainCalendar::calendarLoadRequested, this, [this] { ++m_fullLoads; });
+        });
+    if (!screen)
+        return nullptr;
+    (void)QTest::qWaitFor([&] { return !screen->state().calendarLoadFlags.overlay; }, 3000);
+    QTest::qWait(50);
+    m_responder.clear();
+    m_editors.clear();
+    m_fullLoads = 0;
+    return screen;
+}
+
+void TestEditorOpeners::openAndClose(MainCalendar *screen, const EditorRequest &request, const PageResult &result)
+{
+    QPointer<Page> standIn;
+    screen->editorOpeners().setStandInEditor(request.opener, [&standIn] { return standIn = new Page; });
+    screen->editorOpeners().open(request);
+    QVERIFY(standIn);
+    QCOMPARE(m_nav->top(), standIn.data());
+    standIn->closePage(result);
+    QCOMPARE(m_nav->top(), screen);
+}
+
+// ---- The appointment and slot editors --------------------------------------
+
+void TestEditorOpeners::appointmentResult_data()
+{
+    QTest::addColumn<bool>("hasResult");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QStringList>("loads"); // the days reloaded, "groomer date"
+    QTest::addColumn<bool>("toast");
+    QTest::addColumn<bool>("barDismissed");
+    QTest::addColumn<bool>("choiceCleared");
+
+    // Handed Monday for Sophie (1): moved to Wednesday for Julien (3).
+    QTest::newRow("moved to another day and groomer")
+        << true << "saved~succes~x~2024-03-13~501~3" << QStringList{"1 2024-03-11", "3 2024-03-13"} << true << true
+        << true;
+    QTest::newRow("same day and groomer: that day once")
+        << true << "saved~succes~x~2024-03-11~501~1" << QStringList{"1 2024-03-11"} << true << true << true;
+    QTest::newRow("another groomer the same day")
+        << true << "saved~succes~x~2024-03-11~501~2" << QStringList{"1 2024-03-11", "2 2024-03-11"} << true << true
+        << true;
+    QTest::newRow("fields with blanks around them")
+        << true << "saved~succes~x~ 2024-03-13 ~ 501 ~3\n" << QStringList{"1 2024-03-11", "3 2024-03-13"} << true
+        << true << true;
+    QTest::newRow("cancel") << true << "cancel" << QStringList() << false << true << false;
+    QTest::newRow("four fields") << true << "saved~succes~x~2024-03-13" << QStringList() << true << false << false;
+    QTest::newRow("five fields") << true << "saved~succes~x~2024-03-13~501" << QStringList() << true << false
+                                 << false;
+    QTest::newRow("closed without a value") << false << "" << QStringList() << false << false << false;
+    QTest::newRow("another text") << true << "erreur" << QStringList() << false << false << false;
+}
+
+void TestEditorOpeners::appointmentResult()
+{
+    QFETCH(bool, hasResult);
+    QFETCH(QString, result);
+    QFETCH(QStringList, loads);
+    QFETCH(bool, toast);
+    QFETCH(bool, barDismissed);
+    QFETCH(bool, choiceCleared);
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    QCOMPARE(screen->state().selectedEmployee.id, QStringLiteral("1"));
+    // The details bar of the tapped appointment and the client chosen for the next one.
+    screen->gestures().showDetailsBar(nullptr, {NotificationText{QStringLiteral("Médor"), false}});
+    AnimalClientInfo chosen = AnimalClientInfo::noClientChosen();
+    chosen.idClient = QStringLiteral("41");
+    chosen.nomAnimal = QStringLiteral("Moka");
+    screen->state().nextAppointmentClient = chosen;
+    ToastRecorder toasts;
+    const QDateTime monday(QDate(2024, 3, 11), QTime(10, 0));
+    openAndClose(screen, calendarAppointmentRequest(screen->state(), QStringLiteral("501"), QStringLiteral("1"), monday),
+                 hasResult ? PageResult(result) : std::nullopt);
+    QCOMPARE(toasts.texts, toast ? QStringList{QStringLiteral("sauvegardé")} : QStringList());
+    QCOMPARE(!screen->gestures().shownDetailsBar(), barDismissed);
+    QCOMPARE(screen->state().nextAppointmentClient == AnimalClientInfo::noClientChosen(), choiceCleared);
+    if (loads.isEmpty()) {
+        QTest::qWait(200);
+        QCOMPARE(loadsOf(m_responder), QStringList());
+    } else {
+        QTRY_COMPARE(loadsOf(m_responder), loads);
+    }
+    QCOMPARE(m_fullLoads, 0);
+}
+
+void TestEditorOpeners::slotResult_data()
+{
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QStringList>("loads");
+    QTest::addColumn<bool>("toast");
+
+    QTest::newRow("moved to another day and groomer")
+        << "saved~succes~502~2024-03-12~x~y~2" << QStringList{"1 2024-03-11", "2 2024-03-12"} << true;
+    QTest::newRow("same day") << "saved~succes~502~2024-03-11~x~y~1" << QStringList{"1 2024-03-11"} << true;
+    QTest::newRow("cancel") << "cancel" << QStringList() << false;
+    QTest::newRow("six fields") << "saved~succes~502~2024-03-12~x~y" << QStringList() << true;
+}
+
+void TestEditorOpeners::slotResult()
+{
+    QFETCH(QString, result);
+    QFETCH(QStringList, loads);
+    QFETCH(bool, toast);
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    screen->gestures().showDetailsBar(nullptr, {NotificationText{QStringLiteral("Dîner"), false}});
+    ToastRecorder toasts;
+    openAndClose(screen,
+                 caseNaRequest(screen->state(), QStringLiteral("502"), QStringLiteral("1"),
+                               QDateTime(QDate(2024, 3, 11), QTime(12, 0))),
+                 result);
+    QCOMPARE(toasts.texts, toast ? QStringList{QStringLiteral("sauvegardé")} : QStringList());
+    // The slot editor never closes the details bar.
+    QVERIFY(screen->gestures().shownDetailsBar());
+    if (loads.isEmpty()) {
+        QTest::qWait(200);
+        QCOMPARE(loadsOf(m_responder), QStringList());
+    } else {
+        QTRY_COMPARE(loadsOf(m_responder), loads);
+    }
+}
+
+// ---- The other editors ---------------------------------------------------------
+
+void TestEditorOpeners::otherResults_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<int>("section");     // 0 the calendar, 1 to 3 the lists, 6 to 8 the popup's lists
+    QTest::addColumn<QString>("field");   // typed into the list's search field without being read
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<bool>("toast");
+    QTest::addColumn<bool>("calendarReload");
+    QTest::addColumn<QString>("request"); // "script search" asked after the result, or ""
+
+    QTest::newRow("template applied") << "openHorairePage" << 0 << "" << "saved" << true << true << "";
+    QTest::newRow("template application left") << "openHorairePage" << 0 << "" << "cancel" << false << false << "";
+    QTest::newRow("animal on the calendar") << "openAnimalPage" << 0 << "" << "saved" << true << true << "";
+    QTest::newRow("animal on the client list")
+        << "openAnimalPage" << 1 << "" << "saved" << true << false << "searchClient.php ";
+    QTest::newRow("animal cancelled") << "openAnimalPage" << 0 << "" << "cancel" << false << false << "";
+    QTest::newRow("client on the client list: the field's text")
+        << "openClientPage" << 1 << "trem" << "saved" << true << false << "searchClient.php trem";
+    QTest::newRow("client on the calendar") << "openClientPage" << 0 << "" << "saved" << true << true << "";
+    QTest::newRow("client cancelled") << "openClientPage" << 1 << "" << "cancel" << false << false << "";
+    QTest::newRow("breed: the field's text") << "openRacePage" << 2 << "cani" << "saved" << true << false
+                                             << "searchRace.php cani";
+    QTest::newRow("care service") << "openSoinsPage" << 3 << "" << "saved" << true << false << "searchSoins.php ";
+    QTest::newRow("care service cancelled") << "openSoinsPage" << 3 << "" << "cancel" << false << false << "";
+    QTest::newRow("breed cancelled") << "openRacePage" << 2 << "" << "cancel" << false << false << "";
+    QTest::newRow("waiting list cancelled") << "openAttentePage" << 6 << "" << "cancel" << false << false << "";
+    QTest::newRow("template left") << "openModeleHorairePage" << 7 << "" << "" << false << false << "";
+    QTest::newRow("waiting list") << "openAttentePage" << 6 << "" << "saved" << true << false
+                                  << "searchAttente.php ";
+    QTest::newRow("template") << "openModeleHorairePage" << 7 << "été" << "saved" << true << false
+                              << "searchModeleHoraire.php été";
+    QTest::newRow("expense") << "openDepensePage" << 8 << "" << "saved" << true << false << "searchDepense.php ";
+    QTest::newRow("expense left") << "openDepensePage" << 8 << "" << "" << false << false << "";
+    QTest::newRow("parameters") << "openParamAppPage" << 0 << "" << "saved" << true << false << "getParam_V4.php ";
+    QTest::newRow("parameters cancelled") << "openParamAppPage" << 0 << "" << "cancel" << false << false << "";
+    QTest::newRow("export: its result is not read") << "openExportPage" << 0 << "" << "saved" << false << false
+                                                    << "";
+}
+
+void TestEditorOpeners::otherResults()
+{
+    QFETCH(QString, opener);
+    QFETCH(int, section);
+    QFETCH(QString, field);
+    QFETCH(QString, result);
+    QFETCH(bool, toast);
+    QFETCH(bool, calendarReload);
+    QFETCH(QString, request);
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    if (section >= 6)
+        screen->frame().onSubListChosen(section);
+    else if (section > 0)
+        screen->frame()._onItemTapped(section);
+    if (!field.isEmpty()) {
+        // A text set in the field, not typed: the list's search text stays "".
+        QLineEdit *edit = screen->frame().listSearchField(section >= 6 ? 5 : section, section >= 6 ? section : 0);
+        QVERIFY(edit);
+        edit->setText(field);
+    }
+    QTest::qWait(100);
+    m_responder.clear();
+    const MainCalendarState &state = screen->state();
+    const QHash<QString, EditorRequest> requests{
+        {EditorOpener::horaire, horaireRequest(state, QDateTime(QDate(2024, 3, 11), QTime(9, 0)))},
+        {EditorOpener::animal, animalRequest(state, QStringLiteral("77"), QStringLiteral("40"))},
+        {EditorOpener::client, clientRequest(state, QStringLiteral("40"))},
+        {EditorOpener::race, raceRequest(QStringLiteral("9"))},
+        {EditorOpener::soins, soinsRequest(QStringLiteral("4"), QStringLiteral("TC"), QStringLiteral("Chien"))},
+        {EditorOpener::attente, attenteRequest(state, QStringLiteral("7"))},
+        {EditorOpener::modeleHoraire, modeleHoraireRequest(state, QStringLiteral("3"))},
+        {EditorOpener::depense, depenseRequest(state, QStringLiteral("12"))},
+        {EditorOpener::paramApp, paramAppRequest(QStringLiteral("OLDKEY"))},
+        {EditorOpener::exportCsv, exportRequest(state)},
+    };
+    ToastRecorder toasts;
+    openAndClose(screen, requests.value(opener), result.isEmpty() ? std::nullopt : PageResult(result));
+    QCOMPARE(toasts.texts, toast ? QStringList{QStringLiteral("sauvegardé")} : QStringList());
+    QCOMPARE(m_fullLoads, calendarReload ? 1 : 0);
+    QStringList asked;
+    if (!request.isEmpty()) {
+        const QString script = request.section(QLatin1Char(' '), 0, 0);
+        QTRY_VERIFY(!m_responder.requestsFor(script).isEmpty());
+        const RecordedRequest &sent = m_responder.requestsFor(script).last();
+        QCOMPARE(script + QLatin1Char(' ') + sent.field("search"), request);
+    } else {
+        QTest::qWait(200);
+        for (const RecordedRequest &sent : m_responder.requests) {
+            if (sent.script != kLoad && sent.script != kReminders)
+                asked.append(sent.script);
+        }
+        QCOMPARE(asked, QStringList());
+    }
+}
+
+// ---- The editors built ---------------------------------------------------------
+
+void TestEditorOpeners::editorsBuilt_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("page"); // the class of the page pushed
+    QTest::newRow("appointment") << "openCaseHorairePage" << "CaseHorairePage";
+    QTest::newRow("slot") << "openCaseNaPage" << "CaseNaPage";
+    QTest::newRow("template application") << "openHorairePage" << "HorairePage";
+    QTest::newRow("animal") << "openAnimalPage" << "AnimalPage";
+    QTest::newRow("template") << "openModeleHorairePage" << "ModeleHorairePage";
+    QTest::newRow("expense") << "openDepensePage" << "DepensePage";
+    QTest::newRow("breed") << "openRacePage" << "RacePage";
+    QTest::newRow("care service") << "openSoinsPage" << "SoinsPage";
+    QTest::newRow("parameters") << "openParamAppPage" << "ParamAppPage";
+    QTest::newRow("export") << "openExportPage" << "ExportPage";
+}
+
+void TestEditorOpeners::editorsBuilt()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, page);
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    MainCalendarState &state = screen->state();
+    state.cellEmployeeId = QStringLiteral("2");
+    const QDateTime at(QDate(2024, 3, 11), QTime(9, 0));
+    const QHash<QString, EditorRequest> requests{
+        {EditorOpener::caseHoraire, calendarAppointmentRequest(state, QStringLiteral("0"), QStringLiteral("2"), at)},
+        {EditorOpener::caseNa, caseNaRequest(state, QStringLiteral("0"), QStringLiteral("2"), at)},
+        {EditorOpener::horaire, horaireRequest(state, at)},
+        {EditorOpener::animal, animalRequest(state, QStringLiteral("0"), QStringLiteral("40"))},
+        {EditorOpener::modeleHoraire, modeleHoraireRequest(state, QStringLiteral("0"))},
+        {EditorOpener::depense, depenseRequest(state, QStringLiteral("0"))},
+        {EditorOpener::race, raceRequest(QStringLiteral("0"))},
+        {EditorOpener::soins, soinsRequest(QStringLiteral("0"), QString(), QString())},
+        {EditorOpener::paramApp, paramAppRequest(QStringLiteral("OLDKEY"))},
+        {EditorOpener::exportCsv, exportRequest(state)},
+    };
+    screen->editorOpeners().open(requests.value(opener));
+    Page *top = m_nav->top();
+    QVERIFY(top != screen);
+    QCOMPARE(QString::fromLatin1(top->metaObject()->className()), page);
+    // The editors that show a groomer show the one handed to them.
+    if (auto *appointment = qobject_cast<CaseHorairePage *>(top))
+        QCOMPARE(appointment->model()->groomerName(), QString::fromUtf8("Mélanie"));
+    if (auto *schedule = qobject_cast<HorairePage *>(top))
+        QCOMPARE(schedule->model().groomerText(), QString::fromUtf8("Mélanie"));
+    if (auto *slot = qobject_cast<CaseNaPage *>(top))
+        QCOMPARE(slot->model().idToiletteur(), QStringLiteral("2"));
+    top->closePage();
+    QCOMPARE(m_nav->top(), screen);
+}
+
+void TestEditorOpeners::scheduleWithoutTheCellGroomerOpensNothing()
+{
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    screen->state().cellEmployeeId = QStringLiteral("9");
+    screen->editorOpeners().open(horaireRequest(screen->state(), QDateTime(QDate(2024, 3, 11), QTime(9, 0))));
+    QCOMPARE(m_nav->top(), screen);
+}
+
+// ---- What the callers hand ------------------------------------------------------
+
+void TestEditorOpeners::secondTapOpensTheAppointment()
+{
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    MainCalendarState &state = screen->state();
+    state.mainClientList = {ClientInfo(), ClientInfo(), ClientInfo()};
+    AnimalClientInfo chosen = AnimalClientInfo::noClientChosen();
+    chosen.idClient = QStringLiteral("41");
+    chosen.nomAnimal = QStringLiteral("Moka");
+    state.nextAppointmentClient = chosen;
+    CaseHoraire record;
+    record.typeCase = QStringLiteral("1");
+    record.idCaseHoraire = QStringLiteral("501");
+    record.dateJour = QStringLiteral("2024-03-13");
+    record.hreDebut = QStringLiteral("14.5");
+    record.hreFin = QStringLiteral("15.5");
+    CalendarCaseHoraire entry;
+    entry.idCaseHoraire = QStringLiteral("501");
+    entry.typeCase = QStringLiteral("1");
+    entry.from = QDateTime(QDate(2024, 3, 13), QTime(14, 30));
+    entry.to = entry.from.addSecs(3600);
+    entry.caseHoraire = std::make_shared<const CaseHoraire>(record);
+    // The first tap shows the details, the second opens the editor, for the column's groomer.
+    screen->gestures().onTapCalendar(CalendarTapDetails::onEntry(entry), QStringLiteral("3"));
+    QVERIFY(m_editors.isEmpty());
+    screen->gestures().onTapCalendar(CalendarTapDetails::onEntry(entry), QStringLiteral("3"));
+    QCOMPARE(m_editors,
+             QStringList{QString::fromUtf8("openCaseHorairePage id=501 clients=3 names=Sophie|Mélanie|Julien|Tous "
+                                           "ids=1|2|3|1001 groomer=3 session=1 at=2024-03-13 14:30 "
+                                           "salon=Salon Éden attente=0 client=41 animal=Moka")});
+    QVERIFY(qobject_cast<CaseHorairePage *>(m_nav->top()));
+}
+
+void TestEditorOpeners::cellMenuItems_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("expected");
+    const QString groomers = QString::fromUtf8("names=Sophie|Mélanie|Julien|Tous ids=1|2|3|1001");
+    QTest::newRow("new appointment") << MenuLabel::nouveauRdv
+                                     << "openCaseHorairePage id=0 clients=1 " + groomers
+            + QString::fromUtf8(" groomer=2 session=1 at=2024-03-12 11:00 salon=Salon Éden attente=0 client=41 animal=Moka");
+    QTest::newRow("unavailability") << MenuLabel::nonDispo
+                                    << "openCaseNaPage id=0 " + groomers + " groomer=2 session=1 at=2024-03-12 11:00";
+    QTest::newRow("schedule") << MenuLabel::horaire << QString::fromUtf8("openHorairePage at=2024-03-12 11:00 salon=Salon Éden");
+}
+
+void TestEditorOpeners::cellMenuItems()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, expected);
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    MainCalendarState &state = screen->state();
+    state.mainClientList = {ClientInfo()};
+    state.cellEmployeeId = QStringLiteral("2");
+    AnimalClientInfo chosen = AnimalClientInfo::noClientChosen();
+    chosen.idClient = QStringLiteral("41");
+    chosen.nomAnimal = QStringLiteral("Moka");
+    state.nextAppointmentClient = chosen;
+    state.menuCellDate = QDateTime(QDate(2024, 3, 12), QTime(11, 0));
+    screen->menus().onClickMenuCellule(GridPopupMenuItem{label, {}});
+    QCOMPARE(m_editors, QStringList{expected});
+    // The cell's groomer is Mélanie: the template application opens for her.
+    if (auto *schedule = qobject_cast<HorairePage *>(m_nav->top()))
+        QCOMPARE(schedule->model().groomerText(), QString::fromUtf8("Mélanie"));
+    QVERIFY(m_nav->top() != screen);
+}
+
+void TestEditorOpeners::sideListTiles_data()
+{
+    QTest::addColumn<int>("section"); // 1 to 3, or 6 to 9 for the popup's lists
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QByteArray>("records");
+    QTest::addColumn<QString>("expected"); // {id} and {name}: the groomer shown
+    const QString groomers = QString::fromUtf8("names=Sophie|Mélanie|Julien|Tous ids=1|2|3|1001");
+    QTest::newRow("client") << 1 << "searchClient.php"
+                            << QByteArray(R"([{"idClient":"40","nomClient":"Côté","prenomClient":"Éloïse"}])")
+                            << QString::fromUtf8("openClientPage id=40 salon=Salon Éden");
+    QTest::newRow("breed") << 2 << "searchRace.php" << QByteArray(R"([{"idRace":"9","nomRaceFr":"Caniche"}])")
+                           << "openRacePage id=9";
+    QTest::newRow("care service")
+        << 3 << "searchSoins.php"
+        << QByteArray(R"([{"idSoins":"4","codeSoins":"TC","nomEspece":"Chien","descSoins":"Toilette"}])")
+        << "openSoinsPage id=4 code=TC espece=Chien";
+    QTest::newRow("waiting list") << 6 << "searchAttente.php" << QByteArray(R"([{"idAttente":"7","idClient":"40"}])")
+                                  << "openAttentePage id=7 clients=2 " + groomers
+            + QString::fromUtf8(" groomer={id} session=1 salon=Salon Éden");
+    QTest::newRow("template") << 7 << "searchModeleHoraire.php"
+                              << QByteArray(R"([{"idModeleHoraire":"3","nomModele":"Été"}])")
+                              << "openModeleHorairePage id=3 " + groomers + " name={name}";
+    QTest::newRow("expense") << 8 << "searchDepense.php"
+                             << QByteArray(R"([{"idDepense":"12","descDepense":"Shampoing","montantTotal":"12.5"}])")
+                             << QString::fromUtf8("openDepensePage id=12 salon=Salon Éden");
+    QTest::newRow("receipt") << 9 << "getCaseHoraireRecu.php"
+                             << QByteArray(R"([{"idCaseHoraire":"501","idRecu":"1042","dateJour":"2024-03-13"}])")
+                             << "openCaseHorairePage id=501 clients=2 " + groomers
+            + QString::fromUtf8(" groomer={id} session=1 at=2024-03-20 16:00 salon=Salon Éden attente=0 client= animal=");
+}
+
+void TestEditorOpeners::sideListTiles()
+{
+    QFETCH(int, section);
+    QFETCH(QString, script);
+    QFETCH(QByteArray, records);
+    QFETCH(QString, expected);
+    m_responder.answer(script, CannedAnswer::json(records));
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    screen->state().lastTappedDate = QDateTime(QDate(2024, 3, 20), QTime(16, 0));
+    screen->state().nextAppointmentClient = AnimalClientInfo::noClientChosen();
+    if (section >= 6)
+        screen->frame().onSubListChosen(section);
+    else
+        screen->frame()._onItemTapped(section);
+    SideListView *view = screen->sideLists().sideListView();
+    QVERIFY(view);
+    QTRY_COMPARE(view->tileCount(), 1);
+    screen->state().mainClientList = {ClientInfo(), ClientInfo()};
+    QListView *list = view->listView();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, view->tileRect(0).center());
+    QCOMPARE(m_editors, QStringList{QString(expected)
+                                        .replace(QStringLiteral("{id}"), screen->state().selectedEmployee.id)
+                                        .replace(QStringLiteral("{name}"), screen->state().selectedEmployee.name)});
+    // The client and waiting-list editors come from their own files (none yet).
+    QVERIFY(m_nav->top() != screen || section == 1 || section == 6);
+}
+
+QTEST_MAIN(TestEditorOpeners)
+#include "tst_editorOpeners.moc"
