@@ -6,11 +6,12 @@
 #include "catalogue/racePage.h"
 #include "catalogue/soinsPage.h"
 #include "clients/animalPage.h"
+#include "clients/attentePage.h"
+#include "clients/clientPage.h"
 #include "expenses_exports/depensePage.h"
 #include "expenses_exports/exportPage.h"
 #include "foundation/dialogs.h"
 #include "foundation/utils.h"
-#include "main_screen/editorPages.h"
 #include "main_screen/frameContext.h"
 #include "schedules/caseNaPage.h"
 #include "schedules/horairePage.h"
@@ -159,9 +160,9 @@ void EditorOpeners::openAnimalPage(const QString &idAnimal, const QString &idCli
 void EditorOpeners::openClientPage(const QString &idClient, const ParamAppInfo &params)
 {
     const MainCalendarState &state = m_ctx.state();
-    Page *page = editorPage(EditorOpener::client, [&] {
-        return newClientPage(idClient, m_ctx.globalLicenceKey(), state.typeCompte, state.employeeLists.ids,
-                             state.employeeLists.names, params);
+    Page *page = editorPage(EditorOpener::client, [&]() -> Page * {
+        return new ClientPage(idClient, m_ctx.globalLicenceKey(), state.typeCompte, state.employeeLists.ids,
+                              state.employeeLists.names, params);
     });
     push(page, [this](const PageResult &result) { onClientResult(result); });
 }
@@ -171,9 +172,9 @@ void EditorOpeners::openAttentePage(const QString &idAttente, const QList<Client
                                     const QString &idToiletteur, const QString &sessionEmployeeId,
                                     const ParamAppInfo &params)
 {
-    Page *page = editorPage(EditorOpener::attente, [&] {
-        return newAttentePage(idAttente, clients, groomerNames, groomerIds, idToiletteur, sessionEmployeeId,
-                              m_ctx.globalLicenceKey(), params);
+    Page *page = editorPage(EditorOpener::attente, [&]() -> Page * {
+        return new AttentePage(idAttente, clients, groomerNames, groomerIds, idToiletteur, sessionEmployeeId,
+                               m_ctx.globalLicenceKey(), params);
     });
     push(page, [this](const PageResult &result) { onListEditorResult(result); });
 }

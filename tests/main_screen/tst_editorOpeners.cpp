@@ -518,8 +518,8 @@ void TestEditorOpeners::sideListTiles()
     QCOMPARE(m_editors, QStringList{QString(expected)
                                         .replace(QStringLiteral("{id}"), screen->state().selectedEmployee.id)
                                         .replace(QStringLiteral("{name}"), screen->state().selectedEmployee.name)});
-    // The client and waiting-list editors come from their own files (none yet).
-    QVERIFY(m_nav->top() != screen || section == 1 || section == 6);
+    // The editor is open over the main screen.
+    QVERIFY(m_nav->top() != screen);
 }
 
 QTEST_MAIN(TestEditorOpeners)
