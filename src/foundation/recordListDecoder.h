@@ -1,0 +1,111 @@
+#pragma once
+
+// The fast reader of the web service's record lists: the answer's UTF-8 bytes
+// parsed straight into the records (simdjson's On-Demand parser), without the
+// JSON document and its objects in between.
+//
+// It reads what the plain reader (recordListAnswer) reads, with the same
+// outcome: a JSON array of objects, each key of the record's table holding a
+// text (its field) or null (absent), keys of no field ignored. Where a
+// reading could differ between the two parsers (a key of the table holding
+// something else than a text or null, an unusual number or deep nesting under
+// an ignored key, a text the fast parser refuses, bytes after the array), the
+// fast reader leaves the decision to the plain reader, which decides it as
+// before. It serves the record kinds whose fromJson is the plain walk of their
+// field table (recordFromJson).
+
+#include "foundation/recordFields.h"
+#include "foundation/serviceClient.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace RecordListDecoder {
+
+// Receives the records of one answer, field by field. A field set twice in one
+// object keeps its last value, as the plain reader does.
+class Sink
+{
+public:
+    virtual void reserve(qsizetype count) = 0;
+    virtual void beginRecord() = 0;
+    virtual void setText(int field, QString &&text) = 0;
+    virtual void setAbsent(int field) = 0;
+
+protected:
+    ~Sink() = default;
+};
+
+// Reads `utf8` (valid UTF-8) as a list of records with the given UTF-8 keys.
+// False when the fast reader does not decide the answer: the plain reader must.
+bool decode(QByteArrayView utf8, const std::vector<std::string> &keys, Sink &sink);
+
+// The bytes the answer's JSON is read from: the body itself when the exchange
+// read it as UTF-8 (less its byte-order mark, which the text does not hold)
+// or as ASCII, else the decoded text in UTF-8. Nothing when the answer has no
+// text (the exchange could not decode it).
+std::optional<QByteArray> answerUtf8(const ServiceAnswer &answer);
+
+// The keys of a field table in UTF-8, in its order.
+template<class Record>
+std::vector<std::string> utf8Keys(RecordFieldTable<Record> table)
+{
+    std::vector<std::string> keys;
+    keys.reserve(table.size());
+    for (const RecordField<Record> &field : table)
+        keys.push_back(field.key.toUtf8().toStdString());
+    return keys;
+}
+
+template<class Record>
+class ListSink final : public Sink
+{
+public:
+    explicit ListSink(RecordFieldTable<Record> table)
+        : m_table(table)
+    {
+    }
+    QList<Record> records;
+
+    void reserve(qsizetype count) override { records.reserve(count); }
+    void beginRecord() override { m_current = &records.emplace_back(); }
+    void setText(int field, QString &&text) override { (m_current->*m_table[field].member) = std::move(text); }
+    void setAbsent(int field) override { (m_current->*m_table[field].member).reset(); }
+
+private:
+    RecordFieldTable<Record> m_table;
+    Record *m_current = nullptr;
+};
+
+} // namespace RecordListDecoder
+
+// The records of `utf8` by the fast reader alone; nothing when it leaves the
+// decision to the plain reader.
+template<class T>
+std::optional<QList<T>> fastRecordList(QByteArrayView utf8)
+{
+    static const std::vector<std::string> keys = RecordListDecoder::utf8Keys<T>(T::fields());
+    RecordListDecoder::ListSink<T> sink(T::fields());
+    if (!RecordListDecoder::decode(utf8, keys, sink))
+        return std::nullopt;
+    return std::move(sink.records);
+}
+
+// recordListAnswer by the fast reader: the same records, or the same failure.
+template<class T>
+std::optional<QList<T>> fastRecordListAnswer(const ServiceAnswer &answer, StatusCheck check)
+{
+    if (!plainTextAnswer(answer, check))
+        return std::nullopt;
+    if (const std::optional<QByteArray> utf8 = RecordListDecoder::answerUtf8(answer)) {
+        if (std::optional<QList<T>> records = fastRecordList<T>(*utf8))
+            return records;
+    }
+    return recordListAnswer<T>(answer, check);
+}
