@@ -1,6 +1,8 @@
 #include "calendar/calendarEntries.h"
 
 #include "foundation/hexColor.h"
+#include "foundation/recordListDecoder.h"
+#include "foundation/serviceClient.h"
 #include "foundation/utils.h"
 
 #include <QHash>
@@ -438,6 +440,15 @@ CalendarConversion convertCaseHoraireList(const std::shared_ptr<const QList<Case
         return none;
     }
     return Converter(records, rules).run();
+}
+
+std::optional<CalendarConversion> convertCaseHoraireAnswer(const ServiceAnswer &answer,
+                                                           const CalendarEntryRules &rules)
+{
+    std::optional<QList<CaseHoraire>> records = fastRecordListAnswer<CaseHoraire>(answer, StatusCheck::Any);
+    if (!records)
+        return std::nullopt;
+    return convertCaseHoraireList(std::make_shared<const QList<CaseHoraire>>(std::move(*records)), rules);
 }
 
 QString entryTextByView(const CaseHoraire &record, CalendarViewType view, bool infoAbrege)

@@ -6,11 +6,16 @@
 #include "calendar/calendarLoadRange.h"
 #include "calendar/calendarLoadingData.h"
 #include "foundation/dialogs.h"
+#include "foundation/recordListDecoder.h"
 #include "foundation/serviceClient.h"
 #include "foundation/utils.h"
 #include "platform/clock.h"
 #include "platform/localStore.h"
 #include "platform/platform.h"
+
+#include <QFutureWatcher>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -193,23 +198,48 @@ void CalendarLoader::runCalendarPass(quint64 generation, int pass)
         fields.append({QStringLiteral("dateDebut"), asked.dateDebut});
         fields.append({QStringLiteral("dateFin"), asked.dateFin});
     }
-    ServiceClient::instance().post(script, fields, this, [this, generation, pass](const ServiceAnswer &answer) {
-        onCalendarPassAnswer(generation, pass, answer);
+    // The rules the answer is converted by, as they stand when the request leaves.
+    const auto rules = std::make_shared<const CalendarEntryRules>(calendarEntryRules());
+    ServiceClient::instance().post(script, fields, this, [this, generation, pass, rules](const ServiceAnswer &answer) {
+        onCalendarPassAnswer(generation, pass, answer, rules);
     });
 }
 
-void CalendarLoader::onCalendarPassAnswer(quint64 generation, int pass, const ServiceAnswer &answer)
+void CalendarLoader::onCalendarPassAnswer(quint64 generation, int pass, const ServiceAnswer &answer,
+                                          const std::shared_ptr<const CalendarEntryRules> &rules)
 {
     CalendarLoadingData &load = calendarLoading();
     // The answer of a load that a newer one replaced: it would add its entries
     // a second time.
     if (generation != load.generation || m_ctx.isDisposed())
         return;
+    // Read and converted on a worker, from copies; the watcher (a child of the
+    // loader, so gone with it) brings the result back to this thread.
+    using Result = std::optional<CalendarConversion>;
+    auto *watcher = new QFutureWatcher<Result>(this);
+    ++m_conversions;
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, pass, answered = answer.answered] {
+        --m_conversions;
+        watcher->deleteLater();
+        onCalendarPassConverted(generation, pass, answered, watcher->future().takeResult());
+    });
+    QThreadPool *pool = m_pool ? m_pool : QThreadPool::globalInstance();
+    watcher->setFuture(QtConcurrent::run(pool, [answer, rules]() -> Result {
+        return convertCaseHoraireAnswer(answer, *rules);
+    }));
+}
+
+void CalendarLoader::onCalendarPassConverted(quint64 generation, int pass, bool answered,
+                                             std::optional<CalendarConversion> conversion)
+{
+    CalendarLoadingData &load = calendarLoading();
+    // A newer load began while this answer was converted, or the screen closed.
+    if (generation != load.generation || m_ctx.isDisposed())
+        return;
     load.firstPassPending = false;
-    std::optional<QList<CaseHoraire>> records = recordListAnswer<CaseHoraire>(answer, StatusCheck::Any);
-    if (!records) {
+    if (!conversion) {
         // The pass failed: its message, the error state, and on to the next one.
-        const QString description = answer.answered
+        const QString description = answered
             ? QStringLiteral("Calendrier non chargé : réponse illisible du service.")
             : QStringLiteral("Calendrier non chargé : le service ne répond pas.");
         textToast(m_ctx.host(), description);
@@ -219,9 +249,8 @@ void CalendarLoader::onCalendarPassAnswer(quint64 generation, int pass, const Se
         runCalendarPass(generation, pass + 1);
         return;
     }
-    m_ctx.state().calendarLoadFlags.overlay = false;
     m_ctx.state().calendarLoadFlags.loadError = false;
-    fillCalendarFromListCaseHoraire(std::move(*records), load.passes.at(pass).replaces);
+    applyCalendarConversion(std::move(*conversion), load.passes.at(pass).replaces);
     runCalendarPass(generation, pass + 1);
 }
 
@@ -266,11 +295,13 @@ CalendarEntryRules CalendarLoader::calendarEntryRules() const
 
 void CalendarLoader::fillCalendarFromListCaseHoraire(QList<CaseHoraire> records, bool newList)
 {
-    m_ctx.state().calendarLoadFlags.overlay = false;
-    const CalendarEntryRules rules = calendarEntryRules();
     const auto answer = std::make_shared<const QList<CaseHoraire>>(std::move(records));
-    CalendarConversion conversion = convertCaseHoraireList(answer, rules);
+    applyCalendarConversion(convertCaseHoraireList(answer, calendarEntryRules()), newList);
+}
 
+void CalendarLoader::applyCalendarConversion(CalendarConversion conversion, bool newList)
+{
+    m_ctx.state().calendarLoadFlags.overlay = false;
     CalendarLoadingData &load = calendarLoading();
     if (conversion.skipped > 0) {
         if (load.running) {
@@ -408,7 +439,7 @@ void CalendarLoader::continueCalendarRefresh(const std::shared_ptr<CalendarRefre
                                         {QStringLiteral("dateFin"), span.dateFin}},
                                        this, [this, job](const ServiceAnswer &answer) {
                                            std::optional<QList<CaseHoraire>> records =
-                                               recordListAnswer<CaseHoraire>(answer, StatusCheck::Any);
+                                               fastRecordListAnswer<CaseHoraire>(answer, StatusCheck::Any);
                                            if (!records) {
                                                // The calendar stays as it was.
                                                const CalendarLoadingData &load = calendarLoading();
