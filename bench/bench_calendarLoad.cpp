@@ -111,12 +111,8 @@ int main(int argc, char **argv)
             return convertCaseHoraireList(shared, rules);
         });
         // 5. The fast reader's records, and 6. the whole way with it.
-        const double fd = timeOf([&] { return fastRecordListAnswer<CaseHoraire>(answer, StatusCheck::Any); });
-        const double fw = timeOf([&] {
-            std::optional<QList<CaseHoraire>> list = fastRecordListAnswer<CaseHoraire>(answer, StatusCheck::Any);
-            const auto shared = std::make_shared<const QList<CaseHoraire>>(std::move(*list));
-            return convertCaseHoraireList(shared, rules);
-        });
+        const double fd = timeOf([&] { return fastRecordParts<CaseHoraire>(answer.body); });
+        const double fw = timeOf([&] { return convertCaseHoraireAnswer(answer, rules); });
         if (round == 0)
             continue;
         fastDecode = std::min(fastDecode, fd);
@@ -133,7 +129,7 @@ int main(int argc, char **argv)
     std::printf("decoding and conversion:                  %8.1f ms, %.2f x the bare parse (goal: below 2)\n",
                 decode + convert, (decode + convert) / parse);
     std::printf("the whole answer, text to entries:        %8.1f ms, %.2f x the bare parse\n", whole, whole / parse);
-    std::printf("fast reader, text to records:             %8.1f ms\n", fastDecode);
+    std::printf("fast reader, text to records (in parts):  %8.1f ms\n", fastDecode);
     std::printf("fast reader, the whole answer:            %8.1f ms, %.2f x the bare parse (goal: at most 0.5)\n",
                 fastWhole, fastWhole / parse);
     return 0;

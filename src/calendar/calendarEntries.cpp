@@ -86,34 +86,40 @@ Kind classify(const CaseHoraire &record)
 class Converter
 {
 public:
-    Converter(const std::shared_ptr<const QList<CaseHoraire>> &records, const CalendarEntryRules &rules)
-        : m_records(records)
+    // The records of an answer, in parts one after the other.
+    Converter(const QList<std::shared_ptr<const QList<CaseHoraire>>> &parts, const CalendarEntryRules &rules)
+        : m_parts(parts)
         , m_rules(rules)
         , m_groups(rules.groups())
     {
+        qsizetype records = 0;
+        for (const auto &part : parts)
+            records += part->size();
         if (m_rules.allEmployees) {
             m_result.columns.resize(m_rules.columnIds.size());
             m_cancelledColumns.resize(m_rules.columnIds.size());
             // Room for about as many entries as records, shared by the columns.
-            const qsizetype each = records->size() / std::max<qsizetype>(1, m_rules.columnIds.size()) + 16;
+            const qsizetype each = records / std::max<qsizetype>(1, m_rules.columnIds.size()) + 16;
             for (QList<CalendarCaseHoraire> &column : m_result.columns)
                 column.reserve(each);
         } else {
-            m_result.single.reserve(records->size());
+            m_result.single.reserve(records);
         }
     }
 
     CalendarConversion run()
     {
-        const QList<CaseHoraire> &records = *m_records;
-        for (qsizetype i = 0; i < records.size(); ++i) {
-            const CaseHoraire &record = records.at(i);
-            m_result.lastIdCaseHoraire = record.idCaseHoraire.value_or(QString());
-            m_stage = kBadKind;
-            try {
-                convert(std::shared_ptr<const CaseHoraire>(m_records, &record));
-            } catch (const ConversionError &) {
-                skip(record);
+        for (const std::shared_ptr<const QList<CaseHoraire>> &part : m_parts) {
+            const QList<CaseHoraire> &records = *part;
+            for (qsizetype i = 0; i < records.size(); ++i) {
+                const CaseHoraire &record = records.at(i);
+                m_result.lastIdCaseHoraire = record.idCaseHoraire.value_or(QString());
+                m_stage = kBadKind;
+                try {
+                    convert(std::shared_ptr<const CaseHoraire>(part, &record));
+                } catch (const ConversionError &) {
+                    skip(record);
+                }
             }
         }
         stack(m_cancelledSingle, m_result.single);
@@ -125,7 +131,7 @@ public:
 private:
     using Record = std::shared_ptr<const CaseHoraire>;
 
-    std::shared_ptr<const QList<CaseHoraire>> m_records;
+    const QList<std::shared_ptr<const QList<CaseHoraire>>> &m_parts;
     const CalendarEntryRules &m_rules;
     const bool m_groups;
     CalendarConversion m_result;
@@ -439,13 +445,28 @@ CalendarConversion convertCaseHoraireList(const std::shared_ptr<const QList<Case
             none.columns.resize(rules.columnIds.size());
         return none;
     }
-    return Converter(records, rules).run();
+    return Converter({records}, rules).run();
 }
 
-std::optional<CalendarConversion> convertCaseHoraireAnswer(const ServiceAnswer &answer,
+std::optional<CalendarConversion> convertCaseHoraireAnswer(const ServiceAnswer &given,
                                                            const CalendarEntryRules &rules)
 {
-    std::optional<QList<CaseHoraire>> records = fastRecordListAnswer<CaseHoraire>(answer, StatusCheck::Any);
+    if (!given.answered || given.timedOut)
+        return std::nullopt;
+    ServiceAnswer answer = given;
+    // A large answer is read in parts side by side, and converted part after part.
+    if (const std::optional<QByteArray> utf8 = RecordListDecoder::answerUtf8(answer)) {
+        if (std::optional<QList<QList<CaseHoraire>>> parts = fastRecordParts<CaseHoraire>(*utf8)) {
+            QList<std::shared_ptr<const QList<CaseHoraire>>> shared;
+            shared.reserve(parts->size());
+            for (QList<CaseHoraire> &part : *parts)
+                shared.append(std::make_shared<const QList<CaseHoraire>>(std::move(part)));
+            return Converter(shared, rules).run();
+        }
+    }
+    // The plain reader decides, from the decoded text.
+    decodeAnswerText(answer);
+    std::optional<QList<CaseHoraire>> records = recordListAnswer<CaseHoraire>(answer, StatusCheck::Any);
     if (!records)
         return std::nullopt;
     return convertCaseHoraireList(std::make_shared<const QList<CaseHoraire>>(std::move(*records)), rules);

@@ -81,8 +81,8 @@ CalendarConversion convertCaseHoraireList(const std::shared_ptr<const QList<Case
 
 // The entries of an answer of the load script: its records read (by the fast
 // reader, with the plain reader's outcome) and converted. Nothing when the
-// answer is not a list of records. Reads only its arguments, so that it runs
-// on a worker thread.
+// answer is not a list of records. The answer may be pending (not decoded
+// yet). Reads only its arguments, so that it runs on a worker thread.
 struct ServiceAnswer;
 std::optional<CalendarConversion> convertCaseHoraireAnswer(const ServiceAnswer &answer,
                                                            const CalendarEntryRules &rules);

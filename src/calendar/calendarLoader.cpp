@@ -19,6 +19,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -31,6 +36,15 @@ using LoadKind = CalendarLoadingData::Kind;
 LoadKind loadKindOf(int section)
 {
     return section == 0 ? LoadKind::Calendar : LoadKind::Reminders;
+}
+
+// Hands back to the system the memory a large answer's reading left free
+// (its text, the parser's buffers), which the heap would otherwise keep.
+void returnFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 QString shownCount(int count)
@@ -200,9 +214,11 @@ void CalendarLoader::runCalendarPass(quint64 generation, int pass)
     }
     // The rules the answer is converted by, as they stand when the request leaves.
     const auto rules = std::make_shared<const CalendarEntryRules>(calendarEntryRules());
-    ServiceClient::instance().post(script, fields, this, [this, generation, pass, rules](const ServiceAnswer &answer) {
-        onCalendarPassAnswer(generation, pass, answer, rules);
-    });
+    // The answer is decoded with the rest, off the interface thread.
+    ServiceClient::instance().postUndecoded(script, fields, this,
+                                            [this, generation, pass, rules](const ServiceAnswer &answer) {
+                                                onCalendarPassAnswer(generation, pass, answer, rules);
+                                            });
 }
 
 void CalendarLoader::onCalendarPassAnswer(quint64 generation, int pass, const ServiceAnswer &answer,
@@ -225,7 +241,9 @@ void CalendarLoader::onCalendarPassAnswer(quint64 generation, int pass, const Se
     });
     QThreadPool *pool = m_pool ? m_pool : QThreadPool::globalInstance();
     watcher->setFuture(QtConcurrent::run(pool, [answer, rules]() -> Result {
-        return convertCaseHoraireAnswer(answer, *rules);
+        Result result = convertCaseHoraireAnswer(answer, *rules);
+        returnFreedMemory();
+        return result;
     }));
 }
 
@@ -319,9 +337,18 @@ void CalendarLoader::applyCalendarConversion(CalendarConversion conversion, bool
     // The one change of the lists.
     QList<QList<CalendarCaseHoraire>> &columns = m_ctx.state().calendarEntryListPerEmployee;
     if (newList) {
-        m_ctx.state().calendarEntryListSingle = std::move(conversion.single);
-        for (qsizetype c = 0; c < columns.size(); ++c)
-            columns[c] = c < conversion.columns.size() ? std::move(conversion.columns[c]) : QList<CalendarCaseHoraire>();
+        // The entries replaced (and the records only they hold) are let go on
+        // a worker: a year of them takes a while to free.
+        auto replaced = std::make_shared<QList<QList<CalendarCaseHoraire>>>();
+        replaced->append(std::exchange(m_ctx.state().calendarEntryListSingle, std::move(conversion.single)));
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            replaced->append(std::exchange(columns[c], c < conversion.columns.size() ? std::move(conversion.columns[c])
+                                                                                     : QList<CalendarCaseHoraire>()));
+        }
+        QThreadPool::globalInstance()->start([replaced = std::move(replaced)]() mutable {
+            replaced.reset();
+            returnFreedMemory();
+        });
     } else {
         m_ctx.state().calendarEntryListSingle.append(std::move(conversion.single));
         for (qsizetype c = 0; c < columns.size() && c < conversion.columns.size(); ++c)

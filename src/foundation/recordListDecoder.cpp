@@ -4,7 +4,12 @@
 
 #include <simdjson.h>
 
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <numeric>
 
 namespace RecordListDecoder {
 namespace {
@@ -182,36 +187,103 @@ bool decodeDocument(ondemand::document &document, const std::vector<std::string>
     return document.current_location().error() == OUT_OF_BOUNDS;
 }
 
-} // namespace
-
-bool decode(QByteArrayView utf8, const std::vector<std::string> &keys, Sink &sink)
+// Reads `open`, `text` and `close` one after the other as one answer.
+bool decodeJoined(std::string_view open, QByteArrayView text, std::string_view close,
+                  const std::vector<std::string> &keys, Sink &sink)
 {
     // The parser reads a little past the end of its input.
-    const padded_string padded(utf8.data(), size_t(utf8.size()));
+    padded_string padded(open.size() + size_t(text.size()) + close.size());
+    char *out = padded.data();
+    std::memcpy(out, open.data(), open.size());
+    if (!text.isEmpty())
+        std::memcpy(out + open.size(), text.data(), size_t(text.size()));
+    std::memcpy(out + open.size() + size_t(text.size()), close.data(), close.size());
     ondemand::parser parser;
     ondemand::document document;
     if (parser.iterate(padded).get(document))
         return false;
     // About one record per 600 bytes of a calendar answer.
-    return decodeDocument(document, keys, sink, utf8.size() / 600);
+    return decodeDocument(document, keys, sink, text.size() / 600);
+}
+
+// Where the answer may be cut, about every `partBytes`: after the "}" of a
+// "},{\"" (an object ended, the next begins with a key).
+QList<qsizetype> cutsOf(QByteArrayView utf8, qsizetype partBytes)
+{
+    QList<qsizetype> cuts;
+    const QByteArrayView between("},{\"");
+    qsizetype from = partBytes;
+    while (from < utf8.size() - partBytes / 2) {
+        const qsizetype at = utf8.indexOf(between, from);
+        if (at < 0)
+            break;
+        cuts.append(at + 1);
+        from = at + 1 + partBytes;
+    }
+    return cuts;
+}
+
+} // namespace
+
+bool decode(QByteArrayView utf8, const std::vector<std::string> &keys, Sink &sink)
+{
+    return decodeJoined({}, utf8, {}, keys, sink);
+}
+
+qsizetype decodeInParts(QByteArrayView utf8, const std::vector<std::string> &keys, qsizetype partBytes,
+                        const std::function<Sink &(qsizetype part, qsizetype parts)> &sinkOf)
+{
+    const QList<qsizetype> cuts = cutsOf(utf8, std::max<qsizetype>(1, partBytes));
+    const qsizetype parts = cuts.size() + 1;
+    if (parts > 1) {
+        // Each part a list of its own: the first closed after its last object,
+        // the next opened before their first; a part that does not read makes
+        // the whole answer read in one.
+        QList<Sink *> sinks;
+        for (qsizetype i = 0; i < parts; ++i)
+            sinks.append(&sinkOf(i, parts));
+        std::atomic<bool> allRead = true;
+        QList<qsizetype> indices(parts);
+        std::iota(indices.begin(), indices.end(), 0);
+        QtConcurrent::blockingMap(indices, [&](qsizetype i) {
+            const qsizetype begin = i == 0 ? 0 : cuts.at(i - 1) + 1;
+            const qsizetype end = i == parts - 1 ? utf8.size() : cuts.at(i);
+            const bool read = decodeJoined(i == 0 ? std::string_view() : std::string_view("["),
+                                           utf8.sliced(begin, end - begin),
+                                           i == parts - 1 ? std::string_view() : std::string_view("]"), keys,
+                                           *sinks.at(i));
+            if (!read)
+                allRead = false;
+        });
+        if (allRead)
+            return parts;
+    }
+    return decode(utf8, keys, sinkOf(0, 1)) ? 1 : 0;
 }
 
 std::optional<QByteArray> answerUtf8(const ServiceAnswer &answer)
 {
-    if (!answer.text)
+    // A pending body is checked as the exchange decodes it, without the text.
+    if (!answer.text && !answer.textPending)
         return std::nullopt;
-    if (answer.body.isEmpty())
+    if (answer.text && answer.body.isEmpty())
         return answer.text->toUtf8(); // an answer made without its body
     switch (charsetOfContentType(answer.contentType)) {
     case Charset::Utf8:
+        if (answer.textPending && !answer.body.isValidUtf8())
+            return std::nullopt;
         if (answer.body.startsWith("\xEF\xBB\xBF"))
             return answer.body.sliced(3);
         return answer.body;
     case Charset::Ascii:
+        if (answer.textPending && std::any_of(answer.body.begin(), answer.body.end(), [](char c) { return uchar(c) > 127; }))
+            return std::nullopt;
         return answer.body;
     case Charset::Latin1:
         break;
     }
+    if (answer.textPending)
+        return QString::fromLatin1(answer.body).toUtf8();
     return answer.text->toUtf8();
 }
 

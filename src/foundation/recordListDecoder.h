@@ -22,6 +22,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,10 +47,26 @@ protected:
 // False when the fast reader does not decide the answer: the plain reader must.
 bool decode(QByteArrayView utf8, const std::vector<std::string> &keys, Sink &sink);
 
+// A large answer is read in parts of about this size, side by side on the
+// global thread pool.
+inline constexpr qsizetype kPartBytes = 2 * 1024 * 1024;
+
+// Reads `utf8` as decode() does, in parts of about `partBytes` read side by
+// side, each into the sink `sinkOf(part)` gives (parts in the answer's order,
+// each sink used by one thread). The answer is cut between two records, where
+// one object ends and the next begins; a cut that falls elsewhere (inside a
+// text, or inside a value) makes its part unreadable, and the whole answer is
+// then read in one part, into the sink sinkOf(0, 1) gives (which must be a
+// fresh one). Returns the number of parts, or 0 when the fast reader does not
+// decide the answer.
+qsizetype decodeInParts(QByteArrayView utf8, const std::vector<std::string> &keys, qsizetype partBytes,
+                        const std::function<Sink &(qsizetype part, qsizetype parts)> &sinkOf);
+
 // The bytes the answer's JSON is read from: the body itself when the exchange
 // read it as UTF-8 (less its byte-order mark, which the text does not hold)
 // or as ASCII, else the decoded text in UTF-8. Nothing when the answer has no
-// text (the exchange could not decode it).
+// text (the exchange could not decode it); a pending body (not decoded yet) is
+// checked by the same rules, without making its text.
 std::optional<QByteArray> answerUtf8(const ServiceAnswer &answer);
 
 // The keys of a field table in UTF-8, in its order.
@@ -85,16 +102,52 @@ private:
 
 } // namespace RecordListDecoder
 
-// The records of `utf8` by the fast reader alone; nothing when it leaves the
-// decision to the plain reader.
+// The records of `utf8` by the fast reader alone, in parts of the answer (see
+// decodeInParts); nothing when it leaves the decision to the plain reader.
 template<class T>
-std::optional<QList<T>> fastRecordList(QByteArrayView utf8)
+std::optional<QList<QList<T>>> fastRecordParts(QByteArrayView utf8,
+                                               qsizetype partBytes = RecordListDecoder::kPartBytes)
 {
     static const std::vector<std::string> keys = RecordListDecoder::utf8Keys<T>(T::fields());
-    RecordListDecoder::ListSink<T> sink(T::fields());
-    if (!RecordListDecoder::decode(utf8, keys, sink))
+    std::vector<RecordListDecoder::ListSink<T>> sinks;
+    const qsizetype parts = RecordListDecoder::decodeInParts(
+        utf8, keys, partBytes, [&sinks](qsizetype part, qsizetype count) -> RecordListDecoder::Sink & {
+            if (qsizetype(sinks.size()) != count) {
+                sinks.clear();
+                for (qsizetype i = 0; i < count; ++i)
+                    sinks.emplace_back(T::fields());
+            }
+            return sinks[size_t(part)];
+        });
+    if (parts == 0)
         return std::nullopt;
-    return std::move(sink.records);
+    QList<QList<T>> lists;
+    lists.reserve(parts);
+    for (qsizetype i = 0; i < parts; ++i)
+        lists.append(std::move(sinks[size_t(i)].records));
+    return lists;
+}
+
+// The records of `utf8` by the fast reader alone, in one list.
+template<class T>
+std::optional<QList<T>> fastRecordList(QByteArrayView utf8, qsizetype partBytes = RecordListDecoder::kPartBytes)
+{
+    std::optional<QList<QList<T>>> parts = fastRecordParts<T>(utf8, partBytes);
+    if (!parts)
+        return std::nullopt;
+    if (parts->size() == 1)
+        return std::move(parts->first());
+    QList<T> records;
+    qsizetype count = 0;
+    for (const QList<T> &part : *parts)
+        count += part.size();
+    records.reserve(count);
+    for (QList<T> &part : *parts) {
+        for (T &record : part)
+            records.append(std::move(record));
+        part.clear();
+    }
+    return records;
 }
 
 // recordListAnswer by the fast reader: the same records, or the same failure.

@@ -77,6 +77,13 @@ void TestRecordListDecoder::sameOutcome_data()
     const QByteArray ascii = "text/html; charset=us-ascii";
     QTest::newRow("empty array") << QByteArray("[]") << utf8 << true;
     QTest::newRow("blanks around") << QByteArray(" \n\t[ ]\r\n") << utf8 << true;
+    QTest::newRow("three records") << QByteArray(R"([{"note":"a"},{"note":"b"},{"note":"c"}])") << utf8 << true;
+    QTest::newRow("a cut inside a text") << QByteArray(R"([{"note":"a},{"},{"note":"},{\"b"},{"note":"c"}])")
+                                         << utf8 << true;
+    QTest::newRow("a cut inside a value") << QByteArray(R"([{"autre":[{"a":"b"},{"c":"d"}],"note":"x"},{"note":"y"}])")
+                                          << utf8 << true;
+    QTest::newRow("a cut before a broken part") << QByteArray(R"([{"note":"a"},{"note":5},{"note":"c"}])") << utf8
+                                                << false;
     QTest::newRow("two records") << QByteArray(R"([{"idCaseHoraire":"1","typeCase":"1"},{"idCaseHoraire":"2"}])")
                                  << utf8 << true;
     QTest::newRow("null is absent") << QByteArray(R"([{"idCaseHoraire":null,"note":"x"}])") << utf8 << true;
@@ -155,6 +162,11 @@ void TestRecordListDecoder::sameOutcome()
             QVERIFY(decodes);
             QVERIFY(*alone == *plain);
         }
+        // Cut into parts wherever one object ends and the next begins.
+        if (const std::optional<QList<CaseHoraire>> inParts = fastRecordList<CaseHoraire>(*utf8, 1)) {
+            QVERIFY(decodes);
+            QVERIFY(*inParts == *plain);
+        }
     }
 }
 
@@ -190,10 +202,18 @@ void TestRecordListDecoder::yearOfAppointments()
     const std::optional<QList<CaseHoraire>> plain = recordListAnswer<CaseHoraire>(answer, StatusCheck::Any);
     QVERIFY(plain);
     QCOMPARE(plain->size(), year.records);
-    // Decided by the fast parser alone.
+    // Decided by the fast parser alone, in parts and in one.
+    const std::optional<QList<QList<CaseHoraire>>> parts =
+        fastRecordParts<CaseHoraire>(*RecordListDecoder::answerUtf8(answer));
+    QVERIFY(parts);
+    QVERIFY(parts->size() > 4);
     const std::optional<QList<CaseHoraire>> fast = fastRecordList<CaseHoraire>(*RecordListDecoder::answerUtf8(answer));
     QVERIFY(fast);
     QVERIFY(*fast == *plain);
+    const std::optional<QList<CaseHoraire>> whole =
+        fastRecordList<CaseHoraire>(*RecordListDecoder::answerUtf8(answer), year.json.size());
+    QVERIFY(whole);
+    QVERIFY(*whole == *plain);
 
     const CalendarEntryRules rules = YearOfAppointments::weekOfAllGroomers();
     const CalendarConversion fromPlain =
@@ -210,6 +230,14 @@ void TestRecordListDecoder::yearOfAppointments()
     QVERIFY(entries > 25000);
     QCOMPARE(fromFast.skipped, fromPlain.skipped);
     QCOMPARE(coloursOf(fromFast.single), coloursOf(fromPlain.single));
+    // The loader's way: the answer read in parts and converted part after part.
+    const std::optional<CalendarConversion> fromAnswer = convertCaseHoraireAnswer(answer, rules);
+    QVERIFY(fromAnswer);
+    QCOMPARE(fromAnswer->columns.size(), fromPlain.columns.size());
+    for (qsizetype c = 0; c < fromAnswer->columns.size(); ++c)
+        compareEntries(fromAnswer->columns[c], fromPlain.columns[c]);
+    QCOMPARE(fromAnswer->skipped, fromPlain.skipped);
+    QCOMPARE(fromAnswer->lastIdCaseHoraire, fromPlain.lastIdCaseHoraire);
 }
 
 QTEST_GUILESS_MAIN(TestRecordListDecoder)
