@@ -194,10 +194,12 @@ bool decodeJoined(std::string_view open, QByteArrayView text, std::string_view c
     // The parser reads a little past the end of its input.
     padded_string padded(open.size() + size_t(text.size()) + close.size());
     char *out = padded.data();
-    std::memcpy(out, open.data(), open.size());
+    if (!open.empty())
+        std::memcpy(out, open.data(), open.size());
     if (!text.isEmpty())
         std::memcpy(out + open.size(), text.data(), size_t(text.size()));
-    std::memcpy(out + open.size() + size_t(text.size()), close.data(), close.size());
+    if (!close.empty())
+        std::memcpy(out + open.size() + size_t(text.size()), close.data(), close.size());
     ondemand::parser parser;
     ondemand::document document;
     if (parser.iterate(padded).get(document))
