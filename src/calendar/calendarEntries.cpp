@@ -86,15 +86,12 @@ Kind classify(const CaseHoraire &record)
 class Converter
 {
 public:
-    // The records of an answer, in parts one after the other.
-    Converter(const QList<std::shared_ptr<const QList<CaseHoraire>>> &parts, const CalendarEntryRules &rules)
-        : m_parts(parts)
-        , m_rules(rules)
+    // A conversion of about `records` records, given in parts one after the
+    // other (add), then finished.
+    Converter(const CalendarEntryRules &rules, qsizetype records)
+        : m_rules(rules)
         , m_groups(rules.groups())
     {
-        qsizetype records = 0;
-        for (const auto &part : parts)
-            records += part->size();
         if (m_rules.allEmployees) {
             m_result.columns.resize(m_rules.columnIds.size());
             m_cancelledColumns.resize(m_rules.columnIds.size());
@@ -107,21 +104,23 @@ public:
         }
     }
 
-    CalendarConversion run()
+    void add(const std::shared_ptr<const QList<CaseHoraire>> &part)
     {
-        for (const std::shared_ptr<const QList<CaseHoraire>> &part : m_parts) {
-            const QList<CaseHoraire> &records = *part;
-            for (qsizetype i = 0; i < records.size(); ++i) {
-                const CaseHoraire &record = records.at(i);
-                m_result.lastIdCaseHoraire = record.idCaseHoraire.value_or(QString());
-                m_stage = kBadKind;
-                try {
-                    convert(std::shared_ptr<const CaseHoraire>(part, &record));
-                } catch (const ConversionError &) {
-                    skip(record);
-                }
+        const QList<CaseHoraire> &records = *part;
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const CaseHoraire &record = records.at(i);
+            m_result.lastIdCaseHoraire = record.idCaseHoraire.value_or(QString());
+            m_stage = kBadKind;
+            try {
+                convert(std::shared_ptr<const CaseHoraire>(part, &record));
+            } catch (const ConversionError &) {
+                skip(record);
             }
         }
+    }
+
+    CalendarConversion finish()
+    {
         stack(m_cancelledSingle, m_result.single);
         for (qsizetype c = 0; c < m_cancelledColumns.size(); ++c)
             stack(m_cancelledColumns[c], m_result.columns[c]);
@@ -131,7 +130,6 @@ public:
 private:
     using Record = std::shared_ptr<const CaseHoraire>;
 
-    const QList<std::shared_ptr<const QList<CaseHoraire>>> &m_parts;
     const CalendarEntryRules &m_rules;
     const bool m_groups;
     CalendarConversion m_result;
@@ -445,7 +443,9 @@ CalendarConversion convertCaseHoraireList(const std::shared_ptr<const QList<Case
             none.columns.resize(rules.columnIds.size());
         return none;
     }
-    return Converter({records}, rules).run();
+    Converter converter(rules, records->size());
+    converter.add(records);
+    return converter.finish();
 }
 
 std::optional<CalendarConversion> convertCaseHoraireAnswer(const ServiceAnswer &given,
@@ -454,14 +454,28 @@ std::optional<CalendarConversion> convertCaseHoraireAnswer(const ServiceAnswer &
     if (!given.answered || given.timedOut)
         return std::nullopt;
     ServiceAnswer answer = given;
-    // A large answer is read in parts side by side, and converted part after part.
+    // A large answer is read in parts side by side, each converted as soon as
+    // it and those before it are read.
     if (const std::optional<QByteArray> utf8 = RecordListDecoder::answerUtf8(answer)) {
-        if (std::optional<QList<QList<CaseHoraire>>> parts = fastRecordParts<CaseHoraire>(*utf8)) {
-            QList<std::shared_ptr<const QList<CaseHoraire>>> shared;
-            shared.reserve(parts->size());
-            for (QList<CaseHoraire> &part : *parts)
-                shared.append(std::make_shared<const QList<CaseHoraire>>(std::move(part)));
-            return Converter(shared, rules).run();
+        static const std::vector<std::string> keys = RecordListDecoder::utf8Keys<CaseHoraire>(CaseHoraire::fields());
+        std::vector<RecordListDecoder::ListSink<CaseHoraire>> sinks;
+        RecordListDecoder::PartReading reading(*utf8, keys, RecordListDecoder::kPartBytes);
+        for (qsizetype i = 0; i < reading.count(); ++i)
+            sinks.emplace_back(CaseHoraire::fields());
+        reading.start([&sinks](qsizetype part) -> RecordListDecoder::Sink & { return sinks[size_t(part)]; });
+        Converter converter(rules, utf8->size() / 1000);
+        bool read = true;
+        for (qsizetype i = 0; i < reading.count() && read; ++i) {
+            read = reading.wait(i);
+            if (read)
+                converter.add(std::make_shared<const QList<CaseHoraire>>(std::move(sinks[size_t(i)].records)));
+        }
+        if (read)
+            return converter.finish();
+        // A cut fell inside a text or a value: the answer in one part.
+        if (reading.count() > 1) {
+            if (std::optional<QList<CaseHoraire>> records = fastRecordList<CaseHoraire>(*utf8, utf8->size()))
+                return convertCaseHoraireList(std::make_shared<const QList<CaseHoraire>>(std::move(*records)), rules);
         }
     }
     // The plain reader decides, from the decoded text.

@@ -4,7 +4,9 @@
 
 #include <simdjson.h>
 
-#include <QtConcurrent/QtConcurrentMap>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <atomic>
@@ -225,6 +227,18 @@ QList<qsizetype> cutsOf(QByteArrayView utf8, qsizetype partBytes)
     return cuts;
 }
 
+// The threads that read the parts: half the cores, so that the interface
+// thread and the rest of the program keep theirs.
+QThreadPool *partPool()
+{
+    static QThreadPool *pool = [] {
+        auto *threads = new QThreadPool;
+        threads->setMaxThreadCount(std::max(2, QThread::idealThreadCount() / 2));
+        return threads;
+    }();
+    return pool;
+}
+
 } // namespace
 
 bool decode(QByteArrayView utf8, const std::vector<std::string> &keys, Sink &sink)
@@ -232,34 +246,63 @@ bool decode(QByteArrayView utf8, const std::vector<std::string> &keys, Sink &sin
     return decodeJoined({}, utf8, {}, keys, sink);
 }
 
+PartReading::PartReading(QByteArray utf8, const std::vector<std::string> &keys, qsizetype partBytes)
+    : m_utf8(std::move(utf8))
+    , m_keys(keys)
+    , m_cuts(cutsOf(m_utf8, std::max<qsizetype>(1, partBytes)))
+{
+}
+
+PartReading::~PartReading()
+{
+    for (QFuture<bool> &part : m_parts)
+        part.waitForFinished();
+}
+
+void PartReading::start(const std::function<Sink &(qsizetype part)> &sinkOf)
+{
+    const qsizetype parts = count();
+    for (qsizetype i = 0; i < parts; ++i) {
+        Sink *sink = &sinkOf(i);
+        // Each part a list of its own: the first closed after its last object,
+        // the next opened before their first.
+        const qsizetype begin = i == 0 ? 0 : m_cuts.at(i - 1) + 1;
+        const qsizetype end = i == parts - 1 ? m_utf8.size() : m_cuts.at(i);
+        const QByteArrayView text = QByteArrayView(m_utf8).sliced(begin, end - begin);
+        const std::string_view open = i == 0 ? std::string_view() : std::string_view("[");
+        const std::string_view close = i == parts - 1 ? std::string_view() : std::string_view("]");
+        if (parts == 1) {
+            // Nothing to read side by side: read when waited for.
+            m_parts.append(QtFuture::makeReadyFuture(decodeJoined(open, text, close, m_keys, *sink)));
+            continue;
+        }
+        m_parts.append(QtConcurrent::run(partPool(), [this, open, text, close, sink] {
+            return decodeJoined(open, text, close, m_keys, *sink);
+        }));
+    }
+}
+
+bool PartReading::wait(qsizetype part)
+{
+    return m_parts[part].result();
+}
+
 qsizetype decodeInParts(QByteArrayView utf8, const std::vector<std::string> &keys, qsizetype partBytes,
                         const std::function<Sink &(qsizetype part, qsizetype parts)> &sinkOf)
 {
-    const QList<qsizetype> cuts = cutsOf(utf8, std::max<qsizetype>(1, partBytes));
-    const qsizetype parts = cuts.size() + 1;
-    if (parts > 1) {
-        // Each part a list of its own: the first closed after its last object,
-        // the next opened before their first; a part that does not read makes
-        // the whole answer read in one.
-        QList<Sink *> sinks;
-        for (qsizetype i = 0; i < parts; ++i)
-            sinks.append(&sinkOf(i, parts));
-        std::atomic<bool> allRead = true;
-        QList<qsizetype> indices(parts);
-        std::iota(indices.begin(), indices.end(), 0);
-        QtConcurrent::blockingMap(indices, [&](qsizetype i) {
-            const qsizetype begin = i == 0 ? 0 : cuts.at(i - 1) + 1;
-            const qsizetype end = i == parts - 1 ? utf8.size() : cuts.at(i);
-            const bool read = decodeJoined(i == 0 ? std::string_view() : std::string_view("["),
-                                           utf8.sliced(begin, end - begin),
-                                           i == parts - 1 ? std::string_view() : std::string_view("]"), keys,
-                                           *sinks.at(i));
-            if (!read)
-                allRead = false;
-        });
-        if (allRead)
-            return parts;
+    {
+        PartReading reading(utf8.toByteArray(), keys, partBytes);
+        const qsizetype parts = reading.count();
+        if (parts > 1) {
+            reading.start([&sinkOf, parts](qsizetype part) -> Sink & { return sinkOf(part, parts); });
+            bool allRead = true;
+            for (qsizetype i = 0; i < parts; ++i)
+                allRead = reading.wait(i) && allRead;
+            if (allRead)
+                return parts;
+        }
     }
+    // A part that does not read makes the whole answer read in one.
     return decode(utf8, keys, sinkOf(0, 1)) ? 1 : 0;
 }
 

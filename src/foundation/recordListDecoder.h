@@ -19,6 +19,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFuture>
 #include <QList>
 #include <QString>
 
@@ -68,6 +69,31 @@ qsizetype decodeInParts(QByteArrayView utf8, const std::vector<std::string> &key
 // text (the exchange could not decode it); a pending body (not decoded yet) is
 // checked by the same rules, without making its text.
 std::optional<QByteArray> answerUtf8(const ServiceAnswer &answer);
+
+// An answer read in parts side by side on the part threads (cut as
+// decodeInParts cuts it), each part into a sink of its own: a caller takes the
+// parts in order as they are read. Keeps the answer's bytes; waits for its
+// parts when destroyed, so it must go before the sinks it was given.
+class PartReading
+{
+public:
+    PartReading(QByteArray utf8, const std::vector<std::string> &keys, qsizetype partBytes);
+    ~PartReading();
+    PartReading(const PartReading &) = delete;
+    PartReading &operator=(const PartReading &) = delete;
+
+    qsizetype count() const { return m_cuts.size() + 1; }
+    // Starts reading every part into its sink.
+    void start(const std::function<Sink &(qsizetype part)> &sinkOf);
+    // Waits until the part is read: whether it reads.
+    bool wait(qsizetype part);
+
+private:
+    QByteArray m_utf8;
+    const std::vector<std::string> &m_keys;
+    QList<qsizetype> m_cuts;
+    QList<QFuture<bool>> m_parts;
+};
 
 // The keys of a field table in UTF-8, in its order.
 template<class Record>
