@@ -49,7 +49,7 @@ protected:
 bool decode(QByteArrayView utf8, const std::vector<std::string> &keys, Sink &sink);
 
 // A large answer is read in parts of about this size, side by side on the
-// global thread pool.
+// part threads (half the cores, so that the interface thread keeps its own).
 inline constexpr qsizetype kPartBytes = 2 * 1024 * 1024;
 
 // Reads `utf8` as decode() does, in parts of about `partBytes` read side by
