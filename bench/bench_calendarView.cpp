@@ -158,10 +158,12 @@ void BenchCalendarView::figures()
         week.paint();
         warm.append(t.nsecsElapsed());
     }
+    const double paintGoal = total <= 500 ? 6 : 12;
     qInfo("FIGURE paint of the week, %d columns of %dx%d, %d visible entries: %.2f ms "
-          "(median of 100); first paint after entriesChanged(): %.2f ms (median of 7)",
+          "(median of 100; goal: below %.0f ms); first paint after entriesChanged(): %.2f ms "
+          "(median of 7; goal: below 15 ms)",
           columns, week.views.first()->width(), week.views.first()->height(), visible, median(warm) / 1e6,
-          median(cold) / 1e6);
+          paintGoal, median(cold) / 1e6);
 
     const QList<QPointF> points = randomPoints(week.views.at(3), 10000);
     int hits = 0;
@@ -174,7 +176,7 @@ void BenchCalendarView::figures()
         runs.append(t.nsecsElapsed());
     }
     qInfo("FIGURE 10000 hit tests on one column of %lld entries: %.2f ms, %.3f us per hit test "
-          "(median of 7; %d entries under the points)",
+          "(median of 7; goal: below 1 us; %d entries under the points)",
           qlonglong(week.lists.at(3).size()), median(runs) / 1e6, median(runs) / 1e3 / points.size(),
           hits / 7);
 }

@@ -1,6 +1,8 @@
 #include "calendar/calendarEntries.h"
 
 #include "foundation/hexColor.h"
+#include "foundation/recordListDecoder.h"
+#include "foundation/serviceClient.h"
 #include "foundation/utils.h"
 
 #include <QHash>
@@ -84,36 +86,41 @@ Kind classify(const CaseHoraire &record)
 class Converter
 {
 public:
-    Converter(const std::shared_ptr<const QList<CaseHoraire>> &records, const CalendarEntryRules &rules)
-        : m_records(records)
-        , m_rules(rules)
+    // A conversion of about `records` records, given in parts one after the
+    // other (add), then finished.
+    Converter(const CalendarEntryRules &rules, qsizetype records)
+        : m_rules(rules)
         , m_groups(rules.groups())
     {
         if (m_rules.allEmployees) {
             m_result.columns.resize(m_rules.columnIds.size());
             m_cancelledColumns.resize(m_rules.columnIds.size());
             // Room for about as many entries as records, shared by the columns.
-            const qsizetype each = records->size() / std::max<qsizetype>(1, m_rules.columnIds.size()) + 16;
+            const qsizetype each = records / std::max<qsizetype>(1, m_rules.columnIds.size()) + 16;
             for (QList<CalendarCaseHoraire> &column : m_result.columns)
                 column.reserve(each);
         } else {
-            m_result.single.reserve(records->size());
+            m_result.single.reserve(records);
         }
     }
 
-    CalendarConversion run()
+    void add(const std::shared_ptr<const QList<CaseHoraire>> &part)
     {
-        const QList<CaseHoraire> &records = *m_records;
+        const QList<CaseHoraire> &records = *part;
         for (qsizetype i = 0; i < records.size(); ++i) {
             const CaseHoraire &record = records.at(i);
             m_result.lastIdCaseHoraire = record.idCaseHoraire.value_or(QString());
             m_stage = kBadKind;
             try {
-                convert(std::shared_ptr<const CaseHoraire>(m_records, &record));
+                convert(std::shared_ptr<const CaseHoraire>(part, &record));
             } catch (const ConversionError &) {
                 skip(record);
             }
         }
+    }
+
+    CalendarConversion finish()
+    {
         stack(m_cancelledSingle, m_result.single);
         for (qsizetype c = 0; c < m_cancelledColumns.size(); ++c)
             stack(m_cancelledColumns[c], m_result.columns[c]);
@@ -123,7 +130,6 @@ public:
 private:
     using Record = std::shared_ptr<const CaseHoraire>;
 
-    std::shared_ptr<const QList<CaseHoraire>> m_records;
     const CalendarEntryRules &m_rules;
     const bool m_groups;
     CalendarConversion m_result;
@@ -437,7 +443,47 @@ CalendarConversion convertCaseHoraireList(const std::shared_ptr<const QList<Case
             none.columns.resize(rules.columnIds.size());
         return none;
     }
-    return Converter(records, rules).run();
+    Converter converter(rules, records->size());
+    converter.add(records);
+    return converter.finish();
+}
+
+std::optional<CalendarConversion> convertCaseHoraireAnswer(const ServiceAnswer &given,
+                                                           const CalendarEntryRules &rules)
+{
+    if (!given.answered || given.timedOut)
+        return std::nullopt;
+    ServiceAnswer answer = given;
+    // A large answer is read in parts side by side, each converted as soon as
+    // it and those before it are read.
+    if (const std::optional<QByteArray> utf8 = RecordListDecoder::answerUtf8(answer)) {
+        static const std::vector<std::string> keys = RecordListDecoder::utf8Keys<CaseHoraire>(CaseHoraire::fields());
+        std::vector<RecordListDecoder::ListSink<CaseHoraire>> sinks;
+        RecordListDecoder::PartReading reading(*utf8, keys, RecordListDecoder::kPartBytes);
+        for (qsizetype i = 0; i < reading.count(); ++i)
+            sinks.emplace_back(CaseHoraire::fields());
+        reading.start([&sinks](qsizetype part) -> RecordListDecoder::Sink & { return sinks[size_t(part)]; });
+        Converter converter(rules, utf8->size() / 1000);
+        bool read = true;
+        for (qsizetype i = 0; i < reading.count() && read; ++i) {
+            read = reading.wait(i);
+            if (read)
+                converter.add(std::make_shared<const QList<CaseHoraire>>(std::move(sinks[size_t(i)].records)));
+        }
+        if (read)
+            return converter.finish();
+        // A cut fell inside a text or a value: the answer in one part.
+        if (reading.count() > 1) {
+            if (std::optional<QList<CaseHoraire>> records = fastRecordList<CaseHoraire>(*utf8, utf8->size()))
+                return convertCaseHoraireList(std::make_shared<const QList<CaseHoraire>>(std::move(*records)), rules);
+        }
+    }
+    // The plain reader decides, from the decoded text.
+    decodeAnswerText(answer);
+    std::optional<QList<CaseHoraire>> records = recordListAnswer<CaseHoraire>(answer, StatusCheck::Any);
+    if (!records)
+        return std::nullopt;
+    return convertCaseHoraireList(std::make_shared<const QList<CaseHoraire>>(std::move(*records)), rules);
 }
 
 QString entryTextByView(const CaseHoraire &record, CalendarViewType view, bool infoAbrege)

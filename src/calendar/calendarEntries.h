@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 // The calendar's own kinds of entries.
 namespace CalendarEntryKind {
@@ -77,6 +78,14 @@ struct CalendarConversion
 // entries refer to their records inside `records`, which they keep alive.
 CalendarConversion convertCaseHoraireList(const std::shared_ptr<const QList<CaseHoraire>> &records,
                                           const CalendarEntryRules &rules);
+
+// The entries of an answer of the load script: its records read (by the fast
+// reader, with the plain reader's outcome) and converted. Nothing when the
+// answer is not a list of records. The answer may be pending (not decoded
+// yet). Reads only its arguments, so that it runs on a worker thread.
+struct ServiceAnswer;
+std::optional<CalendarConversion> convertCaseHoraireAnswer(const ServiceAnswer &answer,
+                                                           const CalendarEntryRules &rules);
 
 // The text of an appointment or slot entry for the view: the long text in the
 // day view, the short one in the week view when `infoAbrege` is set (else the

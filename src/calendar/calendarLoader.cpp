@@ -6,17 +6,25 @@
 #include "calendar/calendarLoadRange.h"
 #include "calendar/calendarLoadingData.h"
 #include "foundation/dialogs.h"
+#include "foundation/recordListDecoder.h"
 #include "foundation/serviceClient.h"
 #include "foundation/utils.h"
 #include "platform/clock.h"
 #include "platform/localStore.h"
 #include "platform/platform.h"
 
+#include <QFutureWatcher>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include <QTimer>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -29,6 +37,15 @@ using LoadKind = CalendarLoadingData::Kind;
 LoadKind loadKindOf(int section)
 {
     return section == 0 ? LoadKind::Calendar : LoadKind::Reminders;
+}
+
+// Hands back to the system the memory a large answer's reading left free
+// (its text, the parser's buffers), which the heap would otherwise keep.
+void returnFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 QString shownCount(int count)
@@ -232,23 +249,52 @@ void CalendarLoader::runCalendarPass(quint64 generation, int pass)
         fields.append({QStringLiteral("dateDebut"), asked.dateDebut});
         fields.append({QStringLiteral("dateFin"), asked.dateFin});
     }
-    ServiceClient::instance().post(script, fields, this, [this, generation, pass](const ServiceAnswer &answer) {
-        onCalendarPassAnswer(generation, pass, answer);
-    });
+    // The rules the answer is converted by, as they stand when the request leaves.
+    const auto rules = std::make_shared<const CalendarEntryRules>(calendarEntryRules());
+    // The answer is decoded with the rest, off the interface thread.
+    ServiceClient::instance().postUndecoded(script, fields, this,
+                                            [this, generation, pass, rules](const ServiceAnswer &answer) {
+                                                onCalendarPassAnswer(generation, pass, answer, rules);
+                                            });
 }
 
-void CalendarLoader::onCalendarPassAnswer(quint64 generation, int pass, const ServiceAnswer &answer)
+void CalendarLoader::onCalendarPassAnswer(quint64 generation, int pass, const ServiceAnswer &answer,
+                                          const std::shared_ptr<const CalendarEntryRules> &rules)
 {
     CalendarLoadingData &load = calendarLoading();
     // The answer of a load that a newer one replaced: it would add its entries
     // a second time.
     if (generation != load.generation || m_ctx.isDisposed())
         return;
+    // Read and converted on a worker, from copies; the watcher (a child of the
+    // loader, so gone with it) brings the result back to this thread.
+    using Result = std::optional<CalendarConversion>;
+    auto *watcher = new QFutureWatcher<Result>(this);
+    ++m_conversions;
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, pass, answered = answer.answered] {
+        --m_conversions;
+        watcher->deleteLater();
+        onCalendarPassConverted(generation, pass, answered, watcher->future().takeResult());
+    });
+    QThreadPool *pool = m_pool ? m_pool : QThreadPool::globalInstance();
+    watcher->setFuture(QtConcurrent::run(pool, [answer, rules]() -> Result {
+        Result result = convertCaseHoraireAnswer(answer, *rules);
+        returnFreedMemory();
+        return result;
+    }));
+}
+
+void CalendarLoader::onCalendarPassConverted(quint64 generation, int pass, bool answered,
+                                             std::optional<CalendarConversion> conversion)
+{
+    CalendarLoadingData &load = calendarLoading();
+    // A newer load began while this answer was converted, or the screen closed.
+    if (generation != load.generation || m_ctx.isDisposed())
+        return;
     load.firstPassPending = false;
-    std::optional<QList<CaseHoraire>> records = recordListAnswer<CaseHoraire>(answer, StatusCheck::Any);
-    if (!records) {
+    if (!conversion) {
         // The pass failed: its message, the error state, and on to the next one.
-        const QString description = answer.answered
+        const QString description = answered
             ? QStringLiteral("Calendrier non chargé : réponse illisible du service.")
             : QStringLiteral("Calendrier non chargé : le service ne répond pas.");
         textToast(m_ctx.host(), description);
@@ -258,9 +304,8 @@ void CalendarLoader::onCalendarPassAnswer(quint64 generation, int pass, const Se
         runCalendarPass(generation, pass + 1);
         return;
     }
-    m_ctx.state().calendarLoadFlags.overlay = false;
     m_ctx.state().calendarLoadFlags.loadError = false;
-    fillCalendarFromListCaseHoraire(std::move(*records), load.passes.at(pass).replaces);
+    applyCalendarConversion(std::move(*conversion), load.passes.at(pass).replaces);
     runCalendarPass(generation, pass + 1);
 }
 
@@ -308,11 +353,13 @@ CalendarEntryRules CalendarLoader::calendarEntryRules() const
 
 void CalendarLoader::fillCalendarFromListCaseHoraire(QList<CaseHoraire> records, bool newList)
 {
-    m_ctx.state().calendarLoadFlags.overlay = false;
-    const CalendarEntryRules rules = calendarEntryRules();
     const auto answer = std::make_shared<const QList<CaseHoraire>>(std::move(records));
-    CalendarConversion conversion = convertCaseHoraireList(answer, rules);
+    applyCalendarConversion(convertCaseHoraireList(answer, calendarEntryRules()), newList);
+}
 
+void CalendarLoader::applyCalendarConversion(CalendarConversion conversion, bool newList)
+{
+    m_ctx.state().calendarLoadFlags.overlay = false;
     CalendarLoadingData &load = calendarLoading();
     if (conversion.skipped > 0) {
         if (load.running) {
@@ -330,9 +377,18 @@ void CalendarLoader::fillCalendarFromListCaseHoraire(QList<CaseHoraire> records,
     // The one change of the lists.
     QList<QList<CalendarCaseHoraire>> &columns = m_ctx.state().calendarEntryListPerEmployee;
     if (newList) {
-        m_ctx.state().calendarEntryListSingle = std::move(conversion.single);
-        for (qsizetype c = 0; c < columns.size(); ++c)
-            columns[c] = c < conversion.columns.size() ? std::move(conversion.columns[c]) : QList<CalendarCaseHoraire>();
+        // The entries replaced (and the records only they hold) are let go on
+        // a worker: a year of them takes a while to free.
+        auto replaced = std::make_shared<QList<QList<CalendarCaseHoraire>>>();
+        replaced->append(std::exchange(m_ctx.state().calendarEntryListSingle, std::move(conversion.single)));
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            replaced->append(std::exchange(columns[c], c < conversion.columns.size() ? std::move(conversion.columns[c])
+                                                                                     : QList<CalendarCaseHoraire>()));
+        }
+        QThreadPool::globalInstance()->start([replaced = std::move(replaced)]() mutable {
+            replaced.reset();
+            returnFreedMemory();
+        });
     } else {
         m_ctx.state().calendarEntryListSingle.append(std::move(conversion.single));
         for (qsizetype c = 0; c < columns.size() && c < conversion.columns.size(); ++c)
@@ -450,7 +506,7 @@ void CalendarLoader::continueCalendarRefresh(const std::shared_ptr<CalendarRefre
                                         {QStringLiteral("dateFin"), span.dateFin}},
                                        this, [this, job](const ServiceAnswer &answer) {
                                            std::optional<QList<CaseHoraire>> records =
-                                               recordListAnswer<CaseHoraire>(answer, StatusCheck::Any);
+                                               fastRecordListAnswer<CaseHoraire>(answer, StatusCheck::Any);
                                            if (!records) {
                                                // The calendar stays as it was.
                                                const CalendarLoadingData &load = calendarLoading();

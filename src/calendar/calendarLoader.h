@@ -4,7 +4,9 @@
 #include "calendar/mainScreenContext.h"
 
 #include <memory>
+#include <optional>
 
+class QThreadPool;
 struct CalendarEntryRules;
 struct ServiceAnswer;
 
@@ -15,6 +17,11 @@ struct ServiceAnswer;
 // selectedEmployee, the hours and window (calendarStartHour, calendarEndHour,
 // calendarInterval, loadWindowStart, cellHeight and savedCellHeight when the
 // mode changes), and the view a phone falls back to in all-groomers mode.
+//
+// The answers of a full load are read and converted on a worker thread, from
+// copies (the answer, and the conversion rules as they stood when the request
+// left); the interface thread only puts the finished entries in place, and
+// drops them when a newer load replaced theirs or the screen is gone.
 class CalendarLoader : public MainScreenPart
 {
 public:
@@ -31,6 +38,9 @@ public:
     // Turns an answer's records into the calendar's entries: replacing them all
     // (newList) or adding to them. Records that cannot be shown are left out.
     void fillCalendarFromListCaseHoraire(QList<CaseHoraire> records, bool newList = true);
+    // Puts converted entries in place, replacing them all (newList) or adding
+    // to them, with what the load left out counted.
+    void applyCalendarConversion(CalendarConversion conversion, bool newList);
     // A partial refresh of one groomer's days (the shown groomer, or when all
     // groomers are shown the column of `column`, by default cellEmployeeId), and
     // of the two days and groomers a change left and reached. idCaseHoraire
@@ -54,10 +64,19 @@ public:
     void setLoadError(bool on);
     void clearLoading();
 
+    // Where the answers are read and converted: the global thread pool unless
+    // another is set (a test holds its conversions there).
+    void setConversionPool(QThreadPool *pool) { m_pool = pool; }
+    // How many answers are being read and converted off the interface thread.
+    int conversionsRunning() const { return m_conversions; }
+
 private:
     CalendarLoadingData &calendarLoading();
     void runCalendarPass(quint64 generation, int pass);
-    void onCalendarPassAnswer(quint64 generation, int pass, const ServiceAnswer &answer);
+    void onCalendarPassAnswer(quint64 generation, int pass, const ServiceAnswer &answer,
+                              const std::shared_ptr<const CalendarEntryRules> &rules);
+    void onCalendarPassConverted(quint64 generation, int pass, bool answered,
+                                 std::optional<CalendarConversion> conversion);
     void endCalendarLoad(quint64 generation);
     void runCalendarRefresh(const QString &idCaseHoraire, const QList<CalendarRefreshSpan> &spans);
     void continueCalendarRefresh(const std::shared_ptr<CalendarRefreshJob> &job);
@@ -66,4 +85,6 @@ private:
 
     CalendarLoadingData m_loading;
     bool m_reloadAfterLoad = false; // a reload asked while a load of its kind ran
+    QThreadPool *m_pool = nullptr;
+    int m_conversions = 0;
 };

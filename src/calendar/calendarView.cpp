@@ -90,8 +90,38 @@ struct DayColumn
     int width = 0;
     QString weekday;
     QString dateText;
+    // By top (then longer first, then by entry): painting and hit tests look
+    // up the items around a height instead of walking them all.
     QList<TimedItem> items;
+    int tallest = 0; // the greatest height of an item
+    // The start of each time slot, made when a hit test first needs it.
+    QList<QDateTime> slotStarts;
+
+    // The items that may reach from `top` to `bottom` (content y), as a range
+    // of `items`: those starting before `bottom`, less those that end before
+    // `top` because even the tallest starting earlier would.
+    std::pair<qsizetype, qsizetype> itemsBetween(int top, int bottom) const
+    {
+        const auto byTop = [](const TimedItem &item, int y) { return item.rect.top() < y; };
+        const auto first = std::lower_bound(items.begin(), items.end(), top - tallest, byTop);
+        const auto last = std::lower_bound(first, items.end(), bottom, byTop);
+        return {first - items.begin(), last - items.begin()};
+    }
 };
+
+// An entry's text as laid out for one width and number of lines, by content:
+// what stays the same through a change of the entries is not laid out again.
+struct EntryTextKey
+{
+    QString text;
+    int width = 0;
+    int lines = 0;
+    bool operator==(const EntryTextKey &) const = default;
+};
+size_t qHash(const EntryTextKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.width, key.lines);
+}
 
 struct AllDayItem
 {
@@ -182,6 +212,7 @@ struct CalendarView::Private
     qreal lineHeight[RoleCount] = {};
     QHash<QString, QStaticText> labels[RoleCount];
     QHash<quint64, EntryText> entryTexts; // by entry, text width and lines shown
+    QHash<EntryTextKey, EntryText> laidOutTexts; // by text, width and lines; kept through entriesChanged()
 
     Layout layout;
     int scrollY = 0;
@@ -220,7 +251,7 @@ struct CalendarView::Private
     QColor entryColour(int entry) const;
 
     void paintHeader(QPainter &p);
-    void paintDays(QPainter &p);
+    void paintDays(QPainter &p, const QRect &exposed);
     void paintMonth(QPainter &p);
     void paintEntryBox(QPainter &p, int entry, const QRect &r, const QRect &clip);
     void paintSelection(QPainter &p, const QRectF &r);
@@ -254,6 +285,7 @@ void CalendarView::Private::ensureFonts()
         labels[r].clear();
     }
     entryTexts.clear();
+    laidOutTexts.clear();
     layout.valid = false;
 }
 
@@ -275,7 +307,18 @@ const EntryText &CalendarView::Private::entryText(int entry, int width, int maxL
     auto it = entryTexts.find(key);
     if (it != entryTexts.end())
         return *it;
-    const QString text = plainLines(source ? source->subject(entry) : QString());
+    // Texts laid out for widths no longer shown (after resizes) or for
+    // entries gone are let go.
+    const qsizetype keep = 4 * std::max(64, index.count());
+    if (entryTexts.size() > keep)
+        entryTexts.clear();
+    if (laidOutTexts.size() > keep)
+        laidOutTexts.clear();
+    EntryTextKey content{plainLines(source ? source->subject(entry) : QString()), width, maxLines};
+    const auto known = laidOutTexts.constFind(content);
+    if (known != laidOutTexts.constEnd())
+        return *entryTexts.insert(key, *known);
+    const QString &text = content.text;
     // Laid out once, whole lines only: the lines after the last that fits are
     // left out. The glyphs are kept and drawn as they are at each paint.
     QTextLayout layout(text, fonts[EntryRole]);
@@ -294,12 +337,10 @@ const EntryText &CalendarView::Private::entryText(int entry, int width, int maxL
         widest = std::max(widest, line.naturalTextWidth());
     }
     layout.endLayout();
-    // Texts laid out for widths no longer shown (after resizes) are let go.
-    if (entryTexts.size() > 4 * std::max(64, index.count()))
-        entryTexts.clear();
     EntryText laidOut;
     laidOut.runs = layout.glyphRuns();
     laidOut.size = QSizeF(widest, height);
+    laidOutTexts.insert(std::move(content), laidOut);
     return *entryTexts.insert(key, laidOut);
 }
 
@@ -429,6 +470,7 @@ void CalendarView::Private::layoutDays(Layout &L)
             const int y0 = qRound(L.yOf(pl.top));
             const int y1 = qRound(L.yOf(pl.bottom)) - 1;
             col.items.append({pl.entry, QRect(x0, y0, std::max(1, x1 - x0), std::max(2, y1 - y0))});
+            col.tallest = std::max(col.tallest, col.items.last().rect.height());
         }
     }
 }
@@ -571,12 +613,23 @@ CalendarHit CalendarView::Private::hit(const QPointF &p)
     if (y >= L.contentHeight)
         return result;
     const int slot = std::clamp(int(y / L.slotHeight), 0, L.slotCount - 1);
-    const int second = L.startSecond + slot * L.slotSeconds;
-    result.dateTime = localWallClock(col->date, QTime::fromMSecsSinceStartOfDay(second * 1000));
+    // The slot starts of the column, made once per layout.
+    QList<QDateTime> &starts = layout.columns[col - L.columns.constData()].slotStarts;
+    if (starts.size() != L.slotCount)
+        starts.resize(L.slotCount);
+    if (!starts[slot].isValid()) {
+        const int second = L.startSecond + slot * L.slotSeconds;
+        starts[slot] = localWallClock(col->date, QTime::fromMSecsSinceStartOfDay(second * 1000));
+    }
+    result.dateTime = starts[slot];
     const QPointF c(p.x(), y);
-    for (const TimedItem &item : col->items)
+    const int row = int(std::floor(y));
+    const auto [first, last] = col->itemsBetween(row, row + 1);
+    for (qsizetype i = first; i < last; ++i) {
+        const TimedItem &item = col->items.at(i);
         if (QRectF(item.rect).contains(c))
             result.entries.append(item.entry);
+    }
     result.element = result.entries.isEmpty() ? CalendarElement::TimeSlot : CalendarElement::Entry;
     return result;
 }
@@ -642,7 +695,7 @@ void CalendarView::Private::paintSelection(QPainter &p, const QRectF &r)
     p.restore();
 }
 
-void CalendarView::Private::paintDays(QPainter &p)
+void CalendarView::Private::paintDays(QPainter &p, const QRect &exposed)
 {
     const Layout &L = layout;
     const CalendarSettings &s = settings;
@@ -742,11 +795,17 @@ void CalendarView::Private::paintDays(QPainter &p)
         // Entries.
         p.setFont(fonts[EntryRole]);
         p.setPen(s.entryText.colour);
+        // Only the items that cross the exposed part of the time area.
+        const QRect shown = body & exposed;
         for (const DayColumn &col : L.columns) {
-            for (const TimedItem &item : col.items) {
-                if (item.rect.bottom() < scrollY || item.rect.top() >= scrollY + body.height())
-                    continue;
-                paintEntryBox(p, item.entry, item.rect.translated(0, origin), body);
+            if (shown.isEmpty() || col.x > shown.right() || col.x + col.width <= shown.left())
+                continue;
+            const auto [first, last] = col.itemsBetween(shown.top() - origin, shown.bottom() + 1 - origin);
+            for (qsizetype i = first; i < last; ++i) {
+                const TimedItem &item = col.items.at(i);
+                const QRect r = item.rect.translated(0, origin);
+                if (r.intersects(shown))
+                    paintEntryBox(p, item.entry, r, body);
             }
         }
 
@@ -1131,7 +1190,7 @@ QSize CalendarView::minimumSizeHint() const
     return QSize(120, 160);
 }
 
-void CalendarView::paintEvent(QPaintEvent *)
+void CalendarView::paintEvent(QPaintEvent *event)
 {
     d->ensureLayout();
     QPainter p(this);
@@ -1140,7 +1199,7 @@ void CalendarView::paintEvent(QPaintEvent *)
     if (d->layout.view == CalendarViewType::Month)
         d->paintMonth(p);
     else
-        d->paintDays(p);
+        d->paintDays(p, event->rect());
 }
 
 void CalendarView::resizeEvent(QResizeEvent *event)

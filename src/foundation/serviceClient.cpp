@@ -11,6 +11,39 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <memory>
+
+namespace {
+// The most the body's buffer takes at once from an announced length.
+constexpr qlonglong kReservedBodyBytes = 256 * 1024 * 1024;
+// The most the body takes from the reply in one step.
+constexpr qint64 kReadStepBytes = 256 * 1024;
+
+// Appends what the reply holds to `body` (at most `most` bytes), straight into
+// its buffer.
+void readInto(QNetworkReply &reply, QByteArray &body, qint64 most)
+{
+    const qint64 available = std::min(reply.bytesAvailable(), most);
+    if (available <= 0)
+        return;
+    const qsizetype before = body.size();
+    body.resize(before + qsizetype(available));
+    const qint64 read = reply.read(body.data() + before, available);
+    body.resize(before + qsizetype(std::max<qint64>(read, 0)));
+}
+} // namespace
+
+void decodeAnswerText(ServiceAnswer &answer)
+{
+    if (!answer.textPending)
+        return;
+    answer.textPending = false;
+    answer.text = decodeBody(answer.contentType, answer.body);
+}
+
 QString answerFailure(const ServiceAnswer &answer, StatusCheck check)
 {
     if (answer.timedOut)
@@ -140,6 +173,17 @@ void ServiceClient::failLater(QObject *context, Callback done)
 void ServiceClient::post(const QString &script, const FormFields &fields, QObject *context,
                          Callback done)
 {
+    send(script, fields, context, std::move(done), true);
+}
+
+void ServiceClient::postUndecoded(const QString &script, const FormFields &fields, QObject *context, Callback done)
+{
+    send(script, fields, context, std::move(done), false);
+}
+
+void ServiceClient::send(const QString &script, const FormFields &fields, QObject *context, Callback done,
+                         bool decode)
+{
     const AppSettings &settings = AppSettings::instance();
     const QUrl url(settings.serviceBaseUrl + script);
     if (!AppSettings::isAllowedServiceUrl(url)) {
@@ -149,13 +193,7 @@ void ServiceClient::post(const QString &script, const FormFields &fields, QObjec
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray(kContentType));
     request.setTransferTimeout(settings.requestTimeoutSeconds * 1000);
-    QNetworkReply *reply = m_network->post(request, encodeForm(fields));
-    const QPointer<QObject> guard(context);
-    const bool hasContext = context != nullptr;
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, guard, hasContext, done = std::move(done)] {
-                finish(reply, guard, hasContext, done);
-            });
+    collect(m_network->post(request, encodeForm(fields)), context, context != nullptr, std::move(done), decode);
 }
 
 void ServiceClient::get(const QUrl &url, QObject *context, Callback done)
@@ -166,17 +204,63 @@ void ServiceClient::get(const QUrl &url, QObject *context, Callback done)
     }
     QNetworkRequest request(url);
     request.setTransferTimeout(AppSettings::instance().requestTimeoutSeconds * 1000);
-    QNetworkReply *reply = m_network->get(request);
-    const QPointer<QObject> guard(context);
-    const bool hasContext = context != nullptr;
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, guard, hasContext, done = std::move(done)] {
-                finish(reply, guard, hasContext, done);
-            });
+    collect(m_network->get(request), context, context != nullptr, std::move(done), true);
 }
 
-void ServiceClient::finish(QNetworkReply *reply, QPointer<QObject> context, bool hasContext,
-                           Callback done)
+void ServiceClient::collect(QNetworkReply *reply, QPointer<QObject> context, bool hasContext, Callback done,
+                            bool decode)
+{
+    // The body is taken as it arrives, a bounded part at a time, into one
+    // buffer sized by the announced length: a large answer costs the interface
+    // thread many short steps rather than one long one.
+    struct Collecting
+    {
+        QByteArray body;
+        bool finished = false;
+        bool scheduled = false;
+        bool delivered = false;
+    };
+    auto collecting = std::make_shared<Collecting>();
+    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, collecting] {
+        bool known = false;
+        const qlonglong length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && length > collecting->body.capacity() && length <= kReservedBodyBytes)
+            collecting->body.reserve(qsizetype(length));
+    });
+    auto step = std::make_shared<std::function<void()>>();
+    *step = [this, reply, collecting, weakStep = std::weak_ptr<std::function<void()>>(step), context, hasContext,
+             done = std::move(done), decode] {
+        collecting->scheduled = false;
+        if (collecting->delivered)
+            return;
+        readInto(*reply, collecting->body, kReadStepBytes);
+        if (reply->bytesAvailable() > 0) {
+            // More than one step holds: the rest after the events waiting.
+            collecting->scheduled = true;
+            QTimer::singleShot(0, reply, [weakStep] {
+                if (const auto next = weakStep.lock())
+                    (*next)();
+            });
+            return;
+        }
+        if (collecting->finished) {
+            collecting->delivered = true;
+            finish(reply, std::move(collecting->body), context, hasContext, done, decode);
+        }
+    };
+    const auto run = [collecting, step] {
+        if (!collecting->scheduled)
+            (*step)();
+    };
+    connect(reply, &QNetworkReply::readyRead, this, run);
+    connect(reply, &QNetworkReply::finished, this, [collecting, run] {
+        collecting->finished = true;
+        run();
+    });
+}
+
+void ServiceClient::finish(QNetworkReply *reply, QByteArray received, QPointer<QObject> context,
+                           bool hasContext, Callback done, bool decode)
 {
     reply->deleteLater();
     ServiceAnswer answer;
@@ -189,8 +273,12 @@ void ServiceClient::finish(QNetworkReply *reply, QPointer<QObject> context, bool
         answer.answered = true;
         answer.status = status.toInt();
         answer.contentType = reply->rawHeader("Content-Type");
-        answer.body = reply->readAll();
-        answer.text = decodeBody(answer.contentType, answer.body);
+        answer.body = std::move(received);
+        readInto(*reply, answer.body, std::numeric_limits<qint64>::max());
+        if (decode)
+            answer.text = decodeBody(answer.contentType, answer.body);
+        else
+            answer.textPending = true;
     } else {
         answer.timedOut = error == QNetworkReply::OperationCanceledError
             || error == QNetworkReply::TimeoutError;

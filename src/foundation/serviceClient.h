@@ -27,9 +27,16 @@ struct ServiceAnswer
     QByteArray contentType;
     QByteArray body;
     std::optional<QString> text; // the body decoded by its charset; absent when it does not decode
+    // The body is not decoded yet (ServiceClient::postUndecoded): text stays
+    // absent until decodeAnswerText().
+    bool textPending = false;
 
     bool isStatusOk() const { return answered && status == 200; }
 };
+
+// Decodes a pending body by its charset (on any thread); an answer decoded
+// already is left as it is.
+void decodeAnswerText(ServiceAnswer &answer);
 
 // What a screen tells the user when an exchange got no answer. A save that timed
 // out may still have reached the service, so its outcome is unknown.
@@ -120,6 +127,9 @@ public:
     // Posts `script` (appended to serviceBaseUrl) with the fields in their order.
     // `done` runs on the interface thread, unless `context` is given and gone.
     void post(const QString &script, const FormFields &fields, QObject *context, Callback done);
+    // The same for an answer that may be large: its body is not decoded on the
+    // interface thread; `done` receives it pending (see decodeAnswerText).
+    void postUndecoded(const QString &script, const FormFields &fields, QObject *context, Callback done);
 
     // A plain GET (outside services); same rules for the answer.
     void get(const QUrl &url, QObject *context, Callback done);
@@ -130,7 +140,10 @@ public:
 
 private:
     explicit ServiceClient(QObject *parent = nullptr);
-    void finish(QNetworkReply *reply, QPointer<QObject> context, bool hasContext, Callback done);
+    void send(const QString &script, const FormFields &fields, QObject *context, Callback done, bool decode);
+    void collect(QNetworkReply *reply, QPointer<QObject> context, bool hasContext, Callback done, bool decode);
+    void finish(QNetworkReply *reply, QByteArray received, QPointer<QObject> context, bool hasContext,
+                Callback done, bool decode);
     void failLater(QObject *context, Callback done);
 
     QNetworkAccessManager *m_network;

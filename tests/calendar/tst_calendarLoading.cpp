@@ -6,6 +6,7 @@
 #include "calendar/calendarLoadRange.h"
 #include "calendar/calendarLoader.h"
 #include "calendar/calendarNavigation.h"
+#include "calendar/calendarEntries.h"
 #include "calendar/calendarView.h"
 #include "foundation/navigation.h"
 #include "main_screen/mainCalendar.h"
@@ -13,11 +14,14 @@
 #include "platform/clock.h"
 #include "platform/localStore.h"
 #include "mainScreenFixture.h"
+#include "yearOfAppointments.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTest>
 
 Q_DECLARE_METATYPE(CalendarViewType)
@@ -144,6 +148,10 @@ private Q_SLOTS:
     void dayNotesOfAllGroomersMode();
     void failedRefreshLeavesTheCalendar();
     void refreshDuringAFullLoadIsKept();
+
+    void conversionOfAReplacedLoadIsDropped();
+    void conversionOfAClosedScreenIsDropped();
+    void aYearLoadsAsThePlainReaderReadsIt();
 
 private:
     MainCalendar *open(const QByteArray &session = "v~1~x~1~admin~KEY");
@@ -835,6 +843,100 @@ void TestCalendarLoading::refreshDuringAFullLoadIsKept()
     const QList<CalendarCaseHoraire> &list = screen->state().calendarEntryListSingle;
     QCOMPARE(ids(list), (QStringList{"A", "G", "F"}));
     QCOMPARE(list.at(2).background, QColor(0xFF4CAF50));
+}
+
+// The answers are converted off the interface thread: the result of a load
+// that a newer one replaced while it was converted changes nothing, and its
+// sequence asks nothing more.
+void TestCalendarLoading::conversionOfAReplacedLoadIsDropped()
+{
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    // One worker, held until the gate opens.
+    QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    QSemaphore gate;
+    pool.start([&gate] { gate.acquire(); });
+    screen->loader().setConversionPool(&pool);
+
+    m_responder.answerOnce(kLoad, answer({appointment("A", kWednesday)}));
+    screen->loader().calendarReload();
+    QVERIFY(waitForLoads(4));
+    QTRY_COMPARE(screen->loader().conversionsRunning(), 1);
+    // The reminders section replaces the load while its answer waits.
+    m_responder.answer(kReminders, answer({record("R", QStringLiteral("-98"), kWednesday, 9, 9.25)}));
+    screen->state().mainSectionIndex = 4;
+    screen->loader().calendarReload();
+    QTRY_COMPARE(screen->loader().conversionsRunning(), 2);
+    QVERIFY(screen->state().calendarLoadFlags.loading);
+
+    gate.release();
+    QTRY_COMPARE(screen->loader().conversionsRunning(), 0);
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"R"}));
+    QTest::qWait(100);
+    QCOMPARE(m_responder.requestsFor(kLoad).size(), 4);
+    QCOMPARE(m_responder.requestsFor(kReminders).size(), 1);
+    screen->loader().setConversionPool(nullptr);
+}
+
+// The screen closes while an answer is converted: the result goes nowhere.
+void TestCalendarLoading::conversionOfAClosedScreenIsDropped()
+{
+    QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    QSemaphore gate;
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    pool.start([&gate] { gate.acquire(); });
+    screen->loader().setConversionPool(&pool);
+    m_responder.answerOnce(kLoad, answer({appointment("A", kWednesday)}));
+    screen->loader().calendarReload();
+    QVERIFY(waitForLoads(4));
+    QTRY_COMPARE(screen->loader().conversionsRunning(), 1);
+    delete m_nav; // the screen with it
+    m_nav = nullptr;
+    gate.release();
+    QVERIFY(pool.waitForDone(5000));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_responder.requestsFor(kLoad).size(), 4);
+}
+
+// A year of 8 groomers loaded through the loader gives the entries the plain
+// reader's records convert into.
+void TestCalendarLoading::aYearLoadsAsThePlainReaderReadsIt()
+{
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    const YearOfAppointments::Year year = YearOfAppointments::write();
+    m_responder.answerOnce(kLoad, CannedAnswer::json(year.json));
+    const CalendarEntryRules rules = screen->loader().calendarEntryRules();
+    screen->loader().calendarReload();
+    QVERIFY(waitForLoads(6));
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->state().calendarLoadFlags.loading, 20000);
+
+    ServiceAnswer plainAnswer;
+    plainAnswer.answered = true;
+    plainAnswer.status = 200;
+    plainAnswer.contentType = "text/html; charset=UTF-8";
+    plainAnswer.body = year.json;
+    plainAnswer.text = QString::fromUtf8(year.json);
+    const std::optional<QList<CaseHoraire>> records = recordListAnswer<CaseHoraire>(plainAnswer, StatusCheck::Any);
+    QVERIFY(records);
+    const CalendarConversion expected =
+        convertCaseHoraireList(std::make_shared<const QList<CaseHoraire>>(*records), rules);
+    const QList<CalendarCaseHoraire> &shown = screen->state().calendarEntryListSingle;
+    QVERIFY(shown.size() > 25000);
+    QCOMPARE(shown.size(), expected.single.size());
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        QCOMPARE(shown[i].idCaseHoraire, expected.single[i].idCaseHoraire);
+        QCOMPARE(shown[i].eventName, expected.single[i].eventName);
+        QCOMPARE(shown[i].from, expected.single[i].from);
+        QCOMPARE(shown[i].to, expected.single[i].to);
+        QCOMPARE(shown[i].background, expected.single[i].background);
+        QCOMPARE(shown[i].isAllDay, expected.single[i].isAllDay);
+        QVERIFY(shown[i].caseHoraire && *shown[i].caseHoraire == *expected.single[i].caseHoraire);
+    }
 }
 
 QTEST_MAIN(TestCalendarLoading)

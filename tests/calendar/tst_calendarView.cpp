@@ -11,6 +11,8 @@
 #include <QStyleHints>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 // The week of Sunday 12 May 2024 to Saturday 18 May, "today" being Wednesday 15.
 const QDate sunday(2024, 5, 12);
@@ -108,6 +110,8 @@ private Q_SLOTS:
     void allDayEntryStandsInAllDayRow();
     void overlappingEntriesSideBySide();
     void endBeforeStartIsDrawnAndHit();
+    void hitTestsOfACrowdedDayMatchTheDrawnEntries();
+    void entriesChangedDrawsTheTextsAsTheyAreNow();
     void slotHeightFollowsSettings_data();
     void slotHeightFollowsSettings();
     void monthAgendaListsSelectedDay();
@@ -354,6 +358,73 @@ void TestCalendarView::endBeforeStartIsDrawnAndHit()
     QCOMPARE(f.view.entryRects(1).size(), 1);
     QVERIFY(f.view.entryRects(2).isEmpty());
     QVERIFY(!f.view.grab().isNull());
+}
+
+// A day crowded with entries of every length, a long one under all of them:
+// what a point hits is what is drawn there.
+void TestCalendarView::hitTestsOfACrowdedDayMatchTheDrawnEntries()
+{
+    QList<CalendarCaseHoraire> list{entry(QStringLiteral("long"), at(tuesday, 8), at(tuesday, 18, 30))};
+    for (int i = 0; i < 40; ++i) {
+        const QDateTime from = at(tuesday, 8).addSecs(i * 15 * 60);
+        list.append(entry(QString::number(i), from, from.addSecs((15 + (i * 37) % 150) * 60)));
+    }
+    list.append(entry(QStringLiteral("next day"), at(wednesday, 9), at(wednesday, 10)));
+    Fixture f(list);
+    QVERIFY(f.exposed());
+    const QRectF day = f.view.cellRect(CalendarElement::DayHeader, at(tuesday, 0));
+    QList<QList<QRectF>> drawn;
+    for (int e = 0; e < list.size(); ++e)
+        drawn.append(f.view.entryRects(e));
+    int hits = 0;
+    for (int x = int(day.left()); x < int(day.right()); x += 3) {
+        for (int y = 0; y < f.view.height(); y += 5) {
+            const QPointF point(x + 0.5, y + 0.5);
+            const CalendarHit hit = f.view.hitTest(point);
+            if (hit.element != CalendarElement::Entry && hit.element != CalendarElement::TimeSlot)
+                continue;
+            QList<int> expected;
+            for (int e = 0; e < drawn.size(); ++e) {
+                for (const QRectF &r : drawn.at(e)) {
+                    if (r.contains(point) && !expected.contains(e))
+                        expected.append(e);
+                }
+            }
+            QList<int> found = hit.entries;
+            std::sort(found.begin(), found.end());
+            QCOMPARE(found, expected);
+            hits += int(found.size());
+        }
+    }
+    QVERIFY(hits > 100);
+}
+
+// After entriesChanged() each entry shows its text as it is now, whether the
+// text changed or came back to what it was.
+void TestCalendarView::entriesChangedDrawsTheTextsAsTheyAreNow()
+{
+    Fixture f({entry(QStringLiteral("Rex"), at(tuesday, 9), at(tuesday, 11)),
+               entry(QStringLiteral("Mimi"), at(tuesday, 13), at(tuesday, 15))});
+    QVERIFY(f.exposed());
+    const QImage before = f.view.grab().toImage();
+    f.entries[0].eventName = QStringLiteral("Caramel");
+    f.view.entriesChanged();
+    const QImage changed = f.view.grab().toImage();
+    QVERIFY(changed != before);
+    Fixture other({entry(QStringLiteral("Caramel"), at(tuesday, 9), at(tuesday, 11)),
+                   entry(QStringLiteral("Mimi"), at(tuesday, 13), at(tuesday, 15))});
+    QVERIFY(other.exposed());
+    QCOMPARE(changed, other.view.grab().toImage());
+    f.entries[0].eventName = QStringLiteral("Rex");
+    f.view.entriesChanged();
+    QCOMPARE(f.view.grab().toImage(), before);
+    // The entries swap places: each text goes with its entry.
+    std::swap(f.entries[0].eventName, f.entries[1].eventName);
+    f.view.entriesChanged();
+    Fixture swapped({entry(QStringLiteral("Mimi"), at(tuesday, 9), at(tuesday, 11)),
+                     entry(QStringLiteral("Rex"), at(tuesday, 13), at(tuesday, 15))});
+    QVERIFY(swapped.exposed());
+    QCOMPARE(f.view.grab().toImage(), swapped.view.grab().toImage());
 }
 
 void TestCalendarView::slotHeightFollowsSettings_data()

@@ -6,7 +6,9 @@
 // aborts when a decoder disagrees with a plain reading of the same JSON, when
 // the classification of a distance answer disagrees with its markers, when a
 // decoded record does not survive toJson and fromJson, or when a text form
-// throws anything but ConversionError.
+// throws anything but ConversionError. The fast reader of record lists must
+// give the plain reader's outcome: what it decides alone, and with the plain
+// reader behind it.
 
 #include "expenses_exports/distanceMatrixRequest.h"
 #include "foundation/animalClientInfo.h"
@@ -23,6 +25,7 @@
 #include "foundation/modeleHoraireItemInfo.h"
 #include "foundation/paramAppInfo.h"
 #include "foundation/raceInfo.h"
+#include "foundation/recordListDecoder.h"
 #include "foundation/requeteInfo.h"
 #include "foundation/serviceClient.h"
 #include "foundation/soinsExtraInfo.h"
@@ -109,6 +112,25 @@ void checkList(const ServiceAnswer &answer, const QJsonDocument &document, bool 
                 fail("a field does not survive toJson and fromJson");
         }
         exerciseTextForms(record);
+    }
+}
+
+// The fast reader against the plain one.
+template<class R>
+void checkFastList(const ServiceAnswer &answer)
+{
+    const std::optional<QList<R>> plain = recordListAnswer<R>(answer, StatusCheck::Any);
+    const std::optional<QList<R>> fast = fastRecordListAnswer<R>(answer, StatusCheck::Any);
+    if (plain.has_value() != fast.has_value() || (plain && !(*plain == *fast)))
+        fail("the fast reader disagrees with the plain reader");
+    if (const std::optional<QByteArray> utf8 = RecordListDecoder::answerUtf8(answer)) {
+        const std::optional<QList<R>> alone = fastRecordList<R>(*utf8);
+        if (alone && (!plain || !(*alone == *plain)))
+            fail("the fast reader decided alone otherwise than the plain reader");
+        // Cut into parts of a few bytes, wherever an object ends and the next begins.
+        const std::optional<QList<R>> inParts = fastRecordList<R>(*utf8, 8);
+        if (inParts && (!plain || !(*inParts == *plain)))
+            fail("the fast reader in parts decided otherwise than the plain reader");
     }
 }
 
@@ -208,6 +230,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkList<DepenseInfo>(answer, document, parsed);
     checkList<CatDepenseInfo>(answer, document, parsed);
     checkList<RequeteInfo>(answer, document, parsed);
+    checkFastList<CaseHoraire>(answer);
+    checkFastList<StatutInfo>(answer);
+    checkFastList<ToiletteurInfo>(answer);
     checkLookups(answer);
     checkDistanceMatrix(*answer.text, document, parsed);
     checkDistanceClassification(*answer.text);
