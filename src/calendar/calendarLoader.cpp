@@ -428,10 +428,10 @@ void CalendarLoader::smartRefreshCalendarByDateDistinct(const QString &idCaseHor
     runCalendarRefresh(idCaseHoraire, spans);
 }
 
-void CalendarLoader::runCalendarRefresh(const QString &idCaseHoraire, const QList<CalendarRefreshSpan> &spans)
+void CalendarLoader::runCalendarRefresh(const QString &idCaseHoraire, const QList<CalendarRefreshSpan> &asked)
 {
+    // The error state of a failed load stays until a load succeeds.
     m_ctx.state().calendarLoadFlags.overlay = true;
-    m_ctx.state().calendarLoadFlags.loadError = false;
     m_ctx.redraw();
 
     const auto finishUnchanged = [this] {
@@ -441,16 +441,18 @@ void CalendarLoader::runCalendarRefresh(const QString &idCaseHoraire, const QLis
         m_ctx.state().calendarLoadFlags.overlay = load.running && load.firstPassPending;
         m_ctx.redraw();
     };
-    // Every groomer refreshed in all-groomers mode needs a column.
+    // In all-groomers mode only the groomers with a column are refreshed (a
+    // paste from a groomer not shown still refreshes the day it went to).
     const bool allEmployees = m_ctx.state().selectedEmployee.name == QLatin1String(kAllEmployeesName);
     const CalendarEntryRules rules = calendarEntryRules();
-    if (allEmployees) {
-        for (const CalendarRefreshSpan &span : spans) {
-            if (!rules.columnIds.contains(span.idToiletteur)) {
-                finishUnchanged();
-                return;
-            }
-        }
+    QList<CalendarRefreshSpan> spans;
+    for (const CalendarRefreshSpan &span : asked) {
+        if (!allEmployees || rules.columnIds.contains(span.idToiletteur))
+            spans.append(span);
+    }
+    if (spans.isEmpty()) {
+        finishUnchanged();
+        return;
     }
 
     auto job = std::make_shared<CalendarRefreshJob>();
@@ -508,8 +510,16 @@ void CalendarLoader::continueCalendarRefresh(const std::shared_ptr<CalendarRefre
                                            std::optional<QList<CaseHoraire>> records =
                                                fastRecordListAnswer<CaseHoraire>(answer, StatusCheck::Any);
                                            if (!records) {
-                                               // The calendar stays as it was.
+                                               // The calendar stays as it was, and says so; the
+                                               // refresh button stays red until a load succeeds.
+                                               textToast(m_ctx.host(),
+                                                         answer.answered
+                                                             ? QStringLiteral("Calendrier non actualisé : réponse "
+                                                                              "illisible du service.")
+                                                             : QStringLiteral("Calendrier non actualisé : le service "
+                                                                              "ne répond pas."));
                                                const CalendarLoadingData &load = calendarLoading();
+                                               m_ctx.state().calendarLoadFlags.loadError = true;
                                                m_ctx.state().calendarLoadFlags.overlay = load.running && load.firstPassPending;
                                                m_ctx.redraw();
                                                return;

@@ -78,7 +78,7 @@ private:
     void onCalendarPassConverted(quint64 generation, int pass, bool answered,
                                  std::optional<CalendarConversion> conversion);
     void endCalendarLoad(quint64 generation);
-    void runCalendarRefresh(const QString &idCaseHoraire, const QList<CalendarRefreshSpan> &spans);
+    void runCalendarRefresh(const QString &idCaseHoraire, const QList<CalendarRefreshSpan> &asked);
     void continueCalendarRefresh(const std::shared_ptr<CalendarRefreshJob> &job);
     void finishCalendarRefresh(const std::shared_ptr<CalendarRefreshJob> &job);
     void applyCalendarRefreshPatch(const CalendarRefreshPatch &patch);

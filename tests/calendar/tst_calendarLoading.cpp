@@ -810,15 +810,34 @@ void TestCalendarLoading::failedRefreshLeavesTheCalendar()
     QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
     QTest::qWait(50);
     QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"A", "B"}));
-    QVERIFY(!screen->state().calendarLoadFlags.loadError);
+    // It says so, and the refresh button stays red until a load succeeds.
+    QCOMPARE(toastText(m_nav), QString::fromUtf8("Calendrier non actualisé : réponse illisible du service."));
+    QVERIFY(screen->state().calendarLoadFlags.loadError);
+    m_responder.answerOnce(kLoad, answer({appointment("A", kMonday)}));
+    screen->loader().smartRefreshCalendarByDateInterval(QStringLiteral("A"), kMonday, kMonday);
+    QVERIFY(waitForLoads(9));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
+    QVERIFY(screen->state().calendarLoadFlags.loadError);
+    screen->loader().calendarReload();
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loadError);
     // In all-groomers mode, a groomer without a column: nothing is asked.
     selectAll(screen);
-    const qsizetype asked = m_responder.requestsFor(kLoad).size();
+    qsizetype asked = m_responder.requestsFor(kLoad).size();
     screen->state().cellEmployeeId = QStringLiteral("9");
     screen->loader().smartRefreshCalendarByDateInterval(QStringLiteral("A"), kMonday, kMonday);
     QVERIFY(!screen->state().calendarLoadFlags.overlay);
     QTest::qWait(50);
     QCOMPARE(m_responder.requestsFor(kLoad).size(), asked);
+    // A paste from a groomer without a column to Mélanie: her day is refreshed.
+    screen->loader().smartRefreshCalendarByDateDistinct(QStringLiteral("A"), kMonday, kTuesday, QStringLiteral("2"),
+                                                        QStringLiteral("9"));
+    QVERIFY(waitForLoads(int(asked) + 1));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
+    QTest::qWait(50);
+    QCOMPARE(m_responder.requestsFor(kLoad).size(), asked + 1);
+    QCOMPARE(m_responder.requestsFor(kLoad).last().field("idToiletteur"), QStringLiteral("2"));
+    QCOMPARE(m_responder.requestsFor(kLoad).last().field("dateDebut"), kTuesday);
 }
 
 void TestCalendarLoading::refreshDuringAFullLoadIsKept()
