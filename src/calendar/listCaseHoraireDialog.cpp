@@ -5,6 +5,7 @@
 #include "calendar/listCaseHoraireDialog.h"
 
 #include "calendar/smsRules.h"
+#include "calendar/smsSending.h"
 #include "foundation/dialogs.h"
 #include "foundation/hexColor.h"
 #include "foundation/launchers.h"
@@ -262,6 +263,29 @@ void ListCaseHoraireDialog::onListCaseHoraireStatusItem(const CaseHoraire &recor
 
 void ListCaseHoraireDialog::setListCaseHoraireStatus(CaseHoraire record, int index, int listDialogMode, const QString &code)
 {
+    const bool confirmation = code == AppointmentStatus::smsConfirmationSent;
+    const bool careFinished = code == AppointmentStatus::careFinished;
+    // The text that follows "2" or "8" is made first: no status "text sent"
+    // without a text. The device's SMS link for an "autonome" account, the web
+    // service for the others.
+    const SmsItem item = confirmation ? SmsItem::Confirmation : SmsItem::SoinsTermines;
+    const SmsRoute route = smsRoute(m_ctx.state().typeCompte, item);
+    std::optional<QString> message;
+    if (confirmation || careFinished) {
+        if (route == SmsRoute::Device && m_ctx.state().paramApp) {
+            const QString animal = shownText(record.nomAnimal);
+            message = confirmation ? smsTemplateFill(*m_ctx.state().paramApp, item, SmsRoute::Device, animal,
+                                                     record.dateJour, record.hreDebut)
+                                   : smsTemplateFill(*m_ctx.state().paramApp, item, SmsRoute::Device, animal);
+        } else if (route == SmsRoute::WebService) {
+            message = smsItemText(m_ctx.state().paramApp, item, route, record);
+        }
+        if (!message) {
+            textToast(m_ctx.host(), kMessageUnavailable);
+            return;
+        }
+    }
+
     // 1. The status, without waiting: its success reloads the entry's day.
     m_ctx.updateStatutCaseHoraire(shownText(record.idCaseHoraire), code);
 
@@ -284,29 +308,16 @@ void ListCaseHoraireDialog::setListCaseHoraireStatus(CaseHoraire record, int ind
             m_ctx.state().listDialogRedraw();
     };
 
-    const bool confirmation = code == AppointmentStatus::smsConfirmationSent;
-    const bool careFinished = code == AppointmentStatus::careFinished;
     recolour();
     if (!careFinished)
         redrawDialog();
     if (!confirmation && !careFinished)
         return;
 
-    // 3 and 4. The text that follows: the device's SMS link for an "autonome"
-    // account, the web service for the others.
-    const SmsItem item = confirmation ? SmsItem::Confirmation : SmsItem::SoinsTermines;
-    if (smsRoute(m_ctx.state().typeCompte, item) == SmsRoute::Device) {
-        std::optional<QString> message;
-        if (m_ctx.state().paramApp) {
-            const QString animal = shownText(record.nomAnimal);
-            message = confirmation ? smsTemplateFill(*m_ctx.state().paramApp, item, SmsRoute::Device, animal,
-                                                     record.dateJour, record.hreDebut)
-                                   : smsTemplateFill(*m_ctx.state().paramApp, item, SmsRoute::Device, animal);
-        }
-        if (message)
-            smsIntent(shownText(record.telCell), *message);
-        else
-            textToast(m_ctx.host(), kMessageUnavailable);
+    // 3 and 4. The text.
+    if (route == SmsRoute::Device) {
+        QWidget *host = m_ctx.host();
+        sendDeviceSms(shownText(record.telCell), *message, [host](const QString &text) { textToast(host, text); });
     } else if (confirmation) {
         m_ctx.sendSmsConfirmation(record);
     } else {

@@ -56,6 +56,13 @@ void postSendSms(QObject *context, const QString &accountKey, const QString &idC
                toast, [toast] { toast(kMessageSent); });
 }
 
+void sendDeviceSms(const QString &telCell, const QString &message, const ToastFunction &toast)
+{
+    if (smsLink(telCell, message).isEmpty() && toast)
+        toast(QString::fromUtf8(kNoDeviceLinkText));
+    smsIntent(telCell, message);
+}
+
 void runSmsItem(const SmsItemRun &run, SmsItem item, SmsRoute route, const CaseHoraire &record)
 {
     const QString telCell = shownText(record.telCell);

@@ -45,6 +45,13 @@ std::optional<QString> smsItemText(const std::optional<ParamAppInfo> &param, Sms
 void postSendSms(QObject *context, const QString &accountKey, const QString &idCaseHoraire, const QString &telCell,
                  const QString &message, SmsItem item, ToastFunction toast);
 
+// Where the platform has no SMS link (a desktop), nothing is sent from here.
+inline constexpr auto kNoDeviceLinkText = "Aucun message texte n'a été envoyé depuis cet ordinateur.";
+
+// Hands `message` to the device's SMS link; where the platform has none, `toast`
+// says that no text was sent from this computer.
+void sendDeviceSms(const QString &telCell, const QString &message, const ToastFunction &toast);
+
 // What a text item needs of its screen.
 struct SmsItemRun
 {
@@ -58,7 +65,7 @@ struct SmsItemRun
     QString webDayPrefix;
     // Shown after the status when the device route has no SMS link on this
     // platform; "" shows nothing.
-    QString noDeviceLinkText;
+    QString noDeviceLinkText = QString::fromUtf8(kNoDeviceLinkText);
 };
 
 // "Sms conf." and "  Soins\nterminés" of one appointment: without a cell number

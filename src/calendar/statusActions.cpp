@@ -176,10 +176,12 @@ void StatusActions::rappelItem(const CaseHoraire &record, int reminderMode)
         return;
     }
     updateAnimalRappel(idAnimal, kReminderSend);
-    if (route == SmsRoute::WebService)
+    if (route == SmsRoute::WebService) {
         sendSmsRappel(record);
-    else
-        smsIntent(shownText(record.telCell), *message);
+    } else {
+        QWidget *host = m_ctx.host();
+        sendDeviceSms(shownText(record.telCell), *message, [host](const QString &text) { textToast(host, text); });
+    }
 }
 
 bool StatusActions::groupStatusItem(const QString &label, const CaseHoraire &record, const QString &entryIdList)

@@ -8,6 +8,7 @@
 // forwards the user's edits and taps, and acts on the signals (toasts, the
 // animal editor, the cancellation question, closing).
 
+#include "calendar/smsSending.h"
 #include "foundation/animalInfo.h"
 #include "foundation/casehoraire.h"
 #include "foundation/clientInfo.h"
@@ -165,7 +166,7 @@ public:
     static constexpr auto kDuplicate = "doublon de téléphone";
     static constexpr auto kNoCellNumber = "aucun cellulaire d'assigné";
     static constexpr auto kReminderSent = "Rappel envoyé";
-    static constexpr auto kNoDeviceLink = "Aucun message texte n'a été envoyé depuis cet ordinateur.";
+    static constexpr auto kNoDeviceLink = kNoDeviceLinkText;
 
 Q_SIGNALS:
     void fieldChanged(ClientModel::Field field, const QString &text);

@@ -3,6 +3,8 @@
 // web service.
 #include "calendar/calendarTaps.h"
 #include "foundation/dialogs.h"
+#include "calendar/smsRules.h"
+#include "calendar/smsSending.h"
 #include "foundation/listDialog.h"
 #include "foundation/loadingOverlay.h"
 #include "foundation/notificationBar.h"
@@ -189,6 +191,8 @@ private Q_SLOTS:
     void waitingListMenuItems_data();
     void waitingListMenuItems();
     void deletingBlanksTheRow();
+    void textFirstThenStatus_data();
+    void textFirstThenStatus();
     void deletionToast_data();
     void deletionToast();
 
@@ -635,6 +639,51 @@ void TestListDialogs::textsFollowTheAccountType()
         QVERIFY(m_launcher.launched.isEmpty());
     }
     QVERIFY(screen->stackedList().listDialog()); // the dialog stays open
+}
+
+void TestListDialogs::textFirstThenStatus_data()
+{
+    QTest::addColumn<QString>("typeCompte");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("parameters");
+    QTest::addColumn<PlatformKind>("platform");
+    QTest::addColumn<bool>("statusSent");
+    QTest::addColumn<QString>("toast");
+    const QString unavailable = kMessageUnavailable;
+    const QString noLink = QString::fromUtf8(kNoDeviceLinkText);
+    QTest::newRow("web text cannot be made") << "admin" << "Sms conf." << false << PlatformKind::Android << false
+                                             << unavailable;
+    QTest::newRow("device text cannot be made") << "autonome" << "Soins terminés" << false << PlatformKind::Android
+                                                << false << unavailable;
+    QTest::newRow("autonome on Windows") << "autonome" << "Sms conf." << true << PlatformKind::Windows << true
+                                         << noLink;
+    QTest::newRow("autonome on Linux") << "autonome" << "Soins terminés" << true << PlatformKind::Linux << true
+                                       << noLink;
+}
+
+void TestListDialogs::textFirstThenStatus()
+{
+    // "2" and "8" go out only once their text is made; where the platform has no
+    // SMS link the status stays and the screen says no text left this computer.
+    QFETCH(QString, typeCompte);
+    QFETCH(QString, item);
+    QFETCH(bool, parameters);
+    QFETCH(PlatformKind, platform);
+    QFETCH(bool, statusSent);
+    QFETCH(QString, toast);
+    MainCalendar *screen = openScreen(typeCompte);
+    QVERIFY(screen);
+    Platform::setCurrent(platform);
+    ListDialog *dialog = openStack(screen, 777, {appointment("11", "Éloïse", "Biscotte")});
+    QVERIFY(dialog);
+    if (!parameters)
+        screen->state().paramApp.reset();
+    choose(openMenu(qobject_cast<QAbstractButton *>(tilesOf(dialog).first()->leading())), item);
+    QTRY_COMPARE(toastText(m_nav->window()), toast);
+    QTest::qWait(100);
+    QCOMPARE(m_responder.requestsFor(kStatusChange).size(), statusSent ? 1 : 0);
+    QVERIFY(m_responder.requestsFor(kSendSms).isEmpty());
+    QVERIFY(m_launcher.launched.isEmpty());
 }
 
 void TestListDialogs::contactItemsLaunch()

@@ -1,6 +1,7 @@
 #include "mainScreenActionsFixture.h"
 
 #include "calendar/smsRules.h"
+#include "calendar/smsSending.h"
 #include "platform/platform.h"
 #include "platform/urlLauncher.h"
 
@@ -294,7 +295,10 @@ void TestStatusActions::appointmentTextByAccount()
     if (smsType.isEmpty()) {
         QTest::qWait(300);
         QVERIFY(m_responder.requestsFor(kSms).isEmpty());
-        QCOMPARE(m_toasts->texts, QStringList{}); // no toast follows the device link
+        // Where the platform has no SMS link, the screen says no text left this
+        // computer; after the device link, nothing.
+        QCOMPARE(m_toasts->texts,
+                 link.isEmpty() ? QStringList{QString::fromUtf8(kNoDeviceLinkText)} : QStringList{});
     } else {
         QVERIFY(waitForScript(kSms));
         const RecordedRequest sms = m_responder.requestsFor(kSms).first();
