@@ -130,6 +130,9 @@ QList<TileMenuItem> attenteMenu(const AttenteInfo &attente);
 inline constexpr auto kDeleteDepenseTitle = "Supprimer cette dépense?";
 inline constexpr auto kDeleteAttenteTitle = "Supprimer ce client de la liste d'attente";
 inline constexpr auto kDeleteCancelText = "annuler";
+// A list that could not be loaded, and the button that asks for it again.
+inline constexpr auto kSideListFailureText = "La liste n'a pas pu être chargée.";
+inline constexpr auto kSideListRetryText = "Réessayer";
 inline constexpr auto kDeleteConfirmText = "SUPPRIMER";
 inline constexpr auto kDeletedText = "Supprimé";
 

@@ -8,13 +8,16 @@
 #include <QGridLayout>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -522,6 +525,28 @@ SideListView::SideListView(QWidget *parent)
     grid->addWidget(m_barrier, 0, 0);
     m_stack->addWidget(listPage);
 
+    // A failed load: what happened, and a way to ask again.
+    m_failurePage = new QWidget(this);
+    m_failurePage->setObjectName(QStringLiteral("sideListFailure"));
+    auto *failure = new QVBoxLayout(m_failurePage);
+    failure->addStretch(1);
+    auto *message = new QLabel(QString::fromUtf8(kSideListFailureText), m_failurePage);
+    message->setObjectName(QStringLiteral("sideListFailureMessage"));
+    message->setAlignment(Qt::AlignCenter);
+    message->setWordWrap(true);
+    message->setStyleSheet(QStringLiteral("font-size: 16px; color: rgba(0, 0, 0, 222);"));
+    failure->addWidget(message);
+    m_retryButton = new QPushButton(QString::fromUtf8(kSideListRetryText), m_failurePage);
+    m_retryButton->setObjectName(QStringLiteral("sideListRetry"));
+    m_retryButton->setCursor(Qt::PointingHandCursor);
+    m_retryButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: #800080; border: none;"
+                                                " border-radius: 4px; font-size: 16px; padding: 8px 24px; }"
+                                                "QPushButton:hover, QPushButton:focus { background: #6A006A; }"));
+    failure->addWidget(m_retryButton, 0, Qt::AlignHCenter);
+    failure->addStretch(1);
+    m_stack->addWidget(m_failurePage);
+    connect(m_retryButton, &QPushButton::clicked, this, &SideListView::retryRequested);
+
     connect(m_list, &SideListListView::tileTapped, this, &SideListView::tileTapped);
     connect(m_list, &SideListListView::buttonClicked, this, &SideListView::buttonClicked);
     setDisplay(Display::Nothing);
@@ -540,6 +565,9 @@ void SideListView::setDisplay(Display display)
     case Display::Tiles:
     case Display::TilesPending:
         m_stack->setCurrentIndex(2);
+        break;
+    case Display::Failure:
+        m_stack->setCurrentWidget(m_failurePage);
         break;
     }
     const bool pending = display == Display::TilesPending;
@@ -584,7 +612,7 @@ void SideListView::showFailure(SideListKind kind)
         return;
     m_records = std::monostate();
     m_model->setTiles({});
-    setDisplay(Display::Indicator);
+    setDisplay(Display::Failure);
 }
 
 void SideListView::drop()

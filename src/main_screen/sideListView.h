@@ -22,6 +22,7 @@
 #include <variant>
 
 class QPainter;
+class QPushButton;
 class QStackedLayout;
 class QTimer;
 
@@ -115,7 +116,7 @@ class SideListView : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Display { Nothing, Indicator, Tiles, TilesPending };
+    enum class Display { Nothing, Indicator, Tiles, TilesPending, Failure };
 
     explicit SideListView(QWidget *parent = nullptr);
 
@@ -124,7 +125,7 @@ public:
     void beginRequest(SideListKind kind);
     // The newest answer of the list: its tiles replace what was shown.
     void showRecords(SideListKind kind, SideListRecords records, const QList<TileContent> &tiles);
-    // The newest request of the list failed: only the indicator is shown.
+    // The newest request of the list failed: its message and "Réessayer".
     void showFailure(SideListKind kind);
     // The list is left: nothing is shown and nothing kept.
     void drop();
@@ -145,9 +146,13 @@ public:
     QRect tileRect(int row) const;
     QRect buttonRect(int row, int button) const;
 
+    QPushButton *retryButton() const { return m_retryButton; }
+
 Q_SIGNALS:
     void tileTapped(int row);
     void buttonClicked(int row, int button);
+    // "Réessayer" after a failed load.
+    void retryRequested();
 
 private:
     void setDisplay(Display display);
@@ -162,6 +167,8 @@ private:
     SideListModel *m_model;
     QWidget *m_barrier;
     QWidget *m_empty;
+    QWidget *m_failurePage;
+    QPushButton *m_retryButton;
 };
 
 // The icons of the tiles' buttons, of the menu items and of the care-service

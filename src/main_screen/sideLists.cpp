@@ -110,6 +110,7 @@ SideListView *SideLists::ensureSideListView()
         m_view->hide();
         connect(m_view, &SideListView::tileTapped, this, &SideLists::onSideListTileTapped);
         connect(m_view, &SideListView::buttonClicked, this, &SideLists::onSideListButtonClicked);
+        connect(m_view, &SideListView::retryRequested, this, &SideLists::refreshSideList);
         // Every redraw checks the list against the state: a list section entered or
         // left, a search text changed.
         m_ctx.afterEachRedraw(this, [this] { syncSideList(); });

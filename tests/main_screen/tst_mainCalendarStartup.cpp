@@ -458,7 +458,7 @@ void TestMainCalendarStartup::displayOptions()
     const MainCalendarState &s = screen->state();
     QCOMPARE(s.calendarFontSize, fontSize);
     QCOMPARE(s.calendarScale, scale);
-    QCOMPARE(s.savedCellHeight == cellHeight || s.cellHeight == cellHeight, true);
+    QCOMPARE(s.cellHeight, cellHeight); // one groomer shown: the stored height itself
     QCOMPARE(s.groupRdvWeek, groupWeek);
     QCOMPARE(s.groupRdvDay, groupDay);
     QCOMPARE(s.infoAbrege, infoAbrege);

@@ -133,8 +133,8 @@ private Q_SLOTS:
     void onlyTheNewestAnswerIsShown();
     void olderFullAnswerNeverReplacesNewerClientList();
     void typedThenCleared();
-    void failedLoadShowsTheIndicator_data();
-    void failedLoadShowsTheIndicator();
+    void failedLoadSaysSoAndRetries_data();
+    void failedLoadSaysSoAndRetries();
     void leavingDropsTheList();
     void barrierTakesTaps();
     void freeSpaceBelowTheLastTile();
@@ -349,7 +349,7 @@ void TestSideLists::typedThenCleared()
     QCOMPARE(searches(m_responder.requestsFor(kClients)), (QStringList{"x", "h"}));
 }
 
-void TestSideLists::failedLoadShowsTheIndicator_data()
+void TestSideLists::failedLoadSaysSoAndRetries_data()
 {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
@@ -358,7 +358,7 @@ void TestSideLists::failedLoadShowsTheIndicator_data()
     QTest::newRow("a number as a value") << 200 << QByteArray(R"([{"nomRaceFr":12}])");
 }
 
-void TestSideLists::failedLoadShowsTheIndicator()
+void TestSideLists::failedLoadSaysSoAndRetries()
 {
     QFETCH(int, status);
     QFETCH(QByteArray, body);
@@ -368,17 +368,25 @@ void TestSideLists::failedLoadShowsTheIndicator()
     SideListView *view = showSection(screen, 2);
     QTRY_COMPARE(m_responder.requestsFor(kRaces).size(), 1);
     QTest::qWait(100);
-    QCOMPARE(view->display(), SideListView::Display::Indicator);
-    // The refresh button tries again.
+    // The failure is said, with a way to ask again (no endless spinner).
+    QCOMPARE(view->display(), SideListView::Display::Failure);
+    auto *message = view->findChild<QLabel *>(QStringLiteral("sideListFailureMessage"));
+    QVERIFY(message && message->isVisible());
+    QCOMPARE(message->text(), QString::fromUtf8(kSideListFailureText));
+    QVERIFY(view->retryButton()->isVisible());
+    QCOMPARE(view->retryButton()->text(), QString::fromUtf8(kSideListRetryText));
+    // "Réessayer" asks once.
     m_responder.answer(kRaces, CannedAnswer::json(R"([{"nomRaceFr":"Labrador","actif":"1"}])"));
-    screen->sideLists().refreshSideList();
+    QTest::mouseClick(view->retryButton(), Qt::LeftButton);
     QTRY_COMPARE(view->display(), SideListView::Display::Tiles);
+    QCOMPARE(m_responder.requestsFor(kRaces).size(), 2);
     QCOMPARE(titles(view), QStringList{"Labrador"});
     // A failure after a shown list takes its tiles away.
     m_responder.answer(kRaces, CannedAnswer::json(body, status));
     screen->sideLists().refreshSideList();
-    QTRY_COMPARE(view->display(), SideListView::Display::Indicator);
+    QTRY_COMPARE(view->display(), SideListView::Display::Failure);
     QCOMPARE(view->tileCount(), 0);
+    QVERIFY(view->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/sideList-failure.png")));
 }
 
 void TestSideLists::leavingDropsTheList()
