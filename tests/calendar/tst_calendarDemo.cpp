@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QImage>
 #include <QTest>
 
 namespace {
@@ -124,6 +125,30 @@ void TestCalendarDemo::demoWeek()
     state.calendarControl->setDisplayDate(QDateTime(Clock::today(), QTime(12, 30)));
     QTest::qWait(300);
     save(&nav, QStringLiteral("calendarDemoWeek.png"));
+    // The picture: every timed entry drawn in full shows its own colour inside
+    // its rectangle (sampled away from its text, at its left edge).
+    const QImage picture = view->grab().toImage();
+    const qreal ratio = picture.devicePixelRatio();
+    int checked = 0;
+    for (int i = 0; i < view->dataSource()->count(); ++i) {
+        const QRectF rect = view->entryRect(i);
+        if (view->dataSource()->isAllDay(i) || rect.width() < 12 || rect.height() < 12
+            || !QRectF(view->rect()).contains(rect))
+            continue;
+        bool alone = true; // an entry another one covers in part is left out
+        for (int j = 0; j < view->dataSource()->count() && alone; ++j)
+            alone = j == i || view->dataSource()->isAllDay(j) || !view->entryRect(j).intersects(rect);
+        if (!alone)
+            continue;
+        const QPoint at = (QPointF(rect.left() + 3, rect.bottom() - 3) * ratio).toPoint();
+        const QColor drawn = picture.pixelColor(at);
+        const QColor wanted = view->dataSource()->colour(i);
+        QVERIFY2(std::abs(drawn.red() - wanted.red()) + std::abs(drawn.green() - wanted.green())
+                         + std::abs(drawn.blue() - wanted.blue()) < 60,
+                 qPrintable(view->dataSource()->subject(i) + QStringLiteral(": ") + drawn.name()));
+        ++checked;
+    }
+    QVERIFY(checked > 0);
 
     // All groomers: one column each, the day notes in every column.
     screen->loader().onSelectToiletteuse(QStringLiteral("Tous"));
