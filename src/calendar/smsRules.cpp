@@ -153,3 +153,24 @@ QString substitutePlaceholders(const QString &text, const QList<std::pair<QStrin
     }
     return out;
 }
+
+QString statusCodeOfKey(const QString &key)
+{
+    if (key == QLatin1String("confirmer"))
+        return AppointmentStatus::confirmed;
+    if (key == QLatin1String("annuler"))
+        return AppointmentStatus::cancelled;
+    if (key == QLatin1String("smsConfirmation"))
+        return AppointmentStatus::smsConfirmationSent;
+    if (key == QLatin1String("clientArrive"))
+        return AppointmentStatus::clientArrived;
+    if (key == QLatin1String("noShow"))
+        return AppointmentStatus::noShow;
+    if (key == QLatin1String("inscrit"))
+        return AppointmentStatus::registered;
+    if (key == QLatin1String("msgLaisse"))
+        return AppointmentStatus::messageLeft;
+    if (key == QLatin1String("soinsTermines"))
+        return AppointmentStatus::careFinished;
+    return QString();
+}

@@ -27,6 +27,11 @@ inline const QString careFinished = QStringLiteral("8");     // "  Soins\ntermin
 inline const QString cancelled = QStringLiteral("99");       // "Annuler", after "Suppression du RDV"
 } // namespace AppointmentStatus
 
+// The status an appointment menu's item sends, by the item's key ("confirmer",
+// "annuler", "smsConfirmation", "clientArrive", "noShow", "inscrit", "msgLaisse",
+// "soinsTermines"); "" for the items that send none.
+QString statusCodeOfKey(const QString &key);
+
 // ---- Text messages -------------------------------------------------------
 
 // The three texts the salon sends its clients.

@@ -38,24 +38,6 @@ QString oneLine(const QString &label)
     return label.simplified();
 }
 
-// The status that an item sends, "" for the items that send none.
-QString itemStatus(const QString &key)
-{
-    if (key == QLatin1String("confirmer"))
-        return AppointmentStatus::confirmed;
-    if (key == QLatin1String("annuler"))
-        return AppointmentStatus::cancelled;
-    if (key == QLatin1String("clientArrive"))
-        return AppointmentStatus::clientArrived;
-    if (key == QLatin1String("noShow"))
-        return AppointmentStatus::noShow;
-    if (key == QLatin1String("inscrit"))
-        return AppointmentStatus::registered;
-    if (key == QLatin1String("msgLaisse"))
-        return AppointmentStatus::messageLeft;
-    return QString();
-}
-
 } // namespace
 
 ClientModel::ClientModel(const QString &idClient, const QString &licenseKey, const std::optional<QString> &typeCompte,
@@ -517,7 +499,7 @@ void ClientModel::runMenuItem(Menu menu, const QString &key, const CaseHoraire &
         runSmsItem(run, item, route, record);
         return;
     }
-    const QString status = itemStatus(key);
+    const QString status = statusCodeOfKey(key);
     if (!status.isEmpty())
         updateStatutCaseHoraire(idCaseHoraire, status);
 }
