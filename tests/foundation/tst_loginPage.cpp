@@ -377,8 +377,8 @@ void TestLoginPage::success()
     QTRY_VERIFY(qobject_cast<MainCalendar *>(w.nav.top()));
     auto *main = qobject_cast<MainCalendar *>(w.nav.top());
     // The key the main screen was opened with (its session check may answer
-    // another one by now).
-    QCOMPARE(main->globalLicenceKey(), key);
+    // another one by now); the screen takes it in its first opening step.
+    QTRY_COMPARE(main->globalLicenceKey(), key);
     // The sign-in screen closed itself; the start-up screen went when it opened.
     QCOMPARE(w.nav.pages(), QList<Page *>{main});
     QTRY_VERIFY(w.login.isNull());
