@@ -14,7 +14,20 @@ Navigator *showNavigator(const QSize &size)
     nav->resize(size);
     nav->push(new Page);
     nav->show();
+    showActive(nav);
     return nav;
+}
+
+bool showActive(QWidget *window)
+{
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    // Under a bare X server no window manager activates a window: it must ask,
+    // or it never holds the keyboard focus.
+    window->activateWindow();
+    window->raise();
+    return QTest::qWaitForWindowActive(window);
 }
 
 OverlayDialog *openDialog(QWidget *screen)

@@ -16,6 +16,10 @@ namespace ScreenFixture {
 // A navigator of that size holding an empty page, shown.
 Navigator *showNavigator(const QSize &size = QSize(1000, 700));
 
+// Shows `window` and makes it the active window, so that it can hold the focus
+// (under a bare X server nothing else activates it); false when it never becomes
+// exposed and active.
+bool showActive(QWidget *window);
 // The newest open in-window dialog of the screen's window, or nullptr.
 OverlayDialog *openDialog(QWidget *screen);
 QStringList buttonTexts(OverlayDialog *dialog);
