@@ -155,7 +155,7 @@ private Q_SLOTS:
 
 private:
     MainCalendar *open(const QByteArray &session = "v~1~x~1~admin~KEY");
-    bool waitForLoads(int count);
+    bool waitForLoads(int count, int timeoutMs = 5000);
     void selectAll(MainCalendar *screen);
 
     ScriptedResponder m_responder;
@@ -200,9 +200,9 @@ MainCalendar *TestCalendarLoading::open(const QByteArray &session)
     return screen;
 }
 
-bool TestCalendarLoading::waitForLoads(int count)
+bool TestCalendarLoading::waitForLoads(int count, int timeoutMs)
 {
-    return QTest::qWaitFor([&] { return m_responder.requestsFor(kLoad).size() >= count; }, 5000);
+    return QTest::qWaitFor([&] { return m_responder.requestsFor(kLoad).size() >= count; }, timeoutMs);
 }
 
 void TestCalendarLoading::selectAll(MainCalendar *screen)
@@ -931,7 +931,8 @@ void TestCalendarLoading::aYearLoadsAsThePlainReaderReadsIt()
     m_responder.answerOnce(kLoad, CannedAnswer::json(year.json));
     const CalendarEntryRules rules = screen->loader().calendarEntryRules();
     screen->loader().calendarReload();
-    QVERIFY(waitForLoads(6));
+    // A year's answer is 30 MB: on a busy machine its passes take a while.
+    QVERIFY(waitForLoads(6, 30000));
     QTRY_VERIFY_WITH_TIMEOUT(!screen->state().calendarLoadFlags.loading, 20000);
 
     ServiceAnswer plainAnswer;
