@@ -4,6 +4,7 @@
 
 #include <simdjson.h>
 
+#include <QStringDecoder>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -120,6 +121,17 @@ int fieldOf(const std::vector<std::string> &keys, std::string_view key, int gues
     return -1;
 }
 
+// The text of valid UTF-8 bytes, every character kept: QString::fromUtf8
+// drops a byte-order mark at the start, which is a character of the text here.
+QString textOfUtf8(std::string_view bytes)
+{
+    const QByteArrayView utf8(bytes.data(), qsizetype(bytes.size()));
+    if (!utf8.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(utf8);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
+}
+
 // The last text of each field: the records of one answer repeat many values
 // (the groomer, the colour, the taxes), which then share one string.
 struct LastText
@@ -180,7 +192,7 @@ bool decodeDocument(ondemand::document &document, const std::vector<std::string>
                 sink.setText(index, QString(previous.text));
             } else {
                 previous.bytes.assign(bytes);
-                previous.text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+                previous.text = textOfUtf8(bytes);
                 sink.setText(index, QString(previous.text));
             }
         }
@@ -271,7 +283,12 @@ void PartReading::start(const std::function<Sink &(qsizetype part)> &sinkOf)
         const QByteArrayView text = QByteArrayView(m_utf8).sliced(begin, end - begin);
         const std::string_view open = i == 0 ? std::string_view() : std::string_view("[");
         const std::string_view close = i == parts - 1 ? std::string_view() : std::string_view("]");
-        if (parts == 1) {
+#ifdef VOSTREL_PARTS_ON_CALLING_THREAD
+        const bool onCallingThread = true;
+#else
+        const bool onCallingThread = parts == 1;
+#endif
+        if (onCallingThread) {
             // Nothing to read side by side: read when waited for.
             m_parts.append(QtFuture::makeReadyFuture(decodeJoined(open, text, close, m_keys, *sink)));
             continue;

@@ -72,10 +72,38 @@ std::optional<QStringList> tildeAnswer(const ServiceAnswer &answer, StatusCheck 
     return text->split(QLatin1Char('~'));
 }
 
+QJsonDocument answerJsonDocument(const QString &text, QJsonParseError &error)
+{
+    // Qt's parser reads a text or key without escapes through QString::fromUtf8,
+    // which drops a byte-order mark at its start, and skips one before the
+    // document. Written as the escape "\uFEFF" it is kept as the character it is
+    // (and outside a text it is no JSON, as it was not). A mark right after a
+    // backslash is left as it is: no escape starts there, and what follows a
+    // backslash is read through the escapes, which keep every character.
+    static constexpr QByteArrayView kMark("\xEF\xBB\xBF");
+    const QByteArray utf8 = text.toUtf8();
+    qsizetype at = utf8.indexOf(kMark);
+    if (at < 0)
+        return QJsonDocument::fromJson(utf8, &error);
+    QByteArray kept;
+    kept.reserve(utf8.size() + 16);
+    qsizetype from = 0;
+    for (; at >= 0; at = utf8.indexOf(kMark, at + kMark.size())) {
+        kept.append(QByteArrayView(utf8).sliced(from, at - from));
+        if (at > 0 && utf8.at(at - 1) == '\\')
+            kept.append(kMark);
+        else
+            kept.append("\\uFEFF");
+        from = at + kMark.size();
+    }
+    kept.append(QByteArrayView(utf8).sliced(from));
+    return QJsonDocument::fromJson(kept, &error);
+}
+
 std::optional<QList<QJsonObject>> jsonObjectArray(const QString &text)
 {
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    const QJsonDocument document = answerJsonDocument(text, error);
     if (error.error != QJsonParseError::NoError || !document.isArray())
         return std::nullopt;
     const QJsonArray array = document.array();

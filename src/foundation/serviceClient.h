@@ -2,6 +2,7 @@
 
 #include "foundation/formCodec.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -55,6 +56,12 @@ std::optional<QString> plainTextAnswer(const ServiceAnswer &answer, StatusCheck 
 
 // A text whose fields are separated by "~", counted from 0, not trimmed.
 std::optional<QStringList> tildeAnswer(const ServiceAnswer &answer, StatusCheck check);
+
+// The JSON document of an answer's text, every character of its keys and texts
+// kept: a byte-order mark (U+FEFF) is a character like any other, at the start
+// of a key or a text too, and before the document's first bracket (where the
+// document then does not parse). Qt's parser alone would drop it there.
+QJsonDocument answerJsonDocument(const QString &text, QJsonParseError &error);
 
 // A JSON array of objects; anything else (an error text, an array holding a
 // number) fails.

@@ -207,9 +207,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             fail("a Latin-1 body did not decode");
     }
 
+    // The record lists read the document as the plain reader reads it.
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(answer.text->toUtf8(), &error);
+    const QJsonDocument document = answerJsonDocument(*answer.text, error);
     const bool parsed = error.error == QJsonParseError::NoError;
+    QJsonParseError plainError;
+    const QJsonDocument plainDocument = QJsonDocument::fromJson(answer.text->toUtf8(), &plainError);
+    const bool plainParsed = plainError.error == QJsonParseError::NoError;
 
     checkList<CaseHoraire>(answer, document, parsed);
     checkList<AttenteInfo>(answer, document, parsed);
@@ -234,7 +238,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkFastList<StatutInfo>(answer);
     checkFastList<ToiletteurInfo>(answer);
     checkLookups(answer);
-    checkDistanceMatrix(*answer.text, document, parsed);
+    checkDistanceMatrix(*answer.text, plainDocument, plainParsed);
     checkDistanceClassification(*answer.text);
     return 0;
 }
