@@ -3,6 +3,7 @@
 #include <QUuid>
 
 // The demo salon's records
+#include "scripts/appointmentEditorRecords.h"
 #include "scripts/salonRecords.h"
 #include "scripts/slotWrites.h"
 #include "standinDemo.h"
@@ -157,6 +158,8 @@ const DemoSalon::SlotKindLook &kindOf(const QString &code)
     return look ? *look : DemoSalon::slotKindLooks().front();
 }
 
+// Every groomer offers every care service of the salon; Julien's calendar holds
+// dogs only.
 struct DemoGroomer
 {
     const char *prenom;
@@ -171,11 +174,11 @@ struct DemoGroomer
 
 constexpr DemoGroomer kGroomers[] = {
     {"Sophie", "Tremblay", "ST", "8195550101", "sophie@pattesdevelours.test", "[P][M][G][TG][S]",
-     "[BAIN][TOIL][COUPE][CANI][GRIF][DENT][CBAIN][CLION][CGRIF]", true},
+     "[BAIN][TOIL][COUPE][CANI][PENS][GRIF][DENT][CBAIN][CLION][CGRIF]", true},
     {"Mélanie", "Gagnon", "MG", "8195550102", "melanie@pattesdevelours.test", "[P][M][G][S]",
-     "[BAIN][TOIL][COUPE][CANI][GRIF][DENT][CBAIN][CLION][CGRIF]", true},
+     "[BAIN][TOIL][COUPE][CANI][PENS][GRIF][DENT][CBAIN][CLION][CGRIF]", true},
     {"Julien", "Roy", "JR", "8195550103", "julien@pattesdevelours.test", "[P][M][G][TG]",
-     "[BAIN][TOIL][COUPE][PENS][GRIF][DENT]", false},
+     "[BAIN][TOIL][COUPE][CANI][PENS][GRIF][DENT][CBAIN][CLION][CGRIF]", false},
 };
 constexpr int kGroomerCount = 3;
 
@@ -363,7 +366,8 @@ class DemoSalonBuilder
 {
 public:
     DemoSalonBuilder(StandinStore &store, qint64 account, const QDate &today)
-        : m_writer(store, account)
+        : m_store(store)
+        , m_writer(store, account)
         , m_account(account)
         , m_today(today)
         , m_rng(DemoSalon::kRandomSeed)
@@ -419,7 +423,7 @@ private:
             "</body>\n</html>\n";
         m_writer.insert(QStringLiteral("paramApp"),
                         {
-                            {QStringLiteral("heureRappel"), QStringLiteral("10")},
+                            {QStringLiteral("heureRappel"), QStringLiteral("10:00")},
                             {QStringLiteral("noTPS"), QStringLiteral("812345678 RT0001")},
                             {QStringLiteral("tauxNegTPS"), QStringLiteral("-0.05")},
                             {QStringLiteral("noTVQ"), QStringLiteral("1234567890 TQ0001")},
@@ -642,7 +646,6 @@ private:
         }
         for (DemoAnimal &animal : m_animals) {
             const DemoBreed &breed = kBreeds[animal.breed];
-            const DemoCare care = usualCare(animal);
             animal.id = m_writer.insert(
                 QStringLiteral("animal"),
                 {
@@ -659,14 +662,15 @@ private:
                     {QStringLiteral("dateRappel"), QString()},
                     {QStringLiteral("rappelAutorise"), QStringLiteral("1")},
                     {QStringLiteral("rappelAEnvoyer"), QStringLiteral("0")},
-                    {QStringLiteral("toiletteurPref"), QString::number(m_groomerIds[animal.groomer])},
+                    {QStringLiteral("toiletteurPref"), text(kGroomers[animal.groomer].prenom)},
                     {QStringLiteral("note"), animal.note},
-                    {QStringLiteral("tempsEstime"), hoursText(care.hours)},
-                    {QStringLiteral("tarifEstime"), moneyText(care.price)},
                     {QStringLiteral("actif"), QStringLiteral("1")},
                     {QStringLiteral("anniversaireAnimal"),
                      serviceDateText(QDate(2012 + draw(11), 1 + draw(12), 1 + draw(28)))},
                 });
+            // The service's estimate, as for an animal recorded in the animal editor.
+            if (m_writer.error().isEmpty())
+                AppointmentEditorRecords::refreshAnimalEstimate(m_store, m_account, animal.id);
         }
     }
 
@@ -1184,12 +1188,12 @@ private:
                 QStringLiteral("attente"),
                 {
                     {QStringLiteral("idToiletteur"),
-                     wish.groomer < 0 ? QStringLiteral("0") : QString::number(m_groomerIds[groomer])},
+                     wish.groomer < 0 ? QStringLiteral("1001") : QString::number(m_groomerIds[groomer])},
                     {QStringLiteral("idAnimal"), QString::number(animal.id)},
                     {QStringLiteral("idClient"), QString::number(m_clientIds[wish.client])},
                     {QStringLiteral("idSoins"), QString::number(m_serviceIds[care.service])},
                     {QStringLiteral("prenomToiletteur"),
-                     wish.groomer < 0 ? text("Peu importe") : text(kGroomers[groomer].prenom)},
+                     wish.groomer < 0 ? QStringLiteral("Tous") : text(kGroomers[groomer].prenom)},
                     {QStringLiteral("dateInscription"), serviceDateText(m_today.addDays(-wish.daysAgo))},
                     {QStringLiteral("noteDispo"), text(wish.availability)},
                     {QStringLiteral("codeDisplay"), text(service.display)},
@@ -1368,7 +1372,7 @@ private:
                 {QStringLiteral("descRequete"), text("Nombre de rendez-vous et ventes par service")},
                 {QStringLiteral("requeteSql"),
                  QStringLiteral("SELECT descSoins, COUNT(*), printf('%.2f', SUM(CAST(prixFinal AS REAL)))"
-                                " FROM caseHoraire WHERE accountId = @account AND typeCase = '1'"
+                                " FROM caseHoraireRecord WHERE accountId = @account AND typeCase = '1'"
                                 " AND COALESCE(idStatut, '') <> '99' AND dateJour BETWEEN @param2 AND @param3"
                                 " AND (@param1 = '1001' OR idToiletteur = @param1)"
                                 " GROUP BY descSoins ORDER BY descSoins")},
@@ -1401,6 +1405,7 @@ private:
 
     static constexpr const char *kSalonAddress = kDemoSalonAddress;
 
+    StandinStore &m_store;
     DemoWriter m_writer;
     qint64 m_account;
     QDate m_today;

@@ -1,5 +1,221 @@
 #include "standinSchema.h"
 
+#include <QStringList>
+
+namespace {
+
+// One column of a record view: its key and the expression that gives it.
+struct ViewColumn
+{
+    const char *key;
+    const char *expression;
+};
+
+// "SELECT <columns> FROM <from>" of a view whose columns are a record's keys in
+// the record's order.
+QString recordView(const char *name, const QList<ViewColumn> &columns, const QString &from)
+{
+    QStringList parts;
+    for (const ViewColumn &column : columns)
+        parts.append(QString::fromLatin1(column.expression) + QStringLiteral(" AS ") + QLatin1String(column.key));
+    return QStringLiteral("CREATE VIEW %1 AS SELECT s.accountId AS accountId, %2 FROM %3")
+        .arg(QLatin1String(name), parts.join(QStringLiteral(", ")), from);
+}
+
+// A field of a joined record `alias` (present when `alias.key` is not NULL), its
+// column `column`; the row's own text when the row names no such record.
+#define JOINED(alias, key, column, own) "CASE WHEN " alias "." key " IS NULL THEN COALESCE(s." own ", '') ELSE COALESCE(" alias "." column ", '') END"
+#define CLIENT(column, own) JOINED("c", "idClient", column, own)
+#define ANIMAL(column, own) JOINED("a", "idAnimal", column, own)
+#define SOINS(column, own) JOINED("so", "idSoins", column, own)
+#define GROOMER(column, own) JOINED("t", "idToiletteur", column, own)
+// The animal's breed: the breed's own name and species, else what the animal holds.
+#define BREED(raceColumn, animalColumn, own)                                                                  \
+    "CASE WHEN a.idAnimal IS NULL THEN COALESCE(s." own ", '') WHEN r.idRace IS NULL THEN COALESCE(a." animalColumn \
+    ", '') ELSE COALESCE(r." raceColumn ", '') END"
+// The phone shown with a client: the cell phone, else the home phone.
+#define CLIENT_PHONE                                                                                          \
+    "CASE WHEN c.idClient IS NULL THEN COALESCE(s.tel, '') WHEN COALESCE(c.telCell, '') <> '' THEN c.telCell" \
+    " ELSE COALESCE(c.telMaison, '') END"
+
+// The rows of `table` ("s") with the client ("c"), the animal ("a"), the animal's
+// breed ("r"), the care service ("so") and the groomer ("t") that they name.
+QString withTheirRecords(const char *table)
+{
+    return QLatin1String(table)
+        + QStringLiteral(" s"
+                         " LEFT JOIN client c ON c.accountId = s.accountId AND c.idClient = s.idClient"
+                         " LEFT JOIN animal a ON a.accountId = s.accountId AND a.idAnimal = s.idAnimal"
+                         " LEFT JOIN race r ON r.accountId = s.accountId AND r.idRace = a.idRace"
+                         " LEFT JOIN soins so ON so.accountId = s.accountId AND so.idSoins = s.idSoins"
+                         " LEFT JOIN toiletteur t ON t.accountId = s.accountId AND t.idToiletteur = s.idToiletteur");
+}
+
+// The calendar's slots as the service answers them: the slot's own fields, and
+// those of its client, animal, breed, care service and groomer read from their
+// records, so that an edit of one of them shows in every slot at once.
+QString slotRecordView()
+{
+    return recordView(
+        "caseHoraireRecord",
+        {
+            {"typeCase", "s.typeCase"},
+            {"idCaseHoraire", "s.idCaseHoraire"},
+            {"idClient", "s.idClient"},
+            {"prenomClient", CLIENT("prenomClient", "prenomClient")},
+            {"nomClient", CLIENT("nomClient", "nomClient")},
+            {"idAnimal", "s.idAnimal"},
+            {"nomAnimal", ANIMAL("nomAnimal", "nomAnimal")},
+            {"nomFr", BREED("nomRaceFr", "nomRace", "nomFr")},
+            {"idStatut", "s.idStatut"},
+            {"dateJour", "s.dateJour"},
+            {"dateJourYear", "s.dateJourYear"},
+            {"dateJourMonth", "s.dateJourMonth"},
+            {"dateJourDay", "s.dateJourDay"},
+            {"hreDebut", "s.hreDebut"},
+            {"hreFin", "s.hreFin"},
+            {"idSoins", "s.idSoins"},
+            {"codeSoins", SOINS("codeSoins", "codeSoins")},
+            {"descFr", "s.descFr"},
+            {"idEspece", BREED("idEspece", "idEspece", "idEspece")},
+            {"proprioPresent", "s.proprioPresent"},
+            {"couleur", "s.couleur"},
+            {"descCouleur", "s.descCouleur"},
+            {"prenomToiletteur", GROOMER("prenomToiletteur", "prenomToiletteur")},
+            {"nomToiletteur", GROOMER("nomToiletteur", "nomToiletteur")},
+            {"note", "s.note"},
+            {"codeDifficulte", ANIMAL("codeDifficulte", "codeDifficulte")},
+            {"codeDegriffe", ANIMAL("codeDegriffe", "codeDegriffe")},
+            {"tel", CLIENT_PHONE},
+            {"telCell", CLIENT("telCell", "telCell")},
+            {"telMaison", CLIENT("telMaison", "telMaison")},
+            {"tarifExtra", ANIMAL("tarifExtra", "tarifExtra")},
+            {"soinsTempsExtra", ANIMAL("soinsTempsExtra", "soinsTempsExtra")},
+            {"tarifEstime", "s.tarifEstime"},
+            {"tarifDeBase", "s.tarifDeBase"},
+            {"tempsDeBase", "s.tempsDeBase"},
+            {"noteClient", CLIENT("note", "noteClient")},
+            {"noteClient2", CLIENT("note2", "noteClient2")},
+            {"noteClient3", CLIENT("note3", "noteClient3")},
+            {"noteClient4", CLIENT("note4", "noteClient4")},
+            {"idToiletteur", "s.idToiletteur"},
+            {"codeToiletteur", GROOMER("codeToiletteur", "codeToiletteur")},
+            {"codeDisplay", SOINS("codeDisplay", "codeDisplay")},
+            {"noteRDV", "s.noteRDV"},
+            {"prixFinal", "s.prixFinal"},
+            {"prixAvTx", "s.prixAvTx"},
+            {"tauxTPS", "s.tauxTPS"},
+            {"tauxTVQ", "s.tauxTVQ"},
+            {"adresseDep", CLIENT("adresseDep", "adresseDep")},
+            {"courriel", CLIENT("courriel", "courriel")},
+            {"descSoins", SOINS("descSoins", "descSoins")},
+            {"idRecu", "s.idRecu"},
+            {"noteAnimal", ANIMAL("note", "noteAnimal")},
+            {"descSoinsExtras", "s.descSoinsExtras"},
+            {"codeSoinsExtras", "s.codeSoinsExtras"},
+            {"montantExtras", "s.montantExtras"},
+            {"dureeExtras", "s.dureeExtras"},
+        },
+        withTheirRecords("caseHoraire"));
+}
+
+
+// The estimate of an entry's care, as the appointment editor proposes it: the
+// service's price (or duration) alone when it is absolute, else with the breed's
+// and the animal's extras. Prices with two decimals, durations in decimal hours.
+#define ESTIMATE_SUM(serviceColumn, absolute, breedColumn, animalColumn)                                      \
+    "CASE WHEN COALESCE(so." absolute ", '0') <> '0' THEN 0 + COALESCE(so." serviceColumn ", 0)"              \
+    " ELSE COALESCE(so." serviceColumn ", 0) + COALESCE(r." breedColumn ", 0) + COALESCE(a." animalColumn    \
+    ", 0) END"
+#define PRICE_ESTIMATE                                                                                        \
+    "CASE WHEN so.idSoins IS NULL THEN COALESCE(s.tarifEstime, '') ELSE printf('%.2f', "                     \
+    ESTIMATE_SUM("tarifExtra", "tarifAbsolu", "tarifExtra", "tarifExtra") ") END"
+#define TIME_ESTIMATE                                                                                         \
+    "CASE WHEN so.idSoins IS NULL THEN COALESCE(s.tempsEstime, '') ELSE CAST("                               \
+    ESTIMATE_SUM("soinsTempsExtra", "tempsAbsolu", "tempsExtra", "soinsTempsExtra") " AS TEXT) END"
+
+// The waiting list as the service answers it: the entry's own fields, and those
+// of its client, animal, breed, care service and groomer read from their records.
+QString waitingRecordView()
+{
+    return recordView(
+        "attenteRecord",
+        {
+            {"idAttente", "s.idAttente"},
+            {"idToiletteur", "s.idToiletteur"},
+            {"idAnimal", "s.idAnimal"},
+            {"idClient", "s.idClient"},
+            {"idSoins", "s.idSoins"},
+            {"prenomToiletteur",
+             "CASE WHEN s.idToiletteur = '1001' THEN 'Tous' ELSE " GROOMER("prenomToiletteur", "prenomToiletteur") " END"},
+            {"dateInscription", "s.dateInscription"},
+            {"noteDispo", "s.noteDispo"},
+            {"codeDisplay", SOINS("codeDisplay", "codeDisplay")},
+            {"codeSoins", SOINS("codeSoins", "codeSoins")},
+            {"descSoins", SOINS("descSoins", "descSoins")},
+            {"nomRace", BREED("nomRaceFr", "nomRace", "nomRace")},
+            {"nomAnimal", ANIMAL("nomAnimal", "nomAnimal")},
+            {"prenomClient", CLIENT("prenomClient", "prenomClient")},
+            {"nomClient", CLIENT("nomClient", "nomClient")},
+            {"telMaison", CLIENT("telMaison", "telMaison")},
+            {"telCell", CLIENT("telCell", "telCell")},
+            {"courriel", CLIENT("courriel", "courriel")},
+            {"adresse", CLIENT("adresseDep", "adresse")},
+            {"tarifEstime", PRICE_ESTIMATE},
+            {"tempsEstime", TIME_ESTIMATE},
+            {"noteClient1", CLIENT("note", "noteClient1")},
+            {"noteClient2", CLIENT("note2", "noteClient2")},
+            {"noteClient3", CLIENT("note3", "noteClient3")},
+            {"noteClient4", CLIENT("note4", "noteClient4")},
+            {"tel", CLIENT_PHONE},
+            {"statut", "s.statut"},
+        },
+        withTheirRecords("attente"));
+}
+
+// An animal as the service answers it: its breed's name and species read from
+// the breed, so that a breed renamed shows under its new name.
+QString animalRecordView()
+{
+    return recordView("animalRecord",
+                      {
+                          {"idAnimal", "s.idAnimal"},
+                          {"idClient", "s.idClient"},
+                          {"nomAnimal", "s.nomAnimal"},
+                          {"idRace", "s.idRace"},
+                          {"nomRace", "CASE WHEN r.idRace IS NULL THEN s.nomRace ELSE COALESCE(r.nomRaceFr, '') END"},
+                          {"idEspece", "CASE WHEN r.idRace IS NULL THEN s.idEspece ELSE COALESCE(r.idEspece, '') END"},
+                          {"nomEspece", "CASE WHEN r.idRace IS NULL THEN s.nomEspece ELSE COALESCE(r.nomEspece, '') END"},
+                          {"soinsTempsExtra", "s.soinsTempsExtra"},
+                          {"tarifExtra", "s.tarifExtra"},
+                          {"codeDifficulte", "s.codeDifficulte"},
+                          {"codeDegriffe", "s.codeDegriffe"},
+                          {"dateRappel", "s.dateRappel"},
+                          {"rappelAutorise", "s.rappelAutorise"},
+                          {"rappelAEnvoyer", "s.rappelAEnvoyer"},
+                          {"toiletteurPref", "s.toiletteurPref"},
+                          {"note", "s.note"},
+                          {"tempsEstime", "s.tempsEstime"},
+                          {"tarifEstime", "s.tarifEstime"},
+                          {"actif", "s.actif"},
+                          {"anniversaireAnimal", "s.anniversaireAnimal"},
+                      },
+                      QStringLiteral("animal s LEFT JOIN race r ON r.accountId = s.accountId AND r.idRace = s.idRace"));
+}
+
+#undef JOINED
+#undef CLIENT
+#undef ANIMAL
+#undef SOINS
+#undef GROOMER
+#undef BREED
+#undef CLIENT_PHONE
+#undef ESTIMATE_SUM
+#undef PRICE_ESTIMATE
+#undef TIME_ESTIMATE
+
+} // namespace
+
 const QList<StandinMigration> &standinMigrations()
 {
     static const QList<StandinMigration> migrations = {
@@ -366,6 +582,46 @@ const QList<StandinMigration> &standinMigrations()
                            " type TEXT,"
                            " sentStatus TEXT,"
                            " dateEnvoi TEXT)"),
+        }},
+        // 4: the records as the service answers them. A slot and a waiting-list
+        // entry read the fields of their client, animal, breed, care service and
+        // groomer from those records, and an animal its breed's name, so that an
+        // edit shows everywhere at once; the copies the rows were written with
+        // are never answered. The joined client-and-animal rows take the breed
+        // the same way. Stores seeded before get the demo's values in the forms
+        // the editors write: the reminder hour as "HH:mm", the preferred groomer
+        // by name, "1001" for a waiting-list entry of any groomer.
+        {{
+            slotRecordView(),
+            waitingRecordView(),
+            animalRecordView(),
+            QStringLiteral("DROP VIEW animalClient"),
+            QStringLiteral("CREATE VIEW animalClient AS SELECT"
+                           " c.accountId AS accountId, c.idClient AS idClient, c.prenomClient AS prenomClient,"
+                           " c.nomClient AS nomClient, c.telMaison AS telMaison, c.telCell AS telCell,"
+                           " CASE WHEN COALESCE(c.telCell, '') <> '' THEN c.telCell ELSE c.telMaison END AS tel,"
+                           " c.note AS noteClient, c.courriel AS courriel, c.actif AS actif, c.adresseDep AS adresseDep,"
+                           " c.note2 AS noteClient2, c.note3 AS noteClient3, c.note4 AS noteClient4,"
+                           " c.anniversaire AS anniversaireClient, a.idAnimal AS idAnimal, a.nomAnimal AS nomAnimal,"
+                           " a.idRace AS idRace,"
+                           " CASE WHEN r.idRace IS NULL THEN a.nomRace ELSE COALESCE(r.nomRaceFr, '') END AS nomRace,"
+                           " CASE WHEN r.idRace IS NULL THEN a.idEspece ELSE COALESCE(r.idEspece, '') END AS idEspece,"
+                           " CASE WHEN r.idRace IS NULL THEN a.nomEspece ELSE COALESCE(r.nomEspece, '') END AS nomEspece,"
+                           " a.toiletteurPref AS toiletteurPref, a.note AS noteAnimal, a.tempsEstime AS tempsEstime,"
+                           " a.tarifEstime AS tarifEstime, a.anniversaireAnimal AS anniversaireAnimal"
+                           " FROM client c JOIN animal a ON a.accountId = c.accountId AND a.idClient = c.idClient"
+                           " LEFT JOIN race r ON r.accountId = a.accountId AND r.idRace = a.idRace"),
+            QStringLiteral("UPDATE paramApp SET heureRappel = printf('%02d:00', CAST(heureRappel AS INTEGER))"
+                           " WHERE (heureRappel GLOB '[0-9]' OR heureRappel GLOB '[0-9][0-9]')"
+                           " AND CAST(heureRappel AS INTEGER) < 24"),
+            QStringLiteral("UPDATE animal SET toiletteurPref = (SELECT t.prenomToiletteur FROM toiletteur t"
+                           " WHERE t.accountId = animal.accountId AND t.idToiletteur = animal.toiletteurPref)"
+                           " WHERE toiletteurPref GLOB '[0-9]*' AND EXISTS (SELECT 1 FROM toiletteur t"
+                           " WHERE t.accountId = animal.accountId AND t.idToiletteur = animal.toiletteurPref)"),
+            QStringLiteral("UPDATE attente SET idToiletteur = '1001', prenomToiletteur = 'Tous'"
+                           " WHERE idToiletteur = '0'"),
+            QStringLiteral("UPDATE requete SET requeteSql = replace(requeteSql, ' FROM caseHoraire WHERE',"
+                           " ' FROM caseHoraireRecord WHERE')"),
         }},
     };
     return migrations;

@@ -73,8 +73,10 @@ bool StandinStore::exec(const QString &sql, const QVariantList &values, QString 
             *error = query.lastError().text();
         return false;
     }
-    for (const QVariant &value : values)
-        query.addBindValue(value);
+    for (const QVariant &value : values) {
+        const bool nullText = value.typeId() == QMetaType::QString && value.toString().isNull();
+        query.addBindValue(nullText ? QVariant(QStringLiteral("")) : value);
+    }
     if (!query.exec()) {
         if (error)
             *error = query.lastError().text();
@@ -83,7 +85,7 @@ bool StandinStore::exec(const QString &sql, const QVariantList &values, QString 
     return true;
 }
 
-QJsonArray StandinStore::select(const QString &sql, const QVariantList &values) const
+QJsonArray StandinStore::select(const QString &sql, const QVariantList &values, NullColumns nulls) const
 {
     QJsonArray rows;
     QSqlQuery query(database());
@@ -100,6 +102,8 @@ QJsonArray StandinStore::select(const QString &sql, const QVariantList &values) 
         for (int i = 0; i < record.count(); ++i) {
             if (!query.isNull(i))
                 row.insert(record.fieldName(i), query.value(i).toString());
+            else if (nulls == NullColumns::EmptyText)
+                row.insert(record.fieldName(i), QStringLiteral(""));
         }
         rows.append(row);
     }

@@ -20,10 +20,15 @@ public:
     QSqlDatabase database() const { return QSqlDatabase::database(m_connection); }
     int schemaVersion() const;
 
-    // Runs a statement with bound values; false on failure.
+    // Runs a statement with bound values; false on failure. A null text is bound
+    // as the empty text, so a record column written with "nothing" reads back as
+    // "" and never as NULL.
     bool exec(const QString &sql, const QVariantList &values = {}, QString *error = nullptr);
-    // Rows as JSON objects whose values are all texts (NULL columns are left out).
-    QJsonArray select(const QString &sql, const QVariantList &values = {}) const;
+    // What a row read as JSON makes of a NULL column.
+    enum class NullColumns { LeftOut, EmptyText };
+    // Rows as JSON objects whose values are all texts.
+    QJsonArray select(const QString &sql, const QVariantList &values = {},
+                      NullColumns nulls = NullColumns::LeftOut) const;
     std::optional<QJsonObject> selectOne(const QString &sql, const QVariantList &values = {}) const;
     // The last inserted row id of this connection.
     qint64 lastInsertId() const;

@@ -1,6 +1,7 @@
 #include "appointmentEditorRecords.h"
 
 #include "salonRecords.h"
+#include "slotWrites.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -179,6 +180,69 @@ void refreshClientAnimals(StandinStore &store, qint64 account, qint64 client)
         names.append(row.toObject().value(QStringLiteral("nomAnimal")).toString());
     updateRow(store, QStringLiteral("client"), QStringLiteral("idClient"), account, client,
               {{QStringLiteral("animaux"), names.join(QStringLiteral(", "))}});
+}
+
+namespace {
+
+double numberOf(const QJsonObject &row, const char *key)
+{
+    return row.value(QLatin1String(key)).toString().toDouble();
+}
+
+} // namespace
+
+void refreshAnimalEstimate(StandinStore &store, qint64 account, qint64 animal)
+{
+    const auto row = store.selectOne(QStringLiteral("SELECT idRace, toiletteurPref FROM animal"
+                                                    " WHERE accountId = ? AND idAnimal = ?"),
+                                     {account, animal});
+    if (!row)
+        return;
+    double price = 0;
+    double hours = 0;
+    const std::optional<qint64> race = positiveId(row->value(QStringLiteral("idRace")).toString());
+    const auto breed = race ? store.selectOne(QStringLiteral("SELECT soins, tarifExtra, tempsExtra FROM race"
+                                                             " WHERE accountId = ? AND idRace = ?"),
+                                              {account, *race})
+                            : std::nullopt;
+    if (breed) {
+        price = numberOf(*breed, "tarifExtra");
+        hours = numberOf(*breed, "tempsExtra");
+        const QString codes = breed->value(QStringLiteral("soins")).toString();
+        const auto groomer = store.selectOne(QStringLiteral("SELECT idToiletteur FROM toiletteur WHERE accountId = ?"
+                                                            " AND prenomToiletteur = ? ORDER BY idToiletteur LIMIT 1"),
+                                             {account, row->value(QStringLiteral("toiletteurPref")).toString()});
+        const QString groomerId = groomer ? groomer->value(QStringLiteral("idToiletteur")).toString() : QString();
+        std::optional<QJsonObject> chosen;
+        for (const QJsonValue &value : store.select(QStringLiteral("SELECT * FROM soins WHERE accountId = ?"
+                                                                   " ORDER BY idSoins"),
+                                                    {account})) {
+            const QJsonObject soins = value.toObject();
+            auto flag = [&](const char *key) { return soins.value(QLatin1String(key)).toString() == QLatin1String("1"); };
+            const QString code = soins.value(QStringLiteral("codeSoins")).toString();
+            if (flag("nonUtilise") || flag("isExtra") || flag("tarifAbsolu") || flag("tempsAbsolu") || code.isEmpty()
+                || !codes.contains(QLatin1Char('[') + code + QLatin1Char(']')))
+                continue;
+            if (!groomerId.isEmpty()
+                && !soins.value(QStringLiteral("toiletteurs")).toString().split(QLatin1Char(';')).contains(groomerId))
+                continue;
+            if (!chosen || numberOf(soins, "tarifExtra") > numberOf(*chosen, "tarifExtra"))
+                chosen = soins;
+        }
+        if (chosen) {
+            price += numberOf(*chosen, "tarifExtra");
+            hours += numberOf(*chosen, "soinsTempsExtra");
+        }
+    }
+    store.exec(QStringLiteral("UPDATE animal SET tarifEstime = ?, tempsEstime = ? WHERE accountId = ? AND idAnimal = ?"),
+               {QString::number(price, 'f', 2), SlotWrites::hoursText(hours), account, animal});
+}
+
+void refreshAnimalEstimates(StandinStore &store, qint64 account)
+{
+    for (const QJsonValue &row :
+         store.select(QStringLiteral("SELECT idAnimal FROM animal WHERE accountId = ?"), {account}))
+        refreshAnimalEstimate(store, account, row.toObject().value(QStringLiteral("idAnimal")).toString().toLongLong());
 }
 
 } // namespace AppointmentEditorRecords

@@ -72,4 +72,14 @@ std::optional<qint64> saveAnimal(StandinStore &store, qint64 account, qint64 cli
 // Writes the names of the client's animals into the client's "animaux", as the client lists show them.
 void refreshClientAnimals(StandinStore &store, qint64 account, qint64 client);
 
+// Writes the service's estimate of the animal's care ("tarifEstime", "tempsEstime"),
+// to which the animal editor adds the animal's own extras: the price and the
+// duration of the dearest care service of the animal's breed that its preferred
+// groomer (by name; any groomer when no groomer has that name) gives, extras and
+// services priced or timed on their own left aside, plus the breed's extras; the
+// breed's extras alone when there is no such service; zero without a breed.
+void refreshAnimalEstimate(StandinStore &store, qint64 account, qint64 animal);
+// The same for every animal of the account, after a breed or a care service changed.
+void refreshAnimalEstimates(StandinStore &store, qint64 account);
+
 } // namespace AppointmentEditorRecords

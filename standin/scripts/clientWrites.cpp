@@ -5,6 +5,7 @@
 // has answers "doublon"; any other refusal is a text with "error".
 #include "appointmentEditorRecords.h"
 
+#include <QDate>
 #include <QStringList>
 
 namespace {
@@ -62,8 +63,15 @@ StandinResponse saveClient(const StandinRequest &request, StandinStore &store, b
         values.append(request.field(field));
     }
     if (insert) {
-        columns << QStringLiteral("accountId");
-        values << account;
+        // A new client carries every field of a client, as those the editors'
+        // other saves record.
+        columns << QStringLiteral("codeSMS") << QStringLiteral("creePar") << QStringLiteral("dateCreation")
+                << QStringLiteral("rappelAutorise") << QStringLiteral("animaux") << QStringLiteral("balance")
+                << QStringLiteral("accountId");
+        values << (request.field(QStringLiteral("telCell")).trimmed().isEmpty() ? QStringLiteral("0")
+                                                                                  : QStringLiteral("1"))
+               << QString() << QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) << QStringLiteral("1")
+               << QString() << QStringLiteral("0.00") << account;
         QStringList marks;
         for (qsizetype i = 0; i < columns.size(); ++i)
             marks.append(QStringLiteral("?"));

@@ -6,7 +6,7 @@ void registerGetAnimalById(StandinServer &server)
 {
     server.addScript(QStringLiteral("getAnimalById.php"), KeyPolicy::Required,
                      [](const StandinRequest &request, StandinStore &store) {
-                         return AppointmentEditorRecords::recordById(request, store, QStringLiteral("animal"),
+                         return AppointmentEditorRecords::recordById(request, store, QStringLiteral("animalRecord"),
                                                                      QStringLiteral("idAnimal"));
                      });
 }

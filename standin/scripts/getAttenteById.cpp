@@ -6,7 +6,7 @@ void registerGetAttenteById(StandinServer &server)
 {
     server.addScript(QStringLiteral("getAttenteById.php"), KeyPolicy::Required,
                      [](const StandinRequest &request, StandinStore &store) {
-                         return AppointmentEditorRecords::recordById(request, store, QStringLiteral("attente"),
+                         return AppointmentEditorRecords::recordById(request, store, QStringLiteral("attenteRecord"),
                                                                      QStringLiteral("idAttente"));
                      });
 }

@@ -15,7 +15,7 @@ StandinResponse appointmentsOfClient(const StandinRequest &request, StandinStore
     if (!AppointmentEditorRecords::positiveId(id))
         return StandinResponse::records(QJsonArray());
     return salonRecordList(store,
-                           QStringLiteral("SELECT * FROM caseHoraire WHERE accountId = ? AND idClient = ?"
+                           QStringLiteral("SELECT * FROM caseHoraireRecord WHERE accountId = ? AND idClient = ?"
                                           " AND typeCase = '1'"
                                           " ORDER BY dateJour DESC, CAST(hreDebut AS REAL) DESC"),
                            {*request.accountId, id});

@@ -11,7 +11,7 @@ void registerGetCaseHoraireById(StandinServer &server)
                          if (!id)
                              return StandinResponse::records({});
                          return salonRecordList(store,
-                                                QStringLiteral("SELECT * FROM caseHoraire WHERE accountId = ?"
+                                                QStringLiteral("SELECT * FROM caseHoraireRecord WHERE accountId = ?"
                                                                " AND idCaseHoraire = ?"),
                                                 {*request.accountId, *id});
                      });

@@ -6,7 +6,7 @@ void registerGetCaseHoraireByIdV1(StandinServer &server)
 {
     server.addScript(QStringLiteral("getCaseHoraireByIdV1.php"), KeyPolicy::Required,
                      [](const StandinRequest &request, StandinStore &store) {
-                         return AppointmentEditorRecords::recordById(request, store, QStringLiteral("caseHoraire"),
+                         return AppointmentEditorRecords::recordById(request, store, QStringLiteral("caseHoraireRecord"),
                                                                      QStringLiteral("idCaseHoraire"));
                      });
 }

@@ -31,7 +31,7 @@ void registerGetCaseHoraireByIds(StandinServer &server)
                              seen.insert(id);
                              const QJsonArray found = salonRecords(
                                  store,
-                                 QStringLiteral("SELECT * FROM caseHoraire WHERE accountId = ? AND idCaseHoraire = ?"),
+                                 QStringLiteral("SELECT * FROM caseHoraireRecord WHERE accountId = ? AND idCaseHoraire = ?"),
                                  {account, id});
                              for (const QJsonValue &row : found)
                                  rows.append(row);

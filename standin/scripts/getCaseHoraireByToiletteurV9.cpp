@@ -35,13 +35,13 @@ void registerGetCaseHoraireByToiletteurV9(StandinServer &server)
                 " ORDER BY dateJour, CAST(idToiletteur AS INTEGER), CAST(hreDebut AS REAL), idCaseHoraire");
             if (groomer == QLatin1String("1001")) {
                 return salonRecordList(store,
-                                       QStringLiteral("SELECT * FROM caseHoraire WHERE accountId = ?"
+                                       QStringLiteral("SELECT * FROM caseHoraireRecord WHERE accountId = ?"
                                                       " AND dateJour BETWEEN ? AND ?")
                                            + order,
                                        {account, serviceDateText(from), serviceDateText(*last)});
             }
             return salonRecordList(store,
-                                   QStringLiteral("SELECT * FROM caseHoraire WHERE accountId = ?"
+                                   QStringLiteral("SELECT * FROM caseHoraireRecord WHERE accountId = ?"
                                                   " AND idToiletteur = ? AND dateJour BETWEEN ? AND ?")
                                        + order,
                                    {account, groomer, serviceDateText(from), serviceDateText(*last)});

@@ -19,7 +19,7 @@ void registerGetCaseHoraireRecu(StandinServer &server)
             const SearchText search(request.field(QStringLiteral("search")));
             const QJsonArray all = salonRecords(
                 store,
-                QStringLiteral("SELECT * FROM caseHoraire WHERE accountId = ? AND typeCase = '1'"
+                QStringLiteral("SELECT * FROM caseHoraireRecord WHERE accountId = ? AND typeCase = '1'"
                                " AND COALESCE(idRecu, '') <> ''"
                                " ORDER BY CAST(idRecu AS INTEGER) DESC, idCaseHoraire DESC"),
                 {*request.accountId});

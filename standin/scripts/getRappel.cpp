@@ -6,7 +6,7 @@ void registerGetRappel(StandinServer &server)
     server.addScript(QStringLiteral("getRappel.php"), KeyPolicy::Required,
                      [](const StandinRequest &request, StandinStore &store) {
                          return salonRecordList(store,
-                                                QStringLiteral("SELECT * FROM caseHoraire WHERE accountId = ?"
+                                                QStringLiteral("SELECT * FROM caseHoraireRecord WHERE accountId = ?"
                                                                " AND typeCase = '-98'"
                                                                " ORDER BY dateJour, CAST(hreDebut AS REAL),"
                                                                " idCaseHoraire"),

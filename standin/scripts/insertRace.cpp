@@ -3,6 +3,7 @@
 // "soins" ("[" + code + "]" each). A French name already given to another breed
 // of the species answers "doublon"; a text with "error" says what was refused;
 // "succes" when saved.
+#include "appointmentEditorRecords.h"
 #include "catalogueWrites.h"
 #include "salonRecords.h"
 
@@ -86,6 +87,8 @@ void registerInsertRace(StandinServer &server)
             }
             if (!done)
                 return refused(QStringLiteral("enregistrement impossible"));
+            // The animals' estimates follow their breed's price, time and services.
+            AppointmentEditorRecords::refreshAnimalEstimates(store, account);
             return StandinResponse::text(QStringLiteral("succes"));
         });
 }

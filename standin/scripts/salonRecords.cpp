@@ -6,7 +6,7 @@
 
 QJsonArray salonRecords(const StandinStore &store, const QString &sql, const QVariantList &values)
 {
-    QJsonArray rows = store.select(sql, values);
+    QJsonArray rows = store.select(sql, values, StandinStore::NullColumns::EmptyText);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         QJsonObject row = rows.at(i).toObject();
         row.remove(QStringLiteral("accountId"));

@@ -11,8 +11,9 @@
 #include <optional>
 
 // Rows of the salon's record tables as the service sends them: the bookkeeping
-// columns ("accountId", "rowKey") left out, every value a text, a NULL column
-// left out. The statement must select from the account's rows only.
+// columns ("accountId", "rowKey") left out, every value a text, a NULL column an
+// empty text, so that every record carries every key of its kind. The statement
+// must select from the account's rows only.
 QJsonArray salonRecords(const StandinStore &store, const QString &sql, const QVariantList &values);
 
 // The same rows as a record-list answer.

@@ -19,7 +19,7 @@ void registerSearchAttente(StandinServer &server)
             };
             const SearchText search(request.field(QStringLiteral("search")));
             const QJsonArray all = salonRecords(store,
-                                                QStringLiteral("SELECT * FROM attente WHERE accountId = ?"
+                                                QStringLiteral("SELECT * FROM attenteRecord WHERE accountId = ?"
                                                                " ORDER BY dateInscription, idAttente"),
                                                 {*request.accountId});
             return StandinResponse::records(search.filter(all, texts, kClientPhones));

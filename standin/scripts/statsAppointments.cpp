@@ -10,7 +10,7 @@ QJsonArray statsAppointments(const StandinStore &store, const StandinRequest &re
         return {};
     const QString groomer = request.field(QStringLiteral("idToiletteur"));
     return salonRecords(store,
-                        QStringLiteral("SELECT * FROM caseHoraire WHERE accountId = ? AND typeCase = '1'"
+                        QStringLiteral("SELECT * FROM caseHoraireRecord WHERE accountId = ? AND typeCase = '1'"
                                        " AND COALESCE(idStatut, '') <> '99' AND dateJour >= ? AND dateJour <= ?"
                                        " AND (? = '1001' OR idToiletteur = ?)"
                                        " ORDER BY dateJour, CAST(idToiletteur AS INTEGER), CAST(hreDebut AS REAL), idCaseHoraire"),

@@ -3,7 +3,8 @@
 // breed is the account's breed "idRace" (its name and species are written with
 // it); "-1" or an id of no breed leaves the animal without a breed. Answers
 // "succes~" + the animal's id, or a text without "succes" that says why nothing
-// was saved.
+// was saved. The animal's estimate and the client's list of animals follow the
+// save.
 #include "appointmentEditorRecords.h"
 
 #include <QStringList>
@@ -11,6 +12,13 @@
 namespace {
 
 using Assignments = QList<std::pair<QString, QString>>;
+
+// What follows a saved animal: its estimate, and its name among the client's animals.
+void recordSaved(StandinStore &store, qint64 account, qint64 client, qint64 animal)
+{
+    AppointmentEditorRecords::refreshAnimalEstimate(store, account, animal);
+    AppointmentEditorRecords::refreshClientAnimals(store, account, client);
+}
 
 } // namespace
 
@@ -88,13 +96,16 @@ void registerUpdateAnimal_V3(StandinServer &server)
                                     .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                                 values))
                     return StandinResponse::text(QStringLiteral("erreur: animal non enregistré"));
-                return StandinResponse::text(QStringLiteral("succes~") + QString::number(store.lastInsertId()));
+                const qint64 id = store.lastInsertId();
+                recordSaved(store, account, *client, id);
+                return StandinResponse::text(QStringLiteral("succes~") + QString::number(id));
             }
             values << account << *animal;
             if (!store.exec(QStringLiteral("UPDATE animal SET %1 = ? WHERE accountId = ? AND idAnimal = ?")
                                 .arg(columns.join(QStringLiteral(" = ?, "))),
                             values))
                 return StandinResponse::text(QStringLiteral("erreur: animal non enregistré"));
+            recordSaved(store, account, *client, *animal);
             return StandinResponse::text(QStringLiteral("succes~") + QString::number(*animal));
         });
 }

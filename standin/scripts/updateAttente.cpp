@@ -98,6 +98,7 @@ void registerUpdateAttente(StandinServer &server)
             animal = saveAnimal(store, account, *client, newAnimal ? std::nullopt : animal, animalTexts);
             if (!animal)
                 return refused(store, QStringLiteral("erreur: animal non enregistré"));
+            refreshAnimalEstimate(store, account, *animal);
             refreshClientAnimals(store, account, *client);
 
             const QString cell = field("telCell");

@@ -103,6 +103,7 @@ void registerUpdateFicheRDV_V4b(StandinServer &server)
                                  {QStringLiteral("dateRappel"), QString()}});
             if (!animal)
                 return refused(store, QStringLiteral("erreur: animal non enregistré"));
+            refreshAnimalEstimate(store, account, *animal);
             refreshClientAnimals(store, account, *client);
 
             qint64 id = appointment.value_or(0);

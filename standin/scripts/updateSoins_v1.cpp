@@ -4,6 +4,7 @@
 // "soins" text ("[" + code + "]"), the others no longer do. A code already used by
 // another service of the account answers "doublon"; a text with "error" says what
 // was refused; "succes" when saved.
+#include "appointmentEditorRecords.h"
 #include "catalogueWrites.h"
 #include "salonRecords.h"
 
@@ -45,6 +46,18 @@ QString withMark(QString soins, const QString &oldCode, const QString &code, boo
     else if (!soins.contains(mark))
         soins += mark;
     return soins;
+}
+
+// A new care service is offered by every groomer of the salon, as the salon's
+// other services are.
+QString everyGroomer(const StandinStore &store, qint64 account)
+{
+    QStringList ids;
+    for (const QJsonValue &row : store.select(QStringLiteral("SELECT idToiletteur FROM toiletteur WHERE accountId = ?"
+                                                             " ORDER BY idToiletteur"),
+                                              {account}))
+        ids.append(row.toObject().value(QStringLiteral("idToiletteur")).toString());
+    return ids.join(QLatin1Char(';'));
 }
 
 } // namespace
@@ -119,8 +132,8 @@ void registerUpdateSoinsV1(StandinServer &server)
                                                  " soinsTempsExtra, tarifExtra, idEspece, nomEspece, nonUtilise,"
                                                  " tarifAbsolu, tempsAbsolu, dispoWeb, allRaces, descSoinsWeb, isExtra,"
                                                  " idSoinsParent, toiletteurs)"
-                                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0', '0', '')"),
-                                  insert << desc);
+                                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0', '0', ?)"),
+                                  insert << desc << everyGroomer(store, account));
             } else {
                 QVariantList update = values;
                 update << account << id;
@@ -149,6 +162,8 @@ void registerUpdateSoinsV1(StandinServer &server)
                 store.database().rollback();
                 return refused(QStringLiteral("enregistrement impossible"));
             }
+            // The animals' estimates follow the services' prices and times.
+            AppointmentEditorRecords::refreshAnimalEstimates(store, account);
             return StandinResponse::text(QStringLiteral("succes"));
         });
 }

@@ -133,7 +133,8 @@ void TestStandinListDialogs::waitingListSearch_data()
     QTest::newRow("the whole list") << "" << "" << "" << 6;
     QTest::newRow("blanks only") << "   " << "" << "" << 6;
     QTest::newRow("a name without accents") << "helene" << "prenomClient" << QString::fromUtf8("Hélène") << -1;
-    QTest::newRow("a groomer") << QString::fromUtf8("PEU IMPORTE") << "prenomToiletteur" << "Peu importe" << 1;
+    QTest::newRow("a groomer") << QString::fromUtf8("MÉLANIE") << "prenomToiletteur" << QString::fromUtf8("Mélanie") << 2;
+    QTest::newRow("any groomer") << "TOUS" << "prenomToiletteur" << "Tous" << 1;
     QTest::newRow("nobody") << "zzzz" << "" << "" << 0;
     QTest::newRow("SQL is a text") << "' OR '1'='1" << "" << "" << 0;
 }

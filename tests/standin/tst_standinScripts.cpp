@@ -345,6 +345,9 @@ void TestStandinScripts::tablesHoldTheRecordKeys_data()
     QTest::newRow("ClientInfo") << "client" << keysOf<ClientInfo>() << "idClient";
     QTest::newRow("AnimalInfo") << "animal" << keysOf<AnimalInfo>() << "idAnimal";
     QTest::newRow("AnimalClientInfo (view)") << "animalClient" << keysOf<AnimalClientInfo>() << "";
+    QTest::newRow("CaseHoraire (view)") << "caseHoraireRecord" << keysOf<CaseHoraire>() << "";
+    QTest::newRow("AttenteInfo (view)") << "attenteRecord" << keysOf<AttenteInfo>() << "";
+    QTest::newRow("AnimalInfo (view)") << "animalRecord" << keysOf<AnimalInfo>() << "";
     QTest::newRow("SoinsInfo") << "soins" << keysOf<SoinsInfo>() << "idSoins";
     QTest::newRow("SoinsExtraInfo") << "soinsExtra" << keysOf<SoinsExtraInfo>() << "idSoinsExtra";
     QTest::newRow("RaceInfo") << "race" << keysOf<RaceInfo>() << "idRace";
@@ -834,9 +837,11 @@ bool holds(const QList<QJsonObject> &rows, DemoCase demoCase)
             return field(r, "typeCase") == QLatin1String("1") && field(r, "hreFin").toDouble() > 48;
         });
     case DemoCase::ReceiptNumber:
-        return any([](const QJsonObject &r) { return r.contains(QLatin1String("idRecu")); })
+        // Every slot carries the key; one without a receipt holds "".
+        return any([](const QJsonObject &r) { return !field(r, "idRecu").isEmpty(); })
             && any([](const QJsonObject &r) {
-                   return field(r, "typeCase") == QLatin1String("1") && !r.contains(QLatin1String("idRecu"));
+                   return field(r, "typeCase") == QLatin1String("1") && r.contains(QLatin1String("idRecu"))
+                       && field(r, "idRecu").isEmpty();
                });
     }
     return false;

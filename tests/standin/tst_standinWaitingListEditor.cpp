@@ -76,7 +76,7 @@ private:
     // An entry of the account whose groomer is one of the salon's.
     QJsonObject entryOfAGroomer() const
     {
-        return *m_store.selectOne(QStringLiteral("SELECT * FROM attente WHERE accountId = ? AND idToiletteur <> '0'"
+        return *m_store.selectOne(QStringLiteral("SELECT * FROM attente WHERE accountId = ? AND idToiletteur NOT IN ('0', '1001')"
                                                  " ORDER BY idAttente LIMIT 1"),
                                   {m_account});
     }
