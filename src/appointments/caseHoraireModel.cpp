@@ -139,6 +139,12 @@ void CaseHoraireModel::formatFocusedField()
     if (!m_focused)
         return;
     const Field field = *m_focused;
+    // An empty or unreadable number stays as typed, for its validator to refuse:
+    // formatting would turn it into "0.00" or "0".
+    const bool number = field == Field::Prix || field == Field::PrixSup || field == Field::MinSup
+                        || field == Field::Minutes;
+    if (number && !readDecimal(text(field)))
+        return;
     // The field keeps the focus; its handler runs as if it had left.
     setFocused(field, false);
     m_focused = field;
@@ -256,6 +262,7 @@ void CaseHoraireModel::fillInfoCaseHoraire()
 
 void CaseHoraireModel::fillFromCaseHoraire(const CaseHoraire &r)
 {
+    Q_EMIT filled();
     m_groomerName = shownText(r.prenomToiletteur);
     setText(Field::TelCell, shownText(r.telCell));
     setText(Field::TelMaison, shownText(r.telMaison));
@@ -360,11 +367,11 @@ void CaseHoraireModel::fetchDataClientInfo(bool overlay)
                          break;
                      }
                  }
-                 fillClientFieldsByClientInfo(found);
+                 fillClientFieldsByClientInfo(found, true);
                  if (!found)
                      setLoading(false);
              } else if (!m_idClient.isEmpty()) {
-                 fillClientFieldsByClientInfo(m_client);
+                 fillClientFieldsByClientInfo(m_client, true);
                  if (!m_client)
                      setLoading(false);
              } else {
@@ -556,7 +563,7 @@ void CaseHoraireModel::onEndPicked(const QDateTime &moment)
     setModified();
 }
 
-void CaseHoraireModel::fillClientFieldsByClientInfo(const std::optional<ClientInfo> &client)
+void CaseHoraireModel::fillClientFieldsByClientInfo(const std::optional<ClientInfo> &client, bool openingLoad)
 {
     if (!client) {
         m_newClient = true;
@@ -589,8 +596,7 @@ void CaseHoraireModel::fillClientFieldsByClientInfo(const std::optional<ClientIn
         wanted = m_nomAnimal;
     else
         wanted = text(Field::NomAnimal);
-    // The paths of the opening count it as their load; a lookup of the user does not.
-    getDataFillListAnimal(m_formClientId, wanted, m_loading);
+    getDataFillListAnimal(m_formClientId, wanted, openingLoad);
 }
 
 void CaseHoraireModel::clearClientFields(bool empty)

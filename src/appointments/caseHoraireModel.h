@@ -103,7 +103,8 @@ public:
     // The focus entered or left a field: the focus-loss handlers and the breed commit.
     void setFocused(Field field, bool hasFocus);
     std::optional<Field> focusedField() const { return m_focused; }
-    // Runs the focus-loss formatting of the focused field (before a save validates).
+    // Runs the focus-loss formatting of the focused field (before a save
+    // validates), but not on a number field that holds no number.
     void formatFocusedField();
 
     // ---- State ---------------------------------------------------------
@@ -172,7 +173,10 @@ public:
     // The conversion of the client fields: the client whose folded last name is
     // the folded text, or none.
     std::optional<ClientInfo> clientValue(const QString &text) const;
-    void fillClientFieldsByClientInfo(const std::optional<ClientInfo> &client);
+    // Fills the client part from a found client (or marks the client new) and
+    // loads its animals. `openingLoad`: the fill of an opening load path, whose
+    // writes are no change of the form; a lookup of the user's is one.
+    void fillClientFieldsByClientInfo(const std::optional<ClientInfo> &client, bool openingLoad = false);
     void clearClientFields(bool empty);
     // The client search field reported a value, or Enter was pressed in it.
     void onClientSearchReported(const std::optional<ClientInfo> &client);
@@ -246,6 +250,8 @@ Q_SIGNALS:
     // The groomer, the client state (header colour, flags) or a list changed.
     void stateChanged();
     void historyChanged();
+    // The loaded appointment is about to fill the form.
+    void filled();
     void focusRequested(CaseHoraireModel::Field field);
     void toastRequested(const QString &text);
     void alertRequested(const QString &title, const QString &message, const QString &button);

@@ -184,8 +184,11 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     m_form.addNote(Field::Note2, QStringLiteral("noteClient2"), shownText(parameters.labelNote2));
     m_form.addNote(Field::Note3, QStringLiteral("noteClient3"), shownText(parameters.labelNote3));
     m_form.addNote(Field::Note4, QStringLiteral("noteClient4"), shownText(parameters.labelNote4));
-    for (Field field : {Field::Note2, Field::Note3, Field::Note4})
+    for (Field field : {Field::Note2, Field::Note3, Field::Note4}) {
+        // Their label only, no hint.
+        m_form.notes.value(field)->setPlaceholderText(QString());
         notesColumn->addWidget(m_form.fieldBox(field));
+    }
     notesColumn->addWidget(sectionBar(QStringLiteral("notesClosingBar")));
     notesColumn->addStretch(1);
     m_tabs->addTab(notes, QStringLiteral("Notes"));
@@ -241,11 +244,8 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
                 showSimpleAlert(this, title, message, button);
             });
     connect(m_model, &CaseHoraireModel::focusRequested, this, [this](Field field) { m_form.focus(field); });
-    // A client that fills the form closes the keyboard.
-    connect(m_model, &CaseHoraireModel::fieldChanged, this, [this](Field field, const QString &text) {
-        if (field == Field::ClientHeader && text == QString::fromUtf8(CaseHoraireModel::kClientTrouve))
-            closeKeyboard(this);
-    });
+    // The loaded appointment's fill closes the keyboard.
+    connect(m_model, &CaseHoraireModel::filled, this, [this] { closeKeyboard(this); });
     connect(m_model, &CaseHoraireModel::waitingListQuestionAsked, this, &CaseHorairePage::askWaitingListQuestion);
     connect(m_model, &CaseHoraireModel::closeRequested, this, [this](const QString &result) { closePage(result); });
 

@@ -33,21 +33,31 @@ void clientSearchSubmitted(Model &m)
         m.fillClientFieldsByClientInfo(found.first());
 }
 
+// Whether the client part holds that client already, found and filled.
+template<class Model>
+bool holdsClient(const Model &m, const ClientInfo &client)
+{
+    return !m.isNewClient() && shownText(client.idClient) == m.formClientId();
+}
+
 // The phone rule: a phone field reported its value (a picked client, or its
 // text): ten digits of exactly one client fill that client, of none make the
-// client new.
+// client new. The fill's own writes into the phones report the client just
+// filled: it is not filled again.
 template<class Model>
 void phoneReported(Model &m, typename Model::Field field, const std::optional<ClientInfo> &client)
 {
     m.setModified();
     if (client) {
-        m.fillClientFieldsByClientInfo(client);
+        if (!holdsClient(m, *client))
+            m.fillClientFieldsByClientInfo(client);
         return;
     }
     const QString phone = m.text(field);
     const QList<ClientInfo> found = m.getFilteredListClientInfo(m.clients(), phone, true);
     if (phone.size() == 10 && found.size() == 1) {
-        m.fillClientFieldsByClientInfo(found.first());
+        if (!holdsClient(m, found.first()))
+            m.fillClientFieldsByClientInfo(found.first());
     } else if (found.isEmpty() && phone.size() == 10) {
         m.clearClientFields(false);
         Q_EMIT m.focusRequested(Model::Field::Prenom);

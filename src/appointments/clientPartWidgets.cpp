@@ -11,6 +11,19 @@
 
 namespace ClientPart {
 
+namespace {
+
+// A suggestion tile drawn on its own colour. The tile's style sheet draws its
+// background, so the colour goes there (a palette would not show).
+void paintTile(ListTile *tile, const QColor &background)
+{
+    tile->setStyleSheet(QStringLiteral("QFrame#listTile { background: %1; border-radius: 0px; }"
+                                       "QFrame#listTile:hover { background: %2; }")
+                            .arg(background.name(QColor::HexRgb), background.darker(110).name(QColor::HexRgb)));
+}
+
+} // namespace
+
 QLabel *sectionBar(const QString &objectName)
 {
     auto *bar = new QLabel;
@@ -61,12 +74,15 @@ EditorAppBar editorAppBar(QObject *context, std::function<void()> leave, std::fu
     saveText->setObjectName(QStringLiteral("saveButton"));
     saveText->setFlat(true);
     saveText->setPalette(barPalette);
+    // A click on a save button leaves the focus in the field being typed in.
+    saveText->setFocusPolicy(Qt::TabFocus);
     QObject::connect(saveText, &QPushButton::clicked, context, save);
     auto *saveIcon = new QToolButton;
     saveIcon->setObjectName(QStringLiteral("saveIconButton"));
     saveIcon->setIcon(appIcon(QStringLiteral("content-save"), Qt::white));
     saveIcon->setToolTip(QStringLiteral("ENREGISTRER"));
     saveIcon->setAutoRaise(true);
+    saveIcon->setFocusPolicy(Qt::TabFocus);
     QObject::connect(saveIcon, &QToolButton::clicked, context, save);
     barRow->addWidget(back);
     barRow->addWidget(groomerMenu);
@@ -100,11 +116,9 @@ QToolButton *menuButton(QObject *context, const QString &objectName, const QStri
 void fillClientTile(ListTile *tile, const SuggestionItem &item, const QColor &background, const QColor &textColour)
 {
     const ClientInfo client = item.data.value<ClientInfo>();
-    tile->setAutoFillBackground(true);
-    QPalette palette = tile->palette();
-    palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::WindowText, textColour);
-    tile->setPalette(palette);
+    paintTile(tile, background);
+    // Both lines fit in the phones' box of 50.
+    tile->layout()->setContentsMargins(12, 4, 8, 4);
     for (QLabel *label : {tile->addText(item.text, ListTile::Role::Title, ListTile::Bold),
                           tile->addSubtitle(QStringLiteral("M:") + shownText(client.telMaison) + QStringLiteral("  C:")
                                             + shownText(client.telCell))}) {
@@ -196,10 +210,7 @@ void setUpBreedField(SuggestionField *race, std::function<QList<RaceInfo>(const 
         return items;
     });
     race->setTileFiller([](ListTile *tile, const SuggestionItem &item) {
-        tile->setAutoFillBackground(true);
-        QPalette palette = tile->palette();
-        palette.setColor(QPalette::Window, kTileBlue);
-        tile->setPalette(palette);
+        paintTile(tile, kTileBlue);
         tile->addText(item.text, ListTile::Role::Title, ListTile::Bold);
     });
     race->setConversion([value](const QString &text) -> SuggestionValue {

@@ -7,6 +7,7 @@
 // that opens and closes with an animation of its height.
 
 #include "foundation/clientInfo.h"
+#include "foundation/dialogs.h"
 #include "foundation/raceInfo.h"
 #include "foundation/suggestionField.h"
 
@@ -127,7 +128,8 @@ public:
         return suggestion;
     }
 
-    // The box of a field: its label, its leading icon and menu button (the
+    // The box of a field: its label (its accessible name; the hint may be left
+    // out), its leading icon and menu button (the
     // "leadingIcon" and "menuButton" properties of its widget), its message.
     QWidget *fieldBox(Field field)
     {
@@ -137,7 +139,7 @@ public:
         QWidget *shown = typed;
         if (SuggestionField *suggestion = suggestions.value(field))
             shown = suggestion;
-        const QString label = note ? note->placeholderText() : edit->placeholderText();
+        const QString label = note ? note->accessibleName() : edit->accessibleName();
         auto *box = new QWidget;
         auto *column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
@@ -193,17 +195,20 @@ public:
         }
     }
 
+    // Puts the focus into the field, once the dialogs open over the screen (an
+    // alert the same step opened) have closed.
     void focus(Field field)
     {
         if (QLineEdit *edit = edits.value(field))
-            edit->setFocus(Qt::OtherFocusReason);
+            focusAfterDialogs(edit);
         else if (QPlainTextEdit *note = notes.value(field))
-            note->setFocus(Qt::OtherFocusReason);
+            focusAfterDialogs(note);
     }
 
     // The field and whether it has the focus now, when the event is a focus
     // change of one of the fields that counts: the window going to the
-    // background (or closing) leaves the field where it is.
+    // background (or closing), a menu or an in-window dialog taking the focus
+    // leave the field where it is.
     std::optional<std::pair<Field, bool>> focusChange(QObject *watched, QEvent *event) const
     {
         const auto found = fieldOf.constFind(watched);
@@ -211,8 +216,7 @@ public:
             return std::nullopt;
         if (event->type() == QEvent::FocusIn)
             return std::pair(*found, true);
-        if (event->type() == QEvent::FocusOut
-            && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
+        if (event->type() == QEvent::FocusOut && focusLeavesField(static_cast<QFocusEvent *>(event)))
             return std::pair(*found, false);
         return std::nullopt;
     }

@@ -359,6 +359,11 @@ AnimalModel::Messages AnimalModel::validate() const
         if (text(field).isEmpty())
             messages.insert(field, s(kRequired));
     }
+    // An extra that is no number is not sent as one.
+    for (Field field : {Field::TarifExtra, Field::MinutesExtra}) {
+        if (!text(field).isEmpty() && !readDecimal(text(field)))
+            messages.insert(field, s(kNotANumber));
+    }
     if (!raceValue(text(Field::Race)))
         messages.insert(Field::Race, s(kRequired));
     return messages;
@@ -370,9 +375,11 @@ void AnimalModel::commitBeforeSave()
     // extras are sent in their own form whether or not they lost it.
     if (m_raceFocused)
         onRaceChanged(raceValue(text(Field::Race)));
-    if (!text(Field::TarifExtra).trimmed().isEmpty())
+    // An empty or unreadable extra stays as typed, for its validator to refuse:
+    // formatting would turn it into "0.00" or "0".
+    if (readDecimal(text(Field::TarifExtra)))
         onTarifExtraFocusChanged(false);
-    if (!text(Field::MinutesExtra).trimmed().isEmpty())
+    if (readDecimal(text(Field::MinutesExtra)))
         onTempsExtraFocusChanged(false);
 }
 

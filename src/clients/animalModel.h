@@ -134,6 +134,7 @@ public:
     static constexpr auto kNewTitle = "Nouvel animal              ";
     static constexpr auto kEditTitle = "Modif. animal               ";
     static constexpr auto kRequired = "champ obligatoire";
+    static constexpr auto kNotANumber = "doit être un nombre";
     static constexpr auto kRaceUnknown = "Race inexistante";
     static constexpr auto kDuplicate = "doublon de téléphone";
 

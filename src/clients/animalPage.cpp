@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -223,11 +224,9 @@ AnimalPage::AnimalPage(const QString &idAnimal, const QString &idClient, const Q
             [this](const QString &title, const QString &message, const QString &button) {
                 showSimpleAlert(this, title, message, button);
             });
+    // The focus goes back once the alert that asked for it has closed.
     connect(m_model, &AnimalModel::focusRequested, this, [this](Field field) {
-        if (field == Field::Race)
-            m_race->lineEdit()->setFocus(Qt::OtherFocusReason);
-        else if (QLineEdit *edit = m_edits.value(field))
-            edit->setFocus(Qt::OtherFocusReason);
+        focusAfterDialogs(field == Field::Race ? m_race->lineEdit() : m_edits.value(field));
     });
     connect(m_model, &AnimalModel::closeRequested, this, [this](const QString &result) { closePage(result); });
 
@@ -279,7 +278,7 @@ bool AnimalPage::eventFilter(QObject *watched, QEvent *event)
     if (found != m_fieldOf.constEnd()) {
         if (event->type() == QEvent::FocusIn)
             m_model->setFocused(*found, true);
-        else if (event->type() == QEvent::FocusOut)
+        else if (event->type() == QEvent::FocusOut && focusLeavesField(static_cast<QFocusEvent *>(event)))
             m_model->setFocused(*found, false);
         else if (event->type() == QEvent::MouseButtonRelease) {
             if (*found == Field::Anniversaire)

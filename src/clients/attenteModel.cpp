@@ -93,6 +93,10 @@ void AttenteModel::formatFocusedField()
     if (!m_focused)
         return;
     const Field field = *m_focused;
+    // An empty or unreadable number stays as typed, for its validator to refuse:
+    // formatting would turn it into "0.00" or "0".
+    if ((field == Field::PrixSup || field == Field::MinSup) && !readDecimal(text(field)))
+        return;
     // The field keeps the focus; its handler runs as if it had left.
     setFocused(field, false);
     m_focused = field;
@@ -467,6 +471,8 @@ AttenteModel::Messages AttenteModel::validate() const
         messages.insert(Field::Race, s(kRequired));
     if (text(Field::PrixSup).isEmpty())
         messages.insert(Field::PrixSup, s(kRequired));
+    else if (!readDecimal(text(Field::PrixSup)))
+        messages.insert(Field::PrixSup, s(kNotANumber));
     // "min. sup" is read with a point; a text that is no number is not sent.
     if (text(Field::MinSup).isEmpty())
         messages.insert(Field::MinSup, s(kRequired));

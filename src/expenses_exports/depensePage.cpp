@@ -193,6 +193,7 @@ void DepensePage::buildAppBar(QVBoxLayout *outer)
     saveText->setObjectName(QStringLiteral("saveText"));
     saveText->setFlat(true);
     saveText->setCursor(Qt::PointingHandCursor);
+    saveText->setFocusPolicy(Qt::TabFocus); // a click leaves the focus in the field being typed in
     saveText->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 15px; font-weight: 500;"
                                            " border: none; padding: 8px 12px; background: transparent; }"));
     connect(saveText, &QPushButton::clicked, this, &DepensePage::saveDepense);

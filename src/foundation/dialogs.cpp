@@ -2,7 +2,9 @@
 
 #include "foundation/navigation.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -262,6 +264,36 @@ void closeKeyboard(QWidget *context)
         return;
     if (QWidget *focused = context->window()->focusWidget())
         focused->clearFocus();
+}
+
+bool focusLeavesField(const QFocusEvent *event)
+{
+    if (!event || event->type() != QEvent::FocusOut)
+        return false;
+    // A menu, and an in-window dialog, take the focus with this reason and give it back.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return false;
+    if (QApplication::activePopupWidget())
+        return false;
+    // The focus went into an in-window dialog (a click on it, a dialog opened meanwhile).
+    for (QWidget *widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+        if (qobject_cast<OverlayDialog *>(widget))
+            return false;
+    }
+    return true;
+}
+
+void focusAfterDialogs(QWidget *widget)
+{
+    if (!widget)
+        return;
+    const QList<OverlayDialog *> open = OverlayDialog::openDialogs(widget->window());
+    if (!open.isEmpty()) {
+        // The oldest dialog closes last and gives the focus back to the screen.
+        open.first()->setFocusOnClose(widget);
+        return;
+    }
+    widget->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- The in-window dialog ------------------------------------------------

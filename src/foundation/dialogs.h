@@ -20,6 +20,7 @@
 #include <optional>
 
 class BackDispatcher;
+class QFocusEvent;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -73,6 +74,13 @@ bool isLandscape(QWidget *context);
 // Takes the input focus away from the focused field of the window of `context`
 // (which hides an on-screen keyboard).
 void closeKeyboard(QWidget *context);
+// Whether a focus event is the user leaving the field that had the focus: not
+// when the window goes to the background, nor when the focus goes into an
+// in-window dialog or a popup (a menu), which give it back when they close.
+bool focusLeavesField(const QFocusEvent *event);
+// Gives `widget` the focus now or, while in-window dialogs are open over its
+// window, when the last of them has closed.
+void focusAfterDialogs(QWidget *widget);
 
 // ---- The in-window dialog ------------------------------------------------
 
@@ -105,6 +113,9 @@ public:
 
     // Shows the dialog over the window, the focus on `focus` (or the card).
     void open(QWidget *focus = nullptr);
+    // The widget that gets the focus back when the dialog closes (by default the
+    // one that had it when the dialog opened).
+    void setFocusOnClose(QWidget *widget) { m_previousFocus = widget; }
     // Closes without running any action (click outside, back action).
     void dismiss();
     // Closes, then runs `action` (if any). Ignored when already closed.

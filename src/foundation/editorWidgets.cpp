@@ -32,12 +32,15 @@ EditorAppBar makeEditorAppBar(QWidget *context, const QString &saveIcon, std::fu
     saveText->setObjectName(QStringLiteral("saveButton"));
     saveText->setFlat(true);
     saveText->setPalette(palette);
+    // A click on a save button leaves the focus in the field being typed in.
+    saveText->setFocusPolicy(Qt::TabFocus);
     QObject::connect(saveText, &QPushButton::clicked, context, onSave);
     auto *saveButton = new QToolButton;
     saveButton->setObjectName(QStringLiteral("saveIconButton"));
     saveButton->setIcon(appIcon(saveIcon, Qt::white));
     saveButton->setToolTip(QStringLiteral("ENREGISTRER"));
     saveButton->setAutoRaise(true);
+    saveButton->setFocusPolicy(Qt::TabFocus);
     QObject::connect(saveButton, &QToolButton::clicked, context, std::move(onSave));
     made.row->addWidget(back);
     made.row->addWidget(made.title, 1);

@@ -5,7 +5,8 @@
 // The app bar of an editor: purple, at the left the back arrow ("backButton"),
 // the title ("title"), and at the right the text button "enreg." ("saveButton")
 // and the save icon with the tooltip "ENREGISTRER" ("saveIconButton"), both
-// running the editor's save.
+// running the editor's save. A click on them takes no focus: the save reads the
+// form as the user left it.
 
 #include <QString>
 

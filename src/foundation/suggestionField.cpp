@@ -1,5 +1,6 @@
 #include "foundation/suggestionField.h"
 
+#include "foundation/dialogs.h"
 #include "foundation/listDialog.h"
 
 #include <QApplication>
@@ -148,15 +149,17 @@ bool SuggestionField::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::FocusIn) {
             refreshSuggestions();
         } else if (event->type() == QEvent::FocusOut) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            const auto *focus = static_cast<QFocusEvent *>(event);
+            const Qt::FocusReason reason = focus->reason();
             // The window going to the background, or a menu opening over the
-            // field, leaves the focus where it is.
+            // field, leaves the box where it is.
             const bool kept = reason == Qt::ActiveWindowFocusReason
                 || (reason == Qt::PopupFocusReason && QApplication::activePopupWidget());
-            if (!kept) {
+            if (!kept)
                 hideBox();
+            // An in-window dialog takes the focus and gives it back: the field was not left.
+            if (focusLeavesField(focus))
                 report();
-            }
         }
     } else if (m_box && m_box->isVisible()) {
         switch (event->type()) {

@@ -19,7 +19,8 @@
 //   field and takes the focus away from the field.
 // - The field reports its value to the change handler when it loses the focus,
 //   and whenever its text changes while it does not have the focus, also when the
-//   program sets the text. The value is the picked item as long as the field's
+//   program sets the text. The focus going to an in-window dialog or a menu, and
+//   coming back, is not losing it. The value is the picked item as long as the field's
 //   text is still that item's text; otherwise what the conversion gives for it.
 // - Enter calls the submit handler with the text. The validator receives the same
 //   value as the change handler; its message shows under the field.

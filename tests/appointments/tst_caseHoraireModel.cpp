@@ -6,7 +6,6 @@
 #include "scriptedResponder.h"
 
 #include "appointments/caseHoraireModel.h"
-#include "appointments/caseHoraireRules.h"
 #include "foundation/serviceClient.h"
 
 #include <QSet>
@@ -49,6 +48,8 @@ private Q_SLOTS:
 
     void saveFieldsOfAnEditedAppointment();
     void saveFieldsOfANewAppointment();
+    void saveSendsTheAmountOfTheRates_data();
+    void saveSendsTheAmountOfTheRates();
     void saveAnswers_data();
     void saveAnswers();
     void waitingListQuestion_data();
@@ -327,8 +328,8 @@ void TestCaseHoraireModel::priceAndDurationOfTheChoices()
     model->onSelectSoins(QStringLiteral("TOIL"));
     QCOMPARE(model->text(Field::Prix), QStringLiteral("60.00"));
     QCOMPARE(model->text(Field::Minutes), QStringLiteral("120"));
-    QCOMPARE(model->text(Field::AvTaxes), *amountBesidePrice(QStringLiteral("60.00"), QStringLiteral("0.05"),
-                                                             QStringLiteral("0.09975")));
+    // 60.00 + 5 % + 9.975 % = 68.985, held as slightly less: 68.98.
+    QCOMPARE(model->text(Field::AvTaxes), QStringLiteral("68.98"));
     QVERIFY(model->isModified());
     model->onSelectSoins(QStringLiteral("PENS"));
     QCOMPARE(model->text(Field::Prix), QStringLiteral("30.00"));
@@ -441,7 +442,7 @@ void TestCaseHoraireModel::saveFieldsOfAnEditedAppointment()
     const QStringList values{"cle-salon", "501", "2024-03-05", "9.3333", "10.0833", "21", "3", "Rex", "mord", "", "",
                              "0.16666666666666666", "5.00", "12", "Hélène", "Tremblay", "", "5145551234", "n1",
                              "n2", "", "", "h@x.ca", "1 rue du Lac", "2", "rdv", "60.00",
-                             *amountBesidePrice(QStringLiteral("60.00"), QStringLiteral("0.05"), QStringLiteral("0.09975")), "0.05",
+                             "68.98", "0.05",
                              "0.09975", "0", "31", "Julie"};
     QStringList sent;
     for (const auto &field : save.fields)
@@ -482,6 +483,37 @@ void TestCaseHoraireModel::saveFieldsOfANewAppointment()
     QCOMPARE(save.field(QStringLiteral("idToiletteur")), QStringLiteral("1"));
     QCOMPARE(save.field(QStringLiteral("prenomClient")), QStringLiteral("Zoé"));
     QCOMPARE(save.fields.size(), 33);
+}
+
+void TestCaseHoraireModel::saveSendsTheAmountOfTheRates_data()
+{
+    QTest::addColumn<QByteArray>("tps");
+    QTest::addColumn<QByteArray>("tvq");
+    QTest::addColumn<QString>("prixAvTx");
+    // "Prix" 60.00 throughout.
+    // 60.00 + 5 % + 9.975 % = 68.985, held as slightly less.
+    QTest::newRow("taxes added") << QByteArray("0.05") << QByteArray("0.09975") << QStringLiteral("68.98");
+    // 60.00 / 1.14975 = 52.1852...
+    QTest::newRow("taxes included: both rates below zero") << QByteArray("-0.05") << QByteArray("-0.09975")
+                                                           << QStringLiteral("52.19");
+    // Only one rate below zero: the taxes are added, that one taken off.
+    QTest::newRow("one rate below zero") << QByteArray("-0.05") << QByteArray("0") << QStringLiteral("57.00");
+}
+
+void TestCaseHoraireModel::saveSendsTheAmountOfTheRates()
+{
+    QFETCH(QByteArray, tps);
+    QFETCH(QByteArray, tvq);
+    QFETCH(QString, prixAvTx);
+    auto model = openExisting(parameters(tps.constData(), tvq.constData()));
+    m_responder->answer(kSave, CannedAnswer::text("succes~0~2024-03-05~501~2"));
+    model->saveFiche();
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
+    const RecordedRequest save = m_responder->requestsFor(kSave).first();
+    QCOMPARE(save.field(QStringLiteral("prixFinal")), QStringLiteral("60.00"));
+    QCOMPARE(save.field(QStringLiteral("prixAvTx")), prixAvTx);
+    QCOMPARE(save.field(QStringLiteral("tauxTPS")), QString::fromLatin1(tps));
+    QCOMPARE(save.field(QStringLiteral("tauxTVQ")), QString::fromLatin1(tvq));
 }
 
 void TestCaseHoraireModel::saveAnswers_data()
@@ -696,8 +728,8 @@ void TestCaseHoraireModel::focusedFieldIsFormattedBeforeTheSave()
     QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
     const RecordedRequest save = m_responder->requestsFor(kSave).first();
     QCOMPARE(save.field(QStringLiteral("prixFinal")), QStringLiteral("45.50"));
-    QCOMPARE(save.field(QStringLiteral("prixAvTx")),
-             *amountBesidePrice(QStringLiteral("45.50"), QStringLiteral("0.05"), QStringLiteral("0.09975")));
+    // 45.50 + 5 % + 9.975 % = 52.313625.
+    QCOMPARE(save.field(QStringLiteral("prixAvTx")), QStringLiteral("52.31"));
     QCOMPARE(model->focusedField(), std::optional(Field::Prix));
 }
 

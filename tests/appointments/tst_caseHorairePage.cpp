@@ -1,8 +1,10 @@
 // The appointment editor's page as the user meets it, against the scripted
 // responder: leaving an unchanged appointment, the question after an edit, the
 // two save buttons pressed at once, a save from another tab, the waiting-list
-// question closed without an answer, and the breed field's commit on leaving it.
+// question closed without an answer, the breed field's commit on leaving it and
+// its alert, and the save buttons, which leave the focus where it is.
 #include "appointmentData.h"
+#include "focusSteps.h"
 #include "scriptedResponder.h"
 #include "screenFixture.h"
 #include "screenshot.h"
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 
@@ -53,6 +56,10 @@ private Q_SLOTS:
     void saveFromTheNotesTabShowsTheMessagesOnInfos();
     void waitingListQuestionDismissedCountsAsNo();
     void leavingTheBreedFieldCommitsTheBreed();
+    void unknownBreedAlertClosesAtOnce_data();
+    void unknownBreedAlertClosesAtOnce();
+    void saveButtonsLeaveTheFocusedPrice_data();
+    void saveButtonsLeaveTheFocusedPrice();
 
 private:
     Opened *openExisting();
@@ -262,6 +269,31 @@ void TestCaseHorairePage::leavingTheBreedFieldCommitsTheBreed()
     QTRY_COMPARE(m_responder->requestsFor(QStringLiteral("getSoinsByRaceToiletteur.php")).size(), 1);
     QCOMPARE(page->fieldEdit(Field::Prix)->text(), QStringLiteral("55.00"));
     QVERIFY(page->guard()->isModified());
+}
+
+void TestCaseHorairePage::unknownBreedAlertClosesAtOnce_data()
+{
+    FocusSteps::addLeaveAndCloseRows();
+}
+
+void TestCaseHorairePage::unknownBreedAlertClosesAtOnce()
+{
+    CaseHorairePage *page = openExisting()->page;
+    QSignalSpy alerts(page->model(), &CaseHoraireModel::alertRequested);
+    FocusSteps::checkUnknownBreedAlert(page, page->fieldEdit(Field::Race), page->noteEdit(Field::NoteAnimal), alerts);
+}
+
+void TestCaseHorairePage::saveButtonsLeaveTheFocusedPrice_data()
+{
+    FocusSteps::addSaveButtonRows(QStringLiteral("45,5"), QStringLiteral("45.50"));
+}
+
+void TestCaseHorairePage::saveButtonsLeaveTheFocusedPrice()
+{
+    CaseHorairePage *page = openExisting()->page;
+    m_responder->answer(kSave, CannedAnswer::text("succes~0~2024-03-05~501~2"));
+    FocusSteps::checkSaveLeavesTheFocus(page, page->fieldEdit(Field::Prix), page->fieldMessage(Field::Prix),
+                                        m_responder, kSave, QStringLiteral("prixFinal"));
 }
 
 QTEST_MAIN(TestCaseHorairePage)

@@ -1,9 +1,12 @@
 // The appointment editor's screen as the user meets it, against the scripted
 // responder: the control sets of a new and of an existing appointment, the client
 // lookup of the search and phone fields, the phone validators, the end picker, the
-// breed glyph and the RDV tab.
+// breed glyph, the RDV tab, the suggestion tiles as drawn, a lookup that keeps the
+// user's edits, the notes' labels and the keyboard closed by the appointment's
+// fill.
 #include "appointmentData.h"
 #include "fakePlaces.h"
+#include "focusSteps.h"
 #include "scriptedResponder.h"
 #include "screenFixture.h"
 #include "screenshot.h"
@@ -17,6 +20,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QScrollArea>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -54,6 +61,13 @@ private Q_SLOTS:
     void addressSectionFollowsTheParameter();
     void chosenAddressAsksBeforeLeaving();
     void placesErrorShowsAToast();
+    void suggestionTilesAreDrawn_data();
+    void suggestionTilesAreDrawn();
+    void lookupKeepsTheEditsAndLoadsTheAnimalsOnce_data();
+    void lookupKeepsTheEditsAndLoadsTheAnimalsOnce();
+    void notesShowTheirLabelsOnly();
+    void appointmentFillClosesTheKeyboard();
+    void foundClientLeavesTheFocusInTheSearch();
 
 private:
     CaseHorairePage *open(const QString &id, const QString &afficherAdresse = QString());
@@ -389,6 +403,193 @@ void TestCaseHoraireScreen::placesErrorShowsAToast()
     page->placesButton()->click();
     QTRY_VERIFY(toasts.texts.contains(QStringLiteral("REQUEST_DENIED")));
     QCOMPARE(page->noteEdit(Field::Adresse)->toPlainText(), QStringLiteral("1 rue du Lac"));
+}
+
+namespace {
+
+// What the window shows: the screen's own pixels in a real window, else the
+// window's drawing.
+QImage shownImage(QWidget *window)
+{
+    QApplication::processEvents();
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        return window->screen()->grabWindow(window->winId()).toImage();
+    return window->grab().toImage();
+}
+
+QRect rectIn(QWidget *widget, QWidget *window)
+{
+    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
+// How many pixels of `area` are of `colour`, give or take the anti-aliasing.
+int pixelsOf(const QImage &image, const QRect &area, QRgb colour)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(colour)) + std::abs(qGreen(p) - qGreen(colour))
+                    + std::abs(qBlue(p) - qBlue(colour))
+                < 40)
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+void TestCaseHoraireScreen::suggestionTilesAreDrawn_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<uint>("background");
+    QTest::addColumn<uint>("text");
+    QTest::newRow("client search") << int(Field::ClientSearch) << QStringLiteral("helene") << 0xFF800080u
+                                   << 0xFFFFFFFFu;
+    QTest::newRow("fixe") << int(Field::TelMaison) << QStringLiteral("450") << 0xFFBBDEFBu << 0xFF000000u;
+    QTest::newRow("cellulaire") << int(Field::TelCell) << QStringLiteral("5145") << 0xFFBBDEFBu << 0xFF000000u;
+}
+
+void TestCaseHoraireScreen::suggestionTilesAreDrawn()
+{
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(uint, background);
+    QFETCH(uint, text);
+    CaseHorairePage *page = open(QStringLiteral("0"));
+    SuggestionField *suggestions = page->suggestionField(Field(field));
+    QLineEdit *edit = suggestions->lineEdit();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTRY_VERIFY(edit->hasFocus());
+    typeText(edit, typed);
+    QTRY_VERIFY(suggestions->isSuggestionBoxShown());
+    ListTile *tile = suggestions->suggestionTiles().value(0);
+    QVERIFY(tile);
+    QCOMPARE(tile->texts(), (QStringList{QStringLiteral("Hélène Tremblay"), QStringLiteral("M:4505550000  C:5145551234")}));
+    QWidget *window = page->window();
+    const QImage shot = shownImage(window);
+    saveScreenshot(window, QStringLiteral(VOSTREL_SCREENSHOT_DIR),
+                   QStringLiteral("appointmentTiles-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
+
+    // Both lines inside the tile, and the tile's lines inside the box as it shows.
+    const QRect tileRect = rectIn(tile, window);
+    const QRect shownRect = rectIn(suggestions->suggestionBox()->findChild<QScrollArea *>()->viewport(), window);
+    auto *title = tile->findChild<QLabel *>(QStringLiteral("tileTitle"));
+    auto *phones = tile->findChild<QLabel *>(QStringLiteral("tileSubtitle"));
+    QVERIFY(title && phones);
+    QVERIFY(title->font().bold());
+    QVERIFY(!phones->font().bold());
+    for (QLabel *line : {title, phones}) {
+        const QRect lineRect = rectIn(line, window);
+        QVERIFY2(tileRect.contains(lineRect), qPrintable(line->text()));
+        QVERIFY2(shownRect.contains(lineRect), qPrintable(line->text()));
+        // The line is drawn in the text colour on the tile's colour.
+        QVERIFY2(pixelsOf(shot, lineRect, text) > 20, qPrintable(line->text()));
+        QVERIFY2(pixelsOf(shot, lineRect, background) > lineRect.width() * lineRect.height() / 2,
+                 qPrintable(line->text()));
+    }
+    // The tile's margin right of its lines is of the tile's colour.
+    QCOMPARE(shot.pixel(tileRect.right() - 3, tileRect.center().y()) | 0xFF000000u, background);
+}
+
+void TestCaseHoraireScreen::lookupKeepsTheEditsAndLoadsTheAnimalsOnce_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("enter");
+    QTest::newRow("name, Enter") << int(Field::ClientSearch) << QStringLiteral("helene") << true;
+    QTest::newRow("cell phone typed and left") << int(Field::TelCell) << QStringLiteral("5145551234") << false;
+}
+
+void TestCaseHoraireScreen::lookupKeepsTheEditsAndLoadsTheAnimalsOnce()
+{
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(bool, enter);
+    CaseHorairePage *page = open(QStringLiteral("0"));
+    QPlainTextEdit *note = page->noteEdit(Field::NoteRdv);
+    QTest::mouseClick(note, Qt::LeftButton);
+    QTRY_VERIFY(note->hasFocus());
+    typeText(note, QStringLiteral("à voir"));
+    QVERIFY(page->guard()->isModified());
+    m_responder->clear();
+
+    QLineEdit *edit = page->suggestionField(Field(field))->lineEdit();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTRY_VERIFY(edit->hasFocus());
+    typeText(edit, typed);
+    if (enter)
+        QTest::keyClick(edit, Qt::Key_Return);
+    else
+        QTest::mouseClick(page->noteEdit(Field::NoteAnimal), Qt::LeftButton);
+    QTRY_COMPARE(page->clientHeader()->text(), QStringLiteral(" CLIENT TROUVÉ"));
+    QTRY_COMPARE(page->model()->animalNames().size(), 3);
+    QTRY_VERIFY(!page->model()->isLoading());
+    QCOMPARE(page->model()->text(Field::NomAnimal), QStringLiteral("Rex"));
+    QCOMPARE(m_responder->requestsFor(QStringLiteral("getAnimalFromClientV1.php")).size(), 1);
+    QCOMPARE(m_responder->requestsFor(QStringLiteral("getAnimalFromClientV1.php")).first().field(QStringLiteral("idClient")),
+             QStringLiteral("12"));
+    QCOMPARE(note->toPlainText(), QStringLiteral("à voir"));
+    QVERIFY(page->guard()->isModified());
+
+    // Back asks before the note and the client are lost.
+    page->findChild<QAbstractButton *>(QStringLiteral("backButton"))->click();
+    OverlayDialog *question = openDialog(page);
+    QVERIFY(question);
+    QCOMPARE(labelText(question, QStringLiteral("dialogTitle")), QStringLiteral("Voulez-vous enregistrer avant de quitter?"));
+}
+
+void TestCaseHoraireScreen::notesShowTheirLabelsOnly()
+{
+    CaseHorairePage *page = open(QStringLiteral("501"));
+    page->tabs()->setCurrentIndex(1);
+    QWidget *notes = page->tabs()->currentWidget();
+    QStringList labels;
+    for (QLabel *label : notes->findChildren<QLabel *>())
+        labels.append(label->text());
+    for (const auto &[field, label] : {std::pair(Field::Note2, "Note 2"), std::pair(Field::Note3, "Note 3"),
+                                       std::pair(Field::Note4, "Note 4")}) {
+        QPlainTextEdit *edit = page->noteEdit(field);
+        QVERIFY(notes->isAncestorOf(edit));
+        QCOMPARE(edit->placeholderText(), QString());
+        QVERIFY2(labels.contains(QString::fromLatin1(label)), label);
+    }
+    // Note 1, on the Infos tab, keeps its label and its hint.
+    QCOMPARE(page->noteEdit(Field::Note1)->placeholderText(), QStringLiteral("Note client"));
+}
+
+void TestCaseHoraireScreen::appointmentFillClosesTheKeyboard()
+{
+    CannedAnswer slow = CannedAnswer::json(json({appointment501()}));
+    slow.delayMs = 300;
+    m_responder->answer(QStringLiteral("getCaseHoraireByIdV1.php"), slow);
+    const CaseHoraireArguments a = arguments(QStringLiteral("501"));
+    m_page = new CaseHorairePage(a.idCaseHoraire, a.clients, a.groomerNames, a.groomerIds, a.idToiletteur,
+                                 a.sessionGroomerId, a.licenseKey, a.start, a.parameters, a.idAttente, a.idClient,
+                                 a.nomAnimal);
+    m_nav->push(m_page, [](const PageResult &) {});
+    // The user types a note of the Notes tab while the appointment loads.
+    m_page->tabs()->setCurrentIndex(1);
+    QPlainTextEdit *note = m_page->noteEdit(Field::Note3);
+    QTest::mouseClick(note, Qt::LeftButton);
+    QTRY_VERIFY(note->hasFocus());
+    QTRY_COMPARE(m_page->fieldEdit(Field::Nom)->text(), QStringLiteral("Tremblay"));
+    QVERIFY(!note->hasFocus());
+}
+
+void TestCaseHoraireScreen::foundClientLeavesTheFocusInTheSearch()
+{
+    CaseHorairePage *page = open(QStringLiteral("0"));
+    QLineEdit *edit = page->suggestionField(Field::ClientSearch)->lineEdit();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTRY_VERIFY(edit->hasFocus());
+    typeText(edit, QStringLiteral("helene"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(page->clientHeader()->text(), QStringLiteral(" CLIENT TROUVÉ"));
+    QTRY_VERIFY(!page->model()->isLoading());
+    QTRY_VERIFY(edit->hasFocus());
 }
 
 QTEST_MAIN(TestCaseHoraireScreen)

@@ -1,8 +1,10 @@
 // The animal editor's page as the user meets it, against the scripted responder:
 // a new animal's screen, the breed field's commit on leaving it and its alert,
 // the reminder date that opens only with both boxes ticked, the two save buttons
-// pressed at once, and leaving with and without changes.
+// pressed at once and leaving the focus where it is, and leaving with and
+// without changes.
 #include "animalData.h"
+#include "focusSteps.h"
 #include "scriptedResponder.h"
 #include "screenFixture.h"
 #include "screenshot.h"
@@ -16,6 +18,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -49,6 +52,10 @@ private Q_SLOTS:
     void newAnimalScreen();
     void leavingTheBreedFieldCommitsTheBreed();
     void unknownBreedAlertsAndIsRefused();
+    void unknownBreedAlertClosesAtOnce_data();
+    void unknownBreedAlertClosesAtOnce();
+    void saveButtonsLeaveTheFocusedMinutes_data();
+    void saveButtonsLeaveTheFocusedMinutes();
     void pickedSuggestionCommits();
     void dateRappelOpensOnlyWithBothBoxes();
     void bothSaveButtonsAtOnceSaveOnce();
@@ -169,6 +176,32 @@ void TestAnimalPage::unknownBreedAlertsAndIsRefused()
     QCOMPARE(page->raceField()->errorText(), QStringLiteral("champ obligatoire"));
     QTest::qWait(50);
     QCOMPARE(m_responder->requestsFor(kSave).size(), 0);
+}
+
+void TestAnimalPage::unknownBreedAlertClosesAtOnce_data()
+{
+    FocusSteps::addLeaveAndCloseRows();
+}
+
+void TestAnimalPage::unknownBreedAlertClosesAtOnce()
+{
+    AnimalPage *page = open(QStringLiteral("42"))->page;
+    QSignalSpy alerts(page->model(), &AnimalModel::alertRequested);
+    FocusSteps::checkUnknownBreedAlert(page, page->raceField()->lineEdit(), page->fieldEdit(Field::NomAnimal), alerts);
+}
+
+void TestAnimalPage::saveButtonsLeaveTheFocusedMinutes_data()
+{
+    FocusSteps::addSaveButtonRows(QStringLiteral("20.4"), QStringLiteral("0.3333333333333333"));
+}
+
+void TestAnimalPage::saveButtonsLeaveTheFocusedMinutes()
+{
+    AnimalPage *page = open(QStringLiteral("42"))->page;
+    m_responder->answer(kSave, CannedAnswer::text("succes~42"));
+    FocusSteps::checkSaveLeavesTheFocus(page, page->fieldEdit(Field::MinutesExtra),
+                                        page->fieldMessage(Field::MinutesExtra), m_responder, kSave,
+                                        QStringLiteral("soinsTempsExtra"));
 }
 
 void TestAnimalPage::pickedSuggestionCommits()

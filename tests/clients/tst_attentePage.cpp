@@ -2,8 +2,10 @@
 // scripted responder: what an existing and a new entry show, an entry the
 // service no longer has switching to the new-entry form, the groomer menu with
 // "Tous", the care-service menu, a client found by the search, the leave-page
-// question, the places search, and a refused save's messages.
+// question, the places search, a refused save's messages, the breed field's
+// alert and the save buttons, which leave the focus where it is.
 #include "attenteData.h"
+#include "focusSteps.h"
 #include "fakePlaces.h"
 #include "scriptedResponder.h"
 #include "screenFixture.h"
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -86,6 +89,10 @@ private Q_SLOTS:
     void chosenAddressAsksBeforeLeaving();
     void refusedSaveShowsTheMessages();
     void savedEntryClosesWithSaved();
+    void unknownBreedAlertClosesAtOnce_data();
+    void unknownBreedAlertClosesAtOnce();
+    void saveButtonsLeaveTheFocusedExtra_data();
+    void saveButtonsLeaveTheFocusedExtra();
 
 private:
     Opened *open(const QString &idAttente);
@@ -374,6 +381,31 @@ void TestAttentePage::savedEntryClosesWithSaved()
     QTRY_VERIFY(opened->closed);
     QCOMPARE(opened->result, PageResult(QStringLiteral("saved")));
     QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
+}
+
+void TestAttentePage::unknownBreedAlertClosesAtOnce_data()
+{
+    FocusSteps::addLeaveAndCloseRows();
+}
+
+void TestAttentePage::unknownBreedAlertClosesAtOnce()
+{
+    AttentePage *page = open(QStringLiteral("7"))->page;
+    QSignalSpy alerts(page->model(), &AttenteModel::alertRequested);
+    FocusSteps::checkUnknownBreedAlert(page, page->fieldEdit(Field::Race), page->noteEdit(Field::NoteAnimal), alerts);
+}
+
+void TestAttentePage::saveButtonsLeaveTheFocusedExtra_data()
+{
+    FocusSteps::addSaveButtonRows(QStringLiteral("7,5"), QStringLiteral("7.50"));
+}
+
+void TestAttentePage::saveButtonsLeaveTheFocusedExtra()
+{
+    AttentePage *page = open(QStringLiteral("7"))->page;
+    m_responder->answer(kSave, CannedAnswer::text("succes~7"));
+    FocusSteps::checkSaveLeavesTheFocus(page, page->fieldEdit(Field::PrixSup), page->fieldMessage(Field::PrixSup),
+                                        m_responder, kSave, QStringLiteral("tarifExtra"));
 }
 
 QTEST_MAIN(TestAttentePage)

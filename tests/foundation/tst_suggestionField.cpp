@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -164,6 +165,8 @@ private Q_SLOTS:
     void atMost200Results();
     void boxFollowsTheField();
     void boxFollowsAScrolledForm();
+    void dialogOrMenuIsNoLeaving_data();
+    void dialogOrMenuIsNoLeaving();
     void screenshot();
 };
 
@@ -367,8 +370,8 @@ void TestSuggestionField::boxFollowsAScrolledForm()
     column->addWidget(field);
     column->addSpacing(600);
     scroll->setWidget(form);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Under a bare X server a window holds the focus only once it is active.
+    QVERIFY(showActive(&window));
 
     field->lineEdit()->setFocus(Qt::MouseFocusReason);
     QVERIFY(field->isSuggestionBoxShown());
@@ -382,6 +385,42 @@ void TestSuggestionField::boxFollowsAScrolledForm()
     QApplication::processEvents();
     QCOMPARE(field->suggestionBox()->y(), before - 120);
     QCOMPARE(field->suggestionBox()->geometry(), under());
+}
+
+void TestSuggestionField::dialogOrMenuIsNoLeaving_data()
+{
+    QTest::addColumn<bool>("dialog");
+    QTest::newRow("in-window dialog") << true;
+    QTest::newRow("menu") << false;
+}
+
+void TestSuggestionField::dialogOrMenuIsNoLeaving()
+{
+    QFETCH(bool, dialog);
+    Screen s;
+    s.focusField();
+    typeText(s.field->lineEdit(), u"cote"_s);
+    if (dialog) {
+        // An alert opens over the field, and its button closes it.
+        showSimpleAlert(s.window, QString(), u"Race inexistante"_s, u"fermer"_s);
+        OverlayDialog *alert = openDialog(s.window);
+        QVERIFY(alert);
+        QTRY_VERIFY(alert->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(s.owner.reports.isEmpty());
+        QVERIFY(clickButton(alert, u"fermer"_s));
+    } else {
+        QMenu menu(s.window);
+        menu.addAction(u"Tous"_s);
+        menu.popup(s.window->mapToGlobal(QPoint(20, 20)));
+        QTRY_VERIFY(menu.isVisible());
+        QVERIFY(s.owner.reports.isEmpty());
+        menu.close();
+    }
+    // The focus came back to the field: it was never left.
+    QTRY_VERIFY(s.field->lineEdit()->hasFocus());
+    QVERIFY(s.owner.reports.isEmpty());
+    s.leaveField();
+    QCOMPARE(idsOf(s.owner.reports), QStringList{u"3"_s});
 }
 
 void TestSuggestionField::screenshot()
