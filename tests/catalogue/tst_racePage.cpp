@@ -318,9 +318,6 @@ void TestRacePage::servicesDialogDrawsABoxPerService()
         option.text = box->text();
         const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
         const QRect label = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
-        QVERIFY2(indicator.width() >= 16 && indicator.height() >= 16, qPrintable(QString::number(row)));
-        // The box stands before its label.
-        QVERIFY(indicator.right() < label.left());
         const QPoint middle = indicator.center();
         // The middle of each edge of the box is drawn dark (a frame, or the square).
         for (const QPoint &edge : {QPoint(indicator.left() + 1, middle.y()), QPoint(indicator.right() - 1, middle.y()),
@@ -329,6 +326,9 @@ void TestRacePage::servicesDialogDrawsABoxPerService()
             QVERIFY2(colour.lightness() < 190, qPrintable(QStringLiteral("row %1 at (%2, %3): %4")
                                                            .arg(row).arg(edge.x()).arg(edge.y()).arg(colour.name())));
         }
+        // A box a finger can see, before its label.
+        QVERIFY2(indicator.width() >= 16 && indicator.height() >= 16, qPrintable(QString::number(row)));
+        QVERIFY(indicator.right() < label.left());
         const QColor inside = pixel(box, indicator.topLeft() + QPoint(4, 4));
         if (box->isChecked()) {
             // Ticked: a purple square.
