@@ -7,6 +7,7 @@
 #include "foundation/hexColor.h"
 #include "foundation/listDialog.h"
 #include "foundation/loadingOverlay.h"
+#include "foundation/pickerField.h"
 #include "foundation/placesSearch.h"
 #include "foundation/suggestionField.h"
 #include "foundation/unsavedChangesGuard.h"
@@ -155,8 +156,8 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     line({Field::Soins, Field::Prix, Field::AvTaxes});
     QLineEdit *dateRdv = m_form.addEdit(Field::DateRdv, QStringLiteral("dateRdv"), QStringLiteral("Date du RDV"));
     dateRdv->setReadOnly(true);
-    QAction *calendar = dateRdv->addAction(appIcon(QStringLiteral("calendar"), kPurple), QLineEdit::LeadingPosition);
-    connect(calendar, &QAction::triggered, this, &CaseHorairePage::openStartPicker);
+    dateRdv->addAction(appIcon(QStringLiteral("calendar"), kPurple), QLineEdit::LeadingPosition);
+    openPickerOnTap(dateRdv, [this] { openStartPicker(); });
     QLineEdit *minutes = m_form.addEdit(Field::Minutes, QStringLiteral("minutes"), QStringLiteral("Minutes"));
     m_endPickerButton = minutes->addAction(appIcon(QStringLiteral("timer"), kPurple), QLineEdit::LeadingPosition);
     m_endPickerButton->setObjectName(QStringLiteral("endPickerButton"));

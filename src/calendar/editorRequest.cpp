@@ -102,6 +102,7 @@ EditorRequest modeleHoraireRequest(const MainCalendarState &state, const QString
     EditorRequest request = named(EditorOpener::modeleHoraire, idModeleHoraire);
     withGroomers(request, state);
     request.employeeName = state.selectedEmployee.name;
+    request.employeeId = state.selectedEmployee.id;
     return request;
 }
 

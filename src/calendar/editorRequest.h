@@ -41,7 +41,7 @@ struct EditorRequest
     QList<ClientInfo> clients;      // the starting client list (appointment, waiting list)
     QStringList groomerNames;       // employeeLists, "Tous" included
     QStringList groomerIds;
-    QString employeeId;             // the groomer of a new record
+    QString employeeId;             // the groomer of a new record; the template editor's preselected one
     QString sessionEmployeeId;      // the session groomer (appointment, slot, waiting list)
     QString employeeName;           // the template editor's preselected groomer
     QDateTime dateTime;             // the appointment, slot and template-application date-time

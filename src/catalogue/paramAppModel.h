@@ -105,7 +105,6 @@ public:
     static constexpr auto kTitle = "Paramètres";
     static constexpr auto kRateMessage = "doit être un nombre";
     static constexpr auto kLoadFailedText = "Les paramètres n'ont pas pu être chargés.";
-    static constexpr auto kReloadText = "RECHARGER";
     static constexpr auto kNotLoadedToast = "Les paramètres ne sont pas chargés : rien n'a été enregistré.";
 
 private:

@@ -4,6 +4,7 @@
 #include "catalogue/catalogueWidgets.h"
 #include "foundation/appIcons.h"
 #include "foundation/dialogs.h"
+#include "foundation/loadFailedBanner.h"
 #include "foundation/loadingOverlay.h"
 #include "foundation/placesSearch.h"
 #include "foundation/serviceClient.h"
@@ -37,25 +38,8 @@ ParamAppPage::ParamAppPage(const QString &accountKey, QWidget *parent)
     QVBoxLayout *outer = buildEditorFrame(this, QStringLiteral("paramAppPage"), QString::fromUtf8(ParamAppModel::kTitle),
                                           m_guard, [this] { saveFiche(); }, &m_appBar);
 
-    m_failedBanner = new QWidget(this);
-    m_failedBanner->setObjectName(QStringLiteral("loadFailedBanner"));
-    m_failedBanner->setAttribute(Qt::WA_StyledBackground, true);
-    m_failedBanner->setStyleSheet(QStringLiteral("QWidget#loadFailedBanner { background: #FFF3E0; }"
-                                                 "QLabel { color: rgba(0, 0, 0, 222); font-size: 15px; }"
-                                                 "QPushButton { color: %1; font-size: 15px; font-weight: 500;"
-                                                 " border: none; background: transparent; padding: 8px 12px; }")
-                                      .arg(CatalogueLook::kPurple.name()));
-    auto *bannerRow = new QHBoxLayout(m_failedBanner);
-    bannerRow->setContentsMargins(16, 4, 8, 4);
-    auto *bannerText = new QLabel(QString::fromUtf8(ParamAppModel::kLoadFailedText), m_failedBanner);
-    bannerText->setObjectName(QStringLiteral("loadFailedText"));
-    bannerRow->addWidget(bannerText, 1);
-    m_reload = new QPushButton(QString::fromUtf8(ParamAppModel::kReloadText), m_failedBanner);
-    m_reload->setObjectName(QStringLiteral("reloadButton"));
-    m_reload->setCursor(Qt::PointingHandCursor);
-    connect(m_reload, &QPushButton::clicked, this, &ParamAppPage::fillParamApp);
-    bannerRow->addWidget(m_reload);
-    m_failedBanner->hide();
+    m_failedBanner = new LoadFailedBanner(QString::fromUtf8(ParamAppModel::kLoadFailedText), this);
+    connect(m_failedBanner, &LoadFailedBanner::reloadRequested, this, &ParamAppPage::fillParamApp);
     outer->addWidget(m_failedBanner);
 
     auto *scroll = new QScrollArea(this);
@@ -148,6 +132,16 @@ void ParamAppPage::setShownText(Field field, const QString &text)
     if (limit > 0)
         m_fields[field]->setCounter(ParamAppModel::counterText(text, limit));
     m_settingText = false;
+}
+
+QWidget *ParamAppPage::loadFailedBanner() const
+{
+    return m_failedBanner;
+}
+
+QPushButton *ParamAppPage::reloadButton() const
+{
+    return m_failedBanner->reloadButton();
 }
 
 bool ParamAppPage::isSaving() const

@@ -6,6 +6,7 @@
 
 class EditorAppBar;
 class LabelledField;
+class LoadFailedBanner;
 class LoadingOverlay;
 class QLabel;
 class QPushButton;
@@ -31,8 +32,8 @@ public:
     // The field's text as shown.
     QString shownText(ParamAppModel::Field field) const;
     QWidget *form() const { return m_form; }
-    QWidget *loadFailedBanner() const { return m_failedBanner; }
-    QPushButton *reloadButton() const { return m_reload; }
+    QWidget *loadFailedBanner() const;
+    QPushButton *reloadButton() const;
     QToolButton *addressSearchButton() const { return m_addressSearch; }
     bool isSaving() const;
     // Opens the time picker of a time field (as a tap on it does).
@@ -63,8 +64,7 @@ private:
 
     EditorAppBar *m_appBar = nullptr;
     QWidget *m_form = nullptr;
-    QWidget *m_failedBanner = nullptr;
-    QPushButton *m_reload = nullptr;
+    LoadFailedBanner *m_failedBanner = nullptr;
     QToolButton *m_addressSearch = nullptr;
     LabelledField *m_fields[ParamAppModel::kFieldCount] = {};
     LoadingOverlay *m_overlay = nullptr;

@@ -135,6 +135,17 @@ QString RaceModel::serviceCodeList(const QStringList &codes)
     return text;
 }
 
+QString RaceModel::fieldMessage(Field field) const
+{
+    if (field == Soins)
+        return QString();
+    if (m_texts[field].isEmpty())
+        return QString::fromUtf8(kRequired);
+    if (field == Prix && !readDecimal(m_texts[field]))
+        return QString::fromUtf8(kNotANumber);
+    return QString();
+}
+
 RaceModel::SaveStep RaceModel::saveStep() const
 {
     if (!m_modified)

@@ -82,7 +82,11 @@ public:
     static QString serviceCodeList(const QStringList &codes);
 
     // ---- Save -----------------------------------------------------------
-    bool fieldFails(Field field) const { return field != Soins && m_texts[field].isEmpty(); }
+    // The message of the field's validator, "" when it passes: "champ obligatoire"
+    // for an empty text (Soins has none); "doit être un nombre" for a Prix that
+    // reads as no number (it would go out as 0.00).
+    QString fieldMessage(Field field) const;
+    bool fieldFails(Field field) const { return !fieldMessage(field).isEmpty(); }
     SaveStep saveStep() const;
     // The 10 fields of "insertRace.php", in their order (a size must be known).
     FormFields saveForm(const QString &accountKey) const;
@@ -90,6 +94,7 @@ public:
     static constexpr auto kNewTitle = "Nouvelle race              ";
     static constexpr auto kEditTitle = "Modif. race               ";
     static constexpr auto kRequired = "champ obligatoire";
+    static constexpr auto kNotANumber = "doit être un nombre";
     static constexpr auto kUnknownSizeToast = "Choisissez la taille dans le menu Espèce.";
 
 private:

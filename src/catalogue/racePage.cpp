@@ -225,7 +225,7 @@ void RacePage::saveRace()
         return;
     }
     for (int f = 0; f < RaceModel::kFieldCount; ++f)
-        m_fields[f]->setError(m_model.fieldFails(RaceModel::Field(f)) ? QString::fromUtf8(RaceModel::kRequired) : QString());
+        m_fields[f]->setError(m_model.fieldMessage(RaceModel::Field(f)));
     switch (step) {
     case RaceModel::SaveStep::Cancel:
     case RaceModel::SaveStep::Invalid:

@@ -156,6 +156,15 @@ void SoinsModel::toggleBreed(int index)
     m_modified = true;
 }
 
+QString SoinsModel::fieldMessage(Field field) const
+{
+    if (m_texts[field].isEmpty())
+        return QString::fromUtf8(kRequired);
+    if (field == Prix && !readDecimal(m_texts[field]))
+        return QString::fromUtf8(kNotANumber);
+    return QString();
+}
+
 SoinsModel::SaveStep SoinsModel::saveStep() const
 {
     if (!m_modified)

@@ -102,8 +102,11 @@ public:
     void toggleBreed(int index);
 
     // ---- Save -----------------------------------------------------------
-    // Whether the field's text fails its validator ("champ obligatoire": empty).
-    bool fieldFails(Field field) const { return m_texts[field].isEmpty(); }
+    // The message of the field's validator, "" when it passes: "champ obligatoire"
+    // for an empty text; "doit être un nombre" for a Prix that reads as no number
+    // (it would go out as 0.00).
+    QString fieldMessage(Field field) const;
+    bool fieldFails(Field field) const { return !fieldMessage(field).isEmpty(); }
     SaveStep saveStep() const;
     // The ids of the selected breeds, each followed by ",", then "9999999".
     QString raceIds() const;
@@ -114,6 +117,7 @@ public:
     static constexpr auto kEditTitle = "Modif. soin               ";
     static constexpr auto kBandSelection = "Sélection des races";
     static constexpr auto kRequired = "champ obligatoire";
+    static constexpr auto kNotANumber = "doit être un nombre";
     static constexpr auto kDuplicateToast = "doublon de code soin";
     static constexpr auto kUnknownSpeciesToast = "Choisissez l'espèce dans le menu Espèce.";
     static constexpr auto kBreedsFailedToast =

@@ -228,6 +228,9 @@ void SoinsPage::showFlags()
     m_checks[DispoWeb]->setChecked(m_model.dispoWeb);
     m_band->setText(m_model.bandText());
     m_breedArea->setVisible(!m_model.allRaces);
+    // The indicator of a list that was hidden while its answer came.
+    if (!m_model.allRaces)
+        showBreedBusy();
 }
 
 void SoinsPage::showSpeciesMenu()
@@ -262,7 +265,9 @@ void SoinsPage::showBreeds()
 
 void SoinsPage::showBreedBusy()
 {
-    m_breedBusy->setActive(m_model.breedRequestOut());
+    // In the list's place until a first answer has come (a failed request keeps
+    // it), over the list while a later request is out.
+    m_breedBusy->setActive(m_model.breedRequestOut() || !m_model.breedsAnswered());
 }
 
 void SoinsPage::fillListEspeceInfo()
@@ -335,7 +340,7 @@ void SoinsPage::saveSoins()
         return;
     }
     for (int f = 0; f < SoinsModel::kFieldCount; ++f)
-        m_fields[f]->setError(m_model.fieldFails(SoinsModel::Field(f)) ? QString::fromUtf8(SoinsModel::kRequired) : QString());
+        m_fields[f]->setError(m_model.fieldMessage(SoinsModel::Field(f)));
     switch (step) {
     case SoinsModel::SaveStep::Cancel:
     case SoinsModel::SaveStep::Invalid:

@@ -60,7 +60,7 @@ void EditorOpeners::open(const EditorRequest &r)
     else if (r.opener == EditorOpener::attente)
         openAttentePage(r.id, r.clients, r.groomerNames, r.groomerIds, r.employeeId, r.sessionEmployeeId, r.paramApp);
     else if (r.opener == EditorOpener::modeleHoraire)
-        openModeleHorairePage(r.id, r.groomerNames, r.groomerIds, r.employeeName);
+        openModeleHorairePage(r.id, r.groomerNames, r.groomerIds, r.employeeName, r.employeeId);
     else if (r.opener == EditorOpener::depense)
         openDepensePage(r.id, r.paramApp);
     else if (r.opener == EditorOpener::race)
@@ -144,7 +144,7 @@ void EditorOpeners::openHorairePage(const QDateTime &dateTime, const ParamAppInf
     const QString name = state.employeeLists.names.at(index);
     Page *page = editorPage(EditorOpener::horaire, [&]() -> Page * {
         return new HorairePage(m_ctx.globalLicenceKey(), state.employeeLists.ids, state.employeeLists.names, name,
-                               dateTime, params);
+                               dateTime, params, state.cellEmployeeId);
     });
     push(page, [this](const PageResult &result) { onHoraireResult(result); });
 }
@@ -180,13 +180,14 @@ void EditorOpeners::openAttentePage(const QString &idAttente, const QList<Client
 }
 
 void EditorOpeners::openModeleHorairePage(const QString &idModeleHoraire, const QStringList &groomerNames,
-                                          const QStringList &groomerIds, const QString &employeeName)
+                                          const QStringList &groomerIds, const QString &employeeName,
+                                          const QString &employeeId)
 {
     // The template editor takes the screen's own parameters.
     const ParamAppInfo params = m_ctx.state().paramApp.value_or(ParamAppInfo());
     Page *page = editorPage(EditorOpener::modeleHoraire, [&]() -> Page * {
         return new ModeleHorairePage(m_ctx.globalLicenceKey(), groomerIds, groomerNames, employeeName,
-                                     idModeleHoraire, params);
+                                     idModeleHoraire, params, employeeId);
     });
     push(page, [this](const PageResult &result) { onListEditorResult(result); });
 }

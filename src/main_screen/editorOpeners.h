@@ -40,7 +40,8 @@ public:
                          const QStringList &groomerIds, const QString &idToiletteur,
                          const QString &sessionEmployeeId, const ParamAppInfo &params);
     void openModeleHorairePage(const QString &idModeleHoraire, const QStringList &groomerNames,
-                               const QStringList &groomerIds, const QString &employeeName);
+                               const QStringList &groomerIds, const QString &employeeName,
+                               const QString &employeeId);
     void openDepensePage(const QString &idDepense, const ParamAppInfo &params);
     void openRacePage(const QString &idRace);
     void openSoinsPage(const QString &idSoins, const QString &codeSoins, const QString &nomEspece);

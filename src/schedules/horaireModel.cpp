@@ -1,14 +1,16 @@
 #include "schedules/horaireModel.h"
 
 #include "foundation/utils.h"
+#include "schedules/employeeChoice.h"
 
 HoraireModel::HoraireModel(const QString &accountKey, const QStringList &employeeIds,
-                           const QStringList &employeeNames, const QString &employeeName, const QDate &date)
+                           const QStringList &employeeNames, const QString &employeeName, const QDate &date,
+                           const QString &employeeId)
     : m_accountKey(accountKey)
     , m_employeeIds(employeeIds)
     , m_employeeNames(employeeNames)
     , m_groomerText(employeeName)
-    , m_groomerPosition(findInArrayString(employeeNames, employeeName))
+    , m_groomerPosition(employeePosition(employeeIds, employeeNames, employeeName, employeeId))
     , m_start(date)
     , m_end(date)
 {

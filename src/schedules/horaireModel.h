@@ -37,8 +37,10 @@ public:
     static inline const QDate kFirstDate = QDate(2000, 1, 1);
     static inline const QDate kLastDate = QDate(2101, 1, 1);
 
+    // `employeeId`: the id of the groomer named `employeeName` (two groomers may
+    // share a name); empty when the opener has none.
     HoraireModel(const QString &accountKey, const QStringList &employeeIds, const QStringList &employeeNames,
-                 const QString &employeeName, const QDate &date);
+                 const QString &employeeName, const QDate &date, const QString &employeeId = QString());
 
     FormFields templatesForm() const;
     // The templates' answer (nothing when it failed: the menu then stays empty).
@@ -84,8 +86,10 @@ public:
     bool isLoading() const { return m_loading; }
     void setLoading(bool loading) { m_loading = loading; }
 
-private:
+    // The id of the groomer the request sends, nothing when the groomer is unknown.
     std::optional<QString> groomerId() const;
+
+private:
 
     QString m_accountKey;
     QStringList m_employeeIds;

@@ -12,9 +12,9 @@
 
 HorairePage::HorairePage(const QString &accountKey, const QStringList &employeeIds, const QStringList &employeeNames,
                          const QString &employeeName, const QDateTime &date, const ParamAppInfo &params,
-                         QWidget *parent)
+                         const QString &employeeId, QWidget *parent)
     : Page(parent)
-    , m_model(accountKey, employeeIds, employeeNames, employeeName, date.date())
+    , m_model(accountKey, employeeIds, employeeNames, employeeName, date.date(), employeeId)
 {
     Q_UNUSED(params); // handed by the opener; this screen reads none of it
     setObjectName(QStringLiteral("horairePage"));

@@ -17,9 +17,11 @@ class HorairePage : public Page
 {
     Q_OBJECT
 public:
+    // `employeeId`: the id of the groomer named `employeeName`, which tells apart
+    // two groomers of one name.
     HorairePage(const QString &accountKey, const QStringList &employeeIds, const QStringList &employeeNames,
                 const QString &employeeName, const QDateTime &date, const ParamAppInfo &params,
-                QWidget *parent = nullptr);
+                const QString &employeeId = QString(), QWidget *parent = nullptr);
 
     const HoraireModel &model() const { return m_model; }
     ScheduleAppBar *appBar() const { return m_appBar; }

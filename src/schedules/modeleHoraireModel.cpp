@@ -1,6 +1,7 @@
 #include "schedules/modeleHoraireModel.h"
 
 #include "foundation/utils.h"
+#include "schedules/employeeChoice.h"
 
 const std::array<const char *, ModeleHoraireModel::kDays> ModeleHoraireModel::kDayLabels = {
     "DIM", "LUN", "MAR", "MER", "JEU", "VEN", "SAM"};
@@ -27,13 +28,14 @@ int dayOf(const RecordText &jourSemaine)
 
 ModeleHoraireModel::ModeleHoraireModel(const QString &accountKey, const QStringList &employeeIds,
                                        const QStringList &employeeNames, const QString &employeeName,
-                                       const QString &idModeleHoraire, const ParamAppInfo &params)
+                                       const QString &idModeleHoraire, const ParamAppInfo &params,
+                                       const QString &employeeId)
     : m_accountKey(accountKey)
     , m_employeeIds(employeeIds)
     , m_employeeNames(employeeNames)
     , m_idModeleHoraire(idModeleHoraire)
     , m_groomerText(employeeName)
-    , m_groomerPosition(findInArrayString(employeeNames, employeeName))
+    , m_groomerPosition(employeePosition(employeeIds, employeeNames, employeeName, employeeId))
 {
     for (Day &day : m_days) {
         day.opening = shownText(params.hreOuverture);
@@ -46,6 +48,12 @@ ModeleHoraireModel::ModeleHoraireModel(const QString &accountKey, const QStringL
 FormFields ModeleHoraireModel::recordForm() const
 {
     return {{QStringLiteral("license"), m_accountKey}, {QStringLiteral("idModeleHoraire"), m_idModeleHoraire}};
+}
+
+void ModeleHoraireModel::beginLoad()
+{
+    if (loadsStoredTemplate())
+        m_loadState = LoadState::Loading;
 }
 
 std::optional<FormFields> ModeleHoraireModel::applyRecord(
@@ -64,7 +72,8 @@ std::optional<FormFields> ModeleHoraireModel::applyRecord(
         m_description = *record.nomModele;
     if (record.prenomToiletteur) {
         m_groomerText = *record.prenomToiletteur;
-        m_groomerPosition = findInArrayString(m_employeeNames, m_groomerText);
+        m_groomerPosition =
+            employeePosition(m_employeeIds, m_employeeNames, m_groomerText, record.idToiletteur.value_or(QString()));
     }
     // The template keeps the groomer it was stored with.
     if (record.idToiletteur && !record.idToiletteur->isEmpty())

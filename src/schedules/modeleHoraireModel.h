@@ -37,6 +37,7 @@ public:
     static constexpr auto kAllEmployeesId = "-1";
     static constexpr auto kNotLoadedToast = "L'horaire n'est pas encore chargé.";
     static constexpr auto kLoadFailedToast = "L'horaire n'a pas pu être chargé : il n'est pas enregistré.";
+    static constexpr auto kLoadFailedText = "L'horaire n'a pas pu être chargé.";
     static constexpr auto kUnknownGroomerToast = "Choisissez un toiletteur dans la liste des employés.";
     static constexpr auto kBadTimeToast = "Heure invalide (HH:mm attendu) : ";
 
@@ -51,13 +52,18 @@ public:
         bool dayOff = false;
     };
 
+    // `employeeId`: the id of the groomer named `employeeName` (two groomers may
+    // share a name); empty when the opener has none.
     ModeleHoraireModel(const QString &accountKey, const QStringList &employeeIds, const QStringList &employeeNames,
-                       const QString &employeeName, const QString &idModeleHoraire, const ParamAppInfo &params);
+                       const QString &employeeName, const QString &idModeleHoraire, const ParamAppInfo &params,
+                       const QString &employeeId = QString());
 
     // ---- Loads -------------------------------------------------------------
     // Whether a stored template is to be loaded (its id is not "0").
     bool loadsStoredTemplate() const { return m_idModeleHoraire != QLatin1String("0"); }
     FormFields recordForm() const;
+    // The loads of the stored template start again (after they failed).
+    void beginLoad();
     // The record's answer (nothing when it failed). Returns the form of the
     // items' request, or nothing when no items are to be loaded.
     std::optional<FormFields> applyRecord(const std::optional<std::optional<ModeleHoraireInfo>> &record);

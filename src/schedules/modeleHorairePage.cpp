@@ -1,6 +1,7 @@
 #include "schedules/modeleHorairePage.h"
 
 #include "foundation/dialogs.h"
+#include "foundation/loadFailedBanner.h"
 #include "foundation/loadingOverlay.h"
 #include "foundation/serviceClient.h"
 #include "schedules/scheduleSave.h"
@@ -18,9 +19,10 @@ const QString kEmployeeListToolTip = QString::fromUtf8("Liste des employés");
 
 ModeleHorairePage::ModeleHorairePage(const QString &accountKey, const QStringList &employeeIds,
                                      const QStringList &employeeNames, const QString &employeeName,
-                                     const QString &idModeleHoraire, const ParamAppInfo &params, QWidget *parent)
+                                     const QString &idModeleHoraire, const ParamAppInfo &params,
+                                     const QString &employeeId, QWidget *parent)
     : Page(parent)
-    , m_model(accountKey, employeeIds, employeeNames, employeeName, idModeleHoraire, params)
+    , m_model(accountKey, employeeIds, employeeNames, employeeName, idModeleHoraire, params, employeeId)
 {
     setObjectName(QStringLiteral("modeleHorairePage"));
     setLocale(QLocale(QLocale::French, QLocale::Canada));
@@ -32,6 +34,8 @@ ModeleHorairePage::ModeleHorairePage(const QString &accountKey, const QStringLis
     outer->setSpacing(0);
     m_appBar = new ScheduleAppBar(QString::fromLatin1(ModeleHoraireModel::kTitle), this);
     outer->addWidget(m_appBar);
+    m_failedBanner = new LoadFailedBanner(QString::fromUtf8(ModeleHoraireModel::kLoadFailedText), this);
+    outer->addWidget(m_failedBanner);
 
     QVBoxLayout *form = nullptr;
     QWidget *scroll = scheduleFormColumn(this, &form);
@@ -98,6 +102,11 @@ ModeleHorairePage::ModeleHorairePage(const QString &accountKey, const QStringLis
     connect(m_appBar, &ScheduleAppBar::backPressed, this, [this] { closePage(); });
     connect(m_appBar, &ScheduleAppBar::savePressed, this, &ModeleHorairePage::save);
     connect(m_groomer, &ScheduleField::chosen, this, &ModeleHorairePage::onSelectToiletteur);
+    connect(m_failedBanner, &LoadFailedBanner::reloadRequested, this, [this] {
+        m_model.beginLoad();
+        showModel();
+        fillModeleHoraireInfo();
+    });
     connect(m_description, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_model.setDescription(text);
     });
@@ -121,6 +130,7 @@ void ModeleHorairePage::showModel()
     }
     // The form waits under the overlay for the stored template, and for a save.
     m_overlay->setActive(m_model.isLoading() || (!m_model.isReady() && !m_model.loadFailed()));
+    m_failedBanner->setVisible(m_model.loadFailed());
     m_showing = false;
 }
 

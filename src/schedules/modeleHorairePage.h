@@ -10,6 +10,7 @@
 
 #include <array>
 
+class LoadFailedBanner;
 class LoadingOverlay;
 class QCheckBox;
 class QLineEdit;
@@ -20,9 +21,11 @@ class ModeleHorairePage : public Page
 {
     Q_OBJECT
 public:
+    // `employeeId`: the id of the groomer named `employeeName`, which tells apart
+    // two groomers of one name.
     ModeleHorairePage(const QString &accountKey, const QStringList &employeeIds, const QStringList &employeeNames,
                       const QString &employeeName, const QString &idModeleHoraire, const ParamAppInfo &params,
-                      QWidget *parent = nullptr);
+                      const QString &employeeId = QString(), QWidget *parent = nullptr);
 
     const ModeleHoraireModel &model() const { return m_model; }
     ScheduleAppBar *appBar() const { return m_appBar; }
@@ -32,6 +35,7 @@ public:
     ScheduleField *closingField(int day) const { return m_closing[day]; }
     QCheckBox *dayOffBox(int day) const { return m_dayOff[day]; }
     LoadingOverlay *overlay() const { return m_overlay; }
+    LoadFailedBanner *loadFailedBanner() const { return m_failedBanner; }
 
     void save();
 
@@ -56,5 +60,6 @@ private:
     std::array<ScheduleField *, ModeleHoraireModel::kDays> m_closing{};
     std::array<QCheckBox *, ModeleHoraireModel::kDays> m_dayOff{};
     LoadingOverlay *m_overlay = nullptr;
+    LoadFailedBanner *m_failedBanner = nullptr;
     bool m_showing = false;
 };

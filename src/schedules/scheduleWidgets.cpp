@@ -3,6 +3,7 @@
 #include "foundation/appIcons.h"
 #include "foundation/calendarApp.h"
 #include "foundation/dialogs.h"
+#include "foundation/pickerField.h"
 
 #include <QCalendarWidget>
 #include <QEvent>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
@@ -201,9 +201,12 @@ void ScheduleField::makeTappable(const QString &iconName)
     m_tappable = true;
     m_edit->setReadOnly(true);
     m_edit->setCursor(Qt::PointingHandCursor);
-    m_edit->installEventFilter(this);
     if (!iconName.isEmpty())
         m_edit->addAction(appIcon(iconName, CalendarApp::kPrimaryColor), QLineEdit::TrailingPosition);
+    openPickerOnTap(m_edit, [this] {
+        if (m_usable)
+            Q_EMIT tapped();
+    });
 }
 
 void ScheduleField::setMenu(const QString &toolTip, const QStringList &items)
@@ -243,14 +246,6 @@ void ScheduleField::openMenu()
         connect(action, &QAction::triggered, this, [this, i] { Q_EMIT chosen(i); });
     }
     menu->popup(m_button->mapToGlobal(QPoint(0, m_button->height())));
-}
-
-bool ScheduleField::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_edit && m_tappable && m_usable && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-        Q_EMIT tapped();
-    return QWidget::eventFilter(watched, event);
 }
 
 QWidget *scheduleFormColumn(QWidget *page, QVBoxLayout **layout)

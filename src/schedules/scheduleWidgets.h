@@ -65,7 +65,7 @@ public:
     void setText(const QString &text);
     void setError(const QString &message);
     QString error() const;
-    // A read-only field whose taps emit tapped().
+    // A read-only field whose taps, on its text and on its icon, emit tapped().
     void makeTappable(const QString &iconName = QString());
     // A read-only field with a menu button (tooltip `toolTip`) of `items`.
     void setMenu(const QString &toolTip, const QStringList &items);
@@ -76,9 +76,6 @@ public:
 Q_SIGNALS:
     void tapped();
     void chosen(int position);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void openMenu();

@@ -230,6 +230,8 @@ void TestRaceModel::saveStep_data()
     QTest::newRow("empty name") << "race" << RaceModel::SaveStep::Invalid;
     QTest::newRow("size of no loaded size") << "unknownSize" << RaceModel::SaveStep::UnknownSize;
     QTest::newRow("empty soins passes") << "soins" << RaceModel::SaveStep::Send;
+    QTest::newRow("letters in the price") << "prixLetters" << RaceModel::SaveStep::Invalid;
+    QTest::newRow("blanks in the price") << "prixBlanks" << RaceModel::SaveStep::Invalid;
 }
 
 void TestRaceModel::saveStep()
@@ -244,9 +246,17 @@ void TestRaceModel::saveStep()
         model.editText(RaceModel::Race, QString());
     else if (change == QLatin1String("soins"))
         model.applyDialogResult({});
+    else if (change == QLatin1String("prixLetters"))
+        model.editText(RaceModel::Prix, QStringLiteral("abc"));
+    else if (change == QLatin1String("prixBlanks"))
+        model.editText(RaceModel::Prix, QStringLiteral("  "));
     else
         model.editText(RaceModel::Prix, QStringLiteral("11"));
     QCOMPARE(model.saveStep(), step);
+    if (change.startsWith(QLatin1String("prix")) && step == RaceModel::SaveStep::Invalid)
+        QCOMPARE(model.fieldMessage(RaceModel::Prix), QStringLiteral("doit être un nombre"));
+    else
+        QCOMPARE(model.fieldMessage(RaceModel::Prix), QString());
 }
 
 void TestRaceModel::saveForm()

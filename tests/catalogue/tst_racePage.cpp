@@ -8,6 +8,9 @@
 #include "screenshot.h"
 
 #include <QCheckBox>
+#include <QImage>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -53,6 +56,9 @@ private Q_SLOTS:
     void sizeOfNoLoadedSizeIsSaid();
     void duplicateIsAnError();
     void focusFormatsPriceAndMinutes();
+    void lettersInThePriceAreRefused_data();
+    void lettersInThePriceAreRefused();
+    void servicesDialogDrawsABoxPerService();
 
 private:
     ScriptedResponder m_responder;
@@ -242,6 +248,111 @@ void TestRacePage::focusFormatsPriceAndMinutes()
     QCOMPARE(minutes->text(), QStringLiteral("2"));
     // The formatting is no change of the user's; typing was.
     QVERIFY(page->model().isModified());
+}
+
+void TestRacePage::lettersInThePriceAreRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("letters") << "abc";
+    QTest::newRow("a price and letters") << "5 $";
+    QTest::newRow("blanks") << "  ";
+}
+
+void TestRacePage::lettersInThePriceAreRefused()
+{
+    QFETCH(QString, typed);
+    std::unique_ptr<Navigator> nav(showNavigator());
+    ClosedEditor closed;
+    auto *page = new RacePage(QStringLiteral("12"), kKey);
+    pushEditor(nav.get(), page, &closed);
+    QTRY_COMPARE(page->lineEdit(RaceModel::Race)->text(), QStringLiteral("Caniche nain"));
+    QTRY_COMPARE(page->model().sizes().size(), 4);
+    // Typed, and saved without leaving the field.
+    QLineEdit *prix = page->lineEdit(RaceModel::Prix);
+    prix->setFocus();
+    QVERIFY(prix->hasFocus());
+    prix->selectAll();
+    QTest::keyClicks(prix, typed);
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QCOMPARE(page->field(RaceModel::Prix)->error(), QStringLiteral("doit être un nombre"));
+    QVERIFY(page->field(RaceModel::Prix)->errorLabel()->isVisible());
+    QCOMPARE(page->field(RaceModel::Race)->error(), QString());
+    QVERIFY(!page->isSaving());
+    QTest::qWait(50);
+    QVERIFY(m_responder.requestsFor(QStringLiteral("insertRace.php")).isEmpty());
+    QVERIFY(!closed.closed);
+    // A number is saved, the message gone.
+    prix->selectAll();
+    QTest::keyClicks(prix, QStringLiteral("7,25"));
+    QTest::mouseClick(page->appBar()->saveTextButton(), Qt::LeftButton);
+    QCOMPARE(page->field(RaceModel::Prix)->error(), QString());
+    QTRY_VERIFY(closed.closed);
+    const QList<RecordedRequest> saves = m_responder.requestsFor(QStringLiteral("insertRace.php"));
+    QCOMPARE(saves.size(), 1);
+    QCOMPARE(saves.first().field(QStringLiteral("tarifExtra")), QStringLiteral("7.25"));
+}
+
+void TestRacePage::servicesDialogDrawsABoxPerService()
+{
+    std::unique_ptr<Navigator> nav(showNavigator());
+    ClosedEditor closed;
+    auto *page = new RacePage(QStringLiteral("12"), kKey);
+    pushEditor(nav.get(), page, &closed);
+    QTRY_COMPARE(page->model().serviceItems().size(), 3);
+    QTest::mouseClick(page->soinsButton(), Qt::LeftButton);
+    auto *dialog = qobject_cast<MultiSelectDialogView *>(openDialog(nav.get()));
+    QVERIFY(dialog);
+    const QList<QCheckBox *> boxes = dialog->checkBoxes();
+    QCOMPARE(boxes.size(), 3);
+    QTest::qWait(50);
+    const QImage shot = nav->grab().toImage();
+    saveScreenshot(nav.get(), QStringLiteral(VOSTREL_SCREENSHOT_DIR), QStringLiteral("racePage-soinsBoxes.png"));
+    const qreal ratio = shot.devicePixelRatio();
+    const auto pixel = [&](QWidget *widget, const QPoint &point) {
+        return shot.pixelColor((widget->mapTo(nav.get(), point) * ratio));
+    };
+    for (int row = 0; row < boxes.size(); ++row) {
+        QCheckBox *box = boxes.at(row);
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        const QRect label = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+        const QPoint middle = indicator.center();
+        // The middle of each edge of the box is drawn dark (a frame, or the square).
+        for (const QPoint &edge : {QPoint(indicator.left() + 1, middle.y()), QPoint(indicator.right() - 1, middle.y()),
+                                   QPoint(middle.x(), indicator.top() + 1), QPoint(middle.x(), indicator.bottom() - 1)}) {
+            const QColor colour = pixel(box, edge);
+            QVERIFY2(colour.lightness() < 190, qPrintable(QStringLiteral("row %1 at (%2, %3): %4")
+                                                           .arg(row).arg(edge.x()).arg(edge.y()).arg(colour.name())));
+        }
+        // A box a finger can see, before its label.
+        QVERIFY2(indicator.width() >= 16 && indicator.height() >= 16, qPrintable(QString::number(row)));
+        QVERIFY(indicator.right() < label.left());
+        const QColor inside = pixel(box, indicator.topLeft() + QPoint(4, 4));
+        if (box->isChecked()) {
+            // Ticked: a purple square.
+            QVERIFY2(inside.red() > 90 && inside.red() < 170 && inside.green() < 60 && inside.blue() > 90,
+                     qPrintable(inside.name()));
+        } else {
+            // Unticked: white within its frame, on the white card.
+            QVERIFY2(inside.lightness() > 240, qPrintable(inside.name()));
+            QVERIFY2(pixel(box, QPoint(indicator.left() - 3, middle.y())).lightness() > 240, qPrintable(QString::number(row)));
+        }
+    }
+    QVERIFY(boxes.at(0)->isChecked());
+    QVERIFY(!boxes.at(1)->isChecked());
+    // Ticked in the dialog, the box is drawn ticked.
+    QTest::mouseClick(boxes.at(1), Qt::LeftButton);
+    QVERIFY(boxes.at(1)->isChecked());
+    QTest::qWait(20);
+    const QImage ticked = nav->grab().toImage();
+    QStyleOptionButton option;
+    option.initFrom(boxes.at(1));
+    const QRect indicator = boxes.at(1)->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, boxes.at(1));
+    const QColor inside =
+        ticked.pixelColor(boxes.at(1)->mapTo(nav.get(), indicator.topLeft() + QPoint(4, 4)) * ticked.devicePixelRatio());
+    QVERIFY2(inside.red() > 90 && inside.green() < 60 && inside.blue() > 90, qPrintable(inside.name()));
 }
 
 QTEST_MAIN(TestRacePage)

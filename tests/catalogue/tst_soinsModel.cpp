@@ -64,6 +64,8 @@ private Q_SLOTS:
     void raceIds();
     void saveStep_data();
     void saveStep();
+    void fieldMessage_data();
+    void fieldMessage();
     void saveForm();
     void priceSentFormattedWithoutLeavingTheField_data();
     void priceSentFormattedWithoutLeavingTheField();
@@ -184,6 +186,9 @@ void TestSoinsModel::saveStep_data()
     QTest::newRow("empty description") << "desc" << "" << SoinsModel::SaveStep::Invalid;
     QTest::newRow("blanks pass") << "code" << "   " << SoinsModel::SaveStep::Send;
     QTest::newRow("empty price") << "prix" << "" << SoinsModel::SaveStep::Invalid;
+    QTest::newRow("letters in the price") << "prix" << "abc" << SoinsModel::SaveStep::Invalid;
+    QTest::newRow("blanks in the price") << "prix" << "  " << SoinsModel::SaveStep::Invalid;
+    QTest::newRow("price with a comma") << "prix" << "12,5" << SoinsModel::SaveStep::Send;
     QTest::newRow("species not in the menu") << "espece" << "Lapin" << SoinsModel::SaveStep::UnknownSpecies;
     QTest::newRow("breeds of another species") << "listOf" << "Chat" << SoinsModel::SaveStep::WaitForBreeds;
     QTest::newRow("breeds being fetched") << "request" << "Chien" << SoinsModel::SaveStep::WaitForBreeds;
@@ -214,6 +219,32 @@ void TestSoinsModel::saveStep()
         model.beginBreedRequest(value);
     }
     QCOMPARE(model.saveStep(), step);
+}
+
+void TestSoinsModel::fieldMessage_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("price") << int(SoinsModel::Prix) << "12.5" << "";
+    QTest::newRow("negative price") << int(SoinsModel::Prix) << "-3,25" << "";
+    QTest::newRow("empty price") << int(SoinsModel::Prix) << "" << "champ obligatoire";
+    QTest::newRow("letters in the price") << int(SoinsModel::Prix) << "abc" << "doit être un nombre";
+    QTest::newRow("a price and letters") << int(SoinsModel::Prix) << "12$" << "doit être un nombre";
+    QTest::newRow("blanks in the price") << int(SoinsModel::Prix) << " " << "doit être un nombre";
+    QTest::newRow("letters in the code") << int(SoinsModel::Code) << "abc" << "";
+    QTest::newRow("empty code") << int(SoinsModel::Code) << "" << "champ obligatoire";
+}
+
+void TestSoinsModel::fieldMessage()
+{
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    SoinsModel model = loadedBain({});
+    model.editText(SoinsModel::Field(field), text);
+    QCOMPARE(model.fieldMessage(SoinsModel::Field(field)), message);
+    QCOMPARE(model.fieldFails(SoinsModel::Field(field)), !message.isEmpty());
 }
 
 void TestSoinsModel::saveForm()
@@ -248,7 +279,6 @@ void TestSoinsModel::priceSentFormattedWithoutLeavingTheField_data()
     QTest::addColumn<QString>("sent");
     QTest::newRow("comma") << "12,5" << "12.50";
     QTest::newRow("point") << "12.5" << "12.50";
-    QTest::newRow("no number") << "douze" << "0.00";
 }
 
 void TestSoinsModel::priceSentFormattedWithoutLeavingTheField()

@@ -2,6 +2,7 @@
 #include "catalogue/breedTile.h"
 #include "catalogue/catalogueWidgets.h"
 #include "catalogue/soinsPage.h"
+#include "foundation/loadingOverlay.h"
 #include "catalogueScreens.h"
 #include "scriptedResponder.h"
 #include "screenFixture.h"
@@ -30,6 +31,10 @@ const QByteArray kCats =
 const QByteArray kBain =
     R"([{"idSoins":"7","codeSoins":"CANI","descSoins":"Coupe caniche","nomEspece":"Chien","tarifExtra":"85",)"
     R"("soinsTempsExtra":"0.75","nonUtilise":"0","tarifAbsolu":"0","tempsAbsolu":"1","dispoWeb":"1","allRaces":"0"}])";
+// A service for every breed, as nine of ten are.
+const QByteArray kBainAll =
+    R"([{"idSoins":"3","codeSoins":"BAIN","descSoins":"Bain et séchage","nomEspece":"Chien","tarifExtra":"45",)"
+    R"("soinsTempsExtra":"0.5","nonUtilise":"0","tarifAbsolu":"0","tempsAbsolu":"0","dispoWeb":"1","allRaces":"1"}])";
 
 QStringList searches(const ScriptedResponder &responder)
 {
@@ -37,6 +42,14 @@ QStringList searches(const ScriptedResponder &responder)
     for (const RecordedRequest &request : responder.requestsFor(QStringLiteral("searchRace.php")))
         out.append(request.field(QStringLiteral("search")));
     return out;
+}
+
+// A left click at the middle of `target` as the window receives it: the widget
+// on top at that point gets it (an overlay over the target included).
+void clickInWindow(QWidget *target)
+{
+    QWidget *window = target->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, target->mapTo(window, target->rect().center()));
 }
 
 void chooseSpecies(SoinsPage *page, const QString &name)
@@ -64,6 +77,10 @@ private Q_SLOTS:
     void duplicateCodeKeepsTheEditorOpen();
     void saveWaitsForTheBreedsOfTheSpecies();
     void requiredFieldsStopTheSave();
+    void lettersInThePriceAreRefused_data();
+    void lettersInThePriceAreRefused();
+    void breedListAnswersOnceAllRacesIsUnticked();
+    void failedBreedRequestKeepsWhatTheListShows();
 
 private:
     ScriptedResponder m_responder;
@@ -243,6 +260,128 @@ void TestSoinsPage::requiredFieldsStopTheSave()
     QCOMPARE(save.field(QStringLiteral("tarifExtra")), QStringLiteral("0.00"));
     QCOMPARE(save.field(QStringLiteral("soinsTempsExtra")), QStringLiteral("0.0"));
     QCOMPARE(save.field(QStringLiteral("raceIds")), QStringLiteral("9999999"));
+}
+
+void TestSoinsPage::lettersInThePriceAreRefused_data()
+{
+    QTest::addColumn<QString>("idSoins");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("letters, stored service") << "7" << "abc";
+    QTest::newRow("letters, new service") << "0" << "abc";
+    QTest::newRow("a price and letters") << "7" << "12 $";
+}
+
+void TestSoinsPage::lettersInThePriceAreRefused()
+{
+    QFETCH(QString, idSoins);
+    QFETCH(QString, typed);
+    std::unique_ptr<Navigator> nav(showNavigator());
+    ClosedEditor closed;
+    auto *page = new SoinsPage(idSoins, kKey, QStringLiteral("CANI"), QStringLiteral("Chien"));
+    pushEditor(nav.get(), page, &closed);
+    QTRY_COMPARE(page->lineEdit(SoinsModel::Espece)->text(), QStringLiteral("Chien"));
+    if (idSoins != QLatin1String("0"))
+        QTRY_COMPARE(page->lineEdit(SoinsModel::DescSoins)->text(), QStringLiteral("Coupe caniche"));
+    QTRY_VERIFY(searches(m_responder).contains(QStringLiteral("Chien")));
+    QTRY_VERIFY(!page->model().breedRequestOut());
+    if (idSoins == QLatin1String("0"))
+        QTest::keyClicks(page->lineEdit(SoinsModel::Code), QStringLiteral("BAIN"));
+    page->lineEdit(SoinsModel::DescSoins)->setText(QStringLiteral("Bain"));
+    QTest::keyClicks(page->lineEdit(SoinsModel::DescSoins), QStringLiteral(" court"));
+    // Typed, and saved without leaving the field.
+    QLineEdit *prix = page->lineEdit(SoinsModel::Prix);
+    prix->setFocus();
+    QVERIFY(prix->hasFocus());
+    prix->selectAll();
+    QTest::keyClicks(prix, typed);
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QCOMPARE(page->field(SoinsModel::Prix)->error(), QStringLiteral("doit être un nombre"));
+    QVERIFY(page->field(SoinsModel::Prix)->errorLabel()->isVisible());
+    QCOMPARE(page->field(SoinsModel::Code)->error(), QString());
+    QVERIFY(!page->isSaving());
+    QTest::qWait(50);
+    QVERIFY(m_responder.requestsFor(QStringLiteral("updateSoins_v1.php")).isEmpty());
+    QVERIFY(!closed.closed);
+    // A number is saved.
+    prix->selectAll();
+    QTest::keyClicks(prix, QStringLiteral("12,5"));
+    QTest::mouseClick(page->appBar()->saveTextButton(), Qt::LeftButton);
+    QTRY_VERIFY(closed.closed);
+    const QList<RecordedRequest> saves = m_responder.requestsFor(QStringLiteral("updateSoins_v1.php"));
+    QCOMPARE(saves.size(), 1);
+    QCOMPARE(saves.first().field(QStringLiteral("tarifExtra")), QStringLiteral("12.50"));
+}
+
+void TestSoinsPage::breedListAnswersOnceAllRacesIsUnticked()
+{
+    m_responder.answer(QStringLiteral("getSoinsById.php"), CannedAnswer::json(kBainAll));
+    std::unique_ptr<Navigator> nav(showNavigator());
+    ClosedEditor closed;
+    auto *page = new SoinsPage(QStringLiteral("3"), kKey, QStringLiteral("BAIN"), QStringLiteral("Chien"));
+    pushEditor(nav.get(), page, &closed);
+    QTRY_VERIFY(page->checkBox(SoinsPage::AllRaces)->isChecked());
+    QVERIFY(!page->breedArea()->isVisible());
+    // The breeds of the species come while the list is hidden.
+    QTRY_COMPARE(searches(m_responder), (QStringList{QString(), QStringLiteral("Chien")}));
+    QTRY_VERIFY(!page->model().breedRequestOut());
+    QCOMPARE(page->breedTiles().size(), 3);
+
+    clickInWindow(page->checkBox(SoinsPage::AllRaces));
+    QVERIFY(!page->checkBox(SoinsPage::AllRaces)->isChecked());
+    QVERIFY(page->breedArea()->isVisible());
+    QCOMPARE(page->band()->text(), QStringLiteral("Sélection des races"));
+    // No request is out: no indicator, and a tap on a tile ticks it.
+    QVERIFY(!page->breedsBusy());
+    auto *indicator = page->breedArea()->findChild<LoadingOverlay *>();
+    QVERIFY(indicator);
+    QVERIFY(!indicator->isVisible());
+    QVERIFY(page->breedTiles().at(0)->isSelected()); // its soins list BAIN
+    clickInWindow(page->breedTiles().at(1));
+    QVERIFY(page->breedTiles().at(1)->isSelected());
+    QVERIFY(page->model().breedSelected().at(1));
+    clickInWindow(page->breedTiles().at(0));
+    QVERIFY(!page->breedTiles().at(0)->isSelected());
+    saveScreenshot(nav.get(), QStringLiteral(VOSTREL_SCREENSHOT_DIR), QStringLiteral("soinsPage-unticked.png"));
+    QCOMPARE(searches(m_responder).size(), 2);
+
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTRY_VERIFY(closed.closed);
+    const QList<RecordedRequest> saves = m_responder.requestsFor(QStringLiteral("updateSoins_v1.php"));
+    QCOMPARE(saves.size(), 1);
+    QCOMPARE(saves.first().field(QStringLiteral("allRaces")), QStringLiteral("0"));
+    QCOMPARE(saves.first().field(QStringLiteral("raceIds")), QStringLiteral("15,9999999"));
+}
+
+void TestSoinsPage::failedBreedRequestKeepsWhatTheListShows()
+{
+    m_responder.answer(QStringLiteral("searchRace.php"), CannedAnswer::text("erreur", 500));
+    std::unique_ptr<Navigator> nav(showNavigator());
+    ClosedEditor closed;
+    auto *page = new SoinsPage(QStringLiteral("7"), kKey, QStringLiteral("CANI"), QStringLiteral("Chien"));
+    pushEditor(nav.get(), page, &closed);
+    QTRY_COMPARE(searches(m_responder).size(), 2);
+    QTRY_VERIFY(!page->model().breedRequestOut());
+    // No list came: its indicator keeps its place.
+    QVERIFY(page->breedArea()->isVisible());
+    QVERIFY(page->breedTiles().isEmpty());
+    QVERIFY(page->breedsBusy());
+
+    // The cats' breeds come; then the dogs' fail: the cats' stay, without the indicator.
+    m_responder.answer(QStringLiteral("searchRace.php"), CannedAnswer::json(kCats));
+    chooseSpecies(page, QStringLiteral("Chat"));
+    QTRY_COMPARE(page->breedTiles().size(), 1);
+    QTRY_VERIFY(!page->breedsBusy());
+    m_responder.answer(QStringLiteral("searchRace.php"), CannedAnswer::text("erreur", 500));
+    chooseSpecies(page, QStringLiteral("Chien"));
+    QVERIFY(page->breedsBusy());
+    QTRY_VERIFY(!page->model().breedRequestOut());
+    QCOMPARE(searches(m_responder).last(), QStringLiteral("Chien"));
+    QCOMPARE(page->breedTiles().size(), 1);
+    QCOMPARE(page->breedTiles().first()->title(), QStringLiteral("Persan"));
+    QVERIFY(!page->breedsBusy());
+    // Its tiles still answer taps.
+    clickInWindow(page->breedTiles().first());
+    QVERIFY(page->breedTiles().first()->isSelected());
 }
 
 QTEST_MAIN(TestSoinsPage)

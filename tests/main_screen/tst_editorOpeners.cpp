@@ -62,6 +62,8 @@ private Q_SLOTS:
     void cellMenuItems();
     void sideListTiles_data();
     void sideListTiles();
+    void namesakeGroomers_data();
+    void namesakeGroomers();
 
 private:
     MainCalendar *openScreen();
@@ -484,7 +486,7 @@ void TestEditorOpeners::sideListTiles_data()
             + QString::fromUtf8(" groomer={id} session=1 salon=Salon Éden");
     QTest::newRow("template") << 7 << "searchModeleHoraire.php"
                               << QByteArray(R"([{"idModeleHoraire":"3","nomModele":"Été"}])")
-                              << "openModeleHorairePage id=3 " + groomers + " name={name}";
+                              << "openModeleHorairePage id=3 " + groomers + " name={name} groomer={id}";
     QTest::newRow("expense") << 8 << "searchDepense.php"
                              << QByteArray(R"([{"idDepense":"12","descDepense":"Shampoing","montantTotal":"12.5"}])")
                              << QString::fromUtf8("openDepensePage id=12 salon=Salon Éden");
@@ -520,6 +522,49 @@ void TestEditorOpeners::sideListTiles()
                                         .replace(QStringLiteral("{name}"), screen->state().selectedEmployee.name)});
     // The editor is open over the main screen.
     QVERIFY(m_nav->top() != screen);
+}
+
+// ---- Two groomers of one first name -------------------------------------------
+
+void TestEditorOpeners::namesakeGroomers_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("employeeId"); // the cell's groomer, or the one shown
+    QTest::newRow("template application, second Sophie") << "openHorairePage" << "2";
+    QTest::newRow("template application, first Sophie") << "openHorairePage" << "1";
+    QTest::newRow("template, second Sophie") << "openModeleHorairePage" << "2";
+    QTest::newRow("template, first Sophie") << "openModeleHorairePage" << "1";
+}
+
+void TestEditorOpeners::namesakeGroomers()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, employeeId);
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    MainCalendarState &state = screen->state();
+    state.employeeLists.ids = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1001")};
+    state.employeeLists.names = {QStringLiteral("Sophie"), QStringLiteral("Sophie"), QStringLiteral("Julien"),
+                                 QStringLiteral("Tous")};
+    state.cellEmployeeId = employeeId;
+    state.selectedEmployee.id = employeeId;
+    state.selectedEmployee.name = QStringLiteral("Sophie");
+    const QDateTime at(QDate(2024, 3, 11), QTime(9, 0));
+    screen->editorOpeners().open(opener == EditorOpener::horaire ? horaireRequest(state, at)
+                                                                 : modeleHoraireRequest(state, QStringLiteral("0")));
+    Page *top = m_nav->top();
+    QVERIFY(top != screen);
+    if (auto *schedule = qobject_cast<HorairePage *>(top)) {
+        QCOMPARE(schedule->model().groomerText(), QStringLiteral("Sophie"));
+        QCOMPARE(schedule->model().groomerId(), std::optional(employeeId));
+    } else {
+        auto *weekly = qobject_cast<ModeleHorairePage *>(top);
+        QVERIFY(weekly);
+        QCOMPARE(weekly->model().groomerText(), QStringLiteral("Sophie"));
+        QCOMPARE(weekly->model().groomerId(), std::optional(employeeId));
+    }
+    top->closePage();
+    QCOMPARE(m_nav->top(), screen);
 }
 
 QTEST_MAIN(TestEditorOpeners)

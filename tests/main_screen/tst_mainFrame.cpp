@@ -422,7 +422,7 @@ void TestMainFrame::addButton_data()
     QTest::newRow("Liste d'attente") << -1 << u("Liste d'attente") << u("Ajout de client à la liste d'attente")
                                      << "openAttentePage id=0 clients=0 " + groomers + " groomer={id} session=2 salon=Salon Éden";
     QTest::newRow("Modele Horaire") << -1 << u("Modele Horaire") << u("Ajout d'un modèle horaire")
-                                    << "openModeleHorairePage id=0 " + groomers + " name={name}";
+                                    << "openModeleHorairePage id=0 " + groomers + " name={name} groomer={id}";
     QTest::newRow("Dépenses") << -1 << u("Dépenses") << u("Ajouter dépense") << "openDepensePage id=0 salon=Salon Éden";
     QTest::newRow("Liste des reçus") << -1 << u("Liste des reçus") << "" << "";
 }

@@ -46,6 +46,8 @@ private Q_SLOTS:
     void templateMenu();
     void requestSent_data();
     void requestSent();
+    void givenGroomer_data();
+    void givenGroomer();
     void checks_data();
     void checks();
     void saveAnswers_data();
@@ -171,6 +173,36 @@ void TestHoraireModel::requestSent()
     }
     QCOMPARE(field(request->fields, "license"), kKey);
     QCOMPARE(field(request->fields, "idToiletteur"), idToiletteur);
+}
+
+void TestHoraireModel::givenGroomer_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("id"); // the id the opener hands with the name ("": none)
+    QTest::addColumn<QString>("idToiletteur");
+    // Two groomers named Sophie: the id handed with the name tells them apart.
+    QTest::newRow("the second Sophie") << "Sophie" << "13" << "13";
+    QTest::newRow("the first Sophie") << "Sophie" << "11" << "11";
+    QTest::newRow("Tous") << "Tous" << "1001" << "1001";
+    QTest::newRow("no id: the first of the name") << "Sophie" << "" << "11";
+    QTest::newRow("id of another name: the name") << "Sophie" << "12" << "11";
+    QTest::newRow("id of no groomer: the name") << "Sophie" << "99" << "11";
+}
+
+void TestHoraireModel::givenGroomer()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, id);
+    QFETCH(QString, idToiletteur);
+    HoraireModel model(kKey, kIds, kNames, name, QDate(2020, 3, 6), id);
+    QCOMPARE(model.groomerText(), name);
+    model.applyTemplates(kTemplates);
+    for (int position : {0, 4}) { // a template, then the removal
+        model.selectTemplate(position);
+        const std::optional<HoraireModel::Request> request = model.saveRequest();
+        QVERIFY(request);
+        QCOMPARE(field(request->fields, "idToiletteur"), idToiletteur);
+    }
 }
 
 void TestHoraireModel::checks_data()

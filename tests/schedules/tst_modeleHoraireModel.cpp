@@ -191,26 +191,35 @@ void TestModeleHoraireModel::itemsTable()
 void TestModeleHoraireModel::groomerSent_data()
 {
     QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("givenId"); // the id the opener hands with the name ("": none)
     QTest::addColumn<int>("picked");   // -1: none picked
     QTest::addColumn<QString>("storedId"); // "": a new template
     QTest::addColumn<QString>("sent");
-    QTest::newRow("new, given Tous") << "Tous" << -1 << "" << "-1";
-    QTest::newRow("new, given Sophie") << "Sophie" << -1 << "" << "11";
-    QTest::newRow("new, second Sophie picked") << "Sophie" << 2 << "" << "13";
-    QTest::newRow("new, Tous picked") << "Sophie" << 3 << "" << "-1";
-    QTest::newRow("stored for all, kept") << "Sophie" << -1 << "-1" << "-1";
-    QTest::newRow("stored second Sophie, kept") << "Sophie" << -1 << "13" << "13";
-    QTest::newRow("stored, another picked") << "Sophie" << 1 << "13" << "12";
+    QTest::newRow("new, given Tous") << "Tous" << "" << -1 << "" << "-1";
+    QTest::newRow("new, given Sophie") << "Sophie" << "" << -1 << "" << "11";
+    QTest::newRow("new, second Sophie picked") << "Sophie" << "" << 2 << "" << "13";
+    QTest::newRow("new, Tous picked") << "Sophie" << "" << 3 << "" << "-1";
+    QTest::newRow("stored for all, kept") << "Sophie" << "" << -1 << "-1" << "-1";
+    QTest::newRow("stored second Sophie, kept") << "Sophie" << "" << -1 << "13" << "13";
+    QTest::newRow("stored, another picked") << "Sophie" << "" << 1 << "13" << "12";
+    // Two groomers named Sophie: the id handed with the name tells them apart.
+    QTest::newRow("new, given the second Sophie") << "Sophie" << "13" << -1 << "" << "13";
+    QTest::newRow("new, given the first Sophie") << "Sophie" << "11" << -1 << "" << "11";
+    QTest::newRow("new, given Tous by its id") << "Tous" << "1001" << -1 << "" << "-1";
+    QTest::newRow("new, id of another name: the name") << "Sophie" << "12" << -1 << "" << "11";
+    QTest::newRow("new, id of no groomer: the name") << "Sophie" << "99" << -1 << "" << "11";
+    QTest::newRow("new, second Sophie given, Mélanie picked") << "Sophie" << "13" << 1 << "" << "12";
 }
 
 void TestModeleHoraireModel::groomerSent()
 {
     QFETCH(QString, given);
+    QFETCH(QString, givenId);
     QFETCH(int, picked);
     QFETCH(QString, storedId);
     QFETCH(QString, sent);
     ModeleHoraireModel model(kKey, kIds, kNames, given, storedId.isEmpty() ? QStringLiteral("0") : QStringLiteral("40"),
-                             params());
+                             params(), givenId);
     if (!storedId.isEmpty()) {
         model.applyRecord(std::optional(std::optional(
             stored(qPrintable(storedId), storedId == QLatin1String("-1") ? QStringLiteral("Tous") : QStringLiteral("Sophie")))));

@@ -1,6 +1,7 @@
 // The three schedule screens as the user meets them, against the scripted
 // responder: what they show when they open, what their saves send and what
 // they close with.
+#include "foundation/loadFailedBanner.h"
 #include "foundation/loadingOverlay.h"
 #include "foundation/navigation.h"
 #include "schedules/caseNaPage.h"
@@ -116,6 +117,8 @@ private Q_SLOTS:
 
     void templateEditorLoadsAndSaves();
     void templateEditorDuplicateStaysOpen();
+    void templateEditorReloadsAfterAFailedLoad_data();
+    void templateEditorReloadsAfterAFailedLoad();
 
     void applicationSendsOneRequestPerPress();
     void applicationRemovesARange();
@@ -123,6 +126,8 @@ private Q_SLOTS:
 private:
     // A new slot of groomer 7 opened on the cell of 5 March 2024 at 14:00, its kinds loaded.
     CaseNaPage *openNewSlot(Closed *closed);
+    // Template 40 opened for Sophie, the salon open from 09:00 to 18:00.
+    ModeleHorairePage *openStoredTemplate(Closed *closed);
 
     std::unique_ptr<Navigator> m_nav;
     ScriptedResponder *m_responder = nullptr;
@@ -151,6 +156,16 @@ CaseNaPage *TestSchedulePages::openNewSlot(Closed *closed)
                       closed);
     QSignalSpy loaded(page, &CaseNaPage::loaded);
     return loaded.wait() ? page : nullptr;
+}
+
+ModeleHorairePage *TestSchedulePages::openStoredTemplate(Closed *closed)
+{
+    ParamAppInfo params;
+    params.hreOuverture = QStringLiteral("09:00");
+    params.hreFermeture = QStringLiteral("18:00");
+    return open(m_nav.get(),
+                new ModeleHorairePage(kKey, kIds, kNames, QStringLiteral("Sophie"), QStringLiteral("40"), params),
+                closed);
 }
 
 void TestSchedulePages::newSlotOpensAndAsksWhenLeft()
@@ -313,13 +328,8 @@ void TestSchedulePages::templateEditorLoadsAndSaves()
                                            R"({"jourSemaine":"1","typeCase":"-2","hreDebut":"17.5","hreFin":"24"},)"
                                            R"({"jourSemaine":"0","typeCase":"-5","hreDebut":"9","hreFin":"17"},)"
                                            R"({"jourSemaine":"6","typeCase":"-2","hreDebut":"25.5","hreFin":"26"}])"));
-    ParamAppInfo params;
-    params.hreOuverture = QStringLiteral("09:00");
-    params.hreFermeture = QStringLiteral("18:00");
     Closed closed;
-    auto *page = open(m_nav.get(), new ModeleHorairePage(kKey, kIds, kNames, QStringLiteral("Sophie"),
-                                                         QStringLiteral("40"), params),
-                      &closed);
+    ModeleHorairePage *page = openStoredTemplate(&closed);
     QVERIFY(page->overlay()->isActive()); // the form waits for the stored template
     QSignalSpy loaded(page, &ModeleHorairePage::loaded);
     QVERIFY(loaded.wait());
@@ -384,6 +394,60 @@ void TestSchedulePages::templateEditorDuplicateStaysOpen()
     QTest::mouseClick(page->appBar()->backButton(), Qt::LeftButton);
     QTRY_VERIFY(closed.closed);
     QCOMPARE(closed.result, PageResult());
+}
+
+void TestSchedulePages::templateEditorReloadsAfterAFailedLoad_data()
+{
+    QTest::addColumn<QString>("failing"); // the script whose answer fails
+    QTest::newRow("the record") << "getModeleHoraireById.php";
+    QTest::newRow("the items") << "getModeleHoraireItem.php";
+}
+
+void TestSchedulePages::templateEditorReloadsAfterAFailedLoad()
+{
+    QFETCH(QString, failing);
+    const CannedAnswer record = CannedAnswer::json(
+        R"([{"idModeleHoraire":"40","nomModele":"Semaine régulière","idToiletteur":"12","prenomToiletteur":"Mélanie"}])");
+    const CannedAnswer items = CannedAnswer::json(R"([{"jourSemaine":"1","typeCase":"-1","hreDebut":"0","hreFin":"8.5"}])");
+    m_responder->answer(QStringLiteral("getModeleHoraireById.php"), record);
+    m_responder->answer(QStringLiteral("getModeleHoraireItem.php"), items);
+    m_responder->answerOnce(failing, CannedAnswer::text("erreur", 500));
+    Closed closed;
+    ModeleHorairePage *page = openStoredTemplate(&closed);
+    QVERIFY(!page->loadFailedBanner()->isVisible());
+    QSignalSpy loaded(page, &ModeleHorairePage::loaded);
+    QVERIFY(loaded.wait());
+    // The banner says so and offers to ask again; the form is not covered.
+    QVERIFY(page->loadFailedBanner()->isVisible());
+    QCOMPARE(page->loadFailedBanner()->textLabel()->text(), QString::fromUtf8("L'horaire n'a pas pu être chargé."));
+    QCOMPARE(page->loadFailedBanner()->reloadButton()->text(), QStringLiteral("RECHARGER"));
+    QVERIFY(!page->overlay()->isActive());
+    screenshot(m_nav.get(), "modeleHorairePage-failed.png");
+    ToastRecorder toasts;
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QCOMPARE(toasts.texts, QStringList{QString::fromUtf8("L'horaire n'a pas pu être chargé : il n'est pas enregistré.")});
+    QVERIFY(m_responder->requestsFor(QStringLiteral("updateModeleHoraireSemaine.php")).isEmpty());
+
+    // "RECHARGER" asks again, both loads in turn.
+    const int asked = m_responder->requests.size();
+    QTest::mouseClick(page->loadFailedBanner()->reloadButton(), Qt::LeftButton);
+    QVERIFY(!page->loadFailedBanner()->isVisible());
+    QVERIFY(page->overlay()->isActive());
+    QVERIFY(loaded.wait());
+    QCOMPARE(m_responder->scripts().mid(asked),
+             (QStringList{QStringLiteral("getModeleHoraireById.php"), QStringLiteral("getModeleHoraireItem.php")}));
+    QVERIFY(!page->loadFailedBanner()->isVisible());
+    QVERIFY(!page->overlay()->isActive());
+    QCOMPARE(page->descriptionEdit()->text(), QString::fromUtf8("Semaine régulière"));
+    QCOMPARE(page->groomerField()->edit()->text(), QString::fromUtf8("Mélanie"));
+    QCOMPARE(page->openingField(1)->edit()->text(), QStringLiteral("08:30"));
+    m_responder->answer(QStringLiteral("updateModeleHoraireSemaine.php"), CannedAnswer::text("succes~40"));
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTRY_VERIFY(closed.closed);
+    QCOMPARE(closed.result, PageResult(QStringLiteral("saved")));
+    const QList<RecordedRequest> saves = m_responder->requestsFor(QStringLiteral("updateModeleHoraireSemaine.php"));
+    QCOMPARE(saves.size(), 1);
+    QCOMPARE(saves.first().field(QStringLiteral("idToiletteur")), QStringLiteral("12"));
 }
 
 void TestSchedulePages::applicationSendsOneRequestPerPress()

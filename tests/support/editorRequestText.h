@@ -35,7 +35,7 @@ inline QString describeEditorRequest(const EditorRequest &r)
         add("groomer", r.employeeId), add("session", r.sessionEmployeeId), add("salon", salon);
     } else if (r.opener == EditorOpener::modeleHoraire) {
         add("id", r.id), add("names", list(r.groomerNames)), add("ids", list(r.groomerIds));
-        add("name", r.employeeName);
+        add("name", r.employeeName), add("groomer", r.employeeId);
     } else if (r.opener == EditorOpener::race) {
         add("id", r.id);
     } else if (r.opener == EditorOpener::soins) {

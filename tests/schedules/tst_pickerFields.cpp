@@ -1,0 +1,213 @@
+// The date and time fields of the editors in a real window: a tap on the field's
+// text and a tap on its icon both open its picker.
+#include "appointments/caseHorairePage.h"
+#include "appointments/dateTimePicker.h"
+#include "foundation/loadingOverlay.h"
+#include "schedules/caseNaPage.h"
+#include "schedules/horairePage.h"
+#include "schedules/modeleHorairePage.h"
+#include "schedules/scheduleWidgets.h"
+#include "scriptedResponder.h"
+#include "screenFixture.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace ScreenFixture;
+
+namespace {
+
+const QString kKey = QStringLiteral("cle-123");
+const QByteArray kTypes = QByteArray(
+    R"([{"idTypeCase":"-1","typeCase":"Avant l'ouverture"},{"idTypeCase":"-2","typeCase":"Après la fermeture"},)"
+    R"({"idTypeCase":"-3","typeCase":"Dîner"}])");
+const QStringList kIds{QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("1001")};
+const QStringList kNames{QStringLiteral("Sophie"), QString::fromUtf8("Mélanie"), QStringLiteral("Tous")};
+
+// A left click where the window receives it: the widget on top at `point` of
+// `target` gets it.
+void clickInWindow(QWidget *target, const QPoint &point)
+{
+    QWidget *window = target->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, target->mapTo(window, point));
+}
+
+// The button that shows the field's icon.
+QToolButton *iconOf(QLineEdit *field)
+{
+    const QList<QToolButton *> icons = field->findChildren<QToolButton *>();
+    return icons.size() == 1 ? icons.first() : nullptr;
+}
+
+// A point of the field's text, away from its icon.
+QPoint textPoint(QLineEdit *field)
+{
+    const QRect icon = iconOf(field) ? iconOf(field)->geometry() : QRect();
+    const QPoint middle = field->rect().center();
+    return icon.contains(middle) ? QPoint(field->width() / 4, middle.y()) : middle;
+}
+
+} // namespace
+
+class TestPickerFields : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void tapOpensThePicker_data();
+    void tapOpensThePicker();
+    void greyedEndTakesNoTap();
+
+private:
+    // The editor of that name, open and loaded; the field of that name in it.
+    QLineEdit *openField(const QString &editor, const QString &field);
+
+    std::unique_ptr<Navigator> m_nav;
+    ScriptedResponder *m_responder = nullptr;
+};
+
+void TestPickerFields::init()
+{
+    m_responder = new ScriptedResponder(this);
+    QVERIFY(m_responder->start());
+    m_responder->useAsService();
+    m_responder->answer(QStringLiteral("getTypeCaseNA.php"), CannedAnswer::json(kTypes));
+    m_responder->answer(QStringLiteral("getModeleHoraire.php"),
+                        CannedAnswer::json(R"([{"idModeleHoraire":"40","nomModele":"Semaine"}])"));
+    // The appointment editor's opening loads.
+    m_responder->answer(QStringLiteral("getRace.php"), CannedAnswer::json("[]"));
+    m_responder->answer(QStringLiteral("getSoinsByRaceToiletteur.php"), CannedAnswer::json("[]"));
+    m_responder->answer(QStringLiteral("searchClient.php"), CannedAnswer::json("[]"));
+    m_responder->answer(QStringLiteral("getCaseHoraireByClientV1.php"), CannedAnswer::json("[]"));
+    m_nav.reset(showNavigator(QSize(900, 900)));
+}
+
+void TestPickerFields::cleanup()
+{
+    m_nav.reset();
+    delete m_responder;
+    m_responder = nullptr;
+}
+
+QLineEdit *TestPickerFields::openField(const QString &editor, const QString &field)
+{
+    Page *page = nullptr;
+    if (editor == QLatin1String("slot")) {
+        auto *slot = new CaseNaPage(QStringLiteral("0"), QStringLiteral("11"), kKey,
+                                    QDateTime(QDate(2024, 3, 5), QTime(14, 0)));
+        QSignalSpy loaded(slot, &CaseNaPage::loaded);
+        m_nav->push(slot);
+        if (!loaded.wait())
+            return nullptr;
+        page = slot;
+    } else if (editor == QLatin1String("template")) {
+        ParamAppInfo params;
+        params.hreOuverture = QStringLiteral("09:00");
+        params.hreFermeture = QStringLiteral("17:30");
+        page = new ModeleHorairePage(kKey, kIds, kNames, QStringLiteral("Sophie"), QStringLiteral("0"), params);
+        m_nav->push(page);
+    } else if (editor == QLatin1String("application")) {
+        auto *application = new HorairePage(kKey, kIds, kNames, QStringLiteral("Sophie"),
+                                            QDateTime(QDate(2024, 3, 5), QTime(10, 0)), ParamAppInfo());
+        QSignalSpy loaded(application, &HorairePage::templatesLoaded);
+        m_nav->push(application);
+        if (!loaded.wait())
+            return nullptr;
+        page = application;
+    } else if (editor == QLatin1String("appointment")) {
+        page = new CaseHorairePage(QStringLiteral("0"), {}, kNames, kIds, QStringLiteral("11"), QStringLiteral("11"),
+                                   kKey, QDateTime(QDate(2024, 3, 5), QTime(10, 0)), ParamAppInfo(),
+                                   QStringLiteral("0"), QString(), QString());
+        m_nav->push(page);
+    }
+    if (!page)
+        return nullptr;
+    // Nothing covers the form any more.
+    for (LoadingOverlay *overlay : page->findChildren<LoadingOverlay *>()) {
+        if (!QTest::qWaitFor([overlay] { return !overlay->isActive(); })) {
+            qWarning() << "still covered:" << overlay->parentWidget() << m_responder->scripts();
+            return nullptr;
+        }
+    }
+    if (auto *appointment = qobject_cast<CaseHorairePage *>(page))
+        return field == QLatin1String("dateRdv") ? appointment->fieldEdit(CaseHorairePage::Field::DateRdv) : nullptr;
+    auto *schedule = page->findChild<ScheduleField *>(field);
+    return schedule ? schedule->edit() : nullptr;
+}
+
+void TestPickerFields::tapOpensThePicker_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("onIcon"); // the tap on the icon, else on the text
+    QTest::addColumn<QString>("picker"); // the picker's object name
+    const auto both = [](const char *editor, const QString &field, const char *picker) {
+        const QString name = QString::fromLatin1(editor) + QLatin1Char(' ') + field;
+        QTest::newRow(qPrintable(name + QStringLiteral(", text")))
+            << QString::fromLatin1(editor) << field << false << QString::fromLatin1(picker);
+        QTest::newRow(qPrintable(name + QStringLiteral(", icon")))
+            << QString::fromLatin1(editor) << field << true << QString::fromLatin1(picker);
+    };
+    both("appointment", QStringLiteral("dateRdv"), "dateTimePicker");
+    both("slot", QStringLiteral("heureDebut"), "scheduleDateTimePicker");
+    QTest::newRow("slot heureFin, text") << "slot" << "heureFin" << false << "scheduleTimePicker";
+    for (const char *day : {"DIM", "LUN", "MAR", "MER", "JEU", "VEN", "SAM"}) {
+        both("template", QStringLiteral("ouverture") + QLatin1String(day), "scheduleTimePicker");
+        both("template", QStringLiteral("fermeture") + QLatin1String(day), "scheduleTimePicker");
+    }
+    both("application", QStringLiteral("dateDebut"), "scheduleDatePicker");
+    both("application", QStringLiteral("dateFin"), "scheduleDatePicker");
+}
+
+void TestPickerFields::tapOpensThePicker()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, field);
+    QFETCH(bool, onIcon);
+    QFETCH(QString, picker);
+    QLineEdit *edit = openField(editor, field);
+    QVERIFY(edit);
+    QVERIFY(edit->isVisible());
+    QCOMPARE(openDialog(m_nav.get()), nullptr);
+    if (onIcon) {
+        QToolButton *icon = iconOf(edit);
+        QVERIFY(icon);
+        QVERIFY(icon->isVisible());
+        clickInWindow(icon, icon->rect().center());
+    } else {
+        clickInWindow(edit, textPoint(edit));
+    }
+    OverlayDialog *dialog = openDialog(m_nav.get());
+    QVERIFY(dialog);
+    QCOMPARE(dialog->objectName(), picker);
+    // One picker for one tap.
+    QCOMPARE(OverlayDialog::openDialogs(m_nav.get()).size(), 1);
+    // Its cancel closes it and changes nothing.
+    const QString before = edit->text();
+    QVERIFY(clickButton(dialog, editor == QLatin1String("appointment") ? QStringLiteral("ANNULER")
+                                                                        : QStringLiteral("Annuler")));
+    QTRY_COMPARE(openDialog(m_nav.get()), nullptr);
+    QCOMPARE(edit->text(), before);
+}
+
+void TestPickerFields::greyedEndTakesNoTap()
+{
+    // After closing, the slot's end is 23:59 and greyed: no picker opens.
+    QLineEdit *edit = openField(QStringLiteral("slot"), QStringLiteral("heureFin"));
+    QVERIFY(edit);
+    auto *slot = qobject_cast<CaseNaPage *>(m_nav->top());
+    QVERIFY(slot);
+    emit slot->typeField()->chosen(1);
+    QCOMPARE(edit->text(), QStringLiteral("23:59"));
+    clickInWindow(edit, textPoint(edit));
+    QTest::qWait(50);
+    QCOMPARE(openDialog(m_nav.get()), nullptr);
+}
+
+QTEST_MAIN(TestPickerFields)
+#include "tst_pickerFields.moc"
