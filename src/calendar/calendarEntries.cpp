@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -121,6 +122,8 @@ public:
 
     CalendarConversion finish()
     {
+        countUncolouredGroup();
+        m_result.withoutStatuses = m_rules.statuses.isEmpty();
         stack(m_cancelledSingle, m_result.single);
         for (qsizetype c = 0; c < m_cancelledColumns.size(); ++c)
             stack(m_cancelledColumns[c], m_result.columns[c]);
@@ -148,6 +151,14 @@ private:
     int m_groupColumn = -2;
     QList<Record> m_groupRecords;
     qsizetype m_groupEntry = -1;
+    bool m_groupUncoloured = false; // the current group's colour could not be looked up
+
+    // The group that ends counts when its colour could not be looked up.
+    void countUncolouredGroup()
+    {
+        if (std::exchange(m_groupUncoloured, false))
+            ++m_result.uncolouredGroups;
+    }
 
     void skip(const CaseHoraire &record)
     {
@@ -305,7 +316,9 @@ private:
             QList<Record> members = m_groupRecords;
             members.append(record);
             m_stage = kBadTimes;
-            const CalendarCaseHoraire group = getInfosFromListCaseHoraire(members, m_rules.statuses);
+            bool colourKnown = true;
+            const CalendarCaseHoraire group = getInfosFromListCaseHoraire(members, m_rules.statuses, &colourKnown);
+            m_groupUncoloured = !colourKnown;
             CalendarCaseHoraire &shown = list[m_groupEntry];
             shown.eventName = group.eventName;
             shown.idCaseHoraire = group.idCaseHoraire;
@@ -316,6 +329,7 @@ private:
             return;
         }
         list.append(entry(record, std::move(text), from, to, colour));
+        countUncolouredGroup();
         m_groupRecords = {record};
         m_groupEntry = list.size() - 1;
         m_groupStart = from;
@@ -500,7 +514,7 @@ QString entryTextByView(const CaseHoraire &record, CalendarViewType view, bool i
 }
 
 QColor groupEntryColour(const QList<std::shared_ptr<const CaseHoraire>> &records, bool sameClient,
-                        const QList<StatutInfo> &statuses)
+                        const QList<StatutInfo> &statuses, bool *known)
 {
     const auto statusColour = [&statuses](const QString &id) -> std::optional<QColor> {
         const std::optional<StatutInfo> status = findInStatutInfoList(statuses, id);
@@ -565,11 +579,13 @@ QColor groupEntryColour(const QList<std::shared_ptr<const CaseHoraire>> &records
         else
             colour = statusColour(*first);
     }
+    if (known)
+        *known = colour.has_value();
     return colour.value_or(QColor::fromRgba(kGroupFallbackColour));
 }
 
 CalendarCaseHoraire getInfosFromListCaseHoraire(const QList<std::shared_ptr<const CaseHoraire>> &records,
-                                                const QList<StatutInfo> &statuses)
+                                                const QList<StatutInfo> &statuses, bool *colourKnown)
 {
     const CaseHoraire &first = *records.first();
     const QDateTime from = getDateTimeFromStrings(first.dateJour, first.hreDebut);
@@ -606,7 +622,7 @@ CalendarCaseHoraire getInfosFromListCaseHoraire(const QList<std::shared_ptr<cons
     return CalendarCaseHoraire{text,
                                from,
                                to,
-                               groupEntryColour(records, sameClient, statuses),
+                               groupEntryColour(records, sameClient, statuses, colourKnown),
                                false,
                                ids,
                                sameClient ? CalendarEntryKind::clientGroup : CalendarEntryKind::group,

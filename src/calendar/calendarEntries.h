@@ -71,6 +71,10 @@ struct CalendarConversion
     QString firstSkippedReason;
     // The id of the record whose conversion began last.
     QString lastIdCaseHoraire;
+    // Group entries drawn in the fallback colour because their statuses'
+    // colours could not be looked up, and whether the statuses were missing.
+    int uncolouredGroups = 0;
+    bool withoutStatuses = false;
 };
 
 // Converts the records of one answer, in its order. A record that cannot be
@@ -97,12 +101,14 @@ QString entryTextByView(const CaseHoraire &record, CalendarViewType view, bool i
 // all are of one client, and one line per care code with its count. The colour
 // sums up the statuses (groupEntryColour). Throws ConversionError when a time
 // cannot be read.
+// `colourKnown`, when given, tells whether the colour could be looked up.
 CalendarCaseHoraire getInfosFromListCaseHoraire(const QList<std::shared_ptr<const CaseHoraire>> &records,
-                                                const QList<StatutInfo> &statuses);
+                                                const QList<StatutInfo> &statuses, bool *colourKnown = nullptr);
 // The colour of a group entry. Never fails: a colour that cannot be looked up
-// (no statuses loaded, a colour text that cannot be read) gives the fallback.
+// (no statuses loaded, a colour text that cannot be read) gives the fallback,
+// and `known`, when given, is set false.
 QColor groupEntryColour(const QList<std::shared_ptr<const CaseHoraire>> &records, bool sameClient,
-                        const QList<StatutInfo> &statuses);
+                        const QList<StatutInfo> &statuses, bool *known = nullptr);
 
 // ---- Which entries a partial refresh replaces ------------------------------
 

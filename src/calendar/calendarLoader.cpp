@@ -48,10 +48,14 @@ void returnFreedMemory()
 #endif
 }
 
-QString shownCount(int count)
+// What the user reads when groups are drawn without their statuses' colours.
+const QString kUncolouredGroupsText = QStringLiteral("Des groupes sont affichés sans la couleur de leur statut.");
+
+// What the user reads when records could not be shown.
+QString leftOutText(int count)
 {
-    return count == 1 ? QStringLiteral("1 élément non affiché")
-                      : QString::number(count) + QStringLiteral(" éléments non affichés");
+    return count == 1 ? QStringLiteral("1 élément du calendrier n'a pas pu être affiché.")
+                      : QString::number(count) + QStringLiteral(" éléments du calendrier n'ont pas pu être affichés.");
 }
 
 } // namespace
@@ -324,11 +328,54 @@ void CalendarLoader::endCalendarLoad(quint64 generation)
     // A reload asked meanwhile runs now, with the view and groomer of now.
     if (std::exchange(m_reloadAfterLoad, false))
         QTimer::singleShot(0, this, [this] { calendarReloadForView(); });
-    // One message for what the load could not show, led by the first record left out.
-    if (load.skipped > 0) {
-        textToast(m_ctx.host(), load.firstSkippedId + QLatin1Char(' ') + load.firstSkippedReason + QStringLiteral(" (")
-                            + shownCount(load.skipped) + QLatin1Char(')'));
+    // One message for what the load could not show.
+    if (load.skipped > 0)
+        reportLeftOut(load.skipped, load.firstSkippedId, load.firstSkippedReason);
+    if (std::exchange(m_sayUncolouredGroups, false))
+        textToast(m_ctx.host(), kUncolouredGroupsText);
+}
+
+void CalendarLoader::noteUncolouredGroups(const CalendarConversion &conversion)
+{
+    if (conversion.uncolouredGroups == 0)
+        return;
+    const bool statusesNow = !m_ctx.state().statuses.isEmpty();
+    if (conversion.withoutStatuses && !statusesNow && !m_statusesFailed) {
+        // The statuses are on their way: the groups are made again when they come.
+        m_regroupOnStatuses = true;
+        return;
     }
+    if (conversion.withoutStatuses && statusesNow) {
+        // They came while this answer was being converted.
+        QTimer::singleShot(0, this, [this] { calendarReloadForView(); });
+        return;
+    }
+    // No statuses, or a colour that cannot be read: said, once per load.
+    if (calendarLoading().running)
+        m_sayUncolouredGroups = true;
+    else
+        textToast(m_ctx.host(), kUncolouredGroupsText);
+}
+
+void CalendarLoader::onStatusesAnswered(bool loaded)
+{
+    m_statusesFailed = !loaded;
+    if (!std::exchange(m_regroupOnStatuses, false))
+        return;
+    if (loaded)
+        calendarReloadForView();
+    else
+        textToast(m_ctx.host(), kUncolouredGroupsText);
+}
+
+void CalendarLoader::reportLeftOut(int count, const QString &firstId, const QString &reason)
+{
+    // Said in words, with the error look of the refresh button; the record and
+    // the reason go to the log, for whoever mends the data.
+    qWarning("Calendar: %d record(s) left out, the first %s (%s)", count, qPrintable(firstId), qPrintable(reason));
+    m_ctx.state().calendarLoadFlags.loadError = true;
+    m_ctx.redraw();
+    textToast(m_ctx.host(), leftOutText(count));
 }
 
 CalendarEntryRules CalendarLoader::calendarEntryRules() const
@@ -369,10 +416,10 @@ void CalendarLoader::applyCalendarConversion(CalendarConversion conversion, bool
             }
             load.skipped += conversion.skipped;
         } else {
-            textToast(m_ctx.host(), conversion.firstSkippedId + QLatin1Char(' ') + conversion.firstSkippedReason
-                                + QStringLiteral(" (") + shownCount(conversion.skipped) + QLatin1Char(')'));
+            reportLeftOut(conversion.skipped, conversion.firstSkippedId, conversion.firstSkippedReason);
         }
     }
+    noteUncolouredGroups(conversion);
 
     // The one change of the lists.
     QList<QList<CalendarCaseHoraire>> &columns = m_ctx.state().calendarEntryListPerEmployee;
@@ -588,6 +635,9 @@ void CalendarLoader::finishCalendarRefresh(const std::shared_ptr<CalendarRefresh
     m_ctx.state().calendarLoadFlags.overlay = load.running && load.firstPassPending;
     m_ctx.calendarEntriesChanged();
     m_ctx.redraw();
+    if (conversion.skipped > 0)
+        reportLeftOut(conversion.skipped, conversion.firstSkippedId, conversion.firstSkippedReason);
+    noteUncolouredGroups(conversion);
 }
 
 void CalendarLoader::applyCalendarRefreshPatch(const CalendarRefreshPatch &patch)

@@ -64,6 +64,10 @@ public:
     void setLoadError(bool on);
     void clearLoading();
 
+    // The statuses answered (loaded: a list that is not empty): groups drawn
+    // without their colours meanwhile are made again, or said to be.
+    void onStatusesAnswered(bool loaded);
+
     // Where the answers are read and converted: the global thread pool unless
     // another is set (a test holds its conversions there).
     void setConversionPool(QThreadPool *pool) { m_pool = pool; }
@@ -78,6 +82,12 @@ private:
     void onCalendarPassConverted(quint64 generation, int pass, bool answered,
                                  std::optional<CalendarConversion> conversion);
     void endCalendarLoad(quint64 generation);
+    // Records an answer held that could not be shown: the message, and the
+    // refresh button in its error look.
+    void reportLeftOut(int count, const QString &firstId, const QString &reason);
+    // Groups drawn in the fallback colour: made again once the statuses come,
+    // or said.
+    void noteUncolouredGroups(const CalendarConversion &conversion);
     void runCalendarRefresh(const QString &idCaseHoraire, const QList<CalendarRefreshSpan> &asked);
     void continueCalendarRefresh(const std::shared_ptr<CalendarRefreshJob> &job);
     void finishCalendarRefresh(const std::shared_ptr<CalendarRefreshJob> &job);
@@ -87,4 +97,7 @@ private:
     bool m_reloadAfterLoad = false; // a reload asked while a load of its kind ran
     QThreadPool *m_pool = nullptr;
     int m_conversions = 0;
+    bool m_regroupOnStatuses = false;   // groups wait for the statuses
+    bool m_statusesFailed = false;      // the statuses could not be loaded
+    bool m_sayUncolouredGroups = false; // the running load says it at its end
 };

@@ -75,6 +75,8 @@ public:
     virtual void setLoadWindowStart(const QDateTime &start) = 0;
     virtual void setSelectedEmployee(const QString &name, const QString &id) = 0;
     virtual void resetGroomerEntries() = 0;
+    // The statuses answered (loaded: a list that is not empty).
+    virtual void statusesAnswered(bool loaded) = 0;
     // A full load was asked (before it starts or is dropped).
     virtual void notifyCalendarLoadRequested(const QString &date, const QString &idToiletteur) = 0;
 

@@ -19,6 +19,12 @@ constexpr int kPaddingX = 16;
 constexpr int kPaddingY = 12;
 constexpr int kPieceSpacing = 8;
 constexpr auto kBarsProperty = "vostrelNotificationBars";
+constexpr auto kInsetProperty = "vostrelNotificationBarsInset";
+
+int bottomInset(const QWidget *context)
+{
+    return std::max(0, context->property(kInsetProperty).toInt());
+}
 
 QList<QPointer<NotificationBar>> storedBars(const QWidget *context)
 {
@@ -174,12 +180,14 @@ void NotificationBar::layoutBars(QWidget *context)
 {
     QList<QPointer<NotificationBar>> bars = storedBars(context);
     bars.removeAll(nullptr);
-    int bottom = context->height();
+    const int inset = bottomInset(context);
+    int bottom = context->height() - inset;
     for (const QPointer<NotificationBar> &bar : std::as_const(bars)) {
         const int height = bar->restingHeight();
         if (bar->isDismissed()) {
-            // A bar sliding out takes no room: it leaves from the very bottom.
-            bar->setGeometry(bar->m_dragX, context->height() - height + bar->m_slideOffset, context->width(), height);
+            // A bar sliding out takes no room: it leaves from the bottom of the stack.
+            bar->setGeometry(bar->m_dragX, context->height() - inset - height + bar->m_slideOffset, context->width(),
+                             height);
             continue;
         }
         bar->setGeometry(bar->m_dragX, bottom - height + bar->m_slideOffset, context->width(), height);
@@ -267,6 +275,24 @@ QList<NotificationBar *> NotificationBar::barsOf(const QWidget *context)
             result.append(bar.data());
     }
     return result;
+}
+
+void NotificationBar::setBottomInset(QWidget *context, int pixels)
+{
+    if (!context || bottomInset(context) == std::max(0, pixels))
+        return;
+    context->setProperty(kInsetProperty, std::max(0, pixels));
+    layoutBars(context);
+}
+
+int NotificationBar::stackTop(const QWidget *context)
+{
+    if (!context)
+        return 0;
+    int top = context->height() - bottomInset(context);
+    for (NotificationBar *bar : barsOf(context))
+        top -= bar->restingHeight();
+    return top;
 }
 
 QIcon NotificationBar::cancelIcon(const QColor &color, int size)

@@ -95,6 +95,14 @@ public:
     // The bars of `context` that are not dismissed, the oldest first.
     static QList<NotificationBar *> barsOf(const QWidget *context);
 
+    // The bars of `context` rest this many pixels above its bottom edge (over a
+    // bar of the screen's own that they must not cover, such as its bottom
+    // navigation); 0 unless set.
+    static void setBottomInset(QWidget *context, int pixels);
+    // The top edge, in the coordinates of `context`, of its bars at rest (those
+    // not dismissed); its bottom edge less the inset when it shows none.
+    static int stackTop(const QWidget *context);
+
     // The standard "cancel" icon (a filled circle with a cross) in `color`.
     static QIcon cancelIcon(const QColor &color, int size = 24);
 

@@ -9,9 +9,12 @@
 #include "foundation/dialogs.h"
 #include "foundation/utils.h"
 #include "foundation/appIcons.h"
+#include "foundation/notificationBar.h"
 #include "main_screen/mainFrameWidgets.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QTimer>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -155,6 +158,50 @@ void MainFrame::buildBottomBar()
     }
     f.bottomItems[5]->setMenu(f.subListMenu);
     f.bottomItems[5]->setPopupMode(QToolButton::InstantPopup);
+    // The screen's notification bars stack above the bottom bar, never over it.
+    NotificationBar::setBottomInset(m_ctx.host(), kBottomBarHeight);
+    m_ctx.host()->installEventFilter(this);
+}
+
+bool MainFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_ctx.host()) {
+        // A bar is made as a child of the screen: watched once it is whole.
+        if (event->type() == QEvent::ChildAdded && !m_barsScanPending) {
+            m_barsScanPending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_barsScanPending = false;
+                watchBars();
+            });
+        }
+    } else if (qobject_cast<NotificationBar *>(watched)) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (m_w)
+                placeFloatingButtons();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void MainFrame::watchBars()
+{
+    if (!m_w)
+        return;
+    static constexpr auto kWatched = "vostrelFrameWatches";
+    for (NotificationBar *bar : m_ctx.host()->findChildren<NotificationBar *>(Qt::FindDirectChildrenOnly)) {
+        if (!bar->property(kWatched).toBool()) {
+            bar->setProperty(kWatched, true);
+            bar->installEventFilter(this);
+        }
+    }
+    placeFloatingButtons();
 }
 
 void MainFrame::_onItemTapped(int index)
@@ -166,9 +213,9 @@ void MainFrame::_onItemTapped(int index)
         m_ctx.onSelectToiletteuse(m_ctx.state().selectedEmployee.name);
         break;
     case 4:
-        // The view shown on the calendar section is kept for the return; from any
-        // other section savedView already holds it.
-        if (m_ctx.state().mainSectionIndex == 0)
+        // The view last shown is kept for the return: the list sections leave
+        // currentView as the calendar showed it; "Rappel" itself shows the month.
+        if (m_ctx.state().mainSectionIndex != 4)
             m_ctx.state().savedView = m_ctx.state().currentView;
         m_ctx.state().mainSectionIndex = 4;
         setCalendarView(CalendarViewType::Month);
@@ -266,8 +313,10 @@ void MainFrame::placeFloatingButtons()
     f.floatingButtons->adjustSize();
     f.floatingButtons->layout()->activate();
     const QRect body = f.body->geometry();
+    // Above the body's bottom, and above the notification bars resting there.
+    const int bottom = std::min(body.bottom() + 1, NotificationBar::stackTop(m_ctx.host()));
     f.floatingButtons->move(body.right() + 1 - kFloatingMargin - f.floatingButtons->width(),
-                            body.bottom() + 1 - kFloatingMargin - f.floatingButtons->height());
+                            bottom - kFloatingMargin - f.floatingButtons->height());
     // Only the buttons (and their shadows) take clicks: the calendar stays reachable between them.
     QRegion buttons;
     for (QToolButton *button : {m_refreshButton, f.addButton, f.previousButton, f.nextButton}) {
@@ -275,6 +324,8 @@ void MainFrame::placeFloatingButtons()
             buttons += QRect(button->mapTo(f.floatingButtons, QPoint(0, 0)), button->size()).adjusted(-4, -4, 4, 6);
     }
     f.floatingButtons->setMask(buttons);
+    // A bar sliding in or out passes behind the bottom bar.
+    f.bottomBar->raise();
     f.floatingButtons->raise();
     if (f.drawer && f.drawer->isVisible())
         f.drawer->raise();

@@ -37,7 +37,49 @@ std::optional<QStringList> resultFields(const QString &result, qsizetype count)
     return fields;
 }
 
+// An editor's argument as the argument recorder tells it.
+QString argumentText(const QString &text)
+{
+    return text;
+}
+
+QString argumentText(const std::optional<QString> &text)
+{
+    return text.value_or(QStringLiteral("none"));
+}
+
+QString argumentText(const QStringList &list)
+{
+    return QLatin1Char('[') + list.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+QString argumentText(const QDateTime &dateTime)
+{
+    return dateTime.toString(Qt::ISODate);
+}
+
+QString argumentText(const ParamAppInfo &params)
+{
+    return QStringLiteral("params(") + params.nomSalon.value_or(QString()) + QLatin1Char(')');
+}
+
+QString argumentText(const QList<ClientInfo> &clients)
+{
+    QStringList ids;
+    for (const ClientInfo &client : clients)
+        ids.append(client.idClient.value_or(QString()));
+    return QStringLiteral("clients") + argumentText(ids);
+}
+
 } // namespace
+
+template<class Editor, class... Arguments>
+Page *EditorOpeners::build(const QString &opener, const Arguments &...arguments) const
+{
+    if (m_recorder)
+        m_recorder(opener, QStringList{argumentText(arguments)...});
+    return new Editor(arguments...);
+}
 
 EditorOpeners::EditorOpeners(FrameContext &context)
     : m_ctx(context)
@@ -114,8 +156,9 @@ void EditorOpeners::openCaseHorairePage(const QString &idCaseHoraire, const QLis
                                         const QString &idAttente, const QString &idClient, const QString &nomAnimal)
 {
     Page *page = editorPage(EditorOpener::caseHoraire, [&]() -> Page * {
-        return new CaseHorairePage(idCaseHoraire, clients, groomerNames, groomerIds, idToiletteur, sessionEmployeeId,
-                                   m_ctx.globalLicenceKey(), dateTime, params, idAttente, idClient, nomAnimal);
+        return build<CaseHorairePage>(EditorOpener::caseHoraire, idCaseHoraire, clients, groomerNames, groomerIds,
+                                      idToiletteur, sessionEmployeeId, m_ctx.globalLicenceKey(), dateTime, params,
+                                      idAttente, idClient, nomAnimal);
     });
     push(page, [this, dateTime](const PageResult &result) { onCaseHoraireResult(result, dateTime); });
 }
@@ -129,7 +172,7 @@ void EditorOpeners::openCaseNaPage(const QString &idCaseHoraire, const QStringLi
     Q_UNUSED(groomerIds);
     Q_UNUSED(sessionEmployeeId);
     Page *page = editorPage(EditorOpener::caseNa, [&]() -> Page * {
-        return new CaseNaPage(idCaseHoraire, idToiletteur, m_ctx.globalLicenceKey(), dateTime);
+        return build<CaseNaPage>(EditorOpener::caseNa, idCaseHoraire, idToiletteur, m_ctx.globalLicenceKey(), dateTime);
     });
     push(page, [this, dateTime](const PageResult &result) { onCaseNaResult(result, dateTime); });
 }
@@ -143,8 +186,8 @@ void EditorOpeners::openHorairePage(const QDateTime &dateTime, const ParamAppInf
         return;
     const QString name = state.employeeLists.names.at(index);
     Page *page = editorPage(EditorOpener::horaire, [&]() -> Page * {
-        return new HorairePage(m_ctx.globalLicenceKey(), state.employeeLists.ids, state.employeeLists.names, name,
-                               dateTime, params, state.cellEmployeeId);
+        return build<HorairePage>(EditorOpener::horaire, m_ctx.globalLicenceKey(), state.employeeLists.ids,
+                                  state.employeeLists.names, name, dateTime, params, state.cellEmployeeId);
     });
     push(page, [this](const PageResult &result) { onHoraireResult(result); });
 }
@@ -152,7 +195,7 @@ void EditorOpeners::openHorairePage(const QDateTime &dateTime, const ParamAppInf
 void EditorOpeners::openAnimalPage(const QString &idAnimal, const QString &idClient, const QStringList &groomerNames)
 {
     Page *page = editorPage(EditorOpener::animal, [&]() -> Page * {
-        return new AnimalPage(idAnimal, idClient, m_ctx.globalLicenceKey(), groomerNames);
+        return build<AnimalPage>(EditorOpener::animal, idAnimal, idClient, m_ctx.globalLicenceKey(), groomerNames);
     });
     push(page, [this](const PageResult &result) { onAnimalResult(result); });
 }
@@ -161,8 +204,8 @@ void EditorOpeners::openClientPage(const QString &idClient, const ParamAppInfo &
 {
     const MainCalendarState &state = m_ctx.state();
     Page *page = editorPage(EditorOpener::client, [&]() -> Page * {
-        return new ClientPage(idClient, m_ctx.globalLicenceKey(), state.typeCompte, state.employeeLists.ids,
-                              state.employeeLists.names, params);
+        return build<ClientPage>(EditorOpener::client, idClient, m_ctx.globalLicenceKey(), state.typeCompte,
+                                 state.employeeLists.ids, state.employeeLists.names, params);
     });
     push(page, [this](const PageResult &result) { onClientResult(result); });
 }
@@ -173,8 +216,8 @@ void EditorOpeners::openAttentePage(const QString &idAttente, const QList<Client
                                     const ParamAppInfo &params)
 {
     Page *page = editorPage(EditorOpener::attente, [&]() -> Page * {
-        return new AttentePage(idAttente, clients, groomerNames, groomerIds, idToiletteur, sessionEmployeeId,
-                               m_ctx.globalLicenceKey(), params);
+        return build<AttentePage>(EditorOpener::attente, idAttente, clients, groomerNames, groomerIds, idToiletteur,
+                                  sessionEmployeeId, m_ctx.globalLicenceKey(), params);
     });
     push(page, [this](const PageResult &result) { onListEditorResult(result); });
 }
@@ -186,8 +229,8 @@ void EditorOpeners::openModeleHorairePage(const QString &idModeleHoraire, const 
     // The template editor takes the screen's own parameters.
     const ParamAppInfo params = m_ctx.state().paramApp.value_or(ParamAppInfo());
     Page *page = editorPage(EditorOpener::modeleHoraire, [&]() -> Page * {
-        return new ModeleHorairePage(m_ctx.globalLicenceKey(), groomerIds, groomerNames, employeeName,
-                                     idModeleHoraire, params, employeeId);
+        return build<ModeleHorairePage>(EditorOpener::modeleHoraire, m_ctx.globalLicenceKey(), groomerIds,
+                                        groomerNames, employeeName, idModeleHoraire, params, employeeId);
     });
     push(page, [this](const PageResult &result) { onListEditorResult(result); });
 }
@@ -195,29 +238,32 @@ void EditorOpeners::openModeleHorairePage(const QString &idModeleHoraire, const 
 void EditorOpeners::openDepensePage(const QString &idDepense, const ParamAppInfo &params)
 {
     Page *page = editorPage(EditorOpener::depense, [&]() -> Page * {
-        return new DepensePage(idDepense, m_ctx.globalLicenceKey(), params);
+        return build<DepensePage>(EditorOpener::depense, idDepense, m_ctx.globalLicenceKey(), params);
     });
     push(page, [this](const PageResult &result) { onListEditorResult(result); });
 }
 
 void EditorOpeners::openRacePage(const QString &idRace)
 {
-    Page *page = editorPage(EditorOpener::race,
-                            [&]() -> Page * { return new RacePage(idRace, m_ctx.globalLicenceKey()); });
+    Page *page = editorPage(EditorOpener::race, [&]() -> Page * {
+        return build<RacePage>(EditorOpener::race, idRace, m_ctx.globalLicenceKey());
+    });
     push(page, [this](const PageResult &result) { onRaceResult(result); });
 }
 
 void EditorOpeners::openSoinsPage(const QString &idSoins, const QString &codeSoins, const QString &nomEspece)
 {
     Page *page = editorPage(EditorOpener::soins, [&]() -> Page * {
-        return new SoinsPage(idSoins, m_ctx.globalLicenceKey(), codeSoins, nomEspece);
+        return build<SoinsPage>(EditorOpener::soins, idSoins, m_ctx.globalLicenceKey(), codeSoins, nomEspece);
     });
     push(page, [this](const PageResult &result) { onListEditorResult(result); });
 }
 
 void EditorOpeners::openParamAppPage(const QString &accountKey)
 {
-    Page *page = editorPage(EditorOpener::paramApp, [&]() -> Page * { return new ParamAppPage(accountKey); });
+    Page *page = editorPage(EditorOpener::paramApp, [&]() -> Page * {
+        return build<ParamAppPage>(EditorOpener::paramApp, accountKey);
+    });
     push(page, [this](const PageResult &result) { onParamAppResult(result); });
 }
 
@@ -225,7 +271,7 @@ void EditorOpeners::openExportPage(const ParamAppInfo &params, const QString &ac
                                    const QStringList &groomerNames, const QStringList &groomerIds)
 {
     Page *page = editorPage(EditorOpener::exportCsv, [&]() -> Page * {
-        return new ExportPage(accountKey, groomerIds, groomerNames, params);
+        return build<ExportPage>(EditorOpener::exportCsv, accountKey, groomerIds, groomerNames, params);
     });
     // The export's result is not read.
     push(page, [](const PageResult &) {});

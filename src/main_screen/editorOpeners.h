@@ -52,10 +52,19 @@ public:
     // For tests: the page an opener pushes in place of its editor (none: the editor).
     using StandInEditor = std::function<Page *()>;
     void setStandInEditor(const QString &opener, StandInEditor make);
+    // For tests: told of every editor built, with the arguments it receives in
+    // its own order, each as a text (a list as "[a, b]", the clients as
+    // "clients[ids]", the parameters as "params(nomSalon)", a date-time in ISO
+    // form, an absent value as "none").
+    using ArgumentRecorder = std::function<void(const QString &opener, const QStringList &arguments)>;
+    void setArgumentRecorder(ArgumentRecorder recorder) { m_recorder = std::move(recorder); }
 
 private:
     // The opener's page: its stand-in when one is set, else `make`'s editor.
     Page *editorPage(const QString &opener, const std::function<Page *()> &make) const;
+    // The editor of that opener, built with `arguments`.
+    template<class Editor, class... Arguments>
+    Page *build(const QString &opener, const Arguments &...arguments) const;
     // Pushes the page over the screen; `onResult` reads its result once it closes.
     void push(Page *page, std::function<void(const PageResult &)> onResult);
 
@@ -74,4 +83,5 @@ private:
 
     FrameContext &m_ctx;
     QHash<QString, StandInEditor> m_standIns;
+    ArgumentRecorder m_recorder;
 };

@@ -37,6 +37,11 @@ void MainCalendar::Links::notifyCalendarLoadRequested(const QString &date, const
     Q_EMIT m_screen.calendarLoadRequested(date, idToiletteur);
 }
 
+void MainCalendar::Links::statusesAnswered(bool loaded)
+{
+    m_screen.m_loader->onStatusesAnswered(loaded);
+}
+
 void MainCalendar::Links::requestEditor(const EditorRequest &request)
 {
     Q_EMIT m_screen.editorRequested(request);

@@ -50,6 +50,7 @@ public:
     void applyCalendarMode(bool allEmployees) override;
     void applyStoredDisplayOptions(const StoredDisplayOptions &options) override;
     void notifyCalendarLoadRequested(const QString &date, const QString &idToiletteur) override;
+    void statusesAnswered(bool loaded) override;
     void ensureCalendarSection() override;
     void calendarEntriesChanged() override;
     void connectCalendarGestures(CalendarView *view, std::function<QString()> employeeId) override;

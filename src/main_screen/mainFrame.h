@@ -123,6 +123,10 @@ private:
     void redrawFloatingButtons();
     void redrawDrawer();
     void placeFloatingButtons();
+    // The notification bars of the screen (details, clipboard, chosen client)
+    // rest above the bottom bar; the floating buttons follow them upwards.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void watchBars();
     void onListSearchEdited(int field, const QString &text);
     void onListSearchCleared(int field);
     void writeCellHeight();
@@ -133,4 +137,5 @@ private:
     QLabel *m_messageLabel = nullptr;
     QWidget *m_calendarArea = nullptr;
     LoadingOverlay *m_calendarOverlay = nullptr;
+    bool m_barsScanPending = false;
 };

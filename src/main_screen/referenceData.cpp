@@ -42,6 +42,7 @@ void ReferenceData::getStatut()
                                    [this](const ServiceAnswer &answer) {
                                        if (auto records = recordListAnswer<StatutInfo>(answer, StatusCheck::Any))
                                            m_ctx.state().statuses = std::move(*records);
+                                       m_ctx.statusesAnswered(!m_ctx.state().statuses.isEmpty());
                                    });
 }
 

@@ -21,6 +21,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QSemaphore>
+#include <QSet>
 #include <QThreadPool>
 #include <QTest>
 
@@ -136,6 +137,8 @@ private Q_SLOTS:
     void failedPassesEndTheLoadInTheErrorState_data();
     void failedPassesEndTheLoadInTheErrorState();
     void recordsLeftOutAreCountedOnce();
+    void groupsOfLateStatuses_data();
+    void groupsOfLateStatuses();
     void userAccountWindow();
     void allGroomersColumnsShowTheirEntries();
 
@@ -494,9 +497,72 @@ void TestCalendarLoading::recordsLeftOutAreCountedOnce()
     QVERIFY(waitForLoads(6));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
     QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"A", "E"}));
-    QVERIFY(!screen->state().calendarLoadFlags.loadError);
-    // One message for the whole load.
-    QCOMPARE(toastText(m_nav), QStringLiteral("B couleur illisible (3 éléments non affichés)"));
+    // One message for the whole load, in words, and the refresh button in its error look.
+    QVERIFY(screen->state().calendarLoadFlags.loadError);
+    QCOMPARE(toastText(m_nav), QString::fromUtf8("3 éléments du calendrier n'ont pas pu être affichés."));
+}
+
+void TestCalendarLoading::groupsOfLateStatuses_data()
+{
+    QTest::addColumn<QByteArray>("statuses"); // the statuses' answer, after the first load
+    QTest::addColumn<QRgb>("colour");         // the group's colour in the end
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("statuses after the groomers") << kStatuses << QRgb(0xFF4CAF50) << QString();
+    QTest::newRow("statuses refused") << QByteArray("Erreur SQL") << kGroupFallbackColour
+                                      << QString::fromUtf8("Des groupes sont affichés sans la couleur de leur statut.");
+}
+
+void TestCalendarLoading::groupsOfLateStatuses()
+{
+    // Three appointments of status 3 for three clients start together in the
+    // week view with grouping on; the statuses answer after the first load.
+    QFETCH(QByteArray, statuses);
+    QFETCH(QRgb, colour);
+    QFETCH(QString, toast);
+    LocalStore::writeBool(DisplayOptionKeys::groupRdvWeek, true);
+    CannedAnswer late = CannedAnswer::json(statuses);
+    late.delayMs = 1500;
+    m_responder.answer(kStatut, late);
+    QList<QJsonObject> group;
+    for (const char *id : {"G1", "G2", "G3"})
+        group.append(record(QString::fromLatin1(id), QStringLiteral("1"), kWednesday, 10, 11, 1, QStringLiteral("3")));
+    m_responder.answer(kLoad, answer(group)); // every pass, the reload's too
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    const auto groupEntry = [screen]() -> std::optional<CalendarCaseHoraire> {
+        for (const CalendarCaseHoraire &entry : screen->state().calendarEntryListSingle) {
+            if (entry.typeCase == CalendarEntryKind::group)
+                return entry;
+        }
+        return std::nullopt;
+    };
+    // The colours of the group entries, each once.
+    const auto groupColours = [screen] {
+        QSet<QRgb> colours;
+        for (const CalendarCaseHoraire &entry : screen->state().calendarEntryListSingle) {
+            if (entry.typeCase == CalendarEntryKind::group)
+                colours.insert(entry.background.rgba());
+        }
+        return colours;
+    };
+    // The first load was converted without the statuses.
+    QVERIFY(screen->state().statuses.isEmpty());
+    QVERIFY(groupEntry());
+    QCOMPARE(groupEntry()->idCaseHoraire, QStringLiteral("G1;G2;G3;"));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_responder.requestsFor(kStatut).isEmpty() && m_responder.requestsFor(kLoad).size() >= 3,
+                             3000);
+    if (toast.isEmpty()) {
+        // The groups are made again with the statuses' colours.
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->state().statuses.isEmpty(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(groupColours(), QSet<QRgb>{colour}, 5000);
+        QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+        QCOMPARE(groupColours(), QSet<QRgb>{colour});
+        QVERIFY(toastText(m_nav).isEmpty());
+    } else {
+        // No colour to give: the screen says so.
+        QTRY_COMPARE_WITH_TIMEOUT(toastText(m_nav), toast, 5000);
+        QCOMPARE(groupColours(), QSet<QRgb>{colour});
+    }
 }
 
 void TestCalendarLoading::userAccountWindow()

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace MainScreenFixture;
 
 namespace {
@@ -71,6 +73,8 @@ private Q_SLOTS:
     void fromTheCellMenu();
     void noAnswerLeavesNoOverlay_data();
     void noAnswerLeavesNoOverlay();
+    void aSlotThatCannotBeShownIsSaid_data();
+    void aSlotThatCannotBeShownIsSaid();
 
 private:
     MainCalendar *openScreen();
@@ -492,3 +496,48 @@ void TestSlotActions::noAnswerLeavesNoOverlay()
 
 QTEST_MAIN(TestSlotActions)
 #include "tst_slotActions.moc"
+
+void TestSlotActions::aSlotThatCannotBeShownIsSaid_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Jour Congé") << "jourConge";
+    QTest::newRow("Ouverture fermeture") << "ouvertureFermeture";
+    QTest::newRow("Recalcul Dispos") << "calculateDispo";
+}
+
+void TestSlotActions::aSlotThatCannotBeShownIsSaid()
+{
+    // The day comes back with the slot the action wrote, without its note: the
+    // slot cannot be shown. The user reads so in words, the refresh button turns
+    // red, and the day's appointment stays.
+    QFETCH(QString, action);
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    m_responder.answer(kHours, CannedAnswer::text("succes"));
+    m_responder.answer(kDayOff, CannedAnswer::text("succes"));
+    m_responder.answer(kDispo, CannedAnswer::text("succes"));
+    m_responder.answer(kLoad, CannedAnswer::json(
+        R"([{"typeCase":"1","idCaseHoraire":"6958","idClient":"51","prenomClient":"Éloïse","nomClient":"Tremblay",)"
+        R"("nomAnimal":"Béluga","nomFr":"Bichon maltais","idStatut":"1","dateJour":"2024-06-04","hreDebut":"10",)"
+        R"("hreFin":"11","codeSoins":"TC","codeSoinsExtras":"","descFr":"Rendez-vous","tel":"5145551234",)"
+        R"("telCell":"5145551234","couleur":"#2196F3","prixFinal":"50.00","noteRDV":"","idToiletteur":"7",)"
+        R"("prenomToiletteur":"Mélanie"},)"
+        R"({"typeCase":"-1","idCaseHoraire":"6959","idStatut":"1","dateJour":"2024-06-04","hreDebut":"7",)"
+        R"("hreFin":"8.5","descFr":"Ouverture","couleur":"#9E9E9E","idToiletteur":"7","prenomToiletteur":"Mélanie"}])"));
+    QVERIFY(!screen->state().calendarLoadFlags.loadError);
+    const QDateTime cell(kDay, QTime(10, 0));
+    if (action == QLatin1String("jourConge"))
+        screen->slotActions().addJourConge(cell, QStringLiteral("08:30"), QStringLiteral("17:00"), QStringLiteral("-5"));
+    else if (action == QLatin1String("ouvertureFermeture"))
+        screen->slotActions().addOuvertureFermeture(cell, QStringLiteral("08:30"), QStringLiteral("17:00"));
+    else
+        screen->slotActions().calculateDispo(QStringLiteral("7"), QStringLiteral("2024-06-04"));
+    QTRY_COMPARE(refreshes(), QStringList{"7 2024-06-04"});
+    QTRY_COMPARE(toastText(m_nav), QString::fromUtf8("1 élément du calendrier n'a pas pu être affiché."));
+    QVERIFY(screen->state().calendarLoadFlags.loadError);
+    QVERIFY(screen->refreshButton()->property("loadError").toBool());
+    QVERIFY(!screen->state().calendarLoadFlags.overlay);
+    const QList<CalendarCaseHoraire> &entries = screen->state().calendarEntryListSingle;
+    QVERIFY(std::any_of(entries.begin(), entries.end(),
+                        [](const CalendarCaseHoraire &entry) { return entry.idCaseHoraire == QLatin1String("6958"); }));
+}

@@ -336,52 +336,165 @@ void TestEditorOpeners::otherResults()
 
 void TestEditorOpeners::editorsBuilt_data()
 {
+    // Each editor is handed values that differ from one another; the expected
+    // arguments are listed in the editor's own order, one a line. The screen's
+    // key is "OLDKEY" (the one it received; its state holds "NEWKEY"), its
+    // groomers Sophie (1), Mélanie (2) and Julien (3), the cell's groomer
+    // Mélanie, its parameters "Salon Éden".
     QTest::addColumn<QString>("opener");
     QTest::addColumn<QString>("page"); // the class of the page pushed
-    QTest::newRow("appointment") << "openCaseHorairePage" << "CaseHorairePage";
-    QTest::newRow("slot") << "openCaseNaPage" << "CaseNaPage";
-    QTest::newRow("template application") << "openHorairePage" << "HorairePage";
-    QTest::newRow("animal") << "openAnimalPage" << "AnimalPage";
-    QTest::newRow("template") << "openModeleHorairePage" << "ModeleHorairePage";
-    QTest::newRow("expense") << "openDepensePage" << "DepensePage";
-    QTest::newRow("breed") << "openRacePage" << "RacePage";
-    QTest::newRow("care service") << "openSoinsPage" << "SoinsPage";
-    QTest::newRow("parameters") << "openParamAppPage" << "ParamAppPage";
-    QTest::newRow("export") << "openExportPage" << "ExportPage";
+    QTest::addColumn<QStringList>("arguments");
+    const QString names = QStringLiteral("[Ana, Bea, Tous]"); // the request's groomers
+    const QString ids = QStringLiteral("[11, 12, 1001]");
+    const QString screenNames = QString::fromUtf8("[Sophie, Mélanie, Julien, Tous]");
+    const QString screenIds = QStringLiteral("[1, 2, 3, 1001]");
+    const QString at = QStringLiteral("2024-03-11T09:00:00");
+    QTest::newRow("appointment") << EditorOpener::caseHoraire << "CaseHorairePage"
+                                 << QStringList{
+                                        "rec-1",             // idCaseHoraire
+                                        "clients[cli-2]",    // the client list
+                                        names,               // groomer names
+                                        ids,                 // groomer ids
+                                        "12",                // the groomer of a new record
+                                        "11",                // the session's groomer
+                                        "OLDKEY",            // the key
+                                        at,                  // date-time
+                                        "params(Salon du test)",
+                                        "att-4",             // idAttente
+                                        "cli-5",             // idClient
+                                        "Biscotte",          // nomAnimal
+                                    };
+    QTest::newRow("slot") << EditorOpener::caseNa << "CaseNaPage"
+                          << QStringList{
+                                 "rec-1", // idCaseHoraire
+                                 "12",    // the groomer
+                                 "OLDKEY",
+                                 at,
+                             };
+    QTest::newRow("template application") << EditorOpener::horaire << "HorairePage"
+                                          << QStringList{
+                                                 "OLDKEY",
+                                                 screenIds,
+                                                 screenNames,
+                                                 QString::fromUtf8("Mélanie"), // the cell's groomer
+                                                 at,
+                                                 "params(Salon du test)",
+                                             };
+    QTest::newRow("animal") << EditorOpener::animal << "AnimalPage"
+                            << QStringList{
+                                   "rec-1", // idAnimal
+                                   "cli-5", // idClient
+                                   "OLDKEY",
+                                   names,
+                               };
+    QTest::newRow("client") << EditorOpener::client << "ClientPage"
+                            << QStringList{
+                                   "rec-1", // idClient
+                                   "OLDKEY",
+                                   "admin", // typeCompte
+                                   screenIds,
+                                   screenNames,
+                                   "params(Salon du test)",
+                               };
+    QTest::newRow("waiting list") << EditorOpener::attente << "AttentePage"
+                                  << QStringList{
+                                         "rec-1", // idAttente
+                                         "clients[cli-2]",
+                                         names,
+                                         ids,
+                                         "12", // the groomer
+                                         "11", // the session's groomer
+                                         "OLDKEY",
+                                         "params(Salon du test)",
+                                     };
+    QTest::newRow("template") << EditorOpener::modeleHoraire << "ModeleHorairePage"
+                              << QStringList{
+                                     "OLDKEY",
+                                     ids,
+                                     names,
+                                     "Bea",   // the groomer preselected
+                                     "rec-1", // idModeleHoraire
+                                     QString::fromUtf8("params(Salon Éden)"), // the screen's own
+                                 };
+    QTest::newRow("expense") << EditorOpener::depense << "DepensePage"
+                             << QStringList{
+                                    "rec-1", // idDepense
+                                    "OLDKEY",
+                                    "params(Salon du test)",
+                                };
+    QTest::newRow("breed") << EditorOpener::race << "RacePage"
+                           << QStringList{
+                                  "rec-1", // idRace
+                                  "OLDKEY",
+                              };
+    QTest::newRow("care service") << EditorOpener::soins << "SoinsPage"
+                                  << QStringList{
+                                         "rec-1", // idSoins
+                                         "OLDKEY",
+                                         "TC",    // codeSoins
+                                         "Chien", // nomEspece
+                                     };
+    QTest::newRow("parameters") << EditorOpener::paramApp << "ParamAppPage"
+                                << QStringList{
+                                       "KEY-6", // the key handed to the opener
+                                   };
+    QTest::newRow("export") << EditorOpener::exportCsv << "ExportPage"
+                            << QStringList{
+                                   "KEY-6",
+                                   ids,
+                                   names,
+                                   "params(Salon du test)",
+                               };
 }
 
 void TestEditorOpeners::editorsBuilt()
 {
     QFETCH(QString, opener);
     QFETCH(QString, page);
+    QFETCH(QStringList, arguments);
     MainCalendar *screen = openScreen();
     QVERIFY(screen);
-    MainCalendarState &state = screen->state();
-    state.cellEmployeeId = QStringLiteral("2");
-    const QDateTime at(QDate(2024, 3, 11), QTime(9, 0));
-    const QHash<QString, EditorRequest> requests{
-        {EditorOpener::caseHoraire, calendarAppointmentRequest(state, QStringLiteral("0"), QStringLiteral("2"), at)},
-        {EditorOpener::caseNa, caseNaRequest(state, QStringLiteral("0"), QStringLiteral("2"), at)},
-        {EditorOpener::horaire, horaireRequest(state, at)},
-        {EditorOpener::animal, animalRequest(state, QStringLiteral("0"), QStringLiteral("40"))},
-        {EditorOpener::modeleHoraire, modeleHoraireRequest(state, QStringLiteral("0"))},
-        {EditorOpener::depense, depenseRequest(state, QStringLiteral("0"))},
-        {EditorOpener::race, raceRequest(QStringLiteral("0"))},
-        {EditorOpener::soins, soinsRequest(QStringLiteral("0"), QString(), QString())},
-        {EditorOpener::paramApp, paramAppRequest(QStringLiteral("OLDKEY"))},
-        {EditorOpener::exportCsv, exportRequest(state)},
-    };
-    screen->editorOpeners().open(requests.value(opener));
+    screen->state().cellEmployeeId = QStringLiteral("2");
+    // One request naming every value an opener may take, each its own.
+    EditorRequest request;
+    request.opener = opener;
+    request.id = QStringLiteral("rec-1");
+    ClientInfo client;
+    client.idClient = QStringLiteral("cli-2");
+    request.clients = {client};
+    request.groomerNames = QStringList{"Ana", "Bea", "Tous"};
+    request.groomerIds = QStringList{"11", "12", "1001"};
+    request.employeeId = QStringLiteral("12");
+    request.sessionEmployeeId = QStringLiteral("11");
+    request.employeeName = QStringLiteral("Bea");
+    request.dateTime = QDateTime(QDate(2024, 3, 11), QTime(9, 0));
+    request.paramApp.nomSalon = QStringLiteral("Salon du test");
+    request.idAttente = QStringLiteral("att-4");
+    request.idClient = QStringLiteral("cli-5");
+    request.nomAnimal = QStringLiteral("Biscotte");
+    request.codeSoins = QStringLiteral("TC");
+    request.nomEspece = QStringLiteral("Chien");
+    request.accountKey = QStringLiteral("KEY-6");
+    QStringList built;
+    QStringList received;
+    screen->editorOpeners().setArgumentRecorder([&](const QString &name, const QStringList &given) {
+        built.append(name);
+        received = given;
+    });
+    screen->editorOpeners().open(request);
+    screen->editorOpeners().setArgumentRecorder({});
     Page *top = m_nav->top();
     QVERIFY(top != screen);
     QCOMPARE(QString::fromLatin1(top->metaObject()->className()), page);
+    QCOMPARE(built, QStringList{opener});
+    QCOMPARE(received, arguments);
     // The editors that show a groomer show the one handed to them.
     if (auto *appointment = qobject_cast<CaseHorairePage *>(top))
-        QCOMPARE(appointment->model()->groomerName(), QString::fromUtf8("Mélanie"));
+        QCOMPARE(appointment->model()->groomerName(), QStringLiteral("Bea"));
     if (auto *schedule = qobject_cast<HorairePage *>(top))
         QCOMPARE(schedule->model().groomerText(), QString::fromUtf8("Mélanie"));
     if (auto *slot = qobject_cast<CaseNaPage *>(top))
-        QCOMPARE(slot->model().idToiletteur(), QStringLiteral("2"));
+        QCOMPARE(slot->model().idToiletteur(), QStringLiteral("12"));
     top->closePage();
     QCOMPARE(m_nav->top(), screen);
 }

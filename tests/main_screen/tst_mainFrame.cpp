@@ -62,6 +62,8 @@ private Q_SLOTS:
     void guardedDrawerEntriesForUser();
     void guardedControlsWaitForTheSession();
     void rappelWithAllGroomersThenHoraire();
+    void rappelAfterAListKeepsTheViewShown_data();
+    void rappelAfterAListKeepsTheViewShown();
     void getAppBarPerSection_data();
     void getAppBarPerSection();
     void addButton_data();
@@ -404,6 +406,58 @@ void TestMainFrame::rappelWithAllGroomersThenHoraire()
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
     QTest::mouseClick(child(screen, QStringLiteral("bottomItem0")), Qt::LeftButton);
     QCOMPARE(s.currentView, CalendarViewType::Day);
+}
+
+void TestMainFrame::rappelAfterAListKeepsTheViewShown_data()
+{
+    QTest::addColumn<QString>("list"); // a bottom-bar item, or an entry of the lists' menu
+    QTest::newRow("Client") << "bottomItem1";
+    QTest::newRow("Race") << "bottomItem2";
+    QTest::newRow("Soins") << "bottomItem3";
+    QTest::newRow("Liste d'attente") << u("Liste d'attente");
+    QTest::newRow("Liste des reçus") << u("Liste des reçus");
+}
+
+void TestMainFrame::rappelAfterAListKeepsTheViewShown()
+{
+    // The day view chosen in the menu, then the week through a day header: the
+    // week is what the calendar shows when a list, then "Rappel", is chosen.
+    QFETCH(QString, list);
+    MainCalendar *screen = open();
+    QVERIFY(waitReady(screen));
+    trigger(screen, QStringLiteral("viewMenu"), QStringLiteral("Jour"));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    CalendarView *view = nullptr;
+    QTRY_VERIFY((view = screen->calendarArea()->findChild<CalendarView *>()) && view->isVisible());
+    const QDateTime day(screen->state().calendarControl->displayDate().date(), QTime(0, 0));
+    const QRectF header = view->cellRect(CalendarElement::DayHeader, day);
+    QVERIFY(!header.isEmpty());
+    QTest::mouseClick(view, Qt::LeftButton, {}, header.center().toPoint());
+    QCOMPARE(screen->state().currentView, CalendarViewType::Week);
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+
+    if (list.startsWith(QLatin1String("bottomItem")))
+        QTest::mouseClick(child(screen, list), Qt::LeftButton);
+    else
+        trigger(screen, QStringLiteral("subListMenu"), list);
+    QVERIFY(screen->state().mainSectionIndex != 0);
+    QCOMPARE(screen->state().currentView, CalendarViewType::Week); // a list leaves the view as it was
+    QTest::mouseClick(child(screen, QStringLiteral("bottomItem4")), Qt::LeftButton); // "Rappel"
+    QCOMPARE(screen->state().savedView, CalendarViewType::Week);
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+
+    // Back: the week that was shown, and its range loaded.
+    const int before = int(m_responder.requestsFor(kLoad).size());
+    QVERIFY(m_nav->back()->dispatch());
+    QCOMPARE(screen->state().mainSectionIndex, 0);
+    QCOMPARE(screen->state().currentView, CalendarViewType::Week);
+    QCOMPARE(screen->state().calendarControl->view(), CalendarViewType::Week);
+    QTRY_VERIFY(m_responder.requestsFor(kLoad).size() > before);
+    const RecordedRequest first = m_responder.requestsFor(kLoad).at(before);
+    // A week around the display date (the day view would ask 3 days each side).
+    QCOMPARE(QDate::fromString(first.field("dateDebut"), Qt::ISODate).dayOfWeek(), 7);
+    QVERIFY(QDate::fromString(first.field("dateDebut"), Qt::ISODate)
+                .daysTo(QDate::fromString(first.field("dateFin"), Qt::ISODate)) > 7);
 }
 
 void TestMainFrame::addButton_data()
