@@ -873,8 +873,8 @@ void CaseHoraireModel::onSaveAnswer(const ServiceAnswer &answer)
     const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
     if (!text) {
         m_saveGate.end();
-        // A save that timed out may have been stored: say so rather than nothing.
-        Q_EMIT toastRequested(s(answer.timedOut ? kSaveOutcomeUnknownText : kNoAnswerText));
+        // A save that may have reached the service may have been stored: say so.
+        Q_EMIT toastRequested(saveWithoutAnswerText(answer));
         return;
     }
     switch (saveStatus(*text)) {

@@ -4,7 +4,7 @@
 
 CatalogueSaveAnswer readCatalogueSaveAnswer(const ServiceAnswer &answer)
 {
-    if (answer.timedOut)
+    if (saveOutcomeUnknown(answer))
         return {CatalogueSaveAnswer::OutcomeUnknown, {}};
     if (!answer.answered)
         return {CatalogueSaveAnswer::NoAnswer, {}};

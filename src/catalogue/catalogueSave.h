@@ -14,14 +14,14 @@ struct CatalogueSaveAnswer
         Duplicate,      // no "succes", but "doublon"
         Failed,         // any other answer; `text` is the answer
         NoAnswer,       // nothing came back: the request did not reach the service
-        OutcomeUnknown, // the time-out ended the wait: the save may have been made
+        OutcomeUnknown, // the request may have reached the service (cut, time-out, unreadable answer)
     };
     Kind kind = Failed;
     QString text;
 };
 
 // The answer's text decides, whatever its status; a body that does not decode
-// reads as an empty answer.
+// leaves the outcome unknown.
 CatalogueSaveAnswer readCatalogueSaveAnswer(const ServiceAnswer &answer);
 
 // The toast for an answer that leaves the editor open: "Erreur de sauvegarde"

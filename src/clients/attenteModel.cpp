@@ -561,8 +561,8 @@ void AttenteModel::onSaveAnswer(const ServiceAnswer &answer)
     const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
     if (!text) {
         m_saveGate.end();
-        // A save that timed out may have been stored: say so rather than nothing.
-        Q_EMIT toastRequested(s(answer.timedOut ? kSaveOutcomeUnknownText : kNoAnswerText));
+        // A save that may have reached the service may have been stored: say so.
+        Q_EMIT toastRequested(saveWithoutAnswerText(answer));
         return;
     }
     // This service tells its two duplicates apart, so the answer is read here.

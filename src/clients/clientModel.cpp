@@ -312,8 +312,8 @@ void ClientModel::onSaveAnswer(const ServiceAnswer &answer, bool addAnimal)
     if (!text) {
         m_saveGate.end();
         redraw();
-        // A save that timed out may have been stored: say so rather than nothing.
-        toast(s(answer.timedOut ? kSaveOutcomeUnknownText : kNoAnswerText));
+        // A save that may have reached the service may have been stored: say so.
+        toast(saveWithoutAnswerText(answer));
         return;
     }
     switch (saveStatus(*text)) {

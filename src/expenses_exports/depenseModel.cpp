@@ -163,15 +163,17 @@ QStringList DepenseModel::applyDistance(const DistanceMatrixOutcome &outcome)
                           : QString::fromUtf8(kNoAnswerText));
         return toasts;
     case Kind::AddressRejected: {
+        // "NOT_FOUND": one toast for each address it names (none when it names
+        // neither); "INVALID_REQUEST": one toast, whichever lists are empty.
         const QString message = QString::fromUtf8(DepenseTexts::kInvalidAddress);
-        for (const bool flagged : {outcome.destinationNotFound, outcome.originNotFound,
-                                   outcome.destinationInvalid, outcome.originInvalid}) {
+        if (outcome.invalidRequest) {
+            toasts.append(message);
+            break;
+        }
+        for (const bool flagged : {outcome.destinationNotFound, outcome.originNotFound}) {
             if (flagged)
                 toasts.append(message);
         }
-        // A rejection that names no address still tells why the distance is 0.
-        if (outcome.namesNoAddress())
-            toasts.append(message);
         break;
     }
     case Kind::Distance:

@@ -523,8 +523,8 @@ void DepensePage::updateDepense()
             setLoading(false);
             const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
             if (!text) {
-                // A save that timed out may have reached the service.
-                if (answer.timedOut)
+                // A save that may have reached the service: its outcome is unknown.
+                if (saveOutcomeUnknown(answer))
                     textToastBottom(this, QString::fromUtf8(kSaveOutcomeUnknownText));
                 return;
             }

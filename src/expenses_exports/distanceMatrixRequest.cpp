@@ -62,6 +62,7 @@ DistanceMatrixOutcome classifyDistanceMatrixAnswer(const QString &text)
     if (text.contains(kInvalidRequest)) {
         outcome.kind = DistanceMatrixOutcome::Kind::AddressRejected;
         outcome.failure = DistanceMatrixOutcome::Failure::None;
+        outcome.invalidRequest = true;
         outcome.destinationInvalid = text.contains(kDestinationInvalidProbe);
         outcome.originInvalid = text.contains(kOriginInvalidProbe);
         return outcome;

@@ -55,6 +55,8 @@ struct DistanceMatrixOutcome
     // Failed without sending: what the user is told to fix (the maps key was not read).
     QString problem;
 
+    // AddressRejected: "INVALID_REQUEST" without "NOT_FOUND" (else the rejection is "NOT_FOUND").
+    bool invalidRequest = false;
     // AddressRejected: which probes matched ("NOT_FOUND" ones, else "INVALID_REQUEST" ones).
     bool destinationNotFound = false;
     bool originNotFound = false;

@@ -3,8 +3,8 @@
 #include "foundation/launchers.h"
 #include "platform/documentsFolder.h"
 #include "platform/platform.h"
+#include "platform/windows1252Encoder.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -85,13 +85,20 @@ Windows1252Text encodeWindows1252(const QString &text)
     return result;
 }
 
+QString exportOpenFailedText(const QString &path)
+{
+    const QFileInfo file(path);
+    return QString::fromUtf8(kExportOpenFailed)
+        .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
+}
+
 ExportFileOutput::ExportFileOutput(QObject *parent) : QObject(parent) {}
 
 QString ExportFileOutput::encoderProgram() const
 {
     if (!m_encoderProgram.isEmpty())
         return m_encoderProgram;
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kWindows1252EncoderProgram));
+    return windows1252Encoder::programPath();
 }
 
 void ExportFileOutput::writeDataAndOpenFile(const QString &fileName, const QString &text, Done done)
@@ -104,8 +111,7 @@ void ExportFileOutput::writeDataAndOpenFile(const QString &fileName, const QStri
             return;
         }
         if (Platform::isMacOS()) {
-            openFile(write.path);
-            done({write.path, QString(), true});
+            done({write.path, openFile(write.path) ? QString() : exportOpenFailedText(write.path), true});
         } else {
             startWindows1252Encoder(write.path, std::move(done));
         }
@@ -142,7 +148,11 @@ void ExportFileOutput::writeDataAndAction(const QString &fileName, const QByteAr
     }
     QString problem = replaced ? QString::fromUtf8(kExportCharactersReplaced) : QString();
     if (action == ExportFileAction::Open) {
-        openFile(write.path);
+        if (!openFile(write.path)) {
+            // The run still ended: say where its file is.
+            const QString openFailed = exportOpenFailedText(write.path);
+            problem = problem.isEmpty() ? openFailed : problem + QLatin1Char('\n') + openFailed;
+        }
     } else if (action == ExportFileAction::Share) {
         if (!shareFile(write.path, subject, body))
             problem = QString::fromUtf8(kExportShareFailed);
@@ -174,7 +184,14 @@ void ExportFileOutput::startWindows1252Encoder(const QString &path, Done done)
         }
     });
     connect(process, &QProcess::finished, this, [process, report](int exitCode, QProcess::ExitStatus status) {
-        report(status == QProcess::NormalExit && exitCode == 0 ? QString() : QString::fromUtf8(kEncoderFailed));
+        if (status != QProcess::NormalExit)
+            report(QString::fromUtf8(kEncoderFailed));
+        else if (exitCode == windows1252Encoder::kConverted)
+            report(QString());
+        else if (exitCode == windows1252Encoder::kConvertedWithReplacements)
+            report(QString::fromUtf8(kExportCharactersReplaced)); // as the encoding here says it
+        else
+            report(QString::fromUtf8(kEncoderFailed));
         process->deleteLater();
     });
     process->setProgram(program);

@@ -18,9 +18,6 @@
 // The step after a write of encoded bytes.
 enum class ExportFileAction { Open = 11991, Share = 99999 };
 
-// The name of the outside re-encoding program, beside the executable.
-inline constexpr auto kWindows1252EncoderProgram = "windows1252_encoder.exe";
-
 // The texts the screen shows about the file.
 inline constexpr auto kExportCharactersReplaced =
     "Des caractères que Windows-1252 ne peut pas représenter ont été remplacés par « ? ».";
@@ -29,6 +26,12 @@ inline constexpr auto kEncoderMissing =
     "Le programme windows1252_encoder.exe est introuvable : le fichier reste en UTF-8.";
 inline constexpr auto kEncoderFailed = "La conversion en Windows-1252 a échoué : le fichier reste en UTF-8.";
 inline constexpr auto kExportShareFailed = "Le fichier n'a pas pu être partagé.";
+// A written file that nothing could open: %1 its name, %2 its folder.
+inline constexpr auto kExportOpenFailed =
+    "Le fichier « %1 » a été écrit dans le dossier %2, mais aucune application n'a pu l'ouvrir.";
+
+// The text of kExportOpenFailed for the file at `path`.
+QString exportOpenFailedText(const QString &path);
 
 // The file name with its apostrophes and every character that may not stand in a
 // file name removed (path separators, control characters, < > : " | ? *), trailing
@@ -69,7 +72,8 @@ public:
     void writeDataAndShareFile(const QString &fileName, const QString &text, const QString &subject,
                                const QString &body, Done done);
 
-    // The outside program (tests name their own); by default the one beside the executable.
+    // The outside program (tests name their own); by default the one beside the
+    // executable (windows1252Encoder::programPath()).
     void setEncoderProgram(const QString &path) { m_encoderProgram = path; }
     QString encoderProgram() const;
 

@@ -1,5 +1,7 @@
 #include "foundation/calendarApp.h"
 
+#include "foundation/appStyle.h"
+
 #include "foundation/dialogs.h"
 #include "foundation/navigation.h"
 #include "foundation/welcomePage.h"
@@ -14,7 +16,6 @@
 #include <QLocale>
 #include <QPalette>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QTranslator>
 
 namespace {
@@ -59,7 +60,7 @@ void CalendarApp::applyApplicationSettings()
     QCoreApplication::setApplicationVersion(QStringLiteral("3.2.9"));
 
     // One look on every platform.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new AppStyle);
     QApplication::setPalette(themePalette());
     QFont font = QApplication::font();
     font.setFamilies({QStringLiteral("Roboto"), font.family()});

@@ -3,6 +3,7 @@
 #include "foundation/navigation.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFrame>
@@ -45,14 +46,19 @@ QString buttonStyle(const QColor &color)
 
 // ---- Toasts --------------------------------------------------------------
 
+// Every toast has at least this long on screen before the next one shows.
+constexpr int kToastTurnMs = 1000;
+
 class Toast : public QLabel
 {
 public:
     enum class Place { Centre, Bottom };
 
-    Toast(QWidget *window, const QString &text, Place where, int milliseconds)
-        : QLabel(text, window)
+    Toast(QWidget *context, const QString &text, Place where, int milliseconds)
+        : QLabel(text, context->window())
+        , m_context(context)
         , m_place(where)
+        , m_milliseconds(milliseconds)
     {
         setObjectName(QStringLiteral("toast"));
         setAttribute(Qt::WA_TransparentForMouseEvents, true);
@@ -62,17 +68,29 @@ public:
         setAlignment(Qt::AlignCenter);
         setStyleSheet(QStringLiteral("QLabel#toast { background: rgba(50, 50, 50, 235); color: white;"
                                      " border-radius: 18px; padding: 10px 22px; font-size: 15px; }"));
-        window->installEventFilter(this);
+        parentWidget()->installEventFilter(this);
+        if (m_place == Place::Bottom)
+            qApp->installEventFilter(this); // what opens over it closes it
         auto *timer = new QTimer(this);
         timer->setObjectName(QStringLiteral("toastTimer"));
         timer->setSingleShot(true);
         timer->setInterval(milliseconds);
-        connect(timer, &QTimer::timeout, this, &QObject::deleteLater);
+        connect(timer, &QTimer::timeout, this, &Toast::end);
         timer->start();
+        m_turn.start();
         place();
         show();
         raise();
     }
+
+    Place where() const { return m_place; }
+    int duration() const { return m_milliseconds; }
+    // Time on screen so far.
+    qint64 shownMs() const { return m_turn.elapsed(); }
+    // Ends the toast now; the next one waiting shows.
+    void end();
+    // Something opened over a bottom toast: it ends, and the bottom ones waiting go with it.
+    void endCovered();
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -81,33 +99,138 @@ public:
                 place();
             else if (event->type() == QEvent::ChildAdded)
                 QTimer::singleShot(0, this, [this] { raise(); });
+        } else if (m_place == Place::Bottom && (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+                   && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if ((event->type() == QEvent::Hide && widget == m_context) // a page opened over its screen
+                || (event->type() == QEvent::Show && opensOverToast(widget)))
+                QTimer::singleShot(0, this, &Toast::endCovered);
         }
         return QLabel::eventFilter(watched, event);
     }
 
 private:
+    // A menu, a dialog or a bar showing in the toast's window: the toast would
+    // hide part of it.
+    bool opensOverToast(const QWidget *widget) const
+    {
+        if (widget == this)
+            return false;
+        if (widget->isWindow())
+            return widget->windowType() == Qt::Popup; // a menu, a list of suggestions
+        if (widget->window() != window())
+            return false;
+        for (const char *overlay : {"OverlayDialog", "GridPopupMenu", "NotificationBar"}) {
+            if (widget->inherits(overlay))
+                return true;
+        }
+        return false;
+    }
+
     void place()
     {
         const QSize area = parentWidget()->size();
         const int maxWidth = std::max(120, area.width() - 48);
-        const int width = std::min(maxWidth, sizeHint().width());
+        // The text's own width, unwrapped: a short text stays on one line; a
+        // longer one wraps at the window's width.
+        setWordWrap(false);
+        const int natural = sizeHint().width();
+        setWordWrap(true);
+        const int width = std::min(maxWidth, natural);
         const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
         const int x = (area.width() - width) / 2;
         const int y = m_place == Place::Centre ? (area.height() - height) / 2 : area.height() - height - 48;
         setGeometry(x, std::max(0, y), width, height);
     }
 
+    QPointer<QWidget> m_context;
     Place m_place;
+    int m_milliseconds;
+    QElapsedTimer m_turn;
+};
+
+// A toast waiting for its turn.
+struct WaitingToast
+{
+    QPointer<QWidget> context;
+    QString text;
+    Toast::Place place;
+    int milliseconds;
 };
 
 QPointer<Toast> g_toast;
+QList<WaitingToast> g_waiting;
+QTimer *g_turnTimer = nullptr;
+
+void showNextToast();
+
+// Schedules the next toast for when the one on screen has had its turn.
+void scheduleNextToast()
+{
+    if (g_waiting.isEmpty())
+        return;
+    if (!g_toast) {
+        showNextToast();
+        return;
+    }
+    if (!g_turnTimer) {
+        g_turnTimer = new QTimer(qApp);
+        g_turnTimer->setSingleShot(true);
+        QObject::connect(g_turnTimer, &QTimer::timeout, [] {
+            if (g_toast)
+                g_toast->end(); // its turn is over: the next one takes its place
+            else
+                showNextToast();
+        });
+    }
+    // A toast keeps the screen its whole time (1 s for textToast); the bottom
+    // one's 5 s end after its first second when another one waits.
+    const int turn = g_toast->where() == Toast::Place::Bottom ? kToastTurnMs
+                                                                : g_toast->duration();
+    g_turnTimer->start(int(std::max<qint64>(0, turn - g_toast->shownMs())));
+}
+
+void showNextToast()
+{
+    while (!g_waiting.isEmpty()) {
+        const WaitingToast next = g_waiting.takeFirst();
+        // A toast of a screen that is gone, or a bottom one whose screen is covered, is dropped.
+        if (!next.context || (next.place == Toast::Place::Bottom && !next.context->isVisible()))
+            continue;
+        g_toast = new Toast(next.context, next.text, next.place, next.milliseconds);
+        scheduleNextToast();
+        return;
+    }
+}
+
+void Toast::end()
+{
+    if (g_toast == this) {
+        g_toast = nullptr;
+        if (g_turnTimer)
+            g_turnTimer->stop();
+    }
+    hide();
+    deleteLater();
+    QTimer::singleShot(0, qApp, [] {
+        if (!g_toast)
+            showNextToast();
+    });
+}
+
+void Toast::endCovered()
+{
+    g_waiting.removeIf([](const WaitingToast &waiting) { return waiting.place == Toast::Place::Bottom; });
+    end();
+}
 
 void showToast(QWidget *context, const QString &text, Toast::Place place, int milliseconds)
 {
     if (!context)
         return;
-    delete g_toast.data(); // one toast at a time: the new one replaces it now
-    g_toast = new Toast(context->window(), text, place, milliseconds);
+    // Toasts take their turns, in order: the one on screen keeps its time.
+    g_waiting.append({context, text, place, milliseconds});
+    scheduleNextToast();
 }
 
 // ---- Alerts --------------------------------------------------------------

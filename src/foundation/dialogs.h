@@ -29,10 +29,17 @@ class QHBoxLayout;
 
 // ---- Toasts --------------------------------------------------------------
 
-// Shows `text` in the centre of the window for 1 second. A toast on screen is
-// removed first: at most one is visible.
+// Toasts take their turns: at most one is visible, and a new one waits until the
+// one on screen has had its time (1 second; a bottom toast gives way after its
+// first second to a toast that waits), then they show in the order asked. A
+// short text stays on one line.
+
+// Shows `text` in the centre of the window for 1 second.
 void textToast(QWidget *context, const QString &text);
-// Shows `text` at the bottom of the window for 5 seconds (same single-toast rule).
+// Shows `text` at the bottom of the window for 5 seconds. It closes early when
+// its screen is hidden (a page opens over it) or when a menu, an in-window
+// dialog or a notification bar opens in its window; one still waiting then is
+// dropped.
 void textToastBottom(QWidget *context, const QString &text);
 
 // ---- Dialogs -------------------------------------------------------------

@@ -180,9 +180,9 @@ LaunchResult launchURL(const QString &url)
     return LaunchResult::success();
 }
 
-void openFile(const QString &path)
+bool openFile(const QString &path)
 {
-    launchLocalFile(path);
+    return launchLocalFile(path);
 }
 
 LaunchResult shareFile(const QString &path, const QString &subject, const QString &body)

@@ -82,8 +82,9 @@ bool openClientContact(const QString &key, const ClientContact &contact, const Q
 // Opens a web page. Fails with "Could not launch " + url when nothing can open it.
 LaunchResult launchURL(const QString &url);
 
-// Opens a file with the application that the system associates with it.
-void openFile(const QString &path);
+// Opens a file with the application that the system associates with it; false
+// when nothing could open it (no application for its kind, no launcher).
+bool openFile(const QString &path);
 
 // Android and iOS: the system share sheet for the file (kind "file"), titled with the
 // subject, with the subject and the body. Elsewhere the file is opened (openFile).

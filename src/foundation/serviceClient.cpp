@@ -34,6 +34,23 @@ void readInto(QNetworkReply &reply, QByteArray &body, qint64 most)
     const qint64 read = reply.read(body.data() + before, available);
     body.resize(before + qsizetype(std::max<qint64>(read, 0)));
 }
+// The failures that come before any byte of the request reached the service.
+bool requestNeverLeft(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError: // the request goes only over a finished handshake
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::ProtocolUnknownError:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 void decodeAnswerText(ServiceAnswer &answer)
@@ -128,6 +145,18 @@ bool readTextField(const QJsonObject &object, const QString &key, std::optional<
         return false;
     field = it->toString();
     return true;
+}
+
+bool saveOutcomeUnknown(const ServiceAnswer &answer)
+{
+    if (answer.answered)
+        return !answer.text; // it came, but does not say what it did
+    return answer.timedOut || answer.mayHaveArrived;
+}
+
+QString saveWithoutAnswerText(const ServiceAnswer &answer)
+{
+    return QString::fromUtf8(saveOutcomeUnknown(answer) ? kSaveOutcomeUnknownText : kNoAnswerText);
 }
 
 SaveStatus saveStatus(const QString &text)
@@ -310,6 +339,7 @@ void ServiceClient::finish(QNetworkReply *reply, QByteArray received, QPointer<Q
     } else {
         answer.timedOut = error == QNetworkReply::OperationCanceledError
             || error == QNetworkReply::TimeoutError;
+        answer.mayHaveArrived = !requestNeverLeft(error);
     }
     if (hasContext && !context)
         return; // the screen that asked is gone

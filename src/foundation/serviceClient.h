@@ -24,6 +24,10 @@ struct ServiceAnswer
 {
     bool answered = false;  // an HTTP answer arrived (whatever its status)
     bool timedOut = false;  // nothing arrived within the transfer time-out
+    // The request left and may have reached the service, though no answer came
+    // (the connection broke, the time-out ended the wait). False when it cannot
+    // have: the connection was refused, the host is unknown, it was never sent.
+    bool mayHaveArrived = false;
     int status = 0;
     QByteArray contentType;
     QByteArray body;
@@ -39,11 +43,20 @@ struct ServiceAnswer
 // already is left as it is.
 void decodeAnswerText(ServiceAnswer &answer);
 
-// What a screen tells the user when an exchange got no answer. A save that timed
-// out may still have reached the service, so its outcome is unknown.
+// What a screen tells the user when an exchange got no answer. A save whose
+// request may have reached the service has an unknown outcome.
 inline constexpr auto kNoAnswerText = "Le service ne répond pas. Réessayez plus tard.";
 inline constexpr auto kSaveOutcomeUnknownText =
     "Le service n'a pas répondu : l'enregistrement a peut-être été fait. Vérifiez avant de recommencer.";
+
+// Whether a save that brought no answer it can read may have been made: its
+// request may have reached the service (the connection broke after it left,
+// the time-out ended the wait), or an answer arrived that cannot be read.
+bool saveOutcomeUnknown(const ServiceAnswer &answer);
+// What an editor says of a save without a readable answer: the unknown outcome
+// where the request may have reached the service, "ne répond pas" where it
+// cannot have (connection refused, unknown host).
+QString saveWithoutAnswerText(const ServiceAnswer &answer);
 
 // Whether the call site tests the status 200. The test belongs to the call site.
 enum class StatusCheck { Any, Require200 };

@@ -303,8 +303,13 @@ QWidget *MainFrame::getAppBar(int section)
 void MainFrame::redrawAppBar()
 {
     MainFrameWidgets &f = *m_w;
+    QWidget *const shownBar = f.appBar->currentWidget();
+    const int shownField = f.searchFieldStack->currentIndex();
     QWidget *bar = getAppBar(m_ctx.state().mainSectionIndex);
     f.appBar->setVisible(bar != nullptr);
     if (bar && f.appBar->currentWidget() != bar)
         f.appBar->setCurrentWidget(bar);
+    // Entering a list section puts the cursor in its search field: typing searches at once.
+    if (bar == f.listAppBar && (shownBar != bar || shownField != f.searchFieldStack->currentIndex()))
+        f.searchFields[f.searchFieldStack->currentIndex()]->setFocus(Qt::OtherFocusReason);
 }

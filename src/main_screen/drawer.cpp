@@ -122,6 +122,8 @@ void MainFrame::buildDrawer()
     connect(f.supportButton, &QPushButton::clicked, this,
             [] { callIntent(AppSettings::instance().supportPhoneNumber); }); // nothing on Windows
     headerText->addWidget(f.supportButton, 0, Qt::AlignLeft);
+    // With no support contact set, nothing shows there (and nothing takes the focus).
+    f.supportButton->setVisible(!settings.supportContactText.trimmed().isEmpty());
     headerText->addStretch(1);
     headerRow->addLayout(headerText, 1);
     list->addWidget(f.header);

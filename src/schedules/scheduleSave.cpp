@@ -5,16 +5,13 @@
 ScheduleSaveOutcome readScheduleSaveAnswer(const ServiceAnswer &answer, const QString &duplicateToast)
 {
     ScheduleSaveOutcome outcome;
-    if (answer.timedOut) {
-        outcome.toast = QString::fromUtf8(kSaveOutcomeUnknownText);
-        return outcome;
-    }
-    if (!answer.answered) {
-        outcome.toast = QString::fromUtf8(kNoAnswerText);
-        return outcome;
-    }
     // A status answer is read whatever the HTTP status.
-    outcome.answerText = plainTextAnswer(answer, StatusCheck::Any).value_or(QString());
+    const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
+    if (!text) {
+        outcome.toast = saveWithoutAnswerText(answer);
+        return outcome;
+    }
+    outcome.answerText = *text;
     switch (saveStatus(outcome.answerText)) {
     case SaveStatus::Success:
         outcome.succeeded = true;

@@ -8,7 +8,9 @@
 // left as it is; the program then says why on standard error and ends with a
 // non-zero code.
 //
-// Exit codes: 0 converted, 1 the file is left as it is, 2 not called with one path.
+// Exit codes: 0 converted, 1 the file is left as it is, 2 not called with one
+// path, 3 converted with characters replaced by "?": their count is then the one
+// line on standard output ("replaced N").
 //
 // Windows only, no Qt: the path arrives in UTF-16 (wmain), so that blanks and
 // accents in it come through whatever the code page.
@@ -25,6 +27,13 @@ namespace {
 constexpr int kConverted = 0;
 constexpr int kLeftAsItIs = 1;
 constexpr int kUsage = 2;
+constexpr int kConvertedWithReplacements = 3;
+
+constexpr auto kUsageText =
+    "takes the path of one UTF-8 CSV file, which it rewrites in Windows-1252; a character without a"
+    " Windows-1252 form becomes \"?\". Ends with 0 when converted, 3 when converted with characters"
+    " replaced (\"replaced N\" on standard output), 1 when the file is left as it is, 2 when not"
+    " called with one path";
 
 std::string utf8Of(const std::wstring &text)
 {
@@ -163,7 +172,7 @@ bool writeBeside(const std::wstring &path, const std::string &bytes, std::wstrin
 int wmain(int argc, wchar_t **argv)
 {
     if (argc != 2 || argv[1][0] == L'\0') {
-        complain({}, "takes the path of one UTF-8 CSV file, which it rewrites in Windows-1252");
+        complain({}, kUsageText);
         return kUsage;
     }
     const std::wstring path = argv[1];
@@ -193,5 +202,10 @@ int wmain(int argc, wchar_t **argv)
         complain(path, "cannot be replaced, " + systemMessage(error) + "; left as it is");
         return kLeftAsItIs;
     }
-    return kConverted;
+    if (converted.replaced == 0)
+        return kConverted;
+    const std::string count = "replaced " + std::to_string(converted.replaced) + "\n";
+    std::fwrite(count.data(), 1, count.size(), stdout);
+    std::fflush(stdout);
+    return kConvertedWithReplacements;
 }

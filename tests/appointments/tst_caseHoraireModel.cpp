@@ -62,7 +62,8 @@ private Q_SLOTS:
     void startIsReadAsTyped();
     void focusedFieldIsFormattedBeforeTheSave();
     void unlistedGroomerShowsNoName();
-    void timedOutSaveIsReportedAsUnknown();
+    void saveWithoutAnswerIsReportedAsUnknown_data();
+    void saveWithoutAnswerIsReportedAsUnknown();
     void historyLoadsOncePerRealClient();
 
 private:
@@ -745,13 +746,20 @@ void TestCaseHoraireModel::unlistedGroomerShowsNoName()
     QCOMPARE(model->groomerId(), QStringLiteral("2"));
 }
 
-void TestCaseHoraireModel::timedOutSaveIsReportedAsUnknown()
+void TestCaseHoraireModel::saveWithoutAnswerIsReportedAsUnknown_data()
 {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("timed out") << "hung";
+    QTest::newRow("cut after the request") << "cut";
+    QTest::newRow("answer that cannot be read") << "unreadable";
+}
+
+void TestCaseHoraireModel::saveWithoutAnswerIsReportedAsUnknown()
+{
+    QFETCH(QString, how);
     auto model = openExisting();
     m_responder->useAsService(1);
-    CannedAnswer never;
-    never.never = true;
-    m_responder->answer(kSave, never);
+    m_responder->answer(kSave, CannedAnswer::withoutReadableAnswer(how));
     QSignalSpy toasts(model.get(), &CaseHoraireModel::toastRequested);
     model->saveFiche();
     QTRY_COMPARE_WITH_TIMEOUT(toasts.count(), 1, 10000);

@@ -57,7 +57,8 @@ private Q_SLOTS:
     void saveAnswers_data();
     void saveAnswers();
     void doublePressSavesOnce();
-    void timedOutSaveIsReportedAsUnknown();
+    void saveWithoutAnswerIsReportedAsUnknown_data();
+    void saveWithoutAnswerIsReportedAsUnknown();
 
 private:
     std::unique_ptr<AnimalModel> open(const QString &idAnimal);
@@ -499,15 +500,22 @@ void TestAnimalModel::doublePressSavesOnce()
     QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 2);
 }
 
-void TestAnimalModel::timedOutSaveIsReportedAsUnknown()
+void TestAnimalModel::saveWithoutAnswerIsReportedAsUnknown_data()
 {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("timed out") << "hung";
+    QTest::newRow("cut after the request") << "cut";
+    QTest::newRow("answer that cannot be read") << "unreadable";
+}
+
+void TestAnimalModel::saveWithoutAnswerIsReportedAsUnknown()
+{
+    QFETCH(QString, how);
     m_responder->useAsService(1);
     auto model = openExisting();
     QSignalSpy toasts(model.get(), &AnimalModel::toastRequested);
     model->editText(Field::NomAnimal, QStringLiteral("Filou II"));
-    CannedAnswer never;
-    never.never = true;
-    m_responder->answer(kSave, never);
+    m_responder->answer(kSave, CannedAnswer::withoutReadableAnswer(how));
     model->saveAnimal();
     QTRY_VERIFY_WITH_TIMEOUT(!model->isLoading(), 10000);
     QCOMPARE(toasts.size(), 1);

@@ -49,7 +49,8 @@ private Q_SLOTS:
     void refusals_data();
     void refusals();
     void doublePressSendsOneSave();
-    void timedOutSaveIsReportedAsUnknown();
+    void saveWithoutAnswerIsReportedAsUnknown_data();
+    void saveWithoutAnswerIsReportedAsUnknown();
 
 private:
     void answerTheLists();
@@ -547,13 +548,20 @@ void TestAttenteModel::doublePressSendsOneSave()
     QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
 }
 
-void TestAttenteModel::timedOutSaveIsReportedAsUnknown()
+void TestAttenteModel::saveWithoutAnswerIsReportedAsUnknown_data()
 {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("timed out") << "hung";
+    QTest::newRow("cut after the request") << "cut";
+    QTest::newRow("answer that cannot be read") << "unreadable";
+}
+
+void TestAttenteModel::saveWithoutAnswerIsReportedAsUnknown()
+{
+    QFETCH(QString, how);
     m_responder->useAsService(1);
     auto model = openExisting();
-    CannedAnswer never;
-    never.never = true;
-    m_responder->answer(kSave, never);
+    m_responder->answer(kSave, CannedAnswer::withoutReadableAnswer(how));
     QSignalSpy toasts(model.get(), &AttenteModel::toastRequested);
     model->saveFiche();
     QTRY_COMPARE_WITH_TIMEOUT(toasts.count(), 1, 5000);

@@ -4,6 +4,8 @@
 
 #include "expenses_exports/distanceMatrixRequest.h"
 
+#include <QByteArray>
+
 inline DistanceMatrixOutcome distanceOutcome(const DistanceMatrixInfo &info, double km)
 {
     DistanceMatrixOutcome outcome;
@@ -21,4 +23,20 @@ inline DistanceMatrixOutcome rejectedOutcome()
     outcome.kind = DistanceMatrixOutcome::Kind::AddressRejected;
     outcome.failure = DistanceMatrixOutcome::Failure::None;
     return outcome;
+}
+
+// The service's indented answers that reject an address: "NOT_FOUND" with an
+// empty address in the lists named, "INVALID_REQUEST" with the lists named empty.
+inline QByteArray notFound(bool destination, bool origin)
+{
+    return QByteArray("{\n   \"destination_addresses\" : [ ") + (destination ? "\"\"" : "\"Magog, QC, Canada\"")
+        + " ],\n   \"origin_addresses\" : [ " + (origin ? "\"\"" : "\"Sherbrooke, QC, Canada\"")
+        + " ],\n   \"rows\" : [ { \"elements\" : [ { \"status\" : \"NOT_FOUND\" } ] } ],\n   \"status\" : \"OK\"\n}";
+}
+
+inline QByteArray invalid(bool destination, bool origin)
+{
+    return QByteArray("{\n   \"destination_addresses\" : ") + (destination ? "[]" : "[ \"Magog, QC, Canada\" ]")
+        + ",\n   \"origin_addresses\" : " + (origin ? "[]" : "[ \"Sherbrooke, QC, Canada\" ]")
+        + ",\n   \"rows\" : [],\n   \"status\" : \"INVALID_REQUEST\"\n}";
 }

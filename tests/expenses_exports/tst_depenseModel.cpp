@@ -3,6 +3,8 @@
 // and the save with its fourteen fields and its answers.
 #include "expenses_exports/depenseModel.h"
 
+#include "distanceOutcomes.h"
+
 #include <QTest>
 
 namespace {
@@ -73,6 +75,8 @@ private Q_SLOTS:
     void emptyAddressGivesZeroWithoutRequest();
     void distance_data();
     void distance();
+    void addressRejections_data();
+    void addressRejections();
     void failedDistanceKeepsTheField();
     void datePickerStart_data();
     void datePickerStart();
@@ -366,7 +370,8 @@ void TestDepenseModel::distance_data()
     QTest::newRow("neither address found") << int(Kind::AddressRejected) << "DO.." << 0.0 << true << "0.00" << 2;
     QTest::newRow("destination not found") << int(Kind::AddressRejected) << "D..." << 0.0 << false << "0.00" << 1;
     QTest::newRow("origin invalid") << int(Kind::AddressRejected) << "...o" << 0.0 << false << "0.00" << 1;
-    QTest::newRow("rejection naming no address") << int(Kind::AddressRejected) << "...." << 0.0 << false << "0.00" << 1;
+    QTest::newRow("both addresses invalid") << int(Kind::AddressRejected) << "..do" << 0.0 << false << "0.00" << 1;
+    QTest::newRow("not found naming no address") << int(Kind::AddressRejected) << "...." << 0.0 << false << "0.00" << 0;
 }
 
 void TestDepenseModel::distance()
@@ -388,6 +393,7 @@ void TestDepenseModel::distance()
     outcome.originNotFound = flags[1] == u'O';
     outcome.destinationInvalid = flags[2] == u'd';
     outcome.originInvalid = flags[3] == u'o';
+    outcome.invalidRequest = outcome.destinationInvalid || outcome.originInvalid;
     const QStringList shown = model.applyDistance(outcome);
     QCOMPARE(model.form.distanceKm, field);
     QCOMPARE(shown, QStringList(toasts, QStringLiteral("Adresse invalide")));
@@ -397,6 +403,34 @@ void TestDepenseModel::distance()
     model.form.retourDomicile = !retour;
     QCOMPARE(model.form.distanceKm, field);
     QVERIFY(!model.modified);
+}
+
+
+void TestDepenseModel::addressRejections_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("toasts");
+    QTest::newRow("not found: both addresses") << notFound(true, true) << 2;
+    QTest::newRow("not found: the destination") << notFound(true, false) << 1;
+    QTest::newRow("not found: the origin") << notFound(false, true) << 1;
+    QTest::newRow("not found: naming neither") << notFound(false, false) << 0;
+    QTest::newRow("invalid: both lists empty") << invalid(true, true) << 1;
+    QTest::newRow("invalid: the destination list empty") << invalid(true, false) << 1;
+    QTest::newRow("invalid: the origin list empty") << invalid(false, true) << 1;
+    QTest::newRow("invalid: naming neither") << invalid(false, false) << 1;
+}
+
+void TestDepenseModel::addressRejections()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(int, toasts);
+    DepenseModel model = newExpense();
+    model.form.pointArrivee = QStringLiteral("Magog");
+    model.form.distanceKm = QStringLiteral("99.00");
+    QVERIFY(model.startDistance());
+    const QStringList shown = model.applyDistance(classifyDistanceMatrixAnswer(QString::fromUtf8(answer)));
+    QCOMPARE(shown, QStringList(toasts, QStringLiteral("Adresse invalide")));
+    QCOMPARE(model.form.distanceKm, QStringLiteral("0.00"));
 }
 
 void TestDepenseModel::failedDistanceKeepsTheField()

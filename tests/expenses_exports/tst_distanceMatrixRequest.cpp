@@ -2,6 +2,7 @@
 // service's answer text and the outcome of one exchange.
 #include "expenses_exports/distanceMatrixRequest.h"
 #include "platform/appSettings.h"
+#include "distanceOutcomes.h"
 #include "scriptedResponder.h"
 
 #include <QTest>
@@ -31,20 +32,6 @@ const QByteArray kDistance12345 = R"({
    ],
    "status" : "OK"
 })";
-
-QByteArray notFound(bool destination, bool origin)
-{
-    return QByteArray("{\n   \"destination_addresses\" : [ ") + (destination ? "\"\"" : "\"Magog, QC, Canada\"")
-        + " ],\n   \"origin_addresses\" : [ " + (origin ? "\"\"" : "\"Sherbrooke, QC, Canada\"")
-        + " ],\n   \"rows\" : [ { \"elements\" : [ { \"status\" : \"NOT_FOUND\" } ] } ],\n   \"status\" : \"OK\"\n}";
-}
-
-QByteArray invalid(bool destination, bool origin)
-{
-    return QByteArray("{\n   \"destination_addresses\" : ") + (destination ? "[]" : "[ \"Magog, QC, Canada\" ]")
-        + ",\n   \"origin_addresses\" : " + (origin ? "[]" : "[ \"Sherbrooke, QC, Canada\" ]")
-        + ",\n   \"rows\" : [],\n   \"status\" : \"INVALID_REQUEST\"\n}";
-}
 
 QByteArray withElement(const QByteArray &element)
 {

@@ -59,7 +59,10 @@ private Q_SLOTS:
     void replacedCharactersAreReported();
     void windowsRunsTheEncoderWithThePathAsItsOneArgument();
     void windowsReportsAMissingEncoder();
-    void windowsReportsAFailedEncoder();
+    void windowsReadsHowTheEncoderEnded_data();
+    void windowsReadsHowTheEncoderEnded();
+    void fileThatNothingOpensIsNamed_data();
+    void fileThatNothingOpensIsNamed();
     void failedWriteIsReportedAndOpensNothing();
 
 private:
@@ -252,15 +255,61 @@ void TestExportFile::windowsReportsAMissingEncoder()
     QCOMPARE(outcome.value.problem, QString::fromUtf8(kEncoderMissing));
 }
 
-void TestExportFile::windowsReportsAFailedEncoder()
+void TestExportFile::windowsReadsHowTheEncoderEnded_data()
 {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("converted") << "exit 0" << "";
+    QTest::newRow("converted, characters replaced") << "echo 'replaced 2'; exit 3"
+                                                    << QString::fromUtf8(kExportCharactersReplaced);
+    QTest::newRow("left as it is") << "echo 'not UTF-8' >&2; exit 1" << QString::fromUtf8(kEncoderFailed);
+    QTest::newRow("not called with one path") << "exit 2" << QString::fromUtf8(kEncoderFailed);
+    QTest::newRow("killed") << "kill -9 $$" << QString::fromUtf8(kEncoderFailed);
+}
+
+void TestExportFile::windowsReadsHowTheEncoderEnded()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, problem);
     Platform::setCurrent(PlatformKind::Windows);
     ExportFileOutput output;
-    output.setEncoderProgram(writeScript(QStringLiteral("failing.sh"), QStringLiteral("exit 3")));
+    output.setEncoderProgram(writeScript(QStringLiteral("encoder.sh"), script));
     Outcome outcome;
     output.writeDataAndOpenFile(QStringLiteral("a.csv"), QStringLiteral("é\n"), outcome.callback());
     QTRY_VERIFY(outcome.done);
-    QCOMPARE(outcome.value.problem, QString::fromUtf8(kEncoderFailed));
+    QVERIFY(outcome.value.written);
+    QCOMPARE(outcome.value.problem, problem);
+}
+
+void TestExportFile::fileThatNothingOpensIsNamed_data()
+{
+    QTest::addColumn<int>("platform");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("before"); // what the toast says before the file's place
+    QTest::newRow("Linux") << int(PlatformKind::Linux) << "é\n" << "";
+    QTest::newRow("Linux, characters replaced") << int(PlatformKind::Linux) << "Łukasz\n"
+                                                << QString::fromUtf8(kExportCharactersReplaced) + u'\n';
+    QTest::newRow("macOS") << int(PlatformKind::MacOS) << "é\n" << "";
+}
+
+void TestExportFile::fileThatNothingOpensIsNamed()
+{
+    QFETCH(int, platform);
+    QFETCH(QString, text);
+    QFETCH(QString, before);
+    Platform::setCurrent(PlatformKind(platform));
+    m_launcher.answerLaunch = false; // no application for CSV files
+    ExportFileOutput output;
+    Outcome outcome;
+    output.writeDataAndOpenFile(QStringLiteral("Revenus-2026.csv"), text, outcome.callback());
+    m_launcher.answerLaunch = true;
+    QVERIFY(outcome.done);
+    QVERIFY(outcome.value.written);
+    const QString expected = before
+        + QString::fromUtf8("Le fichier « Revenus-2026.csv » a été écrit dans le dossier %1, mais aucune "
+                            "application n'a pu l'ouvrir.")
+              .arg(QDir::toNativeSeparators(documents()));
+    QCOMPARE(outcome.value.problem, expected);
 }
 
 void TestExportFile::failedWriteIsReportedAndOpensNothing()

@@ -16,6 +16,7 @@
 #include <QLibraryInfo>
 #include <QPushButton>
 #include <QStyle>
+#include <QProxyStyle>
 #include <QTest>
 
 namespace {
@@ -67,7 +68,10 @@ void TestCalendarApp::shellSettings()
     QCOMPARE(CalendarApp::kPrimaryColor, QColor(0x80, 0x00, 0x80));
     QCOMPARE(CalendarApp::kAccentColor, QColor(0x39, 0xC9, 0xBB));
     QCOMPARE(QApplication::palette().color(QPalette::Highlight), CalendarApp::kPrimaryColor);
-    QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
+    // Fusion, under the program's own drawing of icon buttons.
+    const auto *style = qobject_cast<const QProxyStyle *>(QApplication::style());
+    QVERIFY(style && style->baseStyle());
+    QCOMPARE(style->baseStyle()->name(), QStringLiteral("fusion"));
     QVERIFY(!QApplication::windowIcon().isNull());
     QVERIFY(QApplication::font().families().contains(QStringLiteral("Roboto")));
 }

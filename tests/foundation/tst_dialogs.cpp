@@ -1,11 +1,13 @@
 #include "foundation/dialogs.h"
 #include "foundation/navigation.h"
+#include "foundation/notificationBar.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -78,8 +80,14 @@ private Q_SLOTS:
     void passwordCancelAndOutside();
     void passwordEnterKey();
 
-    void secondToastReplacesTheFirst();
+    void toastsTakeTheirTurns_data();
+    void toastsTakeTheirTurns();
+    void toastLooks();
     void bottomToast();
+    void bottomToastClosesWhenCovered_data();
+    void bottomToastClosesWhenCovered();
+    void shortTextStaysOnOneLine_data();
+    void shortTextStaysOnOneLine();
 
     void isTabletBySize_data();
     void isTabletBySize();
@@ -433,16 +441,55 @@ void TestDialogs::passwordEnterKey()
     QCOMPARE(oks, 1);
 }
 
-void TestDialogs::secondToastReplacesTheFirst()
+void TestDialogs::toastsTakeTheirTurns_data()
 {
-    textToast(m_window.get(), QStringLiteral("Premier"));
-    QCOMPARE(visibleToasts(m_window.get()).size(), 1);
+    // Each toast: its text, "C" (textToast) or "B" (textToastBottom) in `places`.
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("places");
+    QTest::newRow("a removal, then the main screen's save")
+        << QStringList{QString::fromUtf8("Supprimé"), QString::fromUtf8("sauvegardé")} << "CC";
+    QTest::newRow("a reminder, then its message")
+        << QStringList{QString::fromUtf8("Rappel envoyé"), QString::fromUtf8("Message envoyé")} << "CC";
+    QTest::newRow("three in a row")
+        << QStringList{QStringLiteral("Un"), QStringLiteral("Deux"), QStringLiteral("Trois")} << "CCC";
+    QTest::newRow("a day hint, then a toast")
+        << QStringList{QStringLiteral("mardi 5 mars 14:30"), QString::fromUtf8("sauvegardé")} << "BC";
+    QTest::newRow("a toast, then a day hint")
+        << QStringList{QString::fromUtf8("sauvegardé"), QStringLiteral("mardi 5 mars 14:30")} << "CB";
+}
+
+void TestDialogs::toastsTakeTheirTurns()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QString, places);
+    for (int i = 0; i < texts.size(); ++i) {
+        if (places.at(i) == u'B')
+            textToastBottom(m_window.get(), texts.at(i));
+        else
+            textToast(m_window.get(), texts.at(i));
+    }
+    // The first keeps the screen; the others wait, then show one at a time, in order.
+    QCoreApplication::processEvents();
+    for (int i = 0; i < texts.size(); ++i) {
+        QTRY_VERIFY_WITH_TIMEOUT(visibleToasts(m_window.get()).size() == 1
+                                     && visibleToasts(m_window.get()).first()->text() == texts.at(i),
+                                 4000);
+        QLabel *shown = visibleToasts(m_window.get()).first();
+        // Nothing waiting shows over it before it has had its turn.
+        auto *timer = shown->findChild<QTimer *>(QStringLiteral("toastTimer"));
+        QVERIFY(timer && timer->isActive());
+        QCOMPARE(timer->interval(), places.at(i) == u'B' ? 5000 : 1000);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(visibleToasts(m_window.get()).isEmpty(), 7000);
+}
+
+void TestDialogs::toastLooks()
+{
     textToast(m_window.get(), QString::fromUtf8("Rendez-vous enregistré"));
     const QList<QLabel *> toasts = visibleToasts(m_window.get());
     QCOMPARE(toasts.size(), 1);
     QLabel *toast = toasts.first();
     QCOMPARE(toast->text(), QString::fromUtf8("Rendez-vous enregistré"));
-    QCOMPARE(m_window->findChildren<QLabel *>(QStringLiteral("toast")).size(), 1); // the first one is gone
     // Centred, for 1 second counted from its own showing.
     QVERIFY(qAbs(toast->geometry().center().y() - m_window->height() / 2) <= 1);
     QVERIFY(qAbs(toast->geometry().center().x() - m_window->width() / 2) <= 1);
@@ -456,13 +503,88 @@ void TestDialogs::secondToastReplacesTheFirst()
 
 void TestDialogs::bottomToast()
 {
-    textToast(m_window.get(), QStringLiteral("Premier"));
     textToastBottom(m_window.get(), QStringLiteral("mardi 5 mars 14:30"));
     const QList<QLabel *> toasts = visibleToasts(m_window.get());
     QCOMPARE(toasts.size(), 1);
     QCOMPARE(toasts.first()->text(), QStringLiteral("mardi 5 mars 14:30"));
     QVERIFY(toasts.first()->geometry().bottom() > m_window->height() - 80);
     QCOMPARE(toasts.first()->findChild<QTimer *>(QStringLiteral("toastTimer"))->interval(), 5000);
+}
+
+void TestDialogs::bottomToastClosesWhenCovered_data()
+{
+    QTest::addColumn<QString>("cover");
+    QTest::newRow("a page opens over its screen") << "page";
+    QTest::newRow("a menu opens") << "menu";
+    QTest::newRow("a dialog opens") << "dialog";
+    QTest::newRow("a bar opens") << "bar";
+}
+
+void TestDialogs::bottomToastClosesWhenCovered()
+{
+    QFETCH(QString, cover);
+    auto *screen = new QWidget(m_window.get());
+    screen->setGeometry(m_window->rect());
+    screen->show();
+    textToastBottom(screen, QStringLiteral("mardi 5 mars 14:30"));
+    QCOMPARE(visibleToasts(m_window.get()).size(), 1);
+    // A hint still waiting behind a toast goes with it.
+    textToastBottom(screen, QStringLiteral("mercredi 6 mars 9:00"));
+
+    std::unique_ptr<QMenu> menu;
+    if (cover == QLatin1String("page")) {
+        screen->hide();
+    } else if (cover == QLatin1String("menu")) {
+        menu = std::make_unique<QMenu>(screen);
+        menu->addAction(QStringLiteral("Liste attente"));
+        menu->addAction(QStringLiteral("Recalcul Dispos"));
+        menu->popup(m_window->mapToGlobal(QPoint(300, m_window->height() - 60)));
+    } else if (cover == QLatin1String("dialog")) {
+        showSimpleAlert(screen, QString(), QStringLiteral("Message"), QStringLiteral("OK"));
+    } else {
+        NotificationBarOptions options;
+        options.message = {NotificationText{QStringLiteral("1 RDV copié")}};
+        options.showAnimationMs = 0;
+        QVERIFY(NotificationBar::showBar(screen, options));
+    }
+    // It closes as the cover opens, long before its 5 seconds.
+    QTRY_VERIFY_WITH_TIMEOUT(visibleToasts(m_window.get()).isEmpty(), 1000);
+    // Nothing else shows in its place afterwards.
+    QTest::qWait(50);
+    QVERIFY(visibleToasts(m_window.get()).isEmpty());
+    // A toast asked later shows as usual.
+    textToast(m_window.get(), QString::fromUtf8("sauvegardé"));
+    QTRY_COMPARE(visibleToasts(m_window.get()).size(), 1);
+    QCOMPARE(visibleToasts(m_window.get()).first()->text(), QString::fromUtf8("sauvegardé"));
+}
+
+void TestDialogs::shortTextStaysOnOneLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("bottom");
+    QTest::newRow("a duplicate") << "doublon Descriptif Horaire" << false;
+    QTest::newRow("a save") << QString::fromUtf8("Rendez-vous enregistré") << false;
+    QTest::newRow("a day hint") << "mardi 5 mars 14:30" << true;
+    QTest::newRow("a save failure") << QString::fromUtf8("Erreur de sauvegardeerreur: idClient manquant") << false;
+}
+
+void TestDialogs::shortTextStaysOnOneLine()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, bottom);
+    if (bottom)
+        textToastBottom(m_window.get(), text);
+    else
+        textToast(m_window.get(), text);
+    QTRY_COMPARE(visibleToasts(m_window.get()).size(), 1);
+    QLabel *toast = visibleToasts(m_window.get()).first();
+    QCOMPARE(toast->text(), text);
+    // As high as the text laid out on one unbounded line.
+    const int oneLine = toast->heightForWidth(4000);
+    QVERIFY2(toast->height() <= oneLine,
+             qPrintable(QStringLiteral("%1 px high, one line is %2").arg(toast->height()).arg(oneLine)));
+    QVERIFY(toast->width() <= m_window->width() - 48);
+    QVERIFY(toast->width() >= toast->fontMetrics().horizontalAdvance(text));
 }
 
 void TestDialogs::isTabletBySize_data()

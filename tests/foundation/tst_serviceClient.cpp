@@ -57,6 +57,8 @@ private Q_SLOTS:
     void bodyReachesResponderInOrder();
     void status500AgainstCaller();
     void noAnswerWhenRefused();
+    void saveWithoutAnswer_data();
+    void saveWithoutAnswer();
     void hungResponderTimesOut();
     void answerForClosedScreenDoesNothing();
     void insecureAddressIsRefused();
@@ -318,6 +320,52 @@ void TestServiceClient::noAnswerWhenRefused()
     QVERIFY(!a.answered);
     QCOMPARE(answerFailure(a, StatusCheck::Any), QStringLiteral("no answer"));
     QVERIFY(!plainTextAnswer(a, StatusCheck::Any));
+}
+
+void TestServiceClient::saveWithoutAnswer_data()
+{
+    // How the exchange ends: "refused", "cut" (the responder closes the
+    // connection once it has read the request), "hung" (the time-out ends the wait),
+    // "unreadable" (an answer whose body does not decode).
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<bool>("outcomeUnknown");
+    QTest::addColumn<QString>("text");
+    const QString unknown = QString::fromUtf8(kSaveOutcomeUnknownText);
+    const QString noAnswer = QString::fromUtf8(kNoAnswerText);
+    QTest::newRow("connection refused") << "refused" << false << noAnswer;
+    QTest::newRow("cut after the request") << "cut" << true << unknown;
+    QTest::newRow("timed out") << "hung" << true << unknown;
+    QTest::newRow("answer that cannot be read") << "unreadable" << true << unknown;
+}
+
+void TestServiceClient::saveWithoutAnswer()
+{
+    QFETCH(QString, ending);
+    QFETCH(bool, outcomeUnknown);
+    QFETCH(QString, text);
+    const AppSettings saved = AppSettings::instance();
+    QTcpServer probe;
+    if (ending == QLatin1String("refused")) {
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = probe.serverPort();
+        probe.close(); // nobody listens there now
+        AppSettings s = saved;
+        s.serviceBaseUrl = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+        AppSettings::setInstance(s);
+    } else {
+        m_responder.useAsService(1);
+    }
+    m_responder.answer(QStringLiteral("save.php"), CannedAnswer::withoutReadableAnswer(ending));
+    m_responder.clear();
+    const ServiceAnswer a = postAndWait(QStringLiteral("save.php"), {{QStringLiteral("license"), QStringLiteral("k")}},
+                                        15000);
+    AppSettings::setInstance(saved);
+    m_responder.useAsService();
+    if (ending == QLatin1String("cut") || ending == QLatin1String("hung"))
+        QVERIFY(!m_responder.requestsFor(QStringLiteral("save.php")).isEmpty()); // it arrived
+    QVERIFY(!plainTextAnswer(a, StatusCheck::Any));
+    QCOMPARE(saveOutcomeUnknown(a), outcomeUnknown);
+    QCOMPARE(saveWithoutAnswerText(a), text);
 }
 
 void TestServiceClient::hungResponderTimesOut()

@@ -256,6 +256,11 @@ void TestHoraireModel::saveAnswers_data()
     // A save that timed out may have been made: the user is told so.
     QTest::newRow("timed out") << false << true << 0 << QByteArray() << false
                                << QString::fromUtf8(kSaveOutcomeUnknownText);
+    // So may one whose connection broke after the request left, or whose answer cannot be read.
+    QTest::newRow("cut after the request") << false << false << -1 << QByteArray() << false
+                                           << QString::fromUtf8(kSaveOutcomeUnknownText);
+    QTest::newRow("answer that cannot be read") << true << false << 200 << QByteArray("\xff") << false
+                                                << QString::fromUtf8(kSaveOutcomeUnknownText);
 }
 
 void TestHoraireModel::saveAnswers()
@@ -271,8 +276,9 @@ void TestHoraireModel::saveAnswers()
     answer.timedOut = timedOut;
     answer.status = status;
     answer.body = body;
+    answer.mayHaveArrived = timedOut || status == -1; // -1: the connection broke after the request
     if (answered)
-        answer.text = QString::fromUtf8(body);
+        answer.text = decodeBody("text/html; charset=UTF-8", body);
     const ScheduleSaveOutcome outcome =
         readScheduleSaveAnswer(answer, QString::fromUtf8(HoraireModel::kDuplicateToast));
     QCOMPARE(outcome.succeeded, succeeded);

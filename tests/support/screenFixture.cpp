@@ -1,10 +1,16 @@
 #include "screenFixture.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
 
 namespace ScreenFixture {
 
@@ -28,6 +34,43 @@ bool showActive(QWidget *window)
     window->activateWindow();
     window->raise();
     return QTest::qWaitForWindowActive(window);
+}
+
+QImage grabFromScreen(QWidget *widget)
+{
+    QCoreApplication::processEvents();
+    QTest::qWait(80); // the X server shows the last paint
+    QWidget *window = widget->window();
+    const QPoint origin = widget->mapTo(window, QPoint(0, 0));
+    const QPixmap grabbed = window->windowHandle()->screen()->grabWindow(window->winId(), origin.x(), origin.y(),
+                                                                         widget->width(), widget->height());
+    return grabbed.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+bool movePointerOnto(QWidget *widget)
+{
+    const QPoint centre = widget->rect().center();
+    QCursor::setPos(widget->mapToGlobal(centre));
+    QTest::mouseMove(widget, centre);
+    return QTest::qWaitFor([widget] { return widget->underMouse(); });
+}
+
+bool chooseFromMenuWithPointer(QToolButton *button, QMenu *menu, QAction *action)
+{
+    bool triggered = false;
+    const QMetaObject::Connection seen = QObject::connect(action, &QAction::triggered, [&triggered] { triggered = true; });
+    if (!movePointerOnto(button))
+        return false;
+    // The menu runs its own loop once open: the pointer moves to the item and clicks it then.
+    QTimer::singleShot(300, menu, [menu, action] {
+        const QPoint item = menu->actionGeometry(action).center();
+        QCursor::setPos(menu->mapToGlobal(item));
+        QTimer::singleShot(200, menu, [menu, item] { QTest::mouseClick(menu, Qt::LeftButton, {}, item); });
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    const bool done = QTest::qWaitFor([&] { return triggered && !menu->isVisible(); });
+    QObject::disconnect(seen);
+    return done;
 }
 
 OverlayDialog *openDialog(QWidget *screen)

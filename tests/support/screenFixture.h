@@ -7,9 +7,14 @@
 #include "foundation/listDialog.h"
 #include "foundation/navigation.h"
 
+#include <QImage>
 #include <QObject>
 #include <QSize>
 #include <QStringList>
+
+class QMenu;
+class QAction;
+class QToolButton;
 
 namespace ScreenFixture {
 
@@ -32,6 +37,17 @@ bool clickButton(OverlayDialog *dialog, const QString &text);
 void typeText(QWidget *target, const QString &text);
 // The tiles of a list dialog, in order.
 QList<ListTile *> tilesOf(ListDialog *dialog);
+
+// Real window only: what the X server's screen shows of `widget`, once its last
+// paint has reached the screen.
+QImage grabFromScreen(QWidget *widget);
+// Real window only: moves the pointer onto the middle of `widget`; false when
+// the widget never learns that the pointer is over it.
+bool movePointerOnto(QWidget *widget);
+// Real window only: moves the pointer onto `button`, presses it to open its
+// menu, moves the pointer onto `action` and clicks it, as a user's hand does.
+// False when the action did not run.
+bool chooseFromMenuWithPointer(QToolButton *button, QMenu *menu, QAction *action);
 
 } // namespace ScreenFixture
 

@@ -28,6 +28,14 @@ CannedAnswer CannedAnswer::json(const QByteArray &body, int status)
     return text(body, status);
 }
 
+CannedAnswer CannedAnswer::withoutReadableAnswer(const QString &how)
+{
+    CannedAnswer answer = text("succes \xff\xfe");
+    answer.never = how == QLatin1String("hung");
+    answer.cut = how == QLatin1String("cut");
+    return answer;
+}
+
 ScriptedResponder::ScriptedResponder(QObject *parent)
     : QObject(parent)
 {
@@ -154,6 +162,10 @@ void ScriptedResponder::serve(QTcpSocket *socket)
         answer = CannedAnswer::text("no such script", 404);
     if (answer.never)
         return;
+    if (answer.cut) {
+        socket->abort(); // the request has arrived; its answer never leaves
+        return;
+    }
 
     QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + " Status\r\n";
     if (!answer.contentType.isEmpty())

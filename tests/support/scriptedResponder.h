@@ -33,9 +33,14 @@ struct CannedAnswer
     QByteArray body;
     int delayMs = 0;
     bool never = false; // read the request and never answer
+    bool cut = false;   // read the request, then close the connection without a word
 
     static CannedAnswer text(const QByteArray &body, int status = 200);
     static CannedAnswer json(const QByteArray &body, int status = 200);
+    // The ways a save can end without an answer that says what it did: "hung"
+    // (never answered), "cut" (the connection closed after the request),
+    // "unreadable" (an answer whose UTF-8 body does not decode).
+    static CannedAnswer withoutReadableAnswer(const QString &how);
 };
 
 // A web service on loopback that answers what a test tells it and records every

@@ -14,6 +14,7 @@ namespace {
 struct Run
 {
     int exitCode = -1;
+    QByteArray standardOutput;
     QByteArray standardError;
 };
 
@@ -33,6 +34,7 @@ Run runEncoder(const QStringList &arguments)
         process.waitForFinished();
         return run;
     }
+    run.standardOutput = process.readAllStandardOutput();
     run.standardError = process.readAllStandardError();
     if (process.exitStatus() == QProcess::NormalExit)
         run.exitCode = process.exitCode();
@@ -91,21 +93,25 @@ void TestWindows1252Encoder::converts_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QByteArray>("utf8");
     QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<int>("replaced"); // characters written as "?"
 
     QTest::newRow("French letters and signs")
         << QStringLiteral("Clients.csv")
         << QByteArray("Nom;Prénom;Note\r\nCôté;Éloïse;l’œuf à 5 €\r\nMüller;Ça;«fin»\r\n")
         << QByteArray("Nom;Pr\xe9nom;Note\r\nC\xf4t\xe9;\xc9lo\xefse;l\x92\x9cuf \xe0 5 \x80\r\n"
-                      "M\xfcller;\xc7""a;\xab""fin\xbb\r\n");
+                      "M\xfcller;\xc7""a;\xab""fin\xbb\r\n")
+        << 0;
     QTest::newRow("characters outside Windows-1252")
         << QStringLiteral("Animaux.csv")
-        << QByteArray("Ā;Жучка;\xf0\x9f\x90\xb6;é\n") << QByteArray("?;?????;?;\xe9\n");
-    QTest::newRow("empty file") << QStringLiteral("Vide.csv") << QByteArray() << QByteArray();
+        << QByteArray("Ā;Жучка;\xf0\x9f\x90\xb6;é\n") << QByteArray("?;?????;?;\xe9\n") << 7;
+    QTest::newRow("empty file") << QStringLiteral("Vide.csv") << QByteArray() << QByteArray() << 0;
     QTest::newRow("byte-order mark") << QStringLiteral("Marque.csv") << QByteArray("\xef\xbb\xbfnom;é\n")
-                                     << QByteArray("nom;\xe9\n");
+                                     << QByteArray("nom;\xe9\n") << 0;
     QTest::newRow("path with blanks and accents")
         << QStringLiteral("Dépenses d’avril – Noël 2026.csv") << QByteArray("Reçu;12,50 €\n")
-        << QByteArray("Re\xe7u;12,50 \x80\n");
+        << QByteArray("Re\xe7u;12,50 \x80\n") << 0;
+    QTest::newRow("one character replaced") << QStringLiteral("Un.csv") << QByteArray("Ōtani\n")
+                                            << QByteArray("?tani\n") << 1;
 }
 
 void TestWindows1252Encoder::converts()
@@ -113,11 +119,14 @@ void TestWindows1252Encoder::converts()
     QFETCH(QString, fileName);
     QFETCH(QByteArray, utf8);
     QFETCH(QByteArray, expected);
+    QFETCH(int, replaced);
     const QString path = m_folder + QLatin1Char('/') + fileName;
     QVERIFY(writeFile(path, utf8));
 
     const Run run = runEncoder({windowsPath(path)});
-    QCOMPARE(run.exitCode, 0);
+    // Replacements are told: their own exit code and their count on standard output.
+    QCOMPARE(run.exitCode, replaced ? 3 : 0);
+    QCOMPARE(run.standardOutput, replaced ? "replaced " + QByteArray::number(replaced) + "\n" : QByteArray());
     QCOMPARE(run.standardError, QByteArray());
     QCOMPARE(fileBytes(path), expected);
     // The temporary file beside it is gone.
@@ -176,7 +185,8 @@ void TestWindows1252Encoder::notOnePath()
     }
     const Run run = runEncoder(paths);
     QCOMPARE(run.exitCode, 2);
-    QVERIFY(!run.standardError.isEmpty());
+    // The usage text says what the exit codes mean.
+    QVERIFY2(run.standardError.contains("3 when converted with characters replaced"), run.standardError.constData());
     for (int i = 0; i < pathCount; ++i) {
         const QString path = m_folder + QStringLiteral("/Fichier %1.csv").arg(i);
         QCOMPARE(fileBytes(path), utf8);
