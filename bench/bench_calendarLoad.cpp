@@ -1,7 +1,8 @@
 // A year of appointments for 8 groomers (about 30,000 records, every key of the
 // record as the service writes it) decoded into records and converted into
 // calendar entries, beside the bare parse of the same bytes by
-// QJsonDocument::fromJson. Prints both figures and their ratio; asserts no time.
+// QJsonDocument::fromJson. Prints both figures and their ratio, and the share of
+// the conversion into entries in the whole answer; asserts no time.
 #include "calendar/calendarEntries.h"
 #include "foundation/casehoraire.h"
 #include "foundation/recordListDecoder.h"
@@ -130,7 +131,10 @@ int main(int argc, char **argv)
                 decode + convert, (decode + convert) / parse);
     std::printf("the whole answer, text to entries:        %8.1f ms, %.2f x the bare parse\n", whole, whole / parse);
     std::printf("fast reader, text to records (in parts):  %8.1f ms\n", fastDecode);
-    std::printf("fast reader, the whole answer:            %8.1f ms, %.2f x the bare parse (goal: at most 0.5)\n",
+    std::printf("fast reader, the whole answer:            %8.1f ms, %.2f x the bare parse (goal: at most 0.3)\n",
                 fastWhole, fastWhole / parse);
+    std::printf("the conversion's share of it:             %8.1f ms of records into entries, %.0f %% of the whole "
+                "answer (%.2f x the bare parse)\n",
+                convert, 100 * convert / fastWhole, convert / parse);
     return 0;
 }

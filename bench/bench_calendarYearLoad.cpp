@@ -1,10 +1,12 @@
 // A year of 8 groomers loaded through the main screen's loader against the
 // scripted responder (on a thread of its own, as the service is elsewhere),
-// while a 4 ms timer runs on the interface thread: prints
-// the longest gap between its ticks during the load (and, for comparison, the
-// gap of the same answer read and converted on the interface thread), the time
-// of the load, and the memory: resident at rest, after the load, and the
-// entries' own size. Asserts no time. Runs offscreen unless a platform is chosen.
+// while a 4 ms timer runs on the interface thread: prints the longest gap
+// between its ticks during the loads and the ten longest, what the interface
+// thread ran in the longest (each event it handled there, by phase of the load),
+// the gap of the same answer read and converted on the interface thread (for
+// comparison), the time of the load, and the memory: resident at rest, after
+// the load, and the entries' own size. Asserts no time. Runs offscreen unless a
+// platform is chosen.
 #include "calendar/calendarEntries.h"
 #include "calendar/calendarLoader.h"
 #include "foundation/navigation.h"
@@ -16,14 +18,18 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFutureWatcherBase>
+#include <QMetaEnum>
 #include <QFile>
 #include <QSet>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
+#include <vector>
 
 using namespace MainScreenFixture;
 
@@ -39,40 +45,138 @@ double residentMb()
     return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / 1e6 : 0;
 }
 
-// The longest gap between the ticks of a 4 ms timer of the interface thread.
+// The one clock of the figures: the ticks and the events are timed by it.
+QElapsedTimer &benchClock()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock;
+}
+
+// One event that the interface thread's loop handled (not those sent from
+// inside it), from its start to its end on the bench's clock.
+struct HandledEvent
+{
+    qint64 start = 0;
+    qint64 end = 0;
+    QEvent::Type type = QEvent::None;
+    QString receiver; // the class of the receiver
+};
+
+// What a handled event is, in the phases of a load.
+QString phaseOf(const HandledEvent &event)
+{
+    const QString type = QString::fromLatin1(QMetaEnum::fromType<QEvent::Type>().valueToKey(event.type));
+    QString phase;
+    switch (event.type) {
+    case QEvent::FutureCallOut:
+        phase = QStringLiteral("a converted answer put in place (entries, indexes, redraw)");
+        break;
+    case QEvent::UpdateRequest:
+    case QEvent::UpdateLater:
+    case QEvent::Paint:
+    case QEvent::Expose:
+        phase = QStringLiteral("painting");
+        break;
+    case QEvent::DeferredDelete:
+        phase = QStringLiteral("deletions");
+        break;
+    case QEvent::SockAct:
+    case QEvent::SockClose:
+        phase = QStringLiteral("the exchange with the service");
+        break;
+    case QEvent::MetaCall:
+        phase = event.receiver.startsWith(QLatin1String("QNetwork")) ? QStringLiteral("the exchange with the service")
+                                                                     : QStringLiteral("a queued call");
+        break;
+    case QEvent::Timer:
+        phase = QStringLiteral("a timer");
+        break;
+    default:
+        phase = QStringLiteral("other");
+        break;
+    }
+    return phase + QStringLiteral(" [") + type + QStringLiteral(" to ") + event.receiver + QLatin1Char(']');
+}
+
+// The application, timing each event its loop hands out while recording.
+class TimedApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (!m_recording || m_depth > 0 || QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
+        // (The receiver may be gone, and the event with it, once handled.)
+        HandledEvent handled{benchClock().nsecsElapsed(), 0, event->type(),
+                             QString::fromLatin1(receiver->metaObject()->className())};
+        ++m_depth;
+        const bool done = QApplication::notify(receiver, event);
+        --m_depth;
+        handled.end = benchClock().nsecsElapsed();
+        m_events.push_back(std::move(handled));
+        return done;
+    }
+    void record(bool on) { m_recording = on; }
+    const std::vector<HandledEvent> &events() const { return m_events; }
+
+private:
+    bool m_recording = false;
+    int m_depth = 0;
+    std::vector<HandledEvent> m_events;
+};
+
+// The gaps between the ticks of a 4 ms timer of the interface thread.
 class TickGaps
 {
 public:
+    struct Gap
+    {
+        qint64 start = 0;
+        qint64 end = 0;
+        double ms() const { return (end - start) / 1e6; }
+    };
+
     TickGaps()
     {
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(4);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
-        });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
     }
     void start()
     {
-        m_longest = 0;
-        m_clock.start();
-        m_last = 0;
+        m_last = benchClock().nsecsElapsed();
         m_timer.start();
     }
-    // The longest gap so far, the time since the last tick included.
-    double stop()
+    // The gap since the last tick closes the run.
+    void stop()
     {
-        m_longest = std::max(m_longest, m_clock.nsecsElapsed() - m_last);
+        tick();
         m_timer.stop();
-        return m_longest / 1e6;
     }
+    // The gaps of every run so far, longest first.
+    QList<Gap> longest() const
+    {
+        QList<Gap> sorted = m_gaps;
+        std::sort(sorted.begin(), sorted.end(), [](const Gap &a, const Gap &b) { return a.ms() > b.ms(); });
+        return sorted;
+    }
+    void clear() { m_gaps.clear(); }
 
 private:
+    void tick()
+    {
+        const qint64 now = benchClock().nsecsElapsed();
+        m_gaps.append({m_last, now});
+        m_last = now;
+    }
+
     QTimer m_timer;
-    QElapsedTimer m_clock;
     qint64 m_last = 0;
-    qint64 m_longest = 0;
+    QList<Gap> m_gaps;
 };
 
 // The bytes of a text's own storage, counted once per storage.
@@ -112,7 +216,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // As the program does at start-up.
     pinSystemTimeZone();
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     const YearOfAppointments::Year year = YearOfAppointments::write();
     std::printf("%d records, %.1f MB of JSON, as the service writes them\n", year.records, year.json.size() / 1e6);
 
@@ -152,9 +256,9 @@ int main(int argc, char **argv)
     const double atRest = residentMb();
 
     TickGaps gaps;
-    double longest = 0;
     double loadMs = 0;
     constexpr int loads = 3;
+    app.record(true);
     for (int round = 0; round < loads; ++round) {
         onService([&] { responder->answerOnce(kLoad, CannedAnswer::json(year.json)); });
         gaps.start();
@@ -164,9 +268,13 @@ int main(int argc, char **argv)
         if (!QTest::qWaitFor([screen] { return !screen->state().calendarLoadFlags.loading; }, 60000))
             std::fprintf(stderr, "the load did not end\n");
         loadMs = timer.nsecsElapsed() / 1e6;
-        longest = std::max(longest, gaps.stop());
+        // What the load left to do (its paint, its deletions) counts too.
         QTest::qWait(100);
+        gaps.stop();
     }
+    app.record(false);
+    const QList<TickGaps::Gap> loadGaps = gaps.longest();
+    gaps.clear();
     const QList<CalendarCaseHoraire> &entries = screen->state().calendarEntryListSingle;
     const double own = entriesMb(entries);
     const double after = residentMb();
@@ -185,11 +293,41 @@ int main(int argc, char **argv)
         (void)convertCaseHoraireList(std::make_shared<const QList<CaseHoraire>>(*records), rules);
     });
     QTest::qWait(100);
-    const double inline_ = gaps.stop();
+    gaps.stop();
+    const double inline_ = gaps.longest().first().ms();
 
     std::printf("year load through the loader (%lld entries): %.0f ms, the last of %d\n", qlonglong(entries.size()),
                 loadMs, loads);
-    std::printf("longest interface-thread gap during the loads: %8.1f ms (goal: below 30)\n", longest);
+    const TickGaps::Gap longest = loadGaps.isEmpty() ? TickGaps::Gap() : loadGaps.first();
+    std::printf("longest interface-thread gap during the loads: %8.1f ms (goal: below 16)\n", longest.ms());
+    // What the interface thread ran in a gap: its events, longest first.
+    const auto eventsWithin = [&app](const TickGaps::Gap &gap) {
+        QList<HandledEvent> within;
+        for (const HandledEvent &event : app.events()) {
+            if (event.end > gap.start && event.start < gap.end)
+                within.append(event);
+        }
+        std::sort(within.begin(), within.end(),
+                  [](const HandledEvent &a, const HandledEvent &b) { return a.end - a.start > b.end - b.start; });
+        return within;
+    };
+    const auto lasted = [](const HandledEvent &event) { return (event.end - event.start) / 1e6; };
+    std::printf("the ten longest, each with its longest phase:\n");
+    for (qsizetype i = 0; i < loadGaps.size() && i < 10; ++i) {
+        const QList<HandledEvent> within = eventsWithin(loadGaps.at(i));
+        std::printf("  %6.1f ms: %s\n", loadGaps.at(i).ms(),
+                    within.isEmpty() ? "nothing of the loop's"
+                                     : qPrintable(phaseOf(within.first()) + QStringLiteral(", ")
+                                                  + QString::number(lasted(within.first()), 'f', 1)
+                                                  + QStringLiteral(" ms")));
+    }
+    // The longest in full.
+    const QList<HandledEvent> within = eventsWithin(longest);
+    if (!within.isEmpty())
+        std::printf("in the longest gap, the longest phase: %s, %.1f ms\n", qPrintable(phaseOf(within.first())),
+                    lasted(within.first()));
+    for (qsizetype i = 1; i < within.size() && i < 6 && lasted(within.at(i)) >= 0.5; ++i)
+        std::printf("  then: %s, %.1f ms\n", qPrintable(phaseOf(within.at(i))), lasted(within.at(i)));
     std::printf("the same answer read and converted on the interface thread: %8.1f ms gap\n", inline_);
     std::printf("resident memory: %.1f MB at rest, %.1f MB after the loads; the entries' own size %.1f MB\n", atRest,
                 after, own);

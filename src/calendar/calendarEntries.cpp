@@ -83,6 +83,10 @@ Kind classify(const CaseHoraire &record)
 }
 
 
+template<class At>
+CalendarCaseHoraire groupEntry(const QList<std::shared_ptr<const CaseHoraire>> &records,
+                               const QList<StatutInfo> &statuses, At &&at);
+
 // One conversion, record by record.
 class Converter
 {
@@ -139,11 +143,31 @@ private:
     QList<Record> m_cancelledSingle;
     QList<QList<Record>> m_cancelledColumns;
     const char *m_stage = kBadKind;
-    // The date-times made so far, by date text and then by hours text; the
-    // answer comes day by day, so the day last used is kept at hand.
-    QHash<QString, QHash<QString, QDateTime>> m_times;
+
+    // A local date-time made by the conversion, with its instant, so that
+    // durations need not ask the time zone again.
+    struct Moment
+    {
+        QDateTime value;
+        qint64 msecs = 0; // since the epoch
+    };
+    // One date text of the answer: its day, whether the day has one offset
+    // from UTC from 00:00 to 24:00 (no clock change), and the date-times made
+    // on it so far, by hours text.
+    struct Day
+    {
+        QDate date;
+        bool steady = false;
+        qint64 midnight = 0; // 00:00 of a steady day, in ms since the epoch
+        QHash<QString, Moment> times;
+    };
+    // The days by date text; the answer comes day by day, so the day last
+    // used is kept at hand.
+    QHash<QString, Day> m_days;
     QString m_lastDate;
-    QHash<QString, QDateTime> *m_lastDay = nullptr;
+    Day *m_lastDay = nullptr;
+    // The wall-clock times of the calendar's hours, by day and minute.
+    QHash<qint64, QDateTime> m_wallClock;
 
     // The grouping memory: the previous appointment entry's start and column,
     // the records of the current group and where its entry lies.
@@ -168,23 +192,84 @@ private:
         }
     }
 
+    // The offset from UTC is read once per day: a plain date whose 00:00 and
+    // next 00:00 are 24 hours apart at the same offset has no clock change.
+    static Day dayOfText(const QString &text)
+    {
+        Day day;
+        if (text.size() != 10)
+            return day; // a date with a time of day: every value made in full
+        day.date = readServiceDay(text);
+        if (!day.date.isValid())
+            return day;
+        const QDateTime start = localWallClock(day.date, QTime(0, 0));
+        const QDateTime end = localWallClock(day.date.addDays(1), QTime(0, 0));
+        if (!start.isValid() || !end.isValid() || start.time() != QTime(0, 0) || end.time() != QTime(0, 0)
+            || start.date() != day.date)
+            return day;
+        const qint64 from = start.toMSecsSinceEpoch();
+        day.steady = end.toMSecsSinceEpoch() - from == 24LL * 3600 * 1000 && start.offsetFromUtc() == end.offsetFromUtc();
+        day.midnight = from;
+        return day;
+    }
+
+    // A time of a steady day from its hours text, from the day's offset:
+    // nothing when the hours do not fall inside the day or the wall clock
+    // does not come out as asked (the full way decides then).
+    static std::optional<Moment> steadyMoment(const Day &day, const QString &hours)
+    {
+        const std::optional<double> value = readDecimalPointOnly(hours);
+        if (!value)
+            return std::nullopt;
+        const double minutes = std::round(*value * 60);
+        if (!(minutes >= 0 && minutes < 1440))
+            return std::nullopt;
+        const qint64 msecs = day.midnight + qint64(minutes) * 60000;
+        Moment moment{QDateTime::fromMSecsSinceEpoch(msecs, Qt::LocalTime), msecs};
+        if (moment.value.date() != day.date
+            || moment.value.time() != QTime::fromMSecsSinceStartOfDay(int(minutes) * 60000))
+            return std::nullopt;
+        return moment;
+    }
+
     // The date-time of a date text and decimal hours, as the utility library
-    // makes it; each pair is read once per conversion.
-    QDateTime at(const RecordText &date, const RecordText &hours)
+    // makes it; each pair is made once per conversion.
+    Moment moment(const RecordText &date, const RecordText &hours)
     {
         if (!date || !hours)
             throw ConversionError(QStringLiteral("no date or hours"));
         if (!m_lastDay || m_lastDate != *date) {
             // (A new day may move the others; only this one is held.)
-            m_lastDay = &m_times[*date];
+            auto found = m_days.find(*date);
+            if (found == m_days.end())
+                found = m_days.insert(*date, dayOfText(*date));
+            m_lastDay = &*found;
             m_lastDate = *date;
         }
-        const auto found = m_lastDay->constFind(*hours);
-        if (found != m_lastDay->constEnd())
+        const auto found = m_lastDay->times.constFind(*hours);
+        if (found != m_lastDay->times.constEnd())
             return *found;
-        const QDateTime value = getDateTimeFromStrings(date, hours);
-        m_lastDay->insert(*hours, value);
-        return value;
+        std::optional<Moment> made;
+        if (m_lastDay->steady)
+            made = steadyMoment(*m_lastDay, *hours);
+        if (!made) {
+            const QDateTime value = getDateTimeFromStrings(date, hours);
+            made = Moment{value, value.toMSecsSinceEpoch()};
+        }
+        m_lastDay->times.insert(*hours, *made);
+        return *made;
+    }
+
+    QDateTime at(const RecordText &date, const RecordText &hours) { return moment(date, hours).value; }
+
+    // dayAt, each day and minute made once per conversion.
+    QDateTime wallClock(const QDate &day, int minutes)
+    {
+        const qint64 key = day.toJulianDay() * 4096 + minutes;
+        auto found = m_wallClock.constFind(key);
+        if (found == m_wallClock.constEnd())
+            found = m_wallClock.insert(key, dayAt(day, minutes));
+        return *found;
     }
 
     QDate dayOf(const CaseHoraire &record) { return at(record.dateJour, QStringLiteral("0")).date(); }
@@ -220,11 +305,11 @@ private:
     std::pair<QDateTime, QDateTime> times(const CaseHoraire &record)
     {
         m_stage = kBadTimes;
-        const QDateTime from = at(record.dateJour, record.hreDebut);
-        QDateTime to = at(record.dateJour, record.hreFin);
-        if (m_rules.calendarInterval == 30 && from.secsTo(to) < 30 * 60)
-            to = from.addSecs(30 * 60);
-        return {from, to};
+        const Moment from = moment(record.dateJour, record.hreDebut);
+        const Moment to = moment(record.dateJour, record.hreFin);
+        if (m_rules.calendarInterval == 30 && to.msecs - from.msecs < 30 * 60 * 1000)
+            return {from.value, from.value.addSecs(30 * 60)};
+        return {from.value, to.value};
     }
 
     // Start and end kept inside the calendar's hours.
@@ -232,9 +317,9 @@ private:
     {
         auto [from, to] = times(record);
         if (hoursOf(record.hreDebut) < m_rules.calendarStartHour)
-            from = dayAt(dayOf(record), wholeMinutes(m_rules.calendarStartHour));
+            from = wallClock(dayOf(record), wholeMinutes(m_rules.calendarStartHour));
         if (hoursOf(record.hreFin) > m_rules.calendarEndHour)
-            to = dayAt(dayOf(record), wholeMinutes(m_rules.calendarEndHour));
+            to = wallClock(dayOf(record), wholeMinutes(m_rules.calendarEndHour));
         return {from, to};
     }
 
@@ -317,7 +402,9 @@ private:
             members.append(record);
             m_stage = kBadTimes;
             bool colourKnown = true;
-            const CalendarCaseHoraire group = getInfosFromListCaseHoraire(members, m_rules.statuses, &colourKnown);
+            const CalendarCaseHoraire group = groupEntry(
+                members, m_rules.statuses,
+                [this](const RecordText &date, const RecordText &hours) { return at(date, hours); }, &colourKnown);
             m_groupUncoloured = !colourKnown;
             CalendarCaseHoraire &shown = list[m_groupEntry];
             shown.eventName = group.eventName;
@@ -369,10 +456,10 @@ private:
         // hours of the last day to the end. A part that ends before it starts
         // (the stay begins after the hours or ends before them) is not drawn.
         QList<std::pair<QDateTime, QDateTime>> parts;
-        parts.append({from, dayAt(first, endMinutes)});
+        parts.append({from, wallClock(first, endMinutes)});
         for (int i = 1; i < days; ++i)
             parts.append({dayAt(first.addDays(i), startMinutes), dayAt(first.addDays(i), endMinutes)});
-        parts.append({dayAt(first.addDays(std::max(days, 1)), startMinutes), to});
+        parts.append({wallClock(first.addDays(std::max(days, 1)), startMinutes), to});
         QList<CalendarCaseHoraire> &list = listOf(column);
         bool drawn = false;
         for (const auto &[partFrom, partTo] : parts) {
@@ -584,18 +671,22 @@ QColor groupEntryColour(const QList<std::shared_ptr<const CaseHoraire>> &records
     return colour.value_or(QColor::fromRgba(kGroupFallbackColour));
 }
 
-CalendarCaseHoraire getInfosFromListCaseHoraire(const QList<std::shared_ptr<const CaseHoraire>> &records,
-                                                const QList<StatutInfo> &statuses, bool *colourKnown)
+namespace {
+
+// The group entry, its date-times made by `at` (as getDateTimeFromStrings makes them).
+template<class At>
+CalendarCaseHoraire groupEntry(const QList<std::shared_ptr<const CaseHoraire>> &records,
+                               const QList<StatutInfo> &statuses, At &&at, bool *colourKnown)
 {
     const CaseHoraire &first = *records.first();
-    const QDateTime from = getDateTimeFromStrings(first.dateJour, first.hreDebut);
+    const QDateTime from = at(first.dateJour, first.hreDebut);
     QDateTime to;
     bool sameClient = true;
     QString ids;
     QStringList codes;
     QList<int> counts;
     for (const auto &record : records) {
-        const QDateTime end = getDateTimeFromStrings(record->dateJour, record->hreFin);
+        const QDateTime end = at(record->dateJour, record->hreFin);
         if (!to.isValid() || end > to)
             to = end;
         sameClient = sameClient && record->idClient == first.idClient;
@@ -627,6 +718,16 @@ CalendarCaseHoraire getInfosFromListCaseHoraire(const QList<std::shared_ptr<cons
                                ids,
                                sameClient ? CalendarEntryKind::clientGroup : CalendarEntryKind::group,
                                records.first()};
+}
+
+} // namespace
+
+CalendarCaseHoraire getInfosFromListCaseHoraire(const QList<std::shared_ptr<const CaseHoraire>> &records,
+                                                const QList<StatutInfo> &statuses, bool *colourKnown)
+{
+    return groupEntry(records, statuses, [](const RecordText &date, const RecordText &hours) {
+        return getDateTimeFromStrings(date, hours);
+    }, colourKnown);
 }
 
 // ---- Partial refresh --------------------------------------------------------

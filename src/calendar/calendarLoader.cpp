@@ -2,6 +2,7 @@
 // the conversion of their answers into the calendar's entries.
 #include "calendar/calendarLoader.h"
 
+#include "calendar/calendarDayIndex.h"
 #include "calendar/calendarEntries.h"
 #include "calendar/calendarLoadRange.h"
 #include "calendar/calendarLoadingData.h"
@@ -48,6 +49,62 @@ void returnFreedMemory()
 #endif
 }
 
+// Lets go on a worker of what the entry lists held: a year of entries (and
+// the records only they hold) takes a while to free.
+void releaseOnWorker(std::shared_ptr<QList<QList<CalendarCaseHoraire>>> lists)
+{
+    QThreadPool::globalInstance()->start([lists = std::move(lists)]() mutable {
+        lists.reset();
+        returnFreedMemory();
+    });
+}
+
+// The day index of a list, made where the list is made.
+CalendarListIndex indexOf(const QList<CalendarCaseHoraire> &list)
+{
+    auto index = std::make_shared<CalendarDayIndex>();
+    const CalendarCaseHoraireDataSource source(list);
+    index->rebuild(&source);
+    return CalendarListIndex{list.constData(), list.size(), std::move(index)};
+}
+
+// On the worker, after the conversion: the lists as they stand once the
+// answer is in place, and their indexes. An answer that adds keeps its own
+// entries too, for the case that the lists change before it is in place.
+void prepareEntryLists(CalendarConversion &conversion, CalendarPreparedLists &prepared)
+{
+    const auto joined = [](const QList<CalendarCaseHoraire> &base, const QList<CalendarCaseHoraire> &added) {
+        QList<CalendarCaseHoraire> list;
+        list.reserve(base.size() + added.size());
+        list.append(base);
+        list.append(added);
+        return list;
+    };
+    if (prepared.adds) {
+        prepared.single = joined(prepared.baseSingle, conversion.single);
+        for (qsizetype c = 0; c < prepared.baseColumns.size(); ++c) {
+            prepared.columns.append(c < conversion.columns.size()
+                                        ? joined(prepared.baseColumns.at(c), conversion.columns.at(c))
+                                        : prepared.baseColumns.at(c));
+        }
+    } else {
+        prepared.single = std::move(conversion.single);
+        prepared.columns = std::move(conversion.columns);
+        conversion.single.clear();
+        conversion.columns.clear();
+    }
+    prepared.singleIndex = indexOf(prepared.single);
+    for (const QList<CalendarCaseHoraire> &column : std::as_const(prepared.columns))
+        prepared.columnIndexes.append(indexOf(column));
+}
+
+// The list is the one the answer was prepared on: the same storage (which the
+// copy kept for the answer holds, so any change of the list moved it) and size.
+bool sameList(const QList<CalendarCaseHoraire> &list, const QList<CalendarCaseHoraire> &base)
+{
+    return list.size() == base.size() && (list.isEmpty() || list.constData() == base.constData());
+}
+
 // What the user reads when groups are drawn without their statuses' colours.
 const QString kUncolouredGroupsText = QStringLiteral("Des groupes sont affichés sans la couleur de leur statut.");
 
@@ -86,6 +143,13 @@ void CalendarLoader::resetGroomerEntries()
 {
     const qsizetype groomers = std::max<qsizetype>(0, m_ctx.state().employeeLists.names.size() - 1);
     m_ctx.state().calendarEntryListPerEmployee = QList<QList<CalendarCaseHoraire>>(groomers);
+    dropDayIndexes();
+}
+
+void CalendarLoader::dropDayIndexes()
+{
+    m_ctx.state().calendarDayIndexSingle = {};
+    m_ctx.state().calendarDayIndexPerEmployee.clear();
 }
 
 void CalendarLoader::setLoadError(bool on)
@@ -270,31 +334,56 @@ void CalendarLoader::onCalendarPassAnswer(quint64 generation, int pass, const Se
     // a second time.
     if (generation != load.generation || m_ctx.isDisposed())
         return;
-    // Read and converted on a worker, from copies; the watcher (a child of the
-    // loader, so gone with it) brings the result back to this thread.
+    // Read and converted on a worker, from copies, and made there into the
+    // lists as they will stand, with their indexes; the watcher (a child of
+    // the loader, so gone with it) brings the result back to this thread.
+    auto prepared = std::make_shared<CalendarPreparedLists>();
+    prepared->adds = !load.passes.at(pass).replaces;
+    if (prepared->adds) {
+        // Copies that share the lists' storage (each column on its own, so
+        // that the screen's list of columns stays unshared).
+        prepared->baseSingle = m_ctx.state().calendarEntryListSingle;
+        for (const QList<CalendarCaseHoraire> &column : std::as_const(m_ctx.state().calendarEntryListPerEmployee))
+            prepared->baseColumns.append(column);
+    }
     using Result = std::optional<CalendarConversion>;
     auto *watcher = new QFutureWatcher<Result>(this);
     ++m_conversions;
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, pass, answered = answer.answered] {
-        --m_conversions;
-        watcher->deleteLater();
-        onCalendarPassConverted(generation, pass, answered, watcher->future().takeResult());
-    });
+    connect(watcher, &QFutureWatcherBase::finished, this,
+            [this, watcher, generation, pass, prepared, answered = answer.answered] {
+                --m_conversions;
+                watcher->deleteLater();
+                onCalendarPassConverted(generation, pass, answered, watcher->future().takeResult(), prepared);
+            });
     QThreadPool *pool = m_pool ? m_pool : QThreadPool::globalInstance();
-    watcher->setFuture(QtConcurrent::run(pool, [answer, rules]() -> Result {
+    watcher->setFuture(QtConcurrent::run(pool, [answer, rules, prepared]() -> Result {
         Result result = convertCaseHoraireAnswer(answer, *rules);
+        if (result)
+            prepareEntryLists(*result, *prepared);
         returnFreedMemory();
         return result;
     }));
 }
 
 void CalendarLoader::onCalendarPassConverted(quint64 generation, int pass, bool answered,
-                                             std::optional<CalendarConversion> conversion)
+                                             std::optional<CalendarConversion> conversion,
+                                             const std::shared_ptr<CalendarPreparedLists> &prepared)
 {
     CalendarLoadingData &load = calendarLoading();
     // A newer load began while this answer was converted, or the screen closed.
-    if (generation != load.generation || m_ctx.isDisposed())
+    if (generation != load.generation || m_ctx.isDisposed()) {
+        auto dropped = std::make_shared<QList<QList<CalendarCaseHoraire>>>();
+        if (conversion) {
+            dropped->append(std::move(conversion->single));
+            dropped->append(std::move(conversion->columns));
+        }
+        dropped->append(std::move(prepared->single));
+        dropped->append(std::move(prepared->columns));
+        prepared->singleIndex = {};
+        prepared->columnIndexes.clear();
+        releaseOnWorker(std::move(dropped));
         return;
+    }
     load.firstPassPending = false;
     if (!conversion) {
         // The pass failed: its message, the error state, and on to the next one.
@@ -309,7 +398,7 @@ void CalendarLoader::onCalendarPassConverted(quint64 generation, int pass, bool 
         return;
     }
     m_ctx.state().calendarLoadFlags.loadError = false;
-    applyCalendarConversion(std::move(*conversion), load.passes.at(pass).replaces);
+    applyCalendarConversion(std::move(*conversion), load.passes.at(pass).replaces, prepared.get());
     runCalendarPass(generation, pass + 1);
 }
 
@@ -406,6 +495,12 @@ void CalendarLoader::fillCalendarFromListCaseHoraire(QList<CaseHoraire> records,
 
 void CalendarLoader::applyCalendarConversion(CalendarConversion conversion, bool newList)
 {
+    applyCalendarConversion(std::move(conversion), newList, nullptr);
+}
+
+void CalendarLoader::applyCalendarConversion(CalendarConversion conversion, bool newList,
+                                             CalendarPreparedLists *prepared)
+{
     m_ctx.state().calendarLoadFlags.overlay = false;
     CalendarLoadingData &load = calendarLoading();
     if (conversion.skipped > 0) {
@@ -422,25 +517,7 @@ void CalendarLoader::applyCalendarConversion(CalendarConversion conversion, bool
     noteUncolouredGroups(conversion);
 
     // The one change of the lists.
-    QList<QList<CalendarCaseHoraire>> &columns = m_ctx.state().calendarEntryListPerEmployee;
-    if (newList) {
-        // The entries replaced (and the records only they hold) are let go on
-        // a worker: a year of them takes a while to free.
-        auto replaced = std::make_shared<QList<QList<CalendarCaseHoraire>>>();
-        replaced->append(std::exchange(m_ctx.state().calendarEntryListSingle, std::move(conversion.single)));
-        for (qsizetype c = 0; c < columns.size(); ++c) {
-            replaced->append(std::exchange(columns[c], c < conversion.columns.size() ? std::move(conversion.columns[c])
-                                                                                     : QList<CalendarCaseHoraire>()));
-        }
-        QThreadPool::globalInstance()->start([replaced = std::move(replaced)]() mutable {
-            replaced.reset();
-            returnFreedMemory();
-        });
-    } else {
-        m_ctx.state().calendarEntryListSingle.append(std::move(conversion.single));
-        for (qsizetype c = 0; c < columns.size() && c < conversion.columns.size(); ++c)
-            columns[c].append(std::move(conversion.columns[c]));
-    }
+    changeEntryLists(conversion, newList, prepared);
     // What partial refreshes put in place while this load runs stays in place.
     if (load.running) {
         for (const CalendarRefreshPatch &patch : std::as_const(load.patches))
@@ -448,6 +525,60 @@ void CalendarLoader::applyCalendarConversion(CalendarConversion conversion, bool
     }
     m_ctx.calendarEntriesChanged();
     m_ctx.redraw();
+}
+
+void CalendarLoader::changeEntryLists(CalendarConversion &conversion, bool newList, CalendarPreparedLists *prepared)
+{
+    MainCalendarState &state = m_ctx.state();
+    QList<QList<CalendarCaseHoraire>> &columns = state.calendarEntryListPerEmployee;
+    // What the lists held before, let go on a worker.
+    auto replaced = std::make_shared<QList<QList<CalendarCaseHoraire>>>();
+    bool ready = prepared && (!prepared->adds || prepared->baseColumns.size() == columns.size());
+    if (ready && prepared->adds) {
+        ready = sameList(state.calendarEntryListSingle, prepared->baseSingle);
+        for (qsizetype c = 0; ready && c < columns.size(); ++c)
+            ready = sameList(columns.at(c), prepared->baseColumns.at(c));
+    }
+    if (prepared) {
+        // The copies that kept the lists' storage go first: the lists change
+        // in place without copying it.
+        replaced->append(std::move(prepared->baseSingle));
+        replaced->append(std::move(prepared->baseColumns));
+    }
+    if (ready) {
+        // Made with their indexes on the worker: swapped in.
+        replaced->append(std::exchange(state.calendarEntryListSingle, std::move(prepared->single)));
+        state.calendarDayIndexSingle = prepared->singleIndex;
+        state.calendarDayIndexPerEmployee = QList<CalendarListIndex>(columns.size());
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            const bool made = c < prepared->columns.size();
+            replaced->append(std::exchange(columns[c], made ? std::move(prepared->columns[c]) : QList<CalendarCaseHoraire>()));
+            if (made)
+                state.calendarDayIndexPerEmployee[c] = prepared->columnIndexes.at(c);
+        }
+        replaced->append(std::move(conversion.single));
+        replaced->append(std::move(conversion.columns));
+    } else if (newList) {
+        dropDayIndexes();
+        replaced->append(std::exchange(state.calendarEntryListSingle, std::move(conversion.single)));
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            replaced->append(std::exchange(columns[c], c < conversion.columns.size() ? std::move(conversion.columns[c])
+                                                                                     : QList<CalendarCaseHoraire>()));
+        }
+    } else {
+        dropDayIndexes();
+        state.calendarEntryListSingle.append(std::move(conversion.single));
+        for (qsizetype c = 0; c < columns.size() && c < conversion.columns.size(); ++c)
+            columns[c].append(std::move(conversion.columns[c]));
+    }
+    if (prepared) {
+        // What the worker made and the lists did not take.
+        replaced->append(std::move(prepared->single));
+        replaced->append(std::move(prepared->columns));
+        prepared->singleIndex = {};
+        prepared->columnIndexes.clear();
+    }
+    releaseOnWorker(std::move(replaced));
 }
 
 // ---- Partial refresh after a change ------------------------------------------
@@ -642,6 +773,7 @@ void CalendarLoader::finishCalendarRefresh(const std::shared_ptr<CalendarRefresh
 
 void CalendarLoader::applyCalendarRefreshPatch(const CalendarRefreshPatch &patch)
 {
+    dropDayIndexes();
     removeRefreshedEntries(m_ctx.state().calendarEntryListSingle, patch.single);
     m_ctx.state().calendarEntryListSingle.append(patch.singleEntries);
     QList<QList<CalendarCaseHoraire>> &columns = m_ctx.state().calendarEntryListPerEmployee;

@@ -80,7 +80,15 @@ private:
     void onCalendarPassAnswer(quint64 generation, int pass, const ServiceAnswer &answer,
                               const std::shared_ptr<const CalendarEntryRules> &rules);
     void onCalendarPassConverted(quint64 generation, int pass, bool answered,
-                                 std::optional<CalendarConversion> conversion);
+                                 std::optional<CalendarConversion> conversion,
+                                 const std::shared_ptr<CalendarPreparedLists> &prepared);
+    void applyCalendarConversion(CalendarConversion conversion, bool newList, CalendarPreparedLists *prepared);
+    // The one change of the entry lists by a conversion: the prepared lists
+    // swapped in when they are still right, else the conversion's entries put
+    // in place.
+    void changeEntryLists(CalendarConversion &conversion, bool newList, CalendarPreparedLists *prepared);
+    // The lists change otherwise than by prepared lists: the calendars index them.
+    void dropDayIndexes();
     void endCalendarLoad(quint64 generation);
     // Records an answer held that could not be shown: the message, and the
     // refresh button in its error look.

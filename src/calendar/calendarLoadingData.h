@@ -6,6 +6,7 @@
 
 #include "calendar/calendarEntries.h"
 #include "calendar/calendarLoadRange.h"
+#include "calendar/mainCalendarState.h"
 
 #include <QList>
 #include <QString>
@@ -19,6 +20,23 @@ struct CalendarRefreshPatch
     QList<CalendarRefreshCleaning> columns; // empty in single-groomer mode
     QList<CalendarCaseHoraire> singleEntries;
     QList<QList<CalendarCaseHoraire>> columnEntries;
+};
+
+// The entry lists as they stand once a full load's answer is in place, made
+// with the day index of each on the worker that converts the answer, so that
+// the interface thread only swaps them in. An answer that adds to the lists is
+// added to them as they stood when it came (`base`); kept here, the lists of
+// the screen change storage if anything changes them meanwhile, and the answer
+// is then added to them in place instead.
+struct CalendarPreparedLists
+{
+    bool adds = false;
+    QList<CalendarCaseHoraire> baseSingle;
+    QList<QList<CalendarCaseHoraire>> baseColumns;
+    QList<CalendarCaseHoraire> single;
+    QList<QList<CalendarCaseHoraire>> columns;
+    CalendarListIndex singleIndex;
+    QList<CalendarListIndex> columnIndexes;
 };
 
 // One partial refresh on its way: the requests still to make and what came back.

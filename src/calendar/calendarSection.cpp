@@ -1,5 +1,6 @@
 #include "calendar/calendarSection.h"
 
+#include "calendar/calendarDayIndex.h"
 #include "calendar/calendarView.h"
 #include "foundation/calendarCaseHoraire.h"
 #include "calendar/mainScreenContext.h"
@@ -116,19 +117,34 @@ void CalendarSection::applyController(CalendarView *view)
 void CalendarSection::applySources(bool force, bool reindex)
 {
     const MainCalendarState &state = m_screen.state();
-    const auto sync = [force, reindex](CalendarView *view, const QList<CalendarCaseHoraire> &list, Indexed &indexed) {
+    const auto sync = [force, reindex](CalendarView *view, const QList<CalendarCaseHoraire> &list,
+                                       const CalendarListIndex &ready, Indexed &indexed) {
         const Indexed now{list.size(), list.constData()};
         // The data sources refer to the lists themselves: a list that moved
-        // (the groomers' lists rebuilt) needs a new one.
-        if (force || !isShownList(view, list))
-            view->setDataSource(std::make_shared<CalendarCaseHoraireDataSource>(list));
-        else if (reindex || !(now == indexed))
-            view->entriesChanged();
+        // (the groomers' lists rebuilt) needs a new one. The index the loader
+        // made with a list is taken as it is.
+        const bool fresh = force || !isShownList(view, list);
+        if (fresh || reindex || !(now == indexed)) {
+            auto source = fresh ? std::make_shared<CalendarCaseHoraireDataSource>(list) : nullptr;
+            if (ready.indexes(list)) {
+                if (source)
+                    view->setDataSource(std::move(source), *ready.index);
+                else
+                    view->entriesChanged(*ready.index);
+            } else if (source) {
+                view->setDataSource(std::move(source));
+            } else {
+                view->entriesChanged();
+            }
+        }
         indexed = now;
     };
-    sync(m_single, state.calendarEntryListSingle, m_singleIndexed);
-    for (qsizetype i = 0; i < m_columns.size() && i < state.calendarEntryListPerEmployee.size(); ++i)
-        sync(m_columns[i].view, state.calendarEntryListPerEmployee.at(i), m_columns[i].indexed);
+    sync(m_single, state.calendarEntryListSingle, state.calendarDayIndexSingle, m_singleIndexed);
+    for (qsizetype i = 0; i < m_columns.size() && i < state.calendarEntryListPerEmployee.size(); ++i) {
+        sync(m_columns[i].view, state.calendarEntryListPerEmployee.at(i),
+             i < state.calendarDayIndexPerEmployee.size() ? state.calendarDayIndexPerEmployee.at(i) : CalendarListIndex(),
+             m_columns[i].indexed);
+    }
 }
 
 void CalendarSection::entriesChanged()

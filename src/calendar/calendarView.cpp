@@ -1072,6 +1072,12 @@ void CalendarView::setDataSource(std::shared_ptr<const CalendarDataSource> sourc
     entriesChanged();
 }
 
+void CalendarView::setDataSource(std::shared_ptr<const CalendarDataSource> source, const CalendarDayIndex &index)
+{
+    d->source = std::move(source);
+    entriesChanged(index);
+}
+
 const CalendarDataSource *CalendarView::dataSource() const
 {
     return d->source.get();
@@ -1080,6 +1086,13 @@ const CalendarDataSource *CalendarView::dataSource() const
 void CalendarView::entriesChanged()
 {
     d->index.rebuild(d->source.get());
+    d->entryTexts.clear();
+    d->invalidate();
+}
+
+void CalendarView::entriesChanged(const CalendarDayIndex &index)
+{
+    d->index = index;
     d->entryTexts.clear();
     d->invalidate();
 }

@@ -12,6 +12,7 @@
 #include <memory>
 
 class CalendarDataSource;
+class CalendarDayIndex;
 
 // The scheduling calendar: day, week and month views (the month with the agenda
 // of the selected day below it), drawn in one paint from a data source of
@@ -40,9 +41,14 @@ public:
     // The view keeps the data source alive; the data source refers to its
     // owner's list, which must stay alive as long as the data source does.
     void setDataSource(std::shared_ptr<const CalendarDataSource> source);
+    // The same with the day index of the source's entries, which the owner
+    // made beforehand (off the interface thread): the view takes it as it is.
+    void setDataSource(std::shared_ptr<const CalendarDataSource> source, const CalendarDayIndex &index);
     const CalendarDataSource *dataSource() const;
-    // The owner changed the entries behind the data source: index them again.
+    // The owner changed the entries behind the data source: index them again,
+    // or take the index of them the owner made.
     void entriesChanged();
+    void entriesChanged(const CalendarDayIndex &index);
 
     void setSettings(const CalendarSettings &settings);
     const CalendarSettings &settings() const;

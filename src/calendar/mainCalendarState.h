@@ -19,10 +19,27 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class CalendarDayIndex;
 class QLineEdit;
 class QWidget;
+
+// The day index of an entry list, made with the list off the interface thread:
+// the calendar over the list takes it instead of indexing the list itself.
+struct CalendarListIndex
+{
+    const void *entries = nullptr; // the storage of the list it was made for
+    qsizetype count = 0;
+    std::shared_ptr<const CalendarDayIndex> index;
+
+    // Whether it is the index of `list` as the list stands.
+    bool indexes(const QList<CalendarCaseHoraire> &list) const
+    {
+        return index && entries == list.constData() && count == list.size();
+    }
+};
 
 // The remembered first tap of the calendar.
 struct PreviousTap
@@ -101,7 +118,8 @@ struct StoredDisplayOptions
 //   for one groomer or all);
 // - the side lists (main screen): mainClientList;
 // - the loader (CalendarLoader): calendarEntryListSingle,
-//   calendarEntryListPerEmployee (resetGroomerEntries), calendarLoadFlags
+//   calendarEntryListPerEmployee (resetGroomerEntries), their day indexes
+//   calendarDayIndexSingle and calendarDayIndexPerEmployee, calendarLoadFlags
 //   (setCalendarOverlay), selectedEmployee (setSelectedEmployee),
 //   loadWindowStart (setLoadWindowStart), calendarStartHour, calendarEndHour;
 // - the navigation (CalendarNavigation): shownEmployees (setShownEmployees);
@@ -143,6 +161,10 @@ struct MainCalendarState
     // (in the order of employeeLists).
     QList<CalendarCaseHoraire> calendarEntryListSingle;
     QList<QList<CalendarCaseHoraire>> calendarEntryListPerEmployee;
+    // The day index of each list, when the loader made it with the list (empty
+    // when a list changed otherwise since).
+    CalendarListIndex calendarDayIndexSingle;
+    QList<CalendarListIndex> calendarDayIndexPerEmployee;
 
     QString sessionEmployeeId = QStringLiteral("1");
     std::optional<QString> typeCompte;

@@ -3,6 +3,8 @@
 #include "foundation/hexColor.h"
 #include "foundation/utils.h"
 
+#include <QHash>
+
 namespace {
 
 using F = RecordField<CaseHoraire>;
@@ -72,16 +74,50 @@ bool _isKind(const RecordText &typeCase, QStringView code)
     return typeCase && *typeCase == code;
 }
 
-// "HH:mm" of the date with the decimal hours.
+// What a thread made last of each text: the calendar reads thousands of
+// records that repeat their days, hours, prices and colours, and making each
+// again (a local date-time, a rounded number, a colour) is most of the work.
+// Each value depends on its text alone; a few hundred are kept at most.
+template<class Value, class Make>
+Value _recent(QHash<QString, Value> &made, const QString &text, Make &&make)
+{
+    const auto found = made.constFind(text);
+    if (found != made.constEnd())
+        return *found;
+    if (made.size() >= 512)
+        made.clear();
+    Value value = make();
+    made.insert(text, value);
+    return value;
+}
+
+// "HH:mm" of the date with the decimal hours (those of the day last asked kept).
 QString _clockTime(const RecordText &dateJour, const RecordText &hours, QStringView hoursName)
 {
-    return getTimePart(getDateTimeFromStrings(requireField(dateJour, u"dateJour"),
-                                              requireField(hours, hoursName)));
+    const QString &date = requireField(dateJour, u"dateJour");
+    const QString &hoursText = requireField(hours, hoursName);
+    thread_local QString day;
+    thread_local QHash<QString, QString> clocks;
+    if (date != day) {
+        day = date;
+        clocks.clear();
+    }
+    return _recent(clocks, hoursText, [&] { return getTimePart(getDateTimeFromStrings(date, hoursText)); });
 }
 
 QString _moneyText(const CaseHoraire &slot)
 {
-    return getMoneyFormat(slot.prixFinal);
+    if (!slot.prixFinal)
+        return getMoneyFormat(slot.prixFinal);
+    thread_local QHash<QString, QString> texts;
+    return _recent(texts, *slot.prixFinal, [&] { return getMoneyFormat(slot.prixFinal); });
+}
+
+// A colour text read (ConversionError when it cannot be).
+QColor _colour(const QString &text)
+{
+    thread_local QHash<QString, QColor> colours;
+    return _recent(colours, text, [&] { return QColor(HexColor(text)); });
 }
 
 // "C" when the phone shown is the mobile number, "M" otherwise.
@@ -213,7 +249,7 @@ QColor CaseHoraire::getColor() const
 {
     // The slot's own colour is read first, whatever the kind: an unreadable one
     // fails every kind alike.
-    const QColor own = HexColor(requireField(couleur, u"couleur"));
+    const QColor own = _colour(requireField(couleur, u"couleur"));
     if (_isKind(typeCase, u"0"))
         return strToDouble(prixFinal) < 0 ? HexColor(QStringLiteral("#92ca2c"))
                                           : HexColor(QStringLiteral("#ca2c92"));

@@ -2,6 +2,7 @@
 // appointments past midnight, cancellation stacks, group entries and their
 // colours, columns of the all-groomers mode, and what a partial refresh removes.
 #include "calendar/calendarEntries.h"
+#include "foundation/utils.h"
 
 #include <QLocale>
 #include <QTest>
@@ -128,6 +129,8 @@ private Q_SLOTS:
     void textByView();
     void wallClockTimesOnClockChangeDays_data();
     void wallClockTimesOnClockChangeDays();
+    void timesAsTheUtilityMakesThem_data();
+    void timesAsTheUtilityMakesThem();
     void clampedToTheCalendarHours();
     void dayNoteAllDayOutsideTheMonthView_data();
     void dayNoteAllDayOutsideTheMonthView();
@@ -282,6 +285,110 @@ void TestCalendarEntries::wallClockTimesOnClockChangeDays()
     QCOMPARE(c.single.at(1).to, at(date, 13));
     QCOMPARE(c.single.at(2).from, at(date, 9)); // the day's stack
     QCOMPARE(c.single.at(2).to, at(date, 10));
+}
+
+void TestCalendarEntries::timesAsTheUtilityMakesThem_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<bool>("groups");
+    QTest::newRow("spring change") << "2024-03-10" << false;
+    QTest::newRow("autumn change") << "2024-11-03" << false;
+    QTest::newRow("the eve of the spring change") << "2024-03-09" << false;
+    QTest::newRow("the eve of the autumn change") << "2024-11-02" << false;
+    QTest::newRow("an ordinary day") << "2024-05-15" << false;
+    QTest::newRow("a date with its time of day") << "2024-11-03 00:45" << false;
+    QTest::newRow("spring change, grouped") << "2024-03-10" << true;
+    QTest::newRow("autumn change, grouped") << "2024-11-03" << true;
+}
+
+// Every quarter of an hour from before the day to past its end, the hours
+// written in several ways, start and end of appointments (and of the group
+// of those that start together): each the date-time the utility library makes
+// of the date and hours, to the instant and its offset from UTC.
+void TestCalendarEntries::timesAsTheUtilityMakesThem()
+{
+    QFETCH(QString, date);
+    QFETCH(bool, groups);
+    const auto hoursText = [](int quarter, int length) {
+        // Some written with trailing zeros, as the service may write them.
+        return length == 3 ? QString::number((quarter + length) / 4.0, 'f', 4)
+                           : QString::number((quarter + length) / 4.0);
+    };
+    QList<CaseHoraire> records;
+    for (int quarter = -4; quarter <= 26 * 4; ++quarter) {
+        records.append(appointment(QString::number(quarter), date, hoursText(quarter, 0),
+                                   hoursText(quarter, quarter % 3 == 0 ? 3 : 1)));
+        // In groups, a second appointment at the same start that ends later.
+        if (groups && quarter + 2 <= 24 * 4) {
+            records.append(appointment(QString::number(quarter) + QLatin1Char(';'), date, hoursText(quarter, 0),
+                                       hoursText(quarter, 2), QStringLiteral("1"), 2));
+        }
+    }
+    CalendarEntryRules rules = singleRules(CalendarViewType::Week);
+    rules.calendarInterval = 30;
+    rules.groupRdvWeek = groups;
+    rules.statuses = statuses();
+    const CalendarConversion c = convert(records, rules);
+    QCOMPARE(c.skipped, 0);
+    // A wall-clock time of the hour that the autumn change repeats is either of
+    // its two instants, as the C library's conversion happens to pick it.
+    const auto same = [](const QDateTime &shown, const QDateTime &expected) {
+        const bool repeated = expected.addSecs(-3600).time() == expected.time()
+            || expected.addSecs(3600).time() == expected.time();
+        return (shown == expected || repeated) && shown.timeSpec() == expected.timeSpec()
+            && shown.date() == expected.date() && shown.time() == expected.time()
+            && (repeated || shown.offsetFromUtc() == expected.offsetFromUtc());
+    };
+    // What each entry must be, from the utility's date-times: appointments
+    // that start at the same instant make one group (its end the latest of
+    // theirs). The parts of a stay past midnight are tested elsewhere.
+    struct Expected
+    {
+        QString ids;
+        QDateTime from;
+        QDateTime latestEnd; // of its members
+        int members = 0;
+        QString startText;
+    };
+    QList<Expected> expected;
+    for (const CaseHoraire &record : std::as_const(records)) {
+        if (readDecimalPointOnly(*record.hreFin).value_or(0) > 24)
+            continue;
+        const QDateTime from = getDateTimeFromStrings(record.dateJour, record.hreDebut);
+        const QDateTime end = getDateTimeFromStrings(record.dateJour, record.hreFin);
+        if (groups && !expected.isEmpty()
+            && (expected.last().from == from || expected.last().startText == *record.hreDebut)) {
+            Expected &group = expected.last();
+            group.latestEnd = std::max(group.latestEnd, end);
+            group.ids += *record.idCaseHoraire + QLatin1Char(';');
+            ++group.members;
+            continue;
+        }
+        expected.append({*record.idCaseHoraire + QLatin1Char(';'), from, end, 1, *record.hreDebut});
+    }
+    QList<CalendarCaseHoraire> shown;
+    for (const CalendarCaseHoraire &entry : c.single) {
+        if (readDecimalPointOnly(*entry.caseHoraire->hreFin).value_or(0) <= 24)
+            shown.append(entry);
+    }
+    QCOMPARE(shown.size(), expected.size());
+    QVERIFY(shown.size() > 90);
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QString what = shown.at(i).idCaseHoraire;
+        if (expected.at(i).members > 1)
+            QCOMPARE(what, expected.at(i).ids);
+        else
+            QCOMPARE(what + QLatin1Char(';'), expected.at(i).ids);
+        QVERIFY2(same(shown.at(i).from, expected.at(i).from),
+                 qPrintable(what + QStringLiteral(" starts at ") + shown.at(i).from.toString(Qt::ISODateWithMs)));
+        // One alone lasts at least 30 minutes from the start shown.
+        const QDateTime &start = shown.at(i).from;
+        const QDateTime end = expected.at(i).members > 1 || start.secsTo(expected.at(i).latestEnd) >= 30 * 60
+            ? expected.at(i).latestEnd
+            : start.addSecs(30 * 60);
+        QVERIFY2(same(shown.at(i).to, end),
+                 qPrintable(what + QStringLiteral(" ends at ") + shown.at(i).to.toString(Qt::ISODateWithMs)));
+    }
 }
 
 void TestCalendarEntries::clampedToTheCalendarHours()

@@ -2,6 +2,7 @@
 // service: the passes and their ranges, replacing and adding, the reminders,
 // the guard, the answers of a replaced load, failures, the window of a "user"
 // account, and the refreshes of one or two days and groomers.
+#include "calendar/calendarDayIndex.h"
 #include "calendar/calendarGestures.h"
 #include "calendar/calendarLoadRange.h"
 #include "calendar/calendarLoader.h"
@@ -155,6 +156,8 @@ private Q_SLOTS:
     void conversionOfAReplacedLoadIsDropped();
     void conversionOfAClosedScreenIsDropped();
     void aYearLoadsAsThePlainReaderReadsIt();
+    void loadedListsComeWithTheirIndexes_data();
+    void loadedListsComeWithTheirIndexes();
 
 private:
     MainCalendar *open(const QByteArray &session = "v~1~x~1~admin~KEY");
@@ -1022,6 +1025,104 @@ void TestCalendarLoading::aYearLoadsAsThePlainReaderReadsIt()
         QCOMPARE(shown[i].background, expected.single[i].background);
         QCOMPARE(shown[i].isAllDay, expected.single[i].isAllDay);
         QVERIFY(shown[i].caseHoraire && *shown[i].caseHoraire == *expected.single[i].caseHoraire);
+    }
+}
+
+void TestCalendarLoading::loadedListsComeWithTheirIndexes_data()
+{
+    QTest::addColumn<bool>("allGroomers");
+    QTest::newRow("one groomer") << false;
+    QTest::newRow("all groomers") << true;
+}
+
+// The lists of a full load come with their day indexes, made where the answers
+// are converted: each indexes its list as the calendar would, and the calendars
+// show the entries where they lie. A partial refresh changes the lists in place:
+// the indexes go, and the calendars index the lists again.
+void TestCalendarLoading::loadedListsComeWithTheirIndexes()
+{
+    QFETCH(bool, allGroomers);
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    if (allGroomers)
+        selectAll(screen);
+    const qsizetype before = m_responder.requestsFor(kLoad).size();
+    m_responder.answerOnce(kLoad, answer({appointment("A", kWednesday, 10, 1), dayNote("N", kTuesday, 2),
+                                          appointment("B", kWednesday, 13, 2)}));
+    m_responder.answerOnce(kLoad, answer({appointment("C", "2024-06-03", 9, 3), appointment("D", "2024-06-04", 9, 1)}));
+    m_responder.answerOnce(kLoad, answer({appointment("E", "2024-05-01", 11, 1)}));
+    screen->loader().calendarReload();
+    QVERIFY(waitForLoads(int(before) + 3));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    QTest::qWait(50);
+
+    const MainCalendarState &state = screen->state();
+    const auto indexesAsTheCalendarWould = [](const CalendarListIndex &ready, const QList<CalendarCaseHoraire> &list) {
+        if (!ready.indexes(list))
+            return false;
+        CalendarDayIndex own;
+        const CalendarCaseHoraireDataSource source(list);
+        own.rebuild(&source);
+        if (own.count() != ready.index->count())
+            return false;
+        for (int i = 0; i < own.count(); ++i) {
+            const CalendarDayIndex::Span a = own.span(i);
+            const CalendarDayIndex::Span b = ready.index->span(i);
+            if (a.firstDay != b.firstDay || a.lastDay != b.lastDay || a.startSecond != b.startSecond
+                || a.endSecond != b.endSecond || a.allDay != b.allDay || a.valid != b.valid)
+                return false;
+        }
+        for (QDate day(2024, 4, 1); day <= QDate(2024, 7, 1); day = day.addDays(1)) {
+            if (own.timedOn(day) != ready.index->timedOn(day) || own.allDayOn(day) != ready.index->allDayOn(day))
+                return false;
+        }
+        return true;
+    };
+    QList<CalendarView *> views;
+    QList<const QList<CalendarCaseHoraire> *> lists;
+    if (allGroomers) {
+        QCOMPARE(state.calendarEntryListPerEmployee.size(), 3);
+        QCOMPARE(state.calendarDayIndexPerEmployee.size(), 3);
+        for (qsizetype c = 0; c < 3; ++c) {
+            QVERIFY(indexesAsTheCalendarWould(state.calendarDayIndexPerEmployee.at(c),
+                                              state.calendarEntryListPerEmployee.at(c)));
+            lists.append(&state.calendarEntryListPerEmployee.at(c));
+        }
+        QCOMPARE(ids(state.calendarEntryListPerEmployee.at(0)), (QStringList{"A", "N", "D", "E"}));
+        views = screen->navigation().columnCalendarViews();
+    } else {
+        QVERIFY(indexesAsTheCalendarWould(state.calendarDayIndexSingle, state.calendarEntryListSingle));
+        QCOMPARE(ids(state.calendarEntryListSingle), (QStringList{"A", "N", "B", "C", "D", "E"}));
+        lists.append(&state.calendarEntryListSingle);
+        views.append(screen->navigation().singleCalendarView());
+    }
+    QCOMPARE(views.size(), lists.size());
+    // Wednesday's appointments where the calendars draw them.
+    const auto shownAt = [](CalendarView *view, const QList<CalendarCaseHoraire> &list, const QString &id) {
+        for (int i = 0; i < list.size(); ++i) {
+            if (list.at(i).idCaseHoraire != id)
+                continue;
+            const QRectF rect = view->entryRect(i);
+            return !rect.isEmpty() && view->hitTest(rect.center()).entries.contains(i);
+        }
+        return false;
+    };
+    QVERIFY(shownAt(views.first(), *lists.first(), QStringLiteral("A")));
+
+    // A refresh of Wednesday: A moves to 11:00.
+    m_responder.answerOnce(kLoad, answer({appointment("A", kWednesday, 11, 1)}));
+    screen->loader().smartRefreshCalendarByDateInterval(QStringLiteral("A"), kWednesday, kWednesday,
+                                                        QStringLiteral("1"));
+    QVERIFY(waitForLoads(int(before) + 4));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
+    const QList<CalendarCaseHoraire> &first = *lists.first();
+    QVERIFY(!(allGroomers ? state.calendarDayIndexPerEmployee.value(0) : state.calendarDayIndexSingle).indexes(first));
+    QVERIFY(shownAt(views.first(), first, QStringLiteral("A")));
+    for (int i = 0; i < first.size(); ++i) {
+        if (first.at(i).idCaseHoraire == QLatin1String("A")) {
+            QCOMPARE(first.at(i).from.time(), QTime(11, 0));
+            QCOMPARE(views.first()->hitTest(views.first()->entryRect(i).center()).dateTime.time().hour(), 11);
+        }
     }
 }
 
