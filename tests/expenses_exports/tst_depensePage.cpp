@@ -438,7 +438,9 @@ void TestDepensePage::distance()
     QTRY_VERIFY(!overlayShown());
     auto *distance = child<QLineEdit>(QStringLiteral("distanceKm"));
     QCOMPARE(distance->text(), field);
-    QCOMPARE(shown.texts, toasts);
+    QTRY_COMPARE(shown.texts, toasts); // toasts take their turns
+    QTest::qWait(1200);
+    QCOMPARE(shown.texts, toasts); // and no more of them
     const QList<RecordedRequest> asked = m_responder.requestsFor(kDistanceScript);
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.first().rawQuery,
