@@ -79,7 +79,9 @@ OverlayDialog *showDatePicker(QWidget *context, const QDate &start, const QDate 
     QObject::connect(calendar, &QCalendarWidget::currentPageChanged, dialog,
                      [calendar, chosen, first, last](int year, int month) {
                          const QDate monthStart(year, month, 1);
-                         if (!monthStart.isValid())
+                         const QDate selected = calendar->selectedDate();
+                         // A page that follows a chosen day keeps that day.
+                         if (!monthStart.isValid() || (selected.year() == year && selected.month() == month))
                              return;
                          const int day = std::min(chosen->day(), monthStart.daysInMonth());
                          calendar->setSelectedDate(std::clamp(QDate(year, month, day), first, last));
