@@ -73,6 +73,7 @@ CaseHoraireModel::CaseHoraireModel(CaseHoraireArguments arguments, QObject *pare
     , m_idClient(arguments.idClient)
     , m_nomAnimal(arguments.nomAnimal)
     , m_start(arguments.start)
+    , m_arguments(arguments)
     , m_clients(arguments.clients)
 {
 }

@@ -121,6 +121,8 @@ public:
     QString idAttente() const { return m_idAttente; }
     QString idClient() const { return m_idClient; }
     const ParamAppInfo &parameters() const { return m_parameters; }
+    // The arguments the opener handed to the editor, unchanged.
+    const CaseHoraireArguments &arguments() const { return m_arguments; }
 
     bool isLoading() const { return m_loading; }
     bool isModified() const { return m_modified; }
@@ -308,6 +310,7 @@ private:
     QString m_idClient;
     QString m_nomAnimal;
     QDateTime m_start;
+    CaseHoraireArguments m_arguments; // as the opener handed them
 
     std::optional<CaseHoraire> m_caseHoraire;
     std::optional<ClientInfo> m_client;

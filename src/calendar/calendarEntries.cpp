@@ -85,7 +85,7 @@ Kind classify(const CaseHoraire &record)
 
 template<class At>
 CalendarCaseHoraire groupEntry(const QList<std::shared_ptr<const CaseHoraire>> &records,
-                               const QList<StatutInfo> &statuses, At &&at);
+                               const QList<StatutInfo> &statuses, At &&at, bool *colourKnown);
 
 // One conversion, record by record.
 class Converter

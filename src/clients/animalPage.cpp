@@ -49,7 +49,7 @@ AnimalPage::AnimalPage(const QString &idAnimal, const QString &idClient, const Q
     column->setSpacing(0);
 
     // App bar: back arrow, title, the two save buttons.
-    const EditorAppBar appBar = makeEditorAppBar(this, QStringLiteral("check"), [this] { onLeavePage(); },
+    const EditorAppBar appBar = makeEditorAppBar(this, QStringLiteral("content-save"), [this] { onLeavePage(); },
                                                  [this] { saveAnimal(); });
     m_title = appBar.title;
     column->addWidget(appBar.bar);

@@ -82,6 +82,9 @@ ClientPage::ClientPage(const QString &idClient, const QString &licenseKey, const
     formWidget->setObjectName(QStringLiteral("form"));
     auto *form = new QGridLayout(formWidget);
     int row = 0;
+    // A message under one field of a row makes the row taller: each box stays
+    // at the top of its cell, its field right under its label.
+    const Qt::Alignment top = Qt::AlignTop;
 
     // 1: the two boxes.
     form->addWidget(addBox(Flag::Inactif, QStringLiteral("inactif"), QStringLiteral("Inactif")), row, 0);
@@ -92,7 +95,7 @@ ClientPage::ClientPage(const QString &idClient, const QString &licenseKey, const
     for (const auto &[field, name, label, column] :
          {std::tuple(Field::Prenom, "prenom", "prénom", 0), std::tuple(Field::Nom, "nom", "nom", 1)}) {
         QLineEdit *edit = addEdit(field, QString::fromLatin1(name), s(label));
-        form->addWidget(fieldBox(field, s(label), edit), row, column);
+        form->addWidget(fieldBox(field, s(label), edit), row, column, top);
     }
     ++row;
 
@@ -107,14 +110,14 @@ ClientPage::ClientPage(const QString &idClient, const QString &licenseKey, const
         swap->setIcon(appIcon(QStringLiteral("phone"), kPurple));
         swap->setAutoRaise(true);
         connect(swap, &QToolButton::clicked, m_model, &ClientModel::swapPhones);
-        form->addWidget(fieldBox(field, QString::fromLatin1(name), edit, swap), row, column);
+        form->addWidget(fieldBox(field, QString::fromLatin1(name), edit, swap), row, column, top);
     }
     ++row;
 
     // 4: "courriel", "anniversaire" with "Effacer".
     QLineEdit *courriel = addEdit(Field::Courriel, QStringLiteral("courriel"), QStringLiteral("courriel"));
     courriel->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    form->addWidget(fieldBox(Field::Courriel, QStringLiteral("courriel"), courriel), row, 0);
+    form->addWidget(fieldBox(Field::Courriel, QStringLiteral("courriel"), courriel), row, 0, top);
     QLineEdit *anniversaire = addEdit(Field::Anniversaire, QStringLiteral("anniversaire"), QStringLiteral("anniversaire"));
     anniversaire->setReadOnly(true);
     auto *effacer = new QPushButton(QStringLiteral("Effacer"));
@@ -125,7 +128,7 @@ ClientPage::ClientPage(const QString &idClient, const QString &licenseKey, const
         tapAnniversaire();
     });
     form->addWidget(fieldBox(Field::Anniversaire, QStringLiteral("anniversaire"), anniversaire, nullptr, effacer), row++,
-                    1);
+                    1, top);
 
     // 5: "adresse" with "Rechercher adresse".
     QPlainTextEdit *adresse = addText(Field::Adresse, QStringLiteral("adresse"), QStringLiteral("adresse"));
@@ -293,7 +296,8 @@ QWidget *ClientPage::listTab(const QString &name, QStackedWidget **stack, QVBoxL
     (*layout)->addStretch(1);
     scroll->setWidget(list);
     (*stack)->addWidget(scroll);
-    *overlay = new LoadingOverlay(scroll);
+    // A newer request: the indicator over the tiles, which take no tap meanwhile.
+    *overlay = new LoadingOverlay(scroll, LoadingOverlay::Look::Clear);
     return *stack;
 }
 

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 OverlayDialog *showDatePicker(QWidget *context, const QDate &start, const QDate &first, const QDate &last,
@@ -73,6 +74,18 @@ OverlayDialog *showDatePicker(QWidget *context, const QDate &start, const QDate 
         *chosen = calendar->selectedDate();
         showChosen(*chosen);
     });
+    // Moving to another month or year (arrows, month menu, year field) chooses
+    // the same day there, as the grid marks it: the heading and "OK" follow.
+    QObject::connect(calendar, &QCalendarWidget::currentPageChanged, dialog,
+                     [calendar, chosen, first, last](int year, int month) {
+                         const QDate monthStart(year, month, 1);
+                         const QDate selected = calendar->selectedDate();
+                         // A page that follows a chosen day keeps that day.
+                         if (!monthStart.isValid() || (selected.year() == year && selected.month() == month))
+                             return;
+                         const int day = std::min(chosen->day(), monthStart.daysInMonth());
+                         calendar->setSelectedDate(std::clamp(QDate(year, month, day), first, last));
+                     });
 
     const auto confirm = [chosen, onConfirm = std::move(onConfirm)] {
         if (onConfirm && chosen->isValid())

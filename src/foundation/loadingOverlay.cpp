@@ -5,8 +5,9 @@
 #include <QPainter>
 #include <QTimer>
 
-LoadingOverlay::LoadingOverlay(QWidget *covered)
+LoadingOverlay::LoadingOverlay(QWidget *covered, Look look)
     : QWidget(covered)
+    , m_look(look)
     , m_spin(new QTimer(this))
 {
     setAttribute(Qt::WA_NoSystemBackground, true);
@@ -23,21 +24,59 @@ LoadingOverlay::LoadingOverlay(QWidget *covered)
 
 void LoadingOverlay::setActive(bool active)
 {
-    if (active == isVisible())
+    if (active == m_active)
         return;
+    m_active = active;
     if (active) {
         setGeometry(parentWidget()->rect());
-        m_previousFocus = window()->focusWidget();
+        // Under a hidden parent this only marks the overlay to show with it:
+        // showEvent takes the focus when it really shows.
         show();
         raise();
-        setFocus(Qt::OtherFocusReason);
-        m_spin->start();
     } else {
-        m_spin->stop();
+        const bool hadFocus = hasFocus();
         hide();
-        if (m_previousFocus)
-            m_previousFocus->setFocus(Qt::OtherFocusReason);
+        if (hadFocus)
+            giveFocusBack();
+        m_previousFocus = nullptr;
     }
+}
+
+void LoadingOverlay::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_active)
+        return;
+    m_spin->start();
+    takeFocus();
+}
+
+void LoadingOverlay::hideEvent(QHideEvent *event)
+{
+    m_spin->stop();
+    QWidget::hideEvent(event);
+}
+
+void LoadingOverlay::takeFocus()
+{
+    if (!isVisible() || hasFocus())
+        return;
+    QWidget *focus = window()->focusWidget();
+    m_previousFocus = focus != this ? focus : nullptr;
+    setFocus(Qt::OtherFocusReason);
+}
+
+void LoadingOverlay::giveFocusBack()
+{
+    QWidget *previous = m_previousFocus;
+    if (previous && previous->isVisible() && previous->isEnabled()) {
+        previous->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // Nothing shown to give it back to: the focus must not stay on a hidden
+    // overlay, where every key would be lost.
+    if (hasFocus())
+        clearFocus();
 }
 
 bool LoadingOverlay::eventFilter(QObject *watched, QEvent *event)
@@ -45,8 +84,11 @@ bool LoadingOverlay::eventFilter(QObject *watched, QEvent *event)
     if (watched == parentWidget()) {
         if (event->type() == QEvent::Resize)
             setGeometry(parentWidget()->rect());
-        else if (event->type() == QEvent::ChildAdded && isVisible())
-            QTimer::singleShot(0, this, [this] { raise(); });
+        else if (event->type() == QEvent::ChildAdded && m_active)
+            QTimer::singleShot(0, this, [this] {
+                if (m_active)
+                    raise();
+            });
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -55,15 +97,32 @@ void LoadingOverlay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), QColor(255, 255, 255, 128));
+    QColor indicator = QColor::fromRgba(kIndicatorColour);
+    switch (m_look) {
+    case Look::Dimmed: {
+        QColor layer(Qt::black);
+        layer.setAlphaF(kDimmedOpacity);
+        painter.fillRect(rect(), layer);
+        break;
+    }
+    case Look::HalfWhite: {
+        QColor layer(Qt::white);
+        layer.setAlphaF(kHalfWhiteOpacity);
+        painter.fillRect(rect(), layer);
+        indicator = palette().color(QPalette::Highlight);
+        break;
+    }
+    case Look::Clear:
+        break;
+    }
     const int size = 36;
     const QRectF ring(width() / 2.0 - size / 2.0, height() / 2.0 - size / 2.0, size, size);
-    QPen pen(palette().color(QPalette::Highlight), 4);
+    QPen pen(indicator, 4);
     pen.setCapStyle(Qt::RoundCap);
     painter.setPen(pen);
     painter.drawArc(ring, -m_angle * 16, 270 * 16);
     if (!m_message.isEmpty()) {
-        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setPen(m_look == Look::Dimmed ? QColor(Qt::white) : palette().color(QPalette::WindowText));
         const QRectF line(0, ring.bottom() + 12, width(), fontMetrics().height() * 2);
         painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop, m_message);
     }
@@ -91,7 +150,9 @@ void LoadingOverlay::keyPressEvent(QKeyEvent *event)
         event->accept();
 }
 
-bool LoadingOverlay::focusNextPrevChild(bool)
+bool LoadingOverlay::focusNextPrevChild(bool next)
 {
-    return true; // Tab does not reach the controls beneath
+    if (m_active)
+        return true; // Tab does not reach the controls beneath
+    return QWidget::focusNextPrevChild(next);
 }

@@ -135,7 +135,7 @@ LoginPage::LoginPage(bool fromStart, QWidget *parent)
     connect(m_email, &QLineEdit::returnPressed, this, &LoginPage::getData_validateLicenseKey);
     connect(m_password, &QLineEdit::returnPressed, this, &LoginPage::getData_validateLicenseKey);
 
-    m_overlay = new LoadingOverlay(this);
+    m_overlay = new LoadingOverlay(this, LoadingOverlay::Look::HalfWhite);
     setFocusProxy(m_email);
 
     if (m_fromStart)

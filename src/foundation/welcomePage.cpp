@@ -29,7 +29,7 @@ WelcomePage::WelcomePage(QWidget *parent)
     layout->addWidget(text, 0, Qt::AlignCenter);
 
     // Always on: nothing on this page reacts to the user.
-    m_overlay = new LoadingOverlay(this);
+    m_overlay = new LoadingOverlay(this, LoadingOverlay::Look::HalfWhite);
     m_overlay->setActive(true);
 
     if (Platform::isMacOS())

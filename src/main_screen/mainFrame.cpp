@@ -49,7 +49,7 @@ void MainFrame::build(QVBoxLayout *column)
     f.emptyBody = new QWidget;
     f.emptyBody->setObjectName(QStringLiteral("emptySectionBody"));
     f.body->addWidget(f.emptyBody);
-    m_calendarOverlay = new LoadingOverlay(m_calendarArea);
+    m_calendarOverlay = new LoadingOverlay(m_calendarArea, LoadingOverlay::Look::HalfWhite);
     m_calendarOverlay->setActive(true);
     // Every pointer-down over the calendar: where the menus open.
     f.pointerListener = new PointerListener(m_calendarArea,

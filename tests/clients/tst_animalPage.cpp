@@ -10,6 +10,7 @@
 #include "screenshot.h"
 
 #include "clients/animalPage.h"
+#include "clients/clientPage.h"
 #include "foundation/loadingOverlay.h"
 #include "foundation/suggestionField.h"
 
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void cleanup();
 
     void newAnimalScreen();
+    void saveIconIsTheEditorsSaveIcon();
     void leavingTheBreedFieldCommitsTheBreed();
     void unknownBreedAlertsAndIsRefused();
     void unknownBreedAlertClosesAtOnce_data();
@@ -135,6 +137,23 @@ void TestAnimalPage::newAnimalScreen()
     // No reminder due: the date is grey.
     QCOMPARE(page->fieldEdit(Field::DateRappel)->palette().color(QPalette::Text), QColor(Qt::gray));
     QVERIFY(!page->overlay()->isActive());
+}
+
+void TestAnimalPage::saveIconIsTheEditorsSaveIcon()
+{
+    // The save action draws the same icon as the client editor's beside it.
+    AnimalPage *page = open(QStringLiteral("0"))->page;
+    auto *clientPage = new ClientPage(QStringLiteral("0"), QStringLiteral("KEY"), QStringLiteral("admin"),
+                                      {QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("1001")}, groomerNames(),
+                                      ParamAppInfo());
+    m_nav->push(clientPage);
+    const auto drawn = [](QWidget *editor) {
+        auto *button = editor->findChild<QToolButton *>(QStringLiteral("saveIconButton"));
+        return button ? button->icon().pixmap(QSize(24, 24)).toImage() : QImage();
+    };
+    const QImage animalIcon = drawn(page);
+    QVERIFY(!animalIcon.isNull());
+    QCOMPARE(animalIcon, drawn(clientPage));
 }
 
 void TestAnimalPage::leavingTheBreedFieldCommitsTheBreed()

@@ -499,14 +499,21 @@ void TestClientModel::reminder_data()
     QTest::addColumn<QString>("cellulaire");
     QTest::addColumn<int>("smsStatus");
     QTest::addColumn<QByteArray>("smsAnswer");
-    QTest::addColumn<QStringList>("toasts");
-    QTest::newRow("typed number")
-        << "4385550123" << 200 << QByteArray("ok") << QStringList{QString::fromUtf8("Rappel envoyé"), "Message envoyé"};
-    QTest::newRow("refused text") << "4385550123" << 200 << QByteArray("error: quota")
-                                  << QStringList{QString::fromUtf8("Rappel envoyé"), "error: quota"};
-    QTest::newRow("status 500") << "4385550123" << 500 << QByteArray("ok")
+    QTest::addColumn<bool>("reminderAnswersFirst");
+    QTest::addColumn<QStringList>("toasts"); // in the order of the answers
+    QTest::newRow("typed number, text answers first")
+        << "4385550123" << 200 << QByteArray("ok") << false
+        << QStringList{"Message envoyé", QString::fromUtf8("Rappel envoyé")};
+    QTest::newRow("typed number, reminder answers first")
+        << "4385550123" << 200 << QByteArray("ok") << true
+        << QStringList{QString::fromUtf8("Rappel envoyé"), "Message envoyé"};
+    QTest::newRow("refused text") << "4385550123" << 200 << QByteArray("error: quota") << false
+                                  << QStringList{"error: quota", QString::fromUtf8("Rappel envoyé")};
+    QTest::newRow("refused text after the reminder") << "4385550123" << 200 << QByteArray("error: quota") << true
+                                                     << QStringList{QString::fromUtf8("Rappel envoyé"), "error: quota"};
+    QTest::newRow("status 500") << "4385550123" << 500 << QByteArray("ok") << false
                                 << QStringList{QString::fromUtf8("Rappel envoyé")};
-    QTest::newRow("no cell number") << "" << 200 << QByteArray("ok")
+    QTest::newRow("no cell number") << "" << 200 << QByteArray("ok") << false
                                     << QStringList{QString::fromUtf8("aucun cellulaire d'assigné")};
 }
 
@@ -515,13 +522,16 @@ void TestClientModel::reminder()
     QFETCH(QString, cellulaire);
     QFETCH(int, smsStatus);
     QFETCH(QByteArray, smsAnswer);
+    QFETCH(bool, reminderAnswersFirst);
     QFETCH(QStringList, toasts);
     ClientModel *model = open(QStringLiteral("12"), QStringLiteral("user"));
     waitForLoad();
     QSignalSpy shown(model, &ClientModel::toastRequested);
-    m_responder->answer(kSms, CannedAnswer::text(smsAnswer, smsStatus));
+    // The later of the two answers waits: the toasts follow the answers.
+    CannedAnswer sms = CannedAnswer::text(smsAnswer, smsStatus);
     CannedAnswer rappel = CannedAnswer::text("succes");
-    rappel.delayMs = 100; // answers after the text's answer: the toasts follow the answers
+    (reminderAnswersFirst ? sms : rappel).delayMs = 150;
+    m_responder->answer(kSms, sms);
     m_responder->answer(QStringLiteral("updateAnimalRappelToday.php"), rappel);
     // The typed number counts, saved or not.
     model->editText(Field::Cellulaire, cellulaire);
@@ -548,9 +558,8 @@ void TestClientModel::reminder()
                          {"type", "6"},
                          {"sentStatus", "1"}}));
     QTRY_COMPARE(shown.size(), toasts.size());
-    QTest::qWait(150);
-    const QStringList got = strings(shown);
-    QCOMPARE(QSet<QString>(got.begin(), got.end()), QSet<QString>(toasts.begin(), toasts.end()));
+    QTest::qWait(200);
+    QCOMPARE(strings(shown), toasts);
 }
 
 void TestClientModel::menuItems_data()

@@ -3,7 +3,7 @@
 // animal editor, leaving afterwards, the animal editor's "saved" that reloads the
 // animals, the cancellation question of an appointment and the opening of an
 // appointment in the appointment editor.
-#include "clientData.h"
+#include "clientPageFixture.h"
 #include "fakePlaces.h"
 #include "scriptedResponder.h"
 #include "screenFixture.h"
@@ -37,15 +37,10 @@ using Flag = ClientModel::Flag;
 namespace {
 
 const QString kStatus = QStringLiteral("updateCaseStatut.php");
-const QString kAnimals = QStringLiteral("getAnimalFromClientV1.php");
-const QString kAppointments = QStringLiteral("getCaseHoraireByClient.php");
+const QString kAnimals = kAnimalsScript;
+const QString kAppointments = kAppointmentsScript;
 
-struct Opened
-{
-    ClientPage *page = nullptr;
-    bool closed = false;
-    PageResult result;
-};
+using Opened = OpenedClientPage;
 
 // Chooses the item of that label in the open menu of `anchor`; false when the
 // menu or the item is not there or the item is disabled.
@@ -98,12 +93,8 @@ void TestClientPage::init()
     m_responder = new ScriptedResponder(this);
     QVERIFY(m_responder->start());
     m_responder->useAsService();
-    m_responder->answer(QStringLiteral("getClientById.php"), CannedAnswer::json(json({client12()})));
-    m_responder->answer(kAnimals, CannedAnswer::json(animals()));
-    m_responder->answer(kAppointments, CannedAnswer::json(appointments()));
+    answerClientEditor(*m_responder);
     m_responder->answer(kStatus, CannedAnswer::text("succes"));
-    m_responder->answer(QStringLiteral("getRace.php"), CannedAnswer::json("[]"));
-    m_responder->answer(QStringLiteral("getAnimalById.php"), CannedAnswer::json("[]"));
     m_nav.reset(showNavigator(QSize(900, 760)));
     m_toasts = new ToastRecorder;
 }
@@ -122,14 +113,7 @@ Opened *TestClientPage::open(const QString &idClient)
 {
     m_opened = std::make_unique<Opened>();
     Opened *opened = m_opened.get();
-    opened->page = new ClientPage(idClient, QStringLiteral("KEY"), QStringLiteral("admin"), groomerIds(),
-                                  groomerNames(), parameters());
-    m_nav->push(opened->page, [opened](const PageResult &result) {
-        opened->closed = true;
-        opened->result = result;
-    });
-    if (idClient != QLatin1String("0"))
-        (void)QTest::qWaitFor([opened] { return opened->page->model()->client().has_value(); });
+    pushClientPage(m_nav.get(), opened, idClient);
     (void)QTest::qWaitFor([opened] {
         return !opened->page->isAnimalsWaiting() && !opened->page->isAppointmentsWaiting()
                && !opened->page->isAnimalsReloading() && !opened->page->isAppointmentsReloading();
@@ -368,7 +352,23 @@ void TestClientPage::openingAnAppointment()
     QTest::mouseClick(page->appointmentTiles().first(), Qt::LeftButton);
     QTRY_VERIFY(qobject_cast<CaseHorairePage *>(m_nav->top()));
     auto *editor = qobject_cast<CaseHorairePage *>(m_nav->top());
-    QCOMPARE(editor->model()->appointmentId(), QStringLiteral("501"));
+    // Every argument, in the editor's own order: the appointment of the tile, no
+    // client list, the groomers' names and ids, the tile's groomer twice, the
+    // account key, no date, the salon's parameters, no waiting-list entry, no
+    // client and no animal chosen.
+    const CaseHoraireArguments &handed = editor->model()->arguments();
+    QCOMPARE(handed.idCaseHoraire, QStringLiteral("501"));
+    QVERIFY(handed.clients.isEmpty());
+    QCOMPARE(handed.groomerNames, (QStringList{"Julie", "Marc", "Tous"}));
+    QCOMPARE(handed.groomerIds, (QStringList{"3", "4", "1001"}));
+    QCOMPARE(handed.idToiletteur, QStringLiteral("3"));
+    QCOMPARE(handed.sessionGroomerId, QStringLiteral("3"));
+    QCOMPARE(handed.licenseKey, QStringLiteral("KEY"));
+    QVERIFY(handed.start.isNull());
+    QVERIFY(handed.parameters == parameters());
+    QCOMPARE(handed.idAttente, QStringLiteral("0"));
+    QCOMPARE(handed.idClient, QStringLiteral(""));
+    QCOMPARE(handed.nomAnimal, QStringLiteral(""));
     m_responder->clear();
     editor->closePage(result);
     QTRY_COMPARE(m_nav->top(), page);
