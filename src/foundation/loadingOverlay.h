@@ -30,6 +30,10 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    static constexpr int kRingPen = 4; // the indicator's line width
+    // Where the indicator turns.
+    QRectF ringRect() const;
+
     QTimer *m_spin;
     int m_angle = 0;
     QPointer<QWidget> m_previousFocus;
