@@ -15,7 +15,9 @@ LoadingOverlay::LoadingOverlay(QWidget *covered, Look look)
     m_spin->setInterval(40);
     connect(m_spin, &QTimer::timeout, this, [this] {
         m_angle = (m_angle + 12) % 360;
-        update();
+        // Only the indicator turns: what lies under the rest of the layer (a
+        // calendar of a year's entries) is not painted again at each step.
+        update(ringRect().toAlignedRect().adjusted(-kRingPen, -kRingPen, kRingPen, kRingPen));
     });
     covered->installEventFilter(this);
     setGeometry(covered->rect());
@@ -93,6 +95,12 @@ bool LoadingOverlay::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+QRectF LoadingOverlay::ringRect() const
+{
+    const int size = 36;
+    return QRectF(width() / 2.0 - size / 2.0, height() / 2.0 - size / 2.0, size, size);
+}
+
 void LoadingOverlay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -115,9 +123,8 @@ void LoadingOverlay::paintEvent(QPaintEvent *)
     case Look::Clear:
         break;
     }
-    const int size = 36;
-    const QRectF ring(width() / 2.0 - size / 2.0, height() / 2.0 - size / 2.0, size, size);
-    QPen pen(indicator, 4);
+    const QRectF ring = ringRect();
+    QPen pen(indicator, kRingPen);
     pen.setCapStyle(Qt::RoundCap);
     painter.setPen(pen);
     painter.drawArc(ring, -m_angle * 16, 270 * 16);

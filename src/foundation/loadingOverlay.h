@@ -50,6 +50,9 @@ protected:
 private:
     void takeFocus();
     void giveFocusBack();
+    static constexpr int kRingPen = 4; // the indicator's line width
+    // Where the indicator turns.
+    QRectF ringRect() const;
 
     Look m_look;
     bool m_active = false;

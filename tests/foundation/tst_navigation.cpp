@@ -1,10 +1,25 @@
 #include "foundation/loadingOverlay.h"
 #include "foundation/navigation.h"
 
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+
+namespace {
+
+// A widget that notes the part of it each paint painted.
+class PaintedParts : public QWidget
+{
+public:
+    QList<QRect> painted;
+
+protected:
+    void paintEvent(QPaintEvent *event) override { painted.append(event->region().boundingRect()); }
+};
+
+} // namespace
 
 class TestNavigation : public QObject
 {
@@ -18,6 +33,7 @@ private Q_SLOTS:
     void backKeysAndMouseButton();
     void handlerGoesWithItsOwner();
     void overlayTakesEveryTap();
+    void overlayTurnPaintsOnlyItsIndicator();
 };
 
 void TestNavigation::pushedPageHandsResultToOpener()
@@ -173,6 +189,31 @@ void TestNavigation::overlayTakesEveryTap()
     overlay->setActive(false);
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(clicks.count(), 1);
+}
+
+// While the indicator turns, what the layer covers is painted again only
+// around the indicator, not over the whole layer.
+void TestNavigation::overlayTurnPaintsOnlyItsIndicator()
+{
+    PaintedParts screen;
+    screen.resize(600, 400);
+    auto *overlay = new LoadingOverlay(&screen);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    overlay->setActive(true);
+    // The layer's own first paint covers it all; then the turns.
+    const auto aTurn = [&screen] {
+        for (const QRect &part : std::as_const(screen.painted)) {
+            if (part != screen.rect())
+                return part;
+        }
+        return QRect();
+    };
+    QTRY_VERIFY(!aTurn().isNull());
+    const QRect turned = aTurn();
+    QVERIFY2(turned.contains(screen.rect().center()) && turned.width() <= 50 && turned.height() <= 50,
+             qPrintable(QStringLiteral("%1x%2 at %3,%4").arg(turned.width()).arg(turned.height()).arg(turned.x()).arg(turned.y())));
+    overlay->setActive(false);
 }
 
 QTEST_MAIN(TestNavigation)
