@@ -228,8 +228,17 @@ void showToast(QWidget *context, const QString &text, Toast::Place place, int mi
 {
     if (!context)
         return;
-    // Toasts take their turns, in order: the one on screen keeps its time.
+    // Toasts take their turns, in order: the one on screen keeps its time. A
+    // bottom hint is about the latest tap: it takes the place of older hints,
+    // waiting or shown, which nobody needs any more.
+    if (place == Toast::Place::Bottom)
+        g_waiting.removeIf([](const WaitingToast &waiting) { return waiting.place == Toast::Place::Bottom; });
     g_waiting.append({context, text, place, milliseconds});
+    if (place == Toast::Place::Bottom && g_toast && g_toast->where() == Toast::Place::Bottom) {
+        g_toast->end();
+        showNextToast(); // now, so that whatever opens next over it closes it
+        return;
+    }
     scheduleNextToast();
 }
 

@@ -402,7 +402,8 @@ void TestCalendarMenus::pasteWithEmptyClipboard()
     QFETCH(QString, typeCase);
     QFETCH(QStringList, toasts);
     choose(longPress(typeCase), QStringLiteral("Coller"));
-    QCOMPARE(m_toasts->texts, toasts);
+    // Toasts take their turns: the second shows once the first has had its time.
+    QTRY_COMPARE(m_toasts->texts, toasts);
     QTest::qWait(50);
     QCOMPARE(actionScripts(m_responder), QStringList());
 }

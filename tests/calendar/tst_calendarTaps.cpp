@@ -431,7 +431,8 @@ void TestCalendarTaps::sequences()
     int emptyTaps = 0;
     for (const Step &step : steps)
         emptyTaps += step.kind == Step::TapEmpty ? 1 : 0;
-    QCOMPARE(m_toasts->texts.size(), emptyTaps);
+    // (a newer hint takes the place of the one shown)
+    QTRY_COMPARE(m_toasts->texts.size(), emptyTaps);
 }
 
 void TestCalendarTaps::stackedEntriesAlwaysList_data()

@@ -82,6 +82,7 @@ private Q_SLOTS:
 
     void toastsTakeTheirTurns_data();
     void toastsTakeTheirTurns();
+    void newerDayHintTakesThePlaceOfTheShownOne();
     void toastLooks();
     void bottomToast();
     void bottomToastClosesWhenCovered_data();
@@ -480,6 +481,25 @@ void TestDialogs::toastsTakeTheirTurns()
         QVERIFY(timer && timer->isActive());
         QCOMPARE(timer->interval(), places.at(i) == u'B' ? 5000 : 1000);
     }
+    QTRY_VERIFY_WITH_TIMEOUT(visibleToasts(m_window.get()).isEmpty(), 7000);
+}
+
+void TestDialogs::newerDayHintTakesThePlaceOfTheShownOne()
+{
+    // Two taps in a row: the hint of the first is of no use once the second is made.
+    textToastBottom(m_window.get(), QStringLiteral("mardi 5 mars 14:30"));
+    QCoreApplication::processEvents();
+    QCOMPARE(visibleToasts(m_window.get()).size(), 1);
+    textToast(m_window.get(), QString::fromUtf8("sauvegardé"));
+    textToastBottom(m_window.get(), QStringLiteral("mercredi 6 mars 9:00"));
+    // The toast that waited shows at once, in its turn, then the newer hint; the
+    // older hint does not come back.
+    QTRY_VERIFY_WITH_TIMEOUT(visibleToasts(m_window.get()).size() == 1
+                                 && visibleToasts(m_window.get()).first()->text() == QString::fromUtf8("sauvegardé"),
+                             500);
+    QTRY_VERIFY_WITH_TIMEOUT(visibleToasts(m_window.get()).size() == 1
+                                 && visibleToasts(m_window.get()).first()->text() == QStringLiteral("mercredi 6 mars 9:00"),
+                             3000);
     QTRY_VERIFY_WITH_TIMEOUT(visibleToasts(m_window.get()).isEmpty(), 7000);
 }
 

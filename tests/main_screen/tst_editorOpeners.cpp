@@ -379,6 +379,7 @@ void TestEditorOpeners::editorsBuilt_data()
                                                  QString::fromUtf8("Mélanie"), // the cell's groomer
                                                  at,
                                                  "params(Salon du test)",
+                                                 "2", // the cell's groomer's id
                                              };
     QTest::newRow("animal") << EditorOpener::animal << "AnimalPage"
                             << QStringList{
@@ -415,6 +416,7 @@ void TestEditorOpeners::editorsBuilt_data()
                                      "Bea",   // the groomer preselected
                                      "rec-1", // idModeleHoraire
                                      QString::fromUtf8("params(Salon Éden)"), // the screen's own
+                                     "12", // the preselected groomer's id
                                  };
     QTest::newRow("expense") << EditorOpener::depense << "DepensePage"
                              << QStringList{

@@ -124,9 +124,10 @@ void TestWindows1252Encoder::converts()
     QVERIFY(writeFile(path, utf8));
 
     const Run run = runEncoder({windowsPath(path)});
-    // Replacements are told: their own exit code and their count on standard output.
+    // Replacements are told: their own exit code and their count on standard output
+    // (one line, which a Windows console program ends with CR LF).
     QCOMPARE(run.exitCode, replaced ? 3 : 0);
-    QCOMPARE(run.standardOutput, replaced ? "replaced " + QByteArray::number(replaced) + "\n" : QByteArray());
+    QCOMPARE(run.standardOutput, replaced ? "replaced " + QByteArray::number(replaced) + "\r\n" : QByteArray());
     QCOMPARE(run.standardError, QByteArray());
     QCOMPARE(fileBytes(path), expected);
     // The temporary file beside it is gone.
