@@ -87,7 +87,7 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     auto line = [&](std::initializer_list<Field> fields) {
         int col = 0;
         for (Field field : fields)
-            form->addWidget(m_form.fieldBox(field), row, col++);
+            form->addWidget(m_form.fieldBox(field), row, col++, Qt::AlignTop); // a message below keeps the row aligned
         ++row;
     };
 

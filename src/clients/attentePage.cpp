@@ -67,7 +67,7 @@ AttentePage::AttentePage(const QString &idAttente, const QList<ClientInfo> &clie
     auto line = [&](std::initializer_list<Field> fields) {
         int col = 0;
         for (Field field : fields)
-            form->addWidget(m_form.fieldBox(field), row, col++);
+            form->addWidget(m_form.fieldBox(field), row, col++, Qt::AlignTop); // a message below keeps the row aligned
         ++row;
     };
 

@@ -60,6 +60,7 @@ private Q_SLOTS:
     void unknownBreedAlertClosesAtOnce();
     void saveButtonsLeaveTheFocusedPrice_data();
     void saveButtonsLeaveTheFocusedPrice();
+    void rowStaysAlignedUnderAMessage();
 
 private:
     Opened *openExisting();
@@ -294,6 +295,28 @@ void TestCaseHorairePage::saveButtonsLeaveTheFocusedPrice()
     m_responder->answer(kSave, CannedAnswer::text("succes~0~2024-03-05~501~2"));
     FocusSteps::checkSaveLeavesTheFocus(page, page->fieldEdit(Field::Prix), page->fieldMessage(Field::Prix),
                                         m_responder, kSave, QStringLiteral("prixFinal"));
+}
+
+// A message under "Prix" leaves the fields beside it where they were: each
+// under its label, on the row's line.
+void TestCaseHorairePage::rowStaysAlignedUnderAMessage()
+{
+    CaseHorairePage *page = openExisting()->page;
+    const auto topOf = [page](Field field) { return page->fieldEdit(field)->mapTo(page, QPoint(0, 0)).y(); };
+    const int soins = topOf(Field::Soins);
+    const int avTaxes = topOf(Field::AvTaxes);
+    const int prixTop = topOf(Field::Prix);
+    QLineEdit *prix = page->fieldEdit(Field::Prix);
+    prix->setFocus();
+    prix->selectAll();
+    QTest::keyClick(prix, Qt::Key_Delete);
+    QTest::mouseClick(page->findChild<QAbstractButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
+    QCOMPARE(page->fieldMessage(Field::Prix)->text(), QStringLiteral("champ obligatoire"));
+    QTRY_VERIFY(page->fieldMessage(Field::Prix)->isVisible());
+    QCoreApplication::processEvents();
+    QCOMPARE(topOf(Field::Prix), prixTop);
+    QCOMPARE(topOf(Field::Soins), soins);
+    QCOMPARE(topOf(Field::AvTaxes), avTaxes);
 }
 
 QTEST_MAIN(TestCaseHorairePage)
