@@ -4,10 +4,10 @@
 // QJsonDocument::fromJson. Prints both figures and their ratio, and the share of
 // the conversion into entries in the whole answer; asserts no time.
 #include "calendar/calendarEntries.h"
-#include "foundation/casehoraire.h"
-#include "foundation/recordListDecoder.h"
-#include "foundation/serviceClient.h"
 #include "platform/localTimeZone.h"
+#include "records/casehoraire.h"
+#include "service/recordListDecoder.h"
+#include "service/serviceClient.h"
 #include "yearOfAppointments.h"
 
 #include <QCoreApplication>

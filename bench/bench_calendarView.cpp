@@ -2,7 +2,7 @@
 // with 2,500 visible entries, and 10,000 hit tests. Prints its figures; asserts
 // no time. Runs offscreen unless a platform is chosen.
 #include "calendar/calendarView.h"
-#include "foundation/calendarCaseHoraire.h"
+#include "records/calendarCaseHoraire.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

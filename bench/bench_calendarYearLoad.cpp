@@ -9,10 +9,11 @@
 // platform is chosen.
 #include "calendar/calendarEntries.h"
 #include "calendar/calendarLoader.h"
-#include "foundation/navigation.h"
 #include "main_screen/mainCalendar.h"
 #include "platform/clock.h"
 #include "platform/localTimeZone.h"
+#include "service/serviceClient.h"
+#include "widgets/navigation.h"
 #include "mainScreenFixture.h"
 #include "yearOfAppointments.h"
 

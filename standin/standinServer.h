@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/formCodec.h"
+#include "service/formCodec.h"
 #include "standinStore.h"
 
 #include <QByteArray>

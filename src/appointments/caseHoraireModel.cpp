@@ -3,8 +3,8 @@
 #include "appointments/caseHoraireRules.h"
 #include "appointments/clientLookup.h"
 #include "appointments/clientLookupRules.h"
-#include "foundation/serviceClient.h"
-#include "foundation/utils.h"
+#include "service/serviceClient.h"
+#include "utils/utils.h"
 
 #include <QDate>
 #include <QTime>

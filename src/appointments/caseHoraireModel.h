@@ -11,16 +11,16 @@
 // ("Race") commits its breed when it loses the focus and whenever its text
 // changes while it does not have the focus.
 
-#include "foundation/animalInfo.h"
-#include "foundation/attenteInfo.h"
-#include "foundation/casehoraire.h"
-#include "foundation/clientInfo.h"
-#include "foundation/formCodec.h"
-#include "foundation/paramAppInfo.h"
-#include "foundation/raceInfo.h"
-#include "foundation/saveGate.h"
-#include "foundation/soinsExtraInfo.h"
-#include "foundation/soinsInfo.h"
+#include "app/saveGate.h"
+#include "records/animalInfo.h"
+#include "records/attenteInfo.h"
+#include "records/casehoraire.h"
+#include "records/clientInfo.h"
+#include "records/paramAppInfo.h"
+#include "records/raceInfo.h"
+#include "records/soinsExtraInfo.h"
+#include "records/soinsInfo.h"
+#include "service/formCodec.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,17 +1,17 @@
 #include "appointments/caseHorairePage.h"
 
+#include "app/unsavedChangesGuard.h"
 #include "appointments/clientPartWidgets.h"
 #include "appointments/dateTimePicker.h"
-#include "foundation/appIcons.h"
-#include "foundation/dialogs.h"
-#include "foundation/hexColor.h"
-#include "foundation/listDialog.h"
-#include "foundation/loadingOverlay.h"
-#include "foundation/pickerField.h"
-#include "foundation/placesSearch.h"
-#include "foundation/suggestionField.h"
-#include "foundation/unsavedChangesGuard.h"
-#include "foundation/utils.h"
+#include "utils/hexColor.h"
+#include "utils/utils.h"
+#include "widgets/appIcons.h"
+#include "widgets/dialogs.h"
+#include "widgets/listDialog.h"
+#include "widgets/loadingOverlay.h"
+#include "widgets/pickerField.h"
+#include "widgets/placesSearch.h"
+#include "widgets/suggestionField.h"
 
 #include <QAction>
 #include <QPlainTextEdit>

@@ -10,9 +10,9 @@
 
 #include "appointments/caseHoraireModel.h"
 #include "appointments/clientPartWidgets.h"
-#include "foundation/navigation.h"
+#include "widgets/navigation.h"
 
-#include "foundation/suggestionField.h"
+#include "widgets/suggestionField.h"
 
 #include <QHash>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "appointments/caseHoraireRules.h"
 
-#include "foundation/utils.h"
+#include "utils/utils.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 // Numbers of the service's records are read with a point or a comma; an absent
 // or unreadable one counts as 0.
 
-#include "foundation/raceInfo.h"
-#include "foundation/soinsInfo.h"
+#include "records/raceInfo.h"
+#include "records/soinsInfo.h"
 
 #include <QString>
 

@@ -7,11 +7,11 @@
 //
 // Texts are compared folded: accents removed and lower-cased.
 
-#include "foundation/clientInfo.h"
-#include "foundation/raceInfo.h"
-#include "foundation/recordFields.h"
-#include "foundation/soinsInfo.h"
-#include "foundation/utils.h"
+#include "records/clientInfo.h"
+#include "records/raceInfo.h"
+#include "records/recordFields.h"
+#include "records/soinsInfo.h"
+#include "utils/utils.h"
 
 #include <QList>
 #include <QString>

@@ -11,7 +11,7 @@
 // signals focusRequested and alertRequested, with fields of the same names.
 
 #include "appointments/clientLookup.h"
-#include "foundation/utils.h"
+#include "utils/utils.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "appointments/clientPartWidgets.h"
 
-#include "foundation/appIcons.h"
-#include "foundation/listDialog.h"
+#include "widgets/appIcons.h"
+#include "widgets/listDialog.h"
 
 #include <QAction>
 #include <QMenu>

@@ -6,10 +6,10 @@
 // breed suggestions, the breed field's set-up and glyph, and the address section
 // that opens and closes with an animation of its height.
 
-#include "foundation/clientInfo.h"
-#include "foundation/dialogs.h"
-#include "foundation/raceInfo.h"
-#include "foundation/suggestionField.h"
+#include "records/clientInfo.h"
+#include "records/raceInfo.h"
+#include "widgets/dialogs.h"
+#include "widgets/suggestionField.h"
 
 #include <QAction>
 #include <QColor>

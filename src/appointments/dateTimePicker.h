@@ -7,7 +7,7 @@
 //                        QDateTime(QDate(3000, 12, 31), QTime(23, 59)),
 //                        [this](const QDateTime &moment) { model->onStartPicked(moment); });
 
-#include "foundation/dialogs.h"
+#include "widgets/dialogs.h"
 
 #include <QDateTime>
 

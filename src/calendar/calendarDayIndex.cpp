@@ -1,6 +1,6 @@
 #include "calendar/calendarDayIndex.h"
 
-#include "foundation/calendarDataSource.h"
+#include "records/calendarDataSource.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "calendar/calendarEntries.h"
 
-#include "foundation/hexColor.h"
-#include "foundation/recordListDecoder.h"
-#include "foundation/serviceClient.h"
-#include "foundation/utils.h"
+#include "service/recordListDecoder.h"
+#include "service/serviceClient.h"
+#include "utils/hexColor.h"
+#include "utils/utils.h"
 
 #include <QHash>
 #include <QLocale>

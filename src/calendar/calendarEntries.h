@@ -7,9 +7,9 @@
 // entries of appointments that start together.
 
 #include "calendar/calendarController.h"
-#include "foundation/calendarCaseHoraire.h"
-#include "foundation/casehoraire.h"
-#include "foundation/statutInfo.h"
+#include "records/calendarCaseHoraire.h"
+#include "records/casehoraire.h"
+#include "records/statutInfo.h"
 
 #include <QColor>
 #include <QList>

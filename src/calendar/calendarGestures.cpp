@@ -3,10 +3,10 @@
 
 #include "calendar/calendarEntries.h"
 #include "calendar/calendarView.h"
-#include "foundation/dialogs.h"
-#include "foundation/utils.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
+#include "utils/utils.h"
+#include "widgets/dialogs.h"
 
 namespace {
 

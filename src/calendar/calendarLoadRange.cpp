@@ -1,6 +1,6 @@
 #include "calendar/calendarLoadRange.h"
 
-#include "foundation/utils.h"
+#include "utils/utils.h"
 
 namespace {
 

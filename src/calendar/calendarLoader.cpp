@@ -6,13 +6,13 @@
 #include "calendar/calendarEntries.h"
 #include "calendar/calendarLoadRange.h"
 #include "calendar/calendarLoadingData.h"
-#include "foundation/dialogs.h"
-#include "foundation/recordListDecoder.h"
-#include "foundation/serviceClient.h"
-#include "foundation/utils.h"
 #include "platform/clock.h"
 #include "platform/localStore.h"
 #include "platform/platform.h"
+#include "service/recordListDecoder.h"
+#include "service/serviceClient.h"
+#include "utils/utils.h"
+#include "widgets/dialogs.h"
 
 #include <QFutureWatcher>
 #include <QThreadPool>

@@ -6,6 +6,8 @@
 // chosen item's label with these texts exactly, line breaks and leading blanks
 // included.
 
+#include "messaging/statusLabels.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -22,24 +24,15 @@ enum class CalendarMenuKind {
     Cell,           // an empty place of the calendar
 };
 
-// The labels of the menus.
+// The labels of the menus (the status changes' own stand in messaging/statusLabels.h).
 namespace MenuLabel {
 inline const QString nouveauRdv = QStringLiteral("Nouveau\n    RDV");
-inline const QString annuler = QStringLiteral("Annuler");
-inline const QString confirmer = QStringLiteral("Confirmer");
-inline const QString smsConf = QStringLiteral("Sms conf.");
-inline const QString clientArrive = QStringLiteral("Client\narrivé");
-inline const QString noShow = QStringLiteral("No show");
-inline const QString inscrit = QStringLiteral("Inscrit");
-inline const QString msgLaisse = QStringLiteral("Msg laissé");
-inline const QString soinsTermines = QStringLiteral("  Soins\nterminés");
 inline const QString appeler = QStringLiteral("Appeler");
 inline const QString sms = QStringLiteral("SMS");
 inline const QString courriel = QStringLiteral("courriel");
 inline const QString itineraire = QStringLiteral("Itinéraire");
 inline const QString ficheClient = QStringLiteral("Fiche client");
 inline const QString ficheAnimal = QStringLiteral("Fiche animal");
-inline const QString envoyerRecu = QStringLiteral("Envoyer\n   reçu");
 inline const QString listeAttente = QStringLiteral("  Liste\nattente");
 inline const QString copier = QStringLiteral("Copier");
 inline const QString couper = QStringLiteral("Couper");
@@ -61,24 +54,16 @@ inline const QString recalculDispos = QStringLiteral("Recalcul\n Dispos");
 } // namespace MenuLabel
 
 // The glyphs of the icon font (Material Design Icons) that the menus and the
-// bars show.
+// bars show (the status changes' own stand in messaging/statusLabels.h).
 namespace MenuGlyph {
 inline constexpr char32_t add = 0xF415;           // plus
-inline constexpr char32_t deleteForever = 0xF5E8;
-inline constexpr char32_t check = 0xF12C;
-inline constexpr char32_t smsFailed = 0xF362;     // message-alert
 inline constexpr char32_t clientArrived = 0xF23C; // flag-checkered
-inline constexpr char32_t clear = 0xF156;         // close
-inline constexpr char32_t book = 0xF0BA;
-inline constexpr char32_t voicemail = 0xF57D;
-inline constexpr char32_t message = 0xF361;
 inline constexpr char32_t androidPhone = 0xF11D;  // cellphone-android
 inline constexpr char32_t sms = 0xF366;           // message-processing
 inline constexpr char32_t email = 0xF1EE;
 inline constexpr char32_t navigation = 0xF390;
 inline constexpr char32_t contacts = 0xF5D2;      // account-card-details
 inline constexpr char32_t animal = 0xF3E9;        // paw
-inline constexpr char32_t receipt = 0xF449;
 inline constexpr char32_t list = 0xF279;          // format-list-bulleted
 inline constexpr char32_t copy = 0xF18F;          // content-copy
 inline constexpr char32_t cut = 0xF190;           // content-cut

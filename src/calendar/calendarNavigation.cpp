@@ -5,13 +5,13 @@
 
 #include "calendar/calendarSection.h"
 #include "calendar/calendarView.h"
-#include "foundation/loadingOverlay.h"
+#include "widgets/loadingOverlay.h"
 
 #include "calendar/calendarNavigationSteps.h"
-#include "foundation/dialogs.h"
-#include "foundation/multiSelectDialog.h"
-#include "foundation/datePicker.h"
 #include "platform/clock.h"
+#include "widgets/datePicker.h"
+#include "widgets/dialogs.h"
+#include "widgets/multiSelectDialog.h"
 
 #include <QVBoxLayout>
 

@@ -2,8 +2,8 @@
 
 #include "calendar/calendarDayIndex.h"
 #include "calendar/calendarView.h"
-#include "foundation/calendarCaseHoraire.h"
 #include "calendar/mainScreenContext.h"
+#include "records/calendarCaseHoraire.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

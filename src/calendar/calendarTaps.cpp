@@ -2,12 +2,12 @@
 #include "calendar/calendarTaps.h"
 
 #include "calendar/calendarEntries.h"
-#include "calendar/mainCalendarState.h"
 #include "calendar/calendarView.h"
-#include "foundation/dialogs.h"
-#include "foundation/utils.h"
+#include "calendar/mainCalendarState.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
+#include "utils/utils.h"
+#include "widgets/dialogs.h"
 
 #include <QLocale>
 

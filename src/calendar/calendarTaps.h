@@ -4,8 +4,8 @@
 // names taken from the view's list, as the main screen's gesture handlers read it.
 
 #include "calendar/calendarHit.h"
-#include "foundation/calendarCaseHoraire.h"
-#include "foundation/notificationBar.h"
+#include "records/calendarCaseHoraire.h"
+#include "widgets/notificationBar.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,11 +1,11 @@
 #include "calendar/calendarView.h"
 
-#include "foundation/calendarDataSource.h"
 #include "calendar/calendarDayIndex.h"
 #include "calendar/calendarDayLayout.h"
 #include "calendar/calendarFonts.h"
-#include "foundation/utils.h"
 #include "platform/clock.h"
+#include "records/calendarDataSource.h"
+#include "utils/utils.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>

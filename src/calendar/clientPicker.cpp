@@ -3,12 +3,12 @@
 // bar at the bottom of the main screen until it is cleared.
 #include "calendar/clientPicker.h"
 
-#include "foundation/launchers.h"
-#include "foundation/listDialog.h"
-#include "foundation/loadingOverlay.h"
-#include "foundation/notificationBar.h"
-#include "foundation/serviceClient.h"
-#include "foundation/utils.h"
+#include "service/serviceClient.h"
+#include "utils/launchers.h"
+#include "utils/utils.h"
+#include "widgets/listDialog.h"
+#include "widgets/loadingOverlay.h"
+#include "widgets/notificationBar.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -5,11 +5,11 @@
 
 #include "calendar/calendarMenus.h"
 #include "calendar/gridPopupMenu.h"
-#include "foundation/dialogs.h"
-#include "foundation/listDialog.h"
-#include "foundation/notificationBar.h"
-#include "foundation/serviceClient.h"
-#include "foundation/utils.h"
+#include "service/serviceClient.h"
+#include "utils/utils.h"
+#include "widgets/dialogs.h"
+#include "widgets/listDialog.h"
+#include "widgets/notificationBar.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #include "calendar/editorRequest.h"
 
-#include "foundation/recordFields.h"
+#include "records/recordFields.h"
 
 namespace {
 

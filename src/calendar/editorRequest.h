@@ -6,8 +6,8 @@
 // screen hands it to the opener of that name, which builds the editor with them.
 
 #include "calendar/mainCalendarState.h"
-#include "foundation/clientInfo.h"
-#include "foundation/paramAppInfo.h"
+#include "records/clientInfo.h"
+#include "records/paramAppInfo.h"
 
 #include <QDateTime>
 #include <QList>

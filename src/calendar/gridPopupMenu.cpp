@@ -1,6 +1,6 @@
 #include "calendar/gridPopupMenu.h"
 
-#include "foundation/navigation.h"
+#include "widgets/navigation.h"
 
 #include <QEvent>
 #include <QGridLayout>

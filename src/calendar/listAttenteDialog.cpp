@@ -3,11 +3,11 @@
 // deletion from the list.
 #include "calendar/listAttenteDialog.h"
 
-#include "foundation/dialogs.h"
-#include "foundation/launchers.h"
-#include "foundation/listDialog.h"
-#include "foundation/serviceClient.h"
-#include "foundation/utils.h"
+#include "service/serviceClient.h"
+#include "utils/launchers.h"
+#include "utils/utils.h"
+#include "widgets/dialogs.h"
+#include "widgets/listDialog.h"
 
 #include <QLabel>
 #include <QToolButton>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calendar/mainScreenContext.h"
-#include "foundation/attenteInfo.h"
+#include "records/attenteInfo.h"
 
 // The waiting list in the list dialog, to book one of its entries at a slot for
 // cellEmployeeId. Writes no state: its rows go to the list dialog through the

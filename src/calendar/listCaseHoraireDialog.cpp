@@ -4,15 +4,15 @@
 // shares.
 #include "calendar/listCaseHoraireDialog.h"
 
-#include "calendar/smsRules.h"
-#include "calendar/smsSending.h"
-#include "foundation/dialogs.h"
-#include "foundation/hexColor.h"
-#include "foundation/launchers.h"
-#include "foundation/listDialog.h"
-#include "foundation/serviceClient.h"
-#include "foundation/statutInfo.h"
-#include "foundation/utils.h"
+#include "messaging/smsRules.h"
+#include "messaging/smsSending.h"
+#include "records/statutInfo.h"
+#include "service/serviceClient.h"
+#include "utils/hexColor.h"
+#include "utils/launchers.h"
+#include "utils/utils.h"
+#include "widgets/dialogs.h"
+#include "widgets/listDialog.h"
 
 #include <QLabel>
 #include <QPushButton>

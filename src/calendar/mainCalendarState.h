@@ -1,14 +1,14 @@
 #pragma once
 
 #include "calendar/calendarController.h"
-#include "foundation/animalClientInfo.h"
-#include "foundation/calendarCaseHoraire.h"
-#include "foundation/casehoraire.h"
-#include "foundation/clientInfo.h"
-#include "foundation/launchers.h"
-#include "foundation/multiSelectDialog.h"
-#include "foundation/paramAppInfo.h"
-#include "foundation/statutInfo.h"
+#include "records/animalClientInfo.h"
+#include "records/calendarCaseHoraire.h"
+#include "records/casehoraire.h"
+#include "records/clientInfo.h"
+#include "records/paramAppInfo.h"
+#include "records/statutInfo.h"
+#include "utils/launchers.h"
+#include "widgets/multiSelectDialog.h"
 
 #include <QDateTime>
 #include <QList>

@@ -3,12 +3,12 @@
 #include "calendar/calendarEntries.h"
 #include "calendar/calendarMenus.h"
 #include "calendar/gridPopupMenu.h"
-#include "calendar/smsRules.h"
-#include "foundation/dialogs.h"
-#include "foundation/listDialog.h"
-#include "foundation/launchers.h"
-#include "foundation/utils.h"
 #include "calendar/menuActions.h"
+#include "messaging/smsRules.h"
+#include "utils/launchers.h"
+#include "utils/utils.h"
+#include "widgets/dialogs.h"
+#include "widgets/listDialog.h"
 
 namespace {
 

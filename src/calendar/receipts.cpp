@@ -2,11 +2,11 @@
 // folder and its e-mail to the client.
 #include "calendar/receipts.h"
 
-#include "calendar/receiptHtml.h"
-#include "calendar/receiptSending.h"
-#include "foundation/dialogs.h"
-#include "foundation/launchers.h"
+#include "messaging/receiptHtml.h"
+#include "messaging/receiptSending.h"
 #include "platform/documentsFolder.h"
+#include "utils/launchers.h"
+#include "widgets/dialogs.h"
 
 #include <optional>
 

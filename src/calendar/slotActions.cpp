@@ -5,9 +5,9 @@
 // service computes the slots.
 #include "calendar/slotActions.h"
 
-#include "foundation/dialogs.h"
-#include "foundation/serviceClient.h"
-#include "foundation/utils.h"
+#include "service/serviceClient.h"
+#include "utils/utils.h"
+#include "widgets/dialogs.h"
 
 #include <QPointer>
 

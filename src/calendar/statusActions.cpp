@@ -3,12 +3,12 @@
 // appointment at a time or for a whole group.
 #include "calendar/statusActions.h"
 
-#include "calendar/smsRules.h"
-#include "calendar/smsSending.h"
-#include "foundation/dialogs.h"
-#include "foundation/launchers.h"
-#include "foundation/serviceClient.h"
-#include "foundation/utils.h"
+#include "messaging/smsRules.h"
+#include "messaging/smsSending.h"
+#include "service/serviceClient.h"
+#include "utils/launchers.h"
+#include "utils/utils.h"
+#include "widgets/dialogs.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "catalogue/breedTile.h"
 
 #include "catalogue/catalogueWidgets.h"
-#include "foundation/appIcons.h"
-#include "foundation/utils.h"
+#include "utils/utils.h"
+#include "widgets/appIcons.h"
 
 #include <QLabel>
 

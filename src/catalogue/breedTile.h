@@ -4,8 +4,8 @@
 // price, and a round badge (a check mark when the breed is selected, else the
 // first letter of its size's code).
 
-#include "foundation/listDialog.h"
-#include "foundation/raceInfo.h"
+#include "records/raceInfo.h"
+#include "widgets/listDialog.h"
 
 class QLabel;
 

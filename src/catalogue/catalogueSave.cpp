@@ -1,6 +1,6 @@
 #include "catalogue/catalogueSave.h"
 
-#include "foundation/serviceClient.h"
+#include "service/serviceClient.h"
 
 CatalogueSaveAnswer readCatalogueSaveAnswer(const ServiceAnswer &answer)
 {

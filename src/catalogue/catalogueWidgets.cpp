@@ -1,12 +1,12 @@
 #include "catalogue/catalogueWidgets.h"
 
+#include "app/saveGate.h"
+#include "app/unsavedChangesGuard.h"
 #include "catalogue/catalogueSave.h"
-#include "foundation/appIcons.h"
-#include "foundation/loadingOverlay.h"
-#include "foundation/navigation.h"
-#include "foundation/saveGate.h"
-#include "foundation/serviceClient.h"
-#include "foundation/unsavedChangesGuard.h"
+#include "service/serviceClient.h"
+#include "widgets/appIcons.h"
+#include "widgets/loadingOverlay.h"
+#include "widgets/navigation.h"
 
 #include <QAction>
 #include <QEvent>

@@ -5,7 +5,7 @@
 // optional leading glyph and trailing button, and the message of its validator
 // under it; a text box that grows to show all its lines.
 
-#include "foundation/formCodec.h"
+#include "service/formCodec.h"
 
 #include <QColor>
 #include <QPlainTextEdit>

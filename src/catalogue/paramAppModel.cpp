@@ -1,7 +1,7 @@
 #include "catalogue/paramAppModel.h"
 
-#include "foundation/serviceClient.h"
-#include "foundation/utils.h"
+#include "service/serviceClient.h"
+#include "utils/utils.h"
 
 namespace {
 

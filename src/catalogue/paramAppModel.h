@@ -5,8 +5,8 @@
 // three text-message templates, and the save (its checks and the ordered form
 // it posts).
 
-#include "foundation/formCodec.h"
-#include "foundation/paramAppInfo.h"
+#include "records/paramAppInfo.h"
+#include "service/formCodec.h"
 
 #include <QString>
 #include <QTime>

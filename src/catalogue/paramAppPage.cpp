@@ -1,14 +1,14 @@
 #include "catalogue/paramAppPage.h"
 
+#include "app/unsavedChangesGuard.h"
 #include "catalogue/catalogueSave.h"
 #include "catalogue/catalogueWidgets.h"
-#include "foundation/appIcons.h"
-#include "foundation/dialogs.h"
-#include "foundation/loadFailedBanner.h"
-#include "foundation/loadingOverlay.h"
-#include "foundation/placesSearch.h"
-#include "foundation/serviceClient.h"
-#include "foundation/unsavedChangesGuard.h"
+#include "service/serviceClient.h"
+#include "widgets/appIcons.h"
+#include "widgets/dialogs.h"
+#include "widgets/loadFailedBanner.h"
+#include "widgets/loadingOverlay.h"
+#include "widgets/placesSearch.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "catalogue/raceModel.h"
 
-#include "foundation/utils.h"
+#include "utils/utils.h"
 
 RaceModel::RaceModel(const QString &idRace)
     : m_idRace(idRace)

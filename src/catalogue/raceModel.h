@@ -5,10 +5,10 @@
 // the care services of that species with the codes chosen among them, and the
 // save (its checks, the ordered form it posts, its result).
 
-#include "foundation/formCodec.h"
-#include "foundation/raceInfo.h"
-#include "foundation/soinsInfo.h"
-#include "foundation/tailleInfo.h"
+#include "records/raceInfo.h"
+#include "records/soinsInfo.h"
+#include "records/tailleInfo.h"
+#include "service/formCodec.h"
 
 #include <QList>
 #include <QString>

@@ -1,13 +1,13 @@
 #include "catalogue/racePage.h"
 
+#include "app/unsavedChangesGuard.h"
 #include "catalogue/catalogueSave.h"
 #include "catalogue/catalogueWidgets.h"
-#include "foundation/appIcons.h"
-#include "foundation/dialogs.h"
-#include "foundation/loadingOverlay.h"
-#include "foundation/multiSelectDialog.h"
-#include "foundation/serviceClient.h"
-#include "foundation/unsavedChangesGuard.h"
+#include "service/serviceClient.h"
+#include "widgets/appIcons.h"
+#include "widgets/dialogs.h"
+#include "widgets/loadingOverlay.h"
+#include "widgets/multiSelectDialog.h"
 
 #include <QCheckBox>
 #include <QEvent>

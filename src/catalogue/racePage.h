@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/saveGate.h"
 #include "catalogue/raceModel.h"
-#include "foundation/navigation.h"
-#include "foundation/saveGate.h"
+#include "widgets/navigation.h"
 
 class EditorAppBar;
 class LabelledField;

@@ -1,6 +1,6 @@
 #include "catalogue/soinsModel.h"
 
-#include "foundation/utils.h"
+#include "utils/utils.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 // service, the species menu, the breeds of the chosen species with their
 // selection, and the save (its checks, the ordered form it posts, its result).
 
-#include "foundation/especeInfo.h"
-#include "foundation/formCodec.h"
-#include "foundation/raceInfo.h"
-#include "foundation/soinsInfo.h"
+#include "records/especeInfo.h"
+#include "records/raceInfo.h"
+#include "records/soinsInfo.h"
+#include "service/formCodec.h"
 
 #include <QList>
 #include <QString>

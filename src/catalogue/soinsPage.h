@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/saveGate.h"
 #include "catalogue/soinsModel.h"
-#include "foundation/navigation.h"
-#include "foundation/saveGate.h"
+#include "widgets/navigation.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #include "clients/animalModel.h"
 
-#include "foundation/serviceClient.h"
-#include "foundation/utils.h"
+#include "service/serviceClient.h"
+#include "utils/utils.h"
 
 using Field = AnimalModel::Field;
 

@@ -6,10 +6,10 @@
 // The page shows the fields, forwards the user's edits, focus changes and taps,
 // and acts on the signals (toasts, alerts, focus, the pickers, closing).
 
-#include "foundation/animalInfo.h"
-#include "foundation/formCodec.h"
-#include "foundation/raceInfo.h"
-#include "foundation/saveGate.h"
+#include "app/saveGate.h"
+#include "records/animalInfo.h"
+#include "records/raceInfo.h"
+#include "service/formCodec.h"
 
 #include <QDate>
 #include <QHash>

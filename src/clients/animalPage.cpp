@@ -1,13 +1,13 @@
 #include "clients/animalPage.h"
 
-#include "foundation/appIcons.h"
-#include "foundation/datePicker.h"
-#include "foundation/dialogs.h"
-#include "foundation/editorWidgets.h"
-#include "foundation/listDialog.h"
-#include "foundation/loadingOverlay.h"
-#include "foundation/suggestionField.h"
-#include "foundation/unsavedChangesGuard.h"
+#include "app/unsavedChangesGuard.h"
+#include "widgets/appIcons.h"
+#include "widgets/datePicker.h"
+#include "widgets/dialogs.h"
+#include "widgets/editorWidgets.h"
+#include "widgets/listDialog.h"
+#include "widgets/loadingOverlay.h"
+#include "widgets/suggestionField.h"
 
 #include <QCheckBox>
 #include <QEvent>

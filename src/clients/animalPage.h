@@ -9,7 +9,7 @@
 // Closing hands back "saved", "cancel", or nothing (left without a change).
 
 #include "clients/animalModel.h"
-#include "foundation/navigation.h"
+#include "widgets/navigation.h"
 
 #include <QHash>
 

@@ -2,8 +2,8 @@
 
 #include "appointments/clientLookup.h"
 #include "appointments/clientLookupRules.h"
-#include "foundation/serviceClient.h"
-#include "foundation/utils.h"
+#include "service/serviceClient.h"
+#include "utils/utils.h"
 
 #include <cmath>
 

@@ -13,14 +13,14 @@
 // ("Race") commits its breed when it loses the focus and whenever its text
 // changes while it does not have the focus.
 
-#include "foundation/animalInfo.h"
-#include "foundation/attenteInfo.h"
-#include "foundation/clientInfo.h"
-#include "foundation/formCodec.h"
-#include "foundation/paramAppInfo.h"
-#include "foundation/raceInfo.h"
-#include "foundation/saveGate.h"
-#include "foundation/soinsInfo.h"
+#include "app/saveGate.h"
+#include "records/animalInfo.h"
+#include "records/attenteInfo.h"
+#include "records/clientInfo.h"
+#include "records/paramAppInfo.h"
+#include "records/raceInfo.h"
+#include "records/soinsInfo.h"
+#include "service/formCodec.h"
 
 #include <QHash>
 #include <QObject>

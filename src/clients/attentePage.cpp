@@ -1,11 +1,11 @@
 #include "clients/attentePage.h"
 
-#include "foundation/appIcons.h"
-#include "foundation/dialogs.h"
-#include "foundation/loadingOverlay.h"
-#include "foundation/placesSearch.h"
-#include "foundation/suggestionField.h"
-#include "foundation/unsavedChangesGuard.h"
+#include "app/unsavedChangesGuard.h"
+#include "widgets/appIcons.h"
+#include "widgets/dialogs.h"
+#include "widgets/loadingOverlay.h"
+#include "widgets/placesSearch.h"
+#include "widgets/suggestionField.h"
 
 #include <QAction>
 #include <QEvent>

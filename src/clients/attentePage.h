@@ -10,7 +10,7 @@
 
 #include "appointments/clientPartWidgets.h"
 #include "clients/attenteModel.h"
-#include "foundation/navigation.h"
+#include "widgets/navigation.h"
 
 #include <QHash>
 #include <QPointer>

@@ -1,12 +1,12 @@
 #include "clients/clientModel.h"
 
-#include "calendar/calendarMenus.h"
-#include "calendar/receiptSending.h"
-#include "calendar/smsRules.h"
-#include "calendar/smsSending.h"
-#include "foundation/appIcons.h"
-#include "foundation/serviceClient.h"
-#include "foundation/utils.h"
+#include "messaging/receiptSending.h"
+#include "messaging/smsRules.h"
+#include "messaging/smsSending.h"
+#include "messaging/statusLabels.h"
+#include "service/serviceClient.h"
+#include "utils/utils.h"
+#include "widgets/appIcons.h"
 
 using Field = ClientModel::Field;
 

@@ -8,13 +8,13 @@
 // forwards the user's edits and taps, and acts on the signals (toasts, the
 // animal editor, the cancellation question, closing).
 
-#include "calendar/smsSending.h"
-#include "foundation/animalInfo.h"
-#include "foundation/casehoraire.h"
-#include "foundation/clientInfo.h"
-#include "foundation/formCodec.h"
-#include "foundation/paramAppInfo.h"
-#include "foundation/saveGate.h"
+#include "app/saveGate.h"
+#include "messaging/smsSending.h"
+#include "records/animalInfo.h"
+#include "records/casehoraire.h"
+#include "records/clientInfo.h"
+#include "records/paramAppInfo.h"
+#include "service/formCodec.h"
 
 #include <QDate>
 #include <QHash>

@@ -10,7 +10,7 @@
 // Closing hands back "saved", "cancel", or nothing (left without a change).
 
 #include "clients/clientModel.h"
-#include "foundation/navigation.h"
+#include "widgets/navigation.h"
 
 #include <QHash>
 #include <QPointer>

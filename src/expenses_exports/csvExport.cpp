@@ -1,6 +1,6 @@
 #include "expenses_exports/csvExport.h"
 
-#include "foundation/utils.h"
+#include "utils/utils.h"
 
 #include <QStringList>
 

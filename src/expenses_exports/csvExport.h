@@ -9,9 +9,9 @@
 // quotes doubled; a text cell that a spreadsheet would read as a formula (it starts
 // with "=", "+", "-", "@", a tab or a CR and is not a number) gets a leading "'".
 
-#include "foundation/casehoraire.h"
-#include "foundation/clientInfo.h"
-#include "foundation/depenseInfo.h"
+#include "records/casehoraire.h"
+#include "records/clientInfo.h"
+#include "records/depenseInfo.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "expenses_exports/depenseModel.h"
 
-#include "foundation/serviceClient.h"
-#include "foundation/utils.h"
+#include "service/serviceClient.h"
+#include "utils/utils.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 // maps service, the requests it posts and what their answers do.
 
 #include "expenses_exports/distanceMatrixRequest.h"
-#include "foundation/catDepenseInfo.h"
-#include "foundation/depenseInfo.h"
-#include "foundation/formCodec.h"
-#include "foundation/paramAppInfo.h"
+#include "records/catDepenseInfo.h"
+#include "records/depenseInfo.h"
+#include "records/paramAppInfo.h"
+#include "service/formCodec.h"
 
 #include <QDate>
 #include <QList>

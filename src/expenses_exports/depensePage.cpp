@@ -1,14 +1,14 @@
 #include "expenses_exports/depensePage.h"
 
-#include "foundation/appIcons.h"
-#include "foundation/calendarApp.h"
-#include "foundation/datePicker.h"
-#include "foundation/dialogs.h"
-#include "foundation/loadingOverlay.h"
-#include "foundation/placesSearch.h"
-#include "foundation/serviceClient.h"
-#include "foundation/unsavedChangesGuard.h"
+#include "app/calendarApp.h"
+#include "app/unsavedChangesGuard.h"
 #include "platform/clock.h"
+#include "service/serviceClient.h"
+#include "widgets/appIcons.h"
+#include "widgets/datePicker.h"
+#include "widgets/dialogs.h"
+#include "widgets/loadingOverlay.h"
+#include "widgets/placesSearch.h"
 
 #include <QCheckBox>
 #include <QEvent>

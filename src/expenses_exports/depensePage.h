@@ -7,9 +7,9 @@
 // parameters; closes with "saved" after a save, "cancel" when the save found
 // nothing changed or the user chose not to save, nothing when left unchanged.
 
+#include "app/saveGate.h"
 #include "expenses_exports/depenseModel.h"
-#include "foundation/navigation.h"
-#include "foundation/saveGate.h"
+#include "widgets/navigation.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #include "expenses_exports/distanceMatrixRequest.h"
 
-#include "foundation/formCodec.h"
 #include "platform/appSettings.h"
+#include "service/formCodec.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -22,8 +22,8 @@
 // readable distance (a refused key, an exceeded quota, no route, an empty row
 // list, a text that is not JSON), or no answer at all, is a failed request.
 
-#include "foundation/distanceMatrixInfo.h"
-#include "foundation/serviceClient.h"
+#include "service/distanceMatrixInfo.h"
+#include "service/serviceClient.h"
 
 #include <QByteArray>
 #include <QObject>

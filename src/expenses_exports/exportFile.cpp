@@ -1,9 +1,9 @@
 #include "expenses_exports/exportFile.h"
 
-#include "foundation/launchers.h"
 #include "platform/documentsFolder.h"
 #include "platform/platform.h"
 #include "platform/windows1252Encoder.h"
+#include "utils/launchers.h"
 
 #include <QDir>
 #include <QFileInfo>

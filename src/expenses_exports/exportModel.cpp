@@ -1,6 +1,6 @@
 #include "expenses_exports/exportModel.h"
 
-#include "foundation/utils.h"
+#include "utils/utils.h"
 
 namespace {
 

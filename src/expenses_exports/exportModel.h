@@ -4,9 +4,9 @@
 // stored queries, the groomer, the dates, the free fields and what is shown, the
 // requests each kind sends and the names of the file it gives.
 
-#include "foundation/formCodec.h"
-#include "foundation/paramAppInfo.h"
-#include "foundation/requeteInfo.h"
+#include "records/paramAppInfo.h"
+#include "records/requeteInfo.h"
+#include "service/formCodec.h"
 
 #include <QDate>
 #include <QList>

@@ -2,8 +2,8 @@
 
 #include "expenses_exports/exportModel.h"
 #include "expenses_exports/mileage.h"
-#include "foundation/navigation.h"
-#include "foundation/paramAppInfo.h"
+#include "records/paramAppInfo.h"
+#include "widgets/navigation.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "expenses_exports/mileage.h"
 
 #include "expenses_exports/csvExport.h"
-#include "foundation/utils.h"
+#include "utils/utils.h"
 
 namespace {
 

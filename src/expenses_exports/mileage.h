@@ -5,9 +5,9 @@
 // trips with the total of the kilometres, or the list of the addresses the maps
 // service could not use.
 
-#include "foundation/casehoraire.h"
 #include "expenses_exports/distanceMatrixRequest.h"
-#include "foundation/distanceMatrixInfo.h"
+#include "records/casehoraire.h"
+#include "service/distanceMatrixInfo.h"
 
 #include <QList>
 #include <QString>

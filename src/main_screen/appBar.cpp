@@ -6,9 +6,9 @@
 #include "main_screen/frameContext.h"
 
 
-#include "foundation/dialogs.h"
-#include "foundation/appIcons.h"
 #include "main_screen/mainFrameWidgets.h"
+#include "widgets/appIcons.h"
+#include "widgets/dialogs.h"
 
 #include <QAction>
 #include <QHBoxLayout>

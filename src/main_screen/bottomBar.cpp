@@ -6,11 +6,11 @@
 #include "main_screen/frameContext.h"
 
 
-#include "foundation/dialogs.h"
-#include "foundation/utils.h"
-#include "foundation/appIcons.h"
-#include "foundation/notificationBar.h"
 #include "main_screen/mainFrameWidgets.h"
+#include "utils/utils.h"
+#include "widgets/appIcons.h"
+#include "widgets/dialogs.h"
+#include "widgets/notificationBar.h"
 
 #include <QAction>
 #include <QEvent>

@@ -6,15 +6,15 @@
 #include "main_screen/frameContext.h"
 
 
-#include "foundation/dialogs.h"
-#include "foundation/formCodec.h"
-#include "foundation/hexColor.h"
-#include "foundation/launchers.h"
-#include "foundation/utils.h"
-#include "foundation/appIcons.h"
 #include "main_screen/mainFrameWidgets.h"
 #include "platform/appSettings.h"
 #include "platform/localStore.h"
+#include "service/formCodec.h"
+#include "utils/hexColor.h"
+#include "utils/launchers.h"
+#include "utils/utils.h"
+#include "widgets/appIcons.h"
+#include "widgets/dialogs.h"
 
 #include <QAction>
 #include <QCheckBox>

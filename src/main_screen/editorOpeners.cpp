@@ -10,12 +10,12 @@
 #include "clients/clientPage.h"
 #include "expenses_exports/depensePage.h"
 #include "expenses_exports/exportPage.h"
-#include "foundation/dialogs.h"
-#include "foundation/utils.h"
 #include "main_screen/frameContext.h"
 #include "schedules/caseNaPage.h"
 #include "schedules/horairePage.h"
 #include "schedules/modeleHorairePage.h"
+#include "utils/utils.h"
+#include "widgets/dialogs.h"
 
 #include <QPointer>
 

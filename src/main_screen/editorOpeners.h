@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calendar/editorRequest.h"
-#include "foundation/navigation.h"
+#include "widgets/navigation.h"
 
 #include <QHash>
 #include <QObject>

@@ -17,17 +17,17 @@
 #include "main_screen/referenceData.h"
 #include "main_screen/sideLists.h"
 
-#include "foundation/calendarApp.h"
-#include "foundation/dialogs.h"
-#include "foundation/loadingOverlay.h"
-#include "foundation/loginPage.h"
-#include "foundation/serviceClient.h"
-#include "foundation/utils.h"
-#include "foundation/welcomePage.h"
+#include "app/loginPage.h"
+#include "app/mainScreenFactory.h"
+#include "app/welcomePage.h"
 #include "platform/appSettings.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
 #include "platform/secretStore.h"
+#include "service/serviceClient.h"
+#include "utils/utils.h"
+#include "widgets/dialogs.h"
+#include "widgets/loadingOverlay.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,7 +42,7 @@ namespace {
 // Every program that holds the main screen opens it from the start-up and
 // sign-in screens.
 [[maybe_unused]] const bool kMainScreenFactorySet = [] {
-    CalendarApp::setMainScreenFactory([](const QString &accountKey) { return new MainCalendar(accountKey); });
+    setMainScreenFactory([](const QString &accountKey) { return new MainCalendar(accountKey); });
     return true;
 }();
 

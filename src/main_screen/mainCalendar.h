@@ -1,9 +1,9 @@
 #pragma once
 
-#include "foundation/navigation.h"
 #include "calendar/calendarTaps.h"
 #include "calendar/editorRequest.h"
 #include "calendar/mainCalendarState.h"
+#include "widgets/navigation.h"
 
 #include <QPointer>
 #include <QStringList>

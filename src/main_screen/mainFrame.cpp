@@ -3,10 +3,10 @@
 // with the floating buttons and the drawer above them.
 #include "main_screen/mainFrame.h"
 
-#include "foundation/loadingOverlay.h"
-#include "foundation/utils.h"
 #include "main_screen/frameContext.h"
 #include "main_screen/mainFrameWidgets.h"
+#include "utils/utils.h"
+#include "widgets/loadingOverlay.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 
 #include "calendar/calendarController.h"
 #include "calendar/mainCalendarState.h"
-#include "foundation/statutInfo.h"
+#include "records/statutInfo.h"
 
 #include <QList>
 #include <QObject>

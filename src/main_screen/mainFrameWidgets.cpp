@@ -1,6 +1,6 @@
 #include "main_screen/mainFrameWidgets.h"
 
-#include "foundation/navigation.h"
+#include "widgets/navigation.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -5,7 +5,7 @@
 // over the calendar, the legend dialog, and the widgets the frame keeps
 // (MainFrameWidgets).
 
-#include "foundation/dialogs.h"
+#include "widgets/dialogs.h"
 
 #include <QAbstractButton>
 #include <QColor>

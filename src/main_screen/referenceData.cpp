@@ -2,13 +2,13 @@
 // unpaid-invoice count, the latest version, and the stored display options.
 #include "main_screen/referenceData.h"
 
-#include "foundation/launchers.h"
-#include "foundation/serviceClient.h"
-#include "foundation/statutInfo.h"
-#include "foundation/toiletteurInfo.h"
-#include "foundation/utils.h"
 #include "platform/localStore.h"
 #include "platform/platform.h"
+#include "records/statutInfo.h"
+#include "records/toiletteurInfo.h"
+#include "service/serviceClient.h"
+#include "utils/launchers.h"
+#include "utils/utils.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "main_screen/sideListTiles.h"
 
-#include "foundation/utils.h"
+#include "utils/utils.h"
 
 #include <cmath>
 

@@ -5,14 +5,14 @@
 // of one record, and the items of the tiles' menus with the rules that enable
 // them. The list view draws these contents; the tests read them.
 
-#include "foundation/attenteInfo.h"
-#include "foundation/casehoraire.h"
-#include "foundation/clientInfo.h"
-#include "foundation/depenseInfo.h"
-#include "foundation/modeleHoraireInfo.h"
-#include "foundation/raceInfo.h"
-#include "foundation/serviceClient.h"
-#include "foundation/soinsInfo.h"
+#include "records/attenteInfo.h"
+#include "records/casehoraire.h"
+#include "records/clientInfo.h"
+#include "records/depenseInfo.h"
+#include "records/modeleHoraireInfo.h"
+#include "records/raceInfo.h"
+#include "records/soinsInfo.h"
+#include "service/serviceClient.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "main_screen/sideListView.h"
 
-#include "foundation/dialogs.h"
-#include "foundation/listDialog.h"
-#include "foundation/appIcons.h"
+#include "widgets/appIcons.h"
+#include "widgets/dialogs.h"
+#include "widgets/listDialog.h"
 
 #include <QApplication>
 #include <QGridLayout>

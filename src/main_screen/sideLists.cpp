@@ -1,9 +1,9 @@
 #include "main_screen/sideLists.h"
 
-#include "foundation/dialogs.h"
-#include "foundation/launchers.h"
-#include "foundation/serviceClient.h"
 #include "main_screen/sideListView.h"
+#include "service/serviceClient.h"
+#include "utils/launchers.h"
+#include "widgets/dialogs.h"
 
 #include <QLineEdit>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #include "schedules/caseNaModel.h"
 
-#include "foundation/utils.h"
+#include "utils/utils.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 // the opening time, which "Heure début" holds), "-2" after closing (to 23:59),
 // "-99" a day note (the whole day); any other kind has its own start and end.
 
-#include "foundation/casehoraire.h"
-#include "foundation/formCodec.h"
-#include "foundation/typeCaseInfo.h"
+#include "records/casehoraire.h"
+#include "records/typeCaseInfo.h"
+#include "service/formCodec.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,11 +1,11 @@
 #include "schedules/caseNaPage.h"
 
-#include "foundation/dialogs.h"
-#include "foundation/loadingOverlay.h"
-#include "foundation/serviceClient.h"
-#include "foundation/unsavedChangesGuard.h"
+#include "app/unsavedChangesGuard.h"
 #include "schedules/scheduleSave.h"
 #include "schedules/scheduleWidgets.h"
+#include "service/serviceClient.h"
+#include "widgets/dialogs.h"
+#include "widgets/loadingOverlay.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -5,9 +5,9 @@
 // menu for a new one at that cell; closes with "saved~" followed by the answer
 // of its save, or "cancel".
 
-#include "foundation/navigation.h"
-#include "foundation/saveGate.h"
+#include "app/saveGate.h"
 #include "schedules/caseNaModel.h"
+#include "widgets/navigation.h"
 
 class LoadingOverlay;
 class QPlainTextEdit;

@@ -2,7 +2,7 @@
 
 // The groomer a schedule screen opens with: its place in the employee lists.
 
-#include "foundation/utils.h"
+#include "utils/utils.h"
 
 #include <QString>
 #include <QStringList>

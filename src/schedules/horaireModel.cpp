@@ -1,7 +1,7 @@
 #include "schedules/horaireModel.h"
 
-#include "foundation/utils.h"
 #include "schedules/employeeChoice.h"
+#include "utils/utils.h"
 
 HoraireModel::HoraireModel(const QString &accountKey, const QStringList &employeeIds,
                            const QStringList &employeeNames, const QString &employeeName, const QDate &date,

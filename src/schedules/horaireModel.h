@@ -9,8 +9,8 @@
 // its place, not by its text, so a template of the same name still applies as a
 // template. The groomer is kept by its position in the employee lists.
 
-#include "foundation/formCodec.h"
-#include "foundation/modeleHoraireInfo.h"
+#include "records/modeleHoraireInfo.h"
+#include "service/formCodec.h"
 
 #include <QDate>
 #include <QList>

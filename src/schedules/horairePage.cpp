@@ -1,10 +1,10 @@
 #include "schedules/horairePage.h"
 
-#include "foundation/dialogs.h"
-#include "foundation/loadingOverlay.h"
-#include "foundation/serviceClient.h"
 #include "schedules/scheduleSave.h"
 #include "schedules/scheduleWidgets.h"
+#include "service/serviceClient.h"
+#include "widgets/dialogs.h"
+#include "widgets/loadingOverlay.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

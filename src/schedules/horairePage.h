@@ -4,10 +4,10 @@
 // for every day of a range of dates, or removes that groomer's grey slots of
 // the range. Closes with "saved" after either, with no value by its back arrow.
 
-#include "foundation/navigation.h"
-#include "foundation/paramAppInfo.h"
-#include "foundation/saveGate.h"
+#include "app/saveGate.h"
+#include "records/paramAppInfo.h"
 #include "schedules/horaireModel.h"
+#include "widgets/navigation.h"
 
 class LoadingOverlay;
 class ScheduleAppBar;

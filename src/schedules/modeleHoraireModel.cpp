@@ -1,7 +1,7 @@
 #include "schedules/modeleHoraireModel.h"
 
-#include "foundation/utils.h"
 #include "schedules/employeeChoice.h"
+#include "utils/utils.h"
 
 const std::array<const char *, ModeleHoraireModel::kDays> ModeleHoraireModel::kDayLabels = {
     "DIM", "LUN", "MAR", "MER", "JEU", "VEN", "SAM"};

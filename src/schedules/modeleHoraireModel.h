@@ -11,10 +11,10 @@
 // once both loads of a stored template have come in, so that a save never
 // writes the salon's hours over the stored ones.
 
-#include "foundation/formCodec.h"
-#include "foundation/modeleHoraireInfo.h"
-#include "foundation/modeleHoraireItemInfo.h"
-#include "foundation/paramAppInfo.h"
+#include "records/modeleHoraireInfo.h"
+#include "records/modeleHoraireItemInfo.h"
+#include "records/paramAppInfo.h"
+#include "service/formCodec.h"
 
 #include <QList>
 #include <QString>

@@ -1,11 +1,11 @@
 #include "schedules/modeleHorairePage.h"
 
-#include "foundation/dialogs.h"
-#include "foundation/loadFailedBanner.h"
-#include "foundation/loadingOverlay.h"
-#include "foundation/serviceClient.h"
 #include "schedules/scheduleSave.h"
 #include "schedules/scheduleWidgets.h"
+#include "service/serviceClient.h"
+#include "widgets/dialogs.h"
+#include "widgets/loadFailedBanner.h"
+#include "widgets/loadingOverlay.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

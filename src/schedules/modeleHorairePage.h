@@ -4,9 +4,9 @@
 // weekday (Sunday first) the opening and closing times and the day off. Closes
 // with "saved" after a save, with no value by its back arrow (it asks nothing).
 
-#include "foundation/navigation.h"
-#include "foundation/saveGate.h"
+#include "app/saveGate.h"
 #include "schedules/modeleHoraireModel.h"
+#include "widgets/navigation.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "schedules/scheduleSave.h"
 
-#include "foundation/serviceClient.h"
+#include "service/serviceClient.h"
 
 ScheduleSaveOutcome readScheduleSaveAnswer(const ServiceAnswer &answer, const QString &duplicateToast)
 {

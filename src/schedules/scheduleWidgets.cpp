@@ -1,9 +1,9 @@
 #include "schedules/scheduleWidgets.h"
 
-#include "foundation/appIcons.h"
-#include "foundation/calendarApp.h"
-#include "foundation/dialogs.h"
-#include "foundation/pickerField.h"
+#include "app/calendarApp.h"
+#include "widgets/appIcons.h"
+#include "widgets/dialogs.h"
+#include "widgets/pickerField.h"
 
 #include <QCalendarWidget>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "catalogueWrites.h"
 
-#include "foundation/utils.h"
+#include "utils/utils.h"
 
 namespace CatalogueWrites {
 

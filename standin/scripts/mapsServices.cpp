@@ -18,7 +18,7 @@
 #include "standinDemo.h"
 #include "standinServer.h"
 
-#include "foundation/utils.h"
+#include "utils/utils.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "salonRecords.h"
 
-#include "foundation/utils.h"
+#include "utils/utils.h"
 
 #include <QJsonObject>
 

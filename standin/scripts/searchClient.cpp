@@ -4,7 +4,7 @@
 #include "salonRecords.h"
 #include "searchText.h"
 
-#include "foundation/utils.h"
+#include "utils/utils.h"
 
 #include <QJsonArray>
 

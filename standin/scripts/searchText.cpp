@@ -1,6 +1,6 @@
 #include "searchText.h"
 
-#include "foundation/utils.h"
+#include "utils/utils.h"
 
 #include <QRegularExpression>
 

@@ -6,7 +6,7 @@
 // never written anywhere else.
 #include "salonRecords.h"
 
-#include "foundation/utils.h"
+#include "utils/utils.h"
 
 #include <QTime>
 

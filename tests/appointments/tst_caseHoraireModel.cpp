@@ -6,7 +6,7 @@
 #include "scriptedResponder.h"
 
 #include "appointments/caseHoraireModel.h"
-#include "foundation/serviceClient.h"
+#include "service/serviceClient.h"
 
 #include <QSet>
 #include <QSignalSpy>

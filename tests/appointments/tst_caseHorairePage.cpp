@@ -9,9 +9,9 @@
 #include "screenFixture.h"
 #include "screenshot.h"
 
+#include "app/unsavedChangesGuard.h"
 #include "appointments/caseHorairePage.h"
-#include "foundation/loadingOverlay.h"
-#include "foundation/unsavedChangesGuard.h"
+#include "widgets/loadingOverlay.h"
 
 #include <QAbstractButton>
 #include <QApplication>

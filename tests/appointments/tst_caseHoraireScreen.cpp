@@ -11,12 +11,12 @@
 #include "screenFixture.h"
 #include "screenshot.h"
 
+#include "app/unsavedChangesGuard.h"
 #include "appointments/caseHorairePage.h"
 #include "appointments/dateTimePicker.h"
-#include "foundation/appIcons.h"
-#include "foundation/listDialog.h"
-#include "foundation/loadingOverlay.h"
-#include "foundation/unsavedChangesGuard.h"
+#include "widgets/appIcons.h"
+#include "widgets/listDialog.h"
+#include "widgets/loadingOverlay.h"
 
 #include <QAction>
 #include <QApplication>

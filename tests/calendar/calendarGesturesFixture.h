@@ -5,8 +5,8 @@
 // asks for, the loads it starts, and entries to tap.
 
 #include "calendar/calendarTaps.h"
-#include "foundation/calendarCaseHoraire.h"
-#include "foundation/casehoraire.h"
+#include "records/calendarCaseHoraire.h"
+#include "records/casehoraire.h"
 #include "mainScreenFixture.h"
 #include "platform/clock.h"
 

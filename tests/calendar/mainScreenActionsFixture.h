@@ -4,7 +4,7 @@
 // opened against the scripted responder with a chosen account type, and a
 // record to act on.
 
-#include "foundation/casehoraire.h"
+#include "records/casehoraire.h"
 #include "mainScreenFixture.h"
 #include "platform/appSettings.h"
 

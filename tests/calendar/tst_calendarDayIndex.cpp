@@ -1,5 +1,5 @@
 #include "calendar/calendarDayIndex.h"
-#include "foundation/calendarCaseHoraire.h"
+#include "records/calendarCaseHoraire.h"
 
 #include <QTest>
 

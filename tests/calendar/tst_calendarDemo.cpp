@@ -2,20 +2,20 @@
 // the demo week: its groups, cancellation stacks, day notes, slots and money
 // lines, for the session's groomer and for "Tous". Saves a screenshot of each
 // into the build folder.
-#include "calendar/calendarView.h"
-#include "foundation/loginPage.h"
-#include "foundation/navigation.h"
-#include "foundation/welcomePage.h"
-#include "main_screen/mainCalendar.h"
+#include "app/loginPage.h"
+#include "app/welcomePage.h"
 #include "calendar/calendarGestures.h"
 #include "calendar/calendarLoader.h"
 #include "calendar/calendarNavigation.h"
+#include "calendar/calendarView.h"
 #include "calendar/clipboard.h"
 #include "calendar/menuActions.h"
 #include "calendar/statusActions.h"
+#include "main_screen/mainCalendar.h"
 #include "platform/clock.h"
 #include "platform/localStore.h"
 #include "platform/secretStore.h"
+#include "widgets/navigation.h"
 #include "screenshot.h"
 #include "standinFixture.h"
 

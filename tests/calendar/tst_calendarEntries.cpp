@@ -2,7 +2,7 @@
 // appointments past midnight, cancellation stacks, group entries and their
 // colours, columns of the all-groomers mode, and what a partial refresh removes.
 #include "calendar/calendarEntries.h"
-#include "foundation/utils.h"
+#include "utils/utils.h"
 
 #include <QLocale>
 #include <QTest>

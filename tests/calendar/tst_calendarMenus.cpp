@@ -5,8 +5,8 @@
 #include "calendar/calendarView.h"
 #include "calendar/gridPopupMenu.h"
 #include "platform/platform.h"
-#include "foundation/launchers.h"
 #include "platform/urlLauncher.h"
+#include "utils/launchers.h"
 
 #include <QDir>
 #include <QToolButton>

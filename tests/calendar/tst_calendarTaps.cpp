@@ -3,9 +3,9 @@
 #include "calendarGesturesFixture.h"
 
 #include "calendar/calendarView.h"
-#include "foundation/notificationBar.h"
-#include "foundation/utils.h"
 #include "platform/platform.h"
+#include "utils/utils.h"
+#include "widgets/notificationBar.h"
 
 #include <QSignalSpy>
 #include <QToolButton>

@@ -1,6 +1,6 @@
 #include "calendar/calendarView.h"
-#include "foundation/calendarCaseHoraire.h"
 #include "platform/clock.h"
+#include "records/calendarCaseHoraire.h"
 
 #include <QFile>
 #include <QFontDatabase>

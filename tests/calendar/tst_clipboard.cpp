@@ -2,9 +2,9 @@
 // bar, and the paste requests with what their answers do.
 #include "calendar/calendarMenus.h"
 #include "calendar/gridPopupMenu.h"
-#include "foundation/notificationBar.h"
 #include "main_screen/mainCalendar.h"
 #include "platform/appSettings.h"
+#include "widgets/notificationBar.h"
 #include "mainScreenFixture.h"
 
 #include <QJsonObject>

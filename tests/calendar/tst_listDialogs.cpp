@@ -2,16 +2,16 @@
 // picker, driven as a user meets them on the main screen against the scripted
 // web service.
 #include "calendar/calendarTaps.h"
-#include "foundation/dialogs.h"
-#include "calendar/smsRules.h"
-#include "calendar/smsSending.h"
-#include "foundation/listDialog.h"
-#include "foundation/loadingOverlay.h"
-#include "foundation/notificationBar.h"
 #include "main_screen/mainCalendar.h"
+#include "messaging/smsRules.h"
+#include "messaging/smsSending.h"
 #include "platform/appSettings.h"
 #include "platform/platform.h"
 #include "platform/urlLauncher.h"
+#include "widgets/dialogs.h"
+#include "widgets/listDialog.h"
+#include "widgets/loadingOverlay.h"
+#include "widgets/notificationBar.h"
 #include "editorRequestText.h"
 #include "mainScreenFixture.h"
 

@@ -1,6 +1,6 @@
 #include "mainScreenActionsFixture.h"
 
-#include "calendar/receiptHtml.h"
+#include "messaging/receiptHtml.h"
 #include "platform/documentsFolder.h"
 #include "platform/smtpSender.h"
 #include "platform/urlLauncher.h"

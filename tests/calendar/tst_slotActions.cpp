@@ -2,8 +2,8 @@
 // and day off, pause and lunch, the day note and the availability
 // recalculation, their requests and what their answers do.
 #include "calendar/gridPopupMenu.h"
-#include "foundation/loadingOverlay.h"
 #include "main_screen/mainCalendar.h"
+#include "widgets/loadingOverlay.h"
 #include "mainScreenFixture.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "mainScreenActionsFixture.h"
 
-#include "calendar/smsRules.h"
-#include "calendar/smsSending.h"
+#include "messaging/smsRules.h"
+#include "messaging/smsSending.h"
 #include "platform/platform.h"
 #include "platform/urlLauncher.h"
 

@@ -3,7 +3,7 @@
 // What the catalogue editors' screen tests share: an editor pushed over an empty
 // page of a shown navigator, the result it closes with, and the toasts.
 
-#include "foundation/navigation.h"
+#include "widgets/navigation.h"
 #include "screenFixture.h"
 
 #include <QApplication>

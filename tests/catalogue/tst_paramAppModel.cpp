@@ -1,7 +1,7 @@
 // The salon-parameters editor's state: the load, the length limits of the
 // text-message templates, the times, the save's checks and the form it posts.
 #include "catalogue/paramAppModel.h"
-#include "foundation/serviceClient.h"
+#include "service/serviceClient.h"
 
 #include <QTest>
 

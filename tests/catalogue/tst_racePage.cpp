@@ -2,7 +2,7 @@
 #include "catalogue/catalogueWidgets.h"
 #include "catalogue/racePage.h"
 #include "catalogueScreens.h"
-#include "foundation/multiSelectDialog.h"
+#include "widgets/multiSelectDialog.h"
 #include "scriptedResponder.h"
 #include "screenFixture.h"
 #include "screenshot.h"

@@ -2,7 +2,7 @@
 #include "catalogue/breedTile.h"
 #include "catalogue/catalogueWidgets.h"
 #include "catalogue/soinsPage.h"
-#include "foundation/loadingOverlay.h"
+#include "widgets/loadingOverlay.h"
 #include "catalogueScreens.h"
 #include "scriptedResponder.h"
 #include "screenFixture.h"

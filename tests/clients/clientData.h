@@ -3,7 +3,7 @@
 // The records the client editor's tests answer with: one client, two animals,
 // two appointments and the salon's parameters.
 
-#include "foundation/paramAppInfo.h"
+#include "records/paramAppInfo.h"
 
 #include <QByteArray>
 #include <QJsonArray>

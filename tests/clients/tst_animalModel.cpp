@@ -5,7 +5,7 @@
 #include "scriptedResponder.h"
 
 #include "clients/animalModel.h"
-#include "foundation/serviceClient.h"
+#include "service/serviceClient.h"
 
 #include <QSignalSpy>
 #include <QTest>

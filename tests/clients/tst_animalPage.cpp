@@ -11,8 +11,8 @@
 
 #include "clients/animalPage.h"
 #include "clients/clientPage.h"
-#include "foundation/loadingOverlay.h"
-#include "foundation/suggestionField.h"
+#include "widgets/loadingOverlay.h"
+#include "widgets/suggestionField.h"
 
 #include <QAbstractButton>
 #include <QApplication>

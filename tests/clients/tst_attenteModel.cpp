@@ -6,7 +6,7 @@
 #include "scriptedResponder.h"
 
 #include "clients/attenteModel.h"
-#include "foundation/serviceClient.h"
+#include "service/serviceClient.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -11,10 +11,10 @@
 #include "screenFixture.h"
 #include "screenshot.h"
 
+#include "app/unsavedChangesGuard.h"
 #include "clients/attentePage.h"
-#include "foundation/loadingOverlay.h"
-#include "foundation/suggestionField.h"
-#include "foundation/unsavedChangesGuard.h"
+#include "widgets/loadingOverlay.h"
+#include "widgets/suggestionField.h"
 
 #include <QAbstractButton>
 #include <QAction>

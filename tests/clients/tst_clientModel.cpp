@@ -6,12 +6,12 @@
 #include "scriptedResponder.h"
 #include "smtpsServer.h"
 
-#include "calendar/receiptSending.h"
-#include "calendar/smsRules.h"
 #include "clients/clientModel.h"
-#include "foundation/serviceClient.h"
+#include "messaging/receiptSending.h"
+#include "messaging/smsRules.h"
 #include "platform/platform.h"
 #include "platform/urlLauncher.h"
+#include "service/serviceClient.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>

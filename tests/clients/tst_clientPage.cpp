@@ -9,12 +9,12 @@
 #include "screenFixture.h"
 #include "screenshot.h"
 
+#include "app/unsavedChangesGuard.h"
 #include "appointments/caseHorairePage.h"
 #include "clients/animalPage.h"
 #include "clients/clientPage.h"
-#include "foundation/listDialog.h"
-#include "foundation/loadingOverlay.h"
-#include "foundation/unsavedChangesGuard.h"
+#include "widgets/listDialog.h"
+#include "widgets/loadingOverlay.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

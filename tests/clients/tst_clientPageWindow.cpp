@@ -10,7 +10,7 @@
 
 #include "clients/animalPage.h"
 #include "clients/clientPage.h"
-#include "foundation/loadingOverlay.h"
+#include "widgets/loadingOverlay.h"
 
 #include <QAbstractButton>
 #include <QApplication>

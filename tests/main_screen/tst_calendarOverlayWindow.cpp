@@ -4,8 +4,8 @@
 // a tap.
 #include "appointments/caseHorairePage.h"
 #include "calendar/editorRequest.h"
-#include "foundation/loadingOverlay.h"
 #include "main_screen/editorOpeners.h"
+#include "widgets/loadingOverlay.h"
 #include "mainScreenFixture.h"
 #include "screenshot.h"
 

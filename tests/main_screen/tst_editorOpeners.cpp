@@ -7,7 +7,6 @@
 #include "calendar/gridPopupMenu.h"
 #include "catalogue/racePage.h"
 #include "clients/animalPage.h"
-#include "foundation/notificationBar.h"
 #include "main_screen/editorOpeners.h"
 #include "main_screen/mainFrame.h"
 #include "main_screen/sideListView.h"
@@ -15,6 +14,7 @@
 #include "schedules/caseNaPage.h"
 #include "schedules/horairePage.h"
 #include "schedules/modeleHorairePage.h"
+#include "widgets/notificationBar.h"
 #include "editorRequestText.h"
 #include "mainScreenFixture.h"
 

@@ -1,5 +1,5 @@
-#include "foundation/loginPage.h"
-#include "foundation/welcomePage.h"
+#include "app/loginPage.h"
+#include "app/welcomePage.h"
 #include "main_screen/mainCalendar.h"
 #include "platform/appSettings.h"
 #include "platform/localStore.h"

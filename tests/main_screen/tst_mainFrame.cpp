@@ -3,9 +3,6 @@
 // legend and the display options, and the calendar's navigation.
 #include "calendar/calendarController.h"
 #include "calendar/calendarView.h"
-#include "foundation/dialogs.h"
-#include "foundation/loadingOverlay.h"
-#include "foundation/multiSelectDialog.h"
 #include "main_screen/mainCalendar.h"
 #include "main_screen/mainFrame.h"
 #include "main_screen/mainFrameWidgets.h"
@@ -14,6 +11,9 @@
 #include "platform/localStore.h"
 #include "platform/platform.h"
 #include "platform/urlLauncher.h"
+#include "widgets/dialogs.h"
+#include "widgets/loadingOverlay.h"
+#include "widgets/multiSelectDialog.h"
 #include "editorRequestText.h"
 #include "mainScreenFixture.h"
 

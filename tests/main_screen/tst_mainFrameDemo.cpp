@@ -1,11 +1,11 @@
 // The main screen's frame against the stand-in program with its demo salon: the
 // drawer over the demo calendar, and the drawer's display options. Saves the two
 // screenshots into the build folder.
-#include "foundation/navigation.h"
 #include "main_screen/mainCalendar.h"
 #include "main_screen/mainFrame.h"
 #include "platform/appSettings.h"
 #include "platform/clock.h"
+#include "widgets/navigation.h"
 #include "screenshot.h"
 #include "standinFixture.h"
 #include "standinStore.h"

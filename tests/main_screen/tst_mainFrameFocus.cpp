@@ -4,7 +4,7 @@
 // cursor in its search field, and a drawer without a support contact shows
 // nothing that takes the focus there.
 
-#include "foundation/calendarApp.h"
+#include "app/calendarApp.h"
 #include "main_screen/mainFrame.h"
 #include "mainScreenFixture.h"
 #include "platform/appSettings.h"

@@ -5,9 +5,9 @@
 #include "calendar/calendarController.h"
 #include "calendar/calendarMenus.h"
 #include "calendar/calendarView.h"
-#include "foundation/notificationBar.h"
 #include "main_screen/mainCalendar.h"
 #include "platform/clock.h"
+#include "widgets/notificationBar.h"
 #include "mainScreenFixture.h"
 
 #include <QGuiApplication>

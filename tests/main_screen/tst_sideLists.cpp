@@ -1,13 +1,13 @@
 // The side lists of the main screen against the scripted web service: which
 // request each display sends, which answer is shown, the indicator and the
 // barrier, the tiles, the buttons and menus, and the two deletions.
-#include "foundation/dialogs.h"
 #include "main_screen/mainCalendar.h"
 #include "main_screen/sideListView.h"
 #include "main_screen/sideLists.h"
 #include "platform/appSettings.h"
 #include "platform/platform.h"
 #include "platform/urlLauncher.h"
+#include "widgets/dialogs.h"
 #include "mainScreenFixture.h"
 
 #include <QAction>

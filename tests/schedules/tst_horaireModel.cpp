@@ -1,8 +1,8 @@
 // The template application's model: the dates of a range, the two ends that
 // follow each other, the removal entry, and the groomer and template sent.
-#include "foundation/serviceClient.h"
 #include "schedules/horaireModel.h"
 #include "schedules/scheduleSave.h"
+#include "service/serviceClient.h"
 
 #include <QTest>
 

@@ -2,11 +2,11 @@
 // text and a tap on its icon both open its picker.
 #include "appointments/caseHorairePage.h"
 #include "appointments/dateTimePicker.h"
-#include "foundation/loadingOverlay.h"
 #include "schedules/caseNaPage.h"
 #include "schedules/horairePage.h"
 #include "schedules/modeleHorairePage.h"
 #include "schedules/scheduleWidgets.h"
+#include "widgets/loadingOverlay.h"
 #include "scriptedResponder.h"
 #include "screenFixture.h"
 

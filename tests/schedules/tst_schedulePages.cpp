@@ -1,13 +1,13 @@
 // The three schedule screens as the user meets them, against the scripted
 // responder: what they show when they open, what their saves send and what
 // they close with.
-#include "foundation/loadFailedBanner.h"
-#include "foundation/loadingOverlay.h"
-#include "foundation/navigation.h"
 #include "schedules/caseNaPage.h"
 #include "schedules/horairePage.h"
 #include "schedules/modeleHorairePage.h"
 #include "schedules/scheduleWidgets.h"
+#include "widgets/loadFailedBanner.h"
+#include "widgets/loadingOverlay.h"
+#include "widgets/navigation.h"
 #include "scriptedResponder.h"
 #include "screenFixture.h"
 #include "screenshot.h"

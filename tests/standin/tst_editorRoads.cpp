@@ -6,6 +6,8 @@
 // Each road grabs the editor's window before the save and checks what it draws:
 // the editor is not dimmed under a loading overlay once loaded, and its save
 // button shows its icon or text.
+#include "app/loginPage.h"
+#include "app/welcomePage.h"
 #include "appointments/caseHorairePage.h"
 #include "catalogue/paramAppPage.h"
 #include "catalogue/racePage.h"
@@ -15,10 +17,6 @@
 #include "clients/clientPage.h"
 #include "expenses_exports/depensePage.h"
 #include "expenses_exports/exportPage.h"
-#include "foundation/loadingOverlay.h"
-#include "foundation/loginPage.h"
-#include "foundation/navigation.h"
-#include "foundation/welcomePage.h"
 #include "main_screen/editorOpeners.h"
 #include "main_screen/mainCalendar.h"
 #include "platform/documentsFolder.h"
@@ -28,6 +26,8 @@
 #include "schedules/horairePage.h"
 #include "schedules/modeleHorairePage.h"
 #include "schedules/scheduleWidgets.h"
+#include "widgets/loadingOverlay.h"
+#include "widgets/navigation.h"
 #include "screenFixture.h"
 #include "screenshot.h"
 #include "standinFixture.h"

@@ -1,11 +1,11 @@
 // The stand-in's scripts of the animal editor (its record and its save) and the
 // editor against the stand-in with a demo salon: an animal opened, renamed, given
 // another breed and saved is changed in the store.
+#include "app/unsavedChangesGuard.h"
 #include "clients/animalPage.h"
-#include "foundation/formCodec.h"
-#include "foundation/loadingOverlay.h"
-#include "foundation/suggestionField.h"
-#include "foundation/unsavedChangesGuard.h"
+#include "service/formCodec.h"
+#include "widgets/loadingOverlay.h"
+#include "widgets/suggestionField.h"
 #include "screenFixture.h"
 #include "standinDemo.h"
 #include "standinFixture.h"

@@ -1,12 +1,12 @@
 // The stand-in's scripts of the appointment editor (its record, its lists and
 // its save) and the editor against the stand-in with a demo salon: an
 // appointment opened, moved to another time and saved is moved in the store.
+#include "app/unsavedChangesGuard.h"
 #include "appointments/caseHorairePage.h"
 #include "appointments/dateTimePicker.h"
-#include "foundation/formCodec.h"
-#include "foundation/loadingOverlay.h"
-#include "foundation/unsavedChangesGuard.h"
-#include "foundation/utils.h"
+#include "service/formCodec.h"
+#include "utils/utils.h"
+#include "widgets/loadingOverlay.h"
 #include "screenFixture.h"
 #include "standinDemo.h"
 #include "standinFixture.h"

@@ -1,5 +1,5 @@
 // The stand-in's scripts of the care-service, breed and salon-parameters editors.
-#include "foundation/formCodec.h"
+#include "service/formCodec.h"
 #include "standinFixture.h"
 #include "standinServer.h"
 #include "standinStore.h"

@@ -4,7 +4,7 @@
 // new animal, and a changed client is stored.
 #include "clients/animalPage.h"
 #include "clients/clientPage.h"
-#include "foundation/formCodec.h"
+#include "service/formCodec.h"
 #include "screenFixture.h"
 #include "standinDemo.h"
 #include "standinFixture.h"

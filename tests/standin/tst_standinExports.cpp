@@ -2,12 +2,12 @@
 // the export screen against the stand-in with its demo salon: each kind of
 // extraction writes its file in the documents folder.
 #include "expenses_exports/exportPage.h"
-#include "foundation/dialogs.h"
-#include "foundation/formCodec.h"
 #include "platform/appSettings.h"
 #include "platform/documentsFolder.h"
 #include "platform/platform.h"
 #include "platform/urlLauncher.h"
+#include "service/formCodec.h"
+#include "widgets/dialogs.h"
 #include "screenFixture.h"
 #include "standinDemo.h"
 #include "standinFixture.h"

@@ -1,4 +1,4 @@
-#include "foundation/serviceClient.h"
+#include "service/serviceClient.h"
 #include "standinSchema.h"
 #include "standinServer.h"
 #include "standinStore.h"

@@ -1,11 +1,11 @@
 // The stand-in's scripts of the stacked-entry list, the waiting list and the
 // client picker, and those dialogs of the main screen against the stand-in with
 // its demo salon.
-#include "foundation/animalClientInfo.h"
-#include "foundation/formCodec.h"
-#include "foundation/listDialog.h"
-#include "foundation/notificationBar.h"
 #include "main_screen/mainCalendar.h"
+#include "records/animalClientInfo.h"
+#include "service/formCodec.h"
+#include "widgets/listDialog.h"
+#include "widgets/notificationBar.h"
 #include "mainScreenFixture.h"
 #include "standinFixture.h"
 #include "standinServer.h"

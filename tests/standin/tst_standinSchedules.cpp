@@ -3,10 +3,10 @@
 // application to a range of days and the removal of a range's grey slots; and
 // the template application screen against the stand-in, its slots read back as
 // the calendar reloads them.
-#include "foundation/navigation.h"
-#include "foundation/serviceClient.h"
 #include "schedules/horairePage.h"
 #include "schedules/scheduleWidgets.h"
+#include "service/serviceClient.h"
+#include "widgets/navigation.h"
 #include "screenFixture.h"
 #include "standinDemo.h"
 #include "standinFixture.h"

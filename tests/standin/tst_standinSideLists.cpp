@@ -1,11 +1,11 @@
 // The stand-in's scripts of the main screen's side lists and of the expense
 // deletion, and the side lists of the main screen against the stand-in with its
 // demo salon.
-#include "foundation/dialogs.h"
-#include "foundation/formCodec.h"
 #include "main_screen/mainCalendar.h"
 #include "main_screen/sideListView.h"
 #include "main_screen/sideLists.h"
+#include "service/formCodec.h"
+#include "widgets/dialogs.h"
 #include "mainScreenFixture.h"
 #include "standinFixture.h"
 #include "standinServer.h"

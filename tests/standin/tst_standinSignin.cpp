@@ -1,12 +1,12 @@
 // The stand-in's sign-in and session check, and the whole road from the sign-in
 // screen to the page after it against the stand-in program with its demo salon.
-#include "foundation/loginPage.h"
-#include "foundation/navigation.h"
-#include "foundation/serviceClient.h"
-#include "foundation/welcomePage.h"
+#include "app/loginPage.h"
+#include "app/welcomePage.h"
 #include "main_screen/mainCalendar.h"
 #include "platform/localStore.h"
 #include "platform/secretStore.h"
+#include "service/serviceClient.h"
+#include "widgets/navigation.h"
 #include "standinServer.h"
 #include "standinStore.h"
 #include "standinFixture.h"

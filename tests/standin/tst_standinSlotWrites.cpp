@@ -1,7 +1,7 @@
 // The stand-in's scripts that write the calendar: the pastes of copied and cut
 // appointments and slots, the opening and closing hours, holidays and days off,
 // pauses, lunches and day notes, and the availability recalculation.
-#include "foundation/casehoraire.h"
+#include "records/casehoraire.h"
 #include "standinDemo.h"
 #include "standinServer.h"
 #include "standinStore.h"

@@ -1,5 +1,5 @@
 // The stand-in's status, text-message and reminder scripts.
-#include "foundation/formCodec.h"
+#include "service/formCodec.h"
 #include "standinServer.h"
 #include "standinStore.h"
 #include "standinFixture.h"

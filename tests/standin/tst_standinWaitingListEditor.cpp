@@ -2,10 +2,10 @@
 // the stand-in with a demo salon: an entry saved changes or adds its row (with
 // its client and animal), the duplicates are told apart, and a demo entry
 // opened, changed and saved is changed in the store.
+#include "app/unsavedChangesGuard.h"
 #include "clients/attentePage.h"
-#include "foundation/formCodec.h"
-#include "foundation/loadingOverlay.h"
-#include "foundation/unsavedChangesGuard.h"
+#include "service/formCodec.h"
+#include "widgets/loadingOverlay.h"
 #include "screenFixture.h"
 #include "standinDemo.h"
 #include "standinFixture.h"

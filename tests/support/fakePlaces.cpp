@@ -1,7 +1,7 @@
 #include "fakePlaces.h"
 
-#include "foundation/listDialog.h"
-#include "foundation/placesSearch.h"
+#include "widgets/listDialog.h"
+#include "widgets/placesSearch.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

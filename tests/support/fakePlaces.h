@@ -7,7 +7,7 @@
 //     QTest::mouseClick(pinButton, Qt::LeftButton);
 //     QVERIFY(choosePlace(page, "1000 Rue Sherbrooke O, Montréal, QC, Canada"));
 
-#include "foundation/placesAutocomplete.h"
+#include "service/placesAutocomplete.h"
 
 #include <QList>
 #include <QObject>

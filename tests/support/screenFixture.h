@@ -3,9 +3,9 @@
 // What every screen test shares: a navigator to open a screen in, the in-window
 // dialogs of its window and their buttons, and the toasts it shows.
 
-#include "foundation/dialogs.h"
-#include "foundation/listDialog.h"
-#include "foundation/navigation.h"
+#include "widgets/dialogs.h"
+#include "widgets/listDialog.h"
+#include "widgets/navigation.h"
 
 #include <QImage>
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/formCodec.h"
+#include "service/formCodec.h"
 
 #include <QHash>
 #include <QList>

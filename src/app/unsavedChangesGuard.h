@@ -1,0 +1,60 @@
+#pragma once
+
+// The leave-page guard of the editors: a modified flag that the editor's own
+// field changes set, and, when the user leaves a modified form by the app bar's
+// back arrow or the system back action, the question "Voulez-vous enregistrer
+// avant de quitter?" with "Ne pas enregistrer" (closes with "cancel") and
+// "ENREGISTRER" (runs the editor's save, which closes the editor itself when it
+// succeeds).
+//
+//     m_guard = new UnsavedChangesGuard(this, EditorKind::Client, [this] { saveClient(); });
+//     connect(field, &QLineEdit::textEdited, m_guard, [this] { m_guard->setModified(); });
+//     connect(backArrow, &QToolButton::clicked, m_guard, &UnsavedChangesGuard::onLeavePage);
+//
+// The system back action is taken only while the editor's page is the top page
+// and no newer handler took the press, so with two editors open one press leaves
+// one. The salon-parameters editor takes the system back action and does nothing
+// with it (only its back arrow asks), so Escape never drops its edits.
+
+#include "app/editorLeave.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class Page;
+
+class UnsavedChangesGuard : public QObject
+{
+    Q_OBJECT
+public:
+    UnsavedChangesGuard(Page *page, EditorKind kind, std::function<void()> save);
+    ~UnsavedChangesGuard() override;
+
+    bool isModified() const { return m_modified; }
+    void setModified(bool modified = true) { m_modified = modified; }
+
+    // Leaves the editor: asks when the form was modified, else closes it.
+    void onLeavePage();
+    // The question (shown by onLeavePage on a modified form).
+    void saveConfirmDialog();
+
+    EditorKind kind() const { return m_kind; }
+    // What "Ne pas enregistrer" closes with ("cancel" unless set).
+    void setDiscardResult(const QString &result) { m_discardResult = result; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void registerBackHandler();
+    bool onBack(bool alreadyConsumed);
+
+    QPointer<Page> m_page;
+    EditorKind m_kind;
+    std::function<void()> m_save;
+    bool m_modified = false;
+    int m_backHandler = 0;
+    QString m_discardResult = QString::fromLatin1(kEditorCancel);
+};

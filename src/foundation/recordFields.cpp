@@ -1,6 +1,0 @@
-#include "foundation/recordFields.h"
-
-MissingFieldError::MissingFieldError(QStringView field)
-    : ConversionError(QStringLiteral("champ absent: ") + field)
-{
-}

@@ -1,0 +1,347 @@
+#include "service/serviceClient.h"
+
+#include "platform/appSettings.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <memory>
+
+namespace {
+// The most the body's buffer takes at once from an announced length.
+constexpr qlonglong kReservedBodyBytes = 256 * 1024 * 1024;
+// The most the body takes from the reply in one step.
+constexpr qint64 kReadStepBytes = 256 * 1024;
+
+// Appends what the reply holds to `body` (at most `most` bytes), straight into
+// its buffer.
+void readInto(QNetworkReply &reply, QByteArray &body, qint64 most)
+{
+    const qint64 available = std::min(reply.bytesAvailable(), most);
+    if (available <= 0)
+        return;
+    const qsizetype before = body.size();
+    body.resize(before + qsizetype(available));
+    const qint64 read = reply.read(body.data() + before, available);
+    body.resize(before + qsizetype(std::max<qint64>(read, 0)));
+}
+// The failures that come before any byte of the request reached the service.
+bool requestNeverLeft(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError: // the request goes only over a finished handshake
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::ProtocolUnknownError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void decodeAnswerText(ServiceAnswer &answer)
+{
+    if (!answer.textPending)
+        return;
+    answer.textPending = false;
+    answer.text = decodeBody(answer.contentType, answer.body);
+}
+
+QString answerFailure(const ServiceAnswer &answer, StatusCheck check)
+{
+    if (answer.timedOut)
+        return QStringLiteral("no answer (time-out)");
+    if (!answer.answered)
+        return QStringLiteral("no answer");
+    if (check == StatusCheck::Require200 && answer.status != 200)
+        return QString::fromLatin1(kFailedToLoadInternet);
+    if (!answer.text)
+        return QStringLiteral("undecodable answer");
+    return {};
+}
+
+std::optional<QString> plainTextAnswer(const ServiceAnswer &answer, StatusCheck check)
+{
+    if (!answerFailure(answer, check).isEmpty())
+        return std::nullopt;
+    return answer.text;
+}
+
+std::optional<QStringList> tildeAnswer(const ServiceAnswer &answer, StatusCheck check)
+{
+    const std::optional<QString> text = plainTextAnswer(answer, check);
+    if (!text)
+        return std::nullopt;
+    return text->split(QLatin1Char('~'));
+}
+
+QJsonDocument answerJsonDocument(const QString &text, QJsonParseError &error)
+{
+    // Qt's parser reads a text or key without escapes through QString::fromUtf8,
+    // which drops a byte-order mark at its start, and skips one before the
+    // document. Written as the escape "\uFEFF" it is kept as the character it is
+    // (and outside a text it is no JSON, as it was not). A mark right after a
+    // backslash is left as it is: no escape starts there, and what follows a
+    // backslash is read through the escapes, which keep every character.
+    static constexpr QByteArrayView kMark("\xEF\xBB\xBF");
+    const QByteArray utf8 = text.toUtf8();
+    qsizetype at = utf8.indexOf(kMark);
+    if (at < 0)
+        return QJsonDocument::fromJson(utf8, &error);
+    QByteArray kept;
+    kept.reserve(utf8.size() + 16);
+    qsizetype from = 0;
+    for (; at >= 0; at = utf8.indexOf(kMark, at + kMark.size())) {
+        kept.append(QByteArrayView(utf8).sliced(from, at - from));
+        if (at > 0 && utf8.at(at - 1) == '\\')
+            kept.append(kMark);
+        else
+            kept.append("\\uFEFF");
+        from = at + kMark.size();
+    }
+    kept.append(QByteArrayView(utf8).sliced(from));
+    return QJsonDocument::fromJson(kept, &error);
+}
+
+std::optional<QList<QJsonObject>> jsonObjectArray(const QString &text)
+{
+    QJsonParseError error;
+    const QJsonDocument document = answerJsonDocument(text, error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return std::nullopt;
+    const QJsonArray array = document.array();
+    QList<QJsonObject> objects;
+    objects.reserve(array.size());
+    for (const QJsonValue &value : array) {
+        if (!value.isObject())
+            return std::nullopt;
+        objects.append(value.toObject());
+    }
+    return objects;
+}
+
+bool readTextField(const QJsonObject &object, const QString &key, std::optional<QString> &field)
+{
+    const auto it = object.constFind(key);
+    if (it == object.constEnd() || it->isNull() || it->isUndefined()) {
+        field.reset();
+        return true;
+    }
+    if (!it->isString())
+        return false;
+    field = it->toString();
+    return true;
+}
+
+bool saveOutcomeUnknown(const ServiceAnswer &answer)
+{
+    if (answer.answered)
+        return !answer.text; // it came, but does not say what it did
+    return answer.timedOut || answer.mayHaveArrived;
+}
+
+QString saveWithoutAnswerText(const ServiceAnswer &answer)
+{
+    return QString::fromUtf8(saveOutcomeUnknown(answer) ? kSaveOutcomeUnknownText : kNoAnswerText);
+}
+
+SaveStatus saveStatus(const QString &text)
+{
+    if (text.contains(QLatin1String("succes")))
+        return SaveStatus::Success;
+    if (text.contains(QLatin1String("doublon")))
+        return SaveStatus::Duplicate;
+    return SaveStatus::Failure;
+}
+
+QString saveFailureToast(const QString &text)
+{
+    return QStringLiteral("Erreur de sauvegarde") + text;
+}
+
+bool actionAnswerFailed(const QString &text)
+{
+    return text.contains(QLatin1String("error"));
+}
+
+bool pasteAnswerSucceeded(const QString &text)
+{
+    return text.contains(QLatin1String("succes"));
+}
+
+bool deletionAnswerFailed(const QString &text)
+{
+    return text.contains(QLatin1String("erreur"));
+}
+
+bool editorResultIsSaved(const std::optional<QString> &result)
+{
+    return result && *result == QLatin1String("saved");
+}
+
+std::optional<QStringList> editorResultSavedFields(const std::optional<QString> &result)
+{
+    if (!result || !result->contains(QLatin1String("saved")))
+        return std::nullopt;
+    QStringList fields = result->split(QLatin1Char('~'));
+    for (QString &field : fields)
+        field = field.trimmed();
+    return fields;
+}
+
+ServiceClient::ServiceClient(QObject *parent)
+    : QObject(parent)
+    , m_network(new QNetworkAccessManager(this))
+{
+}
+
+ServiceClient &ServiceClient::instance()
+{
+    // Lives as long as the application, beyond every screen.
+    static ServiceClient *client = new ServiceClient(QCoreApplication::instance());
+    return *client;
+}
+
+void ServiceClient::failLater(QObject *context, Callback done)
+{
+    const QPointer<QObject> guard(context);
+    const bool hasContext = context != nullptr;
+    QTimer::singleShot(0, this, [guard, hasContext, done = std::move(done)] {
+        if (hasContext && !guard)
+            return;
+        done(ServiceAnswer{});
+    });
+}
+
+void ServiceClient::post(const QString &script, const FormFields &fields, QObject *context,
+                         Callback done)
+{
+    send(script, fields, context, std::move(done), true);
+}
+
+void ServiceClient::postUndecoded(const QString &script, const FormFields &fields, QObject *context, Callback done)
+{
+    send(script, fields, context, std::move(done), false);
+}
+
+void ServiceClient::send(const QString &script, const FormFields &fields, QObject *context, Callback done,
+                         bool decode)
+{
+    const AppSettings &settings = AppSettings::instance();
+    const QUrl url(settings.serviceBaseUrl + script);
+    if (!AppSettings::isAllowedServiceUrl(url)) {
+        failLater(context, std::move(done));
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray(kContentType));
+    request.setTransferTimeout(settings.requestTimeoutSeconds * 1000);
+    collect(m_network->post(request, encodeForm(fields)), context, context != nullptr, std::move(done), decode);
+}
+
+void ServiceClient::get(const QUrl &url, QObject *context, Callback done)
+{
+    if (!AppSettings::isAllowedServiceUrl(url)) {
+        failLater(context, std::move(done));
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setTransferTimeout(AppSettings::instance().requestTimeoutSeconds * 1000);
+    collect(m_network->get(request), context, context != nullptr, std::move(done), true);
+}
+
+void ServiceClient::collect(QNetworkReply *reply, QPointer<QObject> context, bool hasContext, Callback done,
+                            bool decode)
+{
+    // The body is taken as it arrives, a bounded part at a time, into one
+    // buffer sized by the announced length: a large answer costs the interface
+    // thread many short steps rather than one long one.
+    struct Collecting
+    {
+        QByteArray body;
+        bool finished = false;
+        bool scheduled = false;
+        bool delivered = false;
+    };
+    auto collecting = std::make_shared<Collecting>();
+    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, collecting] {
+        bool known = false;
+        const qlonglong length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && length > collecting->body.capacity() && length <= kReservedBodyBytes)
+            collecting->body.reserve(qsizetype(length));
+    });
+    auto step = std::make_shared<std::function<void()>>();
+    *step = [this, reply, collecting, weakStep = std::weak_ptr<std::function<void()>>(step), context, hasContext,
+             done = std::move(done), decode] {
+        collecting->scheduled = false;
+        if (collecting->delivered)
+            return;
+        readInto(*reply, collecting->body, kReadStepBytes);
+        if (reply->bytesAvailable() > 0) {
+            // More than one step holds: the rest after the events waiting.
+            collecting->scheduled = true;
+            QTimer::singleShot(0, reply, [weakStep] {
+                if (const auto next = weakStep.lock())
+                    (*next)();
+            });
+            return;
+        }
+        if (collecting->finished) {
+            collecting->delivered = true;
+            finish(reply, std::move(collecting->body), context, hasContext, done, decode);
+        }
+    };
+    const auto run = [collecting, step] {
+        if (!collecting->scheduled)
+            (*step)();
+    };
+    connect(reply, &QNetworkReply::readyRead, this, run);
+    connect(reply, &QNetworkReply::finished, this, [collecting, run] {
+        collecting->finished = true;
+        run();
+    });
+}
+
+void ServiceClient::finish(QNetworkReply *reply, QByteArray received, QPointer<QObject> context,
+                           bool hasContext, Callback done, bool decode)
+{
+    reply->deleteLater();
+    ServiceAnswer answer;
+    const QNetworkReply::NetworkError error = reply->error();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // Transport failures (refused, cut, time-out, TLS, proxy) have codes below 200;
+    // HTTP-level errors (404, 500...) are answers with a status.
+    const bool transportFailure = error != QNetworkReply::NoError && int(error) < 200;
+    if (!transportFailure && status.isValid()) {
+        answer.answered = true;
+        answer.status = status.toInt();
+        answer.contentType = reply->rawHeader("Content-Type");
+        answer.body = std::move(received);
+        readInto(*reply, answer.body, std::numeric_limits<qint64>::max());
+        if (decode)
+            answer.text = decodeBody(answer.contentType, answer.body);
+        else
+            answer.textPending = true;
+    } else {
+        answer.timedOut = error == QNetworkReply::OperationCanceledError
+            || error == QNetworkReply::TimeoutError;
+        answer.mayHaveArrived = !requestNeverLeft(error);
+    }
+    if (hasContext && !context)
+        return; // the screen that asked is gone
+    done(answer);
+}

@@ -1,0 +1,302 @@
+#include "widgets/suggestionField.h"
+
+#include "widgets/dialogs.h"
+#include "widgets/listDialog.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kErrorText = QColor(0xFFD32F2F);
+
+} // namespace
+
+SuggestionField::SuggestionField(QWidget *parent)
+    : QWidget(parent)
+    , m_edit(new QLineEdit(this))
+    , m_error(new QLabel(this))
+{
+    setObjectName(QStringLiteral("suggestionField"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    m_edit->setObjectName(QStringLiteral("suggestionFieldEdit"));
+    column->addWidget(m_edit);
+    m_error->setObjectName(QStringLiteral("suggestionFieldError"));
+    m_error->setTextFormat(Qt::PlainText);
+    m_error->setWordWrap(true);
+    QPalette palette = m_error->palette();
+    palette.setColor(QPalette::WindowText, kErrorText);
+    m_error->setPalette(palette);
+    QFont font = m_error->font();
+    font.setPixelSize(12);
+    m_error->setFont(font);
+    m_error->hide();
+    column->addWidget(m_error);
+    setFocusProxy(m_edit);
+
+    m_edit->installEventFilter(this);
+    connect(m_edit, &QLineEdit::textChanged, this, &SuggestionField::onTextChanged);
+    connect(m_edit, &QLineEdit::returnPressed, this, [this] {
+        if (m_submitHandler)
+            m_submitHandler(m_edit->text());
+    });
+}
+
+SuggestionField::~SuggestionField()
+{
+    watchAncestors(false);
+    m_edit->removeEventFilter(this);
+    // The box lives in the window, beside the screens: it goes with its field.
+    delete m_box.data();
+}
+
+void SuggestionField::setSuggestionBoxHeight(int height)
+{
+    m_boxHeight = std::max(0, height);
+    if (m_box) {
+        m_box->setFixedHeight(m_boxHeight);
+        placeBox();
+    }
+}
+
+QString SuggestionField::text() const
+{
+    return m_edit->text();
+}
+
+void SuggestionField::setText(const QString &text)
+{
+    m_edit->setText(text);
+}
+
+SuggestionValue SuggestionField::value() const
+{
+    if (m_picked && m_picked->text == m_edit->text())
+        return m_picked;
+    if (m_conversion)
+        return m_conversion(m_edit->text());
+    return std::nullopt;
+}
+
+QString SuggestionField::validate()
+{
+    const QString message = m_validator ? m_validator(value()) : QString();
+    m_error->setText(message);
+    m_error->setVisible(!message.isEmpty());
+    return message;
+}
+
+QString SuggestionField::errorText() const
+{
+    return m_error->isVisibleTo(this) ? m_error->text() : QString();
+}
+
+void SuggestionField::clearError()
+{
+    m_error->clear();
+    m_error->hide();
+}
+
+bool SuggestionField::isSuggestionBoxShown() const
+{
+    return m_box && m_box->isVisible();
+}
+
+QWidget *SuggestionField::suggestionBox() const
+{
+    return m_box;
+}
+
+QList<ListTile *> SuggestionField::suggestionTiles() const
+{
+    QList<ListTile *> tiles;
+    for (const QPointer<QWidget> &widget : m_tiles) {
+        if (auto *tile = qobject_cast<ListTile *>(widget.data()))
+            tiles.append(tile);
+    }
+    return tiles;
+}
+
+void SuggestionField::onTextChanged()
+{
+    if (m_picking)
+        return;
+    if (m_edit->hasFocus())
+        refreshSuggestions();
+    else
+        report(); // a change while the field has no focus, the program's too
+}
+
+void SuggestionField::report()
+{
+    if (m_changeHandler)
+        m_changeHandler(value());
+}
+
+bool SuggestionField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edit) {
+        if (event->type() == QEvent::FocusIn) {
+            refreshSuggestions();
+        } else if (event->type() == QEvent::FocusOut) {
+            const auto *focus = static_cast<QFocusEvent *>(event);
+            const Qt::FocusReason reason = focus->reason();
+            // The window going to the background, or a menu opening over the
+            // field, leaves the box where it is.
+            const bool kept = reason == Qt::ActiveWindowFocusReason
+                || (reason == Qt::PopupFocusReason && QApplication::activePopupWidget());
+            if (!kept)
+                hideBox();
+            // An in-window dialog takes the focus and gives it back: the field was not left.
+            if (focusLeavesField(focus))
+                report();
+        }
+    } else if (m_box && m_box->isVisible()) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::LayoutRequest:
+            placeBox();
+            break;
+        case QEvent::Hide:
+            hideBox();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SuggestionField::refreshSuggestions()
+{
+    clearListRows(m_tiles);
+    QList<SuggestionItem> results;
+    if (m_search && !m_edit->isReadOnly() && m_edit->isEnabled())
+        results = m_search(m_edit->text());
+    if (results.size() > kMaxSuggestions)
+        results.resize(kMaxSuggestions);
+    if (results.isEmpty()) {
+        hideBox();
+        return;
+    }
+    showBox();
+    for (const SuggestionItem &item : std::as_const(results)) {
+        auto *tile = new ListTile(m_list);
+        // A tap on a tile must leave the focus in the field until the tile takes it away.
+        tile->setFocusPolicy(Qt::NoFocus);
+        if (m_tileFiller)
+            m_tileFiller(tile, item);
+        else
+            tile->addTitle(item.text);
+        connect(tile, &ListTile::tapped, this, [this, item] { pick(item); });
+        m_listLayout->insertWidget(m_listLayout->count() - 1, tile);
+        tile->show();
+        m_tiles.append(tile);
+    }
+    m_scroll->verticalScrollBar()->setValue(0);
+}
+
+void SuggestionField::showBox()
+{
+    if (!m_box) {
+        auto *box = new QFrame(window());
+        box->setObjectName(QStringLiteral("suggestionBox"));
+        box->setFocusPolicy(Qt::NoFocus);
+        box->setAttribute(Qt::WA_StyledBackground, true);
+        box->setStyleSheet(QStringLiteral("QFrame#suggestionBox { background: white;"
+                                          " border: 1px solid rgba(0, 0, 0, 40); }"));
+        auto *layout = new QVBoxLayout(box);
+        layout->setContentsMargins(1, 1, 1, 1);
+        m_scroll = new QScrollArea(box);
+        m_scroll->setObjectName(QStringLiteral("suggestionScroll"));
+        m_scroll->setFocusPolicy(Qt::NoFocus);
+        m_scroll->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
+        m_scroll->setFrameShape(QFrame::NoFrame);
+        m_scroll->setWidgetResizable(true);
+        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_list = new QWidget;
+        m_list->setObjectName(QStringLiteral("suggestionList"));
+        m_list->setFocusPolicy(Qt::NoFocus);
+        m_list->setAttribute(Qt::WA_StyledBackground, true);
+        m_list->setStyleSheet(QStringLiteral("QWidget#suggestionList { background: white; }"));
+        m_listLayout = new QVBoxLayout(m_list);
+        m_listLayout->setContentsMargins(0, 0, 0, 0);
+        m_listLayout->setSpacing(0);
+        m_listLayout->addStretch(1);
+        m_scroll->setWidget(m_list);
+        layout->addWidget(m_scroll);
+        box->setFixedHeight(m_boxHeight);
+        box->hide();
+        m_box = box;
+    }
+    if (m_box->parentWidget() != window()) {
+        m_box->setParent(window());
+        m_box->hide();
+    }
+    watchAncestors(true);
+    placeBox();
+    m_box->show();
+    m_box->raise();
+    // An in-window dialog raises itself when a child joins the window: over it too.
+    QTimer::singleShot(0, m_box, [box = m_box] {
+        if (box && box->isVisible())
+            box->raise();
+    });
+}
+
+void SuggestionField::hideBox()
+{
+    watchAncestors(false);
+    if (m_box)
+        m_box->hide();
+    clearListRows(m_tiles);
+}
+
+void SuggestionField::placeBox()
+{
+    if (!m_box || !m_box->parentWidget())
+        return;
+    const QPoint below = m_edit->mapTo(m_box->parentWidget(), QPoint(0, m_edit->height()));
+    m_box->setGeometry(below.x(), below.y(), m_edit->width(), m_boxHeight);
+}
+
+void SuggestionField::watchAncestors(bool watch)
+{
+    for (const QPointer<QWidget> &widget : std::as_const(m_watched)) {
+        if (widget)
+            widget->removeEventFilter(this);
+    }
+    m_watched.clear();
+    if (!watch)
+        return;
+    // Whatever moves the field (a scrolled form, a resized window) moves its box.
+    for (QWidget *widget = this; widget && !widget->isWindow(); widget = widget->parentWidget()) {
+        widget->installEventFilter(this);
+        m_watched.append(widget);
+    }
+    window()->installEventFilter(this);
+    m_watched.append(window());
+}
+
+void SuggestionField::pick(const SuggestionItem &item)
+{
+    m_picked = item;
+    // The text goes in while the field still has the focus (no new list, no
+    // report); leaving the field then reports the item.
+    m_picking = true;
+    m_edit->setText(item.text);
+    m_picking = false;
+    hideBox();
+    m_edit->clearFocus();
+}

@@ -1,0 +1,595 @@
+#include "records/animalClientInfo.h"
+#include "records/animalInfo.h"
+#include "records/attenteInfo.h"
+#include "records/casehoraire.h"
+#include "records/catDepenseInfo.h"
+#include "records/clientInfo.h"
+#include "records/depenseInfo.h"
+#include "records/especeInfo.h"
+#include "records/modeleHoraireInfo.h"
+#include "records/modeleHoraireItemInfo.h"
+#include "records/paramAppInfo.h"
+#include "records/raceInfo.h"
+#include "records/requeteInfo.h"
+#include "records/soinsExtraInfo.h"
+#include "records/soinsInfo.h"
+#include "records/statutInfo.h"
+#include "records/tailleInfo.h"
+#include "records/toiletteurInfo.h"
+#include "records/typeCaseInfo.h"
+#include "service/serviceClient.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+
+#include <functional>
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(RecordText)
+
+namespace {
+
+// What the generic tests need of one record type, without knowing the type.
+struct RecordKind
+{
+    QStringList keys;        // the table's keys, in order
+    QStringList writtenKeys; // those toJson writes
+    // fromJson, then every field by key; nothing when it does not decode.
+    std::function<std::optional<QList<RecordText>>(const QJsonObject &)> decode;
+    // fromJson, then toJson.
+    std::function<std::optional<QJsonObject>(const QJsonObject &)> roundTrip;
+    // recordListAnswer over an answer text; the number of records, or nothing.
+    std::function<std::optional<qsizetype>(const QString &)> decodeList;
+};
+
+ServiceAnswer answerOf(const QString &text)
+{
+    ServiceAnswer answer;
+    answer.answered = true;
+    answer.status = 200;
+    answer.text = text;
+    return answer;
+}
+
+template<class R>
+RecordKind kindOf()
+{
+    RecordKind kind;
+    for (const RecordField<R> &field : R::fields()) {
+        kind.keys.append(field.key.toString());
+        if (field.writtenBack)
+            kind.writtenKeys.append(field.key.toString());
+    }
+    kind.decode = [](const QJsonObject &object) -> std::optional<QList<RecordText>> {
+        const std::optional<R> record = R::fromJson(object);
+        if (!record)
+            return std::nullopt;
+        QList<RecordText> values;
+        for (const RecordField<R> &field : R::fields())
+            values.append((*record).*field.member);
+        return values;
+    };
+    kind.roundTrip = [](const QJsonObject &object) -> std::optional<QJsonObject> {
+        const std::optional<R> record = R::fromJson(object);
+        if (!record)
+            return std::nullopt;
+        const QJsonObject written = record->toJson();
+        // Decoding what was written gives the same record (fields written back).
+        const std::optional<R> again = R::fromJson(written);
+        if (!again)
+            return std::nullopt;
+        for (const RecordField<R> &field : R::fields()) {
+            if (field.writtenBack && (*again).*field.member != (*record).*field.member)
+                return std::nullopt;
+        }
+        return written;
+    };
+    kind.decodeList = [](const QString &text) -> std::optional<qsizetype> {
+        const std::optional<QList<R>> records = recordListAnswer<R>(answerOf(text), StatusCheck::Any);
+        if (!records)
+            return std::nullopt;
+        return records->size();
+    };
+    return kind;
+}
+
+const std::map<QString, RecordKind> &kinds()
+{
+    static const std::map<QString, RecordKind> all = {
+        {u"CaseHoraire"_s, kindOf<CaseHoraire>()},
+        {u"AttenteInfo"_s, kindOf<AttenteInfo>()},
+        {u"ClientInfo"_s, kindOf<ClientInfo>()},
+        {u"AnimalInfo"_s, kindOf<AnimalInfo>()},
+        {u"AnimalClientInfo"_s, kindOf<AnimalClientInfo>()},
+        {u"SoinsInfo"_s, kindOf<SoinsInfo>()},
+        {u"SoinsExtraInfo"_s, kindOf<SoinsExtraInfo>()},
+        {u"RaceInfo"_s, kindOf<RaceInfo>()},
+        {u"EspeceInfo"_s, kindOf<EspeceInfo>()},
+        {u"TailleInfo"_s, kindOf<TailleInfo>()},
+        {u"ToiletteurInfo"_s, kindOf<ToiletteurInfo>()},
+        {u"StatutInfo"_s, kindOf<StatutInfo>()},
+        {u"TypeCaseInfo"_s, kindOf<TypeCaseInfo>()},
+        {u"ParamAppInfo"_s, kindOf<ParamAppInfo>()},
+        {u"ModeleHoraireInfo"_s, kindOf<ModeleHoraireInfo>()},
+        {u"ModeleHoraireItemInfo"_s, kindOf<ModeleHoraireItemInfo>()},
+        {u"DepenseInfo"_s, kindOf<DepenseInfo>()},
+        {u"CatDepenseInfo"_s, kindOf<CatDepenseInfo>()},
+        {u"RequeteInfo"_s, kindOf<RequeteInfo>()},
+    };
+    return all;
+}
+
+void addKindRows()
+{
+    QTest::addColumn<QString>("kind");
+    for (const auto &[name, kind] : kinds())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+QStringList words(const char *text)
+{
+    return QString::fromLatin1(text).split(u' ', Qt::SkipEmptyParts);
+}
+
+template<class R>
+R recordOf(const QList<QPair<QString, QString>> &values)
+{
+    QJsonObject object;
+    for (const auto &[key, value] : values)
+        object.insert(key, value);
+    const std::optional<R> record = R::fromJson(object);
+    if (!record)
+        qFatal("record does not decode");
+    return *record;
+}
+
+} // namespace
+
+class TestRecords : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void fieldTables_data();
+    void fieldTables();
+    void everyKeyMissing_data() { addKindRows(); }
+    void everyKeyMissing();
+    void eachKeyOnItsOwn_data() { addKindRows(); }
+    void eachKeyOnItsOwn();
+    void valueKinds_data();
+    void valueKinds();
+    void unknownKeysIgnored_data() { addKindRows(); }
+    void unknownKeysIgnored();
+    void toJsonWritesEveryField_data() { addKindRows(); }
+    void toJsonWritesEveryField();
+    void listAnswers_data();
+    void listAnswers();
+    void groomerSizesUnderCapitalKey();
+    void textForms_data();
+    void textForms();
+    void nameLookups_data();
+    void nameLookups();
+    void idLookups_data();
+    void idLookups();
+    void idLookupOfEmptyList();
+    void noClientChosen();
+};
+
+void TestRecords::fieldTables_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("keys");
+
+    QTest::newRow("CaseHoraire") << u"CaseHoraire"_s << words(
+        "typeCase idCaseHoraire idClient prenomClient nomClient idAnimal nomAnimal nomFr idStatut "
+        "dateJour dateJourYear dateJourMonth dateJourDay hreDebut hreFin idSoins codeSoins descFr "
+        "idEspece proprioPresent couleur descCouleur prenomToiletteur nomToiletteur note "
+        "codeDifficulte codeDegriffe tel telCell telMaison tarifExtra soinsTempsExtra tarifEstime "
+        "tarifDeBase tempsDeBase noteClient noteClient2 noteClient3 noteClient4 idToiletteur "
+        "codeToiletteur codeDisplay noteRDV prixFinal prixAvTx tauxTPS tauxTVQ adresseDep courriel "
+        "descSoins idRecu noteAnimal descSoinsExtras codeSoinsExtras montantExtras dureeExtras");
+    QTest::newRow("AttenteInfo") << u"AttenteInfo"_s << words(
+        "idAttente idToiletteur idAnimal idClient idSoins prenomToiletteur dateInscription "
+        "noteDispo codeDisplay codeSoins descSoins nomRace nomAnimal prenomClient nomClient "
+        "telMaison telCell courriel adresse tarifEstime tempsEstime noteClient1 noteClient2 "
+        "noteClient3 noteClient4 tel statut");
+    QTest::newRow("ClientInfo") << u"ClientInfo"_s << words(
+        "idClient prenomClient nomClient telMaison telCell note courriel codeSMS actif creePar "
+        "dateCreation rappelAutorise adresseDep note2 note3 note4 anniversaire animaux disableWeb "
+        "balance");
+    QTest::newRow("AnimalInfo") << u"AnimalInfo"_s << words(
+        "idAnimal idClient nomAnimal idRace nomRace idEspece nomEspece soinsTempsExtra tarifExtra "
+        "codeDifficulte codeDegriffe dateRappel rappelAutorise rappelAEnvoyer toiletteurPref note "
+        "tempsEstime tarifEstime actif anniversaireAnimal");
+    QTest::newRow("AnimalClientInfo") << u"AnimalClientInfo"_s << words(
+        "idClient prenomClient nomClient telMaison telCell tel noteClient courriel actif "
+        "adresseDep noteClient2 noteClient3 noteClient4 anniversaireClient idAnimal nomAnimal "
+        "idRace nomRace idEspece nomEspece toiletteurPref noteAnimal tempsEstime tarifEstime "
+        "anniversaireAnimal");
+    QTest::newRow("SoinsInfo") << u"SoinsInfo"_s << words(
+        "idSoins codeSoins codeDisplay soinsTempsExtra tarifExtra idEspece nomEspece toiletteurs "
+        "descSoins descSoinsWeb nonUtilise tarifAbsolu tempsAbsolu dispoWeb allRaces isExtra "
+        "idSoinsParent");
+    QTest::newRow("SoinsExtraInfo") << u"SoinsExtraInfo"_s << words(
+        "idSoinsExtra idCaseHoraire descSoinsExtra codeSoinsExtra montantSoinsExtra "
+        "dureeSoinsExtra");
+    QTest::newRow("RaceInfo") << u"RaceInfo"_s << words(
+        "idRace idEspece nomEspece nomRaceFr nomRaceEn idTaille nomTaille codeTaille tempsExtra "
+        "tarifExtra actif soins");
+    QTest::newRow("EspeceInfo") << u"EspeceInfo"_s << words("idEspece nomEspece");
+    QTest::newRow("TailleInfo") << u"TailleInfo"_s << words("idTaille taille codeTaille idEspece espece");
+    QTest::newRow("ToiletteurInfo") << u"ToiletteurInfo"_s << words(
+        "idToiletteur prenomToiletteur nomToiletteur telMaison telCell courriel blocHoraire actif "
+        "idSalon Tailles codeToiletteur codeSoinsToiletteur dispoWebToiletteur");
+    QTest::newRow("StatutInfo") << u"StatutInfo"_s << words("idStatut statut couleur descCouleur ordre");
+    QTest::newRow("TypeCaseInfo") << u"TypeCaseInfo"_s << words("idTypeCase typeCase");
+    QTest::newRow("ParamAppInfo") << u"ParamAppInfo"_s << words(
+        "heureRappel noTPS tauxNegTPS noTVQ tauxNegTVQ nomSalon urlRdv nbJourRetroAndro "
+        "nbJourRetroWin afficherAdresse noTVH msgRappel msgTermine msgConfirmation msgLegende "
+        "tauxTVH tauxTPS tauxTVQ hreOuverture hreFermeture htmlReceipt urlLogo adresseInitiale "
+        "labelNote1 labelNote2 labelNote3 labelNote4 password idkey token");
+    QTest::newRow("ModeleHoraireInfo") << u"ModeleHoraireInfo"_s << words(
+        "idModeleHoraire nomModele idToiletteur prenomToiletteur nomToiletteur typeModele "
+        "descModeleFr hreDebutDim hreFinDim hreDebutLun hreFinLun hreDebutMar hreFinMar "
+        "hreDebutMer hreFinMer hreDebutJeu hreFinJeu hreDebutVen hreFinVen hreDebutSam hreFinSam");
+    QTest::newRow("ModeleHoraireItemInfo") << u"ModeleHoraireItemInfo"_s << words(
+        "idModeleHoraireItem idModeleHoraire typeCase hreDebut hreFin jourSemaine");
+    QTest::newRow("DepenseInfo") << u"DepenseInfo"_s << words(
+        "idDepense descDepense dateDepense idCatDepense montantDepense montantTps montantTvq "
+        "montantTotal adresseDep adresseDest retourDomicile km refNum");
+    QTest::newRow("CatDepenseInfo") << u"CatDepenseInfo"_s << words(
+        "idCatDepense descCatDepense compteComptable");
+    QTest::newRow("RequeteInfo") << u"RequeteInfo"_s << words(
+        "idRequete titreRequete descRequete requeteSql colEntetes param1 param2 param3 param4 "
+        "param5 param6");
+}
+
+void TestRecords::fieldTables()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, keys);
+    QCOMPARE(kinds().at(kind).keys, keys);
+}
+
+void TestRecords::everyKeyMissing()
+{
+    QFETCH(QString, kind);
+    const std::optional<QList<RecordText>> values = kinds().at(kind).decode(QJsonObject());
+    QVERIFY(values);
+    for (const RecordText &value : *values)
+        QVERIFY(!value);
+}
+
+void TestRecords::eachKeyOnItsOwn()
+{
+    QFETCH(QString, kind);
+    const RecordKind &k = kinds().at(kind);
+    for (qsizetype i = 0; i < k.keys.size(); ++i) {
+        const std::optional<QList<RecordText>> values
+            = k.decode(QJsonObject{{k.keys.at(i), QString(u"é "_s + k.keys.at(i))}});
+        QVERIFY(values);
+        for (qsizetype j = 0; j < values->size(); ++j) {
+            if (j == i)
+                QCOMPARE(values->at(j), RecordText(u"é "_s + k.keys.at(i)));
+            else
+                QVERIFY2(!values->at(j), qPrintable(k.keys.at(j)));
+        }
+    }
+}
+
+void TestRecords::valueKinds_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<bool>("decodes");
+    QTest::addColumn<RecordText>("field");
+
+    const std::pair<const char *, std::tuple<QJsonValue, bool, RecordText>> cases[] = {
+        {"text", {QJsonValue(u"12"_s), true, RecordText(u"12"_s)}},
+        {"empty text", {QJsonValue(u""_s), true, RecordText(u""_s)}},
+        {"null", {QJsonValue(QJsonValue::Null), true, RecordText()}},
+        {"number", {QJsonValue(12), false, RecordText()}},
+        {"decimal number", {QJsonValue(12.5), false, RecordText()}},
+        {"boolean", {QJsonValue(true), false, RecordText()}},
+        {"object", {QJsonValue(QJsonObject{{u"a"_s, u"b"_s}}), false, RecordText()}},
+        {"empty object", {QJsonValue(QJsonObject()), false, RecordText()}},
+        {"list", {QJsonValue(QJsonArray{u"12"_s}), false, RecordText()}},
+    };
+    for (const auto &[name, kind] : kinds()) {
+        for (const auto &[caseName, c] : cases) {
+            const auto &[value, decodes, field] = c;
+            QTest::addRow("%s, %s", qPrintable(name), caseName) << name << value << decodes << field;
+        }
+    }
+}
+
+void TestRecords::valueKinds()
+{
+    QFETCH(QString, kind);
+    QFETCH(QJsonValue, value);
+    QFETCH(bool, decodes);
+    QFETCH(RecordText, field);
+
+    // The value under the last key, every other key holding a text.
+    const RecordKind &k = kinds().at(kind);
+    QJsonObject object;
+    for (const QString &key : k.keys)
+        object.insert(key, u"x"_s);
+    object.insert(k.keys.last(), value);
+    const std::optional<QList<RecordText>> values = k.decode(object);
+    QCOMPARE(values.has_value(), decodes);
+    if (values) {
+        QCOMPARE(values->last(), field);
+        QCOMPARE(values->first(), RecordText(u"x"_s));
+    }
+}
+
+void TestRecords::unknownKeysIgnored()
+{
+    QFETCH(QString, kind);
+    const RecordKind &k = kinds().at(kind);
+    QJsonObject object{{k.keys.first(), u"1"_s}};
+    const std::optional<QList<RecordText>> plain = k.decode(object);
+    object.insert(u"cléInconnue"_s, 42);
+    object.insert(u"autre"_s, QJsonObject{{u"a"_s, true}});
+    object.insert(k.keys.first().toUpper(), 7); // keys are matched exactly
+    const std::optional<QList<RecordText>> withUnknown = k.decode(object);
+    QVERIFY(plain);
+    QVERIFY(withUnknown);
+    QCOMPARE(*withUnknown, *plain);
+}
+
+void TestRecords::toJsonWritesEveryField()
+{
+    QFETCH(QString, kind);
+    const RecordKind &k = kinds().at(kind);
+    QJsonObject object;
+    int n = 0;
+    for (const QString &key : k.keys) {
+        if (n++ % 3 != 1) // every third key left out: absent fields are written as null
+            object.insert(key, QStringLiteral("v%1").arg(n));
+    }
+    const std::optional<QJsonObject> written = k.roundTrip(object);
+    QVERIFY(written);
+    QStringList expected = k.writtenKeys;
+    expected.sort();
+    QCOMPARE(written->keys(), expected);
+    n = 0;
+    for (const QString &key : k.keys) {
+        if (!k.writtenKeys.contains(key)) {
+            ++n;
+            continue;
+        }
+        const QJsonValue value = written->value(key);
+        if (n++ % 3 != 1)
+            QCOMPARE(value, QJsonValue(QStringLiteral("v%1").arg(n)));
+        else
+            QVERIFY(value.isNull());
+    }
+}
+
+void TestRecords::listAnswers_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count"); // -1: the answer fails
+
+    for (const auto &[name, kind] : kinds()) {
+        const QString key = kind.keys.first();
+        const auto row = [&](const char *caseName, const QString &text, int count) {
+            QTest::addRow("%s, %s", qPrintable(name), caseName) << name << text << count;
+        };
+        row("empty list", u"[]"_s, 0);
+        row("two records", u"[{\"%1\":\"1\"},{\"%1\":null}]"_s.arg(key), 2);
+        row("a number in the second", u"[{\"%1\":\"1\"},{\"%1\":2}]"_s.arg(key), -1);
+        row("not a list", u"{\"%1\":\"1\"}"_s.arg(key), -1);
+        row("error text", u"error: requête invalide"_s, -1);
+        row("a list of texts", u"[\"1\"]"_s, -1);
+    }
+}
+
+void TestRecords::listAnswers()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    const std::optional<qsizetype> decoded = kinds().at(kind).decodeList(text);
+    if (count < 0)
+        QVERIFY(!decoded);
+    else
+        QCOMPARE(decoded, std::optional<qsizetype>(count));
+}
+
+void TestRecords::groomerSizesUnderCapitalKey()
+{
+    const std::optional<ToiletteurInfo> capital
+        = ToiletteurInfo::fromJson(QJsonObject{{u"Tailles"_s, u"P;M"_s}});
+    QVERIFY(capital);
+    QCOMPARE(capital->tailles, RecordText(u"P;M"_s));
+
+    const std::optional<ToiletteurInfo> lower
+        = ToiletteurInfo::fromJson(QJsonObject{{u"tailles"_s, u"P;M"_s}});
+    QVERIFY(lower);
+    QVERIFY(!lower->tailles);
+
+    const QJsonObject written = capital->toJson();
+    QCOMPARE(written.value(u"Tailles"), QJsonValue(u"P;M"_s));
+    QVERIFY(!written.contains(u"tailles"));
+}
+
+void TestRecords::textForms_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("ClientInfo")
+        << recordOf<ClientInfo>({{u"prenomClient"_s, u"Élise"_s}, {u"nomClient"_s, u"Côté"_s}})
+               .toString()
+        << u"Élise Côté"_s;
+    QTest::newRow("ClientInfo, no last name")
+        << recordOf<ClientInfo>({{u"prenomClient"_s, u"Élise"_s}}).toString() << u"Élise "_s;
+    QTest::newRow("AttenteInfo")
+        << recordOf<AttenteInfo>({{u"prenomClient"_s, u"Luc"_s}, {u"nomClient"_s, u"Hébert"_s}})
+               .toString()
+        << u"Luc Hébert"_s;
+    QTest::newRow("AnimalInfo")
+        << recordOf<AnimalInfo>({{u"nomAnimal"_s, u"Filou"_s}, {u"nomRace"_s, u"Caniche"_s}})
+               .toString()
+        << u"Filou (Caniche)"_s;
+    QTest::newRow("AnimalInfo, nothing") << AnimalInfo().toString() << u" ()"_s;
+    QTest::newRow("SoinsInfo")
+        << recordOf<SoinsInfo>({{u"codeDisplay"_s, u"B1"_s}, {u"descSoins"_s, u"Bain complet"_s}})
+               .toString()
+        << u"B1 Bain complet"_s;
+    QTest::newRow("SoinsExtraInfo")
+        << recordOf<SoinsExtraInfo>(
+               {{u"codeSoinsExtra"_s, u"ON"_s}, {u"descSoinsExtra"_s, u"Ongles"_s}})
+               .toString()
+        << u"ON Ongles"_s;
+    QTest::newRow("DepenseInfo")
+        << recordOf<DepenseInfo>(
+               {{u"descDepense"_s, u"Shampoing"_s}, {u"montantDepense"_s, u"42.10"_s}})
+               .toString()
+        << u"Shampoing (42.10)"_s;
+    QTest::newRow("CatDepenseInfo")
+        << recordOf<CatDepenseInfo>({{u"descCatDepense"_s, u"Fournitures"_s}}).toString()
+        << u"Fournitures"_s;
+    QTest::newRow("ParamAppInfo")
+        << recordOf<ParamAppInfo>({{u"heureRappel"_s, u"18"_s}, {u"nomSalon"_s, u"Salon"_s}})
+               .toString()
+        << u"18"_s;
+}
+
+void TestRecords::textForms()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(text, expected);
+}
+
+void TestRecords::nameLookups_data()
+{
+    QTest::addColumn<QString>("found");
+    QTest::addColumn<QString>("expected");
+
+    const QList<EspeceInfo> especes = {
+        recordOf<EspeceInfo>({{u"idEspece"_s, u"1"_s}, {u"nomEspece"_s, u"Chien"_s}}),
+        recordOf<EspeceInfo>({{u"idEspece"_s, u"2"_s}, {u"nomEspece"_s, u"Chat"_s}}),
+        recordOf<EspeceInfo>({{u"idEspece"_s, u"3"_s}, {u"nomEspece"_s, u"Chat"_s}}),
+    };
+    QTest::newRow("espece, match") << getIdEspeceInList(especes, u"Chien"_s) << u"1"_s;
+    QTest::newRow("espece, first of two") << getIdEspeceInList(especes, u"Chat"_s) << u"2"_s;
+    QTest::newRow("espece, case matters") << getIdEspeceInList(especes, u"chat"_s) << u"0"_s;
+    QTest::newRow("espece, none") << getIdEspeceInList(especes, u"Lapin"_s) << u"0"_s;
+    QTest::newRow("espece, empty list") << getIdEspeceInList({}, u"Chien"_s) << u"0"_s;
+
+    const QList<RaceInfo> races = {
+        recordOf<RaceInfo>({{u"idRace"_s, u"10"_s}, {u"nomRaceFr"_s, u"Caniche"_s},
+                            {u"nomRaceEn"_s, u"Poodle"_s}}),
+        recordOf<RaceInfo>({{u"nomRaceFr"_s, u"Bouvier"_s}}), // no id: never matches
+        recordOf<RaceInfo>({{u"idRace"_s, u"11"_s}, {u"nomRaceFr"_s, u"Bouvier"_s}}),
+        recordOf<RaceInfo>({{u"idRace"_s, u"12"_s}}),         // no name
+    };
+    QTest::newRow("race, match") << getIdRaceInList(races, u"Caniche"_s) << u"10"_s;
+    QTest::newRow("race, English name not compared") << getIdRaceInList(races, u"Poodle"_s) << u"-1"_s;
+    QTest::newRow("race, record without id skipped") << getIdRaceInList(races, u"Bouvier"_s) << u"11"_s;
+    QTest::newRow("race, none") << getIdRaceInList(races, u"Husky"_s) << u"-1"_s;
+    QTest::newRow("race, empty name") << getIdRaceInList(races, u""_s) << u"-1"_s;
+
+    const QList<ModeleHoraireInfo> modeles = {
+        recordOf<ModeleHoraireInfo>({{u"idModeleHoraire"_s, u"4"_s}, {u"nomModele"_s, u"Été"_s}}),
+    };
+    QTest::newRow("modele, match") << getIdModeleHoraireInList(modeles, u"Été"_s) << u"4"_s;
+    QTest::newRow("modele, none") << getIdModeleHoraireInList(modeles, u"Ete"_s) << u"0"_s;
+
+    const QList<TypeCaseInfo> types = {
+        recordOf<TypeCaseInfo>({{u"idTypeCase"_s, u"-3"_s}, {u"typeCase"_s, u"Dîner"_s}}),
+        recordOf<TypeCaseInfo>({{u"idTypeCase"_s, u"-7"_s}, {u"typeCase"_s, u"Pause"_s}}),
+    };
+    QTest::newRow("type, match") << getIdTypeCaseInList(types, u"Pause"_s) << u"-7"_s;
+    QTest::newRow("type, none") << getIdTypeCaseInList(types, u"Congé"_s) << u"0"_s;
+
+    const QList<AnimalInfo> animaux = {
+        recordOf<AnimalInfo>({{u"idAnimal"_s, u"7"_s}, {u"nomAnimal"_s, u"Filou"_s}}),
+        recordOf<AnimalInfo>({{u"idAnimal"_s, u"8"_s}, {u"nomAnimal"_s, u"Filou"_s}}),
+    };
+    QTest::newRow("animal, first of two") << getIdAnimalInList(animaux, u"Filou"_s) << u"7"_s;
+    QTest::newRow("animal, none") << getIdAnimalInList(animaux, u"Rex"_s) << u"0"_s;
+
+    const QList<RequeteInfo> requetes = {
+        recordOf<RequeteInfo>({{u"idRequete"_s, u"2"_s}, {u"titreRequete"_s, u"Clients actifs"_s}}),
+    };
+    QTest::newRow("requete, match") << getIdRequeteInList(requetes, u"Clients actifs"_s) << u"2"_s;
+    QTest::newRow("requete, none") << getIdRequeteInList(requetes, u"Clients"_s) << u"-1"_s;
+}
+
+void TestRecords::nameLookups()
+{
+    QFETCH(QString, found);
+    QFETCH(QString, expected);
+    QCOMPARE(found, expected);
+}
+
+void TestRecords::idLookups_data()
+{
+    QTest::addColumn<RecordText>("found");
+    QTest::addColumn<RecordText>("expected");
+
+    const QList<ClientInfo> clients = {
+        recordOf<ClientInfo>({{u"idClient"_s, u"1"_s}, {u"nomClient"_s, u"Côté"_s}}),
+        recordOf<ClientInfo>({{u"idClient"_s, u"2"_s}, {u"nomClient"_s, u"Roy"_s}}),
+        recordOf<ClientInfo>({{u"idClient"_s, u"2"_s}, {u"nomClient"_s, u"Gagnon"_s}}),
+    };
+    QTest::newRow("client, match") << findInClientInfoList(clients, u"2"_s)->nomClient
+                                   << RecordText(u"Roy"_s);
+    QTest::newRow("client, none gives the first")
+        << findInClientInfoList(clients, u"9"_s)->nomClient << RecordText(u"Côté"_s);
+
+    const QList<RaceInfo> races = {
+        recordOf<RaceInfo>({{u"idRace"_s, u"10"_s}, {u"nomRaceFr"_s, u"Caniche"_s}}),
+        recordOf<RaceInfo>({{u"idRace"_s, u"11"_s}, {u"nomRaceFr"_s, u"Bouvier"_s}}),
+    };
+    QTest::newRow("race, match") << findInRaceInfoList(races, u"11"_s)->nomRaceFr
+                                 << RecordText(u"Bouvier"_s);
+    QTest::newRow("race, none gives the first") << findInRaceInfoList(races, u"1"_s)->nomRaceFr
+                                                << RecordText(u"Caniche"_s);
+
+    const QList<StatutInfo> statuts = {
+        recordOf<StatutInfo>({{u"idStatut"_s, u"1"_s}, {u"couleur"_s, u"#3366cc"_s}}),
+        recordOf<StatutInfo>({{u"statut"_s, u"sans id"_s}}),
+        recordOf<StatutInfo>({{u"idStatut"_s, u"101"_s}, {u"couleur"_s, u"#ff0000"_s}}),
+    };
+    QTest::newRow("statut, match") << findInStatutInfoList(statuts, u"101"_s)->couleur
+                                   << RecordText(u"#ff0000"_s);
+    QTest::newRow("statut, none gives the first")
+        << findInStatutInfoList(statuts, u"102"_s)->couleur << RecordText(u"#3366cc"_s);
+    QTest::newRow("statut, empty id matches no absent id")
+        << findInStatutInfoList(statuts, u""_s)->couleur << RecordText(u"#3366cc"_s);
+}
+
+void TestRecords::idLookups()
+{
+    QFETCH(RecordText, found);
+    QFETCH(RecordText, expected);
+    QCOMPARE(found, expected);
+}
+
+void TestRecords::idLookupOfEmptyList()
+{
+    QVERIFY(!findInClientInfoList({}, u"1"_s));
+    QVERIFY(!findInRaceInfoList({}, u"1"_s));
+    QVERIFY(!findInStatutInfoList({}, u"1"_s));
+}
+
+void TestRecords::noClientChosen()
+{
+    const AnimalClientInfo none = AnimalClientInfo::noClientChosen();
+    for (const RecordField<AnimalClientInfo> &field : AnimalClientInfo::fields())
+        QCOMPARE(none.*field.member, RecordText(u""_s));
+    QCOMPARE(none, AnimalClientInfo::fromJson(none.toJson()).value());
+}
+
+QTEST_GUILESS_MAIN(TestRecords)
+#include "tst_records.moc"
