@@ -61,7 +61,7 @@ std::optional<StartText> readStartText(const QString &text)
 } // namespace
 
 CaseHoraireModel::CaseHoraireModel(CaseHoraireArguments arguments, QObject *parent)
-    : QObject(parent)
+    : EditorForm(parent)
     , m_idCaseHoraire(arguments.idCaseHoraire)
     , m_newAppointment(arguments.idCaseHoraire == QLatin1String("0"))
     , m_licenseKey(arguments.licenseKey)
@@ -80,37 +80,21 @@ CaseHoraireModel::CaseHoraireModel(CaseHoraireArguments arguments, QObject *pare
 
 // ---- Fields --------------------------------------------------------------
 
-void CaseHoraireModel::writeField(Field field, const QString &text, bool report)
+void CaseHoraireModel::textWritten(Field field)
 {
-    QString &current = m_texts[int(field)];
-    if (current == text)
-        return;
-    current = text;
-    Q_EMIT fieldChanged(field, text);
-    if (report && field == Field::Race && m_focused != Field::Race)
+    if (field == Field::Race && focusedField() != Field::Race)
         raceCommit();
 }
 
-void CaseHoraireModel::setText(Field field, const QString &text)
+bool CaseHoraireModel::editModifies(Field field) const
 {
-    writeField(field, text, true);
+    return field != Field::ClientSearch && field != Field::Race;
 }
 
-void CaseHoraireModel::editText(Field field, const QString &text)
+void CaseHoraireModel::focusChanged(Field field, bool hasFocus)
 {
-    writeField(field, text, true);
-    if (field != Field::ClientSearch && field != Field::Race)
-        setModified();
-}
-
-void CaseHoraireModel::setFocused(Field field, bool hasFocus)
-{
-    if (hasFocus) {
-        m_focused = field;
+    if (hasFocus)
         return;
-    }
-    if (m_focused == field)
-        m_focused.reset();
     switch (field) {
     case Field::Prix:
         setText(Field::Prix, getMoneyFormat(text(Field::Prix)));
@@ -135,36 +119,13 @@ void CaseHoraireModel::setFocused(Field field, bool hasFocus)
     }
 }
 
-void CaseHoraireModel::formatFocusedField()
+bool CaseHoraireModel::formatsInPlace(Field field) const
 {
-    if (!m_focused)
-        return;
-    const Field field = *m_focused;
     // An empty or unreadable number stays as typed, for its validator to refuse:
     // formatting would turn it into "0.00" or "0".
     const bool number = field == Field::Prix || field == Field::PrixSup || field == Field::MinSup
                         || field == Field::Minutes;
-    if (number && !readDecimal(text(field)))
-        return;
-    // The field keeps the focus; its handler runs as if it had left.
-    setFocused(field, false);
-    m_focused = field;
-}
-
-void CaseHoraireModel::setModified(bool modified)
-{
-    if (m_modified == modified)
-        return;
-    m_modified = modified;
-    Q_EMIT modifiedChanged(modified);
-}
-
-void CaseHoraireModel::setLoading(bool loading)
-{
-    if (m_loading == loading)
-        return;
-    m_loading = loading;
-    Q_EMIT loadingChanged(loading);
+    return !number || readDecimal(text(field));
 }
 
 // ---- Opening -------------------------------------------------------------
@@ -673,7 +634,7 @@ std::optional<RaceInfo> CaseHoraireModel::exactRace() const
 void CaseHoraireModel::raceCommit()
 {
     ClientLookupRules::raceCommit(*this, [this](const RaceInfo &breed) {
-        writeField(Field::Race, shownText(breed.nomRaceFr), false);
+        writeText(Field::Race, shownText(breed.nomRaceFr));
         const std::optional<RaceInfo> exact = exactRace();
         getDataFillListSoinsByRace(exact ? shownText(exact->idRace) : shownText(breed.idRace), m_groomerId);
         calculDuree();

@@ -11,6 +11,7 @@
 // ("Race") commits its breed when it loses the focus and whenever its text
 // changes while it does not have the focus.
 
+#include "app/editorForm.h"
 #include "app/saveGate.h"
 #include "records/animalInfo.h"
 #include "records/attenteInfo.h"
@@ -51,10 +52,13 @@ struct CaseHoraireArguments
     QString nomAnimal;               // the animal chosen with that client, "" for none
 };
 
-class CaseHoraireModel : public QObject
+// The text fields of the appointment form, and the report of their changes.
+class CaseHoraireFields : public EditorFormSignals
 {
     Q_OBJECT
 public:
+    using EditorFormSignals::EditorFormSignals;
+
     // The text fields of the form.
     enum class Field {
         ClientHeader,
@@ -87,25 +91,21 @@ public:
     Q_ENUM(Field)
     static constexpr int kFieldCount = int(Field::NoteRdv) + 1;
 
+Q_SIGNALS:
+    void fieldChanged(CaseHoraireFields::Field field, const QString &text);
+};
+
+class CaseHoraireModel : public EditorForm<CaseHoraireFields>
+{
+    Q_OBJECT
+public:
+
     using Messages = QHash<Field, QString>;
 
     explicit CaseHoraireModel(CaseHoraireArguments arguments, QObject *parent = nullptr);
 
     // Starts the editor: its state, then the loads of its path.
     void initState();
-
-    // ---- Fields --------------------------------------------------------
-    QString text(Field field) const { return m_texts[int(field)]; }
-    // The program writes a field (reported; "Race" commits when not focused).
-    void setText(Field field, const QString &text);
-    // The user typed into a field: the form is modified (the client search aside).
-    void editText(Field field, const QString &text);
-    // The focus entered or left a field: the focus-loss handlers and the breed commit.
-    void setFocused(Field field, bool hasFocus);
-    std::optional<Field> focusedField() const { return m_focused; }
-    // Runs the focus-loss formatting of the focused field (before a save
-    // validates), but not on a number field that holds no number.
-    void formatFocusedField();
 
     // ---- State ---------------------------------------------------------
     QString appointmentId() const { return m_idCaseHoraire; }
@@ -124,9 +124,6 @@ public:
     // The arguments the opener handed to the editor, unchanged.
     const CaseHoraireArguments &arguments() const { return m_arguments; }
 
-    bool isLoading() const { return m_loading; }
-    bool isModified() const { return m_modified; }
-    void setModified(bool modified = true);
     bool isNewClient() const { return m_newClient; }
     bool isKnownAnimal() const { return m_knownAnimal; }
     QRgb clientIconColour() const { return m_clientIconColour; }
@@ -246,9 +243,6 @@ public:
     static constexpr QRgb kFoundClientColour = 0xFF39C9BB;
 
 Q_SIGNALS:
-    void fieldChanged(CaseHoraireModel::Field field, const QString &text);
-    void loadingChanged(bool loading);
-    void modifiedChanged(bool modified);
     // The groomer, the client state (header colour, flags) or a list changed.
     void stateChanged();
     void historyChanged();
@@ -265,8 +259,15 @@ Q_SIGNALS:
     void closeRequested(const QString &result);
 
 private:
-    void setLoading(bool loading);
-    void writeField(Field field, const QString &text, bool report);
+    // The form's rules: "Race" commits its breed whenever its text changes while
+    // it does not have the focus, and when it loses the focus; the client search
+    // and "Race" do not modify the form by themselves; the prices and minutes are
+    // formatted when they lose the focus, but not when they hold no number.
+    void textWritten(Field field) override;
+    bool editModifies(Field field) const override;
+    void focusChanged(Field field, bool hasFocus) override;
+    bool formatsInPlace(Field field) const override;
+
     void raceCommit();
     void raceCommitOnBreeds();
     std::optional<SoinsInfo> chosenSoins() const;
@@ -290,9 +291,6 @@ private:
     void onSaveAnswer(const ServiceAnswer &answer);
     void deleteAttente(const QString &idAttente, const QString &saveAnswer);
     void closeWith(const QString &result);
-
-    std::array<QString, kFieldCount> m_texts;
-    std::optional<Field> m_focused;
 
     QString m_idCaseHoraire;
     bool m_newAppointment = true;
@@ -330,8 +328,6 @@ private:
     bool m_historyPending = false;
     int m_soinsRequest = 0;
 
-    bool m_loading = false;
-    bool m_modified = false;
     bool m_newClient = true;
     bool m_knownAnimal = true;
     QRgb m_clientIconColour = kNewClientColour;

@@ -51,12 +51,6 @@ const ParamAppModel::FieldInfo &ParamAppModel::info(Field field)
     return kFields[field];
 }
 
-void ParamAppModel::editText(Field field, const QString &text)
-{
-    m_texts[field] = text;
-    m_modified = true;
-}
-
 ParamAppModel::LoadState ParamAppModel::applyLoad(const ServiceAnswer &answer)
 {
     const std::optional<std::optional<ParamAppInfo>> param = singleRecordAnswer<ParamAppInfo>(answer, StatusCheck::Any);
@@ -66,7 +60,7 @@ ParamAppModel::LoadState ParamAppModel::applyLoad(const ServiceAnswer &answer)
     }
     if (*param) {
         for (int field = 0; field < kFieldCount; ++field)
-            m_texts[field] = shownText((**param).*(kFields[field].loadedFrom));
+            setText(Field(field), shownText((**param).*(kFields[field].loadedFrom)));
     }
     m_loadState = LoadState::Loaded;
     return m_loadState;
@@ -74,12 +68,12 @@ ParamAppModel::LoadState ParamAppModel::applyLoad(const ServiceAnswer &answer)
 
 bool ParamAppModel::rateFails(Field field) const
 {
-    return !readDecimal(m_texts[field]).has_value();
+    return !readDecimal(text(field)).has_value();
 }
 
 ParamAppModel::SaveStep ParamAppModel::saveStep() const
 {
-    if (!m_modified)
+    if (!isModified())
         return SaveStep::Cancel;
     if (m_loadState != LoadState::Loaded)
         return SaveStep::NotLoaded;
@@ -92,7 +86,7 @@ FormFields ParamAppModel::saveForm(const QString &accountKey) const
 {
     FormFields form{{QStringLiteral("license"), accountKey}};
     for (const Field field : kSaveOrder)
-        form.append({QString::fromLatin1(kFields[field].sentAs), m_texts[field]});
+        form.append({QString::fromLatin1(kFields[field].sentAs), text(field)});
     return form;
 }
 

@@ -5,6 +5,7 @@
 // three text-message templates, and the save (its checks and the ordered form
 // it posts).
 
+#include "app/editorForm.h"
 #include "records/paramAppInfo.h"
 #include "service/formCodec.h"
 
@@ -16,9 +17,9 @@
 
 struct ServiceAnswer;
 
-class ParamAppModel
+// The fields of the salon parameters.
+struct ParamAppFields
 {
-public:
     // The fields, in screen order.
     enum Field {
         NomSalon,
@@ -43,7 +44,11 @@ public:
         LabelNote4,
     };
     static constexpr int kFieldCount = 20;
+};
 
+class ParamAppModel : public EditorForm<ParamAppFields>
+{
+public:
     enum class Kind { Text, Address, Time, Message, Rate, Secret };
 
     struct FieldInfo
@@ -65,11 +70,6 @@ public:
         BadRates,   // a tax rate does not read as a number: its message stands under it
         Send,
     };
-
-    QString text(Field field) const { return m_texts[field]; }
-    // The user changed a field (typing, a time picked, a place chosen).
-    void editText(Field field, const QString &text);
-    bool isModified() const { return m_modified; }
 
     LoadState loadState() const { return m_loadState; }
     // A load goes out again (after a failure).
@@ -108,7 +108,5 @@ public:
     static constexpr auto kNotLoadedToast = "Les paramètres ne sont pas chargés : rien n'a été enregistré.";
 
 private:
-    std::array<QString, kFieldCount> m_texts;
-    bool m_modified = false;
     LoadState m_loadState = LoadState::Loading;
 };

@@ -6,8 +6,8 @@ RaceModel::RaceModel(const QString &idRace)
     : m_idRace(idRace)
 {
     if (isNew()) {
-        m_texts[Prix] = getMoneyFormat(QStringLiteral("0"));
-        m_texts[Minutes] = getIntFormat(QStringLiteral("0"));
+        setText(Prix, getMoneyFormat(QStringLiteral("0")));
+        setText(Minutes, getIntFormat(QStringLiteral("0")));
     }
 }
 
@@ -16,26 +16,20 @@ QString RaceModel::title() const
     return QString::fromLatin1(isNew() ? kNewTitle : kEditTitle);
 }
 
-void RaceModel::editText(Field field, const QString &text)
-{
-    m_texts[field] = text;
-    m_modified = true;
-}
-
 void RaceModel::setInactif(bool on)
 {
     inactif = on;
-    m_modified = true;
+    setModified();
 }
 
 void RaceModel::formatMinutes()
 {
-    m_texts[Minutes] = getIntFormat(m_texts[Minutes]);
+    setText(Minutes, getIntFormat(text(Minutes)));
 }
 
 void RaceModel::formatPrix()
 {
-    m_texts[Prix] = getMoneyFormat(m_texts[Prix]);
+    setText(Prix, getMoneyFormat(text(Prix)));
 }
 
 void RaceModel::applySizes(const QList<TailleInfo> &sizes)
@@ -59,7 +53,7 @@ std::optional<TailleInfo> RaceModel::currentSize() const
     if (!m_loadedEspece)
         return std::nullopt;
     for (const TailleInfo &size : m_sizes) {
-        if (size.taille && *size.taille == m_texts[Taille] && size.idEspece && *size.idEspece == *m_loadedEspece)
+        if (size.taille && *size.taille == text(Taille) && size.idEspece && *size.idEspece == *m_loadedEspece)
             return size;
     }
     return std::nullopt;
@@ -67,16 +61,16 @@ std::optional<TailleInfo> RaceModel::currentSize() const
 
 std::optional<QString> RaceModel::selectTaille(int index)
 {
-    m_modified = true;
+    setModified();
     if (index < 0 || index >= m_sizes.size())
         return std::nullopt;
     const std::optional<TailleInfo> before = currentSize();
     const TailleInfo &chosen = m_sizes.at(index);
-    m_texts[Taille] = shownText(chosen.taille);
+    setText(Taille, shownText(chosen.taille));
     m_chosenSize = chosen;
     if (before && before->idEspece != chosen.idEspece) {
         // The breed changes species: its services are those of the new one.
-        m_texts[Soins].clear();
+        setText(Soins, QString());
         m_selectedCodes.clear();
         m_items.clear();
     }
@@ -85,11 +79,11 @@ std::optional<QString> RaceModel::selectTaille(int index)
 
 QString RaceModel::applyRace(const RaceInfo &race)
 {
-    m_texts[Race] = shownText(race.nomRaceFr);
-    m_texts[Minutes] = strHourToMinutes(race.tempsExtra);
-    m_texts[Prix] = getMoneyFormat(race.tarifExtra);
-    m_texts[Soins] = shownText(race.soins);
-    m_texts[Taille] = shownText(race.nomTaille);
+    setText(Race, shownText(race.nomRaceFr));
+    setText(Minutes, strHourToMinutes(race.tempsExtra));
+    setText(Prix, getMoneyFormat(race.tarifExtra));
+    setText(Soins, shownText(race.soins));
+    setText(Taille, shownText(race.nomTaille));
     m_chosenSize.reset();
     m_loadedEspece = shownText(race.idEspece);
     inactif = race.actif && *race.actif == QLatin1String("0");
@@ -112,7 +106,7 @@ bool RaceModel::applyServices(int token, const QList<SoinsInfo> &services)
         const QString code = shownText(service.codeSoins);
         m_items.append({code, shownText(service.descSoins)});
         const QString mark = QLatin1Char('[') + code + QLatin1Char(']');
-        if (m_texts[Soins].contains(mark) && !m_selectedCodes.contains(code))
+        if (text(Soins).contains(mark) && !m_selectedCodes.contains(code))
             m_selectedCodes.append(code);
     }
     return true;
@@ -122,9 +116,9 @@ void RaceModel::applyDialogResult(const QStringList &codes)
 {
     m_selectedCodes = codes;
     const QString soins = serviceCodeList(codes);
-    if (soins != m_texts[Soins])
-        m_modified = true;
-    m_texts[Soins] = soins;
+    if (soins != text(Soins))
+        setModified();
+    setText(Soins, soins);
 }
 
 QString RaceModel::serviceCodeList(const QStringList &codes)
@@ -139,16 +133,16 @@ QString RaceModel::fieldMessage(Field field) const
 {
     if (field == Soins)
         return QString();
-    if (m_texts[field].isEmpty())
+    if (text(field).isEmpty())
         return QString::fromUtf8(kRequired);
-    if (field == Prix && !readDecimal(m_texts[field]))
+    if (field == Prix && !readDecimal(text(field)))
         return QString::fromUtf8(kNotANumber);
     return QString();
 }
 
 RaceModel::SaveStep RaceModel::saveStep() const
 {
-    if (!m_modified)
+    if (!isModified())
         return SaveStep::Cancel;
     for (int field = 0; field < kFieldCount; ++field) {
         if (fieldFails(Field(field)))
@@ -166,13 +160,13 @@ FormFields RaceModel::saveForm(const QString &accountKey) const
         {QStringLiteral("license"), accountKey},
         {QStringLiteral("idRace"), m_idRace},
         {QStringLiteral("actif"), inactif ? QStringLiteral("0") : QStringLiteral("1")},
-        {QStringLiteral("nomRace"), m_texts[Race]},
-        {QStringLiteral("nomRaceEn"), m_texts[Race]},
+        {QStringLiteral("nomRace"), text(Race)},
+        {QStringLiteral("nomRaceEn"), text(Race)},
         // As the field shows it once formatted, also before it lost the focus.
-        {QStringLiteral("tarifExtra"), getMoneyFormat(m_texts[Prix])},
-        {QStringLiteral("soinsTempsExtra"), strMinuteToHour(m_texts[Minutes])},
+        {QStringLiteral("tarifExtra"), getMoneyFormat(text(Prix))},
+        {QStringLiteral("soinsTempsExtra"), strMinuteToHour(text(Minutes))},
         {QStringLiteral("idTaille"), shownText(size.idTaille)},
         {QStringLiteral("idEspece"), shownText(size.idEspece)},
-        {QStringLiteral("soins"), m_texts[Soins]},
+        {QStringLiteral("soins"), text(Soins)},
     };
 }

@@ -5,6 +5,7 @@
 // the care services of that species with the codes chosen among them, and the
 // save (its checks, the ordered form it posts, its result).
 
+#include "app/editorForm.h"
 #include "records/raceInfo.h"
 #include "records/soinsInfo.h"
 #include "records/tailleInfo.h"
@@ -17,13 +18,18 @@
 #include <optional>
 #include <utility>
 
-class RaceModel
+// The text fields of the breed form.
+struct RaceFields
 {
-public:
     // The text fields of the form, in screen order. Taille is the field labelled
     // "Espèce", which shows the size's name.
     enum Field { Race, Taille, Prix, Minutes, Soins };
     static constexpr int kFieldCount = 5;
+};
+
+class RaceModel : public EditorForm<RaceFields>
+{
+public:
 
     enum class SaveStep {
         Cancel,       // nothing was changed: the editor closes with "cancel"
@@ -39,13 +45,8 @@ public:
     QString title() const;
 
     // ---- The form -------------------------------------------------------
-    QString text(Field field) const { return m_texts[field]; }
-    void setText(Field field, const QString &text) { m_texts[field] = text; }
-    void editText(Field field, const QString &text);
     bool inactif = false;
     void setInactif(bool on);
-
-    bool isModified() const { return m_modified; }
 
     void formatMinutes();
     void formatPrix();
@@ -99,8 +100,6 @@ public:
 
 private:
     QString m_idRace;
-    QString m_texts[kFieldCount];
-    bool m_modified = false;
 
     QList<TailleInfo> m_sizes;
     std::optional<TailleInfo> m_chosenSize;   // the menu entry chosen

@@ -21,8 +21,8 @@ SoinsModel::SoinsModel(const QString &idSoins, const QString &codeSoins)
     , m_codeSoins(codeSoins)
 {
     if (isNew()) {
-        m_texts[Prix] = getMoneyFormat(QStringLiteral("0"));
-        m_texts[Minutes] = getIntFormat(QStringLiteral("0"));
+        setText(Prix, getMoneyFormat(QStringLiteral("0")));
+        setText(Minutes, getIntFormat(QStringLiteral("0")));
         allRaces = true;
         dispoWeb = true;
     }
@@ -33,35 +33,29 @@ QString SoinsModel::title() const
     return QString::fromLatin1(isNew() ? kNewTitle : kEditTitle);
 }
 
-void SoinsModel::editText(Field field, const QString &text)
-{
-    m_texts[field] = text;
-    m_modified = true;
-}
-
 void SoinsModel::setAllRaces(bool on)
 {
     allRaces = on;
-    m_modified = true;
+    setModified();
     m_bandText = on ? QString() : QString::fromUtf8(kBandSelection);
 }
 
 void SoinsModel::formatMinutes()
 {
-    m_texts[Minutes] = getIntFormat(m_texts[Minutes]);
+    setText(Minutes, getIntFormat(text(Minutes)));
 }
 
 void SoinsModel::formatPrix()
 {
-    m_texts[Prix] = getMoneyFormat(m_texts[Prix]);
+    setText(Prix, getMoneyFormat(text(Prix)));
 }
 
 bool SoinsModel::applySpecies(const QList<EspeceInfo> &species)
 {
     m_species = species;
-    if (m_texts[Espece].isEmpty() && !m_species.isEmpty()) {
-        m_texts[Espece] = shownText(m_species.first().nomEspece);
-        return !m_texts[Espece].isEmpty();
+    if (text(Espece).isEmpty() && !m_species.isEmpty()) {
+        setText(Espece, shownText(m_species.first().nomEspece));
+        return !text(Espece).isEmpty();
     }
     return false;
 }
@@ -77,22 +71,22 @@ QStringList SoinsModel::speciesNames() const
 
 void SoinsModel::selectEspece(const QString &name)
 {
-    m_modified = true;
-    m_texts[Espece] = name;
+    setModified();
+    setText(Espece, name);
 }
 
 QString SoinsModel::idEspece() const
 {
-    return getIdEspeceInList(m_species, m_texts[Espece]);
+    return getIdEspeceInList(m_species, text(Espece));
 }
 
 void SoinsModel::applySoins(const SoinsInfo &soins)
 {
-    m_texts[DescSoins] = shownText(soins.descSoins);
-    m_texts[Code] = shownText(soins.codeSoins);
-    m_texts[Minutes] = strHourToMinutes(soins.soinsTempsExtra);
-    m_texts[Prix] = getMoneyFormat(soins.tarifExtra);
-    m_texts[Espece] = shownText(soins.nomEspece);
+    setText(DescSoins, shownText(soins.descSoins));
+    setText(Code, shownText(soins.codeSoins));
+    setText(Minutes, strHourToMinutes(soins.soinsTempsExtra));
+    setText(Prix, getMoneyFormat(soins.tarifExtra));
+    setText(Espece, shownText(soins.nomEspece));
     inactif = isSet(soins.nonUtilise);
     tarifAbsolu = isSet(soins.tarifAbsolu);
     tempsAbsolu = isSet(soins.tempsAbsolu);
@@ -103,7 +97,7 @@ void SoinsModel::applySoins(const SoinsInfo &soins)
 
 std::optional<QString> SoinsModel::breedRequestNeeded() const
 {
-    const QString &species = m_texts[Espece];
+    const QString &species = text(Espece);
     if (m_requestedSpecies != species)
         return species;
     if (m_breeds.isEmpty() && !m_breedRequestOut)
@@ -143,7 +137,7 @@ void SoinsModel::breedRequestFailed(int token)
 
 bool SoinsModel::breedsCurrent() const
 {
-    return !m_breedRequestOut && m_breedsSpecies && *m_breedsSpecies == m_texts[Espece];
+    return !m_breedRequestOut && m_breedsSpecies && *m_breedsSpecies == text(Espece);
 }
 
 void SoinsModel::toggleBreed(int index)
@@ -153,21 +147,21 @@ void SoinsModel::toggleBreed(int index)
     // The flag at the position of the breed's id in the id list.
     const int position = findInArrayString(m_breedIds, m_breedIds.at(index));
     m_selected[position] = !m_selected.at(position);
-    m_modified = true;
+    setModified();
 }
 
 QString SoinsModel::fieldMessage(Field field) const
 {
-    if (m_texts[field].isEmpty())
+    if (text(field).isEmpty())
         return QString::fromUtf8(kRequired);
-    if (field == Prix && !readDecimal(m_texts[field]))
+    if (field == Prix && !readDecimal(text(field)))
         return QString::fromUtf8(kNotANumber);
     return QString();
 }
 
 SoinsModel::SaveStep SoinsModel::saveStep() const
 {
-    if (!m_modified)
+    if (!isModified())
         return SaveStep::Cancel;
     for (int field = 0; field < kFieldCount; ++field) {
         if (fieldFails(Field(field)))
@@ -195,13 +189,13 @@ FormFields SoinsModel::saveForm(const QString &accountKey) const
     return {
         {QStringLiteral("license"), accountKey},
         {QStringLiteral("idSoins"), m_idSoins},
-        {QStringLiteral("descSoins"), m_texts[DescSoins]},
-        {QStringLiteral("codeSoins"), m_texts[Code]},
+        {QStringLiteral("descSoins"), text(DescSoins)},
+        {QStringLiteral("codeSoins"), text(Code)},
         {QStringLiteral("idEspece"), idEspece()},
         // As the field shows it once formatted, also when the save comes before the
         // field lost the focus ("12,5" is sent as "12.50").
-        {QStringLiteral("tarifExtra"), getMoneyFormat(m_texts[Prix])},
-        {QStringLiteral("soinsTempsExtra"), strMinuteToHour(m_texts[Minutes])},
+        {QStringLiteral("tarifExtra"), getMoneyFormat(text(Prix))},
+        {QStringLiteral("soinsTempsExtra"), strMinuteToHour(text(Minutes))},
         {QStringLiteral("inactif"), flag(inactif)},
         {QStringLiteral("tempsAbsolu"), flag(tempsAbsolu)},
         {QStringLiteral("tarifAbsolu"), flag(tarifAbsolu)},

@@ -4,6 +4,7 @@
 // service, the species menu, the breeds of the chosen species with their
 // selection, and the save (its checks, the ordered form it posts, its result).
 
+#include "app/editorForm.h"
 #include "records/especeInfo.h"
 #include "records/raceInfo.h"
 #include "records/soinsInfo.h"
@@ -15,12 +16,17 @@
 
 #include <optional>
 
-class SoinsModel
+// The text fields of the care-service form.
+struct SoinsFields
 {
-public:
     // The text fields of the form, in screen order.
     enum Field { DescSoins, Code, Espece, Prix, Minutes };
     static constexpr int kFieldCount = 5;
+};
+
+class SoinsModel : public EditorForm<SoinsFields>
+{
+public:
 
     // What a press of the save action does with the present state.
     enum class SaveStep {
@@ -39,12 +45,6 @@ public:
     QString title() const;
 
     // ---- The form -------------------------------------------------------
-    QString text(Field field) const { return m_texts[field]; }
-    // A program's write into a field (loads, focus formatting): not a change of the user.
-    void setText(Field field, const QString &text) { m_texts[field] = text; }
-    // The user typed into a field.
-    void editText(Field field, const QString &text);
-
     bool inactif = false;
     bool tarifAbsolu = false;
     bool tempsAbsolu = false;
@@ -55,8 +55,8 @@ public:
     // The user ticked or unticked "Pour toutes races" (the band follows).
     void setAllRaces(bool on);
 
-    bool isModified() const { return m_modified; }
-    void markModified() { m_modified = true; }
+
+    void markModified() { setModified(); }
 
     // Minutes gains the focus: its text as a whole number.
     void formatMinutes();
@@ -127,9 +127,7 @@ public:
 private:
     QString m_idSoins;
     QString m_codeSoins;
-    QString m_texts[kFieldCount];
     QString m_bandText;
-    bool m_modified = false;
 
     QList<EspeceInfo> m_species;
 

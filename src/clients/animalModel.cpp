@@ -40,7 +40,7 @@ QString flagText(bool on)
 
 AnimalModel::AnimalModel(const QString &idAnimal, const QString &idClient, const QString &licenseKey,
                          const QStringList &groomerNames, QObject *parent)
-    : QObject(parent)
+    : EditorForm(parent)
     , m_idAnimal(idAnimal)
     , m_idClient(idClient)
     , m_licenseKey(licenseKey)
@@ -69,23 +69,12 @@ void AnimalModel::initState()
 
 // ---- Fields ----------------------------------------------------------------
 
-void AnimalModel::setText(Field field, const QString &text)
+bool AnimalModel::editModifies(Field field) const
 {
-    QString &current = m_texts[int(field)];
-    if (current == text)
-        return;
-    current = text;
-    Q_EMIT fieldChanged(field, text);
+    return field != Field::Race;
 }
 
-void AnimalModel::editText(Field field, const QString &text)
-{
-    setText(field, text);
-    if (field != Field::Race)
-        setModified();
-}
-
-void AnimalModel::setFocused(Field field, bool hasFocus)
+void AnimalModel::focusChanged(Field field, bool hasFocus)
 {
     switch (field) {
     case Field::TarifExtra:
@@ -108,22 +97,6 @@ void AnimalModel::setFlag(Flag which, bool on)
     m_flags[int(which)] = on;
     setModified();
     Q_EMIT flagsChanged();
-}
-
-void AnimalModel::setModified(bool modified)
-{
-    if (m_modified == modified)
-        return;
-    m_modified = modified;
-    Q_EMIT modifiedChanged(modified);
-}
-
-void AnimalModel::setLoading(bool loading)
-{
-    if (m_loading == loading)
-        return;
-    m_loading = loading;
-    Q_EMIT loadingChanged(loading);
 }
 
 // ---- Loads -----------------------------------------------------------------
@@ -373,7 +346,7 @@ void AnimalModel::commitBeforeSave()
 {
     // The field being typed in commits as if it had lost the focus, and the two
     // extras are sent in their own form whether or not they lost it.
-    if (m_raceFocused)
+    if (isRaceFocused())
         onRaceChanged(raceValue(text(Field::Race)));
     // An empty or unreadable extra stays as typed, for its validator to refuse:
     // formatting would turn it into "0.00" or "0".
@@ -411,7 +384,7 @@ void AnimalModel::saveAnimal()
 {
     if (m_closed || m_saveGate.isBusy())
         return;
-    if (!m_modified) {
+    if (!isModified()) {
         m_closed = true;
         Q_EMIT closeRequested(QStringLiteral("cancel"));
         return;

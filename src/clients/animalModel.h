@@ -7,6 +7,7 @@
 // and acts on the signals (toasts, alerts, focus, the pickers, closing).
 
 #include "app/saveGate.h"
+#include "app/editorForm.h"
 #include "records/animalInfo.h"
 #include "records/raceInfo.h"
 #include "service/formCodec.h"
@@ -22,10 +23,13 @@
 
 struct ServiceAnswer;
 
-class AnimalModel : public QObject
+// The text fields of the animal form, and the report of their changes.
+class AnimalFields : public EditorFormSignals
 {
     Q_OBJECT
 public:
+    using EditorFormSignals::EditorFormSignals;
+
     // The text fields of the form.
     enum class Field {
         TotalDuree,   // "Total duree"
@@ -41,6 +45,15 @@ public:
     };
     Q_ENUM(Field)
     static constexpr int kFieldCount = int(Field::ToilPref) + 1;
+
+Q_SIGNALS:
+    void fieldChanged(AnimalFields::Field field, const QString &text);
+};
+
+class AnimalModel : public EditorForm<AnimalFields>
+{
+    Q_OBJECT
+public:
 
     // The check boxes.
     enum class Flag { Inactif, RappelAutorise, RappelAEnvoyer };
@@ -58,14 +71,8 @@ public:
     void initState();
 
     // ---- Fields --------------------------------------------------------
-    QString text(Field field) const { return m_texts[int(field)]; }
-    // The program writes a field.
-    void setText(Field field, const QString &text);
-    // The user typed into a field: the form is modified ("Race" aside, whose
-    // change handling decides).
-    void editText(Field field, const QString &text);
-    // The focus entered or left a field: the focus-loss handlers.
-    void setFocused(Field field, bool hasFocus);
+    // "Race" keeps its own focus flag: it holds from the field's focus-in to its
+    // focus-out, whatever other field reports in between.
     bool isRaceFocused() const { return m_raceFocused; }
 
     bool flag(Flag which) const { return m_flags[int(which)]; }
@@ -79,9 +86,6 @@ public:
     QStringList groomerNames() const { return m_groomerNames; }
     const QList<RaceInfo> &races() const { return m_races; }
     const std::optional<AnimalInfo> &animal() const { return m_animal; }
-    bool isLoading() const { return m_loading; }
-    bool isModified() const { return m_modified; }
-    void setModified(bool modified = true);
     bool isSaving() const { return m_saveGate.isBusy(); }
 
     // ---- Loads ----------------------------------------------------------
@@ -139,10 +143,7 @@ public:
     static constexpr auto kDuplicate = "doublon de téléphone";
 
 Q_SIGNALS:
-    void fieldChanged(AnimalModel::Field field, const QString &text);
     void flagsChanged();
-    void loadingChanged(bool loading);
-    void modifiedChanged(bool modified);
     // The form was filled by the load (the page closes the on-screen keyboard).
     void filled();
     void focusRequested(AnimalModel::Field field);
@@ -153,7 +154,11 @@ Q_SIGNALS:
     void closeRequested(const QString &result);
 
 private:
-    void setLoading(bool loading);
+    // The form's rules: "Race" does not modify the form by itself (its change
+    // handling decides); the extras are formatted when they lose the focus.
+    bool editModifies(Field field) const override;
+    void focusChanged(Field field, bool hasFocus) override;
+
     void post(const QString &script, const FormFields &fields, std::function<void(const ServiceAnswer &)> done);
     void fillFrom(const AnimalInfo &animal);
     void updateAnimal();
@@ -166,14 +171,11 @@ private:
     QString m_licenseKey;
     QStringList m_groomerNames;
     QString m_title;
-    std::array<QString, kFieldCount> m_texts;
     std::array<bool, 3> m_flags{false, false, false};
     bool m_clearFlag = false;
     bool m_raceFocused = false;
     std::optional<AnimalInfo> m_animal;
     QList<RaceInfo> m_races;
-    bool m_loading = false;
-    bool m_modified = false;
     bool m_closed = false;
     SaveGate m_saveGate;
 };

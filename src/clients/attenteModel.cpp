@@ -29,7 +29,7 @@ AttenteModel::AttenteModel(const QString &idAttente, const QList<ClientInfo> &cl
                            const QStringList &groomerIds, const QString &idToiletteur,
                            const QString & /*sessionGroomerId*/, const QString &licenseKey,
                            const ParamAppInfo &parameters, QObject *parent)
-    : QObject(parent)
+    : EditorForm(parent)
     , m_idAttente(idAttente)
     , m_licenseKey(licenseKey)
     , m_groomerId(idToiletteur)
@@ -42,37 +42,21 @@ AttenteModel::AttenteModel(const QString &idAttente, const QList<ClientInfo> &cl
 
 // ---- Fields --------------------------------------------------------------
 
-void AttenteModel::writeField(Field field, const QString &text, bool report)
+void AttenteModel::textWritten(Field field)
 {
-    QString &current = m_texts[int(field)];
-    if (current == text)
-        return;
-    current = text;
-    Q_EMIT fieldChanged(field, text);
-    if (report && field == Field::Race && m_focused != Field::Race)
+    if (field == Field::Race && focusedField() != Field::Race)
         raceCommit();
 }
 
-void AttenteModel::setText(Field field, const QString &text)
+bool AttenteModel::editModifies(Field field) const
 {
-    writeField(field, text, true);
+    return field != Field::ClientSearch && field != Field::Race;
 }
 
-void AttenteModel::editText(Field field, const QString &text)
+void AttenteModel::focusChanged(Field field, bool hasFocus)
 {
-    writeField(field, text, true);
-    if (field != Field::ClientSearch && field != Field::Race)
-        setModified();
-}
-
-void AttenteModel::setFocused(Field field, bool hasFocus)
-{
-    if (hasFocus) {
-        m_focused = field;
+    if (hasFocus)
         return;
-    }
-    if (m_focused == field)
-        m_focused.reset();
     switch (field) {
     case Field::PrixSup: // onTarifExtraFocusChanged
         setText(Field::PrixSup, getMoneyFormat(text(Field::PrixSup)));
@@ -88,34 +72,11 @@ void AttenteModel::setFocused(Field field, bool hasFocus)
     }
 }
 
-void AttenteModel::formatFocusedField()
+bool AttenteModel::formatsInPlace(Field field) const
 {
-    if (!m_focused)
-        return;
-    const Field field = *m_focused;
     // An empty or unreadable number stays as typed, for its validator to refuse:
     // formatting would turn it into "0.00" or "0".
-    if ((field == Field::PrixSup || field == Field::MinSup) && !readDecimal(text(field)))
-        return;
-    // The field keeps the focus; its handler runs as if it had left.
-    setFocused(field, false);
-    m_focused = field;
-}
-
-void AttenteModel::setModified(bool modified)
-{
-    if (m_modified == modified)
-        return;
-    m_modified = modified;
-    Q_EMIT modifiedChanged(modified);
-}
-
-void AttenteModel::setLoading(bool loading)
-{
-    if (m_loading == loading)
-        return;
-    m_loading = loading;
-    Q_EMIT loadingChanged(loading);
+    return (field != Field::PrixSup && field != Field::MinSup) || readDecimal(text(field));
 }
 
 // ---- Opening -------------------------------------------------------------
@@ -422,7 +383,7 @@ std::optional<RaceInfo> AttenteModel::raceValue(const QString &text) const
 void AttenteModel::raceCommit()
 {
     ClientLookupRules::raceCommit(*this, [this](const RaceInfo &breed) {
-        writeField(Field::Race, shownText(breed.nomRaceFr), false);
+        writeText(Field::Race, shownText(breed.nomRaceFr));
         getData_fillListSoinsByRace(m_licenseKey, getIdRaceInList(m_races, text(Field::Race)), m_groomerId);
     });
 }

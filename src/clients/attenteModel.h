@@ -13,6 +13,7 @@
 // ("Race") commits its breed when it loses the focus and whenever its text
 // changes while it does not have the focus.
 
+#include "app/editorForm.h"
 #include "app/saveGate.h"
 #include "records/animalInfo.h"
 #include "records/attenteInfo.h"
@@ -33,10 +34,13 @@
 
 struct ServiceAnswer;
 
-class AttenteModel : public QObject
+// The text fields of the waiting-list form, and the report of their changes.
+class AttenteFields : public EditorFormSignals
 {
     Q_OBJECT
 public:
+    using EditorFormSignals::EditorFormSignals;
+
     // The text fields of the form.
     enum class Field {
         ClientHeader,
@@ -60,6 +64,15 @@ public:
     Q_ENUM(Field)
     static constexpr int kFieldCount = int(Field::NoteDispo) + 1;
 
+Q_SIGNALS:
+    void fieldChanged(AttenteFields::Field field, const QString &text);
+};
+
+class AttenteModel : public EditorForm<AttenteFields>
+{
+    Q_OBJECT
+public:
+
     using Messages = QHash<Field, QString>;
 
     // The arguments of the editor, in the opener's order. The groomer lists are
@@ -70,19 +83,6 @@ public:
 
     // Starts the editor: its state, then the loads of its path.
     void initState();
-
-    // ---- Fields --------------------------------------------------------
-    QString text(Field field) const { return m_texts[int(field)]; }
-    // The program writes a field (reported; "Race" commits when not focused).
-    void setText(Field field, const QString &text);
-    // The user typed into a field: the form is modified (the client search and
-    // "Race", whose commit decides, aside).
-    void editText(Field field, const QString &text);
-    // The focus entered or left a field: the focus-loss handlers and the breed commit.
-    void setFocused(Field field, bool hasFocus);
-    std::optional<Field> focusedField() const { return m_focused; }
-    // Runs the focus-loss formatting of the focused field (before a save validates).
-    void formatFocusedField();
 
     // ---- State ---------------------------------------------------------
     QString attenteId() const { return m_idAttente; }
@@ -96,9 +96,6 @@ public:
     QStringList groomerIds() const { return m_groomerIds; }
     const ParamAppInfo &parameters() const { return m_parameters; }
 
-    bool isLoading() const { return m_loading; }
-    bool isModified() const { return m_modified; }
-    void setModified(bool modified = true);
     bool isNewClient() const { return m_newClient; }
     bool isKnownAnimal() const { return m_knownAnimal; }
     QRgb clientIconColour() const { return m_clientIconColour; }
@@ -178,9 +175,6 @@ public:
     static constexpr QRgb kFoundClientColour = 0xFF39C9BB;
 
 Q_SIGNALS:
-    void fieldChanged(AttenteModel::Field field, const QString &text);
-    void loadingChanged(bool loading);
-    void modifiedChanged(bool modified);
     // The groomer, the client state (header colour, flags, the form of the
     // client controls) or a list changed.
     void stateChanged();
@@ -195,8 +189,15 @@ Q_SIGNALS:
     void closeRequested(const QString &result);
 
 private:
-    void setLoading(bool loading);
-    void writeField(Field field, const QString &text, bool report);
+    // The form's rules: "Race" commits its breed whenever its text changes while
+    // it does not have the focus, and when it loses the focus; the client search
+    // and "Race" do not modify the form by themselves; the extras are formatted
+    // when they lose the focus, but not when they hold no number.
+    void textWritten(Field field) override;
+    bool editModifies(Field field) const override;
+    void focusChanged(Field field, bool hasFocus) override;
+    bool formatsInPlace(Field field) const override;
+
     void raceCommit();
     void raceCommitOnBreeds();
     void clearAnimalFields();
@@ -214,9 +215,6 @@ private:
     void getData_fillListSoinsByRace(const QString &key, const QString &idRace, const QString &idToiletteur);
     void updateFiche(const FormFields &fields);
     void onSaveAnswer(const ServiceAnswer &answer);
-
-    std::array<QString, kFieldCount> m_texts;
-    std::optional<Field> m_focused;
 
     QString m_idAttente;
     QString m_licenseKey;
@@ -237,8 +235,6 @@ private:
     quint64 m_animalRequest = 0;
     quint64 m_soinsRequest = 0;
 
-    bool m_loading = false;
-    bool m_modified = false;
     bool m_newClient = true;
     bool m_knownAnimal = true;
     QRgb m_clientIconColour = kNewClientColour;

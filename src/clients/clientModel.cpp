@@ -43,7 +43,7 @@ QString oneLine(const QString &label)
 ClientModel::ClientModel(const QString &idClient, const QString &licenseKey, const std::optional<QString> &typeCompte,
                          const QStringList &groomerIds, const QStringList &groomerNames,
                          const ParamAppInfo &parameters, QObject *parent)
-    : QObject(parent)
+    : EditorForm(parent)
     , m_idClient(idClient)
     , m_licenseKey(licenseKey)
     , m_typeCompte(typeCompte)
@@ -65,21 +65,6 @@ void ClientModel::initState()
 }
 
 // ---- Fields ----------------------------------------------------------------
-
-void ClientModel::setText(Field field, const QString &text)
-{
-    QString &current = m_texts[int(field)];
-    if (current == text)
-        return;
-    current = text;
-    Q_EMIT fieldChanged(field, text);
-}
-
-void ClientModel::editText(Field field, const QString &text)
-{
-    setText(field, text);
-    setModified();
-}
 
 void ClientModel::setFlag(Flag which, bool on)
 {
@@ -128,22 +113,6 @@ void ClientModel::onAddressChosen(const QString &description)
 }
 
 // ---- State -----------------------------------------------------------------
-
-void ClientModel::setModified(bool modified)
-{
-    if (m_modified == modified)
-        return;
-    m_modified = modified;
-    Q_EMIT modifiedChanged(modified);
-}
-
-void ClientModel::setLoading(bool loading)
-{
-    if (m_loading == loading)
-        return;
-    m_loading = loading;
-    Q_EMIT loadingChanged(loading);
-}
 
 QString ClientModel::discardResult() const
 {
@@ -282,7 +251,7 @@ void ClientModel::save(bool addAnimal)
 {
     if (m_closed || m_saveGate.isBusy())
         return;
-    if (!m_modified) {
+    if (!isModified()) {
         m_closed = true;
         Q_EMIT closeRequested(QStringLiteral("cancel"));
         return;

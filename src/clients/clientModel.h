@@ -8,6 +8,7 @@
 // forwards the user's edits and taps, and acts on the signals (toasts, the
 // animal editor, the cancellation question, closing).
 
+#include "app/editorForm.h"
 #include "app/saveGate.h"
 #include "messaging/smsSending.h"
 #include "records/animalInfo.h"
@@ -27,10 +28,13 @@
 
 struct ServiceAnswer;
 
-class ClientModel : public QObject
+// The text fields of the client form, and the report of their changes.
+class ClientFields : public EditorFormSignals
 {
     Q_OBJECT
 public:
+    using EditorFormSignals::EditorFormSignals;
+
     // The text fields of the "Infos" tab.
     enum class Field {
         Prenom,       // "prénom"
@@ -47,6 +51,15 @@ public:
     };
     Q_ENUM(Field)
     static constexpr int kFieldCount = int(Field::Note4) + 1;
+
+Q_SIGNALS:
+    void fieldChanged(ClientFields::Field field, const QString &text);
+};
+
+class ClientModel : public EditorForm<ClientFields>
+{
+    Q_OBJECT
+public:
 
     // The check boxes: "Inactif" and "Bloquer rdv web".
     enum class Flag { Inactif, BloquerWeb };
@@ -73,11 +86,6 @@ public:
     void initState();
 
     // ---- Fields ---------------------------------------------------------
-    QString text(Field field) const { return m_texts[int(field)]; }
-    // The program writes a field.
-    void setText(Field field, const QString &text);
-    // The user typed into a field: the form is modified.
-    void editText(Field field, const QString &text);
     bool flag(Flag which) const { return m_flags[int(which)]; }
     // The user ticked or unticked a box (the editor redraws).
     void setFlag(Flag which, bool on);
@@ -102,9 +110,6 @@ public:
     QStringList groomerNames() const { return m_groomerNames; }
     const ParamAppInfo &parameters() const { return m_parameters; }
     const std::optional<ClientInfo> &client() const { return m_client; }
-    bool isLoading() const { return m_loading; }
-    bool isModified() const { return m_modified; }
-    void setModified(bool modified = true);
     bool isSaving() const { return m_saveGate.isBusy(); }
     // The "+" button inserted the client: leaving without saving still hands
     // back "saved", so that the opener shows the new client.
@@ -169,10 +174,7 @@ public:
     static constexpr auto kNoDeviceLink = kNoDeviceLinkText;
 
 Q_SIGNALS:
-    void fieldChanged(ClientModel::Field field, const QString &text);
     void flagsChanged();
-    void loadingChanged(bool loading);
-    void modifiedChanged(bool modified);
     // The form was filled by the load (the page closes the on-screen keyboard).
     void filled();
     // A list request went out or its answer arrived.
@@ -187,7 +189,6 @@ Q_SIGNALS:
     void closeRequested(const QString &result);
 
 private:
-    void setLoading(bool loading);
     void post(const QString &script, const FormFields &fields, std::function<void(const ServiceAnswer &)> done);
     void fillFrom(const ClientInfo &client);
     void save(bool addAnimal);
@@ -204,12 +205,9 @@ private:
     QStringList m_groomerNames;
     ParamAppInfo m_parameters;
     QString m_title;
-    std::array<QString, kFieldCount> m_texts;
     std::array<bool, 2> m_flags{false, false};
     bool m_clearFlag = false;
     std::optional<ClientInfo> m_client;
-    bool m_loading = false;
-    bool m_modified = false;
     bool m_closed = false;
     bool m_inserted = false;
     int m_tabIndex = 0;
