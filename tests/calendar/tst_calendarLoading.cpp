@@ -167,6 +167,10 @@ private:
 
     ScriptedResponder m_responder;
     Navigator *m_nav = nullptr;
+    // The toasts of the test: a centre toast lasts a second, which a loaded
+    // machine can let pass before the test reads the screen.
+    std::unique_ptr<ToastRecorder> m_toasts;
+    QString lastToast() const { return m_toasts->texts.isEmpty() ? QString() : m_toasts->texts.last(); }
 };
 
 void TestCalendarLoading::initTestCase()
@@ -185,6 +189,7 @@ void TestCalendarLoading::init()
     serveStartup(m_responder, answers);
     clearCommonStore();
     Clock::setNow(QDateTime(QDate(2024, 5, 15), QTime(10, 0)));
+    m_toasts = std::make_unique<ToastRecorder>();
     m_nav = showNavigator(QSize(1100, 760));
 }
 
@@ -192,6 +197,7 @@ void TestCalendarLoading::cleanup()
 {
     delete m_nav;
     m_nav = nullptr;
+    m_toasts.reset();
     Clock::reset();
 }
 
@@ -474,7 +480,7 @@ void TestCalendarLoading::failedPassesEndTheLoadInTheErrorState()
     const CalendarLoadFlags &flags = screen->state().calendarLoadFlags;
     QVERIFY(flags.loadError);
     QVERIFY(!flags.overlay);
-    QCOMPARE(toastText(m_nav), QStringLiteral("Calendrier non chargé : réponse illisible du service."));
+    QCOMPARE(lastToast(), QStringLiteral("Calendrier non chargé : réponse illisible du service."));
     // A failed pass changes no entry.
     QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"A"}));
     // The sequence is over: the refresh button's reload runs.
@@ -503,7 +509,7 @@ void TestCalendarLoading::recordsLeftOutAreCountedOnce()
     QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"A", "E"}));
     // One message for the whole load, in words, and the refresh button in its error look.
     QVERIFY(screen->state().calendarLoadFlags.loadError);
-    QCOMPARE(toastText(m_nav), QString::fromUtf8("3 éléments du calendrier n'ont pas pu être affichés."));
+    QCOMPARE(lastToast(), QString::fromUtf8("3 éléments du calendrier n'ont pas pu être affichés."));
 }
 
 void TestCalendarLoading::groupsOfLateStatuses_data()
@@ -588,7 +594,7 @@ void TestCalendarLoading::userAccountWindow()
         QVERIFY2(request.field("dateDebut") >= earliest, qPrintable(request.field("dateDebut")));
         QVERIFY2(request.field("dateDebut") <= request.field("dateFin"), qPrintable(request.field("dateDebut")));
     }
-    QCOMPARE(toastText(m_nav), QString::fromUtf8(kRangeRefusedText));
+    QCOMPARE(lastToast(), QString::fromUtf8(kRangeRefusedText));
     // A refresh of a day before it asks nothing; one across it, from its start.
     const qsizetype before = m_responder.requestsFor(kLoad).size();
     screen->loader().smartRefreshCalendarByDateInterval(QStringLiteral("000"), QStringLiteral("2024-02-01"),
@@ -881,7 +887,7 @@ void TestCalendarLoading::failedRefreshLeavesTheCalendar()
     QTest::qWait(50);
     QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"A", "B"}));
     // It says so, and the refresh button stays red until a load succeeds.
-    QCOMPARE(toastText(m_nav), QString::fromUtf8("Calendrier non actualisé : réponse illisible du service."));
+    QCOMPARE(lastToast(), QString::fromUtf8("Calendrier non actualisé : réponse illisible du service."));
     QVERIFY(screen->state().calendarLoadFlags.loadError);
     m_responder.answerOnce(kLoad, answer({appointment("A", kMonday)}));
     screen->loader().smartRefreshCalendarByDateInterval(QStringLiteral("A"), kMonday, kMonday);
