@@ -85,7 +85,7 @@ Kind classify(const CaseHoraire &record)
 
 template<class At>
 CalendarCaseHoraire groupEntry(const QList<std::shared_ptr<const CaseHoraire>> &records,
-                               const QList<StatutInfo> &statuses, At &&at, bool *colourKnown);
+                               const QList<StatutInfo> &statuses, At &&dateTimeAt, bool *colourKnown);
 
 // One conversion, record by record.
 class Converter
@@ -109,7 +109,7 @@ public:
         }
     }
 
-    void add(const std::shared_ptr<const QList<CaseHoraire>> &part)
+    void addPart(const std::shared_ptr<const QList<CaseHoraire>> &part)
     {
         const QList<CaseHoraire> &records = *part;
         for (qsizetype i = 0; i < records.size(); ++i) {
@@ -260,7 +260,7 @@ private:
         return *made;
     }
 
-    QDateTime at(const RecordText &date, const RecordText &hours) { return moment(date, hours).value; }
+    QDateTime dateTimeAt(const RecordText &date, const RecordText &hours) { return moment(date, hours).value; }
 
     // dayAt, each day and minute made once per conversion.
     QDateTime wallClock(const QDate &day, int minutes)
@@ -272,7 +272,7 @@ private:
         return *found;
     }
 
-    QDate dayOf(const CaseHoraire &record) { return at(record.dateJour, QStringLiteral("0")).date(); }
+    QDate dayOf(const CaseHoraire &record) { return dateTimeAt(record.dateJour, QStringLiteral("0")).date(); }
 
     QList<CalendarCaseHoraire> &listOf(int column)
     {
@@ -404,7 +404,7 @@ private:
             bool colourKnown = true;
             const CalendarCaseHoraire group = groupEntry(
                 members, m_rules.statuses,
-                [this](const RecordText &date, const RecordText &hours) { return at(date, hours); }, &colourKnown);
+                [this](const RecordText &date, const RecordText &hours) { return dateTimeAt(date, hours); }, &colourKnown);
             m_groupUncoloured = !colourKnown;
             CalendarCaseHoraire &shown = list[m_groupEntry];
             shown.eventName = group.eventName;
@@ -427,8 +427,8 @@ private:
     {
         const int column = columnFor(*record);
         m_stage = kBadTimes;
-        const QDateTime from = at(record->dateJour, record->hreDebut);
-        const QDateTime to = at(record->dateJour, record->hreFin);
+        const QDateTime from = dateTimeAt(record->dateJour, record->hreDebut);
+        const QDateTime to = dateTimeAt(record->dateJour, record->hreFin);
         const int days = int(std::floor(hoursOf(record->hreFin) / 24));
         m_stage = kBadText;
         const QLocale french(QLocale::French, QLocale::Canada);
@@ -493,8 +493,8 @@ private:
                     list[last].idCaseHoraire += id;
                 } else {
                     m_stage = kBadTimes;
-                    const QDateTime from = at(record->dateJour, record->hreDebut);
-                    const QDateTime to = at(record->dateJour, record->hreFin);
+                    const QDateTime from = dateTimeAt(record->dateJour, record->hreDebut);
+                    const QDateTime to = dateTimeAt(record->dateJour, record->hreFin);
                     list.append(CalendarCaseHoraire{QStringLiteral("Annulation") + block + QLatin1Char('\n'), from, to,
                                                     QColor::fromRgba(kCancellationStackColour), true, id,
                                                     CalendarEntryKind::cancellationStack, record});
@@ -545,7 +545,7 @@ CalendarConversion convertCaseHoraireList(const std::shared_ptr<const QList<Case
         return none;
     }
     Converter converter(rules, records->size());
-    converter.add(records);
+    converter.addPart(records);
     return converter.finish();
 }
 
@@ -569,7 +569,7 @@ std::optional<CalendarConversion> convertCaseHoraireAnswer(const ServiceAnswer &
         for (qsizetype i = 0; i < reading.count() && read; ++i) {
             read = reading.wait(i);
             if (read)
-                converter.add(std::make_shared<const QList<CaseHoraire>>(std::move(sinks[size_t(i)].records)));
+                converter.addPart(std::make_shared<const QList<CaseHoraire>>(std::move(sinks[size_t(i)].records)));
         }
         if (read)
             return converter.finish();
@@ -673,20 +673,20 @@ QColor groupEntryColour(const QList<std::shared_ptr<const CaseHoraire>> &records
 
 namespace {
 
-// The group entry, its date-times made by `at` (as getDateTimeFromStrings makes them).
+// The group entry, its date-times made by `dateTimeAt` (as getDateTimeFromStrings makes them).
 template<class At>
 CalendarCaseHoraire groupEntry(const QList<std::shared_ptr<const CaseHoraire>> &records,
-                               const QList<StatutInfo> &statuses, At &&at, bool *colourKnown)
+                               const QList<StatutInfo> &statuses, At &&dateTimeAt, bool *colourKnown)
 {
     const CaseHoraire &first = *records.first();
-    const QDateTime from = at(first.dateJour, first.hreDebut);
+    const QDateTime from = dateTimeAt(first.dateJour, first.hreDebut);
     QDateTime to;
     bool sameClient = true;
     QString ids;
     QStringList codes;
     QList<int> counts;
     for (const auto &record : records) {
-        const QDateTime end = at(record->dateJour, record->hreFin);
+        const QDateTime end = dateTimeAt(record->dateJour, record->hreFin);
         if (!to.isValid() || end > to)
             to = end;
         sameClient = sameClient && record->idClient == first.idClient;
