@@ -7,6 +7,7 @@
 #include "utils/utils.h"
 #include "widgets/appIcons.h"
 #include "widgets/dialogs.h"
+#include "widgets/editorAppBar.h"
 #include "widgets/listDialog.h"
 #include "widgets/loadingOverlay.h"
 #include "widgets/pickerField.h"
@@ -66,11 +67,13 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     column->setSpacing(0);
 
     // App bar: back arrow, groomer menu and name, the two save buttons.
-    const EditorAppBar appBar = editorAppBar(
-        this, [this] { onLeavePage(); }, [this] { saveFiche(); }, [this] { return m_model->groomerNames(); },
+    EditorAppBar *appBar = groomerAppBar(
+        this, [this] { return m_model->groomerNames(); },
         [this](const QString &name) { m_model->onSelectToiletteuse(name); });
-    m_groomerLabel = appBar.groomerLabel;
-    column->addWidget(appBar.bar);
+    connect(appBar, &EditorAppBar::backRequested, this, [this] { onLeavePage(); });
+    connect(appBar, &EditorAppBar::saveRequested, this, [this] { saveFiche(); });
+    m_groomerLabel = appBar->titleLabel();
+    column->addWidget(appBar);
 
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("tabs"));

@@ -1,12 +1,12 @@
 #include "appointments/clientPartWidgets.h"
 
 #include "widgets/appIcons.h"
+#include "widgets/editorAppBar.h"
 #include "widgets/listDialog.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QPropertyAnimation>
-#include <QPushButton>
 #include <QToolButton>
 
 namespace ClientPart {
@@ -37,23 +37,10 @@ QLabel *sectionBar(const QString &objectName)
     return bar;
 }
 
-EditorAppBar editorAppBar(QObject *context, std::function<void()> leave, std::function<void()> save,
-                          std::function<QStringList()> groomers, std::function<void(const QString &)> choose)
+EditorAppBar *groomerAppBar(QObject *context, std::function<QStringList()> groomers,
+                            std::function<void(const QString &)> choose)
 {
-    auto *appBar = new QWidget;
-    appBar->setObjectName(QStringLiteral("appBar"));
-    appBar->setAutoFillBackground(true);
-    QPalette barPalette = appBar->palette();
-    barPalette.setColor(QPalette::Window, kPurple);
-    barPalette.setColor(QPalette::WindowText, Qt::white);
-    barPalette.setColor(QPalette::ButtonText, Qt::white);
-    appBar->setPalette(barPalette);
-    auto *barRow = new QHBoxLayout(appBar);
-    auto *back = new QToolButton;
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setIcon(appIcon(QStringLiteral("arrow-left"), Qt::white));
-    back->setAutoRaise(true);
-    QObject::connect(back, &QToolButton::clicked, context, leave);
+    auto *appBar = new EditorAppBar(QString(), EditorAppBar::Look::Palette);
     auto *groomerMenu = new QToolButton;
     groomerMenu->setObjectName(QStringLiteral("groomerMenuButton"));
     groomerMenu->setIcon(appIcon(QStringLiteral("account-circle"), Qt::white));
@@ -68,28 +55,9 @@ EditorAppBar editorAppBar(QObject *context, std::function<void()> leave, std::fu
         for (const QString &name : groomers())
             menu->addAction(name, context, [choose, name] { choose(name); });
     });
-    auto *groomerLabel = new QLabel;
-    groomerLabel->setObjectName(QStringLiteral("groomerName"));
-    auto *saveText = new QPushButton(QStringLiteral("enreg."));
-    saveText->setObjectName(QStringLiteral("saveButton"));
-    saveText->setFlat(true);
-    saveText->setPalette(barPalette);
-    // A click on a save button leaves the focus in the field being typed in.
-    saveText->setFocusPolicy(Qt::TabFocus);
-    QObject::connect(saveText, &QPushButton::clicked, context, save);
-    auto *saveIcon = new QToolButton;
-    saveIcon->setObjectName(QStringLiteral("saveIconButton"));
-    saveIcon->setIcon(appIcon(QStringLiteral("content-save"), Qt::white));
-    saveIcon->setToolTip(QStringLiteral("ENREGISTRER"));
-    saveIcon->setAutoRaise(true);
-    saveIcon->setFocusPolicy(Qt::TabFocus);
-    QObject::connect(saveIcon, &QToolButton::clicked, context, save);
-    barRow->addWidget(back);
-    barRow->addWidget(groomerMenu);
-    barRow->addWidget(groomerLabel, 1);
-    barRow->addWidget(saveText);
-    barRow->addWidget(saveIcon);
-    return {appBar, groomerLabel};
+    appBar->addBeforeTitle(groomerMenu);
+    appBar->titleLabel()->setObjectName(QStringLiteral("groomerName"));
+    return appBar;
 }
 
 QToolButton *menuButton(QObject *context, const QString &objectName, const QString &tooltip, QWidget *beside,

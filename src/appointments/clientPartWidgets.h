@@ -9,6 +9,7 @@
 #include "records/clientInfo.h"
 #include "records/raceInfo.h"
 #include "widgets/dialogs.h"
+#include "widgets/fieldBox.h"
 #include "widgets/suggestionField.h"
 
 #include <QAction>
@@ -29,6 +30,7 @@
 #include <functional>
 #include <optional>
 
+class EditorAppBar;
 class QPropertyAnimation;
 class QToolButton;
 
@@ -45,16 +47,11 @@ inline constexpr auto kSoinsMenuTooltip = "Liste des soins";
 // A full-width bar of the form: the bar colour, white text.
 QLabel *sectionBar(const QString &objectName);
 
-// The editor's app bar: the back arrow (`leave`), the groomer menu (the names of
-// `groomers` when it opens; a choice goes to `choose`) and the groomer's name,
-// "enreg." and the save icon (`save`).
-struct EditorAppBar
-{
-    QWidget *bar;
-    QLabel *groomerLabel;
-};
-EditorAppBar editorAppBar(QObject *context, std::function<void()> leave, std::function<void()> save,
-                          std::function<QStringList()> groomers, std::function<void(const QString &)> choose);
+// The editor's app bar with the groomer menu between the back arrow and the
+// groomer's name ("groomerName", in the title's place): the menu lists the names
+// of `groomers` when it opens; a choice goes to `choose`.
+EditorAppBar *groomerAppBar(QObject *context, std::function<QStringList()> groomers,
+                            std::function<void(const QString &)> choose);
 
 // A menu button beside a field (its "menuButton" property): the menu lists
 // `items` when it opens; a choice goes to `choose`.
@@ -129,8 +126,8 @@ public:
     }
 
     // The box of a field: its label (its accessible name; the hint may be left
-    // out), its leading icon and menu button (the
-    // "leadingIcon" and "menuButton" properties of its widget), its message.
+    // out), its leading icon and menu button (the "leadingIcon" and
+    // "menuButton" properties of its widget), its message.
     QWidget *fieldBox(Field field)
     {
         QLineEdit *edit = edits.value(field);
@@ -139,24 +136,16 @@ public:
         QWidget *shown = typed;
         if (SuggestionField *suggestion = suggestions.value(field))
             shown = suggestion;
-        const QString label = note ? note->accessibleName() : edit->accessibleName();
-        auto *box = new QWidget;
-        auto *column = new QVBoxLayout(box);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        if (!label.isEmpty())
-            column->addWidget(new QLabel(label));
-        auto *row = new QHBoxLayout;
+        FieldBox *box = FieldBox::plain(typed->accessibleName(), shown, messages.value(field));
+        if (typed->accessibleName().isEmpty())
+            box->label()->hide();
         if (const QIcon icon = typed->property("leadingIcon").template value<QIcon>(); !icon.isNull()) {
             auto *iconLabel = new QLabel;
             iconLabel->setPixmap(icon.pixmap(20, 20));
-            row->addWidget(iconLabel, 0, Qt::AlignTop);
+            box->addBefore(iconLabel, Qt::AlignTop);
         }
-        row->addWidget(shown, 1);
         if (QWidget *button = typed->property("menuButton").template value<QWidget *>())
-            row->addWidget(button, 0, Qt::AlignTop);
-        column->addLayout(row);
-        column->addWidget(messages.value(field));
+            box->addAfter(button, Qt::AlignTop);
         return box;
     }
 
@@ -236,13 +225,7 @@ private:
 
     void addMessage(Field field, const QString &objectName)
     {
-        auto *message = new QLabel;
-        message->setObjectName(QStringLiteral("message_") + objectName);
-        QPalette palette = message->palette();
-        palette.setColor(QPalette::WindowText, Qt::red);
-        message->setPalette(palette);
-        message->hide();
-        messages.insert(field, message);
+        messages.insert(field, FieldBox::makeMessage(objectName, FieldBox::Look::Plain));
     }
 
     QWidget *m_owner;

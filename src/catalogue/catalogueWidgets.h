@@ -1,29 +1,25 @@
 #pragma once
 
-// The pieces the catalogue editors build their screens from: the app bar with
-// its back arrow, title and save actions; a labelled field with its hint, an
-// optional leading glyph and trailing button, and the message of its validator
-// under it; a text box that grows to show all its lines.
+// The pieces the catalogue editors build their screens from: the frame of the
+// page with its app bar, a text box that grows to show all its lines, the save
+// through the exchange helper and the focus watch of the formatted fields.
 
 #include "service/formCodec.h"
 
 #include <QColor>
 #include <QPlainTextEdit>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 
+class EditorAppBar;
+class FieldBox;
 class LoadingOverlay;
 class Page;
-class QLabel;
-class QLineEdit;
 class QVBoxLayout;
 class SaveGate;
 class UnsavedChangesGuard;
 struct CatalogueSaveAnswer;
-class QToolButton;
-class QPushButton;
 
 namespace CatalogueLook {
 inline const QColor kPurple = QColor::fromRgba(0xFF800080);
@@ -31,62 +27,9 @@ inline const QColor kTeal = QColor::fromRgba(0xFF39C9BB);
 inline const QColor kError = QColor::fromRgba(0xFFD32F2F);
 } // namespace CatalogueLook
 
-// The editor's app bar: a back arrow at the left, the title, and at the right a
-// text button "enreg." and a save icon button with the tooltip "ENREGISTRER".
-class EditorAppBar : public QWidget
-{
-    Q_OBJECT
-public:
-    EditorAppBar(const QString &title, QWidget *parent = nullptr);
-
-    QToolButton *backArrow() const { return m_back; }
-    QPushButton *saveTextButton() const { return m_saveText; }
-    QToolButton *saveIconButton() const { return m_saveIcon; }
-    QLabel *titleLabel() const { return m_title; }
-
-Q_SIGNALS:
-    void backRequested();
-    void saveRequested();
-
-private:
-    QToolButton *m_back;
-    QLabel *m_title;
-    QPushButton *m_saveText;
-    QToolButton *m_saveIcon;
-};
-
-// A label above its input, the message of its validator under it (hidden while
-// it has none). The input is a line edit unless the owner gives another.
-class LabelledField : public QWidget
-{
-    Q_OBJECT
-public:
-    // `input` null: a line edit is made, with `hint` as its placeholder.
-    LabelledField(const QString &label, const QString &hint, QWidget *input = nullptr, QWidget *parent = nullptr);
-
-    QLineEdit *lineEdit() const; // null when the input is not a line edit
-    QWidget *input() const { return m_input; }
-    QLabel *label() const { return m_label; }
-    QLabel *errorLabel() const { return m_error; }
-
-    // A glyph before the input (the purple icons of the forms).
-    void setLeadingIcon(const QIcon &icon);
-    // A button at the input's end; returned for its owner to wire.
-    QToolButton *addTrailingButton(const QIcon &icon, const QString &toolTip, const QString &name);
-    // The text under the field ("" hides it).
-    void setError(const QString &message);
-    QString error() const;
-    // A text under the field at its right (the counter of a limited field).
-    void setCounter(const QString &text);
-    QLabel *counterLabel() const { return m_counter; }
-
-private:
-    QLabel *m_label;
-    QWidget *m_input;
-    QWidget *m_inputRow;
-    QLabel *m_error;
-    QLabel *m_counter = nullptr;
-};
+// The box of a line edit under its label, the label also its hint: the box
+// named `name`, the line edit `name` + "Edit".
+FieldBox *lineFieldBox(const QString &label, const QString &name);
 
 // A plain-text box that grows to show all its lines. `multiline` false: Enter
 // inserts no line break (a field of one logical line whose text still wraps).

@@ -6,6 +6,7 @@
 #include "service/serviceClient.h"
 #include "widgets/appIcons.h"
 #include "widgets/dialogs.h"
+#include "widgets/fieldBox.h"
 #include "widgets/loadFailedBanner.h"
 #include "widgets/loadingOverlay.h"
 #include "widgets/placesSearch.h"
@@ -90,7 +91,7 @@ ParamAppPage::ParamAppPage(const QString &accountKey, QWidget *parent)
         }
         }
         input->setObjectName(QString::fromLatin1(info.sentAs) + QStringLiteral("Edit"));
-        auto *box = new LabelledField(label, hint, input, m_form);
+        auto *box = new FieldBox(label, input, m_form);
         box->setObjectName(QString::fromLatin1(info.sentAs));
         if (info.maxLength > 0)
             box->setCounter(ParamAppModel::counterText(QString(), info.maxLength));

@@ -5,7 +5,7 @@
 #include "widgets/navigation.h"
 
 class EditorAppBar;
-class LabelledField;
+class FieldBox;
 class LoadFailedBanner;
 class LoadingOverlay;
 class QLabel;
@@ -28,7 +28,7 @@ public:
     const ParamAppModel &model() const { return m_model; }
 
     EditorAppBar *appBar() const { return m_appBar; }
-    LabelledField *field(ParamAppModel::Field field) const { return m_fields[field]; }
+    FieldBox *field(ParamAppModel::Field field) const { return m_fields[field]; }
     // The field's text as shown.
     QString shownText(ParamAppModel::Field field) const;
     QWidget *form() const { return m_form; }
@@ -66,6 +66,6 @@ private:
     QWidget *m_form = nullptr;
     LoadFailedBanner *m_failedBanner = nullptr;
     QToolButton *m_addressSearch = nullptr;
-    LabelledField *m_fields[ParamAppModel::kFieldCount] = {};
+    FieldBox *m_fields[ParamAppModel::kFieldCount] = {};
     LoadingOverlay *m_overlay = nullptr;
 };

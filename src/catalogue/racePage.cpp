@@ -6,6 +6,7 @@
 #include "service/serviceClient.h"
 #include "widgets/appIcons.h"
 #include "widgets/dialogs.h"
+#include "widgets/fieldBox.h"
 #include "widgets/loadingOverlay.h"
 #include "widgets/multiSelectDialog.h"
 
@@ -52,19 +53,17 @@ RacePage::RacePage(const QString &idRace, const QString &accountKey, QWidget *pa
     layout->addWidget(m_inactif, 0, Qt::AlignLeft);
 
     auto makeField = [this](RaceModel::Field field, const QString &label, const QString &name) {
-        auto *box = new LabelledField(label, label);
-        box->setObjectName(name);
-        box->lineEdit()->setObjectName(name + QStringLiteral("Edit"));
+        FieldBox *box = lineFieldBox(label, name);
         m_fields[field] = box;
         return box;
     };
-    LabelledField *race = makeField(RaceModel::Race, QStringLiteral("Race"), QStringLiteral("race"));
+    FieldBox *race = makeField(RaceModel::Race, QStringLiteral("Race"), QStringLiteral("race"));
     race->setLeadingIcon(appFontGlyph(AppGlyph::Animal, CatalogueLook::kPurple));
     layout->addWidget(race);
 
     auto *row3 = new QHBoxLayout;
     row3->setSpacing(16);
-    LabelledField *taille = makeField(RaceModel::Taille, QString::fromUtf8("Espèce"), QStringLiteral("taille"));
+    FieldBox *taille = makeField(RaceModel::Taille, QString::fromUtf8("Espèce"), QStringLiteral("taille"));
     taille->lineEdit()->setReadOnly(true);
     QToolButton *menuButton = taille->addTrailingButton(appIcon(QStringLiteral("menu-down"), QColor(0, 0, 0, 138)),
                                                         QString::fromUtf8("Espèce"), QStringLiteral("tailleMenuButton"));
@@ -73,16 +72,16 @@ RacePage::RacePage(const QString &idRace, const QString &accountKey, QWidget *pa
     menuButton->setMenu(m_sizeMenu);
     menuButton->setPopupMode(QToolButton::InstantPopup);
     connect(m_sizeMenu, &QMenu::aboutToShow, this, &RacePage::showSizeMenu);
-    LabelledField *prix = makeField(RaceModel::Prix, QStringLiteral("Prix"), QStringLiteral("prix"));
+    FieldBox *prix = makeField(RaceModel::Prix, QStringLiteral("Prix"), QStringLiteral("prix"));
     prix->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    LabelledField *minutes = makeField(RaceModel::Minutes, QStringLiteral("Minutes"), QStringLiteral("minutes"));
+    FieldBox *minutes = makeField(RaceModel::Minutes, QStringLiteral("Minutes"), QStringLiteral("minutes"));
     minutes->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
     row3->addWidget(taille, 2);
     row3->addWidget(prix, 1);
     row3->addWidget(minutes, 1);
     layout->addLayout(row3);
 
-    LabelledField *soins = makeField(RaceModel::Soins, QStringLiteral("Soins"), QStringLiteral("soins"));
+    FieldBox *soins = makeField(RaceModel::Soins, QStringLiteral("Soins"), QStringLiteral("soins"));
     soins->lineEdit()->setReadOnly(true);
     soins->setLeadingIcon(appFontGlyph(AppGlyph::Cut, CatalogueLook::kPurple));
     m_soinsButton = soins->addTrailingButton(appIcon(QStringLiteral("menu-down"), QColor(0, 0, 0, 138)),

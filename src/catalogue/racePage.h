@@ -5,7 +5,7 @@
 #include "widgets/navigation.h"
 
 class EditorAppBar;
-class LabelledField;
+class FieldBox;
 class LoadingOverlay;
 class QCheckBox;
 class QLineEdit;
@@ -27,7 +27,7 @@ public:
     const RaceModel &model() const { return m_model; }
 
     EditorAppBar *appBar() const { return m_appBar; }
-    LabelledField *field(RaceModel::Field field) const { return m_fields[field]; }
+    FieldBox *field(RaceModel::Field field) const { return m_fields[field]; }
     QLineEdit *lineEdit(RaceModel::Field field) const;
     QCheckBox *inactifBox() const { return m_inactif; }
     QMenu *sizeMenu() const { return m_sizeMenu; }
@@ -59,7 +59,7 @@ private:
     SaveGate m_saveGate;
 
     EditorAppBar *m_appBar = nullptr;
-    LabelledField *m_fields[RaceModel::kFieldCount] = {};
+    FieldBox *m_fields[RaceModel::kFieldCount] = {};
     QCheckBox *m_inactif = nullptr;
     QMenu *m_sizeMenu = nullptr;
     QToolButton *m_soinsButton = nullptr;

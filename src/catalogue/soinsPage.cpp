@@ -7,6 +7,7 @@
 #include "service/serviceClient.h"
 #include "widgets/appIcons.h"
 #include "widgets/dialogs.h"
+#include "widgets/fieldBox.h"
 #include "widgets/loadingOverlay.h"
 
 #include <QCheckBox>
@@ -106,19 +107,17 @@ void SoinsPage::buildForm(QVBoxLayout *layout)
     layout->addWidget(m_checks[Inactif], 0, Qt::AlignLeft);
 
     auto makeField = [this](SoinsModel::Field field, const QString &label, const QString &name) {
-        auto *box = new LabelledField(label, label);
-        box->setObjectName(name);
-        box->lineEdit()->setObjectName(name + QStringLiteral("Edit"));
+        FieldBox *box = lineFieldBox(label, name);
         m_fields[field] = box;
         return box;
     };
 
     auto *row2 = new QHBoxLayout;
     row2->setSpacing(16);
-    LabelledField *desc = makeField(SoinsModel::DescSoins, QStringLiteral("Desc. soin"), QStringLiteral("descSoins"));
+    FieldBox *desc = makeField(SoinsModel::DescSoins, QStringLiteral("Desc. soin"), QStringLiteral("descSoins"));
     desc->setLeadingIcon(appFontGlyph(AppGlyph::Cut, CatalogueLook::kPurple));
     desc->lineEdit()->setInputMethodHints(Qt::ImhNone);
-    LabelledField *code = makeField(SoinsModel::Code, QStringLiteral("Code"), QStringLiteral("codeSoins"));
+    FieldBox *code = makeField(SoinsModel::Code, QStringLiteral("Code"), QStringLiteral("codeSoins"));
     code->lineEdit()->setInputMethodHints(Qt::ImhUppercaseOnly);
     row2->addWidget(desc, 2);
     row2->addWidget(code, 1);
@@ -126,7 +125,7 @@ void SoinsPage::buildForm(QVBoxLayout *layout)
 
     auto *row3 = new QHBoxLayout;
     row3->setSpacing(16);
-    LabelledField *espece = makeField(SoinsModel::Espece, QString::fromUtf8("Espèce"), QStringLiteral("espece"));
+    FieldBox *espece = makeField(SoinsModel::Espece, QString::fromUtf8("Espèce"), QStringLiteral("espece"));
     espece->lineEdit()->setReadOnly(true);
     QToolButton *menuButton = espece->addTrailingButton(appIcon(QStringLiteral("menu-down"), QColor(0, 0, 0, 138)),
                                                         QString::fromUtf8("Espèce"), QStringLiteral("especeMenuButton"));
@@ -135,9 +134,9 @@ void SoinsPage::buildForm(QVBoxLayout *layout)
     menuButton->setMenu(m_speciesMenu);
     menuButton->setPopupMode(QToolButton::InstantPopup);
     connect(m_speciesMenu, &QMenu::aboutToShow, this, &SoinsPage::showSpeciesMenu);
-    LabelledField *prix = makeField(SoinsModel::Prix, QStringLiteral("Prix"), QStringLiteral("prix"));
-    LabelledField *minutes = makeField(SoinsModel::Minutes, QStringLiteral("Minutes"), QStringLiteral("minutes"));
-    for (LabelledField *number : {prix, minutes})
+    FieldBox *prix = makeField(SoinsModel::Prix, QStringLiteral("Prix"), QStringLiteral("prix"));
+    FieldBox *minutes = makeField(SoinsModel::Minutes, QStringLiteral("Minutes"), QStringLiteral("minutes"));
+    for (FieldBox *number : {prix, minutes})
         number->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     row3->addWidget(espece, 2);
     row3->addWidget(prix, 1);

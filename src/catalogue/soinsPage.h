@@ -8,7 +8,7 @@
 
 class BreedTile;
 class EditorAppBar;
-class LabelledField;
+class FieldBox;
 class LoadingOverlay;
 class QCheckBox;
 class QLabel;
@@ -36,7 +36,7 @@ public:
     enum Flag { Inactif, TarifAbsolu, TempsAbsolu, AllRaces, DispoWeb };
 
     EditorAppBar *appBar() const { return m_appBar; }
-    LabelledField *field(SoinsModel::Field field) const { return m_fields[field]; }
+    FieldBox *field(SoinsModel::Field field) const { return m_fields[field]; }
     QLineEdit *lineEdit(SoinsModel::Field field) const;
     QCheckBox *checkBox(Flag flag) const { return m_checks[flag]; }
     QLabel *band() const { return m_band; }
@@ -76,7 +76,7 @@ private:
     bool m_pendingSave = false; // the save waits for the breeds of the species
 
     EditorAppBar *m_appBar = nullptr;
-    LabelledField *m_fields[SoinsModel::kFieldCount] = {};
+    FieldBox *m_fields[SoinsModel::kFieldCount] = {};
     QCheckBox *m_checks[5] = {};
     QLabel *m_band = nullptr;
     QMenu *m_speciesMenu = nullptr;

@@ -4,7 +4,8 @@
 #include "widgets/appIcons.h"
 #include "widgets/datePicker.h"
 #include "widgets/dialogs.h"
-#include "widgets/editorWidgets.h"
+#include "widgets/editorAppBar.h"
+#include "widgets/fieldBox.h"
 #include "widgets/listDialog.h"
 #include "widgets/loadingOverlay.h"
 #include "widgets/suggestionField.h"
@@ -49,10 +50,11 @@ AnimalPage::AnimalPage(const QString &idAnimal, const QString &idClient, const Q
     column->setSpacing(0);
 
     // App bar: back arrow, title, the two save buttons.
-    const EditorAppBar appBar = makeEditorAppBar(this, QStringLiteral("content-save"), [this] { onLeavePage(); },
-                                                 [this] { saveAnimal(); });
-    m_title = appBar.title;
-    column->addWidget(appBar.bar);
+    auto *appBar = new EditorAppBar(QString(), EditorAppBar::Look::Palette);
+    connect(appBar, &EditorAppBar::backRequested, this, [this] { onLeavePage(); });
+    connect(appBar, &EditorAppBar::saveRequested, this, [this] { saveAnimal(); });
+    m_title = appBar->titleLabel();
+    column->addWidget(appBar);
 
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
@@ -253,14 +255,17 @@ QLineEdit *AnimalPage::addEdit(Field field, const QString &objectName, const QSt
 
 QLabel *AnimalPage::addMessage(Field field, const QString &objectName)
 {
-    QLabel *message = makeFieldMessage(objectName);
+    QLabel *message = FieldBox::makeMessage(objectName, FieldBox::Look::Plain);
     m_messages.insert(field, message);
     return message;
 }
 
 QWidget *AnimalPage::fieldBox(Field field, QWidget *editor, QWidget *beside)
 {
-    return makeFieldBox(editor->accessibleName(), editor, m_messages.value(field), nullptr, beside);
+    FieldBox *box = FieldBox::plain(editor->accessibleName(), editor, m_messages.value(field));
+    if (beside)
+        box->addAfter(beside);
+    return box;
 }
 
 QCheckBox *AnimalPage::addBox(Flag flag, const QString &objectName, const QString &label)

@@ -10,7 +10,8 @@
 #include "widgets/appIcons.h"
 #include "widgets/datePicker.h"
 #include "widgets/dialogs.h"
-#include "widgets/editorWidgets.h"
+#include "widgets/editorAppBar.h"
+#include "widgets/fieldBox.h"
 #include "widgets/listDialog.h"
 #include "widgets/loadingOverlay.h"
 #include "widgets/placesSearch.h"
@@ -66,10 +67,11 @@ ClientPage::ClientPage(const QString &idClient, const QString &licenseKey, const
     column->setSpacing(0);
 
     // App bar: back arrow, title, the two save buttons.
-    const EditorAppBar appBar = makeEditorAppBar(this, QStringLiteral("content-save"), [this] { onLeavePage(); },
-                                                 [this] { saveClient(); });
-    m_title = appBar.title;
-    column->addWidget(appBar.bar);
+    auto *appBar = new EditorAppBar(QString(), EditorAppBar::Look::Palette);
+    connect(appBar, &EditorAppBar::backRequested, this, [this] { onLeavePage(); });
+    connect(appBar, &EditorAppBar::saveRequested, this, [this] { saveClient(); });
+    m_title = appBar->titleLabel();
+    column->addWidget(appBar);
 
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("tabs"));
@@ -241,14 +243,19 @@ QPlainTextEdit *ClientPage::addText(Field field, const QString &objectName, cons
 
 QLabel *ClientPage::addMessage(Field field, const QString &objectName)
 {
-    QLabel *message = makeFieldMessage(objectName);
+    QLabel *message = FieldBox::makeMessage(objectName, FieldBox::Look::Plain);
     m_messages.insert(field, message);
     return message;
 }
 
 QWidget *ClientPage::fieldBox(Field field, const QString &label, QWidget *editor, QWidget *before, QWidget *after)
 {
-    return makeFieldBox(label, editor, m_messages.value(field), before, after);
+    FieldBox *box = FieldBox::plain(label, editor, m_messages.value(field));
+    if (before)
+        box->addBefore(before);
+    if (after)
+        box->addAfter(after);
+    return box;
 }
 
 QCheckBox *ClientPage::addBox(Flag flag, const QString &objectName, const QString &label)

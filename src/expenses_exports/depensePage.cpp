@@ -7,6 +7,8 @@
 #include "widgets/appIcons.h"
 #include "widgets/datePicker.h"
 #include "widgets/dialogs.h"
+#include "widgets/editorAppBar.h"
+#include "widgets/fieldBox.h"
 #include "widgets/loadingOverlay.h"
 #include "widgets/placesSearch.h"
 
@@ -16,30 +18,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int kAppBarHeight = 56;
-const QColor kErrorRed = QColor::fromRgba(0xFFD32F2F);
 const QColor kIconGrey = QColor::fromRgba(0xFF616161);
-
-QToolButton *barButton(const QString &icon, const QString &toolTip, const QString &name, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(appIcon(icon, Qt::white));
-    button->setIconSize(QSize(24, 24));
-    button->setFixedSize(48, 48);
-    button->setAutoRaise(true);
-    button->setToolTip(toolTip);
-    button->setAccessibleName(toolTip);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
 
 // A button beside a field: an icon, its text as tooltip.
 QToolButton *fieldButton(const QString &icon, const QString &text, const QString &name, QWidget *parent)
@@ -77,32 +62,20 @@ QPlainTextEdit *textArea(const QString &name, QWidget *parent)
     return area;
 }
 
-// A field under its caption, with its buttons on the right and, for the
-// money fields, the validator's message under it.
+// A field under its caption in the screen's purple, with its buttons on the
+// right and, for the money fields, the validator's message under it.
 QWidget *fieldBlock(const QString &caption, QWidget *input, const QList<QWidget *> &buttons, QLabel **error,
                     QWidget *parent)
 {
-    auto *block = new QWidget(parent);
-    auto *layout = new QVBoxLayout(block);
-    layout->setContentsMargins(0, 4, 0, 4);
-    layout->setSpacing(2);
-    auto *label = new QLabel(caption, block);
-    label->setObjectName(input->objectName() + QStringLiteral("Caption"));
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(CalendarApp::kPrimaryColor.name()));
-    layout->addWidget(label);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(4);
-    row->addWidget(input, 1);
+    FieldBox::Options options;
+    options.labelColour = CalendarApp::kPrimaryColor;
+    options.lineSpacing = 4;
+    options.withMessage = error != nullptr;
+    auto *block = new FieldBox(caption, input, options, parent);
     for (QWidget *button : buttons)
-        row->addWidget(button, 0, Qt::AlignVCenter);
-    layout->addLayout(row);
-    if (error) {
-        *error = new QLabel(block);
-        (*error)->setObjectName(input->objectName() + QStringLiteral("Error"));
-        (*error)->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(kErrorRed.name()));
-        (*error)->hide();
-        layout->addWidget(*error);
-    }
+        block->addAfter(button, Qt::AlignVCenter);
+    if (error)
+        *error = block->errorLabel();
     return block;
 }
 
@@ -167,42 +140,10 @@ bool DepensePage::isModified() const
 
 void DepensePage::buildAppBar(QVBoxLayout *outer)
 {
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("appBar"));
-    bar->setFixedHeight(kAppBarHeight);
-    bar->setAttribute(Qt::WA_StyledBackground, true);
-    bar->setStyleSheet(QStringLiteral("QWidget#appBar { background: %1; }"
-                                      "QToolButton { border: none; border-radius: 24px; }"
-                                      "QToolButton:hover { background: rgba(255, 255, 255, 40); }")
-                           .arg(CalendarApp::kPrimaryColor.name()));
-    auto *layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(4, 0, 4, 0);
-    layout->setSpacing(0);
-
-    auto *back = barButton(QStringLiteral("arrow-left"), QStringLiteral("Retour"), QStringLiteral("backArrow"), bar);
-    connect(back, &QToolButton::clicked, this, &DepensePage::onLeavePage);
-    layout->addWidget(back);
-
-    m_title = new QLabel(m_model.title(), bar);
-    m_title->setObjectName(QStringLiteral("title"));
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setStyleSheet(QStringLiteral("color: white; font-size: 20px; font-weight: 500; padding-left: 16px;"));
-    layout->addWidget(m_title, 1);
-
-    auto *saveText = new QPushButton(QStringLiteral("enreg."), bar);
-    saveText->setObjectName(QStringLiteral("saveText"));
-    saveText->setFlat(true);
-    saveText->setCursor(Qt::PointingHandCursor);
-    saveText->setFocusPolicy(Qt::TabFocus); // a click leaves the focus in the field being typed in
-    saveText->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 15px; font-weight: 500;"
-                                           " border: none; padding: 8px 12px; background: transparent; }"));
-    connect(saveText, &QPushButton::clicked, this, &DepensePage::saveDepense);
-    layout->addWidget(saveText);
-
-    auto *saveIcon = barButton(QStringLiteral("content-save"), QStringLiteral("ENREGISTRER"),
-                               QStringLiteral("saveIcon"), bar);
-    connect(saveIcon, &QToolButton::clicked, this, &DepensePage::saveDepense);
-    layout->addWidget(saveIcon);
+    auto *bar = new EditorAppBar(m_model.title(), EditorAppBar::Look::WideFlat, this);
+    connect(bar, &EditorAppBar::backRequested, this, &DepensePage::onLeavePage);
+    connect(bar, &EditorAppBar::saveRequested, this, &DepensePage::saveDepense);
+    m_title = bar->titleLabel();
     outer->addWidget(bar);
 }
 

@@ -5,6 +5,7 @@
 #include "schedules/scheduleWidgets.h"
 #include "service/serviceClient.h"
 #include "widgets/dialogs.h"
+#include "widgets/editorAppBar.h"
 #include "widgets/loadingOverlay.h"
 
 #include <QLabel>
@@ -30,7 +31,7 @@ CaseNaPage::CaseNaPage(const QString &idCaseHoraire, const QString &idToiletteur
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    m_appBar = new ScheduleAppBar(m_model.title(), this);
+    m_appBar = new EditorAppBar(m_model.title(), EditorAppBar::Look::Compact, this);
     outer->addWidget(m_appBar);
 
     QVBoxLayout *form = nullptr;
@@ -64,8 +65,8 @@ CaseNaPage::CaseNaPage(const QString &idCaseHoraire, const QString &idToiletteur
     m_overlay = new LoadingOverlay(scroll);
 
     m_guard = new UnsavedChangesGuard(this, EditorKind::UnavailabilitySlot, [this] { saveFiche(); });
-    connect(m_appBar, &ScheduleAppBar::backPressed, this, &CaseNaPage::onLeavePage);
-    connect(m_appBar, &ScheduleAppBar::savePressed, this, &CaseNaPage::saveFiche);
+    connect(m_appBar, &EditorAppBar::backRequested, this, &CaseNaPage::onLeavePage);
+    connect(m_appBar, &EditorAppBar::saveRequested, this, &CaseNaPage::saveFiche);
     connect(m_typeField, &ScheduleField::chosen, this, &CaseNaPage::onSelectTypeCase);
     connect(m_startField, &ScheduleField::tapped, this, &CaseNaPage::showPickerStart);
     connect(m_endField, &ScheduleField::tapped, this, &CaseNaPage::showPickerEnd);

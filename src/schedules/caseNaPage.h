@@ -11,7 +11,7 @@
 
 class LoadingOverlay;
 class QPlainTextEdit;
-class ScheduleAppBar;
+class EditorAppBar;
 class ScheduleField;
 class UnsavedChangesGuard;
 
@@ -25,7 +25,7 @@ public:
                const QDateTime &start, QWidget *parent = nullptr);
 
     const CaseNaModel &model() const { return m_model; }
-    ScheduleAppBar *appBar() const { return m_appBar; }
+    EditorAppBar *appBar() const { return m_appBar; }
     ScheduleField *typeField() const { return m_typeField; }
     ScheduleField *startField() const { return m_startField; }
     ScheduleField *endField() const { return m_endField; }
@@ -54,7 +54,7 @@ private:
     CaseNaModel m_model;
     SaveGate m_saveGate;
     UnsavedChangesGuard *m_guard = nullptr;
-    ScheduleAppBar *m_appBar = nullptr;
+    EditorAppBar *m_appBar = nullptr;
     ScheduleField *m_typeField = nullptr;
     ScheduleField *m_startField = nullptr;
     ScheduleField *m_endField = nullptr;

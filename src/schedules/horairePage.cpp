@@ -4,6 +4,7 @@
 #include "schedules/scheduleWidgets.h"
 #include "service/serviceClient.h"
 #include "widgets/dialogs.h"
+#include "widgets/editorAppBar.h"
 #include "widgets/loadingOverlay.h"
 
 #include <QHBoxLayout>
@@ -25,7 +26,7 @@ HorairePage::HorairePage(const QString &accountKey, const QStringList &employeeI
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    m_appBar = new ScheduleAppBar(QString::fromLatin1(HoraireModel::kTitle), this);
+    m_appBar = new EditorAppBar(QString::fromLatin1(HoraireModel::kTitle), EditorAppBar::Look::Compact, this);
     outer->addWidget(m_appBar);
 
     QVBoxLayout *form = nullptr;
@@ -54,8 +55,8 @@ HorairePage::HorairePage(const QString &accountKey, const QStringList &employeeI
 
     m_overlay = new LoadingOverlay(scroll);
 
-    connect(m_appBar, &ScheduleAppBar::backPressed, this, [this] { closePage(); });
-    connect(m_appBar, &ScheduleAppBar::savePressed, this, &HorairePage::save);
+    connect(m_appBar, &EditorAppBar::backRequested, this, [this] { closePage(); });
+    connect(m_appBar, &EditorAppBar::saveRequested, this, &HorairePage::save);
     connect(m_template, &ScheduleField::chosen, this, &HorairePage::onSelectModele);
     connect(m_groomer, &ScheduleField::chosen, this, &HorairePage::onSelectToiletteur);
     connect(m_start, &ScheduleField::tapped, this, &HorairePage::showPickerDateDeb);

@@ -10,7 +10,7 @@
 #include "widgets/navigation.h"
 
 class LoadingOverlay;
-class ScheduleAppBar;
+class EditorAppBar;
 class ScheduleField;
 
 class HorairePage : public Page
@@ -24,7 +24,7 @@ public:
                 const QString &employeeId = QString(), QWidget *parent = nullptr);
 
     const HoraireModel &model() const { return m_model; }
-    ScheduleAppBar *appBar() const { return m_appBar; }
+    EditorAppBar *appBar() const { return m_appBar; }
     ScheduleField *templateField() const { return m_template; }
     ScheduleField *groomerField() const { return m_groomer; }
     ScheduleField *startField() const { return m_start; }
@@ -47,7 +47,7 @@ private:
 
     HoraireModel m_model;
     SaveGate m_saveGate;
-    ScheduleAppBar *m_appBar = nullptr;
+    EditorAppBar *m_appBar = nullptr;
     ScheduleField *m_template = nullptr;
     ScheduleField *m_groomer = nullptr;
     ScheduleField *m_start = nullptr;

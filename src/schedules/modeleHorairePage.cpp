@@ -4,6 +4,7 @@
 #include "schedules/scheduleWidgets.h"
 #include "service/serviceClient.h"
 #include "widgets/dialogs.h"
+#include "widgets/editorAppBar.h"
 #include "widgets/loadFailedBanner.h"
 #include "widgets/loadingOverlay.h"
 
@@ -32,7 +33,7 @@ ModeleHorairePage::ModeleHorairePage(const QString &accountKey, const QStringLis
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    m_appBar = new ScheduleAppBar(QString::fromLatin1(ModeleHoraireModel::kTitle), this);
+    m_appBar = new EditorAppBar(QString::fromLatin1(ModeleHoraireModel::kTitle), EditorAppBar::Look::Compact, this);
     outer->addWidget(m_appBar);
     m_failedBanner = new LoadFailedBanner(QString::fromUtf8(ModeleHoraireModel::kLoadFailedText), this);
     outer->addWidget(m_failedBanner);
@@ -99,8 +100,8 @@ ModeleHorairePage::ModeleHorairePage(const QString &accountKey, const QStringLis
 
     m_overlay = new LoadingOverlay(scroll);
 
-    connect(m_appBar, &ScheduleAppBar::backPressed, this, [this] { closePage(); });
-    connect(m_appBar, &ScheduleAppBar::savePressed, this, &ModeleHorairePage::save);
+    connect(m_appBar, &EditorAppBar::backRequested, this, [this] { closePage(); });
+    connect(m_appBar, &EditorAppBar::saveRequested, this, &ModeleHorairePage::save);
     connect(m_groomer, &ScheduleField::chosen, this, &ModeleHorairePage::onSelectToiletteur);
     connect(m_failedBanner, &LoadFailedBanner::reloadRequested, this, [this] {
         m_model.beginLoad();

@@ -14,7 +14,7 @@ class LoadFailedBanner;
 class LoadingOverlay;
 class QCheckBox;
 class QLineEdit;
-class ScheduleAppBar;
+class EditorAppBar;
 class ScheduleField;
 
 class ModeleHorairePage : public Page
@@ -28,7 +28,7 @@ public:
                       const QString &employeeId = QString(), QWidget *parent = nullptr);
 
     const ModeleHoraireModel &model() const { return m_model; }
-    ScheduleAppBar *appBar() const { return m_appBar; }
+    EditorAppBar *appBar() const { return m_appBar; }
     QLineEdit *descriptionEdit() const { return m_description; }
     ScheduleField *groomerField() const { return m_groomer; }
     ScheduleField *openingField(int day) const { return m_opening[day]; }
@@ -53,7 +53,7 @@ private:
 
     ModeleHoraireModel m_model;
     SaveGate m_saveGate;
-    ScheduleAppBar *m_appBar = nullptr;
+    EditorAppBar *m_appBar = nullptr;
     QLineEdit *m_description = nullptr;
     ScheduleField *m_groomer = nullptr;
     std::array<ScheduleField *, ModeleHoraireModel::kDays> m_opening{};

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTimeEdit>
@@ -23,7 +22,6 @@
 
 namespace {
 
-constexpr int kAppBarHeight = 56;
 const QLocale kFrench(QLocale::French, QLocale::Canada);
 
 QString primaryName()
@@ -85,81 +83,13 @@ void addPickerButtons(OverlayDialog *dialog, std::function<void()> confirm)
 
 } // namespace
 
-// ---- App bar ---------------------------------------------------------------
-
-ScheduleAppBar::ScheduleAppBar(const QString &title, QWidget *parent)
-    : QWidget(parent)
-{
-    setObjectName(QStringLiteral("scheduleAppBar"));
-    setFixedHeight(kAppBarHeight);
-    setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("QWidget#scheduleAppBar { background: %1; }"
-                                 "QToolButton { border: none; background: transparent; border-radius: 24px; }"
-                                 "QToolButton:hover, QToolButton:focus { background: rgba(255, 255, 255, 40); }")
-                      .arg(primaryName()));
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 0, 8, 0);
-    row->setSpacing(4);
-
-    m_back = new QToolButton(this);
-    m_back->setObjectName(QStringLiteral("backArrow"));
-    m_back->setIcon(appIcon(QStringLiteral("arrow-left"), Qt::white));
-    m_back->setIconSize(QSize(24, 24));
-    m_back->setFixedSize(48, 48);
-    m_back->setAutoRaise(true);
-    m_back->setCursor(Qt::PointingHandCursor);
-    m_back->setFocusPolicy(Qt::TabFocus);
-    row->addWidget(m_back);
-
-    m_title = new QLabel(title, this);
-    m_title->setObjectName(QStringLiteral("pageTitle"));
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setStyleSheet(QStringLiteral("color: white; font-size: 20px; font-weight: 500;"));
-    row->addWidget(m_title, 1);
-
-    m_saveText = new QPushButton(QString::fromLatin1(kSaveText), this);
-    m_saveText->setObjectName(QStringLiteral("saveText"));
-    m_saveText->setFlat(true);
-    m_saveText->setCursor(Qt::PointingHandCursor);
-    m_saveText->setFocusPolicy(Qt::TabFocus);
-    m_saveText->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 12px; border: none;"
-                                             " background: transparent; padding: 4px; }"));
-    row->addWidget(m_saveText);
-
-    m_saveIcon = new QToolButton(this);
-    m_saveIcon->setObjectName(QStringLiteral("saveIcon"));
-    m_saveIcon->setIcon(appIcon(QStringLiteral("content-save"), Qt::white));
-    m_saveIcon->setIconSize(QSize(24, 24));
-    m_saveIcon->setFixedSize(48, 48);
-    m_saveIcon->setAutoRaise(true);
-    m_saveIcon->setToolTip(QString::fromLatin1(kSaveToolTip));
-    m_saveIcon->setCursor(Qt::PointingHandCursor);
-    m_saveIcon->setFocusPolicy(Qt::TabFocus);
-    row->addWidget(m_saveIcon);
-
-    connect(m_back, &QToolButton::clicked, this, &ScheduleAppBar::backPressed);
-    connect(m_saveText, &QPushButton::clicked, this, &ScheduleAppBar::savePressed);
-    connect(m_saveIcon, &QToolButton::clicked, this, &ScheduleAppBar::savePressed);
-}
-
 // ---- Field -----------------------------------------------------------------
 
 ScheduleField::ScheduleField(const QString &name, const QString &label, QWidget *parent)
-    : QWidget(parent)
+    : FieldBox(label, new QLineEdit, {.name = name}, parent)
+    , m_edit(lineEdit())
 {
     setObjectName(name);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 4, 0, 4);
-    column->setSpacing(2);
-    m_label = new QLabel(label, this);
-    m_label->setObjectName(QStringLiteral("fieldLabel"));
-    m_label->setTextFormat(Qt::PlainText);
-    m_label->setStyleSheet(QStringLiteral("color: rgba(0, 0, 0, 150); font-size: 12px;"));
-    column->addWidget(m_label);
-
-    auto *row = m_row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("fieldEdit"));
     m_edit->setMinimumHeight(36);
     m_edit->setStyleSheet(QStringLiteral(
@@ -168,32 +98,12 @@ ScheduleField::ScheduleField(const QString &name, const QString &label, QWidget 
         "QLineEdit:focus { border-bottom: 2px solid %1; }"
         "QLineEdit:disabled, QLineEdit[usable=\"false\"] { color: rgba(0, 0, 0, 97); }")
                               .arg(primaryName()));
-    row->addWidget(m_edit, 1);
-    column->addLayout(row);
-
-    m_error = new QLabel(this);
-    m_error->setObjectName(QStringLiteral("fieldError"));
-    m_error->setTextFormat(Qt::PlainText);
-    m_error->setStyleSheet(QStringLiteral("color: #D32F2F; font-size: 12px;"));
-    m_error->hide();
-    column->addWidget(m_error);
 }
 
 void ScheduleField::setText(const QString &text)
 {
     if (m_edit->text() != text)
         m_edit->setText(text);
-}
-
-void ScheduleField::setError(const QString &message)
-{
-    m_error->setText(message);
-    m_error->setVisible(!message.isEmpty());
-}
-
-QString ScheduleField::error() const
-{
-    return m_error->isVisible() ? m_error->text() : QString();
 }
 
 void ScheduleField::makeTappable(const QString &iconName)
@@ -221,7 +131,7 @@ void ScheduleField::setMenu(const QString &toolTip, const QStringList &items)
         m_button->setFixedSize(40, 40);
         m_button->setAutoRaise(true);
         m_button->setCursor(Qt::PointingHandCursor);
-        m_row->addWidget(m_button);
+        addAfter(m_button);
         connect(m_button, &QToolButton::clicked, this, &ScheduleField::openMenu);
     }
     m_button->setToolTip(toolTip);

@@ -1,9 +1,10 @@
 #pragma once
 
-// The pieces the schedule screens share: their app bar (back arrow, title,
-// "enreg." and the save icon), a form field with its label, its check's message
-// and an optional button at its end, and the French pickers of a date, a time
-// of day and a date with its time.
+// The pieces the schedule screens share: a form field that opens a picker or a
+// menu, and the French pickers of a date, a time of day and a date with its
+// time.
+
+#include "widgets/fieldBox.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,60 +12,27 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
-#include <QWidget>
 
 #include <functional>
 
-class QHBoxLayout;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QToolButton;
 class QVBoxLayout;
-
-inline constexpr auto kSaveText = "enreg.";
-inline constexpr auto kSaveToolTip = "ENREGISTRER";
-
-// The purple app bar of an editor.
-class ScheduleAppBar : public QWidget
-{
-    Q_OBJECT
-public:
-    ScheduleAppBar(const QString &title, QWidget *parent);
-
-    QToolButton *backButton() const { return m_back; }
-    QLabel *titleLabel() const { return m_title; }
-    QPushButton *saveTextButton() const { return m_saveText; }
-    QToolButton *saveIconButton() const { return m_saveIcon; }
-
-Q_SIGNALS:
-    void backPressed();
-    void savePressed();
-
-private:
-    QToolButton *m_back;
-    QLabel *m_title;
-    QPushButton *m_saveText;
-    QToolButton *m_saveIcon;
-};
 
 // A labelled one-line field with its check's message under it. A read-only
 // field reports taps (a picker opens); a field with a menu lists its items at
 // the end button and reports the position chosen.
-class ScheduleField : public QWidget
+class ScheduleField : public FieldBox
 {
     Q_OBJECT
 public:
     ScheduleField(const QString &name, const QString &label, QWidget *parent);
 
     QLineEdit *edit() const { return m_edit; }
-    QLabel *errorLabel() const { return m_error; }
     QToolButton *endButton() const { return m_button; }
 
     void setText(const QString &text);
-    void setError(const QString &message);
-    QString error() const;
     // A read-only field whose taps, on its text and on its icon, emit tapped().
     void makeTappable(const QString &iconName = QString());
     // A read-only field with a menu button (tooltip `toolTip`) of `items`.
@@ -80,11 +48,8 @@ Q_SIGNALS:
 private:
     void openMenu();
 
-    QLabel *m_label;
     QLineEdit *m_edit;
-    QHBoxLayout *m_row;
     QToolButton *m_button = nullptr;
-    QLabel *m_error;
     QStringList m_items;
     bool m_tappable = false;
     bool m_usable = true;

@@ -1,6 +1,7 @@
 // The salon-parameters editor as a user meets it, against the scripted web service.
-#include "catalogue/catalogueWidgets.h"
 #include "catalogue/paramAppPage.h"
+#include "widgets/editorAppBar.h"
+#include "widgets/fieldBox.h"
 #include "catalogueScreens.h"
 #include "fakePlaces.h"
 #include "scriptedResponder.h"

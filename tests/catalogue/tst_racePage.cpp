@@ -1,6 +1,7 @@
 // The breed editor as a user meets it, against the scripted web service.
-#include "catalogue/catalogueWidgets.h"
 #include "catalogue/racePage.h"
+#include "widgets/editorAppBar.h"
+#include "widgets/fieldBox.h"
 #include "catalogueScreens.h"
 #include "widgets/multiSelectDialog.h"
 #include "scriptedResponder.h"

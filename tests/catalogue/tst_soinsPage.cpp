@@ -1,7 +1,8 @@
 // The care-service editor as a user meets it, against the scripted web service.
 #include "catalogue/breedTile.h"
-#include "catalogue/catalogueWidgets.h"
 #include "catalogue/soinsPage.h"
+#include "widgets/editorAppBar.h"
+#include "widgets/fieldBox.h"
 #include "widgets/loadingOverlay.h"
 #include "catalogueScreens.h"
 #include "scriptedResponder.h"

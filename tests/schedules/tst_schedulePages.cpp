@@ -5,6 +5,7 @@
 #include "schedules/horairePage.h"
 #include "schedules/modeleHorairePage.h"
 #include "schedules/scheduleWidgets.h"
+#include "widgets/editorAppBar.h"
 #include "widgets/loadFailedBanner.h"
 #include "widgets/loadingOverlay.h"
 #include "widgets/navigation.h"
@@ -195,7 +196,7 @@ void TestSchedulePages::newSlotOpensAndAsksWhenLeft()
     screenshot(m_nav.get(), "caseNaPage-new.png");
 
     // Leaving at once asks.
-    QTest::mouseClick(page->appBar()->backButton(), Qt::LeftButton);
+    QTest::mouseClick(page->appBar()->backArrow(), Qt::LeftButton);
     OverlayDialog *dialog = openDialog(m_nav.get());
     QVERIFY(dialog);
     QCOMPARE(labelText(dialog, QStringLiteral("dialogTitle")),
@@ -391,7 +392,7 @@ void TestSchedulePages::templateEditorDuplicateStaysOpen()
     QVERIFY(!closed.closed);
     QCOMPARE(m_responder->requests.first().field(QStringLiteral("idToiletteur")), QStringLiteral("13"));
     // The back arrow closes at once, without a result.
-    QTest::mouseClick(page->appBar()->backButton(), Qt::LeftButton);
+    QTest::mouseClick(page->appBar()->backArrow(), Qt::LeftButton);
     QTRY_VERIFY(closed.closed);
     QCOMPARE(closed.result, PageResult());
 }

@@ -5,6 +5,7 @@
 // the calendar reloads them.
 #include "schedules/horairePage.h"
 #include "schedules/scheduleWidgets.h"
+#include "widgets/editorAppBar.h"
 #include "service/serviceClient.h"
 #include "widgets/navigation.h"
 #include "screenFixture.h"
