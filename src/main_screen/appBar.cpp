@@ -9,6 +9,7 @@
 #include "main_screen/mainFrameWidgets.h"
 #include "widgets/appIcons.h"
 #include "widgets/dialogs.h"
+#include "widgets/editorAppBar.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -52,14 +53,7 @@ int searchFieldIndex(int section, int subList)
 
 QToolButton *barButton(const QString &icon, const QString &toolTip, const QString &name, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(appIcon(icon, Qt::white));
-    button->setIconSize(QSize(24, 24));
-    button->setFixedSize(48, 48);
-    button->setAutoRaise(true);
-    button->setToolTip(toolTip);
-    button->setCursor(Qt::PointingHandCursor);
+    QToolButton *button = roundBarButton(icon, toolTip, name, parent);
     button->setFocusPolicy(Qt::TabFocus);
     return button;
 }

@@ -12,18 +12,11 @@ namespace {
 
 constexpr int kStyledHeight = 56;
 
-// A round button of the styled bars: a white icon of 24 pixels in 48.
+// A round button of the styled bars, named for the screen readers by its tooltip.
 QToolButton *roundButton(const QString &icon, const QString &toolTip, const QString &name, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(appIcon(icon, Qt::white));
-    button->setIconSize(QSize(24, 24));
-    button->setFixedSize(48, 48);
-    button->setAutoRaise(true);
-    button->setToolTip(toolTip);
+    QToolButton *button = roundBarButton(icon, toolTip, name, parent);
     button->setAccessibleName(toolTip);
-    button->setCursor(Qt::PointingHandCursor);
     return button;
 }
 
@@ -131,4 +124,17 @@ void EditorAppBar::buildStyled(Look look)
     m_saveIcon = roundButton(QStringLiteral("content-save"), QStringLiteral("ENREGISTRER"), QStringLiteral("saveIcon"),
                              this);
     m_row->addWidget(m_saveIcon);
+}
+
+QToolButton *roundBarButton(const QString &icon, const QString &toolTip, const QString &name, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(appIcon(icon, Qt::white));
+    button->setIconSize(QSize(24, 24));
+    button->setFixedSize(48, 48);
+    button->setAutoRaise(true);
+    button->setToolTip(toolTip);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
 }

@@ -59,3 +59,7 @@ private:
     QPushButton *m_saveText;
     QToolButton *m_saveIcon;
 };
+
+// A round button of a purple bar: a white icon of 24 pixels in 48, raised under
+// the pointer, with its tooltip and the pointing hand.
+QToolButton *roundBarButton(const QString &icon, const QString &toolTip, const QString &name, QWidget *parent);
