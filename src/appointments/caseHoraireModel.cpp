@@ -212,7 +212,7 @@ void CaseHoraireModel::fillInfoCaseHoraire()
                  } else {
                      m_caseHoraire = **record;
                      fillFromCaseHoraire(**record);
-                     getDataFillListAnimal(m_formClientId, text(Field::NomAnimal), true);
+                     getDataFillListAnimal(m_part.formClientId, text(Field::NomAnimal), true);
                      getDataFillListSoinsExtraInfo();
                  }
              }
@@ -235,7 +235,7 @@ void CaseHoraireModel::fillFromCaseHoraire(const CaseHoraire &r)
     setText(Field::Note2, shownText(r.noteClient2));
     setText(Field::Note3, shownText(r.noteClient3));
     setText(Field::Note4, shownText(r.noteClient4));
-    m_formClientId = shownText(r.idClient);
+    m_part.formClientId = shownText(r.idClient);
 
     const std::optional<int> start = minutesOfHours(r.hreDebut);
     const std::optional<int> end = minutesOfHours(r.hreFin);
@@ -353,8 +353,8 @@ void CaseHoraireModel::getDataFillListAnimal(const QString &clientId, const QStr
         Q_EMIT stateChanged();
     };
     if (clientId.isEmpty() || clientId == QLatin1String("0")) {
-        m_animals.clear();
-        m_animalNames.clear();
+        m_part.animals.clear();
+        m_part.animalNames.clear();
         finish();
         return;
     }
@@ -364,9 +364,9 @@ void CaseHoraireModel::getDataFillListAnimal(const QString &clientId, const QStr
           {QStringLiteral("addNew"), QStringLiteral("1")}},
          [this, wanted, finish](const ServiceAnswer &answer) {
              if (const auto animals = recordListAnswer<AnimalInfo>(answer, StatusCheck::Any)) {
-                 m_animals = *animals;
-                 m_animalNames = textsOf(m_animals, &AnimalInfo::nomAnimal);
-                 if (const std::optional<QString> chosen = chosenAnimalName(m_animalNames, wanted))
+                 m_part.animals = *animals;
+                 m_part.animalNames = textsOf(m_part.animals, &AnimalInfo::nomAnimal);
+                 if (const std::optional<QString> chosen = chosenAnimalName(m_part.animalNames, wanted))
                      onSelectAnimal(*chosen);
              }
              finish();
@@ -527,25 +527,10 @@ void CaseHoraireModel::onEndPicked(const QDateTime &moment)
 
 void CaseHoraireModel::fillClientFieldsByClientInfo(const std::optional<ClientInfo> &client, bool openingLoad)
 {
-    if (!client) {
-        m_newClient = true;
-        m_clientIconColour = kNewClientColour;
-        setText(Field::ClientHeader, s(kNouveauClient));
+    if (!ClientLookupRules::fillClientPart(*this, m_part, client)) {
         Q_EMIT stateChanged();
         return;
     }
-    m_newClient = false;
-    m_clientIconColour = kFoundClientColour;
-    setText(Field::ClientHeader, s(kClientTrouve));
-    setText(Field::ClientSearch, QString());
-    m_formClientId = shownText(client->idClient);
-    setText(Field::TelMaison, shownText(client->telMaison));
-    setText(Field::TelCell, shownText(client->telCell));
-    setText(Field::Prenom, shownText(client->prenomClient));
-    setText(Field::Nom, shownText(client->nomClient));
-    setText(Field::Adresse, shownText(client->adresseDep));
-    setText(Field::Courriel, shownText(client->courriel));
-    setText(Field::Note1, shownText(client->note));
     setText(Field::Note2, shownText(client->note2));
     setText(Field::Note3, shownText(client->note3));
     setText(Field::Note4, shownText(client->note4));
@@ -558,20 +543,15 @@ void CaseHoraireModel::fillClientFieldsByClientInfo(const std::optional<ClientIn
         wanted = m_nomAnimal;
     else
         wanted = text(Field::NomAnimal);
-    getDataFillListAnimal(m_formClientId, wanted, openingLoad);
+    getDataFillListAnimal(m_part.formClientId, wanted, openingLoad);
 }
 
 void CaseHoraireModel::clearClientFields(bool empty)
 {
-    if (empty) {
-        for (Field field : {Field::ClientSearch, Field::TelMaison, Field::TelCell, Field::Prenom, Field::Nom,
-                            Field::Adresse, Field::Courriel, Field::Note1, Field::Note2, Field::Note3, Field::Note4})
-            setText(field, QString());
-        m_newClient = true;
-    }
-    m_formClientId = QStringLiteral("0");
-    m_clientIconColour = kNewClientColour;
-    setText(Field::ClientHeader, s(kNouveauClient));
+    ClientLookupRules::resetClientPart(*this, m_part, empty,
+                                       {Field::ClientSearch, Field::TelMaison, Field::TelCell, Field::Prenom, Field::Nom,
+                                        Field::Adresse, Field::Courriel, Field::Note1, Field::Note2, Field::Note3,
+                                        Field::Note4});
     clearAnimalFields();
     Q_EMIT stateChanged();
 }
@@ -580,32 +560,10 @@ void CaseHoraireModel::clearClientFields(bool empty)
 
 void CaseHoraireModel::onSelectAnimal(const QString &name)
 {
-    setModified();
-    const int position = findInArrayString(m_animalNames, name);
-    if (position + 1 == m_animalNames.size()) {
-        setText(Field::NomAnimal, QString());
-        m_knownAnimal = false;
-        setText(Field::PrixSup, QStringLiteral("0.00"));
-        setText(Field::MinSup, QStringLiteral("0"));
-        setText(Field::NoteAnimal, QString());
-        setText(Field::Race, QString());
-        setText(Field::ToilPref, QString());
-        Q_EMIT focusRequested(Field::NomAnimal);
-    } else {
-        setText(Field::NomAnimal, name);
-        m_knownAnimal = true;
+    if (ClientLookupRules::selectAnimal(*this, m_part, name)) {
+        calculDuree();
+        calculPrix();
     }
-    Q_EMIT stateChanged();
-    if (position < 0)
-        return;
-    const AnimalInfo &animal = m_animals.at(position);
-    setText(Field::NoteAnimal, shownText(animal.note));
-    setText(Field::Race, shownText(animal.nomRace));
-    setText(Field::ToilPref, shownText(animal.toiletteurPref));
-    setText(Field::PrixSup, getMoneyFormat(animal.tarifExtra));
-    setText(Field::MinSup, QString::number(std::lround(recordNumber(animal.soinsTempsExtra) * 60)));
-    calculDuree();
-    calculPrix();
 }
 
 void CaseHoraireModel::onSelectSoins(const QString &code)
@@ -677,13 +635,7 @@ void CaseHoraireModel::calculTaxes()
 
 void CaseHoraireModel::clearAnimalFields()
 {
-    m_animals.clear();
-    m_animalNames.clear();
-    setText(Field::NomAnimal, QString());
-    setText(Field::NoteAnimal, QString());
-    setText(Field::Race, QString());
-    setText(Field::PrixSup, QStringLiteral("0.00"));
-    setText(Field::MinSup, QStringLiteral("0"));
+    ClientLookupRules::clearAnimalPart(*this, m_part);
     Q_EMIT stateChanged();
 }
 
@@ -764,7 +716,7 @@ std::optional<FormFields> CaseHoraireModel::saveFields(QString *refusal, Message
     else
         idSoins = shownText(m_caseHoraire->idSoins);
     const QString soinsTempsExtra = numberText(*readDecimal(text(Field::MinSup)) / 60);
-    const QString idAnimal = getIdAnimalInList(m_animals, text(Field::NomAnimal));
+    const QString idAnimal = getIdAnimalInList(m_part.animals, text(Field::NomAnimal));
     const QString idRace = getIdRaceInList(m_races, text(Field::Race));
     m_groomerId = m_groomerIds.at(groomer);
 
@@ -783,7 +735,7 @@ std::optional<FormFields> CaseHoraireModel::saveFields(QString *refusal, Message
         f("codeDeg", QString()),
         f("soinsTempsExtra", soinsTempsExtra),
         f("tarifExtra", text(Field::PrixSup)),
-        f("idClient", m_formClientId),
+        f("idClient", m_part.formClientId),
         f("prenomClient", text(Field::Prenom)),
         f("nomClient", text(Field::Nom)),
         f("telMaison", text(Field::TelMaison)),

@@ -12,6 +12,7 @@
 // changes while it does not have the focus.
 
 #include "app/editorForm.h"
+#include "appointments/clientLookupRules.h"
 #include "app/saveGate.h"
 #include "records/animalInfo.h"
 #include "records/attenteInfo.h"
@@ -111,7 +112,7 @@ public:
     QString appointmentId() const { return m_idCaseHoraire; }
     bool isNewAppointment() const { return m_newAppointment; }
     QString licenseKey() const { return m_licenseKey; }
-    QString formClientId() const { return m_formClientId; }
+    QString formClientId() const { return m_part.formClientId; }
     QString groomerName() const { return m_groomerName; }
     QString groomerId() const { return m_groomerId; }
     QStringList groomerNames() const { return m_groomerNames; }
@@ -124,19 +125,19 @@ public:
     // The arguments the opener handed to the editor, unchanged.
     const CaseHoraireArguments &arguments() const { return m_arguments; }
 
-    bool isNewClient() const { return m_newClient; }
-    bool isKnownAnimal() const { return m_knownAnimal; }
-    QRgb clientIconColour() const { return m_clientIconColour; }
+    bool isNewClient() const { return m_part.newClient; }
+    bool isKnownAnimal() const { return m_part.knownAnimal; }
+    QRgb clientIconColour() const { return m_part.clientIconColour; }
     // "Nom animal" is read-only for a found client's listed animal.
-    bool isNomAnimalReadOnly() const { return m_knownAnimal && !m_newClient; }
+    bool isNomAnimalReadOnly() const { return m_part.knownAnimal && !m_part.newClient; }
     bool isSaving() const { return m_saveGate.isBusy(); }
 
     const std::optional<CaseHoraire> &caseHoraire() const { return m_caseHoraire; }
     const std::optional<AttenteInfo> &attente() const { return m_attente; }
     const std::optional<ClientInfo> &client() const { return m_client; }
     const QList<ClientInfo> &clients() const { return m_clients; }
-    const QList<AnimalInfo> &animals() const { return m_animals; }
-    const QStringList &animalNames() const { return m_animalNames; }
+    const QList<AnimalInfo> &animals() const { return m_part.animals; }
+    const QStringList &animalNames() const { return m_part.animalNames; }
     const QList<RaceInfo> &races() const { return m_races; }
     const QList<SoinsInfo> &soins() const { return m_soins; }
     const QStringList &soinsCodes() const { return m_soinsCodes; }
@@ -220,8 +221,8 @@ public:
 
     // The screen's texts.
     static constexpr auto kInfoClient = " INFO CLIENT";
-    static constexpr auto kNouveauClient = " NOUVEAU CLIENT";
-    static constexpr auto kClientTrouve = " CLIENT TROUVÉ";
+    static constexpr auto kNouveauClient = ClientLookupRules::kNouveauClient;
+    static constexpr auto kClientTrouve = ClientLookupRules::kClientTrouve;
     static constexpr auto kInfoAnimal = " INFO ANIMAL";
     static constexpr auto kRequired = "champ obligatoire";
     static constexpr auto kSaveError = "save error";
@@ -239,8 +240,8 @@ public:
     static constexpr auto kNegativeDuration = "la fin doit suivre le début";
     static constexpr auto kUnreadableTimes = "Heures du RDV illisibles : vérifier la date et la durée.";
 
-    static constexpr QRgb kNewClientColour = 0xFF800080;
-    static constexpr QRgb kFoundClientColour = 0xFF39C9BB;
+    static constexpr QRgb kNewClientColour = ClientLookupRules::kNewClientColour;
+    static constexpr QRgb kFoundClientColour = ClientLookupRules::kFoundClientColour;
 
 Q_SIGNALS:
     // The groomer, the client state (header colour, flags) or a list changed.
@@ -295,7 +296,6 @@ private:
     QString m_idCaseHoraire;
     bool m_newAppointment = true;
     QString m_licenseKey;
-    QString m_formClientId = QStringLiteral("0");
     QString m_groomerName;
     QString m_groomerId;
     QStringList m_groomerNames;
@@ -315,8 +315,7 @@ private:
     std::optional<AttenteInfo> m_attente;
 
     QList<ClientInfo> m_clients;
-    QList<AnimalInfo> m_animals;
-    QStringList m_animalNames;
+    ClientLookupRules::ClientPartState m_part;
     QList<RaceInfo> m_races;
     QList<SoinsInfo> m_soins;
     QStringList m_soinsCodes;
@@ -328,9 +327,6 @@ private:
     bool m_historyPending = false;
     int m_soinsRequest = 0;
 
-    bool m_newClient = true;
-    bool m_knownAnimal = true;
-    QRgb m_clientIconColour = kNewClientColour;
     bool m_closed = false;
     QString m_pendingWaiting; // the entry of the waiting-list question
     QString m_pendingAnswer;  // the save answer it follows

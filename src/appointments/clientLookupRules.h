@@ -5,22 +5,143 @@
 // client search, the phone rule, the swap of the phones, the breed commit and
 // Enter in "Race", and the validators of the phones.
 //
+// The client part's own state (the client the form holds, whether it is new,
+// the found client's animals) stands in a ClientPartState that each model keeps
+// and hands to the rules that change it.
+//
 // Each takes the model, which offers text(), setText(), setModified(), its
 // clients and breeds, its lookup (getFilteredListClientInfo,
 // fillClientFieldsByClientInfo, clearClientFields), clearSoinsFields() and the
 // signals focusRequested and alertRequested, with fields of the same names.
 
 #include "appointments/clientLookup.h"
+#include "records/animalInfo.h"
 #include "utils/utils.h"
 
+#include <QList>
+#include <QRgb>
 #include <QString>
+#include <QStringList>
 
+#include <cmath>
+#include <initializer_list>
 #include <optional>
 
 namespace ClientLookupRules {
 
 inline constexpr auto kOnePhone = "au moins un numéro doit être spécifié";
 inline constexpr auto kRaceUnknown = "Race inexistante";
+// The header of the client part, and the colour of its client icon.
+inline constexpr auto kNouveauClient = " NOUVEAU CLIENT";
+inline constexpr auto kClientTrouve = " CLIENT TROUVÉ";
+inline constexpr QRgb kNewClientColour = 0xFF800080;
+inline constexpr QRgb kFoundClientColour = 0xFF39C9BB;
+
+// What the client part holds besides its texts.
+struct ClientPartState
+{
+    QString formClientId = QStringLiteral("0"); // the client the form holds, "0" for none
+    bool newClient = true;
+    bool knownAnimal = true; // the animal is one of the found client's
+    QRgb clientIconColour = kNewClientColour;
+    QList<AnimalInfo> animals; // the found client's
+    QStringList animalNames;
+};
+
+// A client found fills the client part: the header, the client's id, its
+// phones, names, address, e-mail and first note. No client only makes the part
+// new (its texts stay as typed). True when a client filled it.
+template<class Model>
+bool fillClientPart(Model &m, ClientPartState &part, const std::optional<ClientInfo> &client)
+{
+    using F = typename Model::Field;
+    if (!client) {
+        part.newClient = true;
+        part.clientIconColour = kNewClientColour;
+        m.setText(F::ClientHeader, QString::fromUtf8(kNouveauClient));
+        return false;
+    }
+    part.newClient = false;
+    part.clientIconColour = kFoundClientColour;
+    m.setText(F::ClientHeader, QString::fromUtf8(kClientTrouve));
+    m.setText(F::ClientSearch, QString());
+    part.formClientId = shownText(client->idClient);
+    m.setText(F::TelMaison, shownText(client->telMaison));
+    m.setText(F::TelCell, shownText(client->telCell));
+    m.setText(F::Prenom, shownText(client->prenomClient));
+    m.setText(F::Nom, shownText(client->nomClient));
+    m.setText(F::Adresse, shownText(client->adresseDep));
+    m.setText(F::Courriel, shownText(client->courriel));
+    m.setText(F::Note1, shownText(client->note));
+    return true;
+}
+
+// The client part back to a new client with no id; with `empty`, the client
+// texts `fields` emptied too.
+template<class Model>
+void resetClientPart(Model &m, ClientPartState &part, bool empty, std::initializer_list<typename Model::Field> fields)
+{
+    if (empty) {
+        for (const auto field : fields)
+            m.setText(field, QString());
+        part.newClient = true;
+    }
+    part.formClientId = QStringLiteral("0");
+    part.clientIconColour = kNewClientColour;
+    m.setText(Model::Field::ClientHeader, QString::fromUtf8(kNouveauClient));
+}
+
+// An animal chosen in "Nom animal": the menu's last entry empties the animal
+// part for a new animal and asks for its name; a listed animal fills its note,
+// breed and extras (and the groomer preference, where the form has one). The
+// form is modified. Gives the listed animal chosen, if any.
+template<class Model>
+const AnimalInfo *selectAnimal(Model &m, ClientPartState &part, const QString &name)
+{
+    using F = typename Model::Field;
+    constexpr bool hasToilPref = requires { F::ToilPref; };
+    m.setModified();
+    const int position = findInArrayString(part.animalNames, name);
+    if (position + 1 == part.animalNames.size()) {
+        m.setText(F::NomAnimal, QString());
+        part.knownAnimal = false;
+        m.setText(F::PrixSup, QStringLiteral("0.00"));
+        m.setText(F::MinSup, QStringLiteral("0"));
+        m.setText(F::NoteAnimal, QString());
+        m.setText(F::Race, QString());
+        if constexpr (hasToilPref)
+            m.setText(F::ToilPref, QString());
+        Q_EMIT m.focusRequested(F::NomAnimal);
+    } else {
+        m.setText(F::NomAnimal, name);
+        part.knownAnimal = true;
+    }
+    Q_EMIT m.stateChanged();
+    if (position < 0)
+        return nullptr;
+    const AnimalInfo &animal = part.animals.at(position);
+    m.setText(F::NoteAnimal, shownText(animal.note));
+    m.setText(F::Race, shownText(animal.nomRace));
+    if constexpr (hasToilPref)
+        m.setText(F::ToilPref, shownText(animal.toiletteurPref));
+    m.setText(F::PrixSup, getMoneyFormat(animal.tarifExtra));
+    m.setText(F::MinSup, QString::number(std::lround(recordNumber(animal.soinsTempsExtra) * 60)));
+    return &animal;
+}
+
+// The animal part emptied: no animals listed, no name, note or breed, no extras.
+template<class Model>
+void clearAnimalPart(Model &m, ClientPartState &part)
+{
+    using F = typename Model::Field;
+    part.animals.clear();
+    part.animalNames.clear();
+    m.setText(F::NomAnimal, QString());
+    m.setText(F::NoteAnimal, QString());
+    m.setText(F::Race, QString());
+    m.setText(F::PrixSup, QStringLiteral("0.00"));
+    m.setText(F::MinSup, QStringLiteral("0"));
+}
 
 // Enter in the client search field: its first client, or an emptied client part.
 template<class Model>

@@ -171,12 +171,12 @@ void AttenteModel::fillFromAttente(const AttenteInfo &r)
     setText(Field::Nom, shownText(r.nomClient));
     setText(Field::Prenom, shownText(r.prenomClient));
     setText(Field::Note1, shownText(r.noteClient1));
-    m_formClientId = shownText(r.idClient);
+    m_part.formClientId = shownText(r.idClient);
     setText(Field::NoteDispo, shownText(r.noteDispo));
     setText(Field::Courriel, shownText(r.courriel));
     setText(Field::Soins, shownText(r.codeDisplay));
     setText(Field::NomAnimal, shownText(r.nomAnimal));
-    getData_fillListAnimal(m_licenseKey, m_formClientId, text(Field::NomAnimal), true);
+    getData_fillListAnimal(m_licenseKey, m_part.formClientId, text(Field::NomAnimal), true);
 }
 
 void AttenteModel::getData_fillListAnimal(const QString &key, const QString &clientId, const QString &wanted,
@@ -192,8 +192,8 @@ void AttenteModel::getData_fillListAnimal(const QString &key, const QString &cli
         Q_EMIT stateChanged();
     };
     if (clientId.isEmpty() || clientId == QLatin1String("0")) {
-        m_animals.clear();
-        m_animalNames.clear();
+        m_part.animals.clear();
+        m_part.animalNames.clear();
         finish();
         return;
     }
@@ -205,13 +205,13 @@ void AttenteModel::getData_fillListAnimal(const QString &key, const QString &cli
                  return;
              // The animals of a client the form no longer holds are dropped, so
              // that a save never pairs one client with another's animal.
-             const auto animals = clientId == m_formClientId
+             const auto animals = clientId == m_part.formClientId
                                       ? recordListAnswer<AnimalInfo>(answer, StatusCheck::Any)
                                       : std::nullopt;
              if (animals) {
-                 m_animals = *animals;
-                 m_animalNames = textsOf(m_animals, &AnimalInfo::nomAnimal);
-                 if (const std::optional<QString> chosen = chosenAnimalName(m_animalNames, wanted))
+                 m_part.animals = *animals;
+                 m_part.animalNames = textsOf(m_part.animals, &AnimalInfo::nomAnimal);
+                 if (const std::optional<QString> chosen = chosenAnimalName(m_part.animalNames, wanted))
                      onSelectAnimal(*chosen);
              }
              finish();
@@ -298,40 +298,19 @@ void AttenteModel::swapPhones()
 
 void AttenteModel::fillClientFieldsByClientInfo(const std::optional<ClientInfo> &client)
 {
-    if (!client) {
-        m_newClient = true;
-        m_clientIconColour = kNewClientColour;
-        setText(Field::ClientHeader, s(kNouveauClient));
+    if (!ClientLookupRules::fillClientPart(*this, m_part, client)) {
         Q_EMIT stateChanged();
         return;
     }
-    m_newClient = false;
-    m_clientIconColour = kFoundClientColour;
-    setText(Field::ClientHeader, s(kClientTrouve));
-    setText(Field::ClientSearch, QString());
-    m_formClientId = shownText(client->idClient);
-    setText(Field::TelMaison, shownText(client->telMaison));
-    setText(Field::TelCell, shownText(client->telCell));
-    setText(Field::Prenom, shownText(client->prenomClient));
-    setText(Field::Nom, shownText(client->nomClient));
-    setText(Field::Adresse, shownText(client->adresseDep));
-    setText(Field::Courriel, shownText(client->courriel));
-    setText(Field::Note1, shownText(client->note));
     Q_EMIT stateChanged();
-    getData_fillListAnimal(m_licenseKey, m_formClientId, text(Field::NomAnimal), false);
+    getData_fillListAnimal(m_licenseKey, m_part.formClientId, text(Field::NomAnimal), false);
 }
 
 void AttenteModel::clearClientFields(bool empty)
 {
-    if (empty) {
-        for (Field field : {Field::ClientSearch, Field::TelMaison, Field::TelCell, Field::Prenom, Field::Nom,
-                            Field::Adresse, Field::Courriel, Field::Note1})
-            setText(field, QString());
-        m_newClient = true;
-    }
-    m_formClientId = QStringLiteral("0");
-    m_clientIconColour = kNewClientColour;
-    setText(Field::ClientHeader, s(kNouveauClient));
+    ClientLookupRules::resetClientPart(*this, m_part, empty,
+                                       {Field::ClientSearch, Field::TelMaison, Field::TelCell, Field::Prenom, Field::Nom,
+                                        Field::Adresse, Field::Courriel, Field::Note1});
     clearAnimalFields();
     Q_EMIT stateChanged();
 }
@@ -340,28 +319,7 @@ void AttenteModel::clearClientFields(bool empty)
 
 void AttenteModel::onSelectAnimal(const QString &name)
 {
-    setModified();
-    const int position = findInArrayString(m_animalNames, name);
-    if (position + 1 == m_animalNames.size()) {
-        setText(Field::NomAnimal, QString());
-        m_knownAnimal = false;
-        setText(Field::PrixSup, QStringLiteral("0.00"));
-        setText(Field::MinSup, QStringLiteral("0"));
-        setText(Field::NoteAnimal, QString());
-        setText(Field::Race, QString());
-        Q_EMIT focusRequested(Field::NomAnimal);
-    } else {
-        setText(Field::NomAnimal, name);
-        m_knownAnimal = true;
-    }
-    Q_EMIT stateChanged();
-    if (position < 0)
-        return;
-    const AnimalInfo &animal = m_animals.at(position);
-    setText(Field::NoteAnimal, shownText(animal.note));
-    setText(Field::Race, shownText(animal.nomRace));
-    setText(Field::PrixSup, getMoneyFormat(animal.tarifExtra));
-    setText(Field::MinSup, QString::number(std::lround(recordNumber(animal.soinsTempsExtra) * 60)));
+    ClientLookupRules::selectAnimal(*this, m_part, name);
 }
 
 void AttenteModel::onSelectSoins(const QString &code)
@@ -400,13 +358,7 @@ std::optional<SoinsInfo> AttenteModel::chosenSoins() const
 
 void AttenteModel::clearAnimalFields()
 {
-    m_animals.clear();
-    m_animalNames.clear();
-    setText(Field::NomAnimal, QString());
-    setText(Field::NoteAnimal, QString());
-    setText(Field::Race, QString());
-    setText(Field::PrixSup, QStringLiteral("0.00"));
-    setText(Field::MinSup, QStringLiteral("0"));
+    ClientLookupRules::clearAnimalPart(*this, m_part);
     Q_EMIT stateChanged();
 }
 
@@ -463,8 +415,8 @@ std::optional<FormFields> AttenteModel::saveFields(QString *refusal, Messages *m
     }
     const SoinsInfo soins = *chosenSoins();
     const double minSup = *readDecimalPointOnly(text(Field::MinSup));
-    const QString idAnimal = m_animalNames.contains(text(Field::NomAnimal))
-                                 ? getIdAnimalInList(m_animals, text(Field::NomAnimal))
+    const QString idAnimal = m_part.animalNames.contains(text(Field::NomAnimal))
+                                 ? getIdAnimalInList(m_part.animals, text(Field::NomAnimal))
                                  : QStringLiteral("0");
     const QString idRace = getIdRaceInList(m_races, text(Field::Race));
     m_groomerId = m_groomerIds.at(groomer);
@@ -479,7 +431,7 @@ std::optional<FormFields> AttenteModel::saveFields(QString *refusal, Messages *m
         f("noteAnimal", text(Field::NoteAnimal)),
         f("soinsTempsExtra", numberText(minSup / 60)),
         f("tarifExtra", text(Field::PrixSup)),
-        f("idClient", m_formClientId),
+        f("idClient", m_part.formClientId),
         f("prenomClient", text(Field::Prenom)),
         f("nomClient", text(Field::Nom)),
         f("telMaison", text(Field::TelMaison)),

@@ -14,6 +14,7 @@
 // changes while it does not have the focus.
 
 #include "app/editorForm.h"
+#include "appointments/clientLookupRules.h"
 #include "app/saveGate.h"
 #include "records/animalInfo.h"
 #include "records/attenteInfo.h"
@@ -89,24 +90,24 @@ public:
     // The form of the client controls: a new entry while the id is "0".
     bool isNewEntry() const { return m_idAttente == QLatin1String("0"); }
     QString licenseKey() const { return m_licenseKey; }
-    QString formClientId() const { return m_formClientId; }
+    QString formClientId() const { return m_part.formClientId; }
     QString groomerName() const { return m_groomerName; }
     QString groomerId() const { return m_groomerId; }
     QStringList groomerNames() const { return m_groomerNames; }
     QStringList groomerIds() const { return m_groomerIds; }
     const ParamAppInfo &parameters() const { return m_parameters; }
 
-    bool isNewClient() const { return m_newClient; }
-    bool isKnownAnimal() const { return m_knownAnimal; }
-    QRgb clientIconColour() const { return m_clientIconColour; }
+    bool isNewClient() const { return m_part.newClient; }
+    bool isKnownAnimal() const { return m_part.knownAnimal; }
+    QRgb clientIconColour() const { return m_part.clientIconColour; }
     // "Nom animal" is read-only for a found client's listed animal.
-    bool isNomAnimalReadOnly() const { return m_knownAnimal && !m_newClient; }
+    bool isNomAnimalReadOnly() const { return m_part.knownAnimal && !m_part.newClient; }
     bool isSaving() const { return m_saveGate.isBusy(); }
 
     const std::optional<AttenteInfo> &attente() const { return m_attente; }
     const QList<ClientInfo> &clients() const { return m_clients; }
-    const QList<AnimalInfo> &animals() const { return m_animals; }
-    const QStringList &animalNames() const { return m_animalNames; }
+    const QList<AnimalInfo> &animals() const { return m_part.animals; }
+    const QStringList &animalNames() const { return m_part.animalNames; }
     const QList<RaceInfo> &races() const { return m_races; }
     const QList<SoinsInfo> &soins() const { return m_soins; }
     const QStringList &soinsCodes() const { return m_soinsCodes; }
@@ -158,8 +159,8 @@ public:
 
     // The screen's texts.
     static constexpr auto kInfoClient = " INFO CLIENT";
-    static constexpr auto kNouveauClient = " NOUVEAU CLIENT";
-    static constexpr auto kClientTrouve = " CLIENT TROUVÉ";
+    static constexpr auto kNouveauClient = ClientLookupRules::kNouveauClient;
+    static constexpr auto kClientTrouve = ClientLookupRules::kClientTrouve;
     static constexpr auto kInfoAnimal = " INFO ANIMAL";
     static constexpr auto kRequired = "champ obligatoire";
     static constexpr auto kSaveError = "save error";
@@ -171,8 +172,8 @@ public:
     static constexpr auto kUnknownService = "choisir un soin de la liste";
     static constexpr auto kUnknownGroomer = "Employé inconnu : choisir un employé dans la liste des employés.";
 
-    static constexpr QRgb kNewClientColour = 0xFF800080;
-    static constexpr QRgb kFoundClientColour = 0xFF39C9BB;
+    static constexpr QRgb kNewClientColour = ClientLookupRules::kNewClientColour;
+    static constexpr QRgb kFoundClientColour = ClientLookupRules::kFoundClientColour;
 
 Q_SIGNALS:
     // The groomer, the client state (header colour, flags, the form of the
@@ -218,7 +219,6 @@ private:
 
     QString m_idAttente;
     QString m_licenseKey;
-    QString m_formClientId = QStringLiteral("0");
     QString m_groomerName;
     QString m_groomerId;
     QStringList m_groomerNames;
@@ -227,17 +227,13 @@ private:
 
     std::optional<AttenteInfo> m_attente;
     QList<ClientInfo> m_clients;
-    QList<AnimalInfo> m_animals;
-    QStringList m_animalNames;
+    ClientLookupRules::ClientPartState m_part;
     QList<RaceInfo> m_races;
     QList<SoinsInfo> m_soins;
     QStringList m_soinsCodes;
     quint64 m_animalRequest = 0;
     quint64 m_soinsRequest = 0;
 
-    bool m_newClient = true;
-    bool m_knownAnimal = true;
-    QRgb m_clientIconColour = kNewClientColour;
     bool m_closed = false;
     SaveGate m_saveGate;
 };
