@@ -2,6 +2,8 @@
 // waiting-list entry shows its client, animal, breed and care service as they
 // are now, every record a script answers carries every key of its kind, and the
 // demo salon holds its values in the forms the editors write.
+
+#include "catalogue/paramAppModel.h"
 #include "records/animalClientInfo.h"
 #include "records/animalInfo.h"
 #include "records/attenteInfo.h"
@@ -22,6 +24,7 @@
 #include "records/toiletteurInfo.h"
 #include "records/typeCaseInfo.h"
 #include "service/formCodec.h"
+#include "service/serviceClient.h"
 #include "standinFixture.h"
 #include "standinServer.h"
 #include "standinStore.h"
@@ -518,20 +521,18 @@ void TestStandinRecords::parametersSaveAsTheyLoad()
     for (const char *key : {"heureRappel", "hreOuverture", "hreFermeture"})
         QVERIFY2(time.match(field(p, key)).hasMatch(), qPrintable(key + QStringLiteral(": ") + field(p, key)));
     // The parameters editor sends back every field as it loaded it.
-    Fields fields;
-    for (const auto &[name, key] : QList<std::pair<const char *, const char *>>{
-             {"afficherAdresse", "afficherAdresse"}, {"heureRappel", "heureRappel"},
-             {"heureOuverture", "hreOuverture"},     {"heureFermeture", "hreFermeture"},
-             {"msgConfirmation", "msgConfirmation"}, {"msgRappel", "msgRappel"},
-             {"msgTermine", "msgTermine"},           {"noTPS", "noTPS"},
-             {"noTVQ", "noTVQ"},                     {"tauxTPS", "tauxTPS"},
-             {"tauxTVQ", "tauxTVQ"},                 {"nomSalon", "nomSalon"},
-             {"urlRdv", "urlRdv"},                   {"urlLogo", "urlLogo"},
-             {"adresseInitiale", "adresseInitiale"}, {"password", "password"},
-             {"labelNote1", "labelNote1"},           {"labelNote2", "labelNote2"},
-             {"labelNote3", "labelNote3"},           {"labelNote4", "labelNote4"}})
-        fields.append({name, field(p, key)});
-    QCOMPARE(post(QStringLiteral("updateParam_V4.php"), fields), QStringLiteral("succes"));
+    const StandinResponse loaded = m_server->handle(QStringLiteral("getParam_V4.php"), form({}));
+    ServiceAnswer answer;
+    answer.answered = true;
+    answer.status = loaded.status;
+    answer.contentType = loaded.contentType;
+    answer.body = loaded.body;
+    answer.text = QString::fromUtf8(loaded.body);
+    ParamAppModel editor;
+    QCOMPARE(editor.applyLoad(answer), ParamAppModel::LoadState::Loaded);
+    const StandinResponse saved =
+        m_server->handle(QStringLiteral("updateParam_V4.php"), encodeForm(editor.saveForm(m_key)));
+    QCOMPARE(QString::fromUtf8(saved.body), QStringLiteral("succes"));
     QCOMPARE(one(QStringLiteral("getParam_V4.php"), {}), p);
 }
 
