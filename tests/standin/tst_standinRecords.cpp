@@ -41,12 +41,11 @@
 
 namespace {
 
+// The keys of a record type, sorted as the answers' keys are compared.
 template<class T>
 QStringList keysOf()
 {
-    QStringList keys;
-    for (const auto &field : T::fields())
-        keys.append(field.key.toString());
+    QStringList keys = recordKeys<T>();
     keys.sort();
     return keys;
 }

@@ -37,15 +37,6 @@
 
 namespace {
 
-template<class T>
-QStringList keysOf()
-{
-    QStringList keys;
-    for (const auto &field : T::fields())
-        keys.append(field.key.toString());
-    return keys;
-}
-
 // The rows of a record-list answer, or why it is not one: a JSON array of
 // objects whose values are all texts, sent as UTF-8 HTML with status 200.
 std::optional<QList<QJsonObject>> recordsOf(const StandinResponse &response, QString *why)
@@ -340,29 +331,29 @@ void TestStandinScripts::tablesHoldTheRecordKeys_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QString>("primaryKey");
-    QTest::newRow("CaseHoraire") << "caseHoraire" << keysOf<CaseHoraire>() << "idCaseHoraire";
-    QTest::newRow("AttenteInfo") << "attente" << keysOf<AttenteInfo>() << "idAttente";
-    QTest::newRow("ClientInfo") << "client" << keysOf<ClientInfo>() << "idClient";
-    QTest::newRow("AnimalInfo") << "animal" << keysOf<AnimalInfo>() << "idAnimal";
-    QTest::newRow("AnimalClientInfo (view)") << "animalClient" << keysOf<AnimalClientInfo>() << "";
-    QTest::newRow("CaseHoraire (view)") << "caseHoraireRecord" << keysOf<CaseHoraire>() << "";
-    QTest::newRow("AttenteInfo (view)") << "attenteRecord" << keysOf<AttenteInfo>() << "";
-    QTest::newRow("AnimalInfo (view)") << "animalRecord" << keysOf<AnimalInfo>() << "";
-    QTest::newRow("SoinsInfo") << "soins" << keysOf<SoinsInfo>() << "idSoins";
-    QTest::newRow("SoinsExtraInfo") << "soinsExtra" << keysOf<SoinsExtraInfo>() << "idSoinsExtra";
-    QTest::newRow("RaceInfo") << "race" << keysOf<RaceInfo>() << "idRace";
-    QTest::newRow("EspeceInfo") << "espece" << keysOf<EspeceInfo>() << "idEspece";
-    QTest::newRow("TailleInfo") << "taille" << keysOf<TailleInfo>() << "idTaille";
-    QTest::newRow("ToiletteurInfo") << "toiletteur" << keysOf<ToiletteurInfo>() << "idToiletteur";
-    QTest::newRow("StatutInfo") << "statut" << keysOf<StatutInfo>() << "rowKey";
-    QTest::newRow("TypeCaseInfo") << "typeCase" << keysOf<TypeCaseInfo>() << "rowKey";
-    QTest::newRow("ParamAppInfo") << "paramApp" << keysOf<ParamAppInfo>() << "rowKey";
-    QTest::newRow("ModeleHoraireInfo") << "modeleHoraire" << keysOf<ModeleHoraireInfo>() << "idModeleHoraire";
-    QTest::newRow("ModeleHoraireItemInfo") << "modeleHoraireItem" << keysOf<ModeleHoraireItemInfo>()
+    QTest::newRow("CaseHoraire") << "caseHoraire" << recordKeys<CaseHoraire>() << "idCaseHoraire";
+    QTest::newRow("AttenteInfo") << "attente" << recordKeys<AttenteInfo>() << "idAttente";
+    QTest::newRow("ClientInfo") << "client" << recordKeys<ClientInfo>() << "idClient";
+    QTest::newRow("AnimalInfo") << "animal" << recordKeys<AnimalInfo>() << "idAnimal";
+    QTest::newRow("AnimalClientInfo (view)") << "animalClient" << recordKeys<AnimalClientInfo>() << "";
+    QTest::newRow("CaseHoraire (view)") << "caseHoraireRecord" << recordKeys<CaseHoraire>() << "";
+    QTest::newRow("AttenteInfo (view)") << "attenteRecord" << recordKeys<AttenteInfo>() << "";
+    QTest::newRow("AnimalInfo (view)") << "animalRecord" << recordKeys<AnimalInfo>() << "";
+    QTest::newRow("SoinsInfo") << "soins" << recordKeys<SoinsInfo>() << "idSoins";
+    QTest::newRow("SoinsExtraInfo") << "soinsExtra" << recordKeys<SoinsExtraInfo>() << "idSoinsExtra";
+    QTest::newRow("RaceInfo") << "race" << recordKeys<RaceInfo>() << "idRace";
+    QTest::newRow("EspeceInfo") << "espece" << recordKeys<EspeceInfo>() << "idEspece";
+    QTest::newRow("TailleInfo") << "taille" << recordKeys<TailleInfo>() << "idTaille";
+    QTest::newRow("ToiletteurInfo") << "toiletteur" << recordKeys<ToiletteurInfo>() << "idToiletteur";
+    QTest::newRow("StatutInfo") << "statut" << recordKeys<StatutInfo>() << "rowKey";
+    QTest::newRow("TypeCaseInfo") << "typeCase" << recordKeys<TypeCaseInfo>() << "rowKey";
+    QTest::newRow("ParamAppInfo") << "paramApp" << recordKeys<ParamAppInfo>() << "rowKey";
+    QTest::newRow("ModeleHoraireInfo") << "modeleHoraire" << recordKeys<ModeleHoraireInfo>() << "idModeleHoraire";
+    QTest::newRow("ModeleHoraireItemInfo") << "modeleHoraireItem" << recordKeys<ModeleHoraireItemInfo>()
                                            << "idModeleHoraireItem";
-    QTest::newRow("DepenseInfo") << "depense" << keysOf<DepenseInfo>() << "idDepense";
-    QTest::newRow("CatDepenseInfo") << "catDepense" << keysOf<CatDepenseInfo>() << "idCatDepense";
-    QTest::newRow("RequeteInfo") << "requete" << keysOf<RequeteInfo>() << "idRequete";
+    QTest::newRow("DepenseInfo") << "depense" << recordKeys<DepenseInfo>() << "idDepense";
+    QTest::newRow("CatDepenseInfo") << "catDepense" << recordKeys<CatDepenseInfo>() << "idCatDepense";
+    QTest::newRow("RequeteInfo") << "requete" << recordKeys<RequeteInfo>() << "idRequete";
 }
 
 void TestStandinScripts::tablesHoldTheRecordKeys()
@@ -418,7 +409,7 @@ void TestStandinScripts::parameters()
     QCOMPARE(rows.size(), 1);
     const auto param = ParamAppInfo::fromJson(rows.first());
     QVERIFY(param);
-    QCOMPARE(rows.first().keys().size(), keysOf<ParamAppInfo>().size());
+    QCOMPARE(rows.first().keys().size(), recordKeys<ParamAppInfo>().size());
     QCOMPARE(*param->nomSalon, QString::fromUtf8(DemoSalon::kNomSalon));
     QCOMPARE(*param->hreOuverture, QStringLiteral("08:30"));
     QCOMPARE(*param->hreFermeture, QStringLiteral("17:30"));
@@ -464,7 +455,7 @@ void TestStandinScripts::groomers()
         const auto groomer = ToiletteurInfo::fromJson(row);
         QVERIFY(groomer);
         QVERIFY(groomer->tailles && !groomer->tailles->isEmpty()); // under "Tailles"
-        QCOMPARE(row.keys().size(), keysOf<ToiletteurInfo>().size());
+        QCOMPARE(row.keys().size(), recordKeys<ToiletteurInfo>().size());
         QCOMPARE(*groomer->telMaison, QString()); // an empty text is sent, not left out
     }
 }
@@ -740,7 +731,7 @@ void TestStandinScripts::demoCatalogueAndClients()
         QJsonObject object = row.toObject();
         object.remove(QStringLiteral("accountId"));
         QVERIFY(AnimalClientInfo::fromJson(object));
-        QCOMPARE(object.size(), keysOf<AnimalClientInfo>().size());
+        QCOMPARE(object.size(), recordKeys<AnimalClientInfo>().size());
     }
 }
 
@@ -956,7 +947,7 @@ void TestStandinScripts::demoSlotsConvert()
 {
     // Every slot reads as a CaseHoraire whose texts and colour can be made, on
     // the day and at the times it says.
-    const QStringList keys = keysOf<CaseHoraire>();
+    const QStringList keys = recordKeys<CaseHoraire>();
     for (const QJsonObject &row : m_year) {
         const auto slot = CaseHoraire::fromJson(row);
         QVERIFY(slot);

@@ -37,6 +37,16 @@ qint64 addDemoSalonAccount(StandinStore &store, const QString &courriel, const Q
 // The licence key of the demo account (demo@vostrel.test) of `store`.
 QString demoAccountKey(const StandinStore &store);
 
+// The JSON keys of a record type, in its field table's order.
+template<class Record>
+QStringList recordKeys()
+{
+    QStringList keys;
+    for (const auto &field : Record::fields())
+        keys.append(field.key.toString());
+    return keys;
+}
+
 // The rows of a JSON array answer.
 QList<QJsonObject> rowsOf(const StandinResponse &response);
 // The value of `key` in each row, as text.
