@@ -4,6 +4,7 @@
 #include "calendar/calendarView.h"
 #include "records/calendarCaseHoraire.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <memory>
@@ -95,7 +97,37 @@ struct Week
         for (CalendarView *v : views)
             v->entriesChanged();
     }
+    // Every text is laid out again, as after a move to a period not seen yet.
+    void forgetTexts()
+    {
+        for (CalendarView *v : views)
+            v->setSettings(v->settings());
+    }
 };
+
+// Handles the events waiting until none is left, nor due within 30 ms (a
+// slice of texts may wait for the next frame): how long it took in all, up to
+// the last event, and the longest single turn of the loop.
+std::pair<double, double> drainEvents()
+{
+    QAbstractEventDispatcher *loop = QAbstractEventDispatcher::instance();
+    QElapsedTimer all;
+    all.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    for (;;) {
+        const qint64 start = all.nsecsElapsed();
+        if (loop->processEvents(QEventLoop::AllEvents)) {
+            last = all.nsecsElapsed();
+            longest = std::max(longest, last - start);
+            continue;
+        }
+        if (all.nsecsElapsed() - last > 30'000'000)
+            break;
+        QThread::usleep(100);
+    }
+    return {last / 1e6, longest / 1e6};
+}
 
 double median(QList<qint64> values)
 {
@@ -143,6 +175,7 @@ void BenchCalendarView::figures()
     QFETCH(int, total);
     Week week(total);
     const int visible = week.visibleEntries();
+    drainEvents(); // every text of the week laid out
     QList<qint64> cold;
     for (int i = 0; i < 7; ++i) {
         week.changeEntries(); // the next paint lays out the texts again
@@ -164,6 +197,26 @@ void BenchCalendarView::figures()
           "(median of 7; goal: below 15 ms)",
           columns, week.views.first()->width(), week.views.first()->height(), visible, median(warm) / 1e6,
           paintGoal, median(cold) / 1e6);
+
+    // A week whose every text is new: the first paint lays out what fits its
+    // share of a frame, the rest follows in slices between the events.
+    QList<qint64> fresh;
+    QList<qint64> whole;
+    QList<qint64> longestTurn;
+    for (int i = 0; i < 5; ++i) {
+        week.forgetTexts();
+        QElapsedTimer t;
+        t.start();
+        week.paint();
+        fresh.append(t.nsecsElapsed());
+        const auto [rest, longest] = drainEvents();
+        whole.append(t.nsecsElapsed());
+        longestTurn.append(qint64(longest * 1e6));
+        (void)rest;
+    }
+    qInfo("FIGURE a week of new texts: first paint %.2f ms, every text drawn after %.2f ms, the longest "
+          "turn of the loop meanwhile %.2f ms (medians of 5)",
+          median(fresh) / 1e6, median(whole) / 1e6, median(longestTurn) / 1e6);
 
     const QList<QPointF> points = randomPoints(week.views.at(3), 10000);
     int hits = 0;
@@ -188,6 +241,7 @@ void BenchCalendarView::paintWeek()
         m_week = std::make_unique<Week>(total);
         m_weekTotal = total;
         m_week->paint();
+        drainEvents();
     }
     QBENCHMARK {
         m_week->paint();

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFutureWatcherBase>
 #include <QMetaEnum>
 #include <QFile>
@@ -29,8 +30,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <unistd.h>
-#include <vector>
 
 using namespace MainScreenFixture;
 
@@ -88,8 +89,12 @@ QString phaseOf(const HandledEvent &event)
         phase = QStringLiteral("the exchange with the service");
         break;
     case QEvent::MetaCall:
-        phase = event.receiver.startsWith(QLatin1String("QNetwork")) ? QStringLiteral("the exchange with the service")
-                                                                     : QStringLiteral("a queued call");
+        if (event.receiver.startsWith(QLatin1String("QNetwork")))
+            phase = QStringLiteral("the exchange with the service");
+        else if (event.receiver.startsWith(QLatin1String("CalendarView")))
+            phase = QStringLiteral("the calendar's texts laid out after a paint");
+        else
+            phase = QStringLiteral("a queued call");
         break;
     case QEvent::Timer:
         phase = QStringLiteral("a timer");
@@ -99,6 +104,16 @@ QString phaseOf(const HandledEvent &event)
         break;
     }
     return phase + QStringLiteral(" [") + type + QStringLiteral(" to ") + event.receiver + QLatin1Char(']');
+}
+
+// The class of an event's receiver, and of its parent for a timer or a watcher
+// (which say little by themselves).
+QString receiverName(const QObject *receiver)
+{
+    QString name = QString::fromLatin1(receiver->metaObject()->className());
+    if (receiver->parent() && (qobject_cast<const QTimer *>(receiver) || name.startsWith(QLatin1String("QFuture"))))
+        name += QStringLiteral(" of ") + QString::fromLatin1(receiver->parent()->metaObject()->className());
+    return name;
 }
 
 // The application, timing each event its loop hands out while recording.
@@ -112,8 +127,7 @@ public:
         if (!m_recording || m_depth > 0 || QThread::currentThread() != thread())
             return QApplication::notify(receiver, event);
         // (The receiver may be gone, and the event with it, once handled.)
-        HandledEvent handled{benchClock().nsecsElapsed(), 0, event->type(),
-                             QString::fromLatin1(receiver->metaObject()->className())};
+        HandledEvent handled{benchClock().nsecsElapsed(), 0, event->type(), receiverName(receiver)};
         ++m_depth;
         const bool done = QApplication::notify(receiver, event);
         --m_depth;
@@ -122,12 +136,14 @@ public:
         return done;
     }
     void record(bool on) { m_recording = on; }
-    const std::vector<HandledEvent> &events() const { return m_events; }
+    const std::deque<HandledEvent> &events() const { return m_events; }
 
 private:
     bool m_recording = false;
     int m_depth = 0;
-    std::vector<HandledEvent> m_events;
+    // (Grown a block at a time: a vector's growth would copy what it holds,
+    // between two ticks.)
+    std::deque<HandledEvent> m_events;
 };
 
 // The gaps between the ticks of a 4 ms timer of the interface thread.
@@ -209,6 +225,34 @@ double entriesMb(const QList<CalendarCaseHoraire> &entries)
     return bytes / 1e6;
 }
 
+// Runs the interface thread's loop as the program's own does (asleep only
+// while nothing is due) until the condition holds or the time is up. (The
+// test library's waits sleep 10 ms at a time between their turns of the loop:
+// the bench would time its own sleeps.)
+bool runLoopUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(1);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    if (done())
+        return true;
+    check.start();
+    loop.exec();
+    return done();
+}
+
+void runLoopFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -266,11 +310,11 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         screen->loader().calendarReload();
-        if (!QTest::qWaitFor([screen] { return !screen->state().calendarLoadFlags.loading; }, 60000))
+        if (!runLoopUntil([screen] { return !screen->state().calendarLoadFlags.loading; }, 60000))
             std::fprintf(stderr, "the load did not end\n");
         loadMs = timer.nsecsElapsed() / 1e6;
         // What the load left to do (its paint, its deletions) counts too.
-        QTest::qWait(100);
+        runLoopFor(100);
         gaps.stop();
     }
     app.record(false);
@@ -293,7 +337,7 @@ int main(int argc, char **argv)
         const std::optional<QList<CaseHoraire>> records = recordListAnswer<CaseHoraire>(answer, StatusCheck::Any);
         (void)convertCaseHoraireList(std::make_shared<const QList<CaseHoraire>>(*records), rules);
     });
-    QTest::qWait(100);
+    runLoopFor(100);
     gaps.stop();
     const double inline_ = gaps.longest().first().ms();
 
@@ -321,6 +365,17 @@ int main(int argc, char **argv)
                                      : qPrintable(phaseOf(within.first()) + QStringLiteral(", ")
                                                   + QString::number(lasted(within.first()), 'f', 1)
                                                   + QStringLiteral(" ms")));
+    }
+    if (qEnvironmentVariableIsSet("BENCH_DETAIL")) {
+        for (qsizetype i = 0; i < loadGaps.size() && i < 6; ++i) {
+            const TickGaps::Gap &gap = loadGaps.at(i);
+            std::printf("gap %.1f ms:\n", gap.ms());
+            for (const HandledEvent &event : app.events()) {
+                if (event.end > gap.start && event.start < gap.end)
+                    std::printf("   +%6.2f %6.2f ms %s\n", (event.start - gap.start) / 1e6, lasted(event),
+                                qPrintable(phaseOf(event)));
+            }
+        }
     }
     // The longest in full.
     const QList<HandledEvent> within = eventsWithin(longest);

@@ -12,6 +12,7 @@
 #include "service/recordListDecoder.h"
 #include "service/serviceClient.h"
 #include "utils/utils.h"
+#include "utils/workerThreads.h"
 #include "widgets/dialogs.h"
 
 #include <QFutureWatcher>
@@ -53,7 +54,7 @@ void returnFreedMemory()
 // the records only they hold) takes a while to free.
 void releaseOnWorker(std::shared_ptr<QList<QList<CalendarCaseHoraire>>> lists)
 {
-    QThreadPool::globalInstance()->start([lists = std::move(lists)]() mutable {
+    workerPool()->start([lists = std::move(lists)]() mutable {
         lists.reset();
         returnFreedMemory();
     });
@@ -355,7 +356,7 @@ void CalendarLoader::onCalendarPassAnswer(quint64 generation, int pass, const Se
                 watcher->deleteLater();
                 onCalendarPassConverted(generation, pass, answered, watcher->future().takeResult(), prepared);
             });
-    QThreadPool *pool = m_pool ? m_pool : QThreadPool::globalInstance();
+    QThreadPool *pool = m_pool ? m_pool : workerPool();
     watcher->setFuture(QtConcurrent::run(pool, [answer, rules, prepared]() -> Result {
         Result result = convertCaseHoraireAnswer(answer, *rules);
         if (result)

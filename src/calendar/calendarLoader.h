@@ -68,7 +68,7 @@ public:
     // without their colours meanwhile are made again, or said to be.
     void onStatusesAnswered(bool loaded);
 
-    // Where the answers are read and converted: the global thread pool unless
+    // Where the answers are read and converted: the workers' pool unless
     // another is set (a test holds its conversions there).
     void setConversionPool(QThreadPool *pool) { m_pool = pool; }
     // How many answers are being read and converted off the interface thread.

@@ -7,6 +7,7 @@
 #include "records/calendarDataSource.h"
 #include "utils/utils.h"
 
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QGuiApplication>
@@ -14,6 +15,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QSet>
 #include <QStaticText>
 #include <QStyleHints>
 #include <QTextLayout>
@@ -27,6 +30,48 @@
 namespace {
 constexpr int secondsPerDay = 86400;
 constexpr int entryPadding = 2;
+
+// Entry texts not laid out yet: a paint lays out the first ones it meets, then
+// more only while the calendars' share of the frame lasts; the others are laid
+// out after the events waiting, in slices within the next frames' shares, and
+// their boxes drawn again.
+constexpr int textsEveryPaintLaysOut = 16;
+constexpr qint64 frameNs = 16'000'000;
+constexpr qint64 textShareNs = 4'000'000;
+
+// The time every calendar view together spends laying out new texts, frame by
+// frame (a window paints all its calendars in one frame). A paint or a slice
+// that begins a frame after the last one began has the new frame's share.
+class TextLayoutTime
+{
+public:
+    void beginTurn()
+    {
+        if (!m_frame.isValid() || m_frame.nsecsElapsed() >= frameNs) {
+            m_frame.start();
+            m_spent = 0;
+        }
+    }
+    bool left() const { return m_spent < textShareNs; }
+    void spend(qint64 ns) { m_spent += ns; }
+    // When the next frame's share begins, in ms from now.
+    int msToNextFrame() const
+    {
+        const qint64 rest = m_frame.isValid() ? frameNs - m_frame.nsecsElapsed() : 0;
+        return int(std::max<qint64>(0, rest) / 1'000'000) + 1;
+    }
+
+private:
+
+    QElapsedTimer m_frame;
+    qint64 m_spent = 0;
+};
+
+TextLayoutTime &textLayoutTime()
+{
+    static TextLayoutTime time;
+    return time;
+}
 
 // Lines, shading and texts of our own, beside the colours of the settings.
 const QColor gridColour(0xFFE6E6E6);
@@ -213,6 +258,20 @@ struct CalendarView::Private
     QHash<QString, QStaticText> labels[RoleCount];
     QHash<quint64, EntryText> entryTexts; // by entry, text width and lines shown
     QHash<EntryTextKey, EntryText> laidOutTexts; // by text, width and lines; kept through entriesChanged()
+    // The texts paints left to lay out, in the order met, each with its key
+    // in entryTexts and the box it is drawn in.
+    struct PendingText
+    {
+        quint64 key = 0;
+        int entry = 0;
+        int width = 0;
+        int lines = 0;
+        QRect box;
+    };
+    QList<PendingText> pendingTexts;
+    QSet<quint64> pendingKeys;
+    bool textSliceScheduled = false;
+    int textsLaidOutThisPaint = 0;
 
     Layout layout;
     int scrollY = 0;
@@ -247,7 +306,20 @@ struct CalendarView::Private
     void select(const CalendarHit &hit);
 
     const QStaticText &label(Role role, const QString &text);
-    const EntryText &entryText(int entry, int width, int maxLines);
+    const EntryText *entryText(int entry, int width, int maxLines, const QRect &box);
+    EntryTextKey contentOf(int entry, int width, int lines) const
+    {
+        return {plainLines(source ? source->subject(entry) : QString()), width, lines};
+    }
+    const EntryText *laidOutBefore(quint64 key, const EntryTextKey &content);
+    const EntryText &layOutText(quint64 key, EntryTextKey content);
+    void scheduleTextSlice();
+    void layOutPendingTexts();
+    void dropPendingTexts()
+    {
+        pendingTexts.clear();
+        pendingKeys.clear();
+    }
     QColor entryColour(int entry) const;
 
     void paintHeader(QPainter &p);
@@ -286,6 +358,7 @@ void CalendarView::Private::ensureFonts()
     }
     entryTexts.clear();
     laidOutTexts.clear();
+    dropPendingTexts();
     layout.valid = false;
 }
 
@@ -301,12 +374,21 @@ const QStaticText &CalendarView::Private::label(Role role, const QString &text)
     return *it;
 }
 
-const EntryText &CalendarView::Private::entryText(int entry, int width, int maxLines)
+namespace {
+quint64 entryTextKey(int entry, int width, int lines)
 {
-    const quint64 key = (quint64(quint32(entry)) << 32) | (quint64(quint16(width)) << 16) | quint16(maxLines);
-    auto it = entryTexts.find(key);
-    if (it != entryTexts.end())
-        return *it;
+    return (quint64(quint32(entry)) << 32) | (quint64(quint16(width)) << 16) | quint16(lines);
+}
+} // namespace
+
+// The entry's text for a box, or none yet when the paint under way has used its
+// time: it is then laid out a little later and the box drawn again.
+const EntryText *CalendarView::Private::entryText(int entry, int width, int maxLines, const QRect &box)
+{
+    const quint64 key = entryTextKey(entry, width, maxLines);
+    auto it = entryTexts.constFind(key);
+    if (it != entryTexts.constEnd())
+        return &*it;
     // Texts laid out for widths no longer shown (after resizes) or for
     // entries gone are let go.
     const qsizetype keep = 4 * std::max(64, index.count());
@@ -314,10 +396,33 @@ const EntryText &CalendarView::Private::entryText(int entry, int width, int maxL
         entryTexts.clear();
     if (laidOutTexts.size() > keep)
         laidOutTexts.clear();
-    EntryTextKey content{plainLines(source ? source->subject(entry) : QString()), width, maxLines};
+    EntryTextKey content = contentOf(entry, width, maxLines);
+    if (const EntryText *known = laidOutBefore(key, content))
+        return known;
+    if (textsLaidOutThisPaint >= textsEveryPaintLaysOut && !textLayoutTime().left()) {
+        if (!pendingKeys.contains(key)) {
+            pendingKeys.insert(key);
+            pendingTexts.append(PendingText{key, entry, width, maxLines, box});
+        }
+        scheduleTextSlice();
+        return nullptr;
+    }
+    ++textsLaidOutThisPaint;
+    return &layOutText(key, std::move(content));
+}
+
+// The same text laid out for another entry, or before entriesChanged().
+const EntryText *CalendarView::Private::laidOutBefore(quint64 key, const EntryTextKey &content)
+{
     const auto known = laidOutTexts.constFind(content);
-    if (known != laidOutTexts.constEnd())
-        return *entryTexts.insert(key, *known);
+    return known == laidOutTexts.constEnd() ? nullptr : &*entryTexts.insert(key, *known);
+}
+
+const EntryText &CalendarView::Private::layOutText(quint64 key, EntryTextKey content)
+{
+    QElapsedTimer took;
+    took.start();
+    const auto spent = qScopeGuard([&took] { textLayoutTime().spend(took.nsecsElapsed()); });
     const QString &text = content.text;
     // Laid out once, whole lines only: the lines after the last that fits are
     // left out. The glyphs are kept and drawn as they are at each paint.
@@ -326,12 +431,12 @@ const EntryText &CalendarView::Private::entryText(int entry, int width, int maxL
     layout.beginLayout();
     qreal height = 0;
     qreal widest = 0;
-    for (int n = 0; n < maxLines; ++n) {
+    for (int n = 0; n < content.lines; ++n) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         line.setLeadingIncluded(true);
-        line.setLineWidth(width);
+        line.setLineWidth(content.width);
         line.setPosition(QPointF(0, height));
         height += line.height();
         widest = std::max(widest, line.naturalTextWidth());
@@ -342,6 +447,47 @@ const EntryText &CalendarView::Private::entryText(int entry, int width, int maxL
     laidOut.size = QSizeF(widest, height);
     laidOutTexts.insert(std::move(content), laidOut);
     return *entryTexts.insert(key, laidOut);
+}
+
+void CalendarView::Private::scheduleTextSlice()
+{
+    if (std::exchange(textSliceScheduled, true))
+        return;
+    // After the events waiting, or once this frame's share is spent, in the next.
+    const int ms = textLayoutTime().left() ? 0 : textLayoutTime().msToNextFrame();
+    QTimer::singleShot(ms, q, [this] { layOutPendingTexts(); });
+}
+
+// One slice of the texts that paints left: at least one, then as many as the
+// frame's share allows; their boxes are drawn again, and the rest waits for
+// the next slice.
+void CalendarView::Private::layOutPendingTexts()
+{
+    textSliceScheduled = false;
+    textLayoutTime().beginTurn();
+    QRect drawnAgain;
+    int laidOut = 0;
+    qsizetype done = 0;
+    for (; done < pendingTexts.size(); ++done) {
+        if (laidOut > 0 && !textLayoutTime().left())
+            break;
+        const PendingText &pending = pendingTexts.at(done);
+        const quint64 key = pending.key;
+        pendingKeys.remove(key);
+        drawnAgain |= pending.box;
+        if (entryTexts.contains(key))
+            continue;
+        EntryTextKey content = contentOf(pending.entry, pending.width, pending.lines);
+        if (laidOutBefore(key, content))
+            continue;
+        layOutText(key, std::move(content));
+        ++laidOut;
+    }
+    pendingTexts.remove(0, done);
+    if (!pendingTexts.isEmpty())
+        scheduleTextSlice();
+    if (!drawnAgain.isEmpty())
+        q->update(drawnAgain);
 }
 
 QColor CalendarView::Private::entryColour(int entry) const
@@ -668,7 +814,10 @@ void CalendarView::Private::paintEntryBox(QPainter &p, int entry, const QRect &r
     if (width < 1 || r.height() <= entryPadding)
         return;
     const int maxLines = std::max(1, int((r.height() - 1) / lineHeight[EntryRole]));
-    const EntryText &t = entryText(entry, width, std::min(maxLines, 0xFFFF));
+    const EntryText *text = entryText(entry, width, std::min(maxLines, 0xFFFF), r & clip);
+    if (!text)
+        return;
+    const EntryText &t = *text;
     const QSizeF size = t.size;
     const bool fits = size.height() <= r.height() - entryPadding && size.width() <= width
                       && clip.contains(r);
@@ -1087,6 +1236,7 @@ void CalendarView::entriesChanged()
 {
     d->index.rebuild(d->source.get());
     d->entryTexts.clear();
+    d->dropPendingTexts();
     d->invalidate();
 }
 
@@ -1094,6 +1244,7 @@ void CalendarView::entriesChanged(const CalendarDayIndex &index)
 {
     d->index = index;
     d->entryTexts.clear();
+    d->dropPendingTexts();
     d->invalidate();
 }
 
@@ -1206,6 +1357,8 @@ QSize CalendarView::minimumSizeHint() const
 void CalendarView::paintEvent(QPaintEvent *event)
 {
     d->ensureLayout();
+    d->textsLaidOutThisPaint = 0;
+    textLayoutTime().beginTurn();
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     d->paintHeader(p);
@@ -1219,6 +1372,7 @@ void CalendarView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     d->layout.valid = false;
+    d->dropPendingTexts(); // their widths and lines were those of the old size
 }
 
 void CalendarView::report(const CalendarHit &hit, bool longPress)

@@ -20,7 +20,7 @@ namespace {
 // The most the body's buffer takes at once from an announced length.
 constexpr qlonglong kReservedBodyBytes = 256 * 1024 * 1024;
 // The most the body takes from the reply in one step.
-constexpr qint64 kReadStepBytes = 256 * 1024;
+constexpr qint64 kReadStepBytes = 64 * 1024;
 
 // Appends what the reply holds to `body` (at most `most` bytes), straight into
 // its buffer.

@@ -66,15 +66,12 @@ public:
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
     {
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        QImage image = drawn(m_name, colourFor(mode), (QSizeF(rect.size()) * ratio).toSize());
+        QPixmap image = drawnOnce((QSizeF(rect.size()) * ratio).toSize(), mode);
         image.setDevicePixelRatio(ratio);
-        painter->drawImage(rect, image);
+        painter->drawPixmap(rect, image);
     }
 
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
-    {
-        return QPixmap::fromImage(drawn(m_name, colourFor(mode), size));
-    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override { return drawnOnce(size, mode); }
 
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
@@ -89,6 +86,17 @@ public:
     bool isNull() override { return renderer(m_name) == nullptr; }
 
 private:
+    // Each size and mode is drawn once: buttons are painted again and again.
+    QPixmap drawnOnce(const QSize &pixels, QIcon::Mode mode)
+    {
+        const quint64 key = (quint64(quint32(pixels.width())) << 32) | (quint64(quint16(pixels.height())) << 8)
+                            | quint64(mode);
+        auto it = m_drawn.constFind(key);
+        if (it == m_drawn.constEnd())
+            it = m_drawn.insert(key, QPixmap::fromImage(drawn(m_name, colourFor(mode), pixels)));
+        return *it;
+    }
+
     QColor colourFor(QIcon::Mode mode) const
     {
         if (mode != QIcon::Disabled)
@@ -100,6 +108,7 @@ private:
 
     QString m_name;
     QColor m_colour;
+    QHash<quint64, QPixmap> m_drawn;
 };
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSet>
 #include <QThreadPool>
@@ -156,6 +157,7 @@ private Q_SLOTS:
 
     void conversionOfAReplacedLoadIsDropped();
     void conversionOfAClosedScreenIsDropped();
+    void loadsWhileTheGlobalThreadsAreBusy();
     void aYearLoadsAsThePlainReaderReadsIt();
     void loadedListsComeWithTheirIndexes_data();
     void loadedListsComeWithTheirIndexes();
@@ -995,6 +997,30 @@ void TestCalendarLoading::conversionOfAClosedScreenIsDropped()
     QVERIFY(pool.waitForDone(5000));
     QCoreApplication::processEvents();
     QCOMPARE(m_responder.requestsFor(kLoad).size(), 4);
+}
+
+// The answers are converted on the program's own workers: with every thread of
+// the global pool held, a load still ends. (Qt's painting hands parts of large
+// fills to that pool and waits for them: the window stays hidden meanwhile.)
+void TestCalendarLoading::loadsWhileTheGlobalThreadsAreBusy()
+{
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    m_nav->hide();
+    QThreadPool *global = QThreadPool::globalInstance();
+    QSemaphore gate;
+    const int threads = global->maxThreadCount();
+    for (int i = 0; i < threads; ++i)
+        global->start([&gate] { gate.acquire(); });
+    const auto releaseGate = qScopeGuard([&gate, threads, global] {
+        gate.release(threads);
+        global->waitForDone();
+    });
+    m_responder.answerOnce(kLoad, answer({appointment("A", kWednesday)}));
+    screen->loader().calendarReload();
+    QVERIFY(waitForLoads(4));
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->state().calendarLoadFlags.loading, 5000);
+    QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"A"}));
 }
 
 // A year of 8 groomers loaded through the loader gives the entries the plain

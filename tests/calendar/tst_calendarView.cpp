@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStyleHints>
 #include <QTest>
@@ -112,6 +113,7 @@ private Q_SLOTS:
     void endBeforeStartIsDrawnAndHit();
     void hitTestsOfACrowdedDayMatchTheDrawnEntries();
     void entriesChangedDrawsTheTextsAsTheyAreNow();
+    void aWeekOfNewTextsIsDrawnWhole();
     void slotHeightFollowsSettings_data();
     void slotHeightFollowsSettings();
     void monthAgendaListsSelectedDay();
@@ -425,6 +427,61 @@ void TestCalendarView::entriesChangedDrawsTheTextsAsTheyAreNow()
                      entry(QStringLiteral("Rex"), at(tuesday, 13), at(tuesday, 15))});
     QVERIFY(swapped.exposed());
     QCOMPARE(f.view.grab().toImage(), swapped.view.grab().toImage());
+}
+
+// A week whose every text is new: the paint lays out what fits its share of a
+// frame and leaves the boxes of the others plain; once the events waiting are
+// handled, every box holds its text. The first texts of a paint are always
+// drawn at once.
+void TestCalendarView::aWeekOfNewTextsIsDrawnWhole()
+{
+    QList<CalendarCaseHoraire> list;
+    for (int day = 0; day < 7; ++day) {
+        for (int slot = 0; slot < 22; ++slot) {
+            const QDateTime from = at(sunday.addDays(day), 8).addSecs(slot * 30 * 60);
+            const int n = day * 22 + slot;
+            list.append(entry(QStringLiteral("Client %1\nAnimal %2").arg(n).arg(n * 7 % 1000), from,
+                              from.addSecs(30 * 60)));
+        }
+    }
+    Fixture f(list);
+    QVERIFY(f.exposed());
+    // The boxes that show something besides their colour.
+    const auto withText = [&f, &list](const QImage &image) {
+        int boxes = 0;
+        for (int e = 0; e < list.size(); ++e) {
+            const QList<QRectF> rects = f.view.entryRects(e);
+            if (rects.isEmpty())
+                continue;
+            const QRect r = rects.first().toRect() & image.rect();
+            bool drawn = false;
+            for (int y = r.top(); y <= r.bottom() && !drawn; ++y)
+                for (int x = r.left(); x <= r.right() && !drawn; ++x)
+                    drawn = image.pixel(x, y) == QColor(Qt::white).rgb();
+            boxes += drawn ? 1 : 0;
+        }
+        return boxes;
+    };
+    const auto shown = [&f, &list] {
+        int boxes = 0;
+        for (int e = 0; e < list.size(); ++e)
+            boxes += f.view.entryRects(e).isEmpty() ? 0 : 1;
+        return boxes;
+    };
+    QVERIFY(shown() > 100);
+    // A second view of the same week, painted on its own: its first picture.
+    CalendarController controller;
+    controller.setDisplayDate(at(wednesday, 10));
+    CalendarView fresh(&controller);
+    fresh.setSettings(f.view.settings());
+    fresh.setDataSource(std::make_shared<CalendarCaseHoraireDataSource>(list));
+    fresh.resize(f.view.size());
+    const int first = withText(fresh.grab().toImage());
+    QVERIFY2(first >= 16, qPrintable(QString::number(first)));
+    // What the screen shows, without painting again: the view's own slices
+    // draw the rest.
+    const auto onScreen = [&f] { return f.view.screen()->grabWindow(f.view.winId()).toImage(); };
+    QTRY_COMPARE(withText(onScreen()), shown());
 }
 
 void TestCalendarView::slotHeightFollowsSettings_data()

@@ -113,13 +113,15 @@ void TestStandinMainRoad::signInOpenMoveAndSaveAnAppointment()
     const QList<QDate> days = view->visibleDays();
     QVERIFY(days.size() == 7);
 
-    // An appointment drawn this week, and another day of the week to move it to.
+    // An appointment drawn this week from its start, and another day of the
+    // week to move it to.
     const QList<CalendarCaseHoraire> entries = screen->state().calendarEntryListSingle;
     int chosen = -1;
     for (int i = 0; i < entries.size() && chosen < 0; ++i) {
         const CalendarCaseHoraire &entry = entries.at(i);
         if (entry.typeCase == QLatin1String("1") && entry.from.date() == entry.to.date()
             && days.contains(entry.from.date()) && !view->entryRect(i).isEmpty()
+            && !view->cellRect(CalendarElement::TimeSlot, entry.from).isEmpty() // its start in view
             && startsOf(screen, entry.idCaseHoraire).size() == 1)
             chosen = i;
     }
