@@ -12,6 +12,7 @@
 #include "main_screen/mainCalendar.h"
 #include "platform/clock.h"
 #include "platform/localTimeZone.h"
+#include "platform/memoryReturn.h"
 #include "service/serviceClient.h"
 #include "widgets/navigation.h"
 #include "mainScreenFixture.h"
@@ -261,6 +262,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // As the program does at start-up.
     pinSystemTimeZone();
+    handLargeBlocksBackWhenFreed();
     TimedApplication app(argc, argv);
     const YearOfAppointments::Year year = YearOfAppointments::write();
     std::printf("%d records, %.1f MB of JSON, as the service writes them\n", year.records, year.json.size() / 1e6);

@@ -5,6 +5,7 @@
 #include "app/welcomePage.h"
 #include "platform/appSettings.h"
 #include "platform/localTimeZone.h"
+#include "platform/memoryReturn.h"
 #include "platform/secretStore.h"
 #include "widgets/dialogs.h"
 #include "widgets/navigation.h"
@@ -115,6 +116,7 @@ void CalendarApp::showSessionOnlyNotice()
 int CalendarApp::run(int argc, char **argv)
 {
     pinSystemTimeZone();
+    handLargeBlocksBackWhenFreed();
     QApplication app(argc, argv);
     // The settings, their secrets from the keychain among them, before any page.
     AppSettings::instance();

@@ -24,9 +24,6 @@
 #include <utility>
 
 #include <QTimer>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -41,22 +38,12 @@ LoadKind loadKindOf(int section)
     return section == 0 ? LoadKind::Calendar : LoadKind::Reminders;
 }
 
-// Hands back to the system the memory a large answer's reading left free
-// (its text, the parser's buffers), which the heap would otherwise keep.
-void returnFreedMemory()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-}
-
 // Lets go on a worker of what the entry lists held: a year of entries (and
 // the records only they hold) takes a while to free.
 void releaseOnWorker(std::shared_ptr<QList<QList<CalendarCaseHoraire>>> lists)
 {
     workerPool()->start([lists = std::move(lists)]() mutable {
         lists.reset();
-        returnFreedMemory();
     });
 }
 
@@ -361,7 +348,6 @@ void CalendarLoader::onCalendarPassAnswer(quint64 generation, int pass, const Se
         Result result = convertCaseHoraireAnswer(answer, *rules);
         if (result)
             prepareEntryLists(*result, *prepared);
-        returnFreedMemory();
         return result;
     }));
 }
