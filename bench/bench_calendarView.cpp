@@ -208,11 +208,11 @@ void BenchCalendarView::figures()
         QElapsedTimer t;
         t.start();
         week.paint();
-        fresh.append(t.nsecsElapsed());
+        const qint64 painted = t.nsecsElapsed();
+        fresh.append(painted);
         const auto [rest, longest] = drainEvents();
-        whole.append(t.nsecsElapsed());
+        whole.append(painted + qint64(rest * 1e6));
         longestTurn.append(qint64(longest * 1e6));
-        (void)rest;
     }
     qInfo("FIGURE a week of new texts: first paint %.2f ms, every text drawn after %.2f ms, the longest "
           "turn of the loop meanwhile %.2f ms (medians of 5)",

@@ -258,11 +258,10 @@ struct CalendarView::Private
     QHash<QString, QStaticText> labels[RoleCount];
     QHash<quint64, EntryText> entryTexts; // by entry, text width and lines shown
     QHash<EntryTextKey, EntryText> laidOutTexts; // by text, width and lines; kept through entriesChanged()
-    // The texts paints left to lay out, in the order met, each with its key
-    // in entryTexts and the box it is drawn in.
+    // The texts paints left to lay out, in the order met, each with the box it
+    // is drawn in.
     struct PendingText
     {
-        quint64 key = 0;
         int entry = 0;
         int width = 0;
         int lines = 0;
@@ -402,7 +401,7 @@ const EntryText *CalendarView::Private::entryText(int entry, int width, int maxL
     if (textsLaidOutThisPaint >= textsEveryPaintLaysOut && !textLayoutTime().left()) {
         if (!pendingKeys.contains(key)) {
             pendingKeys.insert(key);
-            pendingTexts.append(PendingText{key, entry, width, maxLines, box});
+            pendingTexts.append(PendingText{entry, width, maxLines, box});
         }
         scheduleTextSlice();
         return nullptr;
@@ -472,7 +471,7 @@ void CalendarView::Private::layOutPendingTexts()
         if (laidOut > 0 && !textLayoutTime().left())
             break;
         const PendingText &pending = pendingTexts.at(done);
-        const quint64 key = pending.key;
+        const quint64 key = entryTextKey(pending.entry, pending.width, pending.lines);
         pendingKeys.remove(key);
         drawnAgain |= pending.box;
         if (entryTexts.contains(key))
