@@ -4,6 +4,7 @@
 #include "appointments/clientLookup.h"
 #include "appointments/clientLookupRules.h"
 #include "service/serviceClient.h"
+#include "utils/numberField.h"
 #include "utils/utils.h"
 
 #include <QDate>
@@ -96,20 +97,21 @@ void CaseHoraireModel::focusChanged(Field field, bool hasFocus)
     if (hasFocus)
         return;
     switch (field) {
+    // A number left holding none stays as typed, for the save to refuse.
     case Field::Prix:
-        setText(Field::Prix, getMoneyFormat(text(Field::Prix)));
+        setText(Field::Prix, moneyFieldText(text(Field::Prix)));
         calculTaxes();
         break;
     case Field::PrixSup:
-        setText(Field::PrixSup, getMoneyFormat(text(Field::PrixSup)));
+        setText(Field::PrixSup, moneyFieldText(text(Field::PrixSup)));
         calculPrix();
         break;
     case Field::MinSup:
-        setText(Field::MinSup, getIntFormat(text(Field::MinSup)));
+        setText(Field::MinSup, wholeFieldText(text(Field::MinSup)));
         calculDuree();
         break;
     case Field::Minutes:
-        setText(Field::Minutes, getIntFormat(text(Field::Minutes)));
+        setText(Field::Minutes, wholeFieldText(text(Field::Minutes)));
         break;
     case Field::Race:
         raceCommit();
@@ -613,7 +615,8 @@ std::optional<SoinsInfo> CaseHoraireModel::chosenSoins() const
 void CaseHoraireModel::calculPrix()
 {
     const std::optional<SoinsInfo> service = chosenSoins();
-    if (!service)
+    // An extra that holds no number gives no price: "Prix" keeps its own.
+    if (!service || !holdsNumber(text(Field::PrixSup)))
         return;
     setText(Field::Prix, appointmentPrice(*service, exactRace(), text(Field::PrixSup)));
     calculTaxes();
@@ -622,7 +625,7 @@ void CaseHoraireModel::calculPrix()
 void CaseHoraireModel::calculDuree()
 {
     const std::optional<SoinsInfo> service = chosenSoins();
-    if (!service)
+    if (!service || !holdsNumber(text(Field::MinSup)))
         return;
     setText(Field::Minutes, appointmentMinutes(*service, exactRace(), text(Field::MinSup)));
 }
@@ -665,8 +668,8 @@ CaseHoraireModel::Messages CaseHoraireModel::validate() const
     for (Field field : {Field::PrixSup, Field::MinSup, Field::Prix, Field::Minutes}) {
         if (text(field).isEmpty())
             messages.insert(field, s(kRequired));
-        else if (!readDecimal(text(field)))
-            messages.insert(field, s(kNotANumber));
+        else if (const QString message = numberFieldMessage(text(field)); !message.isEmpty())
+            messages.insert(field, message);
     }
     if (!readStartText(text(Field::DateRdv)))
         messages.insert(Field::DateRdv, s(kUnreadableDate));

@@ -1,5 +1,6 @@
 #include "catalogue/raceModel.h"
 
+#include "utils/numberField.h"
 #include "utils/utils.h"
 
 RaceModel::RaceModel(const QString &idRace)
@@ -24,12 +25,13 @@ void RaceModel::setInactif(bool on)
 
 void RaceModel::formatMinutes()
 {
-    setText(Minutes, getIntFormat(text(Minutes)));
+    // A text that holds no number stays as typed, for the save to refuse.
+    setText(Minutes, wholeFieldText(text(Minutes)));
 }
 
 void RaceModel::formatPrix()
 {
-    setText(Prix, getMoneyFormat(text(Prix)));
+    setText(Prix, moneyFieldText(text(Prix)));
 }
 
 void RaceModel::applySizes(const QList<TailleInfo> &sizes)
@@ -135,8 +137,8 @@ QString RaceModel::fieldMessage(Field field) const
         return QString();
     if (text(field).isEmpty())
         return QString::fromUtf8(kRequired);
-    if (field == Prix && !readDecimal(text(field)))
-        return QString::fromUtf8(kNotANumber);
+    if (field == Prix || field == Minutes)
+        return numberFieldMessage(text(field));
     return QString();
 }
 

@@ -48,6 +48,7 @@ public:
     bool inactif = false;
     void setInactif(bool on);
 
+    // The focus rules of Minutes and Prix; a text that holds no number stays as typed.
     void formatMinutes();
     void formatPrix();
 
@@ -84,8 +85,8 @@ public:
 
     // ---- Save -----------------------------------------------------------
     // The message of the field's validator, "" when it passes: "champ obligatoire"
-    // for an empty text (Soins has none); "doit être un nombre" for a Prix that
-    // reads as no number (it would go out as 0.00).
+    // for an empty text (Soins has none); "doit être un nombre" for a Prix or
+    // Minutes that reads as no number (it would go out as 0.00 or 0).
     QString fieldMessage(Field field) const;
     bool fieldFails(Field field) const { return !fieldMessage(field).isEmpty(); }
     SaveStep saveStep() const;

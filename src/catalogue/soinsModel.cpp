@@ -1,5 +1,6 @@
 #include "catalogue/soinsModel.h"
 
+#include "utils/numberField.h"
 #include "utils/utils.h"
 
 namespace {
@@ -42,12 +43,13 @@ void SoinsModel::setAllRaces(bool on)
 
 void SoinsModel::formatMinutes()
 {
-    setText(Minutes, getIntFormat(text(Minutes)));
+    // A text that holds no number stays as typed, for the save to refuse.
+    setText(Minutes, wholeFieldText(text(Minutes)));
 }
 
 void SoinsModel::formatPrix()
 {
-    setText(Prix, getMoneyFormat(text(Prix)));
+    setText(Prix, moneyFieldText(text(Prix)));
 }
 
 bool SoinsModel::applySpecies(const QList<EspeceInfo> &species)
@@ -154,8 +156,8 @@ QString SoinsModel::fieldMessage(Field field) const
 {
     if (text(field).isEmpty())
         return QString::fromUtf8(kRequired);
-    if (field == Prix && !readDecimal(text(field)))
-        return QString::fromUtf8(kNotANumber);
+    if (field == Prix || field == Minutes)
+        return numberFieldMessage(text(field));
     return QString();
 }
 

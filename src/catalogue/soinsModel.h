@@ -58,9 +58,9 @@ public:
 
     void markModified() { setModified(); }
 
-    // Minutes gains the focus: its text as a whole number.
+    // Minutes gains the focus: its text as a whole number. Prix loses the focus:
+    // its text as money. A text that holds no number stays as typed.
     void formatMinutes();
-    // Prix loses the focus: its text as money.
     void formatPrix();
 
     // ---- Species --------------------------------------------------------
@@ -103,8 +103,8 @@ public:
 
     // ---- Save -----------------------------------------------------------
     // The message of the field's validator, "" when it passes: "champ obligatoire"
-    // for an empty text; "doit être un nombre" for a Prix that reads as no number
-    // (it would go out as 0.00).
+    // for an empty text; "doit être un nombre" for a Prix or Minutes that reads as
+    // no number (it would go out as 0.00 or 0).
     QString fieldMessage(Field field) const;
     bool fieldFails(Field field) const { return !fieldMessage(field).isEmpty(); }
     SaveStep saveStep() const;

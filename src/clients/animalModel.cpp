@@ -1,6 +1,7 @@
 #include "clients/animalModel.h"
 
 #include "service/serviceClient.h"
+#include "utils/numberField.h"
 #include "utils/utils.h"
 
 using Field = AnimalModel::Field;
@@ -92,6 +93,11 @@ void AnimalModel::focusChanged(Field field, bool hasFocus)
     }
 }
 
+bool AnimalModel::formatsInPlace(Field field) const
+{
+    return field == Field::TarifExtra || field == Field::MinutesExtra;
+}
+
 void AnimalModel::setFlag(Flag which, bool on)
 {
     m_flags[int(which)] = on;
@@ -177,6 +183,9 @@ void AnimalModel::calculPrix()
         setText(Field::TotalPrix, QStringLiteral("0.00"));
         return;
     }
+    // An extra that holds no number gives no total: the total keeps its value.
+    if (!holdsNumber(text(Field::TarifExtra)))
+        return;
     setText(Field::TotalPrix,
             getMoneyFormat(numberText(recordNumber(text(Field::TarifExtra)) + recordNumber(race->tarifExtra))));
 }
@@ -188,6 +197,8 @@ void AnimalModel::calculDuree()
         setText(Field::TotalDuree, QStringLiteral("0"));
         return;
     }
+    if (!holdsNumber(text(Field::MinutesExtra)))
+        return;
     const double hours = recordNumber(text(Field::MinutesExtra)) / 60 + recordNumber(race->tempsExtra);
     setText(Field::TotalDuree, getIntFormat(numberText(hours * 60)));
 }
@@ -196,7 +207,8 @@ void AnimalModel::onTarifExtraFocusChanged(bool hasFocus)
 {
     if (hasFocus)
         return;
-    setText(Field::TarifExtra, getMoneyFormat(text(Field::TarifExtra)));
+    // A text that holds no number stays as typed, for the save to refuse.
+    setText(Field::TarifExtra, moneyFieldText(text(Field::TarifExtra)));
     calculPrix();
 }
 
@@ -204,7 +216,7 @@ void AnimalModel::onTempsExtraFocusChanged(bool hasFocus)
 {
     if (hasFocus)
         return;
-    setText(Field::MinutesExtra, getIntFormat(text(Field::MinutesExtra)));
+    setText(Field::MinutesExtra, wholeFieldText(text(Field::MinutesExtra)));
     calculDuree();
 }
 
@@ -334,8 +346,8 @@ AnimalModel::Messages AnimalModel::validate() const
     }
     // An extra that is no number is not sent as one.
     for (Field field : {Field::TarifExtra, Field::MinutesExtra}) {
-        if (!text(field).isEmpty() && !readDecimal(text(field)))
-            messages.insert(field, s(kNotANumber));
+        if (!text(field).isEmpty() && !holdsNumber(text(field)))
+            messages.insert(field, numberFieldMessage(text(field)));
     }
     if (!raceValue(text(Field::Race)))
         messages.insert(Field::Race, s(kRequired));
@@ -344,16 +356,14 @@ AnimalModel::Messages AnimalModel::validate() const
 
 void AnimalModel::commitBeforeSave()
 {
-    // The field being typed in commits as if it had lost the focus, and the two
-    // extras are sent in their own form whether or not they lost it.
+    // The field being typed in commits as if it had lost the focus, and keeps it.
+    // The two extras are sent in their own form, but only the focused one's rule
+    // runs: a total changes only when its own extra or the breed does.
     if (isRaceFocused())
         onRaceChanged(raceValue(text(Field::Race)));
-    // An empty or unreadable extra stays as typed, for its validator to refuse:
-    // formatting would turn it into "0.00" or "0".
-    if (readDecimal(text(Field::TarifExtra)))
-        onTarifExtraFocusChanged(false);
-    if (readDecimal(text(Field::MinutesExtra)))
-        onTempsExtraFocusChanged(false);
+    formatFocusedField();
+    setText(Field::TarifExtra, moneyFieldText(text(Field::TarifExtra)));
+    setText(Field::MinutesExtra, wholeFieldText(text(Field::MinutesExtra)));
 }
 
 FormFields AnimalModel::saveFields() const

@@ -158,6 +158,8 @@ private:
     // handling decides); the extras are formatted when they lose the focus.
     bool editModifies(Field field) const override;
     void focusChanged(Field field, bool hasFocus) override;
+    // Only the two extras have a rule of their own to run before a save.
+    bool formatsInPlace(Field field) const override;
 
     void post(const QString &script, const FormFields &fields, std::function<void(const ServiceAnswer &)> done);
     void fillFrom(const AnimalInfo &animal);

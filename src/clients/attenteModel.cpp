@@ -3,6 +3,7 @@
 #include "appointments/clientLookup.h"
 #include "appointments/clientLookupRules.h"
 #include "service/serviceClient.h"
+#include "utils/numberField.h"
 #include "utils/utils.h"
 
 #include <cmath>
@@ -59,10 +60,10 @@ void AttenteModel::focusChanged(Field field, bool hasFocus)
         return;
     switch (field) {
     case Field::PrixSup: // onTarifExtraFocusChanged
-        setText(Field::PrixSup, getMoneyFormat(text(Field::PrixSup)));
+        setText(Field::PrixSup, moneyFieldText(text(Field::PrixSup)));
         break;
     case Field::MinSup: // onTempsExtraFocusChanged
-        setText(Field::MinSup, getIntFormat(text(Field::MinSup)));
+        setText(Field::MinSup, wholeFieldText(text(Field::MinSup)));
         break;
     case Field::Race:
         raceCommit();
@@ -382,15 +383,13 @@ AttenteModel::Messages AttenteModel::validate() const
     }
     if (!raceValue(text(Field::Race)) || text(Field::Race).isEmpty())
         messages.insert(Field::Race, s(kRequired));
-    if (text(Field::PrixSup).isEmpty())
-        messages.insert(Field::PrixSup, s(kRequired));
-    else if (!readDecimal(text(Field::PrixSup)))
-        messages.insert(Field::PrixSup, s(kNotANumber));
-    // "min. sup" is read with a point; a text that is no number is not sent.
-    if (text(Field::MinSup).isEmpty())
-        messages.insert(Field::MinSup, s(kRequired));
-    else if (!readDecimalPointOnly(text(Field::MinSup)))
-        messages.insert(Field::MinSup, s(kNotANumber));
+    // An extra that holds no number is not sent.
+    for (Field field : {Field::PrixSup, Field::MinSup}) {
+        if (text(field).isEmpty())
+            messages.insert(field, s(kRequired));
+        else if (const QString message = numberFieldMessage(text(field)); !message.isEmpty())
+            messages.insert(field, message);
+    }
     // The service is taken from the list the last breed loaded.
     if (!messages.contains(Field::Soins) && !chosenSoins())
         messages.insert(Field::Soins, s(kUnknownService));
@@ -414,7 +413,7 @@ std::optional<FormFields> AttenteModel::saveFields(QString *refusal, Messages *m
         return std::nullopt;
     }
     const SoinsInfo soins = *chosenSoins();
-    const double minSup = *readDecimalPointOnly(text(Field::MinSup));
+    const double minSup = *readDecimal(text(Field::MinSup));
     const QString idAnimal = m_part.animalNames.contains(text(Field::NomAnimal))
                                  ? getIdAnimalInList(m_part.animals, text(Field::NomAnimal))
                                  : QStringLiteral("0");

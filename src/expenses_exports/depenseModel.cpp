@@ -1,6 +1,7 @@
 #include "expenses_exports/depenseModel.h"
 
 #include "service/serviceClient.h"
+#include "utils/numberField.h"
 #include "utils/utils.h"
 
 namespace {
@@ -23,6 +24,24 @@ QString moneyOf(double value)
 double numberOf(const QString &text)
 {
     return readDecimal(text).value_or(0.0);
+}
+
+bool isBlank(const QString &text)
+{
+    return text.trimmed().isEmpty();
+}
+
+// Whether a number field's text is a number or empty (an empty field is zero).
+bool readable(const QString &text)
+{
+    return isBlank(text) || holdsNumber(text);
+}
+
+// The focus rule of a number field: an empty field becomes "0.00", a number is
+// formatted, any other text stays as typed.
+QString formatted(const QString &text)
+{
+    return isBlank(text) ? kZero : moneyFieldText(text);
 }
 
 } // namespace
@@ -82,15 +101,32 @@ void DepenseModel::applyLoad(const std::optional<DepenseInfo> &record)
 
 void DepenseModel::formatNumbers()
 {
-    form.montant = getMoneyFormat(form.montant);
-    form.tps = getMoneyFormat(form.tps);
-    form.montantTotal = getMoneyFormat(form.montantTotal);
-    form.tvq = getMoneyFormat(form.tvq);
-    form.distanceKm = getMoneyFormat(form.distanceKm);
+    for (QString DepenseForm::*field : kNumbers)
+        form.*field = formatted(form.*field);
+}
+
+bool DepenseModel::numbersReadable() const
+{
+    for (QString DepenseForm::*field : kNumbers) {
+        if (!readable(form.*field))
+            return false;
+    }
+    return true;
+}
+
+QString DepenseModel::numberMessage(QString DepenseForm::*field) const
+{
+    if (!readable(form.*field))
+        return QString::fromUtf8(kNotANumber);
+    if (field == &DepenseForm::distanceKm || !numbersReadable())
+        return QString();
+    return amountsError();
 }
 
 void DepenseModel::addTaxes()
 {
+    if (!readable(form.montant))
+        return;
     const double m = numberOf(getMoneyFormat(form.montant));
     const double tps = round2(m * fixedExpenseTaxRates::kTps);
     const double tvq = round2(m * fixedExpenseTaxRates::kTvq);
@@ -102,6 +138,8 @@ void DepenseModel::addTaxes()
 
 void DepenseModel::removeTaxes()
 {
+    if (!readable(form.montantTotal))
+        return;
     const double t = numberOf(getMoneyFormat(form.montantTotal));
     form.montant = moneyOf(round2(t / fixedExpenseTaxRates::kOnePlusRates));
     addTaxes();
@@ -121,6 +159,8 @@ void DepenseModel::clearTvq()
 
 void DepenseModel::afterDeleteTaxe()
 {
+    if (!readable(form.montant) || !readable(form.tps) || !readable(form.tvq))
+        return;
     form.montantTotal = moneyOf(numberOf(form.montant) + numberOf(form.tps) + numberOf(form.tvq));
 }
 
@@ -205,6 +245,9 @@ DepenseModel::SaveStep DepenseModel::prepareSave()
     if (!modified)
         return SaveStep::CloseCancelled;
     formatNumbers();
+    // A number that holds none is refused before it completes another field.
+    if (!numbersReadable())
+        return SaveStep::Invalid;
     if (form.montantTotal == kZero && form.tps == kZero && form.tvq == kZero)
         form.montantTotal = form.montant;
     else if (form.montant == kZero && form.tps == kZero && form.tvq == kZero)

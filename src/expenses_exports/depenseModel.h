@@ -85,14 +85,30 @@ public:
     void applyLoad(const std::optional<DepenseInfo> &record);
 
     // ---- Amounts -----------------------------------------------------------
-    // Leaving one of the five number fields formats all five to two decimals.
+    // The five number fields, in screen order: "Montant", "TPS", "Montant total",
+    // "TVQ", "Distance KM". An empty one (or one of blanks) is zero; any other
+    // text that holds no number is never made a zero.
+    static constexpr QString DepenseForm::*kNumbers[] = {&DepenseForm::montant, &DepenseForm::tps,
+                                                         &DepenseForm::montantTotal, &DepenseForm::tvq,
+                                                         &DepenseForm::distanceKm};
+    // Leaving one of the five number fields formats all five to two decimals;
+    // a text that holds no number stays as typed, for the save to refuse.
     void formatNumbers();
+    // Whether every number field holds a number (or is empty).
+    bool numbersReadable() const;
+    // The message under a number field, "" when it passes: "doit être un nombre"
+    // for a text that holds no number; under the four amounts, once all read,
+    // "Incohérence montants" when they disagree.
+    QString numberMessage(QString DepenseForm::*field) const;
     // "Calculer les taxes" beside "Montant": the taxes and the total from the amount.
+    // An amount that holds no number computes nothing.
     void addTaxes();
     // "Calculer les taxes" beside "Montant total": the amount back from the total,
     // then the taxes and the total from that amount (which may move it by a cent).
+    // A total that holds no number computes nothing.
     void removeTaxes();
-    // The clear buttons of "TPS" and "TVQ", then the total as the sum.
+    // The clear buttons of "TPS" and "TVQ", then the total as the sum (left as it
+    // is while an amount holds no number).
     void clearTps();
     void clearTvq();
     void afterDeleteTaxe();
@@ -121,10 +137,11 @@ public:
     // ---- Save --------------------------------------------------------------
     enum class SaveStep {
         CloseCancelled, // nothing was changed: close with "cancel", send nothing
-        Invalid,        // the amounts disagree: show the message, send nothing
+        Invalid,        // a number holds none, or the amounts disagree: show the messages, send nothing
         Send,           // post saveRequest()
     };
-    // Formats the numbers, completes an amount or a total left alone, validates.
+    // Formats the numbers, refuses one that holds no number, completes an amount
+    // or a total left alone, validates.
     SaveStep prepareSave();
     FormFields saveRequest() const; // "updateDepense.php", fourteen fields
 

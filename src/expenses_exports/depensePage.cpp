@@ -63,7 +63,7 @@ QPlainTextEdit *textArea(const QString &name, QWidget *parent)
 }
 
 // A field under its caption in the screen's purple, with its buttons on the
-// right and, for the money fields, the validator's message under it.
+// right and, for the number fields, the validator's message under it.
 QWidget *fieldBlock(const QString &caption, QWidget *input, const QList<QWidget *> &buttons, QLabel **error,
                     QWidget *parent)
 {
@@ -193,12 +193,11 @@ void DepensePage::buildForm(QVBoxLayout *outer)
     auto *removeTaxes = fieldButton(QStringLiteral("calculator"), taxesText, QStringLiteral("removeTaxes"), form);
     m_tvq = lineField(QStringLiteral("tvq"), form, true, true);
     auto *clearTvq = fieldButton(QStringLiteral("close"), QStringLiteral("Effacer la TVQ"), QStringLiteral("clearTvq"), form);
-    QLabel *errors[4] = {};
+    QLabel *errors[5] = {};
     layout->addLayout(pairRow(fieldBlock(QStringLiteral("Montant"), m_montant, {addTaxes}, &errors[0], form),
                               fieldBlock(QStringLiteral("TPS"), m_tps, {clearTps}, &errors[1], form)));
     layout->addLayout(pairRow(fieldBlock(QStringLiteral("Montant total"), m_montantTotal, {removeTaxes}, &errors[2], form),
                               fieldBlock(QStringLiteral("TVQ"), m_tvq, {clearTvq}, &errors[3], form)));
-    m_amountErrors = {errors[0], errors[1], errors[2], errors[3]};
 
     // Rows 5 and 6: the two addresses.
     m_pointDepart = textArea(QStringLiteral("pointDepart"), form);
@@ -221,7 +220,9 @@ void DepensePage::buildForm(QVBoxLayout *outer)
     auto *retourLayout = new QVBoxLayout(retourBlock);
     retourLayout->setContentsMargins(0, 18, 0, 4);
     retourLayout->addWidget(m_retour);
-    layout->addLayout(pairRow(retourBlock, fieldBlock(QStringLiteral("Distance KM"), m_distance, {distanceButton}, nullptr, form)));
+    layout->addLayout(pairRow(retourBlock, fieldBlock(QStringLiteral("Distance KM"), m_distance, {distanceButton}, &errors[4], form)));
+    // The messages under the five number fields, in the order of the model's numbers.
+    m_numberErrors = {errors[0], errors[1], errors[2], errors[3], errors[4]};
     layout->addStretch(1);
     scroll->setWidget(form);
     outer->addWidget(scroll, 1);
@@ -237,6 +238,7 @@ void DepensePage::buildForm(QVBoxLayout *outer)
         connect(field, &QLineEdit::textEdited, this, [this, member](const QString &text) {
             m_model.form.*member = text;
             setModified();
+            reviseNumberErrors();
         });
     };
     bindLine(m_refNum, &DepenseForm::refNum);
@@ -319,12 +321,26 @@ void DepensePage::showForm()
     m_retour->setChecked(form.retourDomicile);
     m_title->setText(m_model.title());
     m_showing = false;
+    reviseNumberErrors();
 }
 
-void DepensePage::showAmountErrors(bool shown)
+void DepensePage::showNumberErrors(bool shown)
 {
-    const QString message = shown ? m_model.amountsError() : QString();
-    for (QLabel *error : std::as_const(m_amountErrors)) {
+    for (qsizetype i = 0; i < m_numberErrors.size(); ++i) {
+        const QString message = shown ? m_model.numberMessage(DepenseModel::kNumbers[i]) : QString();
+        m_numberErrors[i]->setText(message);
+        m_numberErrors[i]->setVisible(!message.isEmpty());
+    }
+}
+
+void DepensePage::reviseNumberErrors()
+{
+    // A message goes as soon as its field passes; none comes before a save.
+    for (qsizetype i = 0; i < m_numberErrors.size(); ++i) {
+        QLabel *error = m_numberErrors[i];
+        if (error->text().isEmpty())
+            continue;
+        const QString message = m_model.numberMessage(DepenseModel::kNumbers[i]);
         error->setText(message);
         error->setVisible(!message.isEmpty());
     }
@@ -443,13 +459,13 @@ void DepensePage::saveDepense()
         return;
     case DepenseModel::SaveStep::Invalid:
         showForm();
-        showAmountErrors(true);
+        showNumberErrors(true);
         return;
     case DepenseModel::SaveStep::Send:
         break;
     }
     showForm();
-    showAmountErrors(false);
+    showNumberErrors(false);
     updateDepense();
 }
 

@@ -55,7 +55,8 @@ private:
     void setModified();
     // Writes the model's form into the fields (no modified flag).
     void showForm();
-    void showAmountErrors(bool shown);
+    void showNumberErrors(bool shown);
+    void reviseNumberErrors();
     void onAutocompleteAddressError(const QString &message);
 
     DepenseModel m_model;
@@ -77,5 +78,5 @@ private:
     QPlainTextEdit *m_pointArrivee = nullptr;
     QCheckBox *m_retour = nullptr;
     QLineEdit *m_distance = nullptr;
-    QList<QLabel *> m_amountErrors;
+    QList<QLabel *> m_numberErrors;
 };

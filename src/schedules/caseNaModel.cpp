@@ -1,5 +1,6 @@
 #include "schedules/caseNaModel.h"
 
+#include "utils/numberField.h"
 #include "utils/utils.h"
 
 namespace {
@@ -151,7 +152,8 @@ void CaseNaModel::setMinutes(const QString &minutes)
 
 void CaseNaModel::minutesFocusLost()
 {
-    m_minutesText = getIntFormat(m_minutesText);
+    // A text that holds no number stays as typed: it is never made a zero.
+    m_minutesText = wholeFieldText(m_minutesText);
 }
 
 CaseNaModel::Checks CaseNaModel::validate() const

@@ -3,6 +3,7 @@
 // commit, the price and duration it proposes, and the save (the 33 fields, the
 // answers, one save at a time).
 #include "appointmentData.h"
+#include "numberRows.h"
 #include "scriptedResponder.h"
 
 #include "appointments/caseHoraireModel.h"
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void startIsReadAsTyped_data();
     void startIsReadAsTyped();
     void focusedFieldIsFormattedBeforeTheSave();
+    void numberFieldsHoldNumbers_data();
+    void numberFieldsHoldNumbers();
     void unlistedGroomerShowsNoName();
     void saveWithoutAnswerIsReportedAsUnknown_data();
     void saveWithoutAnswerIsReportedAsUnknown();
@@ -415,10 +418,11 @@ void TestCaseHoraireModel::focusLossFormats()
     model->setFocused(Field::MinSup, false);
     QCOMPARE(model->text(Field::MinSup), QStringLiteral("30"));
     QCOMPARE(model->text(Field::Minutes), QStringLiteral("135"));
+    // Letters are never made a zero: they stay for the save to refuse.
     model->setFocused(Field::Minutes, true);
     model->editText(Field::Minutes, QStringLiteral("abc"));
     model->setFocused(Field::Minutes, false);
-    QCOMPARE(model->text(Field::Minutes), QStringLiteral("0"));
+    QCOMPARE(model->text(Field::Minutes), QStringLiteral("abc"));
 }
 
 void TestCaseHoraireModel::saveFieldsOfAnEditedAppointment()
@@ -732,6 +736,47 @@ void TestCaseHoraireModel::focusedFieldIsFormattedBeforeTheSave()
     // 45.50 + 5 % + 9.975 % = 52.313625.
     QCOMPARE(save.field(QStringLiteral("prixAvTx")), QStringLiteral("52.31"));
     QCOMPARE(model->focusedField(), std::optional(Field::Prix));
+}
+
+void TestCaseHoraireModel::numberFieldsHoldNumbers_data()
+{
+    NumberRows::add({{"Prix", int(Field::Prix), "45,5", "prixFinal", "45.50"},
+                     {"prix sup", int(Field::PrixSup), "7,5", "tarifExtra", "7.50"},
+                     {"min. sup", int(Field::MinSup), "15", "soinsTempsExtra", "0.25"},
+                     {"Minutes", int(Field::Minutes), "45,4", "hreFin", "10.0833"}});
+}
+
+void TestCaseHoraireModel::numberFieldsHoldNumbers()
+{
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(bool, left);
+    QFETCH(QString, sentAs);
+    QFETCH(QString, sent);
+    auto model = openExisting();
+    m_responder->answer(kSave, CannedAnswer::text("succes~0"));
+    model->editText(Field::DateRdv, QStringLiteral("2024-03-05 09:20"));
+    const QString prix = model->text(Field::Prix);
+    model->setFocused(Field(field), true);
+    model->editText(Field(field), typed);
+    if (left)
+        model->setFocused(Field(field), false);
+    QSignalSpy shown(model.get(), &CaseHoraireModel::validationShown);
+    model->saveFiche();
+    QCOMPARE(shown.count(), 1);
+    const auto messages = shown.first().first().value<CaseHoraireModel::Messages>();
+    if (sentAs.isNull()) {
+        QCOMPARE(messages.value(Field(field)), QString::fromUtf8("doit être un nombre"));
+        // As typed, never a zero; the price stands as it was.
+        QCOMPARE(model->text(Field(field)), typed);
+        QCOMPARE(model->text(Field::Prix), Field(field) == Field::Prix ? typed : prix);
+        QTest::qWait(50);
+        QVERIFY(m_responder->requestsFor(kSave).isEmpty());
+        return;
+    }
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.values().join(u',')));
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
+    QCOMPARE(m_responder->requestsFor(kSave).first().field(sentAs), sent);
 }
 
 void TestCaseHoraireModel::unlistedGroomerShowsNoName()

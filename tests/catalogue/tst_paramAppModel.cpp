@@ -40,6 +40,8 @@ private Q_SLOTS:
     void saveStep_data();
     void saveStep();
     void saveForm();
+    void ratesHoldNumbers_data();
+    void ratesHoldNumbers();
     void times_data();
     void times();
 };
@@ -171,6 +173,33 @@ void TestParamAppModel::saveForm()
         {"labelNote4", "N4"},
     };
     QCOMPARE(model.saveForm(QStringLiteral("k")), expected);
+}
+
+void TestParamAppModel::ratesHoldNumbers_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("sent");
+    // The rates have no focus rule: what the user typed is what the save reads.
+    for (const auto &[name, field] : {std::pair("Taux TPS", ParamAppModel::TauxTPS),
+                                      std::pair("Taux TVQ", ParamAppModel::TauxTVQ)}) {
+        for (const char *typed : {"abc", "0.O5", "5 %", "   "})
+            QTest::addRow("%s, \"%s\"", name, typed) << int(field) << QString::fromUtf8(typed) << false;
+        QTest::addRow("%s, a number", name) << int(field) << QStringLiteral("0,05") << true;
+    }
+}
+
+void TestParamAppModel::ratesHoldNumbers()
+{
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(bool, sent);
+    ParamAppModel model;
+    model.applyLoad(answerOf(kRecord));
+    model.editText(ParamAppModel::Field(field), typed);
+    QCOMPARE(model.rateFails(ParamAppModel::Field(field)), !sent);
+    QCOMPARE(model.saveStep(), sent ? ParamAppModel::SaveStep::Send : ParamAppModel::SaveStep::BadRates);
+    QCOMPARE(model.text(ParamAppModel::Field(field)), typed);
 }
 
 void TestParamAppModel::times_data()

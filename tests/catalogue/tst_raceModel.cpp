@@ -1,6 +1,7 @@
 // The breed editor's state: defaults, sizes and species, the services of the
 // species and their chosen codes, the save's checks and the form it posts.
 #include "catalogue/raceModel.h"
+#include "numberRows.h"
 
 #include <QTest>
 
@@ -70,6 +71,8 @@ private Q_SLOTS:
     void saveStep_data();
     void saveStep();
     void saveForm();
+    void numberFieldsHoldNumbers_data();
+    void numberFieldsHoldNumbers();
 };
 
 void TestRaceModel::newBreedDefaults()
@@ -284,6 +287,42 @@ void TestRaceModel::saveForm()
     };
     QCOMPARE(model.saveStep(), RaceModel::SaveStep::Send);
     QCOMPARE(model.saveForm(QStringLiteral("k")), expected);
+}
+
+void TestRaceModel::numberFieldsHoldNumbers_data()
+{
+    NumberRows::add({{"Prix", RaceModel::Prix, "12,5", "tarifExtra", "12.50"},
+                     {"Minutes", RaceModel::Minutes, "45", "soinsTempsExtra", "0.75"}},
+                    "as typed", "by its focus rule");
+}
+
+void TestRaceModel::numberFieldsHoldNumbers()
+{
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(bool, left); // the field's focus rule ran
+    QFETCH(QString, sentAs);
+    QFETCH(QString, sent);
+    RaceModel model(QStringLiteral("30"));
+    model.applySizes(kSizes);
+    model.applyRace(breedRecord(QStringLiteral("Petit"), QStringLiteral("1"), QStringLiteral("[BAIN]")));
+    model.editText(RaceModel::Field(field), typed);
+    // Prix is formatted when it loses the focus, Minutes when it gains it again.
+    if (left) {
+        if (field == RaceModel::Prix)
+            model.formatPrix();
+        else
+            model.formatMinutes();
+    }
+    if (sentAs.isNull()) {
+        QCOMPARE(model.text(RaceModel::Field(field)), typed); // as typed, never a zero
+        QCOMPARE(model.fieldMessage(RaceModel::Field(field)), QString::fromUtf8("doit être un nombre"));
+        QCOMPARE(model.saveStep(), RaceModel::SaveStep::Invalid);
+        return;
+    }
+    QCOMPARE(model.fieldMessage(RaceModel::Field(field)), QString());
+    QCOMPARE(model.saveStep(), RaceModel::SaveStep::Send);
+    QCOMPARE(formValue(model.saveForm(QStringLiteral("k")), sentAs), std::optional(sent));
 }
 
 QTEST_GUILESS_MAIN(TestRaceModel)

@@ -1,6 +1,7 @@
 // The care-service editor's state: defaults, the breeds of the species and their
 // selection, the save's checks and the form it posts.
 #include "catalogue/soinsModel.h"
+#include "numberRows.h"
 
 #include <QTest>
 
@@ -67,6 +68,8 @@ private Q_SLOTS:
     void fieldMessage_data();
     void fieldMessage();
     void saveForm();
+    void numberFieldsHoldNumbers_data();
+    void numberFieldsHoldNumbers();
     void priceSentFormattedWithoutLeavingTheField_data();
     void priceSentFormattedWithoutLeavingTheField();
     void breedRequestRule();
@@ -271,6 +274,40 @@ void TestSoinsModel::saveForm()
         {QStringLiteral("raceIds"), QStringLiteral("12,15,9999999")},
     };
     QCOMPARE(form, expected);
+}
+
+void TestSoinsModel::numberFieldsHoldNumbers_data()
+{
+    NumberRows::add({{"Prix", SoinsModel::Prix, "12,5", "tarifExtra", "12.50"},
+                     {"Minutes", SoinsModel::Minutes, "45", "soinsTempsExtra", "0.75"}},
+                    "as typed", "by its focus rule");
+}
+
+void TestSoinsModel::numberFieldsHoldNumbers()
+{
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(bool, left); // the field's focus rule ran
+    QFETCH(QString, sentAs);
+    QFETCH(QString, sent);
+    SoinsModel model = loadedBain({breed(QStringLiteral("12"), QStringLiteral("Caniche"), QStringLiteral("[BAIN]"))});
+    model.editText(SoinsModel::Field(field), typed);
+    // Prix is formatted when it loses the focus, Minutes when it gains it again.
+    if (left) {
+        if (field == SoinsModel::Prix)
+            model.formatPrix();
+        else
+            model.formatMinutes();
+    }
+    if (sentAs.isNull()) {
+        QCOMPARE(model.text(SoinsModel::Field(field)), typed); // as typed, never a zero
+        QCOMPARE(model.fieldMessage(SoinsModel::Field(field)), QString::fromUtf8("doit être un nombre"));
+        QCOMPARE(model.saveStep(), SoinsModel::SaveStep::Invalid);
+        return;
+    }
+    QCOMPARE(model.fieldMessage(SoinsModel::Field(field)), QString());
+    QCOMPARE(model.saveStep(), SoinsModel::SaveStep::Send);
+    QCOMPARE(formValue(model.saveForm(QStringLiteral("k")), sentAs), std::optional(sent));
 }
 
 void TestSoinsModel::priceSentFormattedWithoutLeavingTheField_data()

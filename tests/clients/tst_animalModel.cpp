@@ -2,6 +2,7 @@
 // the load, the totals, the breed field's commit, the date rules and the save
 // (the 16 fields, the answers, one save at a time).
 #include "animalData.h"
+#include "numberRows.h"
 #include "scriptedResponder.h"
 
 #include "clients/animalModel.h"
@@ -51,6 +52,10 @@ private Q_SLOTS:
 
     void saveFieldsInOrder();
     void focusedFieldsCommitBeforeTheSave();
+    void numberFieldsHoldNumbers_data();
+    void numberFieldsHoldNumbers();
+    void totalChangesOnlyByItsOwnRule_data();
+    void totalChangesOnlyByItsOwnRule();
     void validation_data();
     void validation();
     void unchangedSaveCancels();
@@ -194,7 +199,8 @@ void TestAnimalModel::totals_data()
     QTest::addColumn<QString>("minutesShown");
     QTest::addColumn<QString>("totalDuree");
     QTest::newRow("comma") << "Caniche" << "12,5" << "30" << "12.50" << "22.50" << "30" << "75";
-    QTest::newRow("no number") << "Caniche" << "abc" << "0" << "0.00" << "10.00" << "0" << "45";
+    // Letters stay for the save to refuse, and give no total.
+    QTest::newRow("no number") << "Caniche" << "abc" << "0" << "abc" << "" << "0" << "45";
     QTest::newRow("half minute") << "Caniche" << "0" << "12.5" << "0.00" << "10.00" << "13" << "58";
     QTest::newRow("no breed") << "Inconnu" << "12,5" << "30" << "12.50" << "0.00" << "30" << "0";
     QTest::newRow("negative extras") << "Caniche nain" << "-3" << "-10" << "-3.00" << "5.00" << "-10" << "20";
@@ -406,6 +412,74 @@ void TestAnimalModel::focusedFieldsCommitBeforeTheSave()
     QCOMPARE(request.field(QStringLiteral("tarifExtra")), QStringLiteral("12.50"));
     QCOMPARE(request.field(QStringLiteral("soinsTempsExtra")), QStringLiteral("0.3333333333333333"));
     QCOMPARE(model->text(Field::Race), QStringLiteral("Caniche nain"));
+}
+
+void TestAnimalModel::numberFieldsHoldNumbers_data()
+{
+    NumberRows::add({{"Tarif extra", int(Field::TarifExtra), "12,5", "tarifExtra", "12.50"},
+                     {"Minutes extra", int(Field::MinutesExtra), "20.4", "soinsTempsExtra", "0.3333333333333333"}});
+}
+
+void TestAnimalModel::numberFieldsHoldNumbers()
+{
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(bool, left);
+    QFETCH(QString, sentAs);
+    QFETCH(QString, sent);
+    auto model = openExisting();
+    m_responder->answer(kSave, CannedAnswer::text("succes~42"));
+    model->setFocused(Field(field), true);
+    model->editText(Field(field), typed);
+    if (left)
+        model->setFocused(Field(field), false);
+    QSignalSpy shown(model.get(), &AnimalModel::validationShown);
+    model->saveAnimal();
+    QCOMPARE(shown.count(), 1);
+    const auto messages = shown.first().first().value<AnimalModel::Messages>();
+    if (sentAs.isNull()) {
+        QCOMPARE(messages.value(Field(field)), QString::fromUtf8("doit être un nombre"));
+        QCOMPARE(model->text(Field(field)), typed); // as typed, never a zero
+        // No total is made of a text that holds no number.
+        QCOMPARE(model->text(Field::TotalPrix), QStringLiteral("64.00"));
+        QCOMPARE(model->text(Field::TotalDuree), QStringLiteral("120"));
+        QTest::qWait(50);
+        QVERIFY(m_responder->requestsFor(kSave).isEmpty());
+        return;
+    }
+    QVERIFY(messages.isEmpty());
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
+    QCOMPARE(m_responder->requestsFor(kSave).first().field(sentAs), sent);
+}
+
+void TestAnimalModel::totalChangesOnlyByItsOwnRule_data()
+{
+    QTest::addColumn<QString>("minutes");
+    QTest::addColumn<bool>("left");
+    QTest::addColumn<QString>("totalDuree");
+    // Filou: the service's estimates make 64.00 and 120; Caniche's own extras
+    // would make 14.00 with "Tarif extra" 4.00.
+    QTest::newRow("letters, focused") << "abc" << false << "120";
+    QTest::newRow("letters, left") << "abc" << true << "120";
+    QTest::newRow("a number, focused") << "45" << false << "90";
+    QTest::newRow("a number, left") << "45" << true << "90";
+}
+
+void TestAnimalModel::totalChangesOnlyByItsOwnRule()
+{
+    QFETCH(QString, minutes);
+    QFETCH(bool, left);
+    auto model = openExisting();
+    m_responder->answer(kSave, CannedAnswer::text("succes~42"));
+    // Only "Minutes extra" is touched: "Total prix" keeps the service's estimate,
+    // whether the save is refused or sent.
+    model->setFocused(Field::MinutesExtra, true);
+    model->editText(Field::MinutesExtra, minutes);
+    if (left)
+        model->setFocused(Field::MinutesExtra, false);
+    model->saveAnimal();
+    QCOMPARE(model->text(Field::TotalPrix), QStringLiteral("64.00"));
+    QTEST(model->text(Field::TotalDuree), "totalDuree");
 }
 
 void TestAnimalModel::validation_data()

@@ -3,6 +3,7 @@
 // animal choice, a late animal list, the groomer menu, and the save (the 19
 // fields, the answers, the refusals, one save at a time).
 #include "attenteData.h"
+#include "numberRows.h"
 #include "scriptedResponder.h"
 
 #include "clients/attenteModel.h"
@@ -49,6 +50,8 @@ private Q_SLOTS:
     void refusals_data();
     void refusals();
     void doublePressSendsOneSave();
+    void numberFieldsHoldNumbers_data();
+    void numberFieldsHoldNumbers();
     void saveWithoutAnswerIsReportedAsUnknown_data();
     void saveWithoutAnswerIsReportedAsUnknown();
 
@@ -477,7 +480,6 @@ void TestAttenteModel::refusals_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("toast");
     QTest::newRow("min. sup no number") << "minSup" << "MinSup" << "doit être un nombre" << "save error";
-    QTest::newRow("min. sup with a comma") << "minSupComma" << "MinSup" << "doit être un nombre" << "save error";
     QTest::newRow("min. sup empty") << "minSupEmpty" << "MinSup" << "champ obligatoire" << "save error";
     QTest::newRow("service not in the list") << "soins" << "Soins" << "choisir un soin de la liste" << "save error";
     QTest::newRow("unknown breed") << "race" << "Race" << "champ obligatoire" << "save error";
@@ -502,8 +504,6 @@ void TestAttenteModel::refusals()
     QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading());
     if (change == QLatin1String("minSup"))
         model->editText(Field::MinSup, QStringLiteral("abc"));
-    else if (change == QLatin1String("minSupComma"))
-        model->editText(Field::MinSup, QStringLiteral("7,5"));
     else if (change == QLatin1String("minSupEmpty"))
         model->editText(Field::MinSup, QString());
     else if (change == QLatin1String("soins"))
@@ -531,6 +531,48 @@ void TestAttenteModel::refusals()
     QTest::qWait(50);
     QVERIFY(m_responder->requestsFor(kSave).isEmpty());
     QVERIFY(!model->isSaving());
+}
+
+void TestAttenteModel::numberFieldsHoldNumbers_data()
+{
+    NumberRows::add({{"prix sup", int(Field::PrixSup), "7,5", "tarifExtra", "7.50"},
+                     {"min. sup", int(Field::MinSup), "14,6", "soinsTempsExtra", "0.25"}});
+    // A comma reads as a point also where the program wrote the text.
+    QTest::newRow("min. sup written with a comma") << int(Field::MinSup) << "7,5" << false << "soinsTempsExtra"
+                                                   << "0.125";
+}
+
+void TestAttenteModel::numberFieldsHoldNumbers()
+{
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(bool, left);
+    QFETCH(QString, sentAs);
+    QFETCH(QString, sent);
+    auto model = openExisting();
+    m_responder->answer(kSave, CannedAnswer::text("succes~7"));
+    if (QByteArray(QTest::currentDataTag()).contains("written")) {
+        model->setText(Field(field), typed);
+    } else {
+        model->setFocused(Field(field), true);
+        model->editText(Field(field), typed);
+        if (left)
+            model->setFocused(Field(field), false);
+    }
+    QSignalSpy shown(model.get(), &AttenteModel::validationShown);
+    model->saveFiche();
+    QCOMPARE(shown.count(), 1);
+    const auto messages = shown.first().first().value<AttenteModel::Messages>();
+    if (sentAs.isNull()) {
+        QCOMPARE(messages.value(Field(field)), QString::fromUtf8("doit être un nombre"));
+        QCOMPARE(model->text(Field(field)), typed); // as typed, never a zero
+        QTest::qWait(50);
+        QVERIFY(m_responder->requestsFor(kSave).isEmpty());
+        return;
+    }
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.values().join(u',')));
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
+    QCOMPARE(lastSave().field(sentAs), sent);
 }
 
 void TestAttenteModel::doublePressSendsOneSave()

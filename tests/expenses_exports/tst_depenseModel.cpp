@@ -2,6 +2,7 @@
 // consistency of the amounts, the distance, the date picker's start, the load
 // and the save with its fourteen fields and its answers.
 #include "expenses_exports/depenseModel.h"
+#include "numberRows.h"
 
 #include "distanceOutcomes.h"
 
@@ -64,6 +65,9 @@ private Q_SLOTS:
     void verifyMontants_data();
     void verifyMontants();
     void leavingANumberFieldFormatsAllFive();
+    void numberFieldsHoldNumbers_data();
+    void numberFieldsHoldNumbers();
+    void taxButtonsComputeNothingFromLetters();
     void prepareSave_data();
     void prepareSave();
     void saveSendsFourteenFieldsInOrder();
@@ -114,7 +118,8 @@ void TestDepenseModel::addTaxes_data()
     QTest::newRow("100") << "100.00" << QStringList{"100.00", "5.00", "9.98", "114.98"};
     QTest::newRow("typed with a comma") << "12,5" << QStringList{"12.50", "0.63", "1.25", "14.38"};
     QTest::newRow("26.09") << "26.09" << QStringList{"26.09", "1.30", "2.60", "29.99"};
-    QTest::newRow("not a number") << "abc" << QStringList{"0.00", "0.00", "0.00", "0.00"};
+    // An amount that holds no number computes nothing: it is never made a zero.
+    QTest::newRow("not a number") << "abc" << QStringList{"abc", "1.00", "2.00", "3.00"};
     QTest::newRow("negative (a refund)") << "-100" << QStringList{"-100.00", "-5.00", "-9.98", "-114.98"};
 }
 
@@ -157,8 +162,8 @@ void TestDepenseModel::clearingATaxMakesTheTotalTheSum_data()
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("clear TPS") << true << "100.00" << QStringList{"100.00", "0.00", "9.98", "109.98"};
     QTest::newRow("clear TVQ") << false << "100.00" << QStringList{"100.00", "5.00", "0.00", "105.00"};
-    // An amount that is no number counts as 0 instead of stopping the sum.
-    QTest::newRow("amount not a number") << false << "abc" << QStringList{"abc", "5.00", "0.00", "5.00"};
+    // An amount that is no number stops the sum: the total stays as it was.
+    QTest::newRow("amount not a number") << false << "abc" << QStringList{"abc", "5.00", "0.00", "114.98"};
 }
 
 void TestDepenseModel::clearingATaxMakesTheTotalTheSum()
@@ -202,8 +207,68 @@ void TestDepenseModel::leavingANumberFieldFormatsAllFive()
     setAmounts(model, QStringLiteral("12,5"), QStringLiteral("x"), QStringLiteral("1"), QString());
     model.form.distanceKm = QStringLiteral("3,456");
     model.formatNumbers();
-    QCOMPARE(amounts(model), (QStringList{"12.50", "0.00", "1.00", "0.00"}));
+    // A text that holds no number stays as typed; an empty one is zero.
+    QCOMPARE(amounts(model), (QStringList{"12.50", "x", "1.00", "0.00"}));
     QCOMPARE(model.form.distanceKm, QStringLiteral("3.46"));
+}
+
+void TestDepenseModel::numberFieldsHoldNumbers_data()
+{
+    // The field is its place in DepenseModel::kNumbers; an empty field is a zero
+    // here, and so is one of blanks.
+    NumberRows::add({{"Montant", 0, "12,5", "montantDepense", "12.50"},
+                     {"TPS", 1, "0", "tpsDepense", "0.00"},
+                     {"Montant total", 2, "12,5", "montantTotalDepense", "12.50"},
+                     {"TVQ", 3, "0", "tvqDepense", "0.00"},
+                     {"Distance KM", 4, "15,3", "km", "15.30"}},
+                    "focused", "left", "0.00");
+}
+
+void TestDepenseModel::numberFieldsHoldNumbers()
+{
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(bool, left);
+    QFETCH(QString, sentAs);
+    QFETCH(QString, sent);
+    // A loaded expense of 14.13 km, its amounts at zero.
+    DepenseModel model(QStringLiteral("42"), QStringLiteral("key-1"), salon(), kToday);
+    DepenseInfo record;
+    record.montantDepense = record.montantTps = record.montantTvq = record.montantTotal = QStringLiteral("0");
+    record.km = QStringLiteral("14.13");
+    model.applyLoad(record);
+    QString DepenseForm::*member = DepenseModel::kNumbers[field];
+    model.form.*member = typed;
+    model.modified = true;
+    if (left)
+        model.formatNumbers();
+    if (sentAs.isNull()) {
+        QCOMPARE(int(model.prepareSave()), int(DepenseModel::SaveStep::Invalid));
+        QCOMPARE(model.form.*member, typed); // as typed, never "0.00"
+        QCOMPARE(model.numberMessage(member), QString::fromUtf8("doit être un nombre"));
+        // Nothing else took the text, nor a message of its own.
+        for (QString DepenseForm::*other : DepenseModel::kNumbers) {
+            if (other == member)
+                continue;
+            QCOMPARE(model.form.*other, other == &DepenseForm::distanceKm ? QStringLiteral("14.13") : QStringLiteral("0.00"));
+            QCOMPARE(model.numberMessage(other), QString());
+        }
+        return;
+    }
+    QCOMPARE(int(model.prepareSave()), int(DepenseModel::SaveStep::Send));
+    QCOMPARE(formValue(model.saveRequest(), sentAs), std::optional(sent));
+    if (member != &DepenseForm::distanceKm)
+        QCOMPARE(formValue(model.saveRequest(), QStringLiteral("km")), std::optional(QStringLiteral("14.13")));
+}
+
+void TestDepenseModel::taxButtonsComputeNothingFromLetters()
+{
+    DepenseModel model = newExpense();
+    setAmounts(model, QStringLiteral("12O"), QStringLiteral("1.00"), QStringLiteral("2.00"), QStringLiteral("15,OO"));
+    model.addTaxes();
+    model.removeTaxes();
+    model.clearTps();
+    QCOMPARE(amounts(model), (QStringList{"12O", "0.00", "2.00", "15,OO"}));
 }
 
 void TestDepenseModel::prepareSave_data()

@@ -73,6 +73,8 @@ private Q_SLOTS:
     void leavingANumberFieldFormatsThem();
     void doublePressSavesOnce();
     void inconsistentAmountsShowUnderTheFourFields();
+    void numberFieldRoads_data();
+    void numberFieldRoads();
     void refusedSaveStaysOpen_data();
     void refusedSaveStaysOpen();
     void hungSaveReportsAnUnknownOutcome();
@@ -304,6 +306,69 @@ void TestDepensePage::leavingANumberFieldFormatsThem()
     QCOMPARE(child<QLineEdit>(QStringLiteral("tps"))->text(), QStringLiteral("0.63"));
     QCOMPARE(child<QLineEdit>(QStringLiteral("tvq"))->text(), QStringLiteral("1.25"));
     QCOMPARE(child<QLineEdit>(QStringLiteral("montantTotal"))->text(), QStringLiteral("14.38"));
+}
+
+void TestDepensePage::numberFieldRoads_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("left"); // the field lost the focus before the save
+    QTest::addColumn<QString>("corrected");
+    const struct
+    {
+        const char *label;
+        const char *name;
+        const char *corrected;
+    } fields[] = {{"Montant", "montant", "100"}, {"Montant total", "montantTotal", "114.98"},
+                  {"Distance KM", "distanceKm", "15"}};
+    for (const auto &f : fields) {
+        for (const bool left : {false, true}) {
+            for (const char *typed : {"abc", "12O", "15 km"})
+                QTest::addRow("%s, %s, \"%s\"", f.label, left ? "left" : "focused", typed)
+                    << QString::fromLatin1(f.name) << QString::fromUtf8(typed) << left << QString::fromLatin1(f.corrected);
+        }
+    }
+}
+
+void TestDepensePage::numberFieldRoads()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(bool, left);
+    QFETCH(QString, corrected);
+    open(QStringLiteral("42"));
+    QTRY_COMPARE(child<QLineEdit>(QStringLiteral("distanceKm"))->text(), QStringLiteral("45.50"));
+    auto *field = child<QLineEdit>(name);
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTRY_VERIFY(field->hasFocus());
+    field->selectAll();
+    QTest::keyClicks(field, typed);
+    if (left) {
+        child<QPlainTextEdit>(QStringLiteral("descDepense"))->setFocus();
+        QTRY_VERIFY(!field->hasFocus());
+    }
+    QCOMPARE(field->text(), typed);
+    click(QStringLiteral("saveText"));
+    // Refused under its own field; the other amounts and the distance stand.
+    QCOMPARE(field->text(), typed);
+    auto *error = child<QLabel>(name + QStringLiteral("Error"));
+    QVERIFY(error->isVisible());
+    QCOMPARE(error->text(), QString::fromUtf8("doit être un nombre"));
+    for (const char *other : {"montant", "tps", "montantTotal", "tvq", "distanceKm"}) {
+        if (name != QLatin1String(other))
+            QVERIFY2(child<QLabel>(QLatin1String(other) + QStringLiteral("Error"))->text().isEmpty(), other);
+    }
+    QCOMPARE(child<QLineEdit>(QStringLiteral("tps"))->text(), QStringLiteral("5.00"));
+    QTest::qWait(50);
+    QVERIFY(m_responder.requestsFor(QStringLiteral("updateDepense.php")).isEmpty());
+    QVERIFY(!m_closed);
+    // Corrected, the message goes at once.
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, corrected);
+    QVERIFY(!error->isVisible());
+    click(QStringLiteral("saveText"));
+    QTRY_VERIFY(m_closed);
 }
 
 void TestDepensePage::doublePressSavesOnce()

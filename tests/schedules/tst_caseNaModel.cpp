@@ -67,6 +67,8 @@ private Q_SLOTS:
     void checks_data();
     void checks();
     void savedResultCarriesTheAnswer();
+    void minutesHoldNumbers_data();
+    void minutesHoldNumbers();
 };
 
 void TestCaseNaModel::newSlotDefaults()
@@ -311,6 +313,27 @@ void TestCaseNaModel::savedResultCarriesTheAnswer()
     QCOMPARE(fields.at(2), QStringLiteral("812"));
     QCOMPARE(fields.at(3), QStringLiteral("2024-03-05"));
     QCOMPARE(fields.at(6), QStringLiteral("7"));
+}
+
+void TestCaseNaModel::minutesHoldNumbers_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letters") << "abc" << "abc";
+    QTest::newRow("a letter O") << "3O" << "3O";
+    QTest::newRow("a unit") << "15 min" << "15 min";
+    QTest::newRow("blanks") << "   " << "   ";
+    QTest::newRow("a number") << "29,6" << "30";
+}
+
+void TestCaseNaModel::minutesHoldNumbers()
+{
+    // The hidden "Minutes": its focus rule never makes a text a zero.
+    QFETCH(QString, typed);
+    CaseNaModel model(QStringLiteral("0"), QStringLiteral("7"), kKey, QDateTime(QDate(2024, 3, 5), QTime(14, 0)));
+    model.setMinutes(typed);
+    model.minutesFocusLost();
+    QTEST(model.minutesText(), "shown");
 }
 
 QTEST_GUILESS_MAIN(TestCaseNaModel)

@@ -1,3 +1,4 @@
+#include "utils/numberField.h"
 #include "utils/utils.h"
 
 #include <QLocale>
@@ -39,6 +40,8 @@ private Q_SLOTS:
     void getIntFormat();
     void strToDouble_data();
     void strToDouble();
+    void numberFieldTexts_data();
+    void numberFieldTexts();
 
     void strHourToMinutes_data();
     void strHourToMinutes();
@@ -247,6 +250,33 @@ void TestUtils::strToDouble()
 }
 
 // ---- Durations -----------------------------------------------------------
+
+void TestUtils::numberFieldTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("money");
+    QTest::addColumn<QString>("whole");
+    QTest::addColumn<QString>("message");
+    const QString no = QString::fromUtf8("doit être un nombre");
+    QTest::newRow("comma") << "12,5" << "12.50" << "13" << "";
+    QTest::newRow("point, blanks around") << " 12.5 " << "12.50" << "13" << "";
+    QTest::newRow("negative") << "-3" << "-3.00" << "-3" << "";
+    QTest::newRow("letters") << "abc" << "abc" << "abc" << no;
+    QTest::newRow("a letter O") << "12O" << "12O" << "12O" << no;
+    QTest::newRow("a unit") << "15 km" << "15 km" << "15 km" << no;
+    QTest::newRow("blanks") << "   " << "   " << "   " << no;
+    QTest::newRow("empty") << "" << "" << "" << no;
+}
+
+void TestUtils::numberFieldTexts()
+{
+    QFETCH(QString, text);
+    QTEST(moneyFieldText(text), "money");
+    QTEST(wholeFieldText(text), "whole");
+    QTEST(numberFieldMessage(text), "message");
+    QFETCH(QString, message);
+    QCOMPARE(holdsNumber(text), message.isEmpty());
+}
 
 void TestUtils::strHourToMinutes_data()
 {
