@@ -8,6 +8,7 @@
 #include "widgets/appIcons.h"
 #include "widgets/dialogs.h"
 #include "widgets/editorAppBar.h"
+#include "widgets/fieldMessages.h"
 #include "widgets/listDialog.h"
 #include "widgets/loadingOverlay.h"
 #include "widgets/pickerField.h"
@@ -242,6 +243,9 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     });
     connect(m_model, &CaseHoraireModel::validationShown, this,
             [this](const CaseHoraireModel::Messages &messages) { m_form.showMessages(messages); });
+    // A message goes once its field is corrected.
+    connect(m_model, &CaseHoraireModel::fieldChanged, this,
+            [this] { reviseFieldMessages(m_form.messages, [this] { return m_model->validate(); }); });
     connect(m_model, &CaseHoraireModel::toastRequested, this, [this](const QString &text) { textToast(this, text); });
     connect(m_model, &CaseHoraireModel::alertRequested, this,
             [this](const QString &title, const QString &message, const QString &button) {

@@ -178,6 +178,10 @@ void ParamAppPage::onEdited(Field field)
         return;
     m_model.editText(field, kept);
     markModified();
+    // A rate's message goes once the rate is corrected.
+    if (ParamAppModel::info(field).kind == ParamAppModel::Kind::Rate && !m_fields[field]->error().isEmpty()
+        && !m_model.rateFails(field))
+        m_fields[field]->setError(QString());
 }
 
 bool ParamAppPage::eventFilter(QObject *watched, QEvent *event)

@@ -95,6 +95,7 @@ RacePage::RacePage(const QString &idRace, const QString &accountKey, QWidget *pa
         connect(lineEdit(field), &QLineEdit::textEdited, this, [this, field](const QString &text) {
             m_model.editText(field, text);
             markModified();
+            reviseMessages();
         });
     }
     onFocusChange(lineEdit(RaceModel::Minutes), QEvent::FocusIn, [this] {
@@ -138,6 +139,7 @@ void RacePage::showForm()
         if (edit->text() != text)
             edit->setText(text);
     }
+    reviseMessages();
     m_inactif->setChecked(m_model.inactif);
 }
 
@@ -212,6 +214,15 @@ void RacePage::_showMultiSelectSoins()
         showForm();
     });
     view->setObjectName(QStringLiteral("soinsDialog"));
+}
+
+void RacePage::reviseMessages()
+{
+    // A message goes once its field is corrected; none comes before a save.
+    for (int f = 0; f < RaceModel::kFieldCount; ++f) {
+        if (!m_fields[f]->error().isEmpty())
+            m_fields[f]->setError(m_model.fieldMessage(RaceModel::Field(f)));
+    }
 }
 
 void RacePage::saveRace()

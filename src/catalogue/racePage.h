@@ -50,6 +50,7 @@ private:
     void saveRace();
     void updateRace();
     void markModified();
+    void reviseMessages();
     void showForm();
     void showSizeMenu();
 

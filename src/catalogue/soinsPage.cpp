@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,6 +39,20 @@ QCheckBox *flagBox(const QString &text, const QString &name)
     box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return box;
 }
+
+// The letters typed or pasted into a field go in capitals as they come.
+class CapitalLetters : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &) const override
+    {
+        for (QChar &c : input)
+            c = c.toUpper();
+        return Acceptable;
+    }
+};
 
 } // namespace
 
@@ -119,6 +134,7 @@ void SoinsPage::buildForm(QVBoxLayout *layout)
     desc->lineEdit()->setInputMethodHints(Qt::ImhNone);
     FieldBox *code = makeField(SoinsModel::Code, QStringLiteral("Code"), QStringLiteral("codeSoins"));
     code->lineEdit()->setInputMethodHints(Qt::ImhUppercaseOnly);
+    code->lineEdit()->setValidator(new CapitalLetters(code->lineEdit()));
     row2->addWidget(desc, 2);
     row2->addWidget(code, 1);
     layout->addLayout(row2);
@@ -160,6 +176,7 @@ void SoinsPage::buildForm(QVBoxLayout *layout)
         connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) {
             m_model.editText(field, text);
             markModified();
+            reviseMessages();
         });
     }
     onFocusChange(lineEdit(SoinsModel::Minutes), QEvent::FocusIn, [this] {
@@ -216,6 +233,7 @@ void SoinsPage::showTexts()
         if (edit->text() != text)
             edit->setText(text);
     }
+    reviseMessages();
 }
 
 void SoinsPage::showFlags()
@@ -327,6 +345,15 @@ void SoinsPage::onSelectEspece(const QString &name)
     markModified();
     showTexts();
     _fetchDataRaceInfo();
+}
+
+void SoinsPage::reviseMessages()
+{
+    // A message goes once its field is corrected; none comes before a save.
+    for (int f = 0; f < SoinsModel::kFieldCount; ++f) {
+        if (!m_fields[f]->error().isEmpty())
+            m_fields[f]->setError(m_model.fieldMessage(SoinsModel::Field(f)));
+    }
 }
 
 void SoinsPage::saveSoins()

@@ -63,6 +63,7 @@ private:
     void updateSoins();
     void continuePendingSave();
     void markModified();
+    void reviseMessages();
     void showTexts();
     void showFlags();
     void showBreeds();

@@ -6,6 +6,7 @@
 #include "widgets/dialogs.h"
 #include "widgets/editorAppBar.h"
 #include "widgets/fieldBox.h"
+#include "widgets/fieldMessages.h"
 #include "widgets/listDialog.h"
 #include "widgets/loadingOverlay.h"
 #include "widgets/suggestionField.h"
@@ -220,6 +221,12 @@ AnimalPage::AnimalPage(const QString &idAnimal, const QString &idClient, const Q
     connect(m_model, &AnimalModel::loadingChanged, m_overlay, &LoadingOverlay::setActive);
     connect(m_model, &AnimalModel::modifiedChanged, m_guard, [this](bool modified) { m_guard->setModified(modified); });
     connect(m_model, &AnimalModel::validationShown, this, &AnimalPage::showMessages);
+    // A message goes once its field is corrected.
+    connect(m_model, &AnimalModel::fieldChanged, this, [this] {
+        reviseFieldMessages(m_messages, [this] { return m_model->validate(); });
+        if (!m_race->errorText().isEmpty() && !m_model->validate().contains(Field::Race))
+            m_race->clearError();
+    });
     connect(m_model, &AnimalModel::filled, this, [] { QGuiApplication::inputMethod()->hide(); });
     connect(m_model, &AnimalModel::toastRequested, this, [this](const QString &text) { textToast(this, text); });
     connect(m_model, &AnimalModel::alertRequested, this,

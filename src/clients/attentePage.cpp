@@ -4,6 +4,7 @@
 #include "widgets/appIcons.h"
 #include "widgets/dialogs.h"
 #include "widgets/editorAppBar.h"
+#include "widgets/fieldMessages.h"
 #include "widgets/loadingOverlay.h"
 #include "widgets/placesSearch.h"
 #include "widgets/suggestionField.h"
@@ -147,6 +148,9 @@ AttentePage::AttentePage(const QString &idAttente, const QList<ClientInfo> &clie
     });
     connect(m_model, &AttenteModel::validationShown, this,
             [this](const AttenteModel::Messages &messages) { m_form.showMessages(messages); });
+    // A message goes once its field is corrected.
+    connect(m_model, &AttenteModel::fieldChanged, this,
+            [this] { reviseFieldMessages(m_form.messages, [this] { return m_model->validate(); }); });
     connect(m_model, &AttenteModel::toastRequested, this, [this](const QString &text) { textToast(this, text); });
     connect(m_model, &AttenteModel::alertRequested, this,
             [this](const QString &title, const QString &message, const QString &button) {

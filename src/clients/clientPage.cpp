@@ -12,6 +12,7 @@
 #include "widgets/dialogs.h"
 #include "widgets/editorAppBar.h"
 #include "widgets/fieldBox.h"
+#include "widgets/fieldMessages.h"
 #include "widgets/listDialog.h"
 #include "widgets/loadingOverlay.h"
 #include "widgets/placesSearch.h"
@@ -191,6 +192,9 @@ ClientPage::ClientPage(const QString &idClient, const QString &licenseKey, const
     connect(m_model, &ClientModel::loadingChanged, m_overlay, &LoadingOverlay::setActive);
     connect(m_model, &ClientModel::modifiedChanged, m_guard, [this](bool modified) { m_guard->setModified(modified); });
     connect(m_model, &ClientModel::validationShown, this, &ClientPage::showMessages);
+    // A message goes once its field is corrected.
+    connect(m_model, &ClientModel::fieldChanged, this,
+            [this] { reviseFieldMessages(m_messages, [this] { return m_model->validate(); }); });
     connect(m_model, &ClientModel::filled, this, [] { QGuiApplication::inputMethod()->hide(); });
     connect(m_model, &ClientModel::listsChanged, this, &ClientPage::showLists);
     connect(m_model, &ClientModel::toastRequested, this, [this](const QString &text) { textToast(this, text); });

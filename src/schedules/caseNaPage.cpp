@@ -94,6 +94,19 @@ void CaseNaPage::showModel()
     m_overlay->setActive(m_model.isLoading());
     m_guard->setModified(m_model.isModified());
     m_showing = false;
+    reviseErrors();
+}
+
+void CaseNaPage::reviseErrors()
+{
+    // A message goes once its field is corrected; none comes before a save.
+    const CaseNaModel::Checks checks = m_model.validate();
+    const std::pair<ScheduleField *, QString> fields[] = {
+        {m_typeField, checks.type}, {m_startField, checks.start}, {m_endField, checks.end}};
+    for (const auto &[field, message] : fields) {
+        if (!field->error().isEmpty())
+            field->setError(message);
+    }
 }
 
 void CaseNaPage::setLoading(bool loading)

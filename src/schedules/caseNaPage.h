@@ -49,6 +49,7 @@ private:
     void showPickerEnd();
     void updateCaseNA_v2(const FormFields &form);
     void showModel();
+    void reviseErrors();
     void setLoading(bool loading);
 
     CaseNaModel m_model;

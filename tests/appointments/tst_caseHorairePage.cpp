@@ -294,7 +294,7 @@ void TestCaseHorairePage::saveButtonsLeaveTheFocusedPrice()
     CaseHorairePage *page = openExisting()->page;
     m_responder->answer(kSave, CannedAnswer::text("succes~0~2024-03-05~501~2"));
     FocusSteps::checkSaveLeavesTheFocus(page, page->fieldEdit(Field::Prix), page->fieldMessage(Field::Prix),
-                                        m_responder, kSave, QStringLiteral("prixFinal"));
+                                        m_responder, kSave, QStringLiteral("prixFinal"), QStringLiteral("45,5"));
 }
 
 // A message under "Prix" leaves the fields beside it where they were: each

@@ -209,6 +209,18 @@ void TestParamAppPage::saveAfterAFailedLoadSendsNothing()
     QCOMPARE(page->field(ParamAppModel::TauxTPS)->error(), QStringLiteral("doit être un nombre"));
     QVERIFY(!closed.closed);
     QVERIFY(m_responder.requestsFor(QStringLiteral("updateParam_V4.php")).isEmpty());
+
+    // The message goes as soon as the rate is corrected, before any save; an
+    // edit that still holds no number keeps it.
+    tps->selectAll();
+    QTest::keyClicks(tps, QStringLiteral("O"));
+    QCOMPARE(page->field(ParamAppModel::TauxTPS)->error(), QStringLiteral("doit être un nombre"));
+    tps->selectAll();
+    QTest::keyClicks(tps, QStringLiteral("0.05"));
+    QCOMPARE(page->shownText(ParamAppModel::TauxTPS), QStringLiteral("0.05"));
+    QCOMPARE(page->field(ParamAppModel::TauxTPS)->error(), QString());
+    QVERIFY(!page->field(ParamAppModel::TauxTPS)->errorLabel()->isVisible());
+    QVERIFY(m_responder.requestsFor(QStringLiteral("updateParam_V4.php")).isEmpty());
 }
 
 void TestParamAppPage::backActionDoesNothing()

@@ -78,6 +78,9 @@ private Q_SLOTS:
     void duplicateCodeKeepsTheEditorOpen();
     void saveWaitsForTheBreedsOfTheSpecies();
     void requiredFieldsStopTheSave();
+    void numberFieldRoads_data();
+    void numberFieldRoads();
+    void codeTakesCapitalsAsTyped();
     void lettersInThePriceAreRefused_data();
     void lettersInThePriceAreRefused();
     void breedListAnswersOnceAllRacesIsUnticked();
@@ -311,6 +314,84 @@ void TestSoinsPage::lettersInThePriceAreRefused()
     const QList<RecordedRequest> saves = m_responder.requestsFor(QStringLiteral("updateSoins_v1.php"));
     QCOMPARE(saves.size(), 1);
     QCOMPARE(saves.first().field(QStringLiteral("tarifExtra")), QStringLiteral("12.50"));
+}
+
+void TestSoinsPage::numberFieldRoads_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("left"); // the field was left, and come back to, before the save
+    for (const auto &[name, field] : {std::pair("Prix", SoinsModel::Prix), std::pair("Minutes", SoinsModel::Minutes)}) {
+        for (const bool left : {false, true}) {
+            for (const char *typed : {"abc", "4O", "15 km", "   "})
+                QTest::addRow("%s, %s, \"%s\"", name, left ? "left" : "focused", typed)
+                    << int(field) << QString::fromUtf8(typed) << left;
+        }
+    }
+}
+
+void TestSoinsPage::numberFieldRoads()
+{
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(bool, left);
+    std::unique_ptr<Navigator> nav(showNavigator());
+    ClosedEditor closed;
+    auto *page = new SoinsPage(QStringLiteral("7"), kKey, QStringLiteral("CANI"), QStringLiteral("Chien"));
+    pushEditor(nav.get(), page, &closed);
+    QTRY_COMPARE(page->lineEdit(SoinsModel::DescSoins)->text(), QStringLiteral("Coupe caniche"));
+    QTRY_VERIFY(!page->model().breedRequestOut());
+    QLineEdit *edit = page->lineEdit(SoinsModel::Field(field));
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTRY_VERIFY(edit->hasFocus());
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    if (left) {
+        // Prix is formatted as it loses the focus, Minutes as it gains it again.
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QTRY_VERIFY(!edit->hasFocus());
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTRY_VERIFY(edit->hasFocus());
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QTRY_VERIFY(!edit->hasFocus());
+    }
+    QCOMPARE(edit->text(), typed);
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QCOMPARE(edit->text(), typed);
+    QCOMPARE(page->field(SoinsModel::Field(field))->error(), QStringLiteral("doit être un nombre"));
+    QTest::qWait(50);
+    QVERIFY(m_responder.requestsFor(QStringLiteral("updateSoins_v1.php")).isEmpty());
+    QVERIFY(!closed.closed);
+    // Corrected, the message goes at once.
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("45"));
+    QCOMPARE(page->field(SoinsModel::Field(field))->error(), QString());
+    QVERIFY(m_responder.requestsFor(QStringLiteral("updateSoins_v1.php")).isEmpty());
+}
+
+void TestSoinsPage::codeTakesCapitalsAsTyped()
+{
+    std::unique_ptr<Navigator> nav(showNavigator());
+    ClosedEditor closed;
+    auto *page = new SoinsPage(QStringLiteral("7"), kKey, QStringLiteral("CANI"), QStringLiteral("Chien"));
+    pushEditor(nav.get(), page, &closed);
+    QTRY_COMPARE(page->lineEdit(SoinsModel::Code)->text(), QStringLiteral("CANI"));
+    QTRY_VERIFY(!page->model().breedRequestOut());
+    QLineEdit *code = page->lineEdit(SoinsModel::Code);
+    QTest::mouseClick(code, Qt::LeftButton);
+    QTRY_VERIFY(code->hasFocus());
+    code->selectAll();
+    QTest::keyClicks(code, QStringLiteral("ca"));
+    // Each letter shows in capitals the moment it is typed.
+    QCOMPARE(code->text(), QStringLiteral("CA"));
+    QTest::keyClicks(code, QStringLiteral("ni2"));
+    QCOMPARE(code->text(), QStringLiteral("CANI2"));
+    QCOMPARE(code->cursorPosition(), 5);
+    QCOMPARE(page->model().text(SoinsModel::Code), QStringLiteral("CANI2"));
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTRY_VERIFY(closed.closed);
+    QCOMPARE(m_responder.requestsFor(QStringLiteral("updateSoins_v1.php")).first().field(QStringLiteral("codeSoins")),
+             QStringLiteral("CANI2"));
 }
 
 void TestSoinsPage::breedListAnswersOnceAllRacesIsUnticked()

@@ -58,6 +58,8 @@ private Q_SLOTS:
     void unknownBreedAlertClosesAtOnce();
     void saveButtonsLeaveTheFocusedMinutes_data();
     void saveButtonsLeaveTheFocusedMinutes();
+    void extrasLeftHoldingNoNumber_data();
+    void extrasLeftHoldingNoNumber();
     void pickedSuggestionCommits();
     void dateRappelOpensOnlyWithBothBoxes();
     void bothSaveButtonsAtOnceSaveOnce();
@@ -220,7 +222,42 @@ void TestAnimalPage::saveButtonsLeaveTheFocusedMinutes()
     m_responder->answer(kSave, CannedAnswer::text("succes~42"));
     FocusSteps::checkSaveLeavesTheFocus(page, page->fieldEdit(Field::MinutesExtra),
                                         page->fieldMessage(Field::MinutesExtra), m_responder, kSave,
-                                        QStringLiteral("soinsTempsExtra"));
+                                        QStringLiteral("soinsTempsExtra"), QStringLiteral("20.4"));
+}
+
+void TestAnimalPage::extrasLeftHoldingNoNumber_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("typed");
+    for (const auto &[name, field] : {std::pair("Tarif extra", Field::TarifExtra),
+                                      std::pair("Minutes extra", Field::MinutesExtra)}) {
+        for (const char *typed : {"abc", "4O", "15 km", "   "})
+            QTest::addRow("%s, \"%s\"", name, typed) << int(field) << QString::fromUtf8(typed);
+    }
+}
+
+void TestAnimalPage::extrasLeftHoldingNoNumber()
+{
+    // Typed, then left for another field: the text stays as typed, no total
+    // moves, and the save refuses it under its field.
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    AnimalPage *page = open(QStringLiteral("42"))->page;
+    m_responder->answer(kSave, CannedAnswer::text("succes~42"));
+    QLineEdit *edit = page->fieldEdit(Field(field));
+    const QString totalPrix = page->fieldEdit(Field::TotalPrix)->text();
+    const QString totalDuree = page->fieldEdit(Field::TotalDuree)->text();
+    FocusSteps::typeOver(edit, typed);
+    QTest::mouseClick(page->fieldEdit(Field::NomAnimal), Qt::LeftButton);
+    QTRY_VERIFY(!edit->hasFocus());
+    QCOMPARE(edit->text(), typed);
+    QTest::mouseClick(page->findChild<QAbstractButton *>(QStringLiteral("saveIconButton")), Qt::LeftButton);
+    QCOMPARE(page->fieldMessage(Field(field))->text(), QString::fromUtf8("doit être un nombre"));
+    QCOMPARE(edit->text(), typed);
+    QCOMPARE(page->fieldEdit(Field::TotalPrix)->text(), totalPrix);
+    QCOMPARE(page->fieldEdit(Field::TotalDuree)->text(), totalDuree);
+    QTest::qWait(50);
+    QVERIFY(m_responder->requestsFor(kSave).isEmpty());
 }
 
 void TestAnimalPage::pickedSuggestionCommits()

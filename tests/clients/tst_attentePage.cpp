@@ -405,7 +405,7 @@ void TestAttentePage::saveButtonsLeaveTheFocusedExtra()
     AttentePage *page = open(QStringLiteral("7"))->page;
     m_responder->answer(kSave, CannedAnswer::text("succes~7"));
     FocusSteps::checkSaveLeavesTheFocus(page, page->fieldEdit(Field::PrixSup), page->fieldMessage(Field::PrixSup),
-                                        m_responder, kSave, QStringLiteral("tarifExtra"));
+                                        m_responder, kSave, QStringLiteral("tarifExtra"), QStringLiteral("7,5"));
 }
 
 QTEST_MAIN(TestAttentePage)

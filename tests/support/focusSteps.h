@@ -79,8 +79,8 @@ inline void checkUnknownBreedAlert(QWidget *page, QLineEdit *race, QWidget *else
 
 // Columns "button", "typed", "message" and "sent" (null: nothing sent): each
 // save button of the app bar pressed while a required number field is being
-// typed in, emptied, holding letters, or holding `readable`, which is sent as
-// `sent`.
+// typed in, emptied, holding letters, a letter O for a zero, a unit or blanks,
+// or holding `readable`, which is sent as `sent`.
 inline void addSaveButtonRows(const QString &readable, const QString &sent)
 {
     QTest::addColumn<QString>("button");
@@ -92,6 +92,12 @@ inline void addSaveButtonRows(const QString &readable, const QString &sent)
         QTest::addRow("%s, emptied", name) << button << QString() << QStringLiteral("champ obligatoire") << QString();
         QTest::addRow("%s, letters", name) << button << QStringLiteral("abc")
                                           << QString::fromUtf8("doit être un nombre") << QString();
+        QTest::addRow("%s, a letter O", name) << button << QStringLiteral("2O")
+                                             << QString::fromUtf8("doit être un nombre") << QString();
+        QTest::addRow("%s, a unit", name) << button << QStringLiteral("15 km")
+                                         << QString::fromUtf8("doit être un nombre") << QString();
+        QTest::addRow("%s, blanks", name) << button << QStringLiteral("   ")
+                                         << QString::fromUtf8("doit être un nombre") << QString();
         QTest::addRow("%s, a number", name) << button << readable << QString() << sent;
     }
 }
@@ -100,9 +106,10 @@ inline void addSaveButtonRows(const QString &readable, const QString &sent)
 // which takes no focus, so the save reads the field as typed: an empty or
 // unreadable text shows the row's message under it, stays, and sends nothing;
 // a number is sent in the save `script` as `sentName`, formatted. `shown` is
-// the field's message.
+// the field's message; once refused, the message goes as soon as the field
+// holds `readable`.
 inline void checkSaveLeavesTheFocus(QWidget *page, QLineEdit *field, QLabel *shown, ScriptedResponder *responder,
-                                    const QString &script, const QString &sentName)
+                                    const QString &script, const QString &sentName, const QString &readable)
 {
     QFETCH(QString, button);
     QFETCH(QString, typed);
@@ -118,6 +125,11 @@ inline void checkSaveLeavesTheFocus(QWidget *page, QLineEdit *field, QLabel *sho
         QVERIFY(field->hasFocus());
         QCOMPARE(field->text(), typed);
         QTest::qWait(50);
+        QVERIFY(responder->requestsFor(script).isEmpty());
+        field->selectAll();
+        ScreenFixture::typeText(field, readable);
+        QCOMPARE(shown->text(), QString());
+        QVERIFY(!shown->isVisible());
         QVERIFY(responder->requestsFor(script).isEmpty());
     } else {
         QTRY_COMPARE(responder->requestsFor(script).size(), 1);
