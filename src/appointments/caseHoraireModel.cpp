@@ -3,6 +3,7 @@
 #include "appointments/caseHoraireRules.h"
 #include "appointments/clientLookup.h"
 #include "appointments/clientLookupRules.h"
+#include "records/toiletteurInfo.h"
 #include "service/serviceClient.h"
 #include "utils/numberField.h"
 #include "utils/utils.h"
@@ -140,8 +141,7 @@ void CaseHoraireModel::initState()
     if (!m_groomerIds.isEmpty())
         m_groomerIds.removeLast();
     // A groomer that is not listed shows no name; the save asks for one.
-    const int position = findInArrayString(m_groomerIds, m_groomerId);
-    m_groomerName = position >= 0 && position < m_groomerNames.size() ? m_groomerNames.at(position) : QString();
+    m_groomerName = groomerLabelOf(m_groomerIds, m_groomerNames, m_groomerId);
 
     m_ratesReadable = m_parameters.tauxTPS && m_parameters.tauxTVQ && readDecimal(*m_parameters.tauxTPS)
                       && readDecimal(*m_parameters.tauxTVQ);
@@ -177,11 +177,10 @@ void CaseHoraireModel::initState()
     Q_EMIT stateChanged();
 }
 
-void CaseHoraireModel::onSelectToiletteuse(const QString &name)
+void CaseHoraireModel::onSelectToiletteuseId(const QString &id)
 {
-    m_groomerName = name;
-    const int position = findInArrayString(m_groomerNames, name);
-    m_groomerId = position >= 0 && position < m_groomerIds.size() ? m_groomerIds.at(position) : QString();
+    m_groomerName = groomerLabelOf(m_groomerIds, m_groomerNames, id);
+    m_groomerId = m_groomerName.isEmpty() ? QString() : id;
     // Another groomer is a change to the appointment: leaving asks before dropping it.
     setModified();
     Q_EMIT stateChanged();
@@ -227,7 +226,10 @@ void CaseHoraireModel::fillInfoCaseHoraire()
 void CaseHoraireModel::fillFromCaseHoraire(const CaseHoraire &r)
 {
     Q_EMIT filled();
-    m_groomerName = shownText(r.prenomToiletteur);
+    // The appointment's own groomer, by its id: its first name may be another's.
+    const RecordGroomer groomer = recordGroomer(m_groomerIds, m_groomerNames, r.idToiletteur, r.prenomToiletteur);
+    m_groomerId = groomer.id.value_or(m_groomerId);
+    m_groomerName = groomer.label;
     setText(Field::TelCell, shownText(r.telCell));
     setText(Field::TelMaison, shownText(r.telMaison));
     setText(Field::Adresse, shownText(r.adresseDep));
@@ -694,8 +696,8 @@ std::optional<FormFields> CaseHoraireModel::saveFields(QString *refusal, Message
             *refusal = s(kSaveError);
         return std::nullopt;
     }
-    const int groomer = findInArrayString(m_groomerNames, m_groomerName);
-    if (groomer < 0 || groomer >= m_groomerIds.size()) {
+    // The groomer shown is the one saved: a listed id under its own label.
+    if (m_groomerName.isEmpty() || groomerLabelOf(m_groomerIds, m_groomerNames, m_groomerId) != m_groomerName) {
         if (refusal)
             *refusal = s(kUnknownGroomer);
         return std::nullopt;
@@ -721,7 +723,6 @@ std::optional<FormFields> CaseHoraireModel::saveFields(QString *refusal, Message
     const QString soinsTempsExtra = numberText(*readDecimal(text(Field::MinSup)) / 60);
     const QString idAnimal = getIdAnimalInList(m_part.animals, text(Field::NomAnimal));
     const QString idRace = getIdRaceInList(m_races, text(Field::Race));
-    m_groomerId = m_groomerIds.at(groomer);
 
     auto f = [](const char *name, const QString &value) { return std::pair(QString::fromLatin1(name), value); };
     return FormFields{

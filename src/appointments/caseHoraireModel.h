@@ -146,7 +146,7 @@ public:
     const std::optional<QList<CaseHoraire>> &history() const { return m_history; }
 
     // ---- Choices -------------------------------------------------------
-    void onSelectToiletteuse(const QString &name);  // the app bar's groomer menu
+    void onSelectToiletteuseId(const QString &id);  // the app bar's groomer menu: the entry's id
     void onSelectToiletteur(const QString &name);   // the menu of "Toil. préf."
     void onSelectAnimal(const QString &name);
     void onSelectSoins(const QString &code);

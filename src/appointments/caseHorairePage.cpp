@@ -69,8 +69,8 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
 
     // App bar: back arrow, groomer menu and name, the two save buttons.
     EditorAppBar *appBar = groomerAppBar(
-        this, [this] { return m_model->groomerNames(); },
-        [this](const QString &name) { m_model->onSelectToiletteuse(name); });
+        this, [this] { return m_model->groomerNames(); }, [this] { return m_model->groomerIds(); },
+        [this](const QString &id) { m_model->onSelectToiletteuseId(id); });
     connect(appBar, &EditorAppBar::backRequested, this, [this] { onLeavePage(); });
     connect(appBar, &EditorAppBar::saveRequested, this, [this] { saveFiche(); });
     m_groomerLabel = appBar->titleLabel();

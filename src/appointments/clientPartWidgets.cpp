@@ -37,7 +37,7 @@ QLabel *sectionBar(const QString &objectName)
     return bar;
 }
 
-EditorAppBar *groomerAppBar(QObject *context, std::function<QStringList()> groomers,
+EditorAppBar *groomerAppBar(QObject *context, std::function<QStringList()> groomers, std::function<QStringList()> ids,
                             std::function<void(const QString &)> choose)
 {
     auto *appBar = new EditorAppBar(QString(), EditorAppBar::Look::Palette);
@@ -50,10 +50,14 @@ EditorAppBar *groomerAppBar(QObject *context, std::function<QStringList()> groom
     auto *menu = new QMenu(groomerMenu);
     menu->setObjectName(QStringLiteral("groomerMenu"));
     groomerMenu->setMenu(menu);
-    QObject::connect(menu, &QMenu::aboutToShow, context, [context, menu, groomers, choose] {
+    QObject::connect(menu, &QMenu::aboutToShow, context, [context, menu, groomers, ids, choose] {
         menu->clear();
-        for (const QString &name : groomers())
-            menu->addAction(name, context, [choose, name] { choose(name); });
+        const QStringList labels = groomers();
+        const QStringList keys = ids();
+        for (qsizetype i = 0; i < labels.size() && i < keys.size(); ++i) {
+            const QString id = keys.at(i);
+            menu->addAction(labels.at(i), context, [choose, id] { choose(id); })->setData(id);
+        }
     });
     appBar->addBeforeTitle(groomerMenu);
     appBar->titleLabel()->setObjectName(QStringLiteral("groomerName"));

@@ -48,9 +48,10 @@ inline constexpr auto kSoinsMenuTooltip = "Liste des soins";
 QLabel *sectionBar(const QString &objectName);
 
 // The editor's app bar with the groomer menu between the back arrow and the
-// groomer's name ("groomerName", in the title's place): the menu lists the names
-// of `groomers` when it opens; a choice goes to `choose`.
-EditorAppBar *groomerAppBar(QObject *context, std::function<QStringList()> groomers,
+// groomer's name ("groomerName", in the title's place): the menu lists the
+// labels of `groomers` when it opens, each entry carrying the id at its place
+// in `ids`; a choice hands that id to `choose`.
+EditorAppBar *groomerAppBar(QObject *context, std::function<QStringList()> groomers, std::function<QStringList()> ids,
                             std::function<void(const QString &)> choose);
 
 // A menu button beside a field (its "menuButton" property): the menu lists

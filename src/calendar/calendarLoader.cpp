@@ -152,6 +152,23 @@ void CalendarLoader::clearLoading()
 
 void CalendarLoader::onSelectToiletteuse(const QString &name)
 {
+    // The label first: two groomers may share a first name, never a label.
+    const EmployeeLists &lists = m_ctx.state().employeeLists;
+    int index = findInArrayString(lists.labels, name);
+    if (index < 0)
+        index = findInArrayString(lists.names, name);
+    selectEmployeeAt(name, index);
+}
+
+void CalendarLoader::onSelectToiletteuseId(const QString &id)
+{
+    const EmployeeLists &lists = m_ctx.state().employeeLists;
+    const int index = findInArrayString(lists.ids, id);
+    selectEmployeeAt(index >= 0 && index < lists.labels.size() ? lists.labels.at(index) : QString(), index);
+}
+
+void CalendarLoader::selectEmployeeAt(const QString &name, int index)
+{
     // A calendar load runs: the choice changes nothing and is not stored. A
     // reminders load gives way, since the choice leads back to the calendar.
     if (m_ctx.state().calendarLoadFlags.loading && calendarLoading().kind == LoadKind::Calendar)
@@ -159,20 +176,22 @@ void CalendarLoader::onSelectToiletteuse(const QString &name)
     if (m_ctx.state().employeeLists.names.isEmpty())
         return;
     m_ctx.ensureCalendarSection();
-    m_ctx.state().selectedEmployee.name = name;
-    int index = findInArrayString(m_ctx.state().employeeLists.names, name);
+    const QStringList &labels = m_ctx.state().employeeLists.labels;
+    // A groomer found is named by its label, which tells it apart when stored.
+    const QString label = index >= 0 && index < labels.size() ? labels.at(index) : name;
+    m_ctx.state().selectedEmployee.name = label;
     m_ctx.showCalendarSection();
-    if (name == QLatin1String(kAllEmployeesName)) {
+    if (label == QLatin1String(kAllEmployeesName)) {
         if (Platform::isMobile() && !isTablet(m_ctx.host()))
             m_ctx.setCalendarView(CalendarViewType::Day);
         setCalendarParam(true);
     } else {
-        // Stored as given, before the check below.
-        LocalStore::writeText(DisplayOptionKeys::nomToiletteur, name);
+        // Stored as given when unknown, before the check below.
+        LocalStore::writeText(DisplayOptionKeys::nomToiletteur, label);
         setCalendarParam(false);
     }
     if (index < 0) {
-        m_ctx.state().selectedEmployee.name = m_ctx.state().employeeLists.names.first();
+        m_ctx.state().selectedEmployee.name = labels.value(0, m_ctx.state().employeeLists.names.first());
         index = 0;
     }
     m_ctx.state().selectedEmployee.id = m_ctx.state().employeeLists.ids.at(index);

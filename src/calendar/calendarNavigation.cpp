@@ -46,7 +46,7 @@ void stepCalendar(MainScreenContext &context, int direction)
 
 void CalendarNavigation::_showMultiSelectToiletteur()
 {
-    // The names shown, ticked in the order of the groomer list.
+    // The groomers shown (by id), ticked in the order of the groomer list.
     QList<QString> ticked;
     for (const MultiSelectDialogItem<QString> &item : m_ctx.state().employeeSelectItems) {
         if (m_ctx.state().shownEmployees.contains(item.value))
@@ -63,9 +63,9 @@ void CalendarNavigation::_showMultiSelectToiletteur()
     });
 }
 
-void CalendarNavigation::setShownEmployees(const QSet<QString> &names)
+void CalendarNavigation::setShownEmployees(const QSet<QString> &ids)
 {
-    m_ctx.state().shownEmployees = names;
+    m_ctx.state().shownEmployees = ids;
 }
 
 void CalendarNavigation::gotoPreviousCalendar()

@@ -14,8 +14,8 @@ public:
 
     // "Toiletteurs à afficher": which groomers get a column in all-groomers mode.
     void _showMultiSelectToiletteur();
-    // The groomers shown in the all-groomers calendar.
-    void setShownEmployees(const QSet<QString> &names);
+    // The groomers shown in the all-groomers calendar, by id.
+    void setShownEmployees(const QSet<QString> &ids);
     // The previous or next period: the calendar's own in single-groomer mode; in
     // all-groomers mode the month, week or day before or after the display date,
     // which lastTappedDate follows.

@@ -73,7 +73,7 @@ void CalendarSection::buildColumns()
     bool same = m_columns.size() == groomers;
     for (qsizetype i = 0; same && i < groomers; ++i) {
         same = m_columns.at(i).id == state.employeeLists.ids.at(i)
-            && m_columns.at(i).firstName == state.employeeLists.names.at(i);
+            && m_columns.at(i).label == state.employeeLists.labels.value(i);
     }
     if (same)
         return;
@@ -83,7 +83,7 @@ void CalendarSection::buildColumns()
     for (qsizetype i = 0; i < groomers; ++i) {
         Column column;
         column.id = state.employeeLists.ids.at(i);
-        column.firstName = state.employeeLists.names.at(i);
+        column.label = state.employeeLists.labels.value(i);
         column.widget = new QWidget(m_row);
         column.widget->setObjectName(QStringLiteral("calendarColumn"));
         auto *layout = new QVBoxLayout(column.widget);
@@ -93,7 +93,7 @@ void CalendarSection::buildColumns()
         column.name->setObjectName(QStringLiteral("calendarColumnName"));
         column.name->setTextFormat(Qt::PlainText); // a name from the service, never markup
         column.name->setAlignment(Qt::AlignCenter);
-        column.name->setText(column.firstName);
+        column.name->setText(column.label);
         layout->addWidget(column.name);
         column.view = new CalendarView(state.calendarControl, column.widget);
         column.view->setObjectName(QStringLiteral("columnCalendar"));
@@ -188,7 +188,7 @@ void CalendarSection::redrawSection()
                                            .arg(std::max(1, int(std::lround(f + 4)))));
         }
         // Only the groomers kept by "Toiletteurs à afficher" take room.
-        column.widget->setVisible(state.shownEmployees.contains(column.firstName));
+        column.widget->setVisible(state.shownEmployees.contains(column.id));
     }
     m_single->setVisible(!m_allEmployees);
     m_row->setVisible(m_allEmployees);

@@ -52,7 +52,7 @@ private:
         QLabel *name = nullptr;
         CalendarView *view = nullptr;
         QString id;
-        QString firstName;
+        QString label; // the header: the groomer's menu label
         Indexed indexed;
     };
 

@@ -14,7 +14,7 @@ EditorRequest named(const QString &opener, const QString &id = QString())
 
 void withGroomers(EditorRequest &request, const MainCalendarState &state)
 {
-    request.groomerNames = state.employeeLists.names;
+    request.groomerNames = state.employeeLists.labels;
     request.groomerIds = state.employeeLists.ids;
 }
 
@@ -75,7 +75,7 @@ EditorRequest animalRequest(const MainCalendarState &state, const QString &idAni
 {
     EditorRequest request = named(EditorOpener::animal, idAnimal);
     request.idClient = idClient;
-    request.groomerNames = state.employeeLists.names;
+    request.groomerNames = state.employeeLists.labels;
     return request;
 }
 

@@ -39,7 +39,7 @@ struct EditorRequest
     // that take none).
     QString id;
     QList<ClientInfo> clients;      // the starting client list (appointment, waiting list)
-    QStringList groomerNames;       // employeeLists, "Tous" included
+    QStringList groomerNames;       // employeeLists' labels, "Tous" included
     QStringList groomerIds;
     QString employeeId;             // the groomer of a new record; the template editor's preselected one
     QString sessionEmployeeId;      // the session groomer (appointment, slot, waiting list)

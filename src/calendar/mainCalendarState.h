@@ -58,16 +58,19 @@ struct CalendarLoadFlags
     bool loading = false;   // a calendar load is running
 };
 
-// The groomer lists handed to editors: parallel names and ids ending with "Tous" / "1001".
+// The groomer lists: parallel first names, ids and menu labels, ending with
+// "Tous" / "1001" / "Tous". A groomer is chosen by its id; the label
+// (groomerMenuLabels) is what the menus and the editors show.
 struct EmployeeLists
 {
     QStringList names;
     QStringList ids;
+    QStringList labels;
 };
 
 struct SelectedEmployee
 {
-    QString name;
+    QString name; // its label in the groomer lists, "Tous" for all of them
     QString id = QStringLiteral("1");
     // A groomer was selected (by the groomers' answer or a choice); until then
     // no calendar loads.
@@ -188,8 +191,8 @@ struct MainCalendarState
     QList<ClientInfo> mainClientList;
     CalendarViewType savedView = CalendarViewType::Week;
     QList<StatutInfo> statuses;
-    QSet<QString> shownEmployees;
-    QList<MultiSelectDialogItem<QString>> employeeSelectItems;
+    QSet<QString> shownEmployees; // the ids of the groomers whose column shows
+    QList<MultiSelectDialogItem<QString>> employeeSelectItems; // each groomer's id under its menu label
     QString previousTapEmployeeId;
     QPointer<QWidget> clientPickerFocus;
     QPointer<QWidget> nextAppointmentClientBar;

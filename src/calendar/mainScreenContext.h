@@ -55,6 +55,7 @@ public:
 
     // ---- Calendar loads (the loader) ----
     virtual void onSelectToiletteuse(const QString &name) = 0;
+    virtual void onSelectToiletteuseId(const QString &id) = 0;
     // The calendar's hours and window for one groomer or all of them.
     virtual void setCalendarParam(bool allEmployees) = 0;
     virtual void calendarReload() = 0;

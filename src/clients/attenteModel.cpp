@@ -2,6 +2,7 @@
 
 #include "appointments/clientLookup.h"
 #include "appointments/clientLookupRules.h"
+#include "records/toiletteurInfo.h"
 #include "service/serviceClient.h"
 #include "utils/numberField.h"
 #include "utils/utils.h"
@@ -15,13 +16,6 @@ namespace {
 QString s(const char *text)
 {
     return QString::fromUtf8(text);
-}
-
-// The name at the place of `key` in `keys`, or nothing when it is not there.
-QString atPlaceOf(const QStringList &keys, const QStringList &values, const QString &key)
-{
-    const int position = findInArrayString(keys, key);
-    return position >= 0 && position < values.size() ? values.at(position) : QString();
 }
 
 } // namespace
@@ -85,7 +79,7 @@ bool AttenteModel::formatsInPlace(Field field) const
 void AttenteModel::initState()
 {
     setLoading(true);
-    m_groomerName = atPlaceOf(m_groomerIds, m_groomerNames, m_groomerId);
+    m_groomerName = groomerLabelOf(m_groomerIds, m_groomerNames, m_groomerId);
     setText(Field::ClientHeader, s(kInfoClient));
     setText(Field::AnimalHeader, s(kInfoAnimal));
 
@@ -105,10 +99,10 @@ void AttenteModel::initState()
     Q_EMIT stateChanged();
 }
 
-void AttenteModel::onSelectToiletteuse(const QString &name)
+void AttenteModel::onSelectToiletteuseId(const QString &id)
 {
-    m_groomerName = name;
-    m_groomerId = atPlaceOf(m_groomerNames, m_groomerIds, name);
+    m_groomerName = groomerLabelOf(m_groomerIds, m_groomerNames, id);
+    m_groomerId = m_groomerName.isEmpty() ? QString() : id;
     // The groomer is saved with the entry: leaving asks before dropping the choice.
     setModified();
     Q_EMIT stateChanged();
@@ -161,11 +155,11 @@ void AttenteModel::fillInfoAttente()
 void AttenteModel::fillFromAttente(const AttenteInfo &r)
 {
     Q_EMIT filled();
-    m_groomerName = shownText(r.prenomToiletteur);
-    // The entry's services are those of its own groomer, found by the name.
-    const QString groomer = atPlaceOf(m_groomerNames, m_groomerIds, m_groomerName);
-    if (!groomer.isEmpty())
-        m_groomerId = groomer;
+    // The entry's own groomer, by its id (its first name may be another's); its
+    // services are that groomer's. One not listed leaves the id as it was.
+    const RecordGroomer groomer = recordGroomer(m_groomerIds, m_groomerNames, r.idToiletteur, r.prenomToiletteur);
+    m_groomerId = groomer.id.value_or(m_groomerId);
+    m_groomerName = groomer.label;
     setText(Field::TelCell, shownText(r.telCell));
     setText(Field::TelMaison, shownText(r.telMaison));
     setText(Field::Adresse, shownText(r.adresse));
@@ -406,8 +400,8 @@ std::optional<FormFields> AttenteModel::saveFields(QString *refusal, Messages *m
             *refusal = s(kSaveError);
         return std::nullopt;
     }
-    const int groomer = findInArrayString(m_groomerNames, m_groomerName);
-    if (groomer < 0 || groomer >= m_groomerIds.size()) {
+    // The groomer shown is the one saved: a listed id under its own label.
+    if (m_groomerName.isEmpty() || groomerLabelOf(m_groomerIds, m_groomerNames, m_groomerId) != m_groomerName) {
         if (refusal)
             *refusal = s(kUnknownGroomer);
         return std::nullopt;
@@ -418,7 +412,6 @@ std::optional<FormFields> AttenteModel::saveFields(QString *refusal, Messages *m
                                  ? getIdAnimalInList(m_part.animals, text(Field::NomAnimal))
                                  : QStringLiteral("0");
     const QString idRace = getIdRaceInList(m_races, text(Field::Race));
-    m_groomerId = m_groomerIds.at(groomer);
 
     auto f = [](const char *name, const QString &value) { return std::pair(QString::fromLatin1(name), value); };
     return FormFields{

@@ -113,7 +113,7 @@ public:
     const QStringList &soinsCodes() const { return m_soinsCodes; }
 
     // ---- Choices -------------------------------------------------------
-    void onSelectToiletteuse(const QString &name); // the app bar's groomer menu
+    void onSelectToiletteuseId(const QString &id); // the app bar's groomer menu: the entry's id
     void onSelectAnimal(const QString &name);
     void onSelectSoins(const QString &code);
     // Enter in "Race".

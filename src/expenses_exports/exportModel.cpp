@@ -1,5 +1,6 @@
 #include "expenses_exports/exportModel.h"
 
+#include "records/toiletteurInfo.h"
 #include "utils/utils.h"
 
 namespace {
@@ -40,6 +41,7 @@ ExportModel::ExportModel(const QStringList &groomerIds, const QStringList &groom
     m_dateDebut = serviceDate(today);
     m_dateFin = serviceDate(today);
     m_toiletteur = u(kAllGroomersName);
+    m_toiletteurId = u(kAllGroomersId);
     m_extraction = u(kKindRevenue);
     m_kinds = {u(kKindRevenue), u(kKindClients), u(kKindMileage), u(kKindExpenses)};
 }
@@ -110,12 +112,18 @@ QDate ExportModel::pickerInitialDate() const
     return readServiceDay(m_dateFin);
 }
 
+void ExportModel::selectToiletteurId(const QString &id)
+{
+    const QString label = groomerLabelOf(m_ids, m_names, id);
+    if (label.isEmpty())
+        return;
+    m_toiletteur = label;
+    m_toiletteurId = id;
+}
+
 QString ExportModel::groomerId() const
 {
-    const int index = findInArrayString(m_names, m_toiletteur);
-    if (index < 0 || index >= m_ids.size())
-        return u(kAllGroomersId);
-    return m_ids[index];
+    return m_toiletteurId;
 }
 
 std::optional<RequeteInfo> ExportModel::storedQuery() const

@@ -50,7 +50,8 @@ public:
     const QList<RequeteInfo> &storedQueries() const { return m_queries; }
 
     void selectExtraction(const QString &kind);
-    void selectToiletteur(const QString &name) { m_toiletteur = name; }
+    // The "Toiletteur" menu: the id of the entry chosen, shown by its label.
+    void selectToiletteurId(const QString &id);
     // A date chosen in a picker; "Date début" never lies after "Date fin".
     void chooseDateDebut(const QDate &date);
     void chooseDateFin(const QDate &date);
@@ -72,7 +73,7 @@ public:
     bool isDateFinShown() const { return m_dateFinShown; }
 
     ExportKind kind() const { return exportKindOf(m_extraction); }
-    // The chosen groomer's id: the id at the place of the name ("1001" for "Tous").
+    // The chosen groomer's id ("1001" for "Tous").
     QString groomerId() const;
     // The stored query the "Extraction" text names: the first of that title.
     std::optional<RequeteInfo> storedQuery() const;
@@ -102,7 +103,8 @@ private:
     QStringList m_kinds;
     QList<RequeteInfo> m_queries;
     QString m_extraction;
-    QString m_toiletteur;
+    QString m_toiletteur;   // the label shown
+    QString m_toiletteurId; // the groomer chosen
     QString m_dateDebut;
     QString m_dateFin;
     std::array<QString, kFreeFields> m_freeText;

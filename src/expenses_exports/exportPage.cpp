@@ -203,8 +203,11 @@ void ExportPage::buildScreen()
     toiletteur.line->insertWidget(0, iconLabel(QStringLiteral("contacts")));
     m_toiletteurMenu = menuButton(QStringLiteral("Liste des employés"), QStringLiteral("toiletteurMenu"));
     auto *groomerMenu = new QMenu(m_toiletteurMenu);
-    for (const QString &name : m_model.groomerNames())
-        groomerMenu->addAction(name, this, [this, name] { onSelectToiletteur(name); });
+    // Each entry carries its groomer's id; the label only names it.
+    for (qsizetype i = 0; i < m_model.groomerNames().size() && i < m_model.groomerIds().size(); ++i) {
+        const QString id = m_model.groomerIds().at(i);
+        groomerMenu->addAction(m_model.groomerNames().at(i), this, [this, id] { onSelectToiletteurId(id); })->setData(id);
+    }
     m_toiletteurMenu->setMenu(groomerMenu);
     toiletteur.line->addWidget(m_toiletteurMenu);
     column->addWidget(toiletteur.row);
@@ -283,9 +286,9 @@ void ExportPage::onSelectExtraction(const QString &kind)
     refreshFields();
 }
 
-void ExportPage::onSelectToiletteur(const QString &name)
+void ExportPage::onSelectToiletteurId(const QString &id)
 {
-    m_model.selectToiletteur(name);
+    m_model.selectToiletteurId(id);
     refreshFields();
 }
 

@@ -36,7 +36,7 @@ public:
     bool isRunning() const { return m_running; }
 
     void onSelectExtraction(const QString &kind);
-    void onSelectToiletteur(const QString &name);
+    void onSelectToiletteurId(const QString &id);
     void showPickerDateDeb();
     void showPickerDateFin();
     // Runs the chosen kind; ignored while a run is under way.

@@ -267,14 +267,18 @@ QWidget *MainFrame::getAppBar(int section)
     const int field = searchFieldIndex(section, m_ctx.state().mainSubListIndex);
     if (section == 0 || section == 4) {
         f.drawerBadge->setBadge(isDrawerBadgeShown());
-        // The groomer menu follows the names, "Tous" last.
-        if (f.groomerMenuNames != m_ctx.state().employeeLists.names) {
-            f.groomerMenuNames = m_ctx.state().employeeLists.names;
+        // The groomer menu follows the lists, "Tous" last: each entry carries its
+        // groomer's id under its label.
+        const EmployeeLists &lists = m_ctx.state().employeeLists;
+        if (f.groomerMenuLabels != lists.labels || f.groomerMenuIds != lists.ids) {
+            f.groomerMenuLabels = lists.labels;
+            f.groomerMenuIds = lists.ids;
             f.groomerMenu->clear();
-            for (const QString &name : f.groomerMenuNames) {
-                QAction *action = f.groomerMenu->addAction(menuText(name));
-                action->setData(name);
-                connect(action, &QAction::triggered, this, [this, name] { m_ctx.onSelectToiletteuse(name); });
+            for (qsizetype i = 0; i < lists.ids.size() && i < lists.labels.size(); ++i) {
+                const QString id = lists.ids.at(i);
+                QAction *action = f.groomerMenu->addAction(menuText(lists.labels.at(i)));
+                action->setData(id);
+                connect(action, &QAction::triggered, this, [this, id] { m_ctx.onSelectToiletteuseId(id); });
             }
         }
         if (f.groomerName->text() != m_ctx.state().selectedEmployee.name)

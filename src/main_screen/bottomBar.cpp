@@ -223,7 +223,7 @@ void MainFrame::_onItemTapped(int index)
         if (m_ctx.state().selectedEmployee.name == QLatin1String(kAllEmployeesName)) {
             const int at = findInArrayString(m_ctx.state().employeeLists.ids, m_ctx.state().sessionEmployeeId);
             if (at >= 0)
-                m_ctx.setSelectedEmployee(m_ctx.state().employeeLists.names.at(at), m_ctx.state().selectedEmployee.id);
+                m_ctx.setSelectedEmployee(m_ctx.state().employeeLists.labels.value(at), m_ctx.state().selectedEmployee.id);
         }
         m_ctx.calendarReload();
         break;

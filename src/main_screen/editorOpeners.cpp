@@ -179,15 +179,15 @@ void EditorOpeners::openCaseNaPage(const QString &idCaseHoraire, const QStringLi
 
 void EditorOpeners::openHorairePage(const QDateTime &dateTime, const ParamAppInfo &params)
 {
-    // The groomer preselected: the name at the place of cellEmployeeId in the ids.
+    // The groomer preselected: the label at the place of cellEmployeeId in the ids.
     const MainCalendarState &state = m_ctx.state();
     const qsizetype index = state.employeeLists.ids.indexOf(state.cellEmployeeId);
-    if (index < 0 || index >= state.employeeLists.names.size())
+    if (index < 0 || index >= state.employeeLists.labels.size())
         return;
-    const QString name = state.employeeLists.names.at(index);
+    const QString name = state.employeeLists.labels.at(index);
     Page *page = editorPage(EditorOpener::horaire, [&]() -> Page * {
         return build<HorairePage>(EditorOpener::horaire, m_ctx.globalLicenceKey(), state.employeeLists.ids,
-                                  state.employeeLists.names, name, dateTime, params, state.cellEmployeeId);
+                                  state.employeeLists.labels, name, dateTime, params, state.cellEmployeeId);
     });
     push(page, [this](const PageResult &result) { onHoraireResult(result); });
 }
@@ -205,7 +205,7 @@ void EditorOpeners::openClientPage(const QString &idClient, const ParamAppInfo &
     const MainCalendarState &state = m_ctx.state();
     Page *page = editorPage(EditorOpener::client, [&]() -> Page * {
         return build<ClientPage>(EditorOpener::client, idClient, m_ctx.globalLicenceKey(), state.typeCompte,
-                                 state.employeeLists.ids, state.employeeLists.names, params);
+                                 state.employeeLists.ids, state.employeeLists.labels, params);
     });
     push(page, [this](const PageResult &result) { onClientResult(result); });
 }

@@ -70,6 +70,11 @@ void MainCalendar::Links::onSelectToiletteuse(const QString &name)
     m_screen.m_loader->onSelectToiletteuse(name);
 }
 
+void MainCalendar::Links::onSelectToiletteuseId(const QString &id)
+{
+    m_screen.m_loader->onSelectToiletteuseId(id);
+}
+
 void MainCalendar::Links::setCalendarParam(bool allEmployees)
 {
     m_screen.m_loader->setCalendarParam(allEmployees);

@@ -30,6 +30,7 @@ public:
     void takeStoreHandle(bool windowsStore) override;
     void afterEachRedraw(QObject *receiver, std::function<void()> then) override;
     void onSelectToiletteuse(const QString &name) override;
+    void onSelectToiletteuseId(const QString &id) override;
     void setCalendarParam(bool allEmployees) override;
     void calendarReload() override;
     void calendarReloadForView() override;

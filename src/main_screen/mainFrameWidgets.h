@@ -192,7 +192,8 @@ struct MainFrameWidgets
     IconBadge *drawerBadge = nullptr;
     QToolButton *groomerMenuButton = nullptr;
     QMenu *groomerMenu = nullptr;
-    QStringList groomerMenuNames; // the names the menu was built with
+    QStringList groomerMenuLabels; // the labels and ids the menu was built with
+    QStringList groomerMenuIds;
     QLabel *groomerName = nullptr;
     QToolButton *showGroomersButton = nullptr;
     QToolButton *clientPickerButton = nullptr;

@@ -62,16 +62,21 @@ void ReferenceData::getData_fillListToiletteuse()
             // Built once per screen; a retry after a failure starts from empty lists.
             m_ctx.state().employeeSelectItems.clear();
             m_ctx.state().employeeLists = {};
+            // Each groomer is chosen by its id, under its menu label.
+            const QStringList labels = groomerMenuLabels(*groomers);
             QSet<QString> shown;
-            for (const ToiletteurInfo &groomer : *groomers) {
-                const QString name = groomer.prenomToiletteur.value_or(QString());
-                m_ctx.state().employeeSelectItems.append({name, name});
-                shown.insert(name);
-                m_ctx.state().employeeLists.names.append(name);
-                m_ctx.state().employeeLists.ids.append(groomer.idToiletteur.value_or(QString()));
+            for (qsizetype i = 0; i < groomers->size(); ++i) {
+                const ToiletteurInfo &groomer = groomers->at(i);
+                const QString id = groomer.idToiletteur.value_or(QString());
+                m_ctx.state().employeeSelectItems.append({id, labels.at(i)});
+                shown.insert(id);
+                m_ctx.state().employeeLists.names.append(groomer.prenomToiletteur.value_or(QString()));
+                m_ctx.state().employeeLists.ids.append(id);
+                m_ctx.state().employeeLists.labels.append(labels.at(i));
             }
             m_ctx.state().employeeLists.names.append(QString::fromLatin1(kAllEmployeesName));
             m_ctx.state().employeeLists.ids.append(QString::fromLatin1(kAllEmployeesId));
+            m_ctx.state().employeeLists.labels.append(QString::fromLatin1(kAllEmployeesName));
             m_ctx.setShownEmployees(shown);
             m_ctx.resetGroomerEntries();
             // Searched after "Tous" is appended, so the id "1001" selects it.
@@ -81,7 +86,7 @@ void ReferenceData::getData_fillListToiletteuse()
                                                "employés. Réessayez plus tard."));
                 return;
             }
-            m_ctx.setSelectedEmployee(m_ctx.state().employeeLists.names.at(index),
+            m_ctx.setSelectedEmployee(m_ctx.state().employeeLists.labels.at(index),
                                       m_ctx.state().employeeLists.ids.at(index));
             m_ctx.clearUnreachable();
             loadSharedPref();

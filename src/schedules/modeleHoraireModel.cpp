@@ -75,6 +75,12 @@ std::optional<FormFields> ModeleHoraireModel::applyRecord(
         m_groomerPosition =
             employeePosition(m_employeeIds, m_employeeNames, m_groomerText, record.idToiletteur.value_or(QString()));
     }
+    // A listed groomer shows its label: its first name may be another's.
+    const qsizetype listed = record.idToiletteur ? m_employeeIds.indexOf(*record.idToiletteur) : -1;
+    if (listed >= 0 && listed < m_employeeNames.size()) {
+        m_groomerPosition = int(listed);
+        m_groomerText = m_employeeNames.at(listed);
+    }
     // The template keeps the groomer it was stored with.
     if (record.idToiletteur && !record.idToiletteur->isEmpty())
         m_loadedGroomerId = *record.idToiletteur;

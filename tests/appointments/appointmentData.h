@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
 
 namespace AppointmentData {
 
@@ -74,7 +75,7 @@ inline QJsonObject appointment501()
             {"telMaison", ""},        {"adresseDep", "1 rue du Lac"}, {"courriel", "h@x.ca"},
             {"noteClient", "n1"},     {"noteClient2", "n2"},     {"noteClient3", ""},
             {"noteClient4", ""},      {"nomAnimal", "Rex"},      {"tarifExtra", "5"},
-            {"soinsTempsExtra", "0.25"}, {"prenomToiletteur", "Marc"}, {"idToiletteur", "1"},
+            {"soinsTempsExtra", "0.25"}, {"prenomToiletteur", "Marc"}, {"idToiletteur", "2"},
             {"dateJour", "2024-03-05"}, {"hreDebut", "9.5"},      {"hreFin", "10.25"},
             {"codeDisplay", "TOIL"},  {"descSoins", "Toilettage"}, {"noteRDV", "rdv"},
             {"prixFinal", "60"},      {"prixAvTx", "68.99"},     {"idSoins", "31"},
@@ -93,6 +94,33 @@ inline ParamAppInfo parameters(const char *tps = "0.05", const char *tvq = "0.09
     p.labelNote3 = QStringLiteral("Note 3");
     p.labelNote4 = QStringLiteral("Note 4");
     return p;
+}
+
+// Two groomers named Sophie, Sophie Tremblay (1) and Sophie Gagnon (4), with
+// Marc (2): the groomer of the loaded record, the one chosen, what the editor
+// shows and the idToiletteur its save sends (empty: refused).
+inline QStringList namesakeGroomerNames()
+{
+    return {QStringLiteral("Sophie Tremblay"), QStringLiteral("Marc"), QStringLiteral("Sophie Gagnon"),
+            QStringLiteral("Tous")};
+}
+
+inline QStringList namesakeGroomerIds()
+{
+    return {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("1001")};
+}
+
+inline void addNamesakeGroomerRows()
+{
+    QTest::addColumn<QString>("recordGroomer"); // the record's idToiletteur
+    QTest::addColumn<QString>("chosen");        // the id chosen in the app bar's menu, if any
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("the second Sophie's record") << "4" << "" << "Sophie Gagnon" << "4";
+    QTest::newRow("the first Sophie's record") << "1" << "" << "Sophie Tremblay" << "1";
+    QTest::newRow("the second Sophie chosen") << "1" << "4" << "Sophie Gagnon" << "4";
+    QTest::newRow("the first Sophie chosen") << "4" << "1" << "Sophie Tremblay" << "1";
+    QTest::newRow("an unlisted id chosen is refused") << "4" << "9" << "" << "";
 }
 
 inline CaseHoraireArguments arguments(const QString &id, const QString &idAttente = QStringLiteral("0"),

@@ -41,6 +41,8 @@ private Q_SLOTS:
     void unreadableTimesGiveAMessage();
     void breedsArrivingLastStillLoadTheServices();
     void groomerChoiceIsNoChange();
+    void namesakeGroomers_data();
+    void namesakeGroomers();
     void priceAndDurationOfTheChoices();
     void newAnimalEntryEmptiesTheAnimal();
     void raceCommit_data();
@@ -315,7 +317,7 @@ void TestCaseHoraireModel::breedsArrivingLastStillLoadTheServices()
 void TestCaseHoraireModel::groomerChoiceIsNoChange()
 {
     auto model = openExisting();
-    model->onSelectToiletteuse(QStringLiteral("Julie"));
+    model->onSelectToiletteuseId(QStringLiteral("1"));
     QCOMPARE(model->groomerName(), QStringLiteral("Julie"));
     QCOMPARE(model->groomerId(), QStringLiteral("1"));
     QVERIFY(model->isModified());
@@ -323,6 +325,46 @@ void TestCaseHoraireModel::groomerChoiceIsNoChange()
     model->onSelectToiletteur(QStringLiteral("Julie"));
     QCOMPARE(model->text(Field::ToilPref), QStringLiteral("Julie"));
     QVERIFY(model->isModified());
+}
+
+// Two groomers named Sophie: the appointment's own and the one chosen are
+// carried by their ids, shown by first and last name.
+void TestCaseHoraireModel::namesakeGroomers_data()
+{
+    addNamesakeGroomerRows();
+}
+
+void TestCaseHoraireModel::namesakeGroomers()
+{
+    QFETCH(QString, recordGroomer);
+    QFETCH(QString, chosen);
+    QFETCH(QString, shown);
+    QFETCH(QString, sent);
+    answerTheLists();
+    QJsonObject record = appointment501();
+    record[QStringLiteral("prenomToiletteur")] = QStringLiteral("Sophie");
+    record[QStringLiteral("idToiletteur")] = recordGroomer;
+    m_responder->answer(QStringLiteral("getCaseHoraireByIdV1.php"), CannedAnswer::json(json({record})));
+    CaseHoraireArguments a = arguments(QStringLiteral("501"));
+    a.groomerNames = namesakeGroomerNames();
+    a.groomerIds = namesakeGroomerIds();
+    a.idToiletteur = QStringLiteral("1");
+    auto model = open(a);
+    QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading());
+    if (!chosen.isEmpty())
+        model->onSelectToiletteuseId(chosen);
+    QCOMPARE(model->groomerName(), shown);
+    m_responder->answer(kSave, CannedAnswer::text("succes~0~2024-03-05~501~2"));
+    QString refusal;
+    const std::optional<FormFields> fields = model->saveFields(&refusal, nullptr);
+    if (sent.isEmpty()) {
+        QVERIFY(!fields);
+        QCOMPARE(refusal, QString::fromUtf8(CaseHoraireModel::kUnknownGroomer));
+        return;
+    }
+    model->saveFiche();
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
+    QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("idToiletteur")), sent);
 }
 
 void TestCaseHoraireModel::priceAndDurationOfTheChoices()
@@ -642,7 +684,7 @@ void TestCaseHoraireModel::refusals()
     auto model = openExisting(change == QLatin1String("rates") ? parameters(nullptr, "0.09975") : parameters());
     m_responder->answer(kSave, CannedAnswer::text("succes~0"));
     if (change == QLatin1String("groomer"))
-        model->onSelectToiletteuse(QStringLiteral("Robert"));
+        model->onSelectToiletteuseId(QStringLiteral("7")); // no listed groomer
     if (change == QLatin1String("phones")) {
         model->editText(Field::TelCell, QString());
         model->editText(Field::TelMaison, QString());
@@ -787,7 +829,8 @@ void TestCaseHoraireModel::unlistedGroomerShowsNoName()
     auto model = open(a);
     QCOMPARE(model->groomerName(), QString());
     QTRY_COMPARE(model->clients().size(), 2);
-    model->onSelectToiletteuse(QStringLiteral("Marc"));
+    model->onSelectToiletteuseId(QStringLiteral("2"));
+    QCOMPARE(model->groomerName(), QStringLiteral("Marc"));
     QCOMPARE(model->groomerId(), QStringLiteral("2"));
 }
 

@@ -164,7 +164,7 @@ void TestCaseHorairePage::unchangedAppointmentLeavesWithCancel()
     // The loads wrote every field; the form still counts as unchanged.
     QVERIFY(!opened->page->guard()->isModified());
     if (otherGroomer)
-        opened->page->model()->onSelectToiletteuse(QStringLiteral("Julie"));
+        opened->page->model()->onSelectToiletteuseId(QStringLiteral("1"));
     if (byEscape) {
         m_nav->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_nav.get()));

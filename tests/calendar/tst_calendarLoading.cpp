@@ -637,7 +637,7 @@ void TestCalendarLoading::allGroomersColumnsShowTheirEntries()
     QCOMPARE(name->text(), QString::fromUtf8("Mélanie"));
     QCOMPARE(name->textFormat(), Qt::PlainText);
     // A groomer left out of "Toiletteurs à afficher" takes no room.
-    screen->state().shownEmployees.remove(QString::fromUtf8("Mélanie"));
+    screen->state().shownEmployees.remove(QStringLiteral("2")); // Mélanie, by her id
     screen->redraw();
     QVERIFY(!screen->navigation().getCalendarView(1)->isVisible());
     QVERIFY(screen->navigation().getCalendarView(0)->isVisible());

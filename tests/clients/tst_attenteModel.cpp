@@ -41,6 +41,8 @@ private Q_SLOTS:
     void lateAnimalListOfAnotherClientIsDropped();
     void lateAnimalListOfAClientLeftIsDropped();
     void tousRequestsAndSends1001();
+    void namesakeGroomers_data();
+    void namesakeGroomers();
 
     void saveFieldsOfAnUnchangedEntry();
     void minSupInHours_data();
@@ -364,10 +366,53 @@ void TestAttenteModel::lateAnimalListOfAClientLeftIsDropped()
     QCOMPARE(model->text(Field::Race), QString());
 }
 
+// Two groomers named Sophie: the entry's own and the one chosen are carried by
+// their ids, shown by first and last name.
+void TestAttenteModel::namesakeGroomers_data()
+{
+    addNamesakeGroomerRows();
+}
+
+void TestAttenteModel::namesakeGroomers()
+{
+    QFETCH(QString, recordGroomer);
+    QFETCH(QString, chosen);
+    QFETCH(QString, shown);
+    QFETCH(QString, sent);
+    answerTheLists();
+    QJsonObject record = attente7();
+    record[QStringLiteral("prenomToiletteur")] = QStringLiteral("Sophie");
+    record[QStringLiteral("idToiletteur")] = recordGroomer;
+    m_responder->answer(QStringLiteral("getAttenteById.php"), CannedAnswer::json(json({record})));
+    auto model = std::make_unique<AttenteModel>(QStringLiteral("7"), QList<ClientInfo>{}, namesakeGroomerNames(),
+                                                namesakeGroomerIds(), QStringLiteral("2"), QStringLiteral("1"),
+                                                QStringLiteral("cle-salon"), attenteParameters());
+    model->initState();
+    QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading());
+    // The services loaded are the entry's own groomer's.
+    QCOMPARE(m_responder->requestsFor(QStringLiteral("getSoinsByRaceToiletteur.php")).last().field(
+                 QStringLiteral("idToiletteur")),
+             recordGroomer);
+    if (!chosen.isEmpty())
+        model->onSelectToiletteuseId(chosen);
+    QCOMPARE(model->groomerName(), shown);
+    m_responder->answer(kSave, CannedAnswer::text("succes"));
+    QString refusal;
+    const std::optional<FormFields> fields = model->saveFields(&refusal, nullptr);
+    if (sent.isEmpty()) {
+        QVERIFY(!fields);
+        QCOMPARE(refusal, QString::fromUtf8(AttenteModel::kUnknownGroomer));
+        return;
+    }
+    model->saveFiche();
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
+    QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("idToiletteur")), sent);
+}
+
 void TestAttenteModel::tousRequestsAndSends1001()
 {
     auto model = openExisting();
-    model->onSelectToiletteuse(QStringLiteral("Tous"));
+    model->onSelectToiletteuseId(QStringLiteral("1001"));
     QCOMPARE(model->groomerName(), QStringLiteral("Tous"));
     QCOMPARE(model->groomerId(), QStringLiteral("1001"));
     // The groomer is saved with the entry: a change of the form.
@@ -498,6 +543,7 @@ void TestAttenteModel::refusals()
     if (change == QLatin1String("groomer")) {
         QJsonObject entry = attente7();
         entry.insert(QStringLiteral("prenomToiletteur"), QStringLiteral("Inconnue"));
+        entry.insert(QStringLiteral("idToiletteur"), QStringLiteral("9")); // neither the name nor the id listed
         m_responder->answer(QStringLiteral("getAttenteById.php"), CannedAnswer::json(json({entry})));
     }
     auto model = open(QStringLiteral("7"));

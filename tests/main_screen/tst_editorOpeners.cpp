@@ -645,37 +645,41 @@ void TestEditorOpeners::namesakeGroomers_data()
 {
     QTest::addColumn<QString>("opener");
     QTest::addColumn<QString>("employeeId"); // the cell's groomer, or the one shown
-    QTest::newRow("template application, second Sophie") << "openHorairePage" << "2";
-    QTest::newRow("template application, first Sophie") << "openHorairePage" << "1";
-    QTest::newRow("template, second Sophie") << "openModeleHorairePage" << "2";
-    QTest::newRow("template, first Sophie") << "openModeleHorairePage" << "1";
+    QTest::addColumn<QString>("label");
+    QTest::newRow("template application, second Sophie") << "openHorairePage" << "2" << "Sophie Gagnon";
+    QTest::newRow("template application, first Sophie") << "openHorairePage" << "1" << "Sophie Tremblay";
+    QTest::newRow("template, second Sophie") << "openModeleHorairePage" << "2" << "Sophie Gagnon";
+    QTest::newRow("template, first Sophie") << "openModeleHorairePage" << "1" << "Sophie Tremblay";
 }
 
 void TestEditorOpeners::namesakeGroomers()
 {
     QFETCH(QString, opener);
     QFETCH(QString, employeeId);
+    QFETCH(QString, label);
     MainCalendar *screen = openScreen();
     QVERIFY(screen);
     MainCalendarState &state = screen->state();
     state.employeeLists.ids = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1001")};
     state.employeeLists.names = {QStringLiteral("Sophie"), QStringLiteral("Sophie"), QStringLiteral("Julien"),
                                  QStringLiteral("Tous")};
+    state.employeeLists.labels = {QStringLiteral("Sophie Tremblay"), QStringLiteral("Sophie Gagnon"),
+                                  QStringLiteral("Julien"), QStringLiteral("Tous")};
     state.cellEmployeeId = employeeId;
     state.selectedEmployee.id = employeeId;
-    state.selectedEmployee.name = QStringLiteral("Sophie");
+    state.selectedEmployee.name = label;
     const QDateTime at(QDate(2024, 3, 11), QTime(9, 0));
     screen->editorOpeners().open(opener == EditorOpener::horaire ? horaireRequest(state, at)
                                                                  : modeleHoraireRequest(state, QStringLiteral("0")));
     Page *top = m_nav->top();
     QVERIFY(top != screen);
     if (auto *schedule = qobject_cast<HorairePage *>(top)) {
-        QCOMPARE(schedule->model().groomerText(), QStringLiteral("Sophie"));
+        QCOMPARE(schedule->model().groomerText(), label);
         QCOMPARE(schedule->model().groomerId(), std::optional(employeeId));
     } else {
         auto *weekly = qobject_cast<ModeleHorairePage *>(top);
         QVERIFY(weekly);
-        QCOMPARE(weekly->model().groomerText(), QStringLiteral("Sophie"));
+        QCOMPARE(weekly->model().groomerText(), label);
         QCOMPARE(weekly->model().groomerId(), std::optional(employeeId));
     }
     top->closePage();

@@ -175,6 +175,10 @@ private Q_SLOTS:
     void idLookups();
     void idLookupOfEmptyList();
     void noClientChosen();
+    void groomerMenuLabels_data();
+    void groomerMenuLabels();
+    void listedGroomerOfRecord_data();
+    void listedGroomerOfRecord();
 };
 
 void TestRecords::fieldTables_data()
@@ -589,6 +593,76 @@ void TestRecords::noClientChosen()
     for (const RecordField<AnimalClientInfo> &field : AnimalClientInfo::fields())
         QCOMPARE(none.*field.member, RecordText(u""_s));
     QCOMPARE(none, AnimalClientInfo::fromJson(none.toJson()).value());
+}
+
+namespace {
+
+ToiletteurInfo groomer(const char *id, const char *first, const RecordText &last)
+{
+    ToiletteurInfo info;
+    info.idToiletteur = QString::fromUtf8(id);
+    info.prenomToiletteur = QString::fromUtf8(first);
+    info.nomToiletteur = last;
+    return info;
+}
+
+} // namespace
+
+void TestRecords::groomerMenuLabels_data()
+{
+    QTest::addColumn<QList<ToiletteurInfo>>("groomers");
+    QTest::addColumn<QStringList>("labels");
+    const QList<ToiletteurInfo> salon = {groomer("1", "Sophie", u"Tremblay"_s), groomer("2", "Mélanie", u"Roy"_s),
+                                         groomer("3", "Julien", u"Côté"_s), groomer("4", "Sophie", u"Gagnon"_s)};
+    QTest::newRow("two of one first name") << salon
+                                           << QStringList{u"Sophie Tremblay"_s, u"Mélanie"_s, u"Julien"_s,
+                                                          u"Sophie Gagnon"_s};
+    QTest::newRow("every first name its own")
+        << QList<ToiletteurInfo>{groomer("1", "Sophie", u"Tremblay"_s), groomer("2", "Julien", u"Côté"_s)}
+        << QStringList{u"Sophie"_s, u"Julien"_s};
+    QTest::newRow("three of one first name")
+        << QList<ToiletteurInfo>{groomer("1", "Léa", u"A"_s), groomer("2", "Léa", u"B"_s), groomer("3", "Léa", u"C"_s)}
+        << QStringList{u"Léa A"_s, u"Léa B"_s, u"Léa C"_s};
+    QTest::newRow("a shared first name without a last name")
+        << QList<ToiletteurInfo>{groomer("1", "Sophie", std::nullopt), groomer("4", "Sophie", u" Gagnon "_s)}
+        << QStringList{u"Sophie"_s, u"Sophie Gagnon"_s};
+    QTest::newRow("first names differing in case only")
+        << QList<ToiletteurInfo>{groomer("1", "Sophie", u"Tremblay"_s), groomer("4", "sophie", u"Gagnon"_s)}
+        << QStringList{u"Sophie"_s, u"sophie"_s};
+    QTest::newRow("none") << QList<ToiletteurInfo>{} << QStringList{};
+}
+
+void TestRecords::groomerMenuLabels()
+{
+    QFETCH(QList<ToiletteurInfo>, groomers);
+    QFETCH(QStringList, labels);
+    QCOMPARE(::groomerMenuLabels(groomers), labels);
+}
+
+void TestRecords::listedGroomerOfRecord_data()
+{
+    QTest::addColumn<RecordText>("idToiletteur");
+    QTest::addColumn<RecordText>("prenomToiletteur");
+    QTest::addColumn<std::optional<QString>>("expected");
+    using Id = std::optional<QString>;
+    QTest::newRow("the second Sophie by its id") << RecordText(u"4"_s) << RecordText(u"Sophie"_s) << Id(u"4"_s);
+    QTest::newRow("the first Sophie by its id") << RecordText(u"1"_s) << RecordText(u"Sophie"_s) << Id(u"1"_s);
+    QTest::newRow("an id not listed, a label") << RecordText(u"9"_s) << RecordText(u"Julien"_s) << Id(u"3"_s);
+    QTest::newRow("no id, a label") << RecordText() << RecordText(u"Sophie Gagnon"_s) << Id(u"4"_s);
+    QTest::newRow("no id, a shared first name") << RecordText() << RecordText(u"Sophie"_s) << Id();
+    QTest::newRow("neither") << RecordText(u"9"_s) << RecordText(u"Zoé"_s) << Id();
+}
+
+void TestRecords::listedGroomerOfRecord()
+{
+    QFETCH(RecordText, idToiletteur);
+    QFETCH(RecordText, prenomToiletteur);
+    QFETCH(std::optional<QString>, expected);
+    const QStringList ids{u"1"_s, u"2"_s, u"3"_s, u"4"_s};
+    const QStringList labels{u"Sophie Tremblay"_s, u"Mélanie"_s, u"Julien"_s, u"Sophie Gagnon"_s};
+    const RecordGroomer found = recordGroomer(ids, labels, idToiletteur, prenomToiletteur);
+    QCOMPARE(found.id, expected);
+    QCOMPARE(found.label, expected ? labels.at(ids.indexOf(*expected)) : prenomToiletteur.value_or(QString()));
 }
 
 QTEST_GUILESS_MAIN(TestRecords)

@@ -63,6 +63,8 @@ private Q_SLOTS:
     void exampleSavesByteForByte();
     void newTemplateDefaults();
     void storedTemplateLoads();
+    void storedTemplateShowsItsGroomersLabel_data();
+    void storedTemplateShowsItsGroomersLabel();
     void itemsTable_data();
     void itemsTable();
     void groomerSent_data();
@@ -114,6 +116,31 @@ void TestModeleHoraireModel::newTemplateDefaults()
     QCOMPARE(field(*save.form, "idModeleHoraire"), QStringLiteral("0"));
     QCOMPARE(field(*save.form, "idToiletteur"), QStringLiteral("12"));
     QCOMPARE(field(*save.form, "nomModele"), QString());
+}
+
+// The menu labels tell the two Sophies apart: a stored template shows the
+// label of its own groomer, found by the id it was stored with.
+void TestModeleHoraireModel::storedTemplateShowsItsGroomersLabel_data()
+{
+    QTest::addColumn<QString>("groomerId");
+    QTest::addColumn<QString>("prenom");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("the second Sophie") << "13" << "Sophie" << "Sophie Gagnon";
+    QTest::newRow("the first Sophie") << "11" << "Sophie" << "Sophie Tremblay";
+    QTest::newRow("a groomer not listed") << "77" << "Zoé" << "Zoé";
+}
+
+void TestModeleHoraireModel::storedTemplateShowsItsGroomersLabel()
+{
+    QFETCH(QString, groomerId);
+    QFETCH(QString, prenom);
+    QFETCH(QString, shown);
+    const QStringList labels{QStringLiteral("Sophie Tremblay"), QString::fromUtf8("Mélanie"),
+                             QStringLiteral("Sophie Gagnon"), QStringLiteral("Tous")};
+    ModeleHoraireModel model(kKey, kIds, labels, QString::fromUtf8("Mélanie"), QStringLiteral("40"), params());
+    QVERIFY(model.applyRecord(std::optional(std::optional(stored(qPrintable(groomerId), prenom)))));
+    QCOMPARE(model.groomerText(), shown);
+    QCOMPARE(model.groomerId(), std::optional(groomerId));
 }
 
 void TestModeleHoraireModel::storedTemplateLoads()
