@@ -348,7 +348,9 @@ void CaseHorairePage::showHistory()
         } catch (const ConversionError &) {
             price = shownText(record.prixFinal);
         }
-        tile->setTrailing(new QLabel(price));
+        auto *priceLabel = new QLabel(price);
+        priceLabel->setTextFormat(Qt::PlainText);
+        tile->setTrailing(priceLabel);
         const QString idClient = shownText(record.idClient);
         connect(tile, &ListTile::tapped, this, [this, idClient] {
             showSimpleAlert(this, QString(), QStringLiteral("CH:") + idClient, QStringLiteral("Fermer"));

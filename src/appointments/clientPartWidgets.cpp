@@ -28,6 +28,8 @@ QLabel *sectionBar(const QString &objectName)
 {
     auto *bar = new QLabel;
     bar->setObjectName(objectName);
+    bar->setTextFormat(Qt::PlainText); // the client's and the animal's names
+
     bar->setAutoFillBackground(true);
     QPalette palette = bar->palette();
     palette.setColor(QPalette::Window, kBarColour);

@@ -1,8 +1,9 @@
 #include "appointments/dateTimePicker.h"
 
+#include "widgets/timeEntry.h"
+
 #include <QCalendarWidget>
 #include <QLocale>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -13,7 +14,7 @@ DateTimePicker::DateTimePicker(QWidget *context, const QDateTime &initial, const
                                const QDateTime &maximum)
     : OverlayDialog(context)
     , m_calendar(new QCalendarWidget)
-    , m_time(new QTimeEdit)
+    , m_time(new TimeEntry)
     , m_minimum(minimum)
     , m_maximum(maximum)
 {

@@ -4,6 +4,7 @@
 #include "app/unsavedChangesGuard.h"
 #include "catalogue/catalogueSave.h"
 #include "service/serviceClient.h"
+#include "widgets/appStyle.h"
 #include "widgets/editorAppBar.h"
 #include "widgets/fieldBox.h"
 #include "widgets/loadingOverlay.h"
@@ -121,10 +122,10 @@ QString catalogueFormStyle()
                " border-bottom: 1px solid rgba(0, 0, 0, 97); padding: 6px 2px; font-size: 16px;"
                " selection-background-color: %1; }"
                "QLineEdit:focus, QPlainTextEdit:focus { border-bottom: 2px solid %2; }"
-               "QLineEdit:read-only { color: rgba(0, 0, 0, 222); }"
+               "QLineEdit:read-only { color: rgba(0, 0, 0, 222); background: %3; }"
                "QLineEdit:disabled, QPlainTextEdit:disabled { color: rgba(0, 0, 0, 97); }"
                "QCheckBox { font-size: 15px; spacing: 8px; }")
-        .arg(CatalogueLook::kTeal.name(), CatalogueLook::kPurple.name());
+        .arg(CatalogueLook::kTeal.name(), CatalogueLook::kPurple.name(), kReadOnlyFieldColour.name());
 }
 
 QVBoxLayout *buildEditorFrame(Page *page, const QString &objectName, const QString &title,

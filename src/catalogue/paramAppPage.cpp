@@ -10,6 +10,7 @@
 #include "widgets/loadFailedBanner.h"
 #include "widgets/loadingOverlay.h"
 #include "widgets/placesSearch.h"
+#include "widgets/timeEntry.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTextCursor>
-#include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -213,7 +213,8 @@ void ParamAppPage::openTimePicker(Field field)
     heading->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 500; color: %1; padding-bottom: 8px;")
                                .arg(CatalogueLook::kPurple.name()));
     dialog->content()->addWidget(heading);
-    auto *time = new QTimeEdit(ParamAppModel::pickerStart(m_model.text(field)));
+    auto *time = new TimeEntry;
+    time->setTime(ParamAppModel::pickerStart(m_model.text(field)));
     time->setObjectName(QStringLiteral("timePickerTime"));
     time->setLocale(QLocale(QLocale::French, QLocale::Canada));
     time->setDisplayFormat(QStringLiteral("HH:mm"));

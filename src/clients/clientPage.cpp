@@ -275,6 +275,7 @@ QWidget *ClientPage::band(const QString &objectName, const QString &text)
 {
     auto *label = new QLabel(text);
     label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
     label->setAutoFillBackground(true);
     label->setMinimumHeight(22);
     QPalette palette = label->palette();
@@ -439,6 +440,7 @@ void ClientPage::showAppointments()
         trailingRow->setContentsMargins(0, 0, 0, 0);
         auto *price = new QLabel(getMoneyFormat(record.prixFinal));
         price->setObjectName(QStringLiteral("price"));
+        price->setTextFormat(Qt::PlainText);
         trailingRow->addWidget(price);
         QToolButton *more = makeMoreButton();
         more->setObjectName(QStringLiteral("trailingMenuButton"));

@@ -12,6 +12,7 @@
 #include "service/serviceClient.h"
 #include "utils/langue.h"
 #include "widgets/appIcons.h"
+#include "widgets/appStyle.h"
 #include "widgets/datePicker.h"
 #include "widgets/dialogs.h"
 #include "widgets/loadingOverlay.h"
@@ -52,6 +53,7 @@ FieldRow makeFieldRow(const QString &caption, const QString &objectName, bool re
     column->setSpacing(2);
     auto *label = new QLabel(caption);
     label->setObjectName(objectName + QStringLiteral("Label"));
+    label->setTextFormat(Qt::PlainText); // a stored query's parameter names come from the service
     label->setStyleSheet(QStringLiteral("color: rgba(0, 0, 0, 153); font-size: 12px;"));
     column->addWidget(label);
     auto *line = new QHBoxLayout;
@@ -61,7 +63,8 @@ FieldRow makeFieldRow(const QString &caption, const QString &objectName, bool re
     edit->setReadOnly(readOnly);
     edit->setMinimumHeight(34);
     edit->setStyleSheet(QStringLiteral("QLineEdit { border: none; border-bottom: 1px solid rgba(0, 0, 0, 97);"
-                                       " font-size: 16px; background: transparent; }"));
+                                       " font-size: 16px; background: transparent; }")
+                        + readOnlyFieldRule());
     line->addWidget(edit, 1);
     column->addLayout(line);
     return {row, label, edit, line};

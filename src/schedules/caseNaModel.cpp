@@ -63,6 +63,9 @@ bool CaseNaModel::applyTypes(const std::optional<QList<TypeCaseInfo>> &types)
     m_endText = getTimePart(m_start.addSecs(30 * 60));
     m_minutesText = QStringLiteral("30");
     m_noteText.clear();
+    // The default kind's rule, as if it had been chosen: a kind that sets its
+    // own end shows that end, greyed.
+    applyKind();
     m_loading = false;
     m_modified = true; // leaving a new slot at once asks
     return false;
@@ -115,21 +118,42 @@ void CaseNaModel::selectType(const QString &name)
 {
     m_modified = true;
     m_typeText = name;
+    applyKind();
+}
+
+void CaseNaModel::applyKind()
+{
     const QString id = typeId();
-    if (id == QLatin1String(kAfterClosing)) {
-        m_endEditable = false;
-        m_endText = QStringLiteral("23:59");
-    } else if (id == QLatin1String(kBeforeOpening) || id == QLatin1String(kDayNote)) {
-        m_endEditable = false;
-    } else {
-        m_endEditable = true;
-    }
+    m_endEditable = id != QLatin1String(kAfterClosing) && id != QLatin1String(kBeforeOpening)
+        && id != QLatin1String(kDayNote);
+    showWhatIsSent();
 }
 
 void CaseNaModel::setStart(const QDateTime &start)
 {
     m_startText = start.toString(kDateTimeFormat);
     m_modified = true;
+    showWhatIsSent();
+}
+
+void CaseNaModel::showWhatIsSent()
+{
+    // The kinds that set their own end show the times the save will send: the
+    // greyed "Heure fin" never keeps a time that is not the one sent.
+    const QString id = typeId();
+    const auto [day, time] = readDateTimeText(m_startText);
+    if (id == QLatin1String(kAfterClosing)) {
+        m_endText = QStringLiteral("23:59");
+    } else if (id == QLatin1String(kBeforeOpening)) {
+        // "Heure début" holds the opening time, which ends the slot.
+        if (time.isValid())
+            m_endText = time.toString(kTimeFormat);
+    } else if (id == QLatin1String(kDayNote)) {
+        // The whole day of the date.
+        if (day.isValid())
+            m_startText = QDateTime(day, QTime(0, 0)).toString(kDateTimeFormat);
+        m_endText = QStringLiteral("23:59");
+    }
 }
 
 void CaseNaModel::setEnd(const QTime &end)

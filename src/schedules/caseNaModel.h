@@ -103,6 +103,11 @@ public:
     QTime endPickerValue() const;
 
 private:
+    // Whether "Heure fin" is the user's, and the texts that follow the kind.
+    void applyKind();
+    // The texts of a kind that sets its own times follow the start.
+    void showWhatIsSent();
+
     QString m_accountKey;
     QString m_idCaseHoraire;
     QString m_idToiletteur;

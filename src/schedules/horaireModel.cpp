@@ -23,6 +23,7 @@ FormFields HoraireModel::templatesForm() const
 
 void HoraireModel::applyTemplates(const std::optional<QList<ModeleHoraireInfo>> &templates)
 {
+    m_templatesFailed = !templates;
     if (!templates)
         return;
     m_templates = *templates;

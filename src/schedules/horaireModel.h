@@ -33,6 +33,8 @@ public:
     static constexpr auto kGroomerRequired = "Please enter term value";
     static constexpr auto kUnknownGroomer = "choisissez un toiletteur de la liste";
     static constexpr auto kDuplicateToast = "doublon de téléphone";
+    // The band over the form when the templates could not be loaded.
+    static constexpr auto kTemplatesFailedText = "Les modèles d'horaire n'ont pas pu être chargés.";
 
     static inline const QDate kFirstDate = QDate(2000, 1, 1);
     static inline const QDate kLastDate = QDate(2101, 1, 1);
@@ -43,8 +45,12 @@ public:
                  const QString &employeeName, const QDate &date, const QString &employeeId = QString());
 
     FormFields templatesForm() const;
-    // The templates' answer (nothing when it failed: the menu then stays empty).
+    // The templates' answer (nothing when it failed: the menu then stays empty
+    // and the screen says so, with a button that asks again).
     void applyTemplates(const std::optional<QList<ModeleHoraireInfo>> &templates);
+    // The templates are asked again.
+    void beginTemplatesLoad() { m_templatesFailed = false; }
+    bool templatesFailed() const { return m_templatesFailed; }
 
     // The menu of templates: their names in the answer's order, then the
     // removal entry (empty until the templates have come).
@@ -103,4 +109,5 @@ private:
     QDate m_start;
     QDate m_end;
     bool m_loading = false;
+    bool m_templatesFailed = false;
 };

@@ -5,6 +5,7 @@
 #include "service/serviceClient.h"
 #include "widgets/dialogs.h"
 #include "widgets/editorAppBar.h"
+#include "widgets/loadFailedBanner.h"
 #include "widgets/loadingOverlay.h"
 
 #include <QHBoxLayout>
@@ -28,6 +29,8 @@ HorairePage::HorairePage(const QString &accountKey, const QStringList &employeeI
     outer->setSpacing(0);
     m_appBar = new EditorAppBar(QString::fromLatin1(HoraireModel::kTitle), EditorAppBar::Look::Compact, this);
     outer->addWidget(m_appBar);
+    m_failedBanner = new LoadFailedBanner(QString::fromUtf8(HoraireModel::kTemplatesFailedText), this);
+    outer->addWidget(m_failedBanner);
 
     QVBoxLayout *form = nullptr;
     QWidget *scroll = scheduleFormColumn(this, &form);
@@ -61,6 +64,11 @@ HorairePage::HorairePage(const QString &accountKey, const QStringList &employeeI
     connect(m_groomer, &ScheduleField::chosen, this, &HorairePage::onSelectToiletteur);
     connect(m_start, &ScheduleField::tapped, this, &HorairePage::showPickerDateDeb);
     connect(m_end, &ScheduleField::tapped, this, &HorairePage::showPickerDateFin);
+    connect(m_failedBanner, &LoadFailedBanner::reloadRequested, this, [this] {
+        m_model.beginTemplatesLoad();
+        showModel();
+        fillListModele();
+    });
 
     showModel();
     fillListModele();
@@ -74,6 +82,7 @@ void HorairePage::showModel()
     m_start->setText(m_model.startText());
     m_end->setText(m_model.endText());
     m_overlay->setActive(m_model.isLoading());
+    m_failedBanner->setVisible(m_model.templatesFailed());
 }
 
 void HorairePage::fillListModele()

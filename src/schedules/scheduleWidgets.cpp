@@ -2,8 +2,10 @@
 
 #include "app/calendarApp.h"
 #include "widgets/appIcons.h"
+#include "widgets/appStyle.h"
 #include "widgets/dialogs.h"
 #include "widgets/pickerField.h"
+#include "widgets/timeEntry.h"
 
 #include <QCalendarWidget>
 #include <QEvent>
@@ -13,7 +15,6 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QStyle>
-#include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -55,7 +56,7 @@ QCalendarWidget *frenchCalendar(const QDate &initial, const QDate &first, const 
 
 QTimeEdit *frenchTimeEdit(const QTime &initial)
 {
-    auto *edit = new QTimeEdit;
+    auto *edit = new TimeEntry;
     edit->setObjectName(QStringLiteral("schedulePickerTime"));
     edit->setLocale(kFrench);
     edit->setDisplayFormat(QStringLiteral("HH:mm"));
@@ -97,7 +98,8 @@ ScheduleField::ScheduleField(const QString &name, const QString &label, QWidget 
         " background: transparent; padding: 2px 0px; }"
         "QLineEdit:focus { border-bottom: 2px solid %1; }"
         "QLineEdit:disabled, QLineEdit[usable=\"false\"] { color: rgba(0, 0, 0, 97); }")
-                              .arg(primaryName()));
+                              .arg(primaryName())
+                          + readOnlyFieldRule());
 }
 
 void ScheduleField::setText(const QString &text)

@@ -32,6 +32,11 @@ void releaseStaleHover()
 
 } // namespace
 
+QString readOnlyFieldRule()
+{
+    return QStringLiteral("QLineEdit:read-only { background: %1; }").arg(kReadOnlyFieldColour.name());
+}
+
 QColor backgroundBehind(const QWidget *widget)
 {
     for (const QWidget *w = widget; w; w = w->parentWidget()) {
@@ -70,6 +75,14 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *optio
         painter->drawEllipse(circle);
         painter->restore();
         return;
+    }
+    if (element == PE_PanelLineEdit && (option->state & State_ReadOnly)) {
+        if (const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option)) {
+            QStyleOptionFrame shown(*frame);
+            shown.palette.setColor(QPalette::Base, kReadOnlyFieldColour);
+            QProxyStyle::drawPrimitive(element, &shown, painter, widget);
+            return;
+        }
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }

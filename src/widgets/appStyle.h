@@ -9,10 +9,15 @@
 
 #include <QColor>
 #include <QProxyStyle>
+#include <QString>
 
 // The theme's colours, which the shell sets in the palette and the screens draw with.
 inline const QColor kThemePrimaryColor = QColor::fromRgba(0xFF800080);
 inline const QColor kThemeAccentColor = QColor::fromRgba(0xFF39C9BB);
+// What a read-only field is filled with, so that it does not look editable:
+// drawn so by the style, and by the rule below where a style sheet draws the field.
+inline const QColor kReadOnlyFieldColour = QColor(0xEE, 0xEE, 0xEE);
+QString readOnlyFieldRule();
 
 class AppStyle : public QProxyStyle
 {

@@ -60,6 +60,7 @@ void EditorAppBar::buildPalette()
     m_back->setAutoRaise(true);
     m_title = new QLabel;
     m_title->setObjectName(QStringLiteral("title"));
+    m_title->setTextFormat(Qt::PlainText); // a groomer's name from the service, never markup
     m_saveText = new QPushButton(QStringLiteral("enreg."));
     m_saveText->setObjectName(QStringLiteral("saveButton"));
     m_saveText->setFlat(true);

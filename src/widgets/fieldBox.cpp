@@ -54,6 +54,7 @@ FieldBox::FieldBox(const QString &label, QWidget *input, const Options &options,
         m_label->setBuddy(input);
     } else {
         m_label = new QLabel(label, this);
+        m_label->setTextFormat(Qt::PlainText); // labels the salon names itself (the notes' labels)
         m_label->setObjectName(QStringLiteral("label_") + name);
     }
     column->addWidget(m_label);
@@ -83,6 +84,7 @@ QLabel *FieldBox::makeMessage(const QString &name, Look look)
         message->setObjectName(name + QStringLiteral("Error"));
     } else {
         message = new QLabel;
+        message->setTextFormat(Qt::PlainText);
         message->setObjectName(QStringLiteral("message_") + name);
         QPalette palette = message->palette();
         palette.setColor(QPalette::WindowText, Qt::red);

@@ -1,8 +1,15 @@
 #include "widgets/loadingOverlay.h"
 
+#include "widgets/navigation.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTimer>
 
 LoadingOverlay::LoadingOverlay(QWidget *covered, Look look)
@@ -36,10 +43,12 @@ void LoadingOverlay::setActive(bool active)
         show();
         raise();
     } else {
-        const bool hadFocus = hasFocus();
-        hide();
-        if (hadFocus)
+        // The focus leaves before the overlay hides: hiding the focused overlay
+        // would hand it down the tab chain, to a control that then takes a focus
+        // it was never given (a back arrow, a field whose focus-loss rule runs).
+        if (holdsIdleFocus())
             giveFocusBack();
+        hide();
         m_previousFocus = nullptr;
     }
 }
@@ -70,15 +79,56 @@ void LoadingOverlay::takeFocus()
 
 void LoadingOverlay::giveFocusBack()
 {
-    QWidget *previous = m_previousFocus;
-    if (previous && previous->isVisible() && previous->isEnabled()) {
-        previous->setFocus(Qt::OtherFocusReason);
+    QWidget *target = m_previousFocus;
+    if (!target || !takesFocusBack(target))
+        target = firstField();
+    if (target) {
+        target->setFocus(Qt::OtherFocusReason);
         return;
     }
-    // Nothing shown to give it back to: the focus must not stay on a hidden
-    // overlay, where every key would be lost.
+    // Nothing shown to give it to: the focus must not stay on a hidden overlay,
+    // where every key would be lost.
+    clearFocus();
+}
+
+bool LoadingOverlay::holdsIdleFocus() const
+{
     if (hasFocus())
-        clearFocus();
+        return true;
+    if (!isVisible())
+        return false; // its tab or screen is not shown: the focus is elsewhere's
+    // The focus went from the overlay to a container of its page (the page
+    // itself, as it was pushed): no control holds it.
+    const QWidget *focus = window()->focusWidget();
+    return !focus || (focus->focusPolicy() == Qt::NoFocus && focus->isAncestorOf(this));
+}
+
+bool LoadingOverlay::takesFocusBack(const QWidget *widget) const
+{
+    // A container that held the focus (a page just opened) is no control to go
+    // back to: the page's first field is.
+    return widget != this && widget->window() == window() && widget->isVisible() && widget->isEnabled()
+        && widget->focusPolicy() != Qt::NoFocus;
+}
+
+QWidget *LoadingOverlay::firstField() const
+{
+    // The page's first field in the tab chain, shown and usable; the window's
+    // when the overlay stands on no page.
+    QWidget *scope = parentWidget();
+    while (scope->parentWidget() && !qobject_cast<Page *>(scope))
+        scope = scope->parentWidget();
+    for (QWidget *widget = scope->nextInFocusChain(); widget && widget != scope; widget = widget->nextInFocusChain()) {
+        if (!scope->isAncestorOf(widget) || widget == this || !(widget->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (!widget->isVisible() || !widget->isEnabled())
+            continue;
+        if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QAbstractSpinBox *>(widget)
+            || qobject_cast<QPlainTextEdit *>(widget) || qobject_cast<QTextEdit *>(widget)
+            || qobject_cast<QComboBox *>(widget))
+            return widget;
+    }
+    return nullptr;
 }
 
 bool LoadingOverlay::eventFilter(QObject *watched, QEvent *event)

@@ -11,7 +11,8 @@ class QTimer;
 // The overlay keeps its own on/off state: it may be turned on or off while the
 // widget it covers is hidden (a tab not shown, a screen under another one), and
 // it shows with that widget as long as it is on. It holds the keyboard focus
-// only while it is on and shown, and gives it back when it ends.
+// only while it is on and shown and, when it ends, gives it back where it was,
+// else to the first field of its page; no other control takes it on the way.
 class LoadingOverlay : public QWidget
 {
     Q_OBJECT
@@ -50,6 +51,10 @@ protected:
 private:
     void takeFocus();
     void giveFocusBack();
+    // Whether the focus, as the overlay ends, is its own or no control's.
+    bool holdsIdleFocus() const;
+    bool takesFocusBack(const QWidget *widget) const;
+    QWidget *firstField() const;
     static constexpr int kRingPen = 4; // the indicator's line width
     // Where the indicator turns.
     QRectF ringRect() const;

@@ -14,6 +14,8 @@
 #include "service/serviceClient.h"
 
 #include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -527,24 +529,28 @@ void TestClientModel::reminder()
     ClientModel *model = open(QStringLiteral("12"), QStringLiteral("user"));
     waitForLoad();
     QSignalSpy shown(model, &ClientModel::toastRequested);
-    // The later of the two answers waits: the toasts follow the answers.
+    // Both answers are held, then let go one after the other: the toasts follow
+    // the answers. An answer counts as read once the network reports it done;
+    // its continuation has run by the time the test looks again.
     CannedAnswer sms = CannedAnswer::text(smsAnswer, smsStatus);
     CannedAnswer rappel = CannedAnswer::text("succes");
-    (reminderAnswersFirst ? sms : rappel).delayMs = 150;
+    sms.held = true;
+    rappel.held = true;
     m_responder->answer(kSms, sms);
     m_responder->answer(QStringLiteral("updateAnimalRappelToday.php"), rappel);
+    QNetworkAccessManager *network = ServiceClient::instance().network();
+    QSignalSpy answered(network, &QNetworkAccessManager::finished);
+    const qsizetype outBefore = network->findChildren<QNetworkReply *>().size();
     // The typed number counts, saved or not.
     model->editText(Field::Cellulaire, cellulaire);
     model->sendReminder(model->animals()->first());
     if (cellulaire.isEmpty()) {
         QCOMPARE(strings(shown), toasts);
-        QTest::qWait(150);
-        QVERIFY(m_responder->requestsFor(kSms).isEmpty());
-        QVERIFY(m_responder->requestsFor(QStringLiteral("updateAnimalRappelToday.php")).isEmpty());
+        // Nothing was posted: a request exists as a reply of the network from the moment it is sent.
+        QCOMPARE(network->findChildren<QNetworkReply *>().size(), outBefore);
         return;
     }
-    QTRY_COMPARE(m_responder->requestsFor(QStringLiteral("updateAnimalRappelToday.php")).size(), 1);
-    QTRY_COMPARE(m_responder->requestsFor(kSms).size(), 1);
+    QTRY_COMPARE(m_responder->heldCount(), 2);
     QCOMPARE(m_responder->scripts().mid(m_responder->scripts().size() - 2),
              (QStringList{"updateAnimalRappelToday.php", kSms}));
     QCOMPARE(m_responder->requestsFor(QStringLiteral("updateAnimalRappelToday.php")).first().fields,
@@ -557,8 +563,12 @@ void TestClientModel::reminder()
                          {"messageId", ""},
                          {"type", "6"},
                          {"sentStatus", "1"}}));
-    QTRY_COMPARE(shown.size(), toasts.size());
-    QTest::qWait(200);
+    const QString first = reminderAnswersFirst ? QStringLiteral("updateAnimalRappelToday.php") : kSms;
+    const QString second = reminderAnswersFirst ? kSms : QStringLiteral("updateAnimalRappelToday.php");
+    QVERIFY(m_responder->release(first));
+    QTRY_COMPARE(answered.count(), 1);
+    QVERIFY(m_responder->release(second));
+    QTRY_COMPARE(answered.count(), 2);
     QCOMPARE(strings(shown), toasts);
 }
 

@@ -218,22 +218,29 @@ void TestCaseNaModel::savedTimesByKind_data()
     QTest::addColumn<QString>("dateJour");
     QTest::addColumn<QString>("hreDebut");
     QTest::addColumn<QString>("hreFin");
-    QTest::addColumn<QString>("shownEnd");
+    QTest::addColumn<QString>("shownEnd");   // what "Heure fin" shows: the end sent
+    QTest::addColumn<QString>("shownStart"); // what "Heure début" shows
     const QDate day(2024, 3, 5);
+    // Before opening, "Heure début" holds the opening time that ends the slot,
+    // and the greyed "Heure fin" follows it.
     QTest::newRow("-1: midnight to Heure début") << "-1" << QDateTime(day, QTime(8, 30)) << QTime(11, 0)
-                                                 << "2024-03-05" << "0.0" << "8.5" << "11:00";
+                                                 << "2024-03-05" << "0.0" << "8.5" << "08:30" << "2024-03-05 08:30";
+    QTest::newRow("-1: Heure début moved to 09:30") << "-1" << QDateTime(day, QTime(9, 30)) << QTime(8, 30)
+                                                    << "2024-03-05" << "0.0" << "9.5" << "09:30"
+                                                    << "2024-03-05 09:30";
     QTest::newRow("-2: Heure début to 23:59") << "-2" << QDateTime(day, QTime(18, 0)) << QTime(11, 0)
-                                              << "2024-03-05" << "18.0" << "23.983333333333334" << "23:59";
+                                              << "2024-03-05" << "18.0" << "23.983333333333334" << "23:59"
+                                              << "2024-03-05 18:00";
     QTest::newRow("-99: the whole day") << "-99" << QDateTime(day, QTime(14, 0)) << QTime(15, 0) << "2024-03-05"
-                                        << "0.0" << "23.983333333333334" << "15:00";
+                                        << "0.0" << "23.983333333333334" << "23:59" << "2024-03-05 00:00";
     QTest::newRow("-7: 09:00 to 10:15") << "-7" << QDateTime(day, QTime(9, 0)) << QTime(10, 15) << "2024-03-05"
-                                        << "9.0" << "10.25" << "10:15";
+                                        << "9.0" << "10.25" << "10:15" << "2024-03-05 09:00";
     QTest::newRow("-3: 08:20 to 12:00") << "-3" << QDateTime(day, QTime(8, 20)) << QTime(12, 0) << "2024-03-05"
-                                        << "8.333333333333334" << "12.0" << "12:00";
+                                        << "8.333333333333334" << "12.0" << "12:00" << "2024-03-05 08:20";
     QTest::newRow("-3: equal ends") << "-3" << QDateTime(day, QTime(9, 0)) << QTime(9, 0) << "2024-03-05"
-                                    << "9.0" << "9.0" << "09:00";
+                                    << "9.0" << "9.0" << "09:00" << "2024-03-05 09:00";
     QTest::newRow("-7: on the fall change") << "-7" << QDateTime(QDate(2024, 11, 3), QTime(1, 30)) << QTime(2, 45)
-                                            << "2024-11-03" << "1.5" << "2.75" << "02:45";
+                                            << "2024-11-03" << "1.5" << "2.75" << "02:45" << "2024-11-03 01:30";
 }
 
 void TestCaseNaModel::savedTimesByKind()
@@ -245,6 +252,23 @@ void TestCaseNaModel::savedTimesByKind()
     QFETCH(QString, hreDebut);
     QFETCH(QString, hreFin);
     QFETCH(QString, shownEnd);
+    QFETCH(QString, shownStart);
+    // The start chosen after the kind, and before it: the same texts either way.
+    for (const bool kindFirst : {true, false}) {
+        CaseNaModel model(QStringLiteral("0"), QStringLiteral("7"), kKey, QDateTime(QDate(2024, 1, 2), QTime(10, 0)));
+        model.applyTypes(demoTypes());
+        model.setEnd(end);
+        if (kindFirst) {
+            model.selectType(nameOf(kind));
+            model.setStart(start);
+        } else {
+            model.setStart(start);
+            model.selectType(nameOf(kind));
+        }
+        QCOMPARE(model.endText(), shownEnd);
+        QCOMPARE(model.startText(), shownStart);
+        QCOMPARE(field(*model.saveForm(), "hreFin"), hreFin);
+    }
     CaseNaModel model(QStringLiteral("0"), QStringLiteral("7"), kKey, QDateTime(QDate(2024, 1, 2), QTime(10, 0)));
     model.applyTypes(demoTypes());
     model.setEnd(end);

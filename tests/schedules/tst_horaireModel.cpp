@@ -116,9 +116,16 @@ void TestHoraireModel::templateMenu()
     HoraireModel model(kKey, kIds, kNames, QStringLiteral("Sophie"), QDate(2024, 3, 5));
     QCOMPARE(model.templatesForm(), (FormFields{{QStringLiteral("license"), kKey}}));
     QVERIFY(model.templateChoices().isEmpty());
-    model.applyTemplates(std::nullopt); // a failed answer leaves the menu empty
+    QVERIFY(!model.templatesFailed());
+    model.applyTemplates(std::nullopt); // a failed answer leaves the menu empty, and says so
     QVERIFY(model.templateChoices().isEmpty());
+    QVERIFY(model.templatesFailed());
+    model.beginTemplatesLoad(); // asked again
+    QVERIFY(!model.templatesFailed());
+    model.applyTemplates(std::nullopt);
+    QVERIFY(model.templatesFailed());
     model.applyTemplates(kTemplates);
+    QVERIFY(!model.templatesFailed());
     QCOMPARE(model.templateChoices(),
              (QStringList{QString::fromUtf8("Semaine régulière"), QStringLiteral("Supression cases grises"),
                           QString::fromUtf8("Semaine régulière"), QString::fromUtf8("Horaire d'été"),

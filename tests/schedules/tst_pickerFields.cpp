@@ -2,6 +2,7 @@
 // text and a tap on its icon both open its picker.
 #include "appointments/caseHorairePage.h"
 #include "appointments/dateTimePicker.h"
+#include "catalogue/paramAppPage.h"
 #include "schedules/caseNaPage.h"
 #include "schedules/horairePage.h"
 #include "schedules/modeleHorairePage.h"
@@ -10,9 +11,12 @@
 #include "scriptedResponder.h"
 #include "screenFixture.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeEdit>
 #include <QToolButton>
 
 #include <memory>
@@ -62,6 +66,8 @@ private Q_SLOTS:
     void tapOpensThePicker_data();
     void tapOpensThePicker();
     void greyedEndTakesNoTap();
+    void typedTimeReplacesTheTime_data();
+    void typedTimeReplacesTheTime();
 
 private:
     // The editor of that name, open and loaded; the field of that name in it.
@@ -84,6 +90,8 @@ void TestPickerFields::init()
     m_responder->answer(QStringLiteral("getSoinsByRaceToiletteur.php"), CannedAnswer::json("[]"));
     m_responder->answer(QStringLiteral("searchClient.php"), CannedAnswer::json("[]"));
     m_responder->answer(QStringLiteral("getCaseHoraireByClientV1.php"), CannedAnswer::json("[]"));
+    m_responder->answer(QStringLiteral("getParam_V4.php"),
+                        CannedAnswer::json(R"([{"nomSalon":"Salon","hreOuverture":"09:00","hreFermeture":"17:00"}])"));
     m_nav.reset(showNavigator(QSize(900, 900)));
 }
 
@@ -124,6 +132,11 @@ QLineEdit *TestPickerFields::openField(const QString &editor, const QString &fie
                                    kKey, QDateTime(QDate(2024, 3, 5), QTime(10, 0)), ParamAppInfo(),
                                    QStringLiteral("0"), QString(), QString());
         m_nav->push(page);
+    } else if (editor == QLatin1String("parameters")) {
+        page = new ParamAppPage(kKey);
+        m_nav->push(page);
+        if (!QTest::qWaitFor([this] { return !m_responder->requestsFor(QStringLiteral("getParam_V4.php")).isEmpty(); }))
+            return nullptr;
     }
     if (!page)
         return nullptr;
@@ -136,6 +149,10 @@ QLineEdit *TestPickerFields::openField(const QString &editor, const QString &fie
     }
     if (auto *appointment = qobject_cast<CaseHorairePage *>(page))
         return field == QLatin1String("dateRdv") ? appointment->fieldEdit(CaseHorairePage::Field::DateRdv) : nullptr;
+    if (auto *parameters = qobject_cast<ParamAppPage *>(page)) {
+        auto *edit = parameters->findChild<QLineEdit *>(field);
+        return edit && QTest::qWaitFor([edit] { return !edit->text().isEmpty(); }) ? edit : nullptr;
+    }
     auto *schedule = page->findChild<ScheduleField *>(field);
     return schedule ? schedule->edit() : nullptr;
 }
@@ -207,6 +224,70 @@ void TestPickerFields::greyedEndTakesNoTap()
     clickInWindow(edit, textPoint(edit));
     QTest::qWait(50);
     QCOMPARE(openDialog(m_nav.get()), nullptr);
+}
+
+void TestPickerFields::typedTimeReplacesTheTime_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("way"); // "click" in the minutes, "select all" (Ctrl+A), "tab" from the calendar
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QTime>("time"); // over 09:40
+    const struct
+    {
+        const char *editor;
+        const char *field;
+    } fields[] = {{"appointment", "dateRdv"},   {"slot", "heureDebut"},     {"slot", "heureFin"},
+                  {"template", "ouvertureLUN"}, {"parameters", "heureOuvertureEdit"}};
+    for (const auto &[editor, field] : fields) {
+        const QString name = QString::fromLatin1(editor) + QLatin1Char(' ') + QLatin1String(field) + QLatin1String(", ");
+        QTest::newRow(qPrintable(name + "click, 10:30")) << editor << field << "click" << "10:30" << QTime(10, 30);
+        QTest::newRow(qPrintable(name + "Ctrl+A, 10:30")) << editor << field << "select all" << "10:30" << QTime(10, 30);
+    }
+    QTest::newRow("appointment, click, 1030") << "appointment" << "dateRdv" << "click" << "1030" << QTime(10, 30);
+    QTest::newRow("appointment, click, 9:05") << "appointment" << "dateRdv" << "click" << "9:05" << QTime(9, 5);
+    QTest::newRow("appointment, click, 23:59") << "appointment" << "dateRdv" << "click" << "23:59" << QTime(23, 59);
+    QTest::newRow("appointment, Tab, 10:30") << "appointment" << "dateRdv" << "tab" << "10:30" << QTime(10, 30);
+    QTest::newRow("slot start, Tab, 1415") << "slot" << "heureDebut" << "tab" << "1415" << QTime(14, 15);
+}
+
+void TestPickerFields::typedTimeReplacesTheTime()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, field);
+    QFETCH(QString, way);
+    QFETCH(QString, typed);
+    QFETCH(QTime, time);
+    QLineEdit *edit = openField(editor, field);
+    QVERIFY(edit);
+    clickInWindow(edit, textPoint(edit));
+    OverlayDialog *dialog = openDialog(m_nav.get());
+    QVERIFY(dialog);
+    auto *entry = dialog->findChild<QTimeEdit *>();
+    QVERIFY(entry);
+    entry->setTime(QTime(9, 40));
+    if (way == QLatin1String("tab")) {
+        auto *calendar = dialog->findChild<QCalendarWidget *>();
+        QVERIFY(calendar);
+        QTRY_VERIFY(calendar->isAncestorOf(QApplication::focusWidget()) || calendar->hasFocus());
+        // The calendar's own chain ends at the time field.
+        for (int i = 0; i < 10 && !entry->hasFocus(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(entry->hasFocus());
+    } else {
+        // A click in the minutes, at the right of the text.
+        const QRect text = entry->rect().adjusted(0, 0, -entry->height(), 0); // left of the arrows
+        clickInWindow(entry, QPoint(text.center().x() + text.width() / 8, text.center().y()));
+        QTRY_VERIFY(entry->hasFocus());
+        if (way == QLatin1String("select all"))
+            QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
+    }
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QCOMPARE(entry->time(), time);
+    // Confirmed, the field shows the time typed.
+    QVERIFY(clickButton(dialog, QStringLiteral("OK")));
+    QTRY_COMPARE(openDialog(m_nav.get()), nullptr);
+    QVERIFY2(edit->text().endsWith(time.toString(QStringLiteral("HH:mm"))), qPrintable(edit->text()));
 }
 
 QTEST_MAIN(TestPickerFields)

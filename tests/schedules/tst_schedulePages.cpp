@@ -123,6 +123,8 @@ private Q_SLOTS:
 
     void applicationSendsOneRequestPerPress();
     void applicationRemovesARange();
+    void applicationReloadsAfterAFailedTemplateLoad_data();
+    void applicationReloadsAfterAFailedTemplateLoad();
 
 private:
     // A new slot of groomer 7 opened on the cell of 5 March 2024 at 14:00, its kinds loaded.
@@ -527,6 +529,53 @@ void TestSchedulePages::applicationRemovesARange()
     QVERIFY(!closed.closed);
     QCOMPARE(m_responder->requestsFor(QStringLiteral("deleteCaseNaByDates.php")).first().rawBody,
              QByteArray("license=cle-123&dateDeb=2024-03-11&dateFin=2024-03-12&idToiletteur=1001"));
+}
+
+void TestSchedulePages::applicationReloadsAfterAFailedTemplateLoad_data()
+{
+    QTest::addColumn<QByteArray>("body"); // the templates' answer, no list of records
+    QTest::addColumn<int>("status");
+    QTest::newRow("an error page") << QByteArray("<html>erreur</html>") << 500;
+    QTest::newRow("a text") << QByteArray("erreur: licence") << 200;
+}
+
+void TestSchedulePages::applicationReloadsAfterAFailedTemplateLoad()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    m_responder->answer(QStringLiteral("getModeleHoraire.php"),
+                        CannedAnswer::json(R"([{"idModeleHoraire":"40","nomModele":"Semaine régulière"}])"));
+    m_responder->answerOnce(QStringLiteral("getModeleHoraire.php"), CannedAnswer::text(body, status));
+    Closed closed;
+    auto *page = open(m_nav.get(), new HorairePage(kKey, kIds, kNames, QStringLiteral("Sophie"),
+                                                   QDateTime(QDate(2024, 3, 5), QTime(10, 0)), ParamAppInfo()),
+                      &closed);
+    QVERIFY(!page->loadFailedBanner()->isVisible());
+    QSignalSpy loaded(page, &HorairePage::templatesLoaded);
+    QVERIFY(loaded.wait());
+    // The menu is empty and the screen says why, with a button that asks again.
+    QVERIFY(menuTexts(page->templateField()).isEmpty());
+    QVERIFY(page->loadFailedBanner()->isVisible());
+    QCOMPARE(page->loadFailedBanner()->textLabel()->text(),
+             QString::fromUtf8("Les modèles d'horaire n'ont pas pu être chargés."));
+    QCOMPARE(page->loadFailedBanner()->reloadButton()->text(), QStringLiteral("RECHARGER"));
+    QVERIFY(!page->overlay()->isActive());
+    screenshot(m_nav.get(), "horairePage-failed.png");
+
+    QTest::mouseClick(page->loadFailedBanner()->reloadButton(), Qt::LeftButton);
+    QVERIFY(!page->loadFailedBanner()->isVisible());
+    QVERIFY(loaded.wait());
+    QCOMPARE(m_responder->requestsFor(QStringLiteral("getModeleHoraire.php")).size(), 2);
+    QVERIFY(!page->loadFailedBanner()->isVisible());
+    QCOMPARE(menuTexts(page->templateField()),
+             (QStringList{QString::fromUtf8("Semaine régulière"), QStringLiteral("Supression cases grises")}));
+    m_responder->answer(QStringLiteral("insertCaseNaFromModele.php"), CannedAnswer::text("succes"));
+    choose(page->templateField(), 0);
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTRY_VERIFY(closed.closed);
+    QCOMPARE(m_responder->requestsFor(QStringLiteral("insertCaseNaFromModele.php")).first().field(
+                 QStringLiteral("idModeleHoraire")),
+             QStringLiteral("40"));
 }
 
 QTEST_MAIN(TestSchedulePages)

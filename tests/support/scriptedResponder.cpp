@@ -174,10 +174,39 @@ void ScriptedResponder::serve(QTcpSocket *socket)
     reply += "Connection: close\r\n\r\n";
     reply += answer.body;
     const QPointer<QTcpSocket> guard(socket);
+    if (answer.held) {
+        m_held.append({request.script, guard, reply});
+        return;
+    }
     QTimer::singleShot(answer.delayMs, this, [guard, reply] {
         if (!guard)
             return;
         guard->write(reply);
         guard->disconnectFromHost();
     });
+}
+
+int ScriptedResponder::heldCount(const QString &script) const
+{
+    int count = 0;
+    for (const Held &held : m_held) {
+        if (script.isEmpty() || held.script == script)
+            ++count;
+    }
+    return count;
+}
+
+bool ScriptedResponder::release(const QString &script)
+{
+    for (qsizetype i = 0; i < m_held.size(); ++i) {
+        if (!script.isEmpty() && m_held.at(i).script != script)
+            continue;
+        const Held held = m_held.takeAt(i);
+        if (!held.socket)
+            return false;
+        held.socket->write(held.reply);
+        held.socket->disconnectFromHost();
+        return true;
+    }
+    return false;
 }

@@ -34,6 +34,7 @@ struct CannedAnswer
     int delayMs = 0;
     bool never = false; // read the request and never answer
     bool cut = false;   // read the request, then close the connection without a word
+    bool held = false;  // read the request; the answer leaves when release() lets it go
 
     static CannedAnswer text(const QByteArray &body, int status = 200);
     static CannedAnswer json(const QByteArray &body, int status = 200);
@@ -68,6 +69,12 @@ public:
     bool waitForRequests(int count, int timeoutMs = 5000);
     void clear() { requests.clear(); }
 
+    // The held answers (CannedAnswer::held) waiting, of `script` or of every script.
+    int heldCount(const QString &script = QString()) const;
+    // Sends the oldest held answer of `script` (of any script when empty); false
+    // when none waits. A test orders the answers by releasing them in turn.
+    bool release(const QString &script = QString());
+
 Q_SIGNALS:
     void requestReceived(const RecordedRequest &request);
 
@@ -79,4 +86,11 @@ private:
     QHash<QString, CannedAnswer> m_standing;
     QHash<QString, QList<CannedAnswer>> m_once;
     QList<QPointer<QTcpSocket>> m_sockets;
+    struct Held
+    {
+        QString script;
+        QPointer<QTcpSocket> socket;
+        QByteArray reply;
+    };
+    QList<Held> m_held;
 };
