@@ -9,6 +9,7 @@
 #include "clients/clientModel.h"
 #include "messaging/receiptSending.h"
 #include "messaging/smsRules.h"
+#include "messaging/statusLabels.h"
 #include "platform/platform.h"
 #include "platform/urlLauncher.h"
 #include "service/serviceClient.h"
@@ -604,7 +605,7 @@ void TestClientModel::menuItems()
             gotDisabled.append(item.key);
         QVERIFY(item.glyph != 0);
         if (item.key == QLatin1String("clientArrive"))
-            QCOMPARE(item.glyph, char32_t(0xF11E));
+            QCOMPARE(item.glyph, MenuGlyph::clientArrived); // the checkered flag, as every status menu
     }
     QCOMPARE(gotKeys, keys);
     QCOMPARE(gotLabels, labels);
