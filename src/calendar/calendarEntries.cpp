@@ -60,14 +60,18 @@ int wholeMinutes(double hours)
 // What a record becomes (Part of the conversion's first-match table).
 enum class Kind { None, Cancelled, Appointment, PastMidnight, Reminder, MoneyLine, Slot };
 
-Kind classify(const CaseHoraire &record)
+// `stage` names what is being read, for the message of a record left out.
+Kind classify(const CaseHoraire &record, const char *&stage)
 {
     const RecordText &type = record.typeCase;
     const bool cancelled = is(record.idStatut, kCancelled);
     if (is(type, kAppointment)) {
         if (cancelled)
             return Kind::Cancelled;
-        return hoursOf(record.hreFin) <= 24 ? Kind::Appointment : Kind::PastMidnight;
+        stage = kBadTimes;
+        const double end = hoursOf(record.hreFin);
+        stage = kBadKind;
+        return end <= 24 ? Kind::Appointment : Kind::PastMidnight;
     }
     if (is(type, kReminder))
         return Kind::Reminder;
@@ -331,7 +335,7 @@ private:
 
     void convert(const Record &record)
     {
-        const Kind kind = classify(*record);
+        const Kind kind = classify(*record, m_stage);
         switch (kind) {
         case Kind::None:
             return;

@@ -96,11 +96,15 @@ bool sameList(const QList<CalendarCaseHoraire> &list, const QList<CalendarCaseHo
 // What the user reads when groups are drawn without their statuses' colours.
 const QString kUncolouredGroupsText = QStringLiteral("Des groupes sont affichés sans la couleur de leur statut.");
 
-// What the user reads when records could not be shown.
-QString leftOutText(int count)
+// What the user reads when records could not be shown: how many, and the
+// first of them by its id with the reason, so that the salon can say which.
+QString leftOutText(int count, const QString &firstId, const QString &reason)
 {
-    return count == 1 ? QStringLiteral("1 élément du calendrier n'a pas pu être affiché.")
-                      : QString::number(count) + QStringLiteral(" éléments du calendrier n'ont pas pu être affichés.");
+    const QString first = (firstId.isEmpty() ? QStringLiteral("sans numéro") : firstId) + QStringLiteral(" : ") + reason;
+    if (count == 1)
+        return QStringLiteral("1 élément du calendrier n'a pas pu être affiché (") + first + QStringLiteral(").");
+    return QString::number(count) + QStringLiteral(" éléments du calendrier n'ont pas pu être affichés (le premier, ")
+        + first + QStringLiteral(").");
 }
 
 } // namespace
@@ -446,12 +450,12 @@ void CalendarLoader::onStatusesAnswered(bool loaded)
 
 void CalendarLoader::reportLeftOut(int count, const QString &firstId, const QString &reason)
 {
-    // Said in words, with the error look of the refresh button; the record and
-    // the reason go to the log, for whoever mends the data.
+    // Said in words, led by the first record and its reason, with the error look
+    // of the refresh button; the same goes to the log, for whoever mends the data.
     qWarning("Calendar: %d record(s) left out, the first %s (%s)", count, qPrintable(firstId), qPrintable(reason));
     m_ctx.state().calendarLoadFlags.loadError = true;
     m_ctx.redraw();
-    textToast(m_ctx.host(), leftOutText(count));
+    textToast(m_ctx.host(), leftOutText(count, firstId, reason));
 }
 
 CalendarEntryRules CalendarLoader::calendarEntryRules() const

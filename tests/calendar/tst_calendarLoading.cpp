@@ -140,6 +140,8 @@ private Q_SLOTS:
     void failedPassesEndTheLoadInTheErrorState_data();
     void failedPassesEndTheLoadInTheErrorState();
     void recordsLeftOutAreCountedOnce();
+    void recordLeftOutIsNamed_data();
+    void recordLeftOutIsNamed();
     void groupsOfLateStatuses_data();
     void groupsOfLateStatuses();
     void userAccountWindow();
@@ -511,7 +513,46 @@ void TestCalendarLoading::recordsLeftOutAreCountedOnce()
     QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"A", "E"}));
     // One message for the whole load, in words, and the refresh button in its error look.
     QVERIFY(screen->state().calendarLoadFlags.loadError);
-    QCOMPARE(lastToast(), QString::fromUtf8("3 éléments du calendrier n'ont pas pu être affichés."));
+    QCOMPARE(lastToast(),
+             QString::fromUtf8("3 éléments du calendrier n'ont pas pu être affichés (le premier, B : couleur illisible)."));
+}
+
+void TestCalendarLoading::recordLeftOutIsNamed_data()
+{
+    QTest::addColumn<QString>("field"); // the field of record "6959" made unreadable
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("colour") << "couleur" << "bleu"
+                            << QString::fromUtf8("1 élément du calendrier n'a pas pu être affiché (6959 : couleur illisible).");
+    QTest::newRow("hours") << "hreFin" << "midi"
+                           << QString::fromUtf8("1 élément du calendrier n'a pas pu être affiché (6959 : heures illisibles).");
+    QTest::newRow("kind") << "typeCase" << "rdv"
+                          << QString::fromUtf8("1 élément du calendrier n'a pas pu être affiché (6959 : type illisible).");
+    QTest::newRow("no id") << "idCaseHoraire" << ""
+                           << QString::fromUtf8("1 élément du calendrier n'a pas pu être affiché (sans numéro : type illisible).");
+}
+
+void TestCalendarLoading::recordLeftOutIsNamed()
+{
+    // The message names the record left out and why, as a load's and a
+    // refresh's do (the conversion outside a load says it at once).
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, toast);
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    QJsonObject bad = appointment("6959", kWednesday, 11);
+    if (field == QLatin1String("idCaseHoraire")) {
+        bad.remove(field);
+        bad.insert("typeCase", "rdv");
+    } else {
+        bad.insert(field, value);
+    }
+    screen->loader().fillCalendarFromListCaseHoraire(
+        {*CaseHoraire::fromJson(appointment("A", kWednesday)), *CaseHoraire::fromJson(bad)}, true);
+    QCOMPARE(ids(screen->state().calendarEntryListSingle), QStringList{"A"});
+    QCOMPARE(lastToast(), toast);
+    QVERIFY(screen->state().calendarLoadFlags.loadError);
 }
 
 void TestCalendarLoading::groupsOfLateStatuses_data()
