@@ -83,6 +83,21 @@ void ScriptedResponder::answerOnce(const QString &script, const CannedAnswer &an
     m_once[script].append(answer);
 }
 
+int ScriptedResponder::heldCount(const QString &name) const
+{
+    return int(m_held.value(name).size());
+}
+
+void ScriptedResponder::release(const QString &name)
+{
+    for (const auto &[socket, reply] : m_held.take(name)) {
+        if (!socket)
+            continue;
+        socket->write(reply);
+        socket->disconnectFromHost();
+    }
+}
+
 QList<RecordedRequest> ScriptedResponder::requestsFor(const QString &script) const
 {
     QList<RecordedRequest> found;
@@ -174,6 +189,10 @@ void ScriptedResponder::serve(QTcpSocket *socket)
     reply += "Connection: close\r\n\r\n";
     reply += answer.body;
     const QPointer<QTcpSocket> guard(socket);
+    if (!answer.held.isEmpty()) {
+        m_held[answer.held].append({guard, reply});
+        return;
+    }
     QTimer::singleShot(answer.delayMs, this, [guard, reply] {
         if (!guard)
             return;

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QTcpServer>
 
+#include <utility>
+
 // One request as it reached the responder.
 struct RecordedRequest
 {
@@ -34,6 +36,7 @@ struct CannedAnswer
     int delayMs = 0;
     bool never = false; // read the request and never answer
     bool cut = false;   // read the request, then close the connection without a word
+    QString held;       // not empty: the answer waits until release(held)
 
     static CannedAnswer text(const QByteArray &body, int status = 200);
     static CannedAnswer json(const QByteArray &body, int status = 200);
@@ -61,6 +64,10 @@ public:
 
     void answer(const QString &script, const CannedAnswer &answer);
     void answerOnce(const QString &script, const CannedAnswer &answer);
+    // The answers held under `name` whose requests have come: how many, and
+    // sending them, in the order their requests came.
+    int heldCount(const QString &name) const;
+    void release(const QString &name);
 
     QList<RecordedRequest> requests;
     QList<RecordedRequest> requestsFor(const QString &script) const;
@@ -79,4 +86,5 @@ private:
     QHash<QString, CannedAnswer> m_standing;
     QHash<QString, QList<CannedAnswer>> m_once;
     QList<QPointer<QTcpSocket>> m_sockets;
+    QHash<QString, QList<std::pair<QPointer<QTcpSocket>, QByteArray>>> m_held;
 };
