@@ -17,7 +17,6 @@ ICONS = {
     "menu": ("menu", False),
     "account": ("account", False),
     "account-circle": ("account-circle", False),
-    "account-check": ("account-check", False),
     "account-multiple": ("account-multiple", False),
     "check": ("check", False),
     "magnify": ("magnify", False),

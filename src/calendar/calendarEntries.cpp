@@ -60,14 +60,18 @@ int wholeMinutes(double hours)
 // What a record becomes (Part of the conversion's first-match table).
 enum class Kind { None, Cancelled, Appointment, PastMidnight, Reminder, MoneyLine, Slot };
 
-Kind classify(const CaseHoraire &record)
+// `stage` names what is being read, for the message of a record left out.
+Kind classify(const CaseHoraire &record, const char *&stage)
 {
     const RecordText &type = record.typeCase;
     const bool cancelled = is(record.idStatut, kCancelled);
     if (is(type, kAppointment)) {
         if (cancelled)
             return Kind::Cancelled;
-        return hoursOf(record.hreFin) <= 24 ? Kind::Appointment : Kind::PastMidnight;
+        stage = kBadTimes;
+        const double end = hoursOf(record.hreFin);
+        stage = kBadKind;
+        return end <= 24 ? Kind::Appointment : Kind::PastMidnight;
     }
     if (is(type, kReminder))
         return Kind::Reminder;
@@ -297,7 +301,7 @@ private:
     {
         return CalendarCaseHoraire{std::move(text), from, to, colour, allDay,
                                    record->idCaseHoraire.value_or(QString()), record->typeCase.value_or(QString()),
-                                   record};
+                                   record, {}};
     }
 
     // Start and end of the record's day and hours, the end at least 30 minutes
@@ -331,7 +335,7 @@ private:
 
     void convert(const Record &record)
     {
-        const Kind kind = classify(*record);
+        const Kind kind = classify(*record, m_stage);
         switch (kind) {
         case Kind::None:
             return;
@@ -412,6 +416,7 @@ private:
             shown.typeCase = group.typeCase;
             shown.background = group.background;
             shown.to = group.to;
+            shown.groupRecords = group.groupRecords;
             m_groupRecords = std::move(members);
             return;
         }
@@ -497,7 +502,7 @@ private:
                     const QDateTime to = dateTimeAt(record->dateJour, record->hreFin);
                     list.append(CalendarCaseHoraire{QStringLiteral("Annulation") + block + QLatin1Char('\n'), from, to,
                                                     QColor::fromRgba(kCancellationStackColour), true, id,
-                                                    CalendarEntryKind::cancellationStack, record});
+                                                    CalendarEntryKind::cancellationStack, record, {}});
                     last = list.size() - 1;
                 }
                 previousDay = &day;
@@ -717,7 +722,8 @@ CalendarCaseHoraire groupEntry(const QList<std::shared_ptr<const CaseHoraire>> &
                                false,
                                ids,
                                sameClient ? CalendarEntryKind::clientGroup : CalendarEntryKind::group,
-                               records.first()};
+                               records.first(),
+                               records};
 }
 
 } // namespace
@@ -728,6 +734,26 @@ CalendarCaseHoraire getInfosFromListCaseHoraire(const QList<std::shared_ptr<cons
     return groupEntry(records, statuses, [](const RecordText &date, const RecordText &hours) {
         return getDateTimeFromStrings(date, hours);
     }, colourKnown);
+}
+
+int recolourGroupEntries(QList<CalendarCaseHoraire> &list, const QList<StatutInfo> &statuses)
+{
+    int uncoloured = 0;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const CalendarCaseHoraire &entry = list.at(i);
+        const bool group = entry.typeCase == CalendarEntryKind::group || entry.typeCase == CalendarEntryKind::clientGroup;
+        if (!group || entry.groupRecords.isEmpty())
+            continue;
+        bool known = true;
+        const QColor colour = groupEntryColour(entry.groupRecords, entry.typeCase == CalendarEntryKind::clientGroup,
+                                               statuses, &known);
+        if (!known)
+            ++uncoloured;
+        // Written only where it changes: the list keeps its storage otherwise.
+        if (colour != entry.background)
+            list[i].background = colour;
+    }
+    return uncoloured;
 }
 
 // ---- Partial refresh --------------------------------------------------------

@@ -110,6 +110,10 @@ CalendarCaseHoraire getInfosFromListCaseHoraire(const QList<std::shared_ptr<cons
 QColor groupEntryColour(const QList<std::shared_ptr<const CaseHoraire>> &records, bool sameClient,
                         const QList<StatutInfo> &statuses, bool *known = nullptr);
 
+// Gives every group entry of `list` the colour its appointments' statuses give
+// it (groupEntryColour); returns how many still have none.
+int recolourGroupEntries(QList<CalendarCaseHoraire> &list, const QList<StatutInfo> &statuses);
+
 // ---- Which entries a partial refresh replaces ------------------------------
 
 // The day an entry belongs to, as a service date: the day of its record (so the

@@ -96,11 +96,15 @@ bool sameList(const QList<CalendarCaseHoraire> &list, const QList<CalendarCaseHo
 // What the user reads when groups are drawn without their statuses' colours.
 const QString kUncolouredGroupsText = QStringLiteral("Des groupes sont affichés sans la couleur de leur statut.");
 
-// What the user reads when records could not be shown.
-QString leftOutText(int count)
+// What the user reads when records could not be shown: how many, and the
+// first of them by its id with the reason, so that the salon can say which.
+QString leftOutText(int count, const QString &firstId, const QString &reason)
 {
-    return count == 1 ? QStringLiteral("1 élément du calendrier n'a pas pu être affiché.")
-                      : QString::number(count) + QStringLiteral(" éléments du calendrier n'ont pas pu être affichés.");
+    const QString first = (firstId.isEmpty() ? QStringLiteral("sans numéro") : firstId) + QStringLiteral(" : ") + reason;
+    if (count == 1)
+        return QStringLiteral("1 élément du calendrier n'a pas pu être affiché (") + first + QStringLiteral(").");
+    return QString::number(count) + QStringLiteral(" éléments du calendrier n'ont pas pu être affichés (le premier, ")
+        + first + QStringLiteral(").");
 }
 
 } // namespace
@@ -334,7 +338,7 @@ void CalendarLoader::runCalendarPass(quint64 generation, int pass)
 }
 
 void CalendarLoader::onCalendarPassAnswer(quint64 generation, int pass, const ServiceAnswer &answer,
-                                          const std::shared_ptr<const CalendarEntryRules> &rules)
+                                          const std::shared_ptr<const CalendarEntryRules> &asked)
 {
     CalendarLoadingData &load = calendarLoading();
     // The answer of a load that a newer one replaced: it would add its entries
@@ -352,6 +356,13 @@ void CalendarLoader::onCalendarPassAnswer(quint64 generation, int pass, const Se
         prepared->baseSingle = m_ctx.state().calendarEntryListSingle;
         for (const QList<CalendarCaseHoraire> &column : std::as_const(m_ctx.state().calendarEntryListPerEmployee))
             prepared->baseColumns.append(column);
+    }
+    // The statuses came after the request left: the answer takes them.
+    std::shared_ptr<const CalendarEntryRules> rules = asked;
+    if (rules->statuses.isEmpty() && !m_ctx.state().statuses.isEmpty()) {
+        auto withStatuses = std::make_shared<CalendarEntryRules>(*rules);
+        withStatuses->statuses = m_ctx.state().statuses;
+        rules = std::move(withStatuses);
     }
     using Result = std::optional<CalendarConversion>;
     auto *watcher = new QFutureWatcher<Result>(this);
@@ -441,8 +452,9 @@ void CalendarLoader::noteUncolouredGroups(const CalendarConversion &conversion)
         return;
     }
     if (conversion.withoutStatuses && statusesNow) {
-        // They came while this answer was being converted.
-        QTimer::singleShot(0, this, [this] { calendarReloadForView(); });
+        // They came while this answer was being converted: its groups, in place,
+        // are coloured from their own appointments; nothing is asked again.
+        recolourGroups();
         return;
     }
     // No statuses, or a colour that cannot be read: said, once per load.
@@ -457,20 +469,47 @@ void CalendarLoader::onStatusesAnswered(bool loaded)
     m_statusesFailed = !loaded;
     if (!std::exchange(m_regroupOnStatuses, false))
         return;
-    if (loaded)
-        calendarReloadForView();
+    if (loaded) {
+        // The groups already received take their colours from their own
+        // appointments; the answers still to come are converted with the
+        // statuses. Nothing is asked again.
+        recolourGroups();
+        m_ctx.calendarEntriesChanged();
+        m_ctx.redraw();
+    } else {
+        textToast(m_ctx.host(), kUncolouredGroupsText);
+    }
+}
+
+void CalendarLoader::recolourGroups()
+{
+    MainCalendarState &state = m_ctx.state();
+    int uncoloured = recolourGroupEntries(state.calendarEntryListSingle, state.statuses);
+    for (QList<CalendarCaseHoraire> &column : state.calendarEntryListPerEmployee)
+        uncoloured += recolourGroupEntries(column, state.statuses);
+    // The refreshes a running load puts back after each of its answers.
+    for (CalendarRefreshPatch &patch : calendarLoading().patches) {
+        recolourGroupEntries(patch.singleEntries, state.statuses);
+        for (QList<CalendarCaseHoraire> &column : patch.columnEntries)
+            recolourGroupEntries(column, state.statuses);
+    }
+    // A colour that cannot be read: said, once per load.
+    if (uncoloured == 0)
+        return;
+    if (calendarLoading().running)
+        m_sayUncolouredGroups = true;
     else
         textToast(m_ctx.host(), kUncolouredGroupsText);
 }
 
 void CalendarLoader::reportLeftOut(int count, const QString &firstId, const QString &reason)
 {
-    // Said in words, with the error look of the refresh button; the record and
-    // the reason go to the log, for whoever mends the data.
+    // Said in words, led by the first record and its reason, with the error look
+    // of the refresh button; the same goes to the log, for whoever mends the data.
     qWarning("Calendar: %d record(s) left out, the first %s (%s)", count, qPrintable(firstId), qPrintable(reason));
     m_ctx.state().calendarLoadFlags.loadError = true;
     m_ctx.redraw();
-    textToast(m_ctx.host(), leftOutText(count));
+    textToast(m_ctx.host(), leftOutText(count, firstId, reason));
 }
 
 CalendarEntryRules CalendarLoader::calendarEntryRules() const
@@ -520,7 +559,6 @@ void CalendarLoader::applyCalendarConversion(CalendarConversion conversion, bool
             reportLeftOut(conversion.skipped, conversion.firstSkippedId, conversion.firstSkippedReason);
         }
     }
-    noteUncolouredGroups(conversion);
 
     // The one change of the lists.
     changeEntryLists(conversion, newList, prepared);
@@ -529,6 +567,8 @@ void CalendarLoader::applyCalendarConversion(CalendarConversion conversion, bool
         for (const CalendarRefreshPatch &patch : std::as_const(load.patches))
             applyCalendarRefreshPatch(patch);
     }
+    // Its groups, now in place, may take the colours of statuses that came meanwhile.
+    noteUncolouredGroups(conversion);
     m_ctx.calendarEntriesChanged();
     m_ctx.redraw();
 }

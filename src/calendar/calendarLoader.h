@@ -68,7 +68,8 @@ public:
     void clearLoading();
 
     // The statuses answered (loaded: a list that is not empty): groups drawn
-    // without their colours meanwhile are made again, or said to be.
+    // without their colours meanwhile take them from their own appointments
+    // (nothing is asked again), or are said to have none.
     void onStatusesAnswered(bool loaded);
 
     // Where the answers are read and converted: the workers' pool unless
@@ -100,6 +101,8 @@ private:
     // Groups drawn in the fallback colour: made again once the statuses come,
     // or said.
     void noteUncolouredGroups(const CalendarConversion &conversion);
+    // The group entries in place take the colours of the statuses now loaded.
+    void recolourGroups();
     void runCalendarRefresh(const QString &idCaseHoraire, const QList<CalendarRefreshSpan> &asked);
     void continueCalendarRefresh(const std::shared_ptr<CalendarRefreshJob> &job);
     void finishCalendarRefresh(const std::shared_ptr<CalendarRefreshJob> &job);

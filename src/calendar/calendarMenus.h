@@ -57,7 +57,6 @@ inline const QString recalculDispos = QStringLiteral("Recalcul\n Dispos");
 // bars show (the status changes' own stand in messaging/statusLabels.h).
 namespace MenuGlyph {
 inline constexpr char32_t add = 0xF415;           // plus
-inline constexpr char32_t clientArrived = 0xF23C; // flag-checkered
 inline constexpr char32_t androidPhone = 0xF11D;  // cellphone-android
 inline constexpr char32_t sms = 0xF366;           // message-processing
 inline constexpr char32_t email = 0xF1EE;

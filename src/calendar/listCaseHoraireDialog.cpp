@@ -6,6 +6,7 @@
 
 #include "messaging/smsRules.h"
 #include "messaging/smsSending.h"
+#include "messaging/statusLabels.h"
 #include "records/statutInfo.h"
 #include "service/serviceClient.h"
 #include "utils/hexColor.h"
@@ -45,21 +46,24 @@ QString firstCharacter(const QString &value)
     return value.left(1);
 }
 
+// An item of the one status table, as the row menus show it.
+ListMenuItem tableItem(const StatusMenuItem &item, bool enabled = true)
+{
+    return {item.key, item.oneLine(), glyphIcon(item.glyph, kListPrimary), enabled};
+}
+
 QList<ListMenuItem> statusMenuItems(const CaseHoraire &record)
 {
     const bool hasCell = !shownText(record.telCell).isEmpty();
     return {
-        {QStringLiteral("confirmer"), QStringLiteral("Confirmer"), glyphIcon(ListIcons::check, kListPrimary), true},
-        {QStringLiteral("annuler"), QStringLiteral("Annuler"), glyphIcon(ListIcons::closeCircle, kListPrimary), true},
-        {QStringLiteral("smsConfirmation"), QStringLiteral("Sms conf."), glyphIcon(ListIcons::messageText, kListPrimary),
-         hasCell},
-        {QStringLiteral("clientArrive"), oneLineLabel(QStringLiteral("Client\narrivé")),
-         glyphIcon(ListIcons::walk, kListPrimary), true},
-        {QStringLiteral("noShow"), QStringLiteral("No show"), glyphIcon(ListIcons::accountOff, kListPrimary), true},
-        {QStringLiteral("inscrit"), QStringLiteral("Inscrit"), glyphIcon(ListIcons::calendarCheck, kListPrimary), true},
-        {QStringLiteral("msgLaisse"), QStringLiteral("Msg laissé"), glyphIcon(ListIcons::voicemail, kListPrimary), true},
-        {QStringLiteral("soinsTermines"), oneLineLabel(QStringLiteral("  Soins\nterminés")),
-         glyphIcon(ListIcons::flagCheckered, kListPrimary), hasCell},
+        tableItem(StatusMenu::confirmer),
+        tableItem(StatusMenu::annuler),
+        tableItem(StatusMenu::smsConfirmation, hasCell),
+        tableItem(StatusMenu::clientArrive),
+        tableItem(StatusMenu::noShow),
+        tableItem(StatusMenu::inscrit),
+        tableItem(StatusMenu::msgLaisse),
+        tableItem(StatusMenu::soinsTermines, hasCell),
     };
 }
 
@@ -68,8 +72,7 @@ QList<ListMenuItem> caseHoraireContactItems(const CaseHoraire &record)
     QList<ListMenuItem> items = contactMenuItems(!shownText(record.telCell).isEmpty(),
                                                  !shownText(record.courriel).isEmpty(),
                                                  !shownText(record.adresseDep).isEmpty());
-    items.append({QStringLiteral("recu"), oneLineLabel(QStringLiteral("Envoyer\n   reçu")),
-                  glyphIcon(ListIcons::receipt, kListPrimary), true});
+    items.append(tableItem(StatusMenu::recu));
     return items;
 }
 

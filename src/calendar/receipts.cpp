@@ -44,10 +44,15 @@ void Receipts::envoyerRecu(const CaseHoraire &record)
 
 void Receipts::writeDataAndOpenFile(const QString &fileName, const QString &text)
 {
-    // A failed write or open shows nothing; a failed write opens nothing, and an
-    // earlier preview stays whole (the file is replaced only once fully written).
+    // A failed write opens nothing, and an earlier preview stays whole (the file
+    // is replaced only once fully written). Either failure is said, as the
+    // export says it: where the file was written when nothing could open it.
     const DocumentsWrite written = writeDocumentsFile(fileName, text.toUtf8());
-    if (written.ok())
-        openFile(written.path);
+    if (!written.ok()) {
+        textToast(m_ctx.host(), QString::fromUtf8(kFileWriteFailed));
+        return;
+    }
+    if (!openFile(written.path))
+        textToast(m_ctx.host(), fileOpenFailedText(written.path));
 }
 

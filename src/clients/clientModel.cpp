@@ -6,7 +6,6 @@
 #include "messaging/statusLabels.h"
 #include "service/serviceClient.h"
 #include "utils/utils.h"
-#include "widgets/appIcons.h"
 
 using Field = ClientModel::Field;
 
@@ -30,12 +29,6 @@ QString serviceDateOf(const QDate &date)
 QString flagText(bool on)
 {
     return on ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-// A menu label written over two lines, as this editor shows it on one.
-QString oneLine(const QString &label)
-{
-    return label.simplified();
 }
 
 } // namespace
@@ -405,32 +398,29 @@ void ClientModel::sendSmsRappel(const AnimalInfo &animal, const QString &phone, 
 
 QList<ClientModel::MenuItem> ClientModel::menuItems(Menu menu, const CaseHoraire &record)
 {
-    namespace G = MenuGlyph;
     const bool hasCell = !shownText(record.telCell).isEmpty();
-    const MenuItem confirmer{QStringLiteral("confirmer"), MenuLabel::confirmer, G::check, true};
-    const MenuItem annuler{QStringLiteral("annuler"), MenuLabel::annuler, G::deleteForever, true};
-    const MenuItem smsConfirmation{QStringLiteral("smsConfirmation"), MenuLabel::smsConf, G::smsFailed, hasCell};
-    const MenuItem noShow{QStringLiteral("noShow"), MenuLabel::noShow, G::clear, true};
-    const MenuItem inscrit{QStringLiteral("inscrit"), MenuLabel::inscrit, G::book, true};
-    const MenuItem msgLaisse{QStringLiteral("msgLaisse"), MenuLabel::msgLaisse, G::voicemail, true};
+    // Each item as the one status table gives it.
+    const auto item = [](const StatusMenuItem &status, bool enabled = true) {
+        return MenuItem{status.key, status.oneLine(), status.glyph, enabled};
+    };
+    const MenuItem confirmer = item(StatusMenu::confirmer);
+    const MenuItem annuler = item(StatusMenu::annuler);
+    const MenuItem smsConfirmation = item(StatusMenu::smsConfirmation, hasCell);
+    const MenuItem noShow = item(StatusMenu::noShow);
+    const MenuItem inscrit = item(StatusMenu::inscrit);
+    const MenuItem msgLaisse = item(StatusMenu::msgLaisse);
     if (menu == Menu::Leading) {
         return {confirmer,
                 annuler,
                 smsConfirmation,
-                {QStringLiteral("clientArrive"), oneLine(MenuLabel::clientArrive), AppGlyph::ClientArrived, true},
+                item(StatusMenu::clientArrive),
                 noShow,
                 inscrit,
                 msgLaisse,
-                {QStringLiteral("soinsTermines"), oneLine(MenuLabel::soinsTermines), G::message, hasCell}};
+                item(StatusMenu::soinsTermines, hasCell)};
     }
-    return {confirmer,
-            annuler,
-            smsConfirmation,
-            msgLaisse,
-            noShow,
-            inscrit,
-            {QStringLiteral("recu"), oneLine(MenuLabel::envoyerRecu), G::receipt,
-             !shownText(record.courriel).isEmpty()}};
+    return {confirmer,        annuler, smsConfirmation, msgLaisse, noShow, inscrit,
+            item(StatusMenu::recu, !shownText(record.courriel).isEmpty())};
 }
 
 void ClientModel::runMenuItem(Menu menu, const QString &key, const CaseHoraire &record)

@@ -541,10 +541,7 @@ void ClientPage::showAppointmentMenu(Menu menu, const CaseHoraire &record, QWidg
 {
     QList<ListMenuItem> items;
     for (const ClientModel::MenuItem &item : ClientModel::menuItems(menu, record))
-        items.append({item.key, item.label,
-                      appFontGlyphName(item.glyph).isEmpty() ? glyphIcon(item.glyph, kListPrimary)
-                                                             : appFontGlyph(item.glyph, kListPrimary),
-                      item.enabled});
+        items.append({item.key, item.label, glyphIcon(item.glyph, kListPrimary), item.enabled});
     QPointer<ClientModel> model(m_model);
     popupListMenu(
         anchor, items,

@@ -85,13 +85,6 @@ Windows1252Text encodeWindows1252(const QString &text)
     return result;
 }
 
-QString exportOpenFailedText(const QString &path)
-{
-    const QFileInfo file(path);
-    return QString::fromUtf8(kExportOpenFailed)
-        .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
-}
-
 ExportFileOutput::ExportFileOutput(QObject *parent) : QObject(parent) {}
 
 QString ExportFileOutput::encoderProgram() const
@@ -107,11 +100,11 @@ void ExportFileOutput::writeDataAndOpenFile(const QString &fileName, const QStri
     if (Platform::isMacOS() || Platform::isWindows()) {
         const DocumentsWrite write = writeDocumentsFile(name, text.toUtf8());
         if (!write.ok()) {
-            done({QString(), QString::fromUtf8(kExportWriteFailed), false});
+            done({QString(), QString::fromUtf8(kFileWriteFailed), false});
             return;
         }
         if (Platform::isMacOS()) {
-            done({write.path, openFile(write.path) ? QString() : exportOpenFailedText(write.path), true});
+            done({write.path, openFile(write.path) ? QString() : fileOpenFailedText(write.path), true});
         } else {
             startWindows1252Encoder(write.path, std::move(done));
         }
@@ -132,7 +125,7 @@ void ExportFileOutput::windows1252EncodeFile(const QString &fileName, const QStr
 {
     const Windows1252Text encoded = encodeWindows1252(text);
     if (!encoded.ok) {
-        done({QString(), QString::fromUtf8(kExportWriteFailed), false});
+        done({QString(), QString::fromUtf8(kFileWriteFailed), false});
         return;
     }
     writeDataAndAction(fileName, encoded.bytes, action, subject, body, encoded.replaced, std::move(done));
@@ -143,14 +136,14 @@ void ExportFileOutput::writeDataAndAction(const QString &fileName, const QByteAr
 {
     const DocumentsWrite write = writeDocumentsFile(fileName, bytes);
     if (!write.ok()) {
-        done({QString(), QString::fromUtf8(kExportWriteFailed), false});
+        done({QString(), QString::fromUtf8(kFileWriteFailed), false});
         return;
     }
     QString problem = replaced ? QString::fromUtf8(kExportCharactersReplaced) : QString();
     if (action == ExportFileAction::Open) {
         if (!openFile(write.path)) {
             // The run still ended: say where its file is.
-            const QString openFailed = exportOpenFailedText(write.path);
+            const QString openFailed = fileOpenFailedText(write.path);
             problem = problem.isEmpty() ? openFailed : problem + QLatin1Char('\n') + openFailed;
         }
     } else if (action == ExportFileAction::Share) {

@@ -21,17 +21,12 @@ enum class ExportFileAction { Open = 11991, Share = 99999 };
 // The texts the screen shows about the file.
 inline constexpr auto kExportCharactersReplaced =
     "Des caractères que Windows-1252 ne peut pas représenter ont été remplacés par « ? ».";
-inline constexpr auto kExportWriteFailed = "Le fichier n'a pas pu être écrit.";
 inline constexpr auto kEncoderMissing =
     "Le programme windows1252_encoder.exe est introuvable : le fichier reste en UTF-8.";
 inline constexpr auto kEncoderFailed = "La conversion en Windows-1252 a échoué : le fichier reste en UTF-8.";
 inline constexpr auto kExportShareFailed = "Le fichier n'a pas pu être partagé.";
-// A written file that nothing could open: %1 its name, %2 its folder.
-inline constexpr auto kExportOpenFailed =
-    "Le fichier « %1 » a été écrit dans le dossier %2, mais aucune application n'a pu l'ouvrir.";
-
-// The text of kExportOpenFailed for the file at `path`.
-QString exportOpenFailedText(const QString &path);
+// A file that could not be written, and one that nothing could open, are said as
+// every screen says them (kFileWriteFailed, fileOpenFailedText in utils/launchers.h).
 
 // The file name with its apostrophes and every character that may not stand in a
 // file name removed (path separators, control characters, < > : " | ? *), trailing

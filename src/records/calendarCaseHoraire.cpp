@@ -6,7 +6,7 @@ CalendarCaseHoraire CalendarCaseHoraire::placeholder()
 {
     const QDateTime now = Clock::now();
     return CalendarCaseHoraire{QString(), now, now, QColor(Qt::white), false, QString(), QString(),
-                               nullptr};
+                               nullptr, {}};
 }
 
 const CalendarCaseHoraire *CalendarCaseHoraireDataSource::entry(int index) const

@@ -24,6 +24,9 @@ struct CalendarCaseHoraire
     // The record the entry was made from, shared with the lists and dialogs that
     // show it; null for an entry made of several records and for the placeholder.
     std::shared_ptr<const CaseHoraire> caseHoraire;
+    // The appointments a group entry stands for, in order (empty for any other
+    // entry): its colour is made again from them when the statuses come late.
+    QList<std::shared_ptr<const CaseHoraire>> groupRecords;
 
     // The entry the main screen keeps before any is tapped: empty texts, both
     // times at the moment of creation, white, not all-day, no record.

@@ -5,6 +5,7 @@
 #include "platform/urlLauncher.h"
 #include "utils/utils.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -183,6 +184,12 @@ LaunchResult launchURL(const QString &url)
 bool openFile(const QString &path)
 {
     return launchLocalFile(path);
+}
+
+QString fileOpenFailedText(const QString &path)
+{
+    const QFileInfo file(path);
+    return QString::fromUtf8(kFileOpenFailed).arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
 }
 
 LaunchResult shareFile(const QString &path, const QString &subject, const QString &body)

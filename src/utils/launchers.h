@@ -86,6 +86,14 @@ LaunchResult launchURL(const QString &url);
 // when nothing could open it (no application for its kind, no launcher).
 bool openFile(const QString &path);
 
+// What the screens say about a file they write into the documents folder and open:
+// it could not be written, or nothing could open it (%1 its name, %2 its folder).
+inline constexpr auto kFileWriteFailed = "Le fichier n'a pas pu être écrit.";
+inline constexpr auto kFileOpenFailed =
+    "Le fichier « %1 » a été écrit dans le dossier %2, mais aucune application n'a pu l'ouvrir.";
+// The text of kFileOpenFailed for the file at `path`.
+QString fileOpenFailedText(const QString &path);
+
 // Android and iOS: the system share sheet for the file (kind "file"), titled with the
 // subject, with the subject and the body. Elsewhere the file is opened (openFile).
 // A missing file is reported and nothing is created.

@@ -139,8 +139,6 @@ QString appFontGlyphName(char32_t codePoint)
         return QStringLiteral("paw");
     case AppGlyph::Cut:
         return QStringLiteral("content-cut");
-    case AppGlyph::ClientArrived:
-        return QStringLiteral("account-check");
     case AppGlyph::FontSize:
         return QStringLiteral("format-size");
     case AppGlyph::Dog:

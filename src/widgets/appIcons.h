@@ -26,7 +26,6 @@ bool hasAppIcon(const QString &name);
 namespace AppGlyph {
 inline constexpr char32_t Animal = 0xE800;        // an animal's record, breeds
 inline constexpr char32_t Cut = 0xE801;           // care services, "Couper"
-inline constexpr char32_t ClientArrived = 0xF11E; // "Client arrivé"
 inline constexpr char32_t FontSize = 0xF35C;      // "Grandeur police"
 inline constexpr char32_t Dog = 0xF6D3;           // the dog species
 inline constexpr char32_t Cat = 0xF6BE;           // any other species: the cat

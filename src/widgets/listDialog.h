@@ -30,26 +30,18 @@ class QVBoxLayout;
 
 // ---- Icons ---------------------------------------------------------------
 
-// Glyphs of the Material Design Icons font that the dialogs and menus draw.
+// Glyphs of the Material Design Icons font that the dialogs and menus draw (the
+// status items' own stand in messaging/statusLabels.h).
 namespace ListIcons {
 inline constexpr char32_t close = 0xF156;
-inline constexpr char32_t closeCircle = 0xF159;
 inline constexpr char32_t magnify = 0xF349;
 inline constexpr char32_t dotsVertical = 0xF1D9;
-inline constexpr char32_t check = 0xF12C;
-inline constexpr char32_t messageText = 0xF369;
-inline constexpr char32_t walk = 0xF583;
-inline constexpr char32_t accountOff = 0xF012;
-inline constexpr char32_t calendarCheck = 0xF0EF;
-inline constexpr char32_t voicemail = 0xF57D;
-inline constexpr char32_t flagCheckered = 0xF23C;
 inline constexpr char32_t cellphone = 0xF11C;
 inline constexpr char32_t message = 0xF361;
 inline constexpr char32_t email = 0xF1EE;
 inline constexpr char32_t navigation = 0xF390;
 inline constexpr char32_t accountBox = 0xF006;
 inline constexpr char32_t paw = 0xF3E9;
-inline constexpr char32_t receipt = 0xF449;
 inline constexpr char32_t trash = 0xF1C0;
 } // namespace ListIcons
 

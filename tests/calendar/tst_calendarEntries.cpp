@@ -804,7 +804,7 @@ void TestCalendarEntries::removeRefreshedEntries()
         auto record = std::make_shared<CaseHoraire>();
         record->dateJour = date;
         record->idToiletteur = groomer;
-        return CalendarCaseHoraire{QString(), from, from.addSecs(3600), QColor(Qt::red), false, id, type, record};
+        return CalendarCaseHoraire{QString(), from, from.addSecs(3600), QColor(Qt::red), false, id, type, record, {}};
     };
     // A column: two day notes (of groomers 1 and 2), an appointment, a stack,
     // the two parts of a stay that starts on the 15th, and an appointment of the 16th.

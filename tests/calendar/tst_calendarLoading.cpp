@@ -140,8 +140,12 @@ private Q_SLOTS:
     void failedPassesEndTheLoadInTheErrorState_data();
     void failedPassesEndTheLoadInTheErrorState();
     void recordsLeftOutAreCountedOnce();
+    void recordLeftOutIsNamed_data();
+    void recordLeftOutIsNamed();
     void groupsOfLateStatuses_data();
     void groupsOfLateStatuses();
+    void lateStatusesAskNothingAgain_data();
+    void lateStatusesAskNothingAgain();
     void userAccountWindow();
     void allGroomersColumnsShowTheirEntries();
 
@@ -511,7 +515,46 @@ void TestCalendarLoading::recordsLeftOutAreCountedOnce()
     QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"A", "E"}));
     // One message for the whole load, in words, and the refresh button in its error look.
     QVERIFY(screen->state().calendarLoadFlags.loadError);
-    QCOMPARE(lastToast(), QString::fromUtf8("3 éléments du calendrier n'ont pas pu être affichés."));
+    QCOMPARE(lastToast(),
+             QString::fromUtf8("3 éléments du calendrier n'ont pas pu être affichés (le premier, B : couleur illisible)."));
+}
+
+void TestCalendarLoading::recordLeftOutIsNamed_data()
+{
+    QTest::addColumn<QString>("field"); // the field of record "6959" made unreadable
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("colour") << "couleur" << "bleu"
+                            << QString::fromUtf8("1 élément du calendrier n'a pas pu être affiché (6959 : couleur illisible).");
+    QTest::newRow("hours") << "hreFin" << "midi"
+                           << QString::fromUtf8("1 élément du calendrier n'a pas pu être affiché (6959 : heures illisibles).");
+    QTest::newRow("kind") << "typeCase" << "rdv"
+                          << QString::fromUtf8("1 élément du calendrier n'a pas pu être affiché (6959 : type illisible).");
+    QTest::newRow("no id") << "idCaseHoraire" << ""
+                           << QString::fromUtf8("1 élément du calendrier n'a pas pu être affiché (sans numéro : type illisible).");
+}
+
+void TestCalendarLoading::recordLeftOutIsNamed()
+{
+    // The message names the record left out and why, as a load's and a
+    // refresh's do (the conversion outside a load says it at once).
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, toast);
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    QJsonObject bad = appointment("6959", kWednesday, 11);
+    if (field == QLatin1String("idCaseHoraire")) {
+        bad.remove(field);
+        bad.insert("typeCase", "rdv");
+    } else {
+        bad.insert(field, value);
+    }
+    screen->loader().fillCalendarFromListCaseHoraire(
+        {*CaseHoraire::fromJson(appointment("A", kWednesday)), *CaseHoraire::fromJson(bad)}, true);
+    QCOMPARE(ids(screen->state().calendarEntryListSingle), QStringList{"A"});
+    QCOMPARE(lastToast(), toast);
+    QVERIFY(screen->state().calendarLoadFlags.loadError);
 }
 
 void TestCalendarLoading::groupsOfLateStatuses_data()
@@ -533,12 +576,12 @@ void TestCalendarLoading::groupsOfLateStatuses()
     QFETCH(QString, toast);
     LocalStore::writeBool(DisplayOptionKeys::groupRdvWeek, true);
     CannedAnswer late = CannedAnswer::json(statuses);
-    late.delayMs = 1500;
+    late.held = QStringLiteral("statuses");
     m_responder.answer(kStatut, late);
     QList<QJsonObject> group;
     for (const char *id : {"G1", "G2", "G3"})
         group.append(record(QString::fromLatin1(id), QStringLiteral("1"), kWednesday, 10, 11, 1, QStringLiteral("3")));
-    m_responder.answer(kLoad, answer(group)); // every pass, the reload's too
+    m_responder.answer(kLoad, answer(group)); // every pass
     MainCalendar *screen = open();
     QVERIFY(screen);
     const auto groupEntry = [screen]() -> std::optional<CalendarCaseHoraire> {
@@ -561,8 +604,8 @@ void TestCalendarLoading::groupsOfLateStatuses()
     QVERIFY(screen->state().statuses.isEmpty());
     QVERIFY(groupEntry());
     QCOMPARE(groupEntry()->idCaseHoraire, QStringLiteral("G1;G2;G3;"));
-    QTRY_VERIFY_WITH_TIMEOUT(!m_responder.requestsFor(kStatut).isEmpty() && m_responder.requestsFor(kLoad).size() >= 3,
-                             3000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_responder.heldCount(QStringLiteral("statuses")) == 1, 3000);
+    m_responder.release(QStringLiteral("statuses"));
     if (toast.isEmpty()) {
         // The groups are made again with the statuses' colours.
         QTRY_VERIFY_WITH_TIMEOUT(!screen->state().statuses.isEmpty(), 5000);
@@ -575,6 +618,108 @@ void TestCalendarLoading::groupsOfLateStatuses()
         QTRY_COMPARE_WITH_TIMEOUT(toastText(m_nav), toast, 5000);
         QCOMPARE(groupColours(), QSet<QRgb>{colour});
     }
+}
+
+void TestCalendarLoading::lateStatusesAskNothingAgain_data()
+{
+    // The steps of a start-up, in order: the statuses' answer, the answer of a
+    // pass (put in place before the next step), that answer held in its
+    // conversion on the worker, and that conversion let go.
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("statuses first") << QStringList{"statuses", "pass 0", "pass 1", "pass 2"};
+    QTest::newRow("after the first pass") << QStringList{"pass 0", "statuses", "pass 1", "pass 2"};
+    QTest::newRow("after the second pass") << QStringList{"pass 0", "pass 1", "statuses", "pass 2"};
+    QTest::newRow("after the load") << QStringList{"pass 0", "pass 1", "pass 2", "statuses"};
+    QTest::newRow("while the first pass converts")
+        << QStringList{"pass 0 converting", "statuses", "converted", "pass 1", "pass 2"};
+    QTest::newRow("while the last pass converts")
+        << QStringList{"pass 0", "pass 1", "pass 2 converting", "statuses", "converted"};
+}
+
+void TestCalendarLoading::lateStatusesAskNothingAgain()
+{
+    // Each pass of the first load brings a group of three appointments of
+    // status 3, in the week view with grouping on; the statuses answer at each
+    // point of the load. The groups received before them take their colour when
+    // they come, and the start asks each pass once.
+    QFETCH(QStringList, steps);
+    LocalStore::writeBool(DisplayOptionKeys::groupRdvWeek, true);
+    CannedAnswer statuses = CannedAnswer::json(kStatuses);
+    statuses.held = QStringLiteral("statuses");
+    m_responder.answer(kStatut, statuses);
+    const QStringList days{kWednesday, QStringLiteral("2024-06-03"), QStringLiteral("2024-04-10")};
+    QStringList groups; // the ids of each pass's group entry
+    for (int pass = 0; pass < 3; ++pass) {
+        QList<QJsonObject> group;
+        QString ids;
+        for (int i = 1; i <= 3; ++i) {
+            const QString id = QStringLiteral("P%1G%2").arg(pass).arg(i);
+            group.append(record(id, QStringLiteral("1"), days.at(pass), 10, 11, 1, QStringLiteral("3")));
+            ids += id + QLatin1Char(';');
+        }
+        groups.append(ids);
+        CannedAnswer held = answer(group);
+        held.held = QStringLiteral("pass %1").arg(pass);
+        m_responder.answerOnce(kLoad, held);
+    }
+    m_responder.answer(kSession, CannedAnswer::text("v~1~x~1~admin~KEY"));
+    int loadsAsked = 0;
+    MainCalendar *screen = pushMainCalendar(m_nav, QStringLiteral("KEY"), [&loadsAsked](MainCalendar *screen) {
+        QObject::connect(screen, &MainCalendar::calendarLoadRequested, screen, [&loadsAsked] { ++loadsAsked; });
+    });
+    QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    QSemaphore gate;
+    screen->loader().setConversionPool(&pool);
+    const auto cleanup = qScopeGuard([&] {
+        gate.release(4);
+        pool.waitForDone();
+        screen->loader().setConversionPool(nullptr);
+    });
+    const auto entryOf = [screen](const QString &ids) -> std::optional<CalendarCaseHoraire> {
+        for (const CalendarCaseHoraire &entry : screen->state().calendarEntryListSingle) {
+            if (entry.idCaseHoraire == ids)
+                return entry;
+        }
+        return std::nullopt;
+    };
+    int converting = -1;
+    for (const QString &step : std::as_const(steps)) {
+        if (step == QLatin1String("statuses")) {
+            QTRY_VERIFY(m_responder.heldCount(step) == 1);
+            m_responder.release(step);
+            QTRY_VERIFY(!screen->state().statuses.isEmpty());
+        } else if (step == QLatin1String("converted")) {
+            gate.release();
+            QTRY_VERIFY(entryOf(groups.at(converting)));
+        } else {
+            const int pass = step.mid(5, 1).toInt();
+            const QString name = step.left(6);
+            if (step.endsWith(QLatin1String("converting"))) {
+                pool.start([&gate] { gate.acquire(); });
+                converting = pass;
+            }
+            QTRY_VERIFY2(m_responder.heldCount(name) == 1, qPrintable(name));
+            m_responder.release(name);
+            if (converting == pass)
+                QTRY_COMPARE(screen->loader().conversionsRunning(), 1);
+            else
+                QTRY_VERIFY2(entryOf(groups.at(pass)), qPrintable(name));
+        }
+    }
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading && screen->loader().conversionsRunning() == 0);
+    QCoreApplication::processEvents();
+    // One load, its three passes.
+    QCOMPARE(loadsAsked, 1);
+    QCOMPARE(m_responder.requestsFor(kLoad).size(), 3);
+    QVERIFY(!screen->state().calendarLoadFlags.loading);
+    // Every group in the colour of status 3, whenever its answer came.
+    for (const QString &ids : std::as_const(groups)) {
+        const std::optional<CalendarCaseHoraire> group = entryOf(ids);
+        QVERIFY2(group, qPrintable(ids));
+        QCOMPARE(group->background.rgba(), QRgb(0xFF4CAF50));
+    }
+    QCOMPARE(m_toasts->texts, QStringList{});
 }
 
 void TestCalendarLoading::userAccountWindow()

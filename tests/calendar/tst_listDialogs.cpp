@@ -1,10 +1,13 @@
 // The appointments of a stacked entry, the waiting-list dialog and the client
 // picker, driven as a user meets them on the main screen against the scripted
 // web service.
+#include "calendar/calendarMenus.h"
 #include "calendar/calendarTaps.h"
+#include "clients/clientModel.h"
 #include "main_screen/mainCalendar.h"
 #include "messaging/smsRules.h"
 #include "messaging/smsSending.h"
+#include "messaging/statusLabels.h"
 #include "platform/appSettings.h"
 #include "platform/platform.h"
 #include "platform/urlLauncher.h"
@@ -174,6 +177,8 @@ private Q_SLOTS:
     void closingTheDialog();
     void menuItemsFollowTheRecord_data();
     void menuItemsFollowTheRecord();
+    void statusMenusTakeTheTable_data();
+    void statusMenusTakeTheTable();
     void statusRecoloursBeforeTheAnswer_data();
     void statusRecoloursBeforeTheAnswer();
     void cancelAsksFirst();
@@ -498,6 +503,104 @@ void TestListDialogs::menuItemsFollowTheRecord()
     QCOMPARE(actionOf(contact, "Fiche animal")->isEnabled(), true);
     QCOMPARE(actionOf(contact, "Envoyer reçu")->isEnabled(), true);
     contact->hide();
+}
+
+namespace {
+
+// The picture of an icon, to compare what a menu shows with the table's glyph.
+QImage iconImage(const QIcon &icon)
+{
+    return icon.pixmap(QSize(24, 24)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+const StatusMenuItem *tableItem(const QString &key)
+{
+    for (const StatusMenuItem &item : StatusMenu::all) {
+        if (item.key == key)
+            return &item;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TestListDialogs::statusMenusTakeTheTable_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QStringList>("keys"); // the table's items the menu offers, by key
+    const QStringList eight{"confirmer", "annuler",  "smsConfirmation", "clientArrive",
+                            "noShow",    "inscrit",  "msgLaisse",       "soinsTermines"};
+    QTest::newRow("calendar: appointment") << "calendar appointment" << (eight + QStringList{"recu"});
+    QTest::newRow("calendar: group") << "calendar group"
+                                     << QStringList{"confirmer", "annuler", "clientArrive", "inscrit"};
+    QTest::newRow("calendar: client group") << "calendar client group" << eight;
+    QTest::newRow("stacked entry: status") << "stacked status" << eight;
+    QTest::newRow("stacked entry: contact") << "stacked contact" << QStringList{"recu"};
+    QTest::newRow("client editor: leading") << "client leading" << eight;
+    QTest::newRow("client editor: trailing")
+        << "client trailing"
+        << QStringList{"confirmer", "annuler", "smsConfirmation", "msgLaisse", "noShow", "inscrit", "recu"};
+}
+
+void TestListDialogs::statusMenusTakeTheTable()
+{
+    QFETCH(QString, menu);
+    QFETCH(QStringList, keys);
+    // What the menu shows, by label: its glyph where the menu is made of glyphs,
+    // its picture where only the drawn menu holds it.
+    QHash<QString, char32_t> glyphs;
+    QHash<QString, QImage> pictures;
+    const auto layoutGlyphs = [&glyphs](CalendarMenuKind kind) {
+        for (const CalendarMenuItemLayout &item : calendarMenuLayout(kind).items)
+            glyphs.insert(item.label, item.glyph);
+    };
+    const auto clientGlyphs = [&glyphs](ClientModel::Menu which) {
+        const CaseHoraire record = *CaseHoraire::fromJson(appointment("11", "Éloïse", "Biscotte"));
+        for (const ClientModel::MenuItem &item : ClientModel::menuItems(which, record))
+            glyphs.insert(item.label, item.glyph);
+    };
+    bool calendar = false;
+    if (menu == "calendar appointment") {
+        layoutGlyphs(CalendarMenuKind::Appointment);
+        calendar = true;
+    } else if (menu == "calendar group") {
+        layoutGlyphs(CalendarMenuKind::Group);
+        calendar = true;
+    } else if (menu == "calendar client group") {
+        layoutGlyphs(CalendarMenuKind::ClientGroup);
+        calendar = true;
+    } else if (menu == "client leading") {
+        clientGlyphs(ClientModel::Menu::Leading);
+    } else if (menu == "client trailing") {
+        clientGlyphs(ClientModel::Menu::Trailing);
+    } else {
+        MainCalendar *screen = openScreen();
+        QVERIFY(screen);
+        ListDialog *dialog = openStack(screen, 777, {appointment("11", "Éloïse", "Biscotte")});
+        QVERIFY(dialog);
+        ListTile *tile = tilesOf(dialog).first();
+        QWidget *button = menu == "stacked status" ? tile->leading() : tile->trailing();
+        QMenu *shown = openMenu(qobject_cast<QAbstractButton *>(button));
+        QVERIFY(shown);
+        for (QAction *action : shown->actions())
+            pictures.insert(action->text(), iconImage(action->icon()));
+        shown->hide();
+    }
+    for (const QString &key : keys) {
+        const StatusMenuItem *item = tableItem(key);
+        QVERIFY2(item, qPrintable(key));
+        // The calendar's grid shows the labels as written, the list menus on one line.
+        const QString label = calendar ? item->label : item->oneLine();
+        if (pictures.isEmpty()) {
+            QVERIFY2(glyphs.contains(label), qPrintable(label));
+            QCOMPARE(uint(glyphs.value(label)), uint(item->glyph));
+        } else {
+            QVERIFY2(pictures.contains(label), qPrintable(label));
+            const QImage expected = iconImage(glyphIcon(item->glyph, kListPrimary));
+            QVERIFY(!expected.isNull()); // the icon font is there: the pictures say something
+            QVERIFY2(pictures.value(label) == expected, qPrintable(label));
+        }
+    }
 }
 
 void TestListDialogs::statusRecoloursBeforeTheAnswer_data()

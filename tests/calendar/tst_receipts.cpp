@@ -8,8 +8,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace ActionsFixture;
@@ -39,6 +41,8 @@ private Q_SLOTS:
     void receiptDialog();
     void annulerOnlyCloses();
     void previewWrittenAndOpened();
+    void previewThatIsNotShown_data();
+    void previewThatIsNotShown();
     void noEmailAddress();
     void receiptThatCannotBeMade_data();
     void receiptThatCannotBeMade();
@@ -144,6 +148,7 @@ void TestReceipts::previewWrittenAndOpened()
     const QByteArray first = readFile(path);
     QCOMPARE(first, getHtmlReceipt(*screen->state().paramApp, record)->toUtf8());
     QVERIFY(first.contains(QStringLiteral("<p>Éloïse &lt;b&gt;Côté&lt;/b&gt;</p><p>Gentil<br>Mord un peu</p>").toUtf8()));
+    QCOMPARE(m_toasts->texts, QStringList{}); // opened: nothing to say
 
     // A second preview replaces the first.
     record.noteRDV = QStringLiteral("Autre note");
@@ -154,6 +159,40 @@ void TestReceipts::previewWrittenAndOpened()
     QVERIFY(second.contains("<p>Autre note</p>"));
     QVERIFY(!second.contains("Mord un peu"));
     QCOMPARE(QDir(localPath()).entryList({QStringLiteral("recu*")}, QDir::Files), QStringList{kReceiptPreviewFile});
+}
+
+void TestReceipts::previewThatIsNotShown_data()
+{
+    QTest::addColumn<bool>("writable"); // the preview can be written
+    QTest::addColumn<bool>("opens");    // an application opens it
+    QTest::addColumn<QString>("toast"); // "path" stands for the text that says where it is
+    QTest::newRow("nothing opens it") << true << false << "path";
+    QTest::newRow("cannot be written") << false << true << QString::fromUtf8("Le fichier n'a pas pu être écrit.");
+}
+
+void TestReceipts::previewThatIsNotShown()
+{
+    // "Visualiser" says why nothing shows: the file it wrote and where, as the
+    // export says it, or that it could not be written.
+    QFETCH(bool, writable);
+    QFETCH(bool, opens);
+    QFETCH(QString, toast);
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    const QString path = documentsFilePath(kReceiptPreviewFile);
+    if (!writable)
+        QVERIFY(QDir().mkpath(path)); // a folder where the file would go
+    const auto cleanup = qScopeGuard([&path] { QDir(path).removeRecursively(); });
+    m_launcher.answerLaunch = opens;
+    screen->receipts().envoyerRecu(appointment());
+    QVERIFY(clickButton(openDialog(screen), QStringLiteral("Visualiser")));
+    if (toast == QLatin1String("path")) {
+        toast = QString::fromUtf8("Le fichier « recu.html » a été écrit dans le dossier ")
+            + QDir::toNativeSeparators(QFileInfo(path).absolutePath()) + QString::fromUtf8(", mais aucune application n'a pu l'ouvrir.");
+    }
+    QTRY_COMPARE(m_toasts->texts, QStringList{toast});
+    QCOMPARE(QFileInfo(path).isFile(), writable);
+    QVERIFY(m_launcher.launched.isEmpty());
 }
 
 void TestReceipts::noEmailAddress()

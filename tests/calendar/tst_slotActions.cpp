@@ -533,7 +533,7 @@ void TestSlotActions::aSlotThatCannotBeShownIsSaid()
     else
         screen->slotActions().calculateDispo(QStringLiteral("7"), QStringLiteral("2024-06-04"));
     QTRY_COMPARE(refreshes(), QStringList{"7 2024-06-04"});
-    QTRY_COMPARE(toastText(m_nav), QString::fromUtf8("1 élément du calendrier n'a pas pu être affiché."));
+    QTRY_COMPARE(toastText(m_nav), QString::fromUtf8("1 élément du calendrier n'a pas pu être affiché (6959 : texte incomplet)."));
     QVERIFY(screen->state().calendarLoadFlags.loadError);
     QVERIFY(screen->refreshButton()->property("loadError").toBool());
     QVERIFY(!screen->state().calendarLoadFlags.overlay);

@@ -9,6 +9,7 @@
 #include "clients/clientModel.h"
 #include "messaging/receiptSending.h"
 #include "messaging/smsRules.h"
+#include "messaging/statusLabels.h"
 #include "platform/platform.h"
 #include "platform/urlLauncher.h"
 #include "service/serviceClient.h"
@@ -534,8 +535,8 @@ void TestClientModel::reminder()
     // its continuation has run by the time the test looks again.
     CannedAnswer sms = CannedAnswer::text(smsAnswer, smsStatus);
     CannedAnswer rappel = CannedAnswer::text("succes");
-    sms.held = true;
-    rappel.held = true;
+    sms.held = kSms;
+    rappel.held = QStringLiteral("updateAnimalRappelToday.php");
     m_responder->answer(kSms, sms);
     m_responder->answer(QStringLiteral("updateAnimalRappelToday.php"), rappel);
     QNetworkAccessManager *network = ServiceClient::instance().network();
@@ -614,7 +615,7 @@ void TestClientModel::menuItems()
             gotDisabled.append(item.key);
         QVERIFY(item.glyph != 0);
         if (item.key == QLatin1String("clientArrive"))
-            QCOMPARE(item.glyph, char32_t(0xF11E));
+            QCOMPARE(item.glyph, MenuGlyph::clientArrived); // the checkered flag, as every status menu
     }
     QCOMPARE(gotKeys, keys);
     QCOMPARE(gotLabels, labels);

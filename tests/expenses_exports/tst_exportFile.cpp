@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "platform/shareSheet.h"
 #include "platform/urlLauncher.h"
+#include "utils/launchers.h"
 
 #include <QDir>
 #include <QFile>
@@ -322,7 +323,7 @@ void TestExportFile::failedWriteIsReportedAndOpensNothing()
     output.writeDataAndOpenFile(QStringLiteral("b.csv"), QStringLiteral("x\n"), outcome.callback());
     QVERIFY(outcome.done);
     QVERIFY(!outcome.value.written);
-    QCOMPARE(outcome.value.problem, QString::fromUtf8(kExportWriteFailed));
+    QCOMPARE(outcome.value.problem, QString::fromUtf8(kFileWriteFailed));
     QVERIFY(m_launcher.launched.isEmpty());
     QVERIFY(QFileInfo(QDir(documents()).filePath(QStringLiteral("b.csv/x"))).isDir());
 }

@@ -174,8 +174,8 @@ void ScriptedResponder::serve(QTcpSocket *socket)
     reply += "Connection: close\r\n\r\n";
     reply += answer.body;
     const QPointer<QTcpSocket> guard(socket);
-    if (answer.held) {
-        m_held.append({request.script, guard, reply});
+    if (!answer.held.isEmpty()) {
+        m_held.append({answer.held, guard, reply});
         return;
     }
     QTimer::singleShot(answer.delayMs, this, [guard, reply] {
@@ -186,20 +186,20 @@ void ScriptedResponder::serve(QTcpSocket *socket)
     });
 }
 
-int ScriptedResponder::heldCount(const QString &script) const
+int ScriptedResponder::heldCount(const QString &name) const
 {
     int count = 0;
     for (const Held &held : m_held) {
-        if (script.isEmpty() || held.script == script)
+        if (name.isEmpty() || held.name == name)
             ++count;
     }
     return count;
 }
 
-bool ScriptedResponder::release(const QString &script)
+bool ScriptedResponder::release(const QString &name)
 {
     for (qsizetype i = 0; i < m_held.size(); ++i) {
-        if (!script.isEmpty() && m_held.at(i).script != script)
+        if (!name.isEmpty() && m_held.at(i).name != name)
             continue;
         const Held held = m_held.takeAt(i);
         if (!held.socket)

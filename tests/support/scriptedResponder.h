@@ -34,7 +34,8 @@ struct CannedAnswer
     int delayMs = 0;
     bool never = false; // read the request and never answer
     bool cut = false;   // read the request, then close the connection without a word
-    bool held = false;  // read the request; the answer leaves when release() lets it go
+    // Not empty: the answer waits, under this name, until release(name) lets it go.
+    QString held;
 
     static CannedAnswer text(const QByteArray &body, int status = 200);
     static CannedAnswer json(const QByteArray &body, int status = 200);
@@ -69,11 +70,11 @@ public:
     bool waitForRequests(int count, int timeoutMs = 5000);
     void clear() { requests.clear(); }
 
-    // The held answers (CannedAnswer::held) waiting, of `script` or of every script.
-    int heldCount(const QString &script = QString()) const;
-    // Sends the oldest held answer of `script` (of any script when empty); false
+    // The held answers (CannedAnswer::held) waiting under `name`, or under any name.
+    int heldCount(const QString &name = QString()) const;
+    // Sends the oldest held answer under `name` (under any name when empty); false
     // when none waits. A test orders the answers by releasing them in turn.
-    bool release(const QString &script = QString());
+    bool release(const QString &name = QString());
 
 Q_SIGNALS:
     void requestReceived(const RecordedRequest &request);
@@ -88,7 +89,7 @@ private:
     QList<QPointer<QTcpSocket>> m_sockets;
     struct Held
     {
-        QString script;
+        QString name;
         QPointer<QTcpSocket> socket;
         QByteArray reply;
     };

@@ -164,7 +164,7 @@ void TestLoadingOverlayEditors::init()
     m_responder->useAsService();
     for (const char *script : kLoadScripts) {
         CannedAnswer none = CannedAnswer::json("[]");
-        none.held = true;
+        none.held = QString::fromLatin1(script);
         m_responder->answer(QString::fromLatin1(script), none);
     }
     m_nav.reset(showNavigator(QSize(900, 900)));
@@ -181,7 +181,7 @@ Page *TestLoadingOverlayEditors::open(const QString &editor)
 {
     const auto held = [this](const char *script, const QByteArray &body) {
         CannedAnswer answer = CannedAnswer::json(body);
-        answer.held = true;
+        answer.held = QString::fromLatin1(script);
         m_responder->answer(QString::fromLatin1(script), answer);
     };
     ParamAppInfo params;
@@ -333,7 +333,7 @@ void TestLoadingOverlayEditors::refusedSaveGivesTheFocusBack()
     else
         QTest::keyClicks(target, QStringLiteral("x"));
     CannedAnswer refusal = CannedAnswer::text("erreur: refus");
-    refusal.held = true;
+    refusal.held = saveScript;
     m_responder->answer(saveScript, refusal);
     FocusRecorder recorder(m_nav.get());
     EditorAppBar *bar = page->findChild<EditorAppBar *>();
