@@ -344,6 +344,13 @@ struct CalendarView::Private
     void paintEntryBox(QPainter &p, int entry, const QRect &r, const QRect &clip,
                        std::optional<int> origin = std::nullopt);
     void paintSelection(QPainter &p, const QRectF &r);
+    // Whether this view marks the selected cell: the view that selected it
+    // among those that share the controller, or each when none did.
+    bool marksSelection() const
+    {
+        const QObject *by = controller()->selectedBy();
+        return !by || by == q;
+    }
 };
 
 // ---- Fonts and texts --------------------------------------------------------
@@ -812,7 +819,7 @@ void CalendarView::Private::select(const CalendarHit &hit)
                       || hit.element == CalendarElement::AllDayRow;
     if (!cell)
         return;
-    controller()->setSelectedDate(hit.dateTime);
+    controller()->setSelectedDate(hit.dateTime, q);
     allDaySelected = hit.element == CalendarElement::AllDayRow;
     q->update();
 }
@@ -988,7 +995,7 @@ void CalendarView::Private::paintDays(QPainter &p, const QRect &exposed)
 
         // The selected slot.
         const QDateTime selected = controller()->selectedDate();
-        if (selected.isValid() && !allDaySelected) {
+        if (selected.isValid() && !allDaySelected && marksSelection()) {
             const int second = selected.time().msecsSinceStartOfDay() / 1000;
             for (const DayColumn &col : L.columns) {
                 if (col.date != selected.date() || second < L.startSecond || second >= L.endSecond)
@@ -1002,7 +1009,7 @@ void CalendarView::Private::paintDays(QPainter &p, const QRect &exposed)
     }
 
     const QDateTime selected = controller()->selectedDate();
-    if (selected.isValid() && allDaySelected) {
+    if (selected.isValid() && allDaySelected && marksSelection()) {
         for (const DayColumn &col : L.columns)
             if (col.date == selected.date())
                 paintSelection(p, QRectF(col.x, L.allDay.top(), col.width, L.allDay.height()));
@@ -1098,7 +1105,7 @@ void CalendarView::Private::paintMonth(QPainter &p)
     p.setRenderHint(QPainter::Antialiasing, false);
 
     const QDateTime selected = controller()->selectedDate();
-    if (selected.isValid()) {
+    if (selected.isValid() && marksSelection()) {
         for (const MonthCell &cell : L.cells)
             if (cell.date == selected.date())
                 paintSelection(p, QRectF(cell.rect).adjusted(1, 1, 0, 0));
@@ -1220,6 +1227,7 @@ void CalendarView::connectController()
             d->layout.valid = false;
         update();
     }));
+    d->connections.append(connect(c, &CalendarController::selectedByChanged, this, [this] { update(); }));
     // A shared controller that goes away leaves the view with its own.
     d->connections.append(connect(c, &QObject::destroyed, this, [this] {
         d->shared = nullptr;
