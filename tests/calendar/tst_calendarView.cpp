@@ -142,6 +142,7 @@ private Q_SLOTS:
     void hitTestsOfACrowdedDayMatchTheDrawnEntries();
     void entriesChangedDrawsTheTextsAsTheyAreNow();
     void aWeekOfNewTextsIsDrawnWhole();
+    void aTextWaitingInTwoBoxesIsDrawnInBoth();
     void aScrollMovesTheTextsWaiting_data();
     void aScrollMovesTheTextsWaiting();
     void slotHeightFollowsSettings_data();
@@ -492,6 +493,52 @@ void TestCalendarView::aWeekOfNewTextsIsDrawnWhole()
     // draw the rest.
     const auto onScreen = [&f] { return f.view.screen()->grabWindow(f.view.winId()).toImage(); };
     QTRY_COMPARE(withText(onScreen()), shown());
+}
+
+// An entry from one morning to the next day's evening has two boxes of the
+// same size, so one text: left over by the paint, it is drawn in both.
+void TestCalendarView::aTextWaitingInTwoBoxesIsDrawnInBoth()
+{
+    Fixture f;
+    QVERIFY(f.exposed());
+    QList<CalendarCaseHoraire> list;
+    // Sunday and Monday first, full of long texts: the paint's share is spent
+    // before it reaches Tuesday.
+    for (int day = 0; day < 2; ++day) {
+        for (int slot = 0; slot < 22; ++slot) {
+            const QDateTime from = at(sunday.addDays(day), 8).addSecs(slot * 30 * 60);
+            for (int side = 0; side < 4; ++side) {
+                const int n = (day * 22 + slot) * 4 + side;
+                list.append(entry(QStringLiteral("D %1 ").arg(n) + QString(800, QChar(u'a' + n % 26)), from,
+                                  from.addSecs(30 * 60)));
+            }
+        }
+    }
+    // Two days of the same width, after Monday.
+    QDate first = tuesday;
+    while (f.view.cellRect(CalendarElement::DayHeader, at(first, 0)).width()
+           != f.view.cellRect(CalendarElement::DayHeader, at(first.addDays(1), 0)).width())
+        first = first.addDays(1);
+    QVERIFY(first < sunday.addDays(6));
+    const int twoDays = int(list.size());
+    list.append(entry(QStringLiteral("Pension\nHusky"), at(first, 8), at(first.addDays(1), 19)));
+    f.entries = list;
+    f.view.setDataSource(std::make_shared<CalendarCaseHoraireDataSource>(f.entries));
+    f.view.repaint();
+    const QList<QRectF> boxes = f.view.entryRects(twoDays);
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes.at(0).size(), boxes.at(1).size());
+    const auto onScreen = [&f] { return f.view.screen()->grabWindow(f.view.winId()).toImage(); };
+    const auto drawn = [](const QImage &image, const QRectF &box) {
+        const QRect r = box.toRect() & image.rect();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (image.pixel(x, y) == QColor(Qt::white).rgb())
+                    return true;
+        return false;
+    };
+    QVERIFY(!drawn(onScreen(), boxes.at(0)));
+    QTRY_VERIFY(drawn(onScreen(), boxes.at(0)) && drawn(onScreen(), boxes.at(1)));
 }
 
 void TestCalendarView::aScrollMovesTheTextsWaiting_data()
