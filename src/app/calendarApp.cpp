@@ -7,6 +7,8 @@
 #include "platform/localTimeZone.h"
 #include "platform/memoryReturn.h"
 #include "platform/secretStore.h"
+#include "platform/smtpSender.h"
+#include "utils/workerThreads.h"
 #include "widgets/dialogs.h"
 #include "widgets/navigation.h"
 
@@ -126,6 +128,11 @@ int CalendarApp::run(int argc, char **argv)
         shell.show();
         code = app.exec();
     }
+    // The work handed to the program's own threads ends while the application
+    // object and the static objects it may use are still there: a conversion or
+    // a list's release under way, a receipt being sent.
+    stopWorkers();
+    waitForMessagesBeingSent();
     // A key written just before quitting is stored before the program ends.
     if (!AccountKeyStore::instance().waitForPendingWork())
         qWarning("the account key could not be stored before quitting");

@@ -33,6 +33,16 @@ void CalendarController::setSelectedDate(const QDateTime &date)
     Q_EMIT selectedDateChanged(date);
 }
 
+void CalendarController::setSelectedDate(const QDateTime &date, QObject *selectedBy)
+{
+    const bool moved = m_selectedBy != selectedBy;
+    m_selectedBy = selectedBy;
+    const bool changed = !(date == m_selectedDate && date.isValid() == m_selectedDate.isValid());
+    setSelectedDate(date);
+    if (moved && !changed)
+        Q_EMIT selectedByChanged();
+}
+
 void CalendarController::forward()
 {
     setDisplayDate(moved(effectiveDisplayDate(), m_view, 1));

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 
 // The three views of the calendar.
 enum class CalendarViewType { Day, Week, Month };
@@ -30,6 +31,11 @@ public:
     // The selected cell's date-time; null when nothing is selected.
     QDateTime selectedDate() const { return m_selectedDate; }
     void setSelectedDate(const QDateTime &date);
+    // The same, selected in one of the views that share the controller (a
+    // groomer's column): that view alone marks the cell. A date set without a
+    // view keeps the one that selected; with none (null) every view marks it.
+    void setSelectedDate(const QDateTime &date, QObject *selectedBy);
+    QObject *selectedBy() const { return m_selectedBy; }
 
     // Moves the display date by the view's period: a day, a week or a month.
     void forward();
@@ -50,9 +56,12 @@ Q_SIGNALS:
     void viewChanged(CalendarViewType view);
     void displayDateChanged(const QDateTime &date);
     void selectedDateChanged(const QDateTime &date);
+    // The view that selected changed, the date staying.
+    void selectedByChanged();
 
 private:
     CalendarViewType m_view = CalendarViewType::Week;
     QDateTime m_displayDate;
     QDateTime m_selectedDate;
+    QPointer<QObject> m_selectedBy;
 };

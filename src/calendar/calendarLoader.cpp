@@ -42,9 +42,7 @@ LoadKind loadKindOf(int section)
 // the records only they hold) takes a while to free.
 void releaseOnWorker(std::shared_ptr<QList<QList<CalendarCaseHoraire>>> lists)
 {
-    workerPool()->start([lists = std::move(lists)]() mutable {
-        lists.reset();
-    });
+    runOnWorkers([lists = std::move(lists)]() mutable { lists.reset(); });
 }
 
 // The day index of a list, made where the list is made.
@@ -344,6 +342,9 @@ void CalendarLoader::onCalendarPassAnswer(quint64 generation, int pass, const Se
     // The answer of a load that a newer one replaced: it would add its entries
     // a second time.
     if (generation != load.generation || m_ctx.isDisposed())
+        return;
+    // The program is quitting: its workers take no more work.
+    if (!m_pool && workersStopped())
         return;
     // Read and converted on a worker, from copies, and made there into the
     // lists as they will stand, with their indexes; the watcher (a child of

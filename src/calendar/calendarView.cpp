@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 constexpr int secondsPerDay = 86400;
@@ -259,16 +260,21 @@ struct CalendarView::Private
     QHash<quint64, EntryText> entryTexts; // by entry, text width and lines shown
     QHash<EntryTextKey, EntryText> laidOutTexts; // by text, width and lines; kept through entriesChanged()
     // The texts paints left to lay out, in the order met, each with the box it
-    // is drawn in.
+    // is drawn in: in the time area's content (from the first slot's top), so
+    // that a scroll meanwhile moves it, or in the widget (the all-day row). A
+    // new layout drops them: its paint asks again for what it shows.
     struct PendingText
     {
         int entry = 0;
         int width = 0;
         int lines = 0;
         QRect box;
+        bool scrolled = false;
     };
     QList<PendingText> pendingTexts;
-    QSet<quint64> pendingKeys;
+    // The boxes waiting, by text: one text may be drawn in several boxes (an
+    // entry running into the next days).
+    QHash<quint64, QList<QRect>> pendingBoxes;
     bool textSliceScheduled = false;
     int textsLaidOutThisPaint = 0;
 
@@ -305,7 +311,9 @@ struct CalendarView::Private
     void select(const CalendarHit &hit);
 
     const QStaticText &label(Role role, const QString &text);
-    const EntryText *entryText(int entry, int width, int maxLines, const QRect &box);
+    // `box` is where the text is drawn: in the time area's content when
+    // `scrolled`, else in the widget.
+    const EntryText *entryText(int entry, int width, int maxLines, const QRect &box, bool scrolled);
     EntryTextKey contentOf(int entry, int width, int lines) const
     {
         return {plainLines(source ? source->subject(entry) : QString()), width, lines};
@@ -317,15 +325,32 @@ struct CalendarView::Private
     void dropPendingTexts()
     {
         pendingTexts.clear();
-        pendingKeys.clear();
+        pendingBoxes.clear();
+    }
+    // Where a waiting text's box is drawn now, as much of it as shows.
+    QRect shownBox(const PendingText &pending) const
+    {
+        if (!pending.scrolled)
+            return pending.box & layout.allDay;
+        return pending.box.translated(0, layout.body.top() - scrollY) & layout.body;
     }
     QColor entryColour(int entry) const;
 
     void paintHeader(QPainter &p);
     void paintDays(QPainter &p, const QRect &exposed);
     void paintMonth(QPainter &p);
-    void paintEntryBox(QPainter &p, int entry, const QRect &r, const QRect &clip);
+    // `origin`: the widget y of the time area's first slot top for a box of the
+    // time area, none for one of the all-day row.
+    void paintEntryBox(QPainter &p, int entry, const QRect &r, const QRect &clip,
+                       std::optional<int> origin = std::nullopt);
     void paintSelection(QPainter &p, const QRectF &r);
+    // Whether this view marks the selected cell: the view that selected it
+    // among those that share the controller, or each when none did.
+    bool marksSelection() const
+    {
+        const QObject *by = controller()->selectedBy();
+        return !by || by == q;
+    }
 };
 
 // ---- Fonts and texts --------------------------------------------------------
@@ -382,7 +407,8 @@ quint64 entryTextKey(int entry, int width, int lines)
 
 // The entry's text for a box, or none yet when the paint under way has used its
 // time: it is then laid out a little later and the box drawn again.
-const EntryText *CalendarView::Private::entryText(int entry, int width, int maxLines, const QRect &box)
+const EntryText *CalendarView::Private::entryText(int entry, int width, int maxLines, const QRect &box,
+                                                  bool scrolled)
 {
     const quint64 key = entryTextKey(entry, width, maxLines);
     auto it = entryTexts.constFind(key);
@@ -399,9 +425,10 @@ const EntryText *CalendarView::Private::entryText(int entry, int width, int maxL
     if (const EntryText *known = laidOutBefore(key, content))
         return known;
     if (textsLaidOutThisPaint >= textsEveryPaintLaysOut && !textLayoutTime().left()) {
-        if (!pendingKeys.contains(key)) {
-            pendingKeys.insert(key);
-            pendingTexts.append(PendingText{entry, width, maxLines, box});
+        QList<QRect> &boxes = pendingBoxes[key];
+        if (!boxes.contains(box)) {
+            boxes.append(box);
+            pendingTexts.append(PendingText{entry, width, maxLines, box, scrolled});
         }
         scheduleTextSlice();
         return nullptr;
@@ -472,8 +499,13 @@ void CalendarView::Private::layOutPendingTexts()
             break;
         const PendingText &pending = pendingTexts.at(done);
         const quint64 key = entryTextKey(pending.entry, pending.width, pending.lines);
-        pendingKeys.remove(key);
-        drawnAgain |= pending.box;
+        pendingBoxes.remove(key);
+        // A box scrolled out of sight since: its text waits for the paint
+        // that shows it again.
+        const QRect shown = shownBox(pending);
+        if (shown.isEmpty())
+            continue;
+        drawnAgain |= shown;
         if (entryTexts.contains(key))
             continue;
         EntryTextKey content = contentOf(pending.entry, pending.width, pending.lines);
@@ -523,6 +555,8 @@ void CalendarView::Private::ensureLayout()
     else
         layoutDays(L);
     layout = std::move(L);
+    // The boxes of the texts waiting were those of the old layout.
+    dropPendingTexts();
     applyScroll();
 }
 
@@ -785,7 +819,7 @@ void CalendarView::Private::select(const CalendarHit &hit)
                       || hit.element == CalendarElement::AllDayRow;
     if (!cell)
         return;
-    controller()->setSelectedDate(hit.dateTime);
+    controller()->setSelectedDate(hit.dateTime, q);
     allDaySelected = hit.element == CalendarElement::AllDayRow;
     q->update();
 }
@@ -806,14 +840,16 @@ void CalendarView::Private::paintHeader(QPainter &p)
                      t);
 }
 
-void CalendarView::Private::paintEntryBox(QPainter &p, int entry, const QRect &r, const QRect &clip)
+void CalendarView::Private::paintEntryBox(QPainter &p, int entry, const QRect &r, const QRect &clip,
+                                          std::optional<int> origin)
 {
     p.fillRect(r, entryColour(entry));
     const int width = std::min(r.width() - 2 * entryPadding, 0xFFFF);
     if (width < 1 || r.height() <= entryPadding)
         return;
     const int maxLines = std::max(1, int((r.height() - 1) / lineHeight[EntryRole]));
-    const EntryText *text = entryText(entry, width, std::min(maxLines, 0xFFFF), r & clip);
+    const EntryText *text = entryText(entry, width, std::min(maxLines, 0xFFFF),
+                                      origin ? r.translated(0, -*origin) : r, origin.has_value());
     if (!text)
         return;
     const EntryText &t = *text;
@@ -953,13 +989,13 @@ void CalendarView::Private::paintDays(QPainter &p, const QRect &exposed)
                 const TimedItem &item = col.items.at(i);
                 const QRect r = item.rect.translated(0, origin);
                 if (r.intersects(shown))
-                    paintEntryBox(p, item.entry, r, body);
+                    paintEntryBox(p, item.entry, r, body, origin);
             }
         }
 
         // The selected slot.
         const QDateTime selected = controller()->selectedDate();
-        if (selected.isValid() && !allDaySelected) {
+        if (selected.isValid() && !allDaySelected && marksSelection()) {
             const int second = selected.time().msecsSinceStartOfDay() / 1000;
             for (const DayColumn &col : L.columns) {
                 if (col.date != selected.date() || second < L.startSecond || second >= L.endSecond)
@@ -973,7 +1009,7 @@ void CalendarView::Private::paintDays(QPainter &p, const QRect &exposed)
     }
 
     const QDateTime selected = controller()->selectedDate();
-    if (selected.isValid() && allDaySelected) {
+    if (selected.isValid() && allDaySelected && marksSelection()) {
         for (const DayColumn &col : L.columns)
             if (col.date == selected.date())
                 paintSelection(p, QRectF(col.x, L.allDay.top(), col.width, L.allDay.height()));
@@ -1069,7 +1105,7 @@ void CalendarView::Private::paintMonth(QPainter &p)
     p.setRenderHint(QPainter::Antialiasing, false);
 
     const QDateTime selected = controller()->selectedDate();
-    if (selected.isValid()) {
+    if (selected.isValid() && marksSelection()) {
         for (const MonthCell &cell : L.cells)
             if (cell.date == selected.date())
                 paintSelection(p, QRectF(cell.rect).adjusted(1, 1, 0, 0));
@@ -1191,6 +1227,7 @@ void CalendarView::connectController()
             d->layout.valid = false;
         update();
     }));
+    d->connections.append(connect(c, &CalendarController::selectedByChanged, this, [this] { update(); }));
     // A shared controller that goes away leaves the view with its own.
     d->connections.append(connect(c, &QObject::destroyed, this, [this] {
         d->shared = nullptr;

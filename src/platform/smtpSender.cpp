@@ -444,3 +444,8 @@ void sendEmailSmtp(const SmtpMessage &message, const SmtpConfig &config, QObject
         complete(std::move(completion), std::move(outcome));
     });
 }
+
+void waitForMessagesBeingSent()
+{
+    senderPool().waitForDone();
+}

@@ -64,6 +64,11 @@ void sendEmailSmtp(const QString &subject, const QString &html, const QString &t
 void sendEmailSmtp(const SmtpMessage &message, const SmtpConfig &config, QObject *context,
                    SmtpCallback done);
 
+// Waits until every message handed over is sent or has failed. The program calls it when
+// it quits, before its application object goes: a message sent just before quitting still
+// leaves, and no sending outlives what it reports to.
+void waitForMessagesBeingSent();
+
 // Why a receipt was not sent, as the user is told it: French texts that follow "Le reçu
 // n'a pas été envoyé : ". No text carries the password or the server's own words.
 inline constexpr auto kSenderCouldNotStart = "l'envoi du courriel n'a pas pu démarrer.";

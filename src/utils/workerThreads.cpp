@@ -4,6 +4,13 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
+
+namespace {
+
+std::atomic<bool> g_stopped{false};
+
+} // namespace
 
 QThreadPool *workerPool()
 {
@@ -14,4 +21,26 @@ QThreadPool *workerPool()
         return threads;
     }();
     return pool;
+}
+
+void runOnWorkers(std::function<void()> task)
+{
+    if (workersStopped()) {
+        task();
+        return;
+    }
+    workerPool()->start(std::move(task));
+}
+
+bool workersStopped()
+{
+    return g_stopped.load();
+}
+
+void stopWorkers()
+{
+    g_stopped.store(true);
+    // A conversion waits for the parts of its answer that it hands to the
+    // readers' threads: waiting for the workers waits for those too.
+    workerPool()->waitForDone();
 }

@@ -100,6 +100,23 @@ void TestCalendarController::listenersHearOnlyOfChanges()
     c.setSelectedDate(QDateTime());
     QCOMPARE(selections.count(), 2);
     QVERIFY(!c.selectedDate().isValid());
+
+    // The view that selected: told apart when the date stays, kept by a date
+    // set without one.
+    QObject first;
+    QObject second;
+    QSignalSpy movedBetweenViews(&c, &CalendarController::selectedByChanged);
+    c.setSelectedDate(d, &first);
+    QCOMPARE(selections.count(), 3);
+    QCOMPARE(movedBetweenViews.count(), 0);
+    c.setSelectedDate(d, &second);
+    QCOMPARE(selections.count(), 3);
+    QCOMPARE(movedBetweenViews.count(), 1);
+    c.setSelectedDate(d, &second);
+    QCOMPARE(movedBetweenViews.count(), 1);
+    c.setSelectedDate(d.addSecs(1800));
+    QCOMPARE(selections.count(), 4);
+    QCOMPARE(c.selectedBy(), &second);
 }
 
 void TestCalendarController::firstVisibleDay_data()

@@ -4,6 +4,7 @@
 #include "calendar/calendarMenus.h"
 #include "calendar/calendarView.h"
 #include "calendar/gridPopupMenu.h"
+#include "main_screen/mainFrame.h"
 #include "platform/platform.h"
 #include "platform/urlLauncher.h"
 #include "utils/launchers.h"
@@ -84,6 +85,8 @@ private Q_SLOTS:
     void pauseAndLunch_data();
     void pauseAndLunch();
     void rightClickOnTheCalendar();
+    void longPressMarksItsColumnOnly_data();
+    void longPressMarksItsColumnOnly();
     void placedAboveNearTheBottom();
     void screenshot();
 
@@ -582,6 +585,60 @@ void TestCalendarMenus::rightClickOnTheCalendar()
     choose(menu, QStringLiteral("Nouveau\n    RDV"));
     QCOMPARE(m_s.editors.size(), 1);
     QCOMPARE(m_s.editors.first().dateTime, kCell);
+}
+
+void TestCalendarMenus::longPressMarksItsColumnOnly_data()
+{
+    QTest::addColumn<CalendarViewType>("view");
+    QTest::addColumn<CalendarElement>("element");
+    QTest::addColumn<QDateTime>("cell");
+    QTest::newRow("day view, a slot") << CalendarViewType::Day << CalendarElement::TimeSlot << now();
+    QTest::newRow("week view, a slot") << CalendarViewType::Week << CalendarElement::TimeSlot << kCell;
+    QTest::newRow("week view, the all-day row")
+        << CalendarViewType::Week << CalendarElement::AllDayRow << QDateTime(kCell.date(), QTime(0, 0));
+    QTest::newRow("month view, a day")
+        << CalendarViewType::Month << CalendarElement::MonthCell << QDateTime(kCell.date(), QTime(0, 0));
+}
+
+// All groomers shown: a long press on a cell of the second column marks that
+// cell there, and the same cell of the first column stays unmarked.
+void TestCalendarMenus::longPressMarksItsColumnOnly()
+{
+    QFETCH(CalendarViewType, view);
+    QFETCH(CalendarElement, element);
+    QFETCH(QDateTime, cell);
+    // The choice of groomer waits for the first load's end.
+    QTRY_VERIFY(!m_s.screen->state().calendarLoadFlags.loading);
+    m_s.screen->loader().onSelectToiletteuse(QStringLiteral("Tous"));
+    m_s.screen->frame().setCalendarView(view);
+    m_s.screen->state().calendarControl->setDisplayDate(cell);
+    QTRY_COMPARE(m_s.screen->navigation().columnCalendarViews().size(), 2);
+    const QList<CalendarView *> columns = m_s.screen->navigation().columnCalendarViews();
+    for (CalendarView *column : columns)
+        QTRY_VERIFY(column->isVisible());
+    QTRY_VERIFY(!m_s.screen->state().calendarLoadFlags.loading);
+    const QRect first = columns.at(0)->cellRect(element, cell).toRect();
+    const QRect second = columns.at(1)->cellRect(element, cell).toRect();
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
+    QTest::mouseClick(columns.at(1), Qt::RightButton, {}, second.center());
+    QCOMPARE(m_s.screen->state().cellEmployeeId, QStringLiteral("2"));
+    if (GridPopupMenu *menu = m_s.screen->menus().openCalendarMenu())
+        QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!m_s.screen->menus().openCalendarMenu());
+    // The pixels of the selection's border, as the screen shows them.
+    QWidget *window = m_s.screen->window();
+    const QRgb border = CalendarSettings().selectionBorder.rgb();
+    const auto marked = [window, border](CalendarView *column, const QRect &r) {
+        const QImage image = window->screen()->grabWindow(window->winId()).toImage();
+        const QRect area(column->mapTo(window, r.topLeft()), r.size());
+        int pixels = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                pixels += image.rect().contains(x, y) && image.pixel(x, y) == border ? 1 : 0;
+        return pixels;
+    };
+    QTRY_VERIFY(marked(columns.at(1), second) > 0);
+    QCOMPARE(marked(columns.at(0), first), 0);
 }
 
 void TestCalendarMenus::placedAboveNearTheBottom()

@@ -62,6 +62,34 @@ struct Fixture
     }
 };
 
+// How many of the first `count` entries the view shows a box of.
+int boxesShown(const CalendarView &view, qsizetype count)
+{
+    int boxes = 0;
+    for (int e = 0; e < count; ++e)
+        boxes += view.entryRects(e).isEmpty() ? 0 : 1;
+    return boxes;
+}
+
+// How many of those boxes show something besides their colour (their text,
+// drawn in white) in `image`, a picture of the view.
+int boxesWithText(const CalendarView &view, qsizetype count, const QImage &image)
+{
+    int boxes = 0;
+    for (int e = 0; e < count; ++e) {
+        const QList<QRectF> rects = view.entryRects(e);
+        if (rects.isEmpty())
+            continue;
+        const QRect r = rects.first().toRect() & image.rect();
+        bool drawn = false;
+        for (int y = r.top(); y <= r.bottom() && !drawn; ++y)
+            for (int x = r.left(); x <= r.right() && !drawn; ++x)
+                drawn = image.pixel(x, y) == QColor(Qt::white).rgb();
+        boxes += drawn ? 1 : 0;
+    }
+    return boxes;
+}
+
 QString screenshotPath(const QString &name)
 {
     return QStringLiteral(VOSTREL_SCREENSHOT_DIR "/") + name;
@@ -114,6 +142,9 @@ private Q_SLOTS:
     void hitTestsOfACrowdedDayMatchTheDrawnEntries();
     void entriesChangedDrawsTheTextsAsTheyAreNow();
     void aWeekOfNewTextsIsDrawnWhole();
+    void aTextWaitingInTwoBoxesIsDrawnInBoth();
+    void aScrollMovesTheTextsWaiting_data();
+    void aScrollMovesTheTextsWaiting();
     void slotHeightFollowsSettings_data();
     void slotHeightFollowsSettings();
     void monthAgendaListsSelectedDay();
@@ -446,28 +477,8 @@ void TestCalendarView::aWeekOfNewTextsIsDrawnWhole()
     }
     Fixture f(list);
     QVERIFY(f.exposed());
-    // The boxes that show something besides their colour.
-    const auto withText = [&f, &list](const QImage &image) {
-        int boxes = 0;
-        for (int e = 0; e < list.size(); ++e) {
-            const QList<QRectF> rects = f.view.entryRects(e);
-            if (rects.isEmpty())
-                continue;
-            const QRect r = rects.first().toRect() & image.rect();
-            bool drawn = false;
-            for (int y = r.top(); y <= r.bottom() && !drawn; ++y)
-                for (int x = r.left(); x <= r.right() && !drawn; ++x)
-                    drawn = image.pixel(x, y) == QColor(Qt::white).rgb();
-            boxes += drawn ? 1 : 0;
-        }
-        return boxes;
-    };
-    const auto shown = [&f, &list] {
-        int boxes = 0;
-        for (int e = 0; e < list.size(); ++e)
-            boxes += f.view.entryRects(e).isEmpty() ? 0 : 1;
-        return boxes;
-    };
+    const auto withText = [&f](const QImage &image) { return boxesWithText(f.view, f.entries.size(), image); };
+    const auto shown = [&f] { return boxesShown(f.view, f.entries.size()); };
     QVERIFY(shown() > 100);
     // A second view of the same week, painted on its own: its first picture.
     CalendarController controller;
@@ -481,6 +492,108 @@ void TestCalendarView::aWeekOfNewTextsIsDrawnWhole()
     // What the screen shows, without painting again: the view's own slices
     // draw the rest.
     const auto onScreen = [&f] { return f.view.screen()->grabWindow(f.view.winId()).toImage(); };
+    QTRY_COMPARE(withText(onScreen()), shown());
+}
+
+// An entry from one morning to the next day's evening has two boxes of the
+// same size, so one text: left over by the paint, it is drawn in both.
+void TestCalendarView::aTextWaitingInTwoBoxesIsDrawnInBoth()
+{
+    Fixture f;
+    QVERIFY(f.exposed());
+    QList<CalendarCaseHoraire> list;
+    // Sunday and Monday first, full of long texts: the paint's share is spent
+    // before it reaches Tuesday.
+    for (int day = 0; day < 2; ++day) {
+        for (int slot = 0; slot < 22; ++slot) {
+            const QDateTime from = at(sunday.addDays(day), 8).addSecs(slot * 30 * 60);
+            for (int side = 0; side < 4; ++side) {
+                const int n = (day * 22 + slot) * 4 + side;
+                list.append(entry(QStringLiteral("D %1 ").arg(n) + QString(800, QChar(u'a' + n % 26)), from,
+                                  from.addSecs(30 * 60)));
+            }
+        }
+    }
+    // Two days of the same width, after Monday.
+    QDate first = tuesday;
+    while (f.view.cellRect(CalendarElement::DayHeader, at(first, 0)).width()
+           != f.view.cellRect(CalendarElement::DayHeader, at(first.addDays(1), 0)).width())
+        first = first.addDays(1);
+    QVERIFY(first < sunday.addDays(6));
+    const int twoDays = int(list.size());
+    list.append(entry(QStringLiteral("Pension\nHusky"), at(first, 8), at(first.addDays(1), 19)));
+    f.entries = list;
+    f.view.setDataSource(std::make_shared<CalendarCaseHoraireDataSource>(f.entries));
+    f.view.repaint();
+    const QList<QRectF> boxes = f.view.entryRects(twoDays);
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes.at(0).size(), boxes.at(1).size());
+    const auto onScreen = [&f] { return f.view.screen()->grabWindow(f.view.winId()).toImage(); };
+    const auto drawn = [](const QImage &image, const QRectF &box) {
+        const QRect r = box.toRect() & image.rect();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (image.pixel(x, y) == QColor(Qt::white).rgb())
+                    return true;
+        return false;
+    };
+    QVERIFY(!drawn(onScreen(), boxes.at(0)));
+    QTRY_VERIFY(drawn(onScreen(), boxes.at(0)) && drawn(onScreen(), boxes.at(1)));
+}
+
+void TestCalendarView::aScrollMovesTheTextsWaiting_data()
+{
+    QTest::addColumn<bool>("drag");
+    QTest::newRow("wheel") << false;
+    QTest::newRow("drag") << true;
+}
+
+// A week of new texts scrolled by the wheel or a drag after its first paint,
+// before the texts left over are laid out: once the events waiting are
+// handled, every box shown holds its text where it stands now.
+void TestCalendarView::aScrollMovesTheTextsWaiting()
+{
+    QFETCH(bool, drag);
+    // Slots of 60 pixels: the day runs well below the view's bottom.
+    Fixture f({}, CalendarSettings::singleCalendar(10, 60, 8, 19, 30));
+    QVERIFY(f.exposed());
+    QList<CalendarCaseHoraire> list;
+    for (int day = 0; day < 7; ++day) {
+        for (int slot = 0; slot < 22; ++slot) {
+            const QDateTime from = at(sunday.addDays(day), 8).addSecs(slot * 30 * 60);
+            for (int side = 0; side < 4; ++side) {
+                const int n = (day * 22 + slot) * 4 + side;
+                // A long word after the number: each text takes a while to lay out.
+                const QString word(800, QChar(u'a' + n % 26));
+                list.append(entry(QStringLiteral("R %1 ").arg(n) + word, from, from.addSecs(30 * 60)));
+            }
+        }
+    }
+    f.entries = list;
+    f.view.setDataSource(std::make_shared<CalendarCaseHoraireDataSource>(f.entries));
+    const auto withText = [&f](const QImage &image) { return boxesWithText(f.view, f.entries.size(), image); };
+    const auto shown = [&f] { return boxesShown(f.view, f.entries.size()); };
+    const auto onScreen = [&f] { return f.view.screen()->grabWindow(f.view.winId()).toImage(); };
+    // The first paint, with no event handled after it: texts are left over.
+    f.view.repaint();
+    QVERIFY2(withText(onScreen()) < shown(), qPrintable(QStringLiteral("%1 of %2").arg(withText(onScreen())).arg(shown())));
+    const QRectF noon = f.view.cellRect(CalendarElement::TimeSlot, at(wednesday, 12));
+    const QPoint from = noon.center().toPoint();
+    if (drag) {
+        QTest::mousePress(&f.view, Qt::LeftButton, {}, from);
+        for (const int dy : {-20, -300}) {
+            const QPointF to(from + QPoint(0, dy));
+            QMouseEvent move(QEvent::MouseMove, to, f.view.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(&f.view, &move);
+        }
+        QTest::mouseRelease(&f.view, Qt::LeftButton, {}, from + QPoint(0, -300));
+    } else {
+        QWheelEvent wheel(QPointF(from), f.view.mapToGlobal(QPointF(from)), QPoint(), QPoint(0, -900), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&f.view, &wheel);
+    }
+    QCOMPARE(f.view.cellRect(CalendarElement::TimeSlot, at(wednesday, 12)).top(), noon.top() - 300);
+    QVERIFY(shown() > 100);
     QTRY_COMPARE(withText(onScreen()), shown());
 }
 
