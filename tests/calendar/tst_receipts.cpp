@@ -191,9 +191,12 @@ void TestReceipts::receiptThatCannotBeMade()
     CaseHoraire record = appointment();
     record.tauxTPS = tauxTPS;
     screen->receipts().envoyerRecu(record);
-    QVERIFY(!openDialog(screen));
-    QCOMPARE(m_toasts->texts.size(), 1);
-    QVERIFY(m_toasts->texts.first().startsWith(QStringLiteral("Le reçu ne peut pas être préparé")));
+    // Said in an alert that waits for "OK", not in a passing toast.
+    OverlayDialog *alert = openDialog(screen);
+    QVERIFY(alert);
+    QCOMPARE(buttonTexts(alert), QStringList{QStringLiteral("OK")});
+    QVERIFY(labelText(alert, QStringLiteral("dialogMessage")).startsWith(QStringLiteral("Le reçu ne peut pas être préparé")));
+    QCOMPARE(m_toasts->texts, QStringList{});
 }
 
 void TestReceipts::emailAcceptedOverSmtps()
@@ -253,10 +256,16 @@ void TestReceipts::emailRefused()
     record.courriel = courriel;
     screen->receipts().envoyerRecu(record);
     QVERIFY(clickButton(openDialog(screen), QStringLiteral("envoyer à ") + courriel));
-    QTRY_VERIFY_WITH_TIMEOUT(!m_toasts->texts.isEmpty(), 30000);
-    QCOMPARE(m_toasts->texts, QStringList{toast});
+    // The refusal waits for "OK"; no toast, no success.
+    QTRY_VERIFY_WITH_TIMEOUT(openDialog(screen), 30000);
+    OverlayDialog *alert = openDialog(screen);
+    QCOMPARE(labelText(alert, QStringLiteral("dialogMessage")), toast);
+    QCOMPARE(buttonTexts(alert), QStringList{QStringLiteral("OK")});
     QTest::qWait(300);
-    QCOMPARE(m_toasts->texts.size(), 1); // no success toast
+    QCOMPARE(m_toasts->texts, QStringList{});
+    QVERIFY(alert->isOpen());
+    QVERIFY(clickButton(alert, QStringLiteral("OK")));
+    QVERIFY(!openDialog(screen));
     server.stop();
     QCOMPARE(server.messageCount(), 0);
 }
