@@ -533,8 +533,9 @@ OverlayDialog::OverlayDialog(QWidget *context)
                 dismiss();
         });
     }
+    m_page = Page::of(context);
     if (Navigator *navigator = Navigator::of(context)) {
-        const QPointer<Page> page = Page::of(context);
+        const QPointer<Page> page = m_page;
         m_backHandler = navigator->back()->addHandler(this, [this, page](bool consumed) {
             if (consumed || !m_open)
                 return false;
@@ -577,6 +578,12 @@ void OverlayDialog::open(QWidget *focus)
     if (m_open)
         return;
     m_open = true;
+    if (m_page && m_page->isClosing()) {
+        // Asked by a screen as it leaves (a field's rule on the passing focus):
+        // nobody is there to answer it.
+        finish(true, {});
+        return;
+    }
     m_previousFocus = parentWidget()->focusWidget();
     setGeometry(parentWidget()->rect());
     show();

@@ -21,6 +21,7 @@
 #include <optional>
 
 class BackDispatcher;
+class Page;
 class QFocusEvent;
 class QFrame;
 class QLabel;
@@ -133,7 +134,8 @@ public:
     // set otherwise): only for a dialog whose buttons run nothing of its screen.
     void setOutlivesContext(bool outlives) { m_outlivesContext = outlives; }
 
-    // Shows the dialog over the window, the focus on `focus` (or the card).
+    // Shows the dialog over the window, the focus on `focus` (or the card). A
+    // dialog asked by a page that is closing closes at once, without an action.
     void open(QWidget *focus = nullptr);
     // The widget that gets the focus back when the dialog closes (by default the
     // one that had it when the dialog opened).
@@ -180,6 +182,7 @@ private:
     bool m_outlivesContext = false;
     int m_backHandler = 0;
     QPointer<BackDispatcher> m_dispatcher;
+    QPointer<Page> m_page; // the page of the screen that asked, if any
 };
 
 // The alert dialogs' own blue, the colour every screen passes to them.

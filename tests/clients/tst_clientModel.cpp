@@ -771,10 +771,12 @@ void TestClientModel::receiptWithUnreadableRates()
     ClientModel *model = open(QStringLiteral("12"));
     waitForLoad();
     QSignalSpy toasts(model, &ClientModel::toastRequested);
+    QSignalSpy alerts(model, &ClientModel::alertRequested);
     CaseHoraire appointment = model->appointments()->first();
     appointment.tauxTPS = QStringLiteral("cinq");
     model->runMenuItem(Menu::Trailing, QStringLiteral("recu"), appointment);
-    QCOMPARE(strings(toasts), QStringList{kReceiptUnreadable});
+    QCOMPARE(alertMessages(alerts), QStringList{kReceiptUnreadable});
+    QCOMPARE(strings(toasts), QStringList{});
 }
 
 QTEST_GUILESS_MAIN(TestClientModel)

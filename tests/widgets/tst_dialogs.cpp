@@ -77,6 +77,7 @@ private Q_SLOTS:
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
     void failureAlertWaitsForOk();
+    void leavingPageOpensNoDialog();
 
     void passwordWrongThenRight();
     void passwordCases_data();
@@ -416,6 +417,26 @@ void TestDialogs::failureAlertWaitsForOk()
     QVERIFY(alert->isVisible());
     buttonNamed(alert, QStringLiteral("OK"))->click();
     QVERIFY(OverlayDialog::openDialogs(m_window.get()).isEmpty());
+}
+
+void TestDialogs::leavingPageOpensNoDialog()
+{
+    // A field's rule that runs on the focus passing as its editor closes asks
+    // nobody: the alert does not stay over the screen beneath.
+    auto *navigator = new Navigator(m_window.get());
+    m_window->layout()->addWidget(navigator);
+    navigator->show();
+    auto *list = new Page;
+    auto *editor = new Page;
+    navigator->push(list);
+    navigator->push(editor);
+    editor->closePage();
+    QVERIFY(editor->isClosing());
+    showSimpleAlert(editor, QString(), QStringLiteral("Race inexistante"), QStringLiteral("fermer"));
+    QVERIFY(OverlayDialog::openDialogs(m_window.get()).isEmpty());
+    // The page beneath still speaks.
+    showSimpleAlert(list, QString(), QStringLiteral("Race inexistante"), QStringLiteral("fermer"));
+    QVERIFY(onlyDialog());
 }
 
 void TestDialogs::passwordWrongThenRight()
