@@ -189,7 +189,7 @@ bool LoginPage::eventFilter(QObject *watched, QEvent *event)
 void LoginPage::openTerms()
 {
     if (!launchURL(termsUrl()))
-        textToastBottom(this, QString::fromUtf8(kLinkFailedText));
+        showFailureAlert(this, QString::fromUtf8(kLinkFailedText));
 }
 
 void LoginPage::loadSharedPref()
@@ -243,7 +243,7 @@ void LoginPage::onSignInAnswer(const ServiceAnswer &answer)
     const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
     if (!text) {
         setLoading(false);
-        textToastBottom(this, QString::fromUtf8(answer.answered ? kIncompleteAnswerText : kNoAnswerText));
+        showFailureAlert(this, QString::fromUtf8(answer.answered ? kIncompleteAnswerText : kNoAnswerText));
         Q_EMIT signInFinished();
         return;
     }
@@ -257,7 +257,7 @@ void LoginPage::onSignInAnswer(const ServiceAnswer &answer)
     if (fields.size() <= kAccountKeyField) {
         // No account key in it: nothing is stored, the screen stays for another try.
         setLoading(false);
-        textToastBottom(this, QString::fromUtf8(kIncompleteAnswerText));
+        showFailureAlert(this, QString::fromUtf8(kIncompleteAnswerText));
         Q_EMIT signInFinished();
         return;
     }

@@ -255,10 +255,10 @@ void CaseHoraireModel::fillFromCaseHoraire(const CaseHoraire &r)
             setText(Field::DateRdv, date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
                                         + twoDigits(clock / 60) + QLatin1Char(':') + twoDigits(clock % 60));
         } else {
-            Q_EMIT toastRequested(s(kUnreadableTimes));
+            failureAlert(s(kUnreadableTimes));
         }
     } else {
-        Q_EMIT toastRequested(s(kUnreadableTimes));
+        failureAlert(s(kUnreadableTimes));
     }
 
     setText(Field::Courriel, shownText(r.courriel));
@@ -773,7 +773,11 @@ void CaseHoraireModel::saveFiche()
     Q_EMIT validationShown(messages);
     if (!fields) {
         m_saveGate.end();
-        Q_EMIT toastRequested(refusal);
+        // The validators' "save error" passes; a refusal of our own waits to be read.
+        if (refusal == s(kSaveError))
+            Q_EMIT toastRequested(refusal);
+        else
+            failureAlert(refusal);
         return;
     }
     updateFiche(*fields);
@@ -792,7 +796,7 @@ void CaseHoraireModel::onSaveAnswer(const ServiceAnswer &answer)
     if (!text) {
         m_saveGate.end();
         // A save that may have reached the service may have been stored: say so.
-        Q_EMIT toastRequested(saveWithoutAnswerText(answer));
+        failureAlert(saveWithoutAnswerText(answer));
         return;
     }
     switch (saveStatus(*text)) {
@@ -842,13 +846,18 @@ void CaseHoraireModel::deleteAttente(const QString &idAttente, const QString &sa
          [this, saveAnswer](const ServiceAnswer &answer) {
              const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
              if (!text)
-                 Q_EMIT toastRequested(s(kNoAnswerText));
+                 failureAlert(s(kNoAnswerText));
              else if (deletionAnswerFailed(*text))
                  Q_EMIT toastRequested(*text);
              else
                  Q_EMIT toastRequested(s(kDeleted));
              closeWith(QStringLiteral("saved~") + saveAnswer);
          });
+}
+
+void CaseHoraireModel::failureAlert(const QString &text)
+{
+    Q_EMIT alertRequested(QString(), text, s(kFailureAlertButton));
 }
 
 void CaseHoraireModel::closeWith(const QString &result)

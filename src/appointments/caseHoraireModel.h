@@ -292,6 +292,8 @@ private:
     void onSaveAnswer(const ServiceAnswer &answer);
     void deleteAttente(const QString &idAttente, const QString &saveAnswer);
     void closeWith(const QString &result);
+    // A failure or an unknown outcome in our own words: an alert that waits for "OK".
+    void failureAlert(const QString &text);
 
     QString m_idCaseHoraire;
     bool m_newAppointment = true;

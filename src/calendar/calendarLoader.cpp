@@ -293,7 +293,7 @@ void CalendarLoader::getData_fillCaseHoraire(const QString &date, const QString 
         load.passes = calendarLoadPasses(date, range, earliest);
         // The part of the period this account may not see is not asked: say so.
         if (calendarRangeRefused(range, earliest))
-            textToast(m_ctx.host(), QString::fromUtf8(kRangeRefusedText));
+            showFailureAlert(m_ctx.host(), QString::fromUtf8(kRangeRefusedText));
     } else {
         load.passes = {CalendarLoadPass{QString(), QString(), true}};
     }
@@ -439,7 +439,7 @@ void CalendarLoader::endCalendarLoad(quint64 generation)
     if (load.skipped > 0)
         reportLeftOut(load.skipped, load.firstSkippedId, load.firstSkippedReason);
     if (std::exchange(m_sayUncolouredGroups, false))
-        textToast(m_ctx.host(), kUncolouredGroupsText);
+        showFailureAlert(m_ctx.host(), kUncolouredGroupsText);
 }
 
 void CalendarLoader::noteUncolouredGroups(const CalendarConversion &conversion)
@@ -462,7 +462,7 @@ void CalendarLoader::noteUncolouredGroups(const CalendarConversion &conversion)
     if (calendarLoading().running)
         m_sayUncolouredGroups = true;
     else
-        textToast(m_ctx.host(), kUncolouredGroupsText);
+        showFailureAlert(m_ctx.host(), kUncolouredGroupsText);
 }
 
 void CalendarLoader::onStatusesAnswered(bool loaded)
@@ -478,7 +478,7 @@ void CalendarLoader::onStatusesAnswered(bool loaded)
         m_ctx.calendarEntriesChanged();
         m_ctx.redraw();
     } else {
-        textToast(m_ctx.host(), kUncolouredGroupsText);
+        showFailureAlert(m_ctx.host(), kUncolouredGroupsText);
     }
 }
 
@@ -500,7 +500,7 @@ void CalendarLoader::recolourGroups()
     if (calendarLoading().running)
         m_sayUncolouredGroups = true;
     else
-        textToast(m_ctx.host(), kUncolouredGroupsText);
+        showFailureAlert(m_ctx.host(), kUncolouredGroupsText);
 }
 
 void CalendarLoader::reportLeftOut(int count, const QString &firstId, const QString &reason)
@@ -510,7 +510,7 @@ void CalendarLoader::reportLeftOut(int count, const QString &firstId, const QStr
     qWarning("Calendar: %d record(s) left out, the first %s (%s)", count, qPrintable(firstId), qPrintable(reason));
     m_ctx.state().calendarLoadFlags.loadError = true;
     m_ctx.redraw();
-    textToast(m_ctx.host(), leftOutText(count, firstId, reason));
+    showFailureAlert(m_ctx.host(), leftOutText(count, firstId, reason));
 }
 
 CalendarEntryRules CalendarLoader::calendarEntryRules() const
@@ -737,7 +737,7 @@ void CalendarLoader::continueCalendarRefresh(const std::shared_ptr<CalendarRefre
                                            if (!records) {
                                                // The calendar stays as it was, and says so; the
                                                // refresh button stays red until a load succeeds.
-                                               textToast(m_ctx.host(),
+                                               showFailureAlert(m_ctx.host(),
                                                          answer.answered
                                                              ? QStringLiteral("Calendrier non actualisé : réponse "
                                                                               "illisible du service.")

@@ -263,7 +263,7 @@ void ListCaseHoraireDialog::setListCaseHoraireStatus(CaseHoraire record, int ind
             message = smsItemText(m_ctx.state().paramApp, item, route, record);
         }
         if (!message) {
-            textToast(m_ctx.host(), kMessageUnavailable);
+            showFailureAlert(m_ctx.host(), kMessageUnavailable);
             return;
         }
     }
@@ -299,7 +299,7 @@ void ListCaseHoraireDialog::setListCaseHoraireStatus(CaseHoraire record, int ind
     // 3 and 4. The text.
     if (route == SmsRoute::Device) {
         QWidget *host = m_ctx.host();
-        sendDeviceSms(shownText(record.telCell), *message, [host](const QString &text) { textToast(host, text); });
+        sendDeviceSms(shownText(record.telCell), *message, [host](const QString &text) { showFailureAlert(host, text); });
     } else if (confirmation) {
         m_ctx.sendSmsConfirmation(record);
     } else {

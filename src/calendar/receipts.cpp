@@ -27,7 +27,7 @@ void Receipts::envoyerRecu(const CaseHoraire &record)
     QString whyNot;
     const std::optional<SmtpMessage> message = receiptMessage(m_ctx.state().paramApp, record, &whyNot);
     if (!message) {
-        textToast(m_ctx.host(), whyNot);
+        showFailureAlert(m_ctx.host(), whyNot);
         return;
     }
     const SmtpMessage receipt = *message;
@@ -38,7 +38,8 @@ void Receipts::envoyerRecu(const CaseHoraire &record)
         kReceiptSendTo + QLatin1Char(' ') + (receipt.to.isEmpty() ? kReceiptNoEmail : receipt.to),
         [this, receipt] {
             QWidget *host = m_ctx.host();
-            sendReceipt(this, receipt, [host](const QString &text) { textToast(host, text); });
+            sendReceipt(this, receipt, [host](const QString &text) { textToast(host, text); },
+                        [host](const QString &text) { showFailureAlert(host, text); });
         });
 }
 
@@ -49,10 +50,10 @@ void Receipts::writeDataAndOpenFile(const QString &fileName, const QString &text
     // export says it: where the file was written when nothing could open it.
     const DocumentsWrite written = writeDocumentsFile(fileName, text.toUtf8());
     if (!written.ok()) {
-        textToast(m_ctx.host(), QString::fromUtf8(kFileWriteFailed));
+        showFailureAlert(m_ctx.host(), QString::fromUtf8(kFileWriteFailed));
         return;
     }
     if (!openFile(written.path))
-        textToast(m_ctx.host(), fileOpenFailedText(written.path));
+        showFailureAlert(m_ctx.host(), fileOpenFailedText(written.path));
 }
 

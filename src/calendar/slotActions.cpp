@@ -51,7 +51,7 @@ void postDayHours(SlotActions *screen, const QString &script, const QDateTime &c
         close = strTimeFloatFormat(hoursOrDefault(closing, kDefaultClosing));
     } catch (const ConversionError &) {
         // Hours that cannot be read would write a wrong day on the service.
-        textToast(screen->context().host(), QString::fromUtf8(kUnreadableHours));
+        showFailureAlert(screen->context().host(), QString::fromUtf8(kUnreadableHours));
         return;
     }
     const QString day = getDatePart(cellDate);

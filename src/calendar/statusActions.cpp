@@ -36,6 +36,7 @@ void runSmsItem(StatusActions *screen, SmsItem item, const CaseHoraire &record, 
     run.accountKey = screen->context().state().accountKey;
     run.param = screen->context().state().paramApp;
     run.toast = [host](const QString &text) { textToast(host, text); };
+    run.failure = [host](const QString &text) { showFailureAlert(host, text); };
     run.sendStatus = [screen, idCaseHoraire](const QString &idStatut) {
         screen->updateStatutCaseHoraire(idCaseHoraire, idStatut);
     };
@@ -82,7 +83,7 @@ void StatusActions::sendSmsConfirmation(const CaseHoraire &record)
 {
     const auto message = itemText(m_ctx.state(), SmsItem::Confirmation, SmsRoute::WebService, record);
     if (!message) {
-        textToast(m_ctx.host(), kMessageUnavailable);
+        showFailureAlert(m_ctx.host(), kMessageUnavailable);
         return;
     }
     postSendSms(this, shownText(record.idCaseHoraire), shownText(record.telCell), *message, SmsItem::Confirmation);
@@ -92,7 +93,7 @@ void StatusActions::sendSmsSoinsTermines(const CaseHoraire &record)
 {
     const auto message = itemText(m_ctx.state(), SmsItem::SoinsTermines, SmsRoute::WebService, record);
     if (!message) {
-        textToast(m_ctx.host(), kMessageUnavailable);
+        showFailureAlert(m_ctx.host(), kMessageUnavailable);
         return;
     }
     postSendSms(this, shownText(record.idCaseHoraire), shownText(record.telCell), *message, SmsItem::SoinsTermines);
@@ -102,7 +103,7 @@ void StatusActions::sendSmsRappel(const CaseHoraire &record)
 {
     const auto message = itemText(m_ctx.state(), SmsItem::Rappel, SmsRoute::WebService, record);
     if (!message) {
-        textToast(m_ctx.host(), kMessageUnavailable);
+        showFailureAlert(m_ctx.host(), kMessageUnavailable);
         return;
     }
     postSendSms(this, QStringLiteral("0"), shownText(record.telCell), *message, SmsItem::Rappel);
@@ -113,7 +114,7 @@ void StatusActions::sendSmsConfirmationV2(const CaseHoraire &record, const QStri
 {
     const auto message = itemText(m_ctx.state(), SmsItem::Confirmation, SmsRoute::WebService, record, animal);
     if (!message) {
-        textToast(m_ctx.host(), kMessageUnavailable);
+        showFailureAlert(m_ctx.host(), kMessageUnavailable);
         return;
     }
     postSendSms(this, idCaseHoraire, telCell, *message, SmsItem::Confirmation);
@@ -124,7 +125,7 @@ void StatusActions::sendSmsSoinsTerminesV2(const QString &idCaseHoraire, const Q
 {
     const auto message = itemText(m_ctx.state(), SmsItem::SoinsTermines, SmsRoute::WebService, CaseHoraire{}, animal);
     if (!message) {
-        textToast(m_ctx.host(), kMessageUnavailable);
+        showFailureAlert(m_ctx.host(), kMessageUnavailable);
         return;
     }
     postSendSms(this, idCaseHoraire, telCell, *message, SmsItem::SoinsTermines);
@@ -172,7 +173,7 @@ void StatusActions::rappelItem(const CaseHoraire &record, int reminderMode)
     const std::optional<QString> message = itemText(m_ctx.state(), SmsItem::Rappel, route, record);
     if (!message) {
         // Marking the reminder as sent without a text would lose it.
-        textToast(m_ctx.host(), kMessageUnavailable);
+        showFailureAlert(m_ctx.host(), kMessageUnavailable);
         return;
     }
     updateAnimalRappel(idAnimal, kReminderSend);
@@ -180,7 +181,7 @@ void StatusActions::rappelItem(const CaseHoraire &record, int reminderMode)
         sendSmsRappel(record);
     } else {
         QWidget *host = m_ctx.host();
-        sendDeviceSms(shownText(record.telCell), *message, [host](const QString &text) { textToast(host, text); });
+        sendDeviceSms(shownText(record.telCell), *message, [host](const QString &text) { showFailureAlert(host, text); });
     }
 }
 
@@ -203,7 +204,7 @@ bool StatusActions::groupStatusItem(const QString &label, const CaseHoraire &rec
                               route = smsRoute(m_ctx.state().typeCompte, *item.sms);
                               message = itemText(m_ctx.state(), *item.sms, route, record, kGroupAnimalText);
                               if (!message) {
-                                  textToast(m_ctx.host(), kMessageUnavailable);
+                                  showFailureAlert(m_ctx.host(), kMessageUnavailable);
                                   return;
                               }
                           }

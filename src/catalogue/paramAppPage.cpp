@@ -286,7 +286,7 @@ void ParamAppPage::saveFiche()
         closePage(QString::fromLatin1(kEditorCancel));
         return;
     case ParamAppModel::SaveStep::NotLoaded:
-        textToast(this, QString::fromUtf8(ParamAppModel::kNotLoadedToast));
+        showFailureAlert(this, QString::fromUtf8(ParamAppModel::kNotLoadedToast));
         return;
     case ParamAppModel::SaveStep::BadRates:
         return;
@@ -300,5 +300,7 @@ void ParamAppPage::updateParamApp()
 {
     // No blank between "Erreur de sauvegarde" and the answer here.
     postEditorSave(this, m_saveGate, m_overlay, QString::fromLatin1(kUpdateParam), m_model.saveForm(_globalLicenceKey),
-                   [this](const CatalogueSaveAnswer &outcome) { textToast(this, catalogueSaveToast(outcome, false)); });
+                   [this](const CatalogueSaveAnswer &outcome) {
+                       showOutcome(this, catalogueSaveToast(outcome, false), catalogueSaveWaitsForOk(outcome));
+                   });
 }

@@ -241,7 +241,7 @@ void RacePage::saveRace()
     case RaceModel::SaveStep::Invalid:
         return;
     case RaceModel::SaveStep::UnknownSize:
-        textToast(this, QString::fromUtf8(RaceModel::kUnknownSizeToast));
+        showFailureAlert(this, QString::fromUtf8(RaceModel::kUnknownSizeToast));
         if (m_model.sizes().isEmpty())
             fillListTailleInfo();
         return;
@@ -255,5 +255,7 @@ void RacePage::updateRace()
 {
     // "doublon" included: the breed editor has no message of its own for it.
     postEditorSave(this, m_saveGate, m_overlay, QString::fromLatin1(kInsertRace), m_model.saveForm(_globalLicenceKey),
-                   [this](const CatalogueSaveAnswer &outcome) { textToast(this, catalogueSaveToast(outcome, true)); });
+                   [this](const CatalogueSaveAnswer &outcome) {
+                       showOutcome(this, catalogueSaveToast(outcome, true), catalogueSaveWaitsForOk(outcome));
+                   });
 }

@@ -372,7 +372,7 @@ void SoinsPage::saveSoins()
     case SoinsModel::SaveStep::Invalid:
         return;
     case SoinsModel::SaveStep::UnknownSpecies:
-        textToast(this, QString::fromUtf8(SoinsModel::kUnknownSpeciesToast));
+        showFailureAlert(this, QString::fromUtf8(SoinsModel::kUnknownSpeciesToast));
         if (m_model.species().isEmpty())
             fillListEspeceInfo();
         return;
@@ -398,7 +398,7 @@ void SoinsPage::continuePendingSave()
     if (m_model.breedsCurrent())
         saveSoins();
     else
-        textToast(this, QString::fromUtf8(SoinsModel::kBreedsFailedToast));
+        showFailureAlert(this, QString::fromUtf8(SoinsModel::kBreedsFailedToast));
 }
 
 void SoinsPage::updateSoins()
@@ -408,6 +408,6 @@ void SoinsPage::updateSoins()
                        if (outcome.kind == CatalogueSaveAnswer::Duplicate)
                            textToast(this, QString::fromUtf8(SoinsModel::kDuplicateToast));
                        else
-                           textToast(this, catalogueSaveToast(outcome, true));
+                           showOutcome(this, catalogueSaveToast(outcome, true), catalogueSaveWaitsForOk(outcome));
                    });
 }

@@ -421,8 +421,9 @@ void AnimalModel::onSaveAnswer(const ServiceAnswer &answer)
     const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
     if (!text) {
         m_saveGate.end();
-        // A save that may have reached the service may have been stored: say so.
-        Q_EMIT toastRequested(saveWithoutAnswerText(answer));
+        // A save that may have reached the service may have been stored: say so,
+        // until the user has read it.
+        Q_EMIT alertRequested(QString(), saveWithoutAnswerText(answer), s(kFailureAlertButton));
         return;
     }
     switch (saveStatus(*text)) {

@@ -448,7 +448,11 @@ void AttenteModel::saveFiche()
     Q_EMIT validationShown(messages);
     if (!fields) {
         m_saveGate.end();
-        Q_EMIT toastRequested(refusal);
+        // The validators' "save error" passes; a refusal of our own waits to be read.
+        if (refusal == s(kSaveError))
+            Q_EMIT toastRequested(refusal);
+        else
+            Q_EMIT alertRequested(QString(), refusal, s(kFailureAlertButton));
         return;
     }
     updateFiche(*fields);
@@ -466,8 +470,9 @@ void AttenteModel::onSaveAnswer(const ServiceAnswer &answer)
     const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
     if (!text) {
         m_saveGate.end();
-        // A save that may have reached the service may have been stored: say so.
-        Q_EMIT toastRequested(saveWithoutAnswerText(answer));
+        // A save that may have reached the service may have been stored: say so,
+        // until the user has read it.
+        Q_EMIT alertRequested(QString(), saveWithoutAnswerText(answer), s(kFailureAlertButton));
         return;
     }
     // This service tells its two duplicates apart, so the answer is read here.

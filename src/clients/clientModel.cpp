@@ -275,7 +275,7 @@ void ClientModel::onSaveAnswer(const ServiceAnswer &answer, bool addAnimal)
         m_saveGate.end();
         redraw();
         // A save that may have reached the service may have been stored: say so.
-        toast(saveWithoutAnswerText(answer));
+        failureAlert(saveWithoutAnswerText(answer));
         return;
     }
     switch (saveStatus(*text)) {
@@ -371,7 +371,7 @@ void ClientModel::sendReminder(const AnimalInfo &animal)
     const std::optional<QString> message =
         smsTemplateFill(m_parameters, SmsItem::Rappel, SmsRoute::WebService, shownText(animal.nomAnimal));
     if (!message) {
-        toast(kMessageUnavailable);
+        failureAlert(kMessageUnavailable);
         return;
     }
     updateAnimalRappel(shownText(animal.idAnimal));
@@ -450,6 +450,7 @@ void ClientModel::runMenuItem(Menu menu, const QString &key, const CaseHoraire &
         run.accountKey = m_licenseKey;
         run.param = m_parameters;
         run.toast = [this](const QString &text) { toast(text); };
+        run.failure = [this](const QString &text) { failureAlert(text); };
         run.sendStatus = [this, idCaseHoraire](const QString &idStatut) {
             updateStatutCaseHoraire(idCaseHoraire, idStatut);
         };
@@ -481,8 +482,14 @@ void ClientModel::envoyerRecu(const CaseHoraire &record)
     QString whyNot;
     const std::optional<SmtpMessage> message = receiptMessage(m_parameters, numbered, &whyNot);
     if (!message) {
-        toast(whyNot);
+        failureAlert(whyNot);
         return;
     }
-    sendReceipt(this, *message, [this](const QString &text) { toast(text); });
+    sendReceipt(this, *message, [this](const QString &text) { toast(text); },
+                [this](const QString &text) { failureAlert(text); });
+}
+
+void ClientModel::failureAlert(const QString &text)
+{
+    Q_EMIT alertRequested(QString(), text, QString::fromLatin1(kFailureAlertButton));
 }

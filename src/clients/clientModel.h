@@ -180,6 +180,8 @@ Q_SIGNALS:
     // A list request went out or its answer arrived.
     void listsChanged();
     void toastRequested(const QString &text);
+    // An alert with that title, message and button (a failure or an unknown outcome).
+    void alertRequested(const QString &title, const QString &message, const QString &button);
     void validationShown(const ClientModel::Messages &messages);
     // The animal editor is to open for that animal of that client.
     void openAnimalRequested(const QString &idAnimal, const QString &idClient);
@@ -197,6 +199,8 @@ private:
     void fetchDataAnimalInfo();
     void fetchDataCaseHoraireInfo();
     void toast(const QString &text) { Q_EMIT toastRequested(text); }
+    // A failure or an unknown outcome in our own words: it waits for "OK".
+    void failureAlert(const QString &text);
 
     QString m_idClient;
     QString m_licenseKey;

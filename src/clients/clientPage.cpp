@@ -198,6 +198,10 @@ ClientPage::ClientPage(const QString &idClient, const QString &licenseKey, const
     connect(m_model, &ClientModel::filled, this, [] { QGuiApplication::inputMethod()->hide(); });
     connect(m_model, &ClientModel::listsChanged, this, &ClientPage::showLists);
     connect(m_model, &ClientModel::toastRequested, this, [this](const QString &text) { textToast(this, text); });
+    connect(m_model, &ClientModel::alertRequested, this,
+            [this](const QString &title, const QString &message, const QString &button) {
+                showSimpleAlert(this, title, message, button);
+            });
     connect(m_model, &ClientModel::openAnimalRequested, this, [this](const QString &idAnimal, const QString &id) {
         m_guard->setDiscardResult(m_model->discardResult());
         openAnimalPage(idAnimal, id);

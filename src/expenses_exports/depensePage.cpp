@@ -442,8 +442,9 @@ void DepensePage::calculDistance()
     distanceMatrixRequest(m_model.form.pointDepart, m_model.form.pointArrivee, this,
                           [this](const DistanceMatrixOutcome &outcome) {
                               const QStringList toasts = m_model.applyDistance(outcome);
+                              // "Adresse invalide" passes; a failure in our own words waits to be read.
                               for (const QString &toast : toasts)
-                                  textToast(this, toast);
+                                  showOutcome(this, toast, toast != QString::fromUtf8(DepenseTexts::kInvalidAddress));
                               showForm();
                               setLoading(false);
                           });
@@ -482,7 +483,7 @@ void DepensePage::updateDepense()
             if (!text) {
                 // A save that may have reached the service: its outcome is unknown.
                 if (saveOutcomeUnknown(answer))
-                    textToastBottom(this, QString::fromUtf8(kSaveOutcomeUnknownText));
+                    showFailureAlert(this, QString::fromUtf8(kSaveOutcomeUnknownText));
                 return;
             }
             const DepenseModel::SaveReply reply = DepenseModel::saveReply(*text);

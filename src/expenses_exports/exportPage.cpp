@@ -459,9 +459,9 @@ void ExportPage::getDistanceMessage()
                         break;
                     case MileageResult::Kind::Failed:
                         if (!result.problem.isEmpty())
-                            textToastBottom(this, result.problem);
+                            showFailureAlert(this, result.problem);
                         else if (result.noAnswer)
-                            textToastBottom(this, u(kNoAnswerText));
+                            showFailureAlert(this, u(kNoAnswerText));
                         else
                             runFailed(nullptr);
                         break;
@@ -473,9 +473,9 @@ void ExportPage::getDistanceMessage()
 void ExportPage::runFailed(const ServiceAnswer *answer)
 {
     if (answer && (!answer->answered || answer->timedOut))
-        textToastBottom(this, u(kNoAnswerText));
+        showFailureAlert(this, u(kNoAnswerText));
     else
-        textToastBottom(this, u(kRunFailed));
+        showFailureAlert(this, u(kRunFailed));
 }
 
 void ExportPage::complete(const QString &fileName, const QString &subject)
@@ -496,7 +496,7 @@ void ExportPage::writeDataAndOpenFile(const QString &fileName)
     QPointer<ExportPage> self(this);
     m_output->writeDataAndOpenFile(fileName, m_csvText, [self](const ExportFileOutcome &outcome) {
         if (self && !outcome.problem.isEmpty())
-            textToastBottom(self, outcome.problem);
+            showFailureAlert(self, outcome.problem);
     });
 }
 
@@ -506,7 +506,7 @@ void ExportPage::writeDataAndShareFile(const QString &fileName, const QString &s
     m_output->writeDataAndShareFile(fileName, m_csvText, subject, Langue::exportCSVBody(),
                                     [self](const ExportFileOutcome &outcome) {
                                         if (self && !outcome.problem.isEmpty())
-                                            textToastBottom(self, outcome.problem);
+                                            showFailureAlert(self, outcome.problem);
                                     });
 }
 

@@ -244,8 +244,16 @@ void MainCalendar::onAutoRefreshTick()
     m_loader->getData_fillCaseHoraire(getDatePart(m_state.loadWindowStart), m_state.selectedEmployee.id);
 }
 
-bool MainCalendar::myInterceptor(bool)
+bool MainCalendar::myInterceptor(bool alreadyConsumed)
 {
+    // The back action belongs to what is in front alone: a dialog, a picker or
+    // a page over this screen that took it leaves this screen as it is.
+    if (alreadyConsumed)
+        return true;
+    // A page over this screen that takes no back action of its own closes, as
+    // its back arrow does.
+    if (navigator() && navigator()->top() != this)
+        return false;
     if (m_state.mainSectionIndex != 0) {
         m_frame->backToCalendarSection();
         redraw();

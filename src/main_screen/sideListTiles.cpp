@@ -250,7 +250,7 @@ QList<TileMenuItem> attenteMenu(const AttenteInfo &attente)
 DeletionOutcome deletionOutcome(const ServiceAnswer &answer)
 {
     if (!answer.answered)
-        return {false, QString::fromUtf8(kNoAnswerText)};
+        return {false, QString::fromUtf8(kNoAnswerText), true};
     if (answer.text && deletionAnswerFailed(*answer.text))
         return {false, *answer.text};
     if (answer.status == 200 && answer.text)

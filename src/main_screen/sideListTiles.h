@@ -144,5 +144,6 @@ struct DeletionOutcome
 {
     bool done = false;
     QString toast;
+    bool waitsForOk = false; // no answer: the text is an alert that waits for "OK"
 };
 DeletionOutcome deletionOutcome(const ServiceAnswer &answer);

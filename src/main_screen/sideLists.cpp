@@ -440,7 +440,7 @@ void SideLists::onDeletionAnswer(const ServiceAnswer &answer)
     // "Supprimé" only for a status 200 without "erreur"; any other answer is shown.
     // Whatever the outcome the list shown is loaded again, so it shows the truth.
     const DeletionOutcome outcome = deletionOutcome(answer);
-    textToast(m_ctx.host(), outcome.toast);
+    showOutcome(m_ctx.host(), outcome.toast, outcome.waitsForOk);
     refreshSideList();
     m_ctx.redraw();
 }

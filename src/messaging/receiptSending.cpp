@@ -32,7 +32,8 @@ std::optional<SmtpMessage> receiptMessage(const std::optional<ParamAppInfo> &par
                        param->nomSalon.value_or(QString())};
 }
 
-void sendReceipt(QObject *context, const SmtpMessage &message, std::function<void(const QString &text)> toast)
+void sendReceipt(QObject *context, const SmtpMessage &message, std::function<void(const QString &text)> toast,
+                 std::function<void(const QString &text)> failure)
 {
     if (message.to.isEmpty()) {
         toast(kReceiptNoEmail);
@@ -40,10 +41,11 @@ void sendReceipt(QObject *context, const SmtpMessage &message, std::function<voi
     }
     const SmtpConfig config = g_receiptSmtpConfig ? *g_receiptSmtpConfig : SmtpConfig::fromSettings();
     // The confirmation waits for the server's acceptance of the message.
-    sendEmailSmtp(message, config, context, [to = message.to, toast = std::move(toast)](const SmtpOutcome &outcome) {
-        if (outcome.accepted)
-            toast(QStringLiteral("Reçu") + QLatin1Char(' ') + kReceiptSendTo + QLatin1Char(' ') + to);
-        else
-            toast(kReceiptSendFailed + outcome.error);
-    });
+    sendEmailSmtp(message, config, context,
+                  [to = message.to, toast = std::move(toast), failure = std::move(failure)](const SmtpOutcome &outcome) {
+                      if (outcome.accepted)
+                          toast(QStringLiteral("Reçu") + QLatin1Char(' ') + kReceiptSendTo + QLatin1Char(' ') + to);
+                      else
+                          failure(kReceiptSendFailed + outcome.error);
+                  });
 }

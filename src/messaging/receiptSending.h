@@ -2,7 +2,8 @@
 
 // The receipt e-mail of one appointment, shared by every screen that sends
 // receipts: the message made from the salon's template, and its sending with
-// the receipts' mail account, whose outcome is told through `toast`.
+// the receipts' mail account, whose outcome is told through a toast, or an
+// alert for a refusal.
 
 #include "platform/smtpSender.h"
 #include "records/casehoraire.h"
@@ -29,10 +30,12 @@ inline const QString kReceiptSendFailed = QStringLiteral("Le reçu n'a pas été
 std::optional<SmtpMessage> receiptMessage(const std::optional<ParamAppInfo> &param, const CaseHoraire &record,
                                           QString *whyNot);
 
-// Sends the receipt: without an address "Courriel non défini" and nothing sent;
-// once the server has accepted it "Reçu envoyer à " + the address, else why not.
+// Sends the receipt: without an address the toast "Courriel non défini" and
+// nothing sent; once the server has accepted it the toast "Reçu envoyer à " +
+// the address; a refusal goes to `failure` (an alert that waits to be read).
 // Nothing is told once `context` is gone.
-void sendReceipt(QObject *context, const SmtpMessage &message, std::function<void(const QString &text)> toast);
+void sendReceipt(QObject *context, const SmtpMessage &message, std::function<void(const QString &text)> toast,
+                 std::function<void(const QString &text)> failure);
 
 // Tests: the mail account of receipts instead of the settings' (nullptr restores it).
 void setReceiptSmtpConfigForTests(const SmtpConfig *config);

@@ -72,15 +72,16 @@ void runSmsItem(const SmsItemRun &run, SmsItem item, SmsRoute route, const CaseH
     }
     // The text is made before anything is sent: no status "text sent" without a text.
     const std::optional<QString> message = smsItemText(run.param, item, route, record, {}, run.webDayPrefix);
+    const ToastFunction &failure = run.failure ? run.failure : run.toast;
     if (!message) {
-        run.toast(kMessageUnavailable);
+        failure(kMessageUnavailable);
         return;
     }
     run.sendStatus(item == SmsItem::Confirmation ? AppointmentStatus::smsConfirmationSent
                                                  : AppointmentStatus::careFinished);
     if (route == SmsRoute::Device) {
         if (!run.noDeviceLinkText.isEmpty() && smsLink(telCell, *message).isEmpty())
-            run.toast(run.noDeviceLinkText);
+            failure(run.noDeviceLinkText);
         smsIntent(telCell, *message);
         return;
     }

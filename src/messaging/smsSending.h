@@ -59,6 +59,9 @@ struct SmsItemRun
     QString accountKey;
     std::optional<ParamAppInfo> param;
     ToastFunction toast;
+    // Tells a failure in our own words (an alert that waits for "OK"); the toast
+    // when none is given.
+    ToastFunction failure;
     // Sends the item's status ("2" or "8") for the appointment the item was chosen on.
     std::function<void(const QString &idStatut)> sendStatus;
     // Written before the day of the web service's confirmation.

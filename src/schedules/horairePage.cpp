@@ -163,6 +163,6 @@ void HorairePage::send(const HoraireModel::Request &request)
             closePage(QStringLiteral("saved"));
             return;
         }
-        textToast(this, outcome.toast);
+        showOutcome(this, outcome.toast, outcome.waitsForOk);
     });
 }

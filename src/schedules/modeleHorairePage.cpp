@@ -179,7 +179,7 @@ void ModeleHorairePage::save()
         return;
     const ModeleHoraireModel::Save request = m_model.saveForm();
     if (!request.form) {
-        textToast(this, request.refusal);
+        showFailureAlert(this, request.refusal);
         return;
     }
     updateModeleHoraire(*request.form);
@@ -202,6 +202,6 @@ void ModeleHorairePage::updateModeleHoraire(const FormFields &form)
                                            closePage(QStringLiteral("saved"));
                                            return;
                                        }
-                                       textToast(this, outcome.toast);
+                                       showOutcome(this, outcome.toast, outcome.waitsForOk);
                                    });
 }

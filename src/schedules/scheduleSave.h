@@ -13,6 +13,7 @@ struct ScheduleSaveOutcome
     bool succeeded = false;
     QString answerText; // the decoded answer ("" when none)
     QString toast;      // what to show when the screen stays open
+    bool waitsForOk = false; // no answer: the toast is an alert that waits for "OK"
 };
 
 ScheduleSaveOutcome readScheduleSaveAnswer(const ServiceAnswer &answer, const QString &duplicateToast);

@@ -48,6 +48,10 @@ void decodeAnswerText(ServiceAnswer &answer);
 inline constexpr auto kNoAnswerText = "Le service ne répond pas. Réessayez plus tard.";
 inline constexpr auto kSaveOutcomeUnknownText =
     "Le service n'a pas répondu : l'enregistrement a peut-être été fait. Vérifiez avant de recommencer.";
+// The one button of the alert, without a title, in which a screen tells a
+// failure or an unknown outcome in its own words (these texts among them): the
+// message stays until it is pressed.
+inline constexpr auto kFailureAlertButton = "OK";
 
 // Whether a save that brought no answer it can read may have been made: its
 // request may have reached the service (the connection broke after it left,

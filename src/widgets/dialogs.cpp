@@ -1,7 +1,9 @@
 #include "widgets/dialogs.h"
 
+#include "service/serviceClient.h"
 #include "widgets/navigation.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -80,7 +82,7 @@ public:
         m_turn.start();
         place();
         show();
-        raise();
+        restack();
     }
 
     Place where() const { return m_place; }
@@ -98,7 +100,7 @@ public:
             if (event->type() == QEvent::Resize)
                 place();
             else if (event->type() == QEvent::ChildAdded)
-                QTimer::singleShot(0, this, [this] { raise(); });
+                QTimer::singleShot(0, this, [this] { restack(); });
         } else if (m_place == Place::Bottom && (event->type() == QEvent::Show || event->type() == QEvent::Hide)
                    && watched->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(watched);
@@ -110,6 +112,16 @@ public:
     }
 
 private:
+    // Over the screens and what they add, but beneath the in-window dialogs
+    // that are open: a dialog keeps the front until it is answered.
+    void restack()
+    {
+        raise();
+        const QList<OverlayDialog *> open = OverlayDialog::openDialogs(parentWidget());
+        if (!open.isEmpty())
+            stackUnder(open.first());
+    }
+
     // A menu, a dialog or a bar showing in the toast's window: the toast would
     // hide part of it.
     bool opensOverToast(const QWidget *widget) const
@@ -149,10 +161,13 @@ private:
     QElapsedTimer m_turn;
 };
 
-// A toast waiting for its turn.
+// A toast waiting for its turn. A toast belongs to the window: it still shows
+// when the screen that raised it has closed meanwhile (an editor's last word).
+// A bottom hint is about its screen and goes with it.
 struct WaitingToast
 {
     QPointer<QWidget> context;
+    QPointer<QWidget> window;
     QString text;
     Toast::Place place;
     int milliseconds;
@@ -194,10 +209,18 @@ void showNextToast()
 {
     while (!g_waiting.isEmpty()) {
         const WaitingToast next = g_waiting.takeFirst();
-        // A toast of a screen that is gone, or a bottom one whose screen is covered, is dropped.
-        if (!next.context || (next.place == Toast::Place::Bottom && !next.context->isVisible()))
-            continue;
-        g_toast = new Toast(next.context, next.text, next.place, next.milliseconds);
+        // A bottom hint whose screen is gone or covered is dropped; a toast only
+        // when its window is gone.
+        QWidget *context = next.context;
+        if (next.place == Toast::Place::Bottom) {
+            if (!context || !context->isVisible())
+                continue;
+        } else if (!context) {
+            context = next.window;
+            if (!context)
+                continue;
+        }
+        g_toast = new Toast(context, next.text, next.place, next.milliseconds);
         scheduleNextToast();
         return;
     }
@@ -233,7 +256,7 @@ void showToast(QWidget *context, const QString &text, Toast::Place place, int mi
     // waiting or shown, which nobody needs any more.
     if (place == Toast::Place::Bottom)
         g_waiting.removeIf([](const WaitingToast &waiting) { return waiting.place == Toast::Place::Bottom; });
-    g_waiting.append({context, text, place, milliseconds});
+    g_waiting.append({context, context->window(), text, place, milliseconds});
     if (place == Toast::Place::Bottom && g_toast && g_toast->where() == Toast::Place::Bottom) {
         g_toast->end();
         showNextToast(); // now, so that whatever opens next over it closes it
@@ -265,6 +288,18 @@ OverlayDialog *makeAlert(QWidget *context, const QString &title, const QString &
     return dialog;
 }
 
+// The one-button alert: its button runs nothing, so it stays when its screen
+// closes (a screen's last word waits to be read).
+OverlayDialog *openSimpleAlert(QWidget *context, const QString &title, const QString &message,
+                               const QString &buttonText)
+{
+    OverlayDialog *dialog = makeAlert(context, title, message);
+    dialog->setOutlivesContext(true);
+    QPushButton *button = dialog->addButton(buttonText, kDialogBlue, {});
+    dialog->open(button);
+    return dialog;
+}
+
 } // namespace
 
 // ---- Toasts --------------------------------------------------------------
@@ -286,9 +321,32 @@ void showSimpleAlert(QWidget *context, const QString &title, const QString &mess
 {
     if (!context)
         return;
-    OverlayDialog *dialog = makeAlert(context, title, message);
-    QPushButton *button = dialog->addButton(buttonText, kDialogBlue, {});
-    dialog->open(button);
+    openSimpleAlert(context, title, message, buttonText);
+}
+
+void showFailureAlert(QWidget *context, const QString &message)
+{
+    if (!context)
+        return;
+    // The same failure said again while its alert waits (a load that fails pass
+    // after pass) is not stacked.
+    for (OverlayDialog *open : OverlayDialog::openDialogs(context->window())) {
+        if (open->objectName() == QLatin1String("failureAlert")) {
+            const auto *label = open->findChild<QLabel *>(QStringLiteral("dialogMessage"));
+            if (label && label->text() == message)
+                return;
+        }
+    }
+    openSimpleAlert(context, QString(), message, QString::fromLatin1(kFailureAlertButton))
+        ->setObjectName(QStringLiteral("failureAlert"));
+}
+
+void showOutcome(QWidget *context, const QString &text, bool waitsForOk)
+{
+    if (waitsForOk)
+        showFailureAlert(context, text);
+    else
+        textToast(context, text);
 }
 
 void showConfirmDialog(QWidget *context, const QString &title, const QString &message,
@@ -471,11 +529,13 @@ OverlayDialog::OverlayDialog(QWidget *context)
         // The screen that asked is gone: its actions must not run.
         connect(context, &QObject::destroyed, this, [this] {
             m_contextGone = true;
-            dismiss();
+            if (!m_outlivesContext)
+                dismiss();
         });
     }
+    m_page = Page::of(context);
     if (Navigator *navigator = Navigator::of(context)) {
-        const QPointer<Page> page = Page::of(context);
+        const QPointer<Page> page = m_page;
         m_backHandler = navigator->back()->addHandler(this, [this, page](bool consumed) {
             if (consumed || !m_open)
                 return false;
@@ -518,6 +578,12 @@ void OverlayDialog::open(QWidget *focus)
     if (m_open)
         return;
     m_open = true;
+    if (m_page && m_page->isClosing()) {
+        // Asked by a screen as it leaves (a field's rule on the passing focus):
+        // nobody is there to answer it.
+        finish(true, {});
+        return;
+    }
     m_previousFocus = parentWidget()->focusWidget();
     setGeometry(parentWidget()->rect());
     show();
@@ -601,11 +667,8 @@ bool OverlayDialog::eventFilter(QObject *watched, QEvent *event)
                 if (!m_open)
                     return;
                 const QList<OverlayDialog *> open = openDialogs(parentWidget());
-                if (!open.isEmpty() && open.last() == this) {
-                    raise();
-                    if (g_toast && g_toast->parentWidget() == parentWidget())
-                        g_toast->raise(); // a toast shows over everything
-                }
+                if (!open.isEmpty() && open.last() == this)
+                    raise(); // a toast stays beneath it
             });
         }
     } else if (watched == m_card && event->type() == QEvent::LayoutRequest && m_open) {
@@ -657,6 +720,15 @@ void OverlayDialog::keyPressEvent(QKeyEvent *event)
         // Escape that no back action took (no page stack): it closes the dialog here.
         dismiss();
         return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        // Return and Enter press the focused button, as Space does.
+        auto *button = qobject_cast<QAbstractButton *>(focusWidget());
+        if (button && m_card->isAncestorOf(button) && button->isEnabled()) {
+            event->accept();
+            button->click();
+            return;
+        }
     }
     event->accept(); // the screen beneath gets no key while the dialog is open
 }

@@ -6,8 +6,9 @@
 //
 // Every dialog is drawn inside the window of its screen: a dark scrim covers the
 // whole window and the white card sits centred on it. A click on the scrim, the
-// back action (Escape) or the closing of the screen closes the dialog without
-// running any action. A button that carries an action closes the dialog first,
+// back action (Escape) or the closing of the screen (the one-button alert
+// apart) closes the dialog without running any action. Return, Enter and Space
+// press the focused button. A button that carries an action closes the dialog first,
 // then runs the action. Each operation returns at once; the dialog calls back.
 
 #include <QColor>
@@ -20,6 +21,7 @@
 #include <optional>
 
 class BackDispatcher;
+class Page;
 class QFocusEvent;
 class QFrame;
 class QLabel;
@@ -32,7 +34,9 @@ class QHBoxLayout;
 // Toasts take their turns: at most one is visible, and a new one waits until the
 // one on screen has had its time (1 second; a bottom toast gives way after its
 // first second to a toast that waits), then they show in the order asked. A
-// short text stays on one line.
+// short text stays on one line. A toast belongs to the window: one raised by a
+// screen as it closes still shows, in its turn. An in-window dialog that is
+// open keeps the front: a toast shows beneath it.
 
 // Shows `text` in the centre of the window for 1 second.
 void textToast(QWidget *context, const QString &text);
@@ -44,9 +48,18 @@ void textToastBottom(QWidget *context, const QString &text);
 
 // ---- Dialogs -------------------------------------------------------------
 
-// Title, message and one button (blue text on white) that closes the alert.
+// Title, message and one button (blue text on white) that closes the alert. It
+// runs nothing, so it stays when its screen closes: a screen's last word waits
+// to be read.
 void showSimpleAlert(QWidget *context, const QString &title, const QString &message,
                      const QString &buttonText);
+
+// A failure or an unknown outcome told in our own words: an alert without a
+// title whose one button, "OK" (kFailureAlertButton), closes it, so the message
+// waits to be read.
+void showFailureAlert(QWidget *context, const QString &message);
+// `text` as a toast, or as the failure alert when it `waitsForOk`.
+void showOutcome(QWidget *context, const QString &text, bool waitsForOk);
 
 // Title, message and two buttons, both written in `color`: `cancelText` closes;
 // `confirmText` closes, then runs `onConfirm`.
@@ -117,8 +130,12 @@ public:
     void setMaximumCardWidth(int width);
     // Whether a tap on the scrim closes the dialog (it does unless set otherwise).
     void setScrimDismisses(bool dismisses) { m_scrimDismisses = dismisses; }
+    // Whether the dialog stays open when `context` is destroyed (it closes unless
+    // set otherwise): only for a dialog whose buttons run nothing of its screen.
+    void setOutlivesContext(bool outlives) { m_outlivesContext = outlives; }
 
-    // Shows the dialog over the window, the focus on `focus` (or the card).
+    // Shows the dialog over the window, the focus on `focus` (or the card). A
+    // dialog asked by a page that is closing closes at once, without an action.
     void open(QWidget *focus = nullptr);
     // The widget that gets the focus back when the dialog closes (by default the
     // one that had it when the dialog opened).
@@ -162,8 +179,10 @@ private:
     bool m_pressedOnScrim = false;
     bool m_scrimDismisses = true;
     bool m_contextGone = false;
+    bool m_outlivesContext = false;
     int m_backHandler = 0;
     QPointer<BackDispatcher> m_dispatcher;
+    QPointer<Page> m_page; // the page of the screen that asked, if any
 };
 
 // The alert dialogs' own blue, the colour every screen passes to them.

@@ -2,6 +2,7 @@
 
 #include "widgets/dialogs.h"
 #include "widgets/listDialog.h"
+#include "widgets/navigation.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -54,6 +55,8 @@ SuggestionField::SuggestionField(QWidget *parent)
 
 SuggestionField::~SuggestionField()
 {
+    if (m_dispatcher && m_backHandler)
+        m_dispatcher->removeHandler(m_backHandler);
     watchAncestors(false);
     m_edit->removeEventFilter(this);
     // The box lives in the window, beside the screens: it goes with its field.
@@ -246,6 +249,18 @@ void SuggestionField::showBox()
     }
     watchAncestors(true);
     placeBox();
+    // While the box is shown, the back action closes it and nothing else.
+    if (!m_backHandler) {
+        if (Navigator *navigator = Navigator::of(this)) {
+            m_dispatcher = navigator->back();
+            m_backHandler = m_dispatcher->addHandler(this, [this](bool consumed) {
+                if (consumed || !isSuggestionBoxShown())
+                    return false;
+                hideBox();
+                return true;
+            });
+        }
+    }
     m_box->show();
     m_box->raise();
     // An in-window dialog raises itself when a child joins the window: over it too.
@@ -257,6 +272,9 @@ void SuggestionField::showBox()
 
 void SuggestionField::hideBox()
 {
+    if (m_dispatcher && m_backHandler)
+        m_dispatcher->removeHandler(m_backHandler);
+    m_backHandler = 0;
     watchAncestors(false);
     if (m_box)
         m_box->hide();

@@ -22,6 +22,7 @@
 //   program sets the text. The focus going to an in-window dialog or a menu, and
 //   coming back, is not losing it. The value is the picked item as long as the field's
 //   text is still that item's text; otherwise what the conversion gives for it.
+// - The back action (Escape) while the box is shown closes the box alone.
 // - Enter calls the submit handler with the text. The validator receives the same
 //   value as the change handler; its message shows under the field.
 
@@ -34,6 +35,7 @@
 #include <functional>
 #include <optional>
 
+class BackDispatcher;
 class ListTile;
 class QLabel;
 class QLineEdit;
@@ -122,6 +124,8 @@ private:
     QList<QPointer<QWidget>> m_watched;
     int m_boxHeight = 100;
     bool m_picking = false;
+    int m_backHandler = 0;
+    QPointer<BackDispatcher> m_dispatcher;
 
     Search m_search;
     TileFiller m_tileFiller;

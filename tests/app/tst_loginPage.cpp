@@ -81,6 +81,18 @@ QStringList dialogMessages(const QWidget *window)
     return texts;
 }
 
+// The messages of the open alerts that wait for "OK".
+QStringList failureAlertTexts(const QWidget *window)
+{
+    QStringList texts;
+    for (OverlayDialog *dialog : OverlayDialog::openDialogs(window->window())) {
+        const QList<QPushButton *> buttons = dialog->buttons();
+        if (buttons.size() == 1 && buttons.first()->text() == QLatin1String("OK"))
+            texts.append(dialog->findChild<QLabel *>(QStringLiteral("dialogMessage"))->text());
+    }
+    return texts;
+}
+
 QStringList visibleToasts(const QWidget *window)
 {
     QStringList texts;
@@ -441,7 +453,11 @@ void TestLoginPage::answerWithoutKeyLeavesTheScreenUsable()
     QVERIFY(w.waitForLogin());
     QTest::mouseClick(w.login->connexionButton(), Qt::LeftButton);
     QTRY_VERIFY(!w.login->isLoading());
-    QCOMPARE(visibleToasts(&w.nav), QStringList{QStringLiteral("Réponse inattendue du service. Réessayez.")});
+    // Said in an alert that waits for "OK".
+    QCOMPARE(failureAlertTexts(&w.nav), QStringList{QStringLiteral("Réponse inattendue du service. Réessayez.")});
+    QCOMPARE(visibleToasts(&w.nav), QStringList{});
+    OverlayDialog::openDialogs(&w.nav).last()->buttons().first()->click();
+    QVERIFY(OverlayDialog::openDialogs(&w.nav).isEmpty());
     QCOMPARE(w.nav.top(), w.login.data());
     QVERIFY(!w.login->findChild<LoadingOverlay *>()->isActive());
     QVERIFY(!AccountKeyStore::instance().hasPendingWork());
@@ -482,7 +498,8 @@ void TestLoginPage::noAnswerLeavesTheScreenUsable()
     QTest::mouseClick(w.login->connexionButton(), Qt::LeftButton);
     QVERIFY(w.login->isLoading());
     QTRY_VERIFY_WITH_TIMEOUT(!w.login->isLoading(), 10000);
-    QCOMPARE(visibleToasts(&w.nav), QStringList{QString::fromUtf8(kNoAnswerText)});
+    QCOMPARE(failureAlertTexts(&w.nav), QStringList{QString::fromUtf8(kNoAnswerText)});
+    QCOMPARE(visibleToasts(&w.nav), QStringList{});
     QCOMPARE(w.nav.top(), w.login.data());
     QCOMPARE(w.login->emailField()->text(), QStringLiteral("demo@vostrel.test"));
     QVERIFY(LocalStore::readText(kEntry).absent());
@@ -574,8 +591,9 @@ void TestLoginPage::privacyLinkThatCannotOpen()
     QVERIFY(w.waitForLogin());
     QTest::mouseClick(w.login->privacyLink(), Qt::LeftButton);
     QVERIFY(m_launcher.launched.isEmpty());
-    QCOMPARE(visibleToasts(&w.nav),
+    QCOMPARE(failureAlertTexts(&w.nav),
              QStringList{QStringLiteral("Impossible d'ouvrir la page des politiques de confidentialité.")});
+    QCOMPARE(visibleToasts(&w.nav), QStringList{});
 }
 
 void TestLoginPage::passwordCannotBeCopiedOrCut()

@@ -5,6 +5,7 @@
 #include "appointmentData.h"
 #include "numberRows.h"
 #include "scriptedResponder.h"
+#include "toldOnce.h"
 
 #include "appointments/caseHoraireModel.h"
 #include "service/serviceClient.h"
@@ -289,11 +290,11 @@ void TestCaseHoraireModel::unreadableTimesGiveAMessage()
     record.insert("hreDebut", "9h30");
     m_responder->answer(QStringLiteral("getCaseHoraireByIdV1.php"), CannedAnswer::json(json({record})));
     auto model = std::make_unique<CaseHoraireModel>(arguments(QStringLiteral("501")));
-    QSignalSpy toasts(model.get(), &CaseHoraireModel::toastRequested);
+    QSignalSpy alerts(model.get(), &CaseHoraireModel::alertRequested);
     model->initState();
     QTRY_COMPARE(model->text(Field::Nom), QStringLiteral("Tremblay"));
-    QCOMPARE(toasts.count(), 1);
-    QCOMPARE(toasts.first().first().toString(), QString::fromUtf8(CaseHoraireModel::kUnreadableTimes));
+    QCOMPARE(alerts.count(), 1);
+    QCOMPARE(alerts.first().at(1).toString(), QString::fromUtf8(CaseHoraireModel::kUnreadableTimes));
     QCOMPARE(model->text(Field::DateRdv), QString());
     QTRY_VERIFY(!model->isLoading());
 }
@@ -704,10 +705,13 @@ void TestCaseHoraireModel::refusals()
     if (change == QLatin1String("min sup"))
         model->setText(Field::MinSup, QStringLiteral("abc"));
     QSignalSpy toasts(model.get(), &CaseHoraireModel::toastRequested);
+    QSignalSpy alerts(model.get(), &CaseHoraireModel::alertRequested);
     QSignalSpy shown(model.get(), &CaseHoraireModel::validationShown);
     model->saveFiche();
-    QCOMPARE(toasts.count(), 1);
-    QCOMPARE(toasts.first().first().toString(), toast);
+    // The validators' "save error" passes; a refusal in our own words waits for "OK".
+    verifyToldOnce(toasts, alerts, toast, toast == QLatin1String("save error"));
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(shown.count(), 1);
     const auto messages = shown.first().first().value<CaseHoraireModel::Messages>();
     if (field >= 0)
@@ -849,9 +853,13 @@ void TestCaseHoraireModel::saveWithoutAnswerIsReportedAsUnknown()
     m_responder->useAsService(1);
     m_responder->answer(kSave, CannedAnswer::withoutReadableAnswer(how));
     QSignalSpy toasts(model.get(), &CaseHoraireModel::toastRequested);
+    QSignalSpy alerts(model.get(), &CaseHoraireModel::alertRequested);
     model->saveFiche();
-    QTRY_COMPARE_WITH_TIMEOUT(toasts.count(), 1, 10000);
-    QCOMPARE(toasts.first().first().toString(), QString::fromUtf8(kSaveOutcomeUnknownText));
+    // Said in an alert that waits for "OK", not in a passing toast.
+    QTRY_COMPARE_WITH_TIMEOUT(alerts.count(), 1, 10000);
+    verifyToldOnce(toasts, alerts, QString::fromUtf8(kSaveOutcomeUnknownText), false);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(!model->isLoading());
     QVERIFY(!model->isSaving());
     m_responder->useAsService();

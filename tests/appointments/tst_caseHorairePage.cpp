@@ -10,6 +10,7 @@
 #include "screenshot.h"
 
 #include "app/unsavedChangesGuard.h"
+#include "service/serviceClient.h"
 #include "appointments/caseHorairePage.h"
 #include "widgets/loadingOverlay.h"
 
@@ -55,6 +56,10 @@ private Q_SLOTS:
     void bothSaveButtonsAtOnceSendOneSave();
     void saveFromTheNotesTabShowsTheMessagesOnInfos();
     void waitingListQuestionDismissedCountsAsNo();
+    void waitingListRemovalIsToldAfterClosing_data();
+    void waitingListRemovalIsToldAfterClosing();
+    void saveWithoutAnswerWaitsForOk_data();
+    void saveWithoutAnswerWaitsForOk();
     void leavingTheBreedFieldCommitsTheBreed();
     void unknownBreedAlertClosesAtOnce_data();
     void unknownBreedAlertClosesAtOnce();
@@ -249,6 +254,68 @@ void TestCaseHorairePage::waitingListQuestionDismissedCountsAsNo()
     QTRY_VERIFY(opened->closed);
     QCOMPARE(opened->result, PageResult(QStringLiteral("saved~succes~57~2024-03-05~501~2")));
     QVERIFY(m_responder->requestsFor(QStringLiteral("deleteAttente.php")).isEmpty());
+}
+
+void TestCaseHorairePage::waitingListRemovalIsToldAfterClosing_data()
+{
+    QTest::addColumn<QByteArray>("deletion");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("removed") << QByteArray("succes") << QString::fromUtf8("Supprimé");
+    QTest::newRow("refused") << QByteArray("erreur: entrée introuvable") << QString::fromUtf8("erreur: entrée introuvable");
+}
+
+void TestCaseHorairePage::waitingListRemovalIsToldAfterClosing()
+{
+    // "Oui" to the waiting-list question: the removal's answer is told, though
+    // the editor closes at once and its toast has to wait its turn.
+    QFETCH(QByteArray, deletion);
+    QFETCH(QString, told);
+    Opened *opened = openExisting();
+    m_responder->answer(kSave, CannedAnswer::text("succes~57~2024-03-05~501~2"));
+    m_responder->answer(QStringLiteral("deleteAttente.php"), CannedAnswer::text(deletion));
+    button("saveButton")->click();
+    QTRY_VERIFY(openDialog(m_nav.get()));
+    ToastRecorder toasts;
+    textToast(m_nav.get(), QStringLiteral("avant")); // on screen when the removal is told
+    QVERIFY(clickButton(openDialog(m_nav.get()), QStringLiteral("Oui")));
+    QTRY_VERIFY(opened->closed);
+    QCOMPARE(opened->result, PageResult(QStringLiteral("saved~succes~57~2024-03-05~501~2")));
+    QTRY_COMPARE_WITH_TIMEOUT(toasts.texts, (QStringList{QStringLiteral("avant"), told}), 4000);
+    QCOMPARE(m_responder->requestsFor(QStringLiteral("deleteAttente.php")).size(), 1);
+}
+
+void TestCaseHorairePage::saveWithoutAnswerWaitsForOk_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("message");
+    const QString unknown = QString::fromUtf8(kSaveOutcomeUnknownText);
+    QTest::newRow("hung") << "hung" << unknown;
+    QTest::newRow("cut") << "cut" << unknown;
+    QTest::newRow("unreadable") << "unreadable" << unknown;
+}
+
+void TestCaseHorairePage::saveWithoutAnswerWaitsForOk()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, message);
+    m_responder->useAsService(1); // a hung save ends after a second
+    Opened *opened = openExisting();
+    m_responder->answer(kSave, CannedAnswer::withoutReadableAnswer(how));
+    ToastRecorder toasts;
+    button("saveButton")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(openDialog(m_nav.get()), 10000);
+    OverlayDialog *alert = openDialog(m_nav.get());
+    QCOMPARE(labelText(alert, QStringLiteral("dialogMessage")), message);
+    QCOMPARE(labelText(alert, QStringLiteral("dialogTitle")), QString());
+    QCOMPARE(buttonTexts(alert), QStringList{QStringLiteral("OK")});
+    // It waits to be read: no passing toast, and it stays past a toast's time.
+    QTest::qWait(1200);
+    QVERIFY(alert->isOpen());
+    QVERIFY(!toasts.texts.contains(message));
+    QVERIFY(!opened->closed);
+    QVERIFY(clickButton(alert, QStringLiteral("OK")));
+    QVERIFY(!openDialog(m_nav.get()));
+    QVERIFY(!opened->closed);
 }
 
 void TestCaseHorairePage::leavingTheBreedFieldCommitsTheBreed()

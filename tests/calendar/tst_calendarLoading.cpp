@@ -177,6 +177,12 @@ private:
     // machine can let pass before the test reads the screen.
     std::unique_ptr<ToastRecorder> m_toasts;
     QString lastToast() const { return m_toasts->texts.isEmpty() ? QString() : m_toasts->texts.last(); }
+    // The newest open alert that tells a failure and waits for "OK".
+    QString lastFailureAlert() const
+    {
+        const QStringList texts = failureAlertTexts(m_nav);
+        return texts.isEmpty() ? QString() : texts.last();
+    }
 };
 
 void TestCalendarLoading::initTestCase()
@@ -515,7 +521,7 @@ void TestCalendarLoading::recordsLeftOutAreCountedOnce()
     QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"A", "E"}));
     // One message for the whole load, in words, and the refresh button in its error look.
     QVERIFY(screen->state().calendarLoadFlags.loadError);
-    QCOMPARE(lastToast(),
+    QCOMPARE(lastFailureAlert(),
              QString::fromUtf8("3 éléments du calendrier n'ont pas pu être affichés (le premier, B : couleur illisible)."));
 }
 
@@ -553,7 +559,7 @@ void TestCalendarLoading::recordLeftOutIsNamed()
     screen->loader().fillCalendarFromListCaseHoraire(
         {*CaseHoraire::fromJson(appointment("A", kWednesday)), *CaseHoraire::fromJson(bad)}, true);
     QCOMPARE(ids(screen->state().calendarEntryListSingle), QStringList{"A"});
-    QCOMPARE(lastToast(), toast);
+    QCOMPARE(lastFailureAlert(), toast);
     QVERIFY(screen->state().calendarLoadFlags.loadError);
 }
 
@@ -615,7 +621,7 @@ void TestCalendarLoading::groupsOfLateStatuses()
         QVERIFY(toastText(m_nav).isEmpty());
     } else {
         // No colour to give: the screen says so.
-        QTRY_COMPARE_WITH_TIMEOUT(toastText(m_nav), toast, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(failureAlertTexts(m_nav), QStringList{toast}, 5000);
         QCOMPARE(groupColours(), QSet<QRgb>{colour});
     }
 }
@@ -741,7 +747,7 @@ void TestCalendarLoading::userAccountWindow()
         QVERIFY2(request.field("dateDebut") >= earliest, qPrintable(request.field("dateDebut")));
         QVERIFY2(request.field("dateDebut") <= request.field("dateFin"), qPrintable(request.field("dateDebut")));
     }
-    QCOMPARE(lastToast(), QString::fromUtf8(kRangeRefusedText));
+    QCOMPARE(lastFailureAlert(), QString::fromUtf8(kRangeRefusedText));
     // A refresh of a day before it asks nothing; one across it, from its start.
     const qsizetype before = m_responder.requestsFor(kLoad).size();
     screen->loader().smartRefreshCalendarByDateInterval(QStringLiteral("000"), QStringLiteral("2024-02-01"),
@@ -1034,7 +1040,7 @@ void TestCalendarLoading::failedRefreshLeavesTheCalendar()
     QTest::qWait(50);
     QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"A", "B"}));
     // It says so, and the refresh button stays red until a load succeeds.
-    QCOMPARE(lastToast(), QString::fromUtf8("Calendrier non actualisé : réponse illisible du service."));
+    QCOMPARE(lastFailureAlert(), QString::fromUtf8("Calendrier non actualisé : réponse illisible du service."));
     QVERIFY(screen->state().calendarLoadFlags.loadError);
     m_responder.answerOnce(kLoad, answer({appointment("A", kMonday)}));
     screen->loader().smartRefreshCalendarByDateInterval(QStringLiteral("A"), kMonday, kMonday);

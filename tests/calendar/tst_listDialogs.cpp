@@ -751,7 +751,7 @@ void TestListDialogs::textFirstThenStatus_data()
     QTest::addColumn<bool>("parameters");
     QTest::addColumn<PlatformKind>("platform");
     QTest::addColumn<bool>("statusSent");
-    QTest::addColumn<QString>("toast");
+    QTest::addColumn<QString>("toast"); // told in an alert that waits for "OK"
     const QString unavailable = kMessageUnavailable;
     const QString noLink = QString::fromUtf8(kNoDeviceLinkText);
     QTest::newRow("web text cannot be made") << "admin" << "Sms conf." << false << PlatformKind::Android << false
@@ -782,7 +782,7 @@ void TestListDialogs::textFirstThenStatus()
     if (!parameters)
         screen->state().paramApp.reset();
     choose(openMenu(qobject_cast<QAbstractButton *>(tilesOf(dialog).first()->leading())), item);
-    QTRY_COMPARE(toastText(m_nav->window()), toast);
+    QTRY_COMPARE(failureAlertTexts(m_nav->window()), QStringList{toast});
     QTest::qWait(100);
     QCOMPARE(m_responder.requestsFor(kStatusChange).size(), statusSent ? 1 : 0);
     QVERIFY(m_responder.requestsFor(kSendSms).isEmpty());

@@ -165,7 +165,7 @@ void TestReceipts::previewThatIsNotShown_data()
 {
     QTest::addColumn<bool>("writable"); // the preview can be written
     QTest::addColumn<bool>("opens");    // an application opens it
-    QTest::addColumn<QString>("toast"); // "path" stands for the text that says where it is
+    QTest::addColumn<QString>("toast"); // the alert; "path" stands for the text that says where it is
     QTest::newRow("nothing opens it") << true << false << "path";
     QTest::newRow("cannot be written") << false << true << QString::fromUtf8("Le fichier n'a pas pu être écrit.");
 }
@@ -190,7 +190,8 @@ void TestReceipts::previewThatIsNotShown()
         toast = QString::fromUtf8("Le fichier « recu.html » a été écrit dans le dossier ")
             + QDir::toNativeSeparators(QFileInfo(path).absolutePath()) + QString::fromUtf8(", mais aucune application n'a pu l'ouvrir.");
     }
-    QTRY_COMPARE(m_toasts->texts, QStringList{toast});
+    // Told in an alert that waits for "OK", as the export tells it.
+    QTRY_COMPARE(failureAlertTexts(m_nav), QStringList{toast});
     QCOMPARE(QFileInfo(path).isFile(), writable);
     QVERIFY(m_launcher.launched.isEmpty());
 }
@@ -230,9 +231,12 @@ void TestReceipts::receiptThatCannotBeMade()
     CaseHoraire record = appointment();
     record.tauxTPS = tauxTPS;
     screen->receipts().envoyerRecu(record);
-    QVERIFY(!openDialog(screen));
-    QCOMPARE(m_toasts->texts.size(), 1);
-    QVERIFY(m_toasts->texts.first().startsWith(QStringLiteral("Le reçu ne peut pas être préparé")));
+    // Said in an alert that waits for "OK", not in a passing toast.
+    OverlayDialog *alert = openDialog(screen);
+    QVERIFY(alert);
+    QCOMPARE(buttonTexts(alert), QStringList{QStringLiteral("OK")});
+    QVERIFY(labelText(alert, QStringLiteral("dialogMessage")).startsWith(QStringLiteral("Le reçu ne peut pas être préparé")));
+    QCOMPARE(m_toasts->texts, QStringList{});
 }
 
 void TestReceipts::emailAcceptedOverSmtps()
@@ -292,10 +296,16 @@ void TestReceipts::emailRefused()
     record.courriel = courriel;
     screen->receipts().envoyerRecu(record);
     QVERIFY(clickButton(openDialog(screen), QStringLiteral("envoyer à ") + courriel));
-    QTRY_VERIFY_WITH_TIMEOUT(!m_toasts->texts.isEmpty(), 30000);
-    QCOMPARE(m_toasts->texts, QStringList{toast});
+    // The refusal waits for "OK"; no toast, no success.
+    QTRY_VERIFY_WITH_TIMEOUT(openDialog(screen), 30000);
+    OverlayDialog *alert = openDialog(screen);
+    QCOMPARE(labelText(alert, QStringLiteral("dialogMessage")), toast);
+    QCOMPARE(buttonTexts(alert), QStringList{QStringLiteral("OK")});
     QTest::qWait(300);
-    QCOMPARE(m_toasts->texts.size(), 1); // no success toast
+    QCOMPARE(m_toasts->texts, QStringList{});
+    QVERIFY(alert->isOpen());
+    QVERIFY(clickButton(alert, QStringLiteral("OK")));
+    QVERIFY(!openDialog(screen));
     server.stop();
     QCOMPARE(server.messageCount(), 0);
 }

@@ -297,8 +297,9 @@ void TestStatusActions::appointmentTextByAccount()
         QVERIFY(m_responder.requestsFor(kSms).isEmpty());
         // Where the platform has no SMS link, the screen says no text left this
         // computer; after the device link, nothing.
-        QCOMPARE(m_toasts->texts,
+        QCOMPARE(failureAlertTexts(screen),
                  link.isEmpty() ? QStringList{QString::fromUtf8(kNoDeviceLinkText)} : QStringList{});
+        QCOMPARE(m_toasts->texts, QStringList{});
     } else {
         QVERIFY(waitForScript(kSms));
         const RecordedRequest sms = m_responder.requestsFor(kSms).first();
@@ -352,7 +353,8 @@ void TestStatusActions::textWithoutParameters()
     // Parameters without the confirmation text: nothing is sent, no status "text sent".
     screen->state().paramApp->msgConfirmation.reset();
     screen->statusActions().smsConfirmationItem(appointment(), QStringLiteral("501"));
-    QCOMPARE(m_toasts->texts, QStringList{kMessageUnavailable});
+    QCOMPARE(failureAlertTexts(screen), QStringList{kMessageUnavailable});
+    QCOMPARE(m_toasts->texts, QStringList{});
     screen->state().paramApp.reset();
     screen->statusActions().rappelItem(appointment(), kReminderSend);
     QTest::qWait(200);

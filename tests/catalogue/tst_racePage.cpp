@@ -194,7 +194,9 @@ void TestRacePage::sizeOfNoLoadedSizeIsSaid()
     QTRY_COMPARE(page->model().sizes().size(), 4);
     QTest::mouseClick(page->inactifBox(), Qt::LeftButton);
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
-    QCOMPARE(toasts.texts, QStringList{QString::fromUtf8("Choisissez la taille dans le menu Espèce.")});
+    // Said in an alert that waits for "OK".
+    QCOMPARE(failureAlertTexts(page), QStringList{QString::fromUtf8("Choisissez la taille dans le menu Espèce.")});
+    QCOMPARE(toasts.texts, QStringList{});
     QVERIFY(!page->isSaving());
     QVERIFY(!closed.closed);
     QVERIFY(m_responder.requestsFor(QStringLiteral("insertRace.php")).isEmpty());

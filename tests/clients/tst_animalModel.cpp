@@ -4,6 +4,7 @@
 #include "animalData.h"
 #include "numberRows.h"
 #include "scriptedResponder.h"
+#include "toldOnce.h"
 
 #include "clients/animalModel.h"
 #include "service/serviceClient.h"
@@ -588,12 +589,15 @@ void TestAnimalModel::saveWithoutAnswerIsReportedAsUnknown()
     m_responder->useAsService(1);
     auto model = openExisting();
     QSignalSpy toasts(model.get(), &AnimalModel::toastRequested);
+    QSignalSpy alerts(model.get(), &AnimalModel::alertRequested);
     model->editText(Field::NomAnimal, QStringLiteral("Filou II"));
     m_responder->answer(kSave, CannedAnswer::withoutReadableAnswer(how));
     model->saveAnimal();
     QTRY_VERIFY_WITH_TIMEOUT(!model->isLoading(), 10000);
-    QCOMPARE(toasts.size(), 1);
-    QCOMPARE(toasts.first().first().toString(), QString::fromUtf8(kSaveOutcomeUnknownText));
+    // Said in an alert that waits for "OK", not in a passing toast.
+    verifyToldOnce(toasts, alerts, QString::fromUtf8(kSaveOutcomeUnknownText), false);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(!model->isSaving());
 }
 

@@ -5,6 +5,7 @@
 #include "attenteData.h"
 #include "numberRows.h"
 #include "scriptedResponder.h"
+#include "toldOnce.h"
 
 #include "clients/attenteModel.h"
 #include "service/serviceClient.h"
@@ -563,9 +564,12 @@ void TestAttenteModel::refusals()
     }
     QSignalSpy shown(model.get(), &AttenteModel::validationShown);
     QSignalSpy toasts(model.get(), &AttenteModel::toastRequested);
+    QSignalSpy alerts(model.get(), &AttenteModel::alertRequested);
     model->saveFiche();
-    QCOMPARE(toasts.count(), 1);
-    QCOMPARE(toasts.first().first().toString(), toast);
+    // The validators' "save error" passes; a refusal in our own words waits for "OK".
+    verifyToldOnce(toasts, alerts, toast, toast == QLatin1String("save error"));
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(shown.count(), 1);
     const auto messages = shown.first().first().value<AttenteModel::Messages>();
     if (!field.isEmpty()) {
@@ -651,9 +655,13 @@ void TestAttenteModel::saveWithoutAnswerIsReportedAsUnknown()
     auto model = openExisting();
     m_responder->answer(kSave, CannedAnswer::withoutReadableAnswer(how));
     QSignalSpy toasts(model.get(), &AttenteModel::toastRequested);
+    QSignalSpy alerts(model.get(), &AttenteModel::alertRequested);
     model->saveFiche();
-    QTRY_COMPARE_WITH_TIMEOUT(toasts.count(), 1, 5000);
-    QCOMPARE(toasts.first().first().toString(), QString::fromUtf8(kSaveOutcomeUnknownText));
+    // Said in an alert that waits for "OK", not in a passing toast.
+    QTRY_COMPARE_WITH_TIMEOUT(alerts.count(), 1, 5000);
+    verifyToldOnce(toasts, alerts, QString::fromUtf8(kSaveOutcomeUnknownText), false);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(!model->isLoading());
     QVERIFY(!model->isSaving());
 }

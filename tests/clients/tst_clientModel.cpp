@@ -52,6 +52,18 @@ QStringList strings(const QSignalSpy &spy)
     return texts;
 }
 
+// The messages of the alerts asked (title, message, button): the failures told in
+// our own words, which wait for "OK".
+QStringList alertMessages(const QSignalSpy &spy)
+{
+    QStringList texts;
+    for (const QList<QVariant> &call : spy) {
+        if (call.at(2).toString() == QLatin1String("OK"))
+            texts.append(call.at(1).toString());
+    }
+    return texts;
+}
+
 } // namespace
 
 class TestClientModel : public QObject
@@ -712,11 +724,13 @@ void TestClientModel::deviceRouteWithoutSmsLink()
     waitForLoad();
     m_responder->clear();
     QSignalSpy toasts(model, &ClientModel::toastRequested);
+    QSignalSpy alerts(model, &ClientModel::alertRequested);
     model->runMenuItem(Menu::Leading, QStringLiteral("smsConfirmation"), model->appointments()->first());
     QTRY_COMPARE(m_responder->requestsFor(kStatus).size(), 1);
     QCOMPARE(m_responder->requestsFor(kStatus).first().field(QStringLiteral("idStatut")), QStringLiteral("2"));
-    QCOMPARE(strings(toasts),
+    QCOMPARE(alertMessages(alerts),
              QStringList{QString::fromUtf8("Aucun message texte n'a été envoyé depuis cet ordinateur.")});
+    QCOMPARE(strings(toasts), QStringList{});
     QTest::qWait(50);
     QVERIFY(m_responder->requestsFor(kSms).isEmpty());
     QVERIFY(m_launcher.launched.isEmpty());
@@ -726,10 +740,10 @@ void TestClientModel::deviceRouteWithoutSmsLink()
     noText.msgTermine.reset();
     m_model = std::make_unique<ClientModel>(QStringLiteral("12"), QStringLiteral("KEY"), QStringLiteral("admin"),
                                             groomerIds(), groomerNames(), noText);
-    QSignalSpy noTextToasts(m_model.get(), &ClientModel::toastRequested);
+    QSignalSpy noTextAlerts(m_model.get(), &ClientModel::alertRequested);
     m_responder->clear();
     m_model->runMenuItem(Menu::Leading, QStringLiteral("soinsTermines"), record("501", "5145550199", ""));
-    QCOMPARE(strings(noTextToasts), QStringList{kMessageUnavailable});
+    QCOMPARE(alertMessages(noTextAlerts), QStringList{kMessageUnavailable});
     QTest::qWait(50);
     QVERIFY(m_responder->requests.isEmpty());
 }
@@ -768,10 +782,12 @@ void TestClientModel::receiptWithUnreadableRates()
     ClientModel *model = open(QStringLiteral("12"));
     waitForLoad();
     QSignalSpy toasts(model, &ClientModel::toastRequested);
+    QSignalSpy alerts(model, &ClientModel::alertRequested);
     CaseHoraire appointment = model->appointments()->first();
     appointment.tauxTPS = QStringLiteral("cinq");
     model->runMenuItem(Menu::Trailing, QStringLiteral("recu"), appointment);
-    QCOMPARE(strings(toasts), QStringList{kReceiptUnreadable});
+    QCOMPARE(alertMessages(alerts), QStringList{kReceiptUnreadable});
+    QCOMPARE(strings(toasts), QStringList{});
 }
 
 QTEST_GUILESS_MAIN(TestClientModel)

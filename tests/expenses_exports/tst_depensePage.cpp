@@ -466,7 +466,9 @@ void TestDepensePage::hungSaveReportsAnUnknownOutcome()
     click(QStringLiteral("saveText"));
     QVERIFY(overlayShown());
     QTRY_VERIFY_WITH_TIMEOUT(!overlayShown(), 15000);
-    QCOMPARE(toasts.texts, QStringList{QString::fromUtf8(kSaveOutcomeUnknownText)});
+    // Said in an alert that waits for "OK": a second save must not go out unchecked.
+    QCOMPARE(failureAlertTexts(m_nav.get()), QStringList{QString::fromUtf8(kSaveOutcomeUnknownText)});
+    QCOMPARE(toasts.texts, QStringList{});
     QVERIFY(!m_closed);
 }
 
@@ -538,7 +540,8 @@ void TestDepensePage::failedDistanceKeepsTheField()
     open(QStringLiteral("42"));
     QTRY_COMPARE(child<QLineEdit>(QStringLiteral("distanceKm"))->text(), QStringLiteral("45.50"));
     click(QStringLiteral("calculDistance"));
-    QTRY_COMPARE(shown.texts, QStringList{QStringLiteral("Distance non disponible pour ces adresses")});
+    QTRY_COMPARE(failureAlertTexts(m_nav.get()), QStringList{QStringLiteral("Distance non disponible pour ces adresses")});
+    QCOMPARE(shown.texts, QStringList{});
     QVERIFY(!overlayShown());
     QCOMPARE(child<QLineEdit>(QStringLiteral("distanceKm"))->text(), QStringLiteral("45.50"));
 }

@@ -419,7 +419,9 @@ void TestExportPage::unreadableAnswerEndsTheRunWithAMessage()
     ExportPage *page = openPage();
     choose(page, QStringLiteral("Calcul dépenses"));
     QTest::mouseClick(page->findChild<QPushButton *>("exportAction"), Qt::LeftButton);
-    QTRY_COMPARE(toasts.texts, QStringList{QString::fromUtf8(ExportPage::kRunFailed)});
+    // Said in an alert that waits for "OK".
+    QTRY_COMPARE(failureAlertTexts(page), QStringList{QString::fromUtf8(ExportPage::kRunFailed)});
+    QCOMPARE(toasts.texts, QStringList{});
     QVERIFY(!page->isRunning());
     QVERIFY(!page->findChild<LoadingOverlay *>()->isActive());
     QVERIFY(page->findChild<QPushButton *>("exportAction")->isEnabled());

@@ -428,7 +428,10 @@ void TestSchedulePages::templateEditorReloadsAfterAFailedLoad()
     screenshot(m_nav.get(), "modeleHorairePage-failed.png");
     ToastRecorder toasts;
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
-    QCOMPARE(toasts.texts, QStringList{QString::fromUtf8("L'horaire n'a pas pu être chargé : il n'est pas enregistré.")});
+    // Said in an alert that waits for "OK".
+    QCOMPARE(failureAlertTexts(page), QStringList{QString::fromUtf8("L'horaire n'a pas pu être chargé : il n'est pas enregistré.")});
+    QCOMPARE(toasts.texts, QStringList{});
+    QVERIFY(clickButton(openDialog(page), QStringLiteral("OK")));
     QVERIFY(m_responder->requestsFor(QStringLiteral("updateModeleHoraireSemaine.php")).isEmpty());
 
     // "RECHARGER" asks again, both loads in turn.

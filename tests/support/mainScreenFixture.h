@@ -89,6 +89,7 @@ MainCalendar *openMainCalendar(Navigator *nav, const QString &key,
 // The screen helpers every screen test shares.
 using ScreenFixture::buttonTexts;
 using ScreenFixture::clickButton;
+using ScreenFixture::failureAlertTexts;
 using ScreenFixture::labelText;
 using ScreenFixture::openDialog;
 using ScreenFixture::showNavigator;

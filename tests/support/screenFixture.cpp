@@ -79,6 +79,17 @@ OverlayDialog *openDialog(QWidget *screen)
     return dialogs.isEmpty() ? nullptr : dialogs.last();
 }
 
+QStringList failureAlertTexts(QWidget *screen)
+{
+    QStringList texts;
+    for (OverlayDialog *dialog : OverlayDialog::openDialogs(screen->window())) {
+        if (buttonTexts(dialog) == QStringList{QStringLiteral("OK")}
+            && !dialog->findChild<QLabel *>(QStringLiteral("dialogTitle")))
+            texts.append(labelText(dialog, QStringLiteral("dialogMessage")));
+    }
+    return texts;
+}
+
 QStringList buttonTexts(OverlayDialog *dialog)
 {
     QStringList texts;

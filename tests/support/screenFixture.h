@@ -28,6 +28,9 @@ bool showActive(QWidget *window);
 // The newest open in-window dialog of the screen's window, or nullptr.
 OverlayDialog *openDialog(QWidget *screen);
 QStringList buttonTexts(OverlayDialog *dialog);
+// The messages of the open alerts that tell a failure (no title, one button
+// "OK"), oldest first.
+QStringList failureAlertTexts(QWidget *screen);
 // The text of the dialog's label of that object name, or "".
 QString labelText(OverlayDialog *dialog, const QString &name);
 // Clicks the dialog's button of that text; false when it has none.

@@ -1,3 +1,4 @@
+#include "service/serviceClient.h"
 #include "widgets/dialogs.h"
 #include "widgets/navigation.h"
 #include "widgets/notificationBar.h"
@@ -73,6 +74,10 @@ private Q_SLOTS:
     void actionMayOpenAnotherDialog();
     void textsArePlain();
     void keysStayInTheDialog();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
+    void failureAlertWaitsForOk();
+    void leavingPageOpensNoDialog();
 
     void passwordWrongThenRight();
     void passwordCases_data();
@@ -84,6 +89,9 @@ private Q_SLOTS:
     void toastsTakeTheirTurns();
     void newerDayHintTakesThePlaceOfTheShownOne();
     void toastLooks();
+    void toastOfAClosedScreenStillShows();
+    void toastStaysBeneathAnOpenDialog_data();
+    void toastStaysBeneathAnOpenDialog();
     void bottomToast();
     void bottomToastClosesWhenCovered_data();
     void bottomToastClosesWhenCovered();
@@ -342,6 +350,95 @@ void TestDialogs::keysStayInTheDialog()
     QCOMPARE(m_beneath->text(), QString());
 }
 
+void TestDialogs::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<int>("tabs");       // Tab presses before the key
+    QTest::addColumn<QString>("pressed"); // the action that runs ("" for a closing button)
+    for (const auto &[name, key] : {std::pair{"Return", int(Qt::Key_Return)}, std::pair{"Enter", int(Qt::Key_Enter)}}) {
+        QTest::addRow("%s on the alert's fermer", name) << key << "alert" << 0 << "";
+        QTest::addRow("%s on Ne pas enregistrer", name) << key << "question" << 0 << "Ne pas enregistrer";
+        QTest::addRow("%s on ENREGISTRER", name) << key << "question" << 1 << "ENREGISTRER";
+        QTest::addRow("%s on the confirmation's non", name) << key << "confirm" << 0 << "";
+    }
+}
+
+void TestDialogs::enterPressesTheFocusedButton()
+{
+    QFETCH(int, key);
+    QFETCH(QString, dialog);
+    QFETCH(int, tabs);
+    QFETCH(QString, pressed);
+    QStringList ran;
+    if (dialog == u"alert") {
+        showSimpleAlert(m_window.get(), QString(), QStringLiteral("Race inexistante"), QStringLiteral("fermer"));
+    } else if (dialog == u"question") {
+        showDoubleActionDialog(
+            m_window.get(), QStringLiteral("Voulez-vous enregistrer avant de quitter?"), QString(), kDialogBlue,
+            QString(), QStringLiteral("Ne pas enregistrer"), [&] { ran.append(QStringLiteral("Ne pas enregistrer")); },
+            QStringLiteral("ENREGISTRER"), [&] { ran.append(QStringLiteral("ENREGISTRER")); });
+    } else {
+        showConfirmDialog(m_window.get(), QStringLiteral("Titre"), QString(), kDialogBlue, QStringLiteral("non"),
+                          QStringLiteral("SUPPRIMER"), [&] { ran.append(QStringLiteral("SUPPRIMER")); });
+    }
+    OverlayDialog *shown = onlyDialog();
+    QVERIFY(shown);
+    for (int i = 0; i < tabs; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget());
+    QVERIFY(focused && shown->buttons().contains(focused));
+    QTest::keyClick(focused, Qt::Key(key));
+    // The focused button was pressed: the dialog closed and ran that button's action alone.
+    QVERIFY(OverlayDialog::openDialogs(m_window.get()).isEmpty());
+    QCOMPARE(ran, pressed.isEmpty() ? QStringList{} : QStringList{pressed});
+    QCOMPARE(m_beneath->text(), QString());
+}
+
+void TestDialogs::failureAlertWaitsForOk()
+{
+    auto *screen = new QWidget(m_window.get());
+    m_window->layout()->addWidget(screen);
+    const QString text = QString::fromUtf8(kSaveOutcomeUnknownText);
+    showFailureAlert(screen, text);
+    OverlayDialog *alert = onlyDialog();
+    QVERIFY(alert);
+    QCOMPARE(alert->findChild<QLabel *>(QStringLiteral("dialogTitle")), nullptr);
+    QCOMPARE(alert->findChild<QLabel *>(QStringLiteral("dialogMessage"))->text(), text);
+    QCOMPARE(buttonTexts(alert), QStringList{QStringLiteral("OK")});
+    QVERIFY(visibleToasts(m_window.get()).isEmpty());
+    // The same failure told again while it waits is not stacked.
+    showFailureAlert(screen, text);
+    QCOMPARE(OverlayDialog::openDialogs(m_window.get()).size(), 1);
+    // It stays when its screen closes, and it has no time limit.
+    delete screen;
+    QTest::qWait(1200);
+    QCOMPARE(onlyDialog(), alert);
+    QVERIFY(alert->isVisible());
+    buttonNamed(alert, QStringLiteral("OK"))->click();
+    QVERIFY(OverlayDialog::openDialogs(m_window.get()).isEmpty());
+}
+
+void TestDialogs::leavingPageOpensNoDialog()
+{
+    // A field's rule that runs on the focus passing as its editor closes asks
+    // nobody: the alert does not stay over the screen beneath.
+    auto *navigator = new Navigator(m_window.get());
+    m_window->layout()->addWidget(navigator);
+    navigator->show();
+    auto *list = new Page;
+    auto *editor = new Page;
+    navigator->push(list);
+    navigator->push(editor);
+    editor->closePage();
+    QVERIFY(editor->isClosing());
+    showSimpleAlert(editor, QString(), QStringLiteral("Race inexistante"), QStringLiteral("fermer"));
+    QVERIFY(OverlayDialog::openDialogs(m_window.get()).isEmpty());
+    // The page beneath still speaks.
+    showSimpleAlert(list, QString(), QStringLiteral("Race inexistante"), QStringLiteral("fermer"));
+    QVERIFY(onlyDialog());
+}
+
 void TestDialogs::passwordWrongThenRight()
 {
     int oks = 0;
@@ -501,6 +598,61 @@ void TestDialogs::newerDayHintTakesThePlaceOfTheShownOne()
                                  && visibleToasts(m_window.get()).first()->text() == QStringLiteral("mercredi 6 mars 9:00"),
                              3000);
     QTRY_VERIFY_WITH_TIMEOUT(visibleToasts(m_window.get()).isEmpty(), 7000);
+}
+
+void TestDialogs::toastOfAClosedScreenStillShows()
+{
+    // An editor's last word waits behind the toast on screen while the editor closes.
+    auto *screen = new QWidget(m_window.get());
+    m_window->layout()->addWidget(screen);
+    textToast(m_window.get(), QStringLiteral("avant"));
+    textToast(screen, QString::fromUtf8("Supprimé"));
+    delete screen;
+    QTRY_VERIFY_WITH_TIMEOUT(visibleToasts(m_window.get()).size() == 1
+                                 && visibleToasts(m_window.get()).first()->text() == QString::fromUtf8("Supprimé"),
+                             4000);
+}
+
+void TestDialogs::toastStaysBeneathAnOpenDialog_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<bool>("bottom");
+    QTest::newRow("a toast whose turn comes while the dialog is open") << "dialog first" << false;
+    QTest::newRow("a toast that waited its turn behind another") << "waiting" << false;
+    QTest::newRow("a day hint while the dialog is open") << "dialog first" << true;
+    QTest::newRow("a dialog that opens over a toast") << "toast first" << false;
+}
+
+void TestDialogs::toastStaysBeneathAnOpenDialog()
+{
+    QFETCH(QString, order);
+    QFETCH(bool, bottom);
+    const auto toast = [&](const QString &text) {
+        if (bottom)
+            textToastBottom(m_window.get(), text);
+        else
+            textToast(m_window.get(), text);
+    };
+    if (order == u"waiting")
+        textToast(m_window.get(), QStringLiteral("avant"));
+    if (order == u"toast first")
+        toast(QStringLiteral("Message"));
+    showSimpleAlert(m_window.get(), QString(), QStringLiteral("Race inexistante"), QStringLiteral("fermer"));
+    if (order != u"toast first")
+        toast(QStringLiteral("Message"));
+    OverlayDialog *alert = onlyDialog();
+    QVERIFY(alert);
+    QTRY_VERIFY_WITH_TIMEOUT(visibleToasts(m_window.get()).size() == 1
+                                 && visibleToasts(m_window.get()).first()->text() == QStringLiteral("Message"),
+                             4000);
+    QLabel *shown = visibleToasts(m_window.get()).first();
+    QCoreApplication::processEvents(); // what restacks after a child joins the window
+    QCoreApplication::processEvents();
+    const QObjectList stack = m_window->children(); // bottom first
+    QVERIFY(stack.indexOf(shown) < stack.indexOf(alert));
+    // Once answered, the dialog gives the front back.
+    buttonNamed(alert, QStringLiteral("fermer"))->click();
+    QVERIFY(OverlayDialog::openDialogs(m_window.get()).isEmpty());
 }
 
 void TestDialogs::toastLooks()
