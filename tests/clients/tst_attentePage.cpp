@@ -360,9 +360,10 @@ void TestAttentePage::refusedSaveShowsTheMessages()
     QTRY_COMPARE(toasts.texts, QStringList{QStringLiteral("save error")});
     QVERIFY(page->fieldMessage(Field::Prenom)->isVisible());
     QCOMPARE(page->fieldMessage(Field::Prenom)->text(), QStringLiteral("champ obligatoire"));
-    // "min. sup" left empty became "0" when the focus left it: valid.
-    QCOMPARE(minSup->text(), QStringLiteral("0"));
-    QVERIFY(!page->fieldMessage(Field::MinSup)->isVisible());
+    // "min. sup" left empty stays empty, never a silent zero: it is refused.
+    QCOMPARE(minSup->text(), QString());
+    QVERIFY(page->fieldMessage(Field::MinSup)->isVisible());
+    QCOMPARE(page->fieldMessage(Field::MinSup)->text(), QStringLiteral("champ obligatoire"));
     QVERIFY(!page->fieldMessage(Field::Nom)->isVisible());
     QVERIFY(m_responder->requestsFor(kSave).isEmpty());
     QVERIFY(!opened->closed);
