@@ -110,22 +110,35 @@ void MainFrame::onResized()
 
 void MainFrame::backToCalendarSection()
 {
-    showCalendarSection();
+    // The view first: the section then keeps it as the one it shows.
     setCalendarView(m_ctx.state().savedView);
+    showCalendarSection();
 }
 
 void MainFrame::showCalendarSection()
 {
     m_ctx.state().mainSectionIndex = 0;
+    keepShownView();
 }
 
 void MainFrame::setCalendarView(CalendarViewType view)
 {
     MainCalendarState &state = m_ctx.state();
     state.currentView = view;
+    keepShownView();
     // The controller tells its listeners only when the view changes.
     if (state.calendarControl && state.calendarControl->view() != view)
         state.calendarControl->setView(view);
+}
+
+void MainFrame::keepShownView()
+{
+    // The view the calendar section shows, whatever changed it (the view menu,
+    // a header, a day of the month, a groomer), is the one it comes back in
+    // after a list or "Rappel".
+    MainCalendarState &state = m_ctx.state();
+    if (state.mainSectionIndex == 0)
+        state.savedView = state.currentView;
 }
 
 void MainFrame::applyCalendarMode(bool allEmployees)
