@@ -307,6 +307,15 @@ void MainFrame::buildFloatingButtons()
 void MainFrame::placeFloatingButtons()
 {
     MainFrameWidgets &f = *m_w;
+    // The body makes room for the bars at rest, at once: what is under them
+    // moves above them.
+    QWidget *host = m_ctx.host();
+    const int barsHeight = std::max(0, host->height() - kBottomBarHeight - NotificationBar::stackTop(host));
+    if (m_barsRoom && m_barsRoom->maximumHeight() != barsHeight) {
+        m_barsRoom->setFixedHeight(barsHeight);
+        if (host->layout())
+            host->layout()->activate();
+    }
     f.floatingButtons->adjustSize();
     f.floatingButtons->layout()->activate();
     const QRect body = f.body->geometry();

@@ -55,6 +55,12 @@ void MainFrame::build(QVBoxLayout *column)
     f.pointerListener = new PointerListener(m_calendarArea,
                                             [this](const QPoint &position) { m_ctx.onTapPosition(position); });
     column->addWidget(f.body, 1);
+    // The room of the notification bars resting above the bottom bar: the body
+    // ends above them, so that they hide none of it.
+    m_barsRoom = new QWidget(host);
+    m_barsRoom->setObjectName(QStringLiteral("barsRoom"));
+    m_barsRoom->setFixedHeight(0);
+    column->addWidget(m_barsRoom);
 
     buildBottomBar();
     column->addWidget(f.bottomBar);

@@ -128,7 +128,8 @@ private:
     // savedView := currentView while the calendar section shows.
     void keepShownView();
     // The notification bars of the screen (details, clipboard, chosen client)
-    // rest above the bottom bar; the floating buttons follow them upwards.
+    // rest above the bottom bar; the body ends above them and the floating
+    // buttons follow them upwards.
     bool eventFilter(QObject *watched, QEvent *event) override;
     void watchBars();
     void onListSearchEdited(int field, const QString &text);
@@ -140,6 +141,7 @@ private:
     QToolButton *m_refreshButton = nullptr;
     QLabel *m_messageLabel = nullptr;
     QWidget *m_calendarArea = nullptr;
+    QWidget *m_barsRoom = nullptr;
     LoadingOverlay *m_calendarOverlay = nullptr;
     bool m_barsScanPending = false;
 };
