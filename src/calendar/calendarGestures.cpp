@@ -250,6 +250,9 @@ void CalendarGestures::showEntryDetails(const CalendarCaseHoraire &entry, const 
 {
     showDetailsBar(m_ctx.host(), detailsContent(entry.caseHoraire ? *entry.caseHoraire : CaseHoraire()));
     m_barEntry = {entry.idCaseHoraire, entry.typeCase, employeeId, entry.from};
+    // An entry the lists do not hold has nothing to follow.
+    if (!barEntryNow())
+        m_barEntry = {};
 }
 
 const CalendarCaseHoraire *CalendarGestures::barEntryNow() const
