@@ -208,7 +208,7 @@ void CalendarGestures::tapOnEntry(const CalendarTapDetails &tap, const CalendarC
         textToastBottom(m_ctx.host(), longText);
         return;
     }
-    showDetailsBar(m_ctx.host(), detailsContent(record));
+    showEntryDetails(entry, employeeId);
 }
 
 // ---- Long presses --------------------------------------------------------
@@ -246,9 +246,72 @@ NotificationBar *CalendarGestures::shownDetailsBar() const
     return bar && !bar->isDismissed() ? bar : nullptr;
 }
 
+void CalendarGestures::showEntryDetails(const CalendarCaseHoraire &entry, const QString &employeeId)
+{
+    showDetailsBar(m_ctx.host(), detailsContent(entry.caseHoraire ? *entry.caseHoraire : CaseHoraire()));
+    m_barEntry = {entry.idCaseHoraire, entry.typeCase, employeeId, entry.from};
+    // An entry the lists do not hold has nothing to follow.
+    if (!barEntryNow())
+        m_barEntry = {};
+}
+
+const CalendarCaseHoraire *CalendarGestures::barEntryNow() const
+{
+    const MainCalendarState &state = m_ctx.state();
+    const QList<CalendarCaseHoraire> *list = &state.calendarEntryListSingle;
+    if (state.selectedEmployee.name == QLatin1String(kAllEmployeesName)) {
+        const qsizetype column = state.employeeLists.ids.indexOf(m_barEntry.employeeId);
+        if (column < 0 || column >= state.calendarEntryListPerEmployee.size())
+            return nullptr;
+        list = &state.calendarEntryListPerEmployee.at(column);
+    }
+    // The piece tapped (an entry past midnight has one each day), else another.
+    const CalendarCaseHoraire *found = nullptr;
+    for (const CalendarCaseHoraire &entry : *list) {
+        if (entry.idCaseHoraire != m_barEntry.id || entry.typeCase != m_barEntry.typeCase)
+            continue;
+        if (entry.from == m_barEntry.from)
+            return &entry;
+        if (!found)
+            found = &entry;
+    }
+    return found;
+}
+
+void CalendarGestures::followDetailsEntry()
+{
+    NotificationBar *bar = shownDetailsBar();
+    m_followAfterLoad = false;
+    if (!bar || m_barEntry.id.isEmpty())
+        return;
+    if (const CalendarCaseHoraire *entry = barEntryNow()) {
+        const QList<NotificationText> content =
+            detailsContent(entry->caseHoraire ? *entry->caseHoraire : CaseHoraire());
+        QStringList texts;
+        for (const NotificationText &piece : content)
+            texts.append(piece.text);
+        if (texts != bar->messageTexts())
+            bar->setMessage(content);
+        m_barEntry.from = entry->from;
+        // The first tap remembered is on the entry as it now stands.
+        CalendarCaseHoraire &first = m_ctx.state().detailsEntry;
+        if (first.idCaseHoraire == entry->idCaseHoraire && first.typeCase == entry->typeCase)
+            first = *entry;
+        return;
+    }
+    // A load under way may bring it back (its later passes): decided at its end.
+    if (m_ctx.state().calendarLoadFlags.loading) {
+        m_followAfterLoad = true;
+        return;
+    }
+    dismissDetailsBar();
+}
+
 void CalendarGestures::showDetailsBar(QWidget *context, const QList<NotificationText> &content)
 {
     dismissDetailsBar();
+    m_barEntry = {};
+    m_followAfterLoad = false;
     NotificationBarOptions options;
     options.message = content;
     options.background = kDetailsBarBackground;
@@ -263,7 +326,21 @@ void CalendarGestures::showDetailsBar(QWidget *context, const QList<Notification
         if (self)
             self->dismissDetailsBar();
     };
-    m_ctx.state().detailsBar = NotificationBar::showBar(context ? context : m_ctx.host(), options);
+    NotificationBar *bar = NotificationBar::showBar(context ? context : m_ctx.host(), options);
+    m_ctx.state().detailsBar = bar;
+    if (!bar)
+        return;
+    // Over the calendar sections only; and once a load ends, the entry it waited for.
+    const auto follow = [self, bar] {
+        if (!self)
+            return;
+        const MainCalendarState &state = self->m_ctx.state();
+        bar->setAside(state.mainSectionIndex != 0 && state.mainSectionIndex != 4);
+        if (self->m_followAfterLoad && !state.calendarLoadFlags.loading)
+            self->followDetailsEntry();
+    };
+    m_ctx.afterEachRedraw(bar, follow);
+    follow();
 }
 
 void CalendarGestures::dismissDetailsBar()

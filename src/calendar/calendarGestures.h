@@ -28,12 +28,29 @@ public:
     void setLastTappedDate(const QDateTime &date);
     // The details bar: shown with `content` over the bottom of `context` (the
     // screen when null), replacing the one shown; dismissing a bar that is not
-    // there does nothing.
+    // there does nothing. It shows over the calendar sections only: set aside
+    // over the lists, back with the calendar.
     void showDetailsBar(QWidget *context, const QList<NotificationText> &content);
     void dismissDetailsBar();
     NotificationBar *shownDetailsBar() const;
+    // The entry lists changed: the details bar of an entry shows the entry as
+    // it now stands, or closes once no load can bring it back.
+    void followDetailsEntry();
 
 private:
+    // The entry whose details the bar shows (none for a bar of other content).
+    struct BarEntry
+    {
+        QString id;
+        QString typeCase;
+        QString employeeId;
+        QDateTime from;
+    };
+    void showEntryDetails(const CalendarCaseHoraire &entry, const QString &employeeId);
+    const CalendarCaseHoraire *barEntryNow() const;
+    BarEntry m_barEntry;
+    bool m_followAfterLoad = false;
+
     void tapOnEmptyPlace(const CalendarTapDetails &tap, const QString &employeeId);
     void tapOnEntry(const CalendarTapDetails &tap, const CalendarCaseHoraire &entry, const QString &employeeId);
     void showWeekdayToast(const QDateTime &dateTime);

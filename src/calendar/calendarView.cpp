@@ -285,6 +285,26 @@ struct CalendarView::Private
     QTime centredTime;
     bool allDaySelected = false;
 
+    // The place of the last tap or long press in the time area or the agenda,
+    // in its content's coordinates (the entry's box, or the slot), with what it
+    // was taken in: a resize that would hide it scrolls it back into sight.
+    struct TappedPlace
+    {
+        bool agenda = false;
+        int top = 0;
+        int bottom = -1; // none while bottom < top
+        CalendarViewType view = CalendarViewType::Week;
+        QDate firstDay;
+        QDate agendaDay;
+        qreal slotHeight = 0;
+    };
+    TappedPlace tapped;
+    bool keepTappedInSight = false;
+    void rememberTapped(const QPoint &p);
+    // The tapped place belongs to the layout as it stands, and shows in it.
+    bool tappedIn(const Layout &L) const;
+    bool tappedInSight() const;
+
     // The gesture under way.
     bool pressed = false;
     bool moved = false;
@@ -702,9 +722,77 @@ void CalendarView::Private::layoutMonth(Layout &L)
     L.agendaContentHeight = y;
 }
 
+void CalendarView::Private::rememberTapped(const QPoint &p)
+{
+    ensureLayout();
+    const Layout &L = layout;
+    tapped = {};
+    tapped.view = L.view;
+    tapped.firstDay = L.days.value(0);
+    tapped.agendaDay = L.agendaDay;
+    tapped.slotHeight = L.slotHeight;
+    if (L.view == CalendarViewType::Month) {
+        if (!L.agenda.contains(p))
+            return;
+        const QPoint c(p.x(), p.y() - L.agenda.top() + agendaScroll);
+        for (const AgendaRow &row : L.agendaRows) {
+            if (row.rect.contains(c)) {
+                tapped.agenda = true;
+                tapped.top = row.rect.top();
+                tapped.bottom = row.rect.bottom();
+                return;
+            }
+        }
+        return;
+    }
+    const DayColumn *col = L.columnAt(p.x());
+    if (!col || !L.body.contains(p))
+        return;
+    const int y = p.y() - L.body.top() + scrollY;
+    if (y >= L.contentHeight)
+        return;
+    for (const TimedItem &item : col->items) {
+        if (item.rect.contains(QPoint(p.x(), y))) {
+            tapped.top = item.rect.top();
+            tapped.bottom = item.rect.bottom();
+            return;
+        }
+    }
+    const int slot = int(y / L.slotHeight);
+    tapped.top = int(std::floor(slot * L.slotHeight));
+    tapped.bottom = int(std::ceil((slot + 1) * L.slotHeight)) - 1;
+}
+
+bool CalendarView::Private::tappedIn(const Layout &L) const
+{
+    if (tapped.bottom < tapped.top || tapped.view != L.view || tapped.firstDay != L.days.value(0))
+        return false;
+    return tapped.agenda ? tapped.agendaDay == L.agendaDay : tapped.slotHeight == L.slotHeight;
+}
+
+bool CalendarView::Private::tappedInSight() const
+{
+    const Layout &L = layout;
+    if (!tappedIn(L))
+        return false;
+    const int scroll = tapped.agenda ? agendaScroll : scrollY;
+    const int height = tapped.agenda ? L.agenda.height() : L.body.height();
+    return tapped.bottom >= scroll && tapped.top < scroll + height;
+}
+
 void CalendarView::Private::applyScroll()
 {
     Layout &L = layout;
+    // A resize keeps the place last tapped in sight when it was: the least
+    // scroll that shows it whole (its top when it is taller than the area).
+    if (std::exchange(keepTappedInSight, false) && tappedIn(L)) {
+        int &scroll = tapped.agenda ? agendaScroll : scrollY;
+        const int height = tapped.agenda ? L.agenda.height() : L.body.height();
+        if (tapped.bottom >= scroll + height)
+            scroll = tapped.bottom + 1 - height;
+        if (tapped.top < scroll)
+            scroll = tapped.top;
+    }
     if (L.view != CalendarViewType::Month) {
         if (centrePending) {
             const QTime t = controller()->effectiveDisplayDate().time();
@@ -1407,6 +1495,7 @@ void CalendarView::paintEvent(QPaintEvent *event)
 void CalendarView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    d->keepTappedInSight = d->tappedInSight();
     d->layout.valid = false;
     d->dropPendingTexts(); // their widths and lines were those of the old size
 }
@@ -1415,6 +1504,7 @@ void CalendarView::report(const CalendarHit &hit, bool longPress)
 {
     if (hit.element == CalendarElement::None)
         return;
+    d->rememberTapped(d->pressPos);
     d->select(hit);
     if (longPress)
         Q_EMIT longPressed(hit);
@@ -1430,6 +1520,7 @@ void CalendarView::mousePressEvent(QMouseEvent *event)
     if (event->button() == Qt::RightButton) {
         d->holdTimer.stop();
         d->pressed = false;
+        d->pressPos = pos;
         report(d->hit(event->position()), true);
         return;
     }

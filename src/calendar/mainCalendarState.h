@@ -114,7 +114,9 @@ struct StoredDisplayOptions
 //   employeeSelectItems, unpaidInvoiceCount, latestVersion;
 // - the frame (main screen: app bar, bottom bar, floating buttons, drawer):
 //   mainSectionIndex and currentView (showCalendarSection, setCalendarView),
-//   mainSubListIndex, savedView, listSearchText, listSearchFields,
+//   mainSubListIndex, savedView (the same two: the view the calendar section
+//   shows, kept for the return from the other sections), listSearchText,
+//   listSearchFields,
 //   displayOptionsOpen, and the display options calendarFontSize, calendarScale,
 //   cellHeight, savedCellHeight, calendarInterval, groupRdvWeek, groupRdvDay,
 //   infoAbrege, mapApp (applyStoredDisplayOptions at opening, applyCalendarMode

@@ -250,8 +250,7 @@ void MainFrame::onListSearchCleared(int field)
 
 void MainFrame::onViewChosen(CalendarViewType view)
 {
-    m_ctx.state().savedView = view;
-    setCalendarView(view);
+    setCalendarView(view); // on the calendar section: savedView too
     m_ctx.redraw();
     m_ctx.onCalendarViewChanged();
 }

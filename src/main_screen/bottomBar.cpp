@@ -208,15 +208,12 @@ void MainFrame::_onItemTapped(int index)
 {
     switch (index) {
     case 0:
-        m_ctx.state().mainSectionIndex = 0;
-        setCalendarView(m_ctx.state().savedView);
+        backToCalendarSection();
         m_ctx.onSelectToiletteuse(m_ctx.state().selectedEmployee.name);
         break;
     case 4:
-        // The view last shown is kept for the return: the list sections leave
-        // currentView as the calendar showed it; "Rappel" itself shows the month.
-        if (m_ctx.state().mainSectionIndex != 4)
-            m_ctx.state().savedView = m_ctx.state().currentView;
+        // The calendar section kept the view it showed last (savedView);
+        // "Rappel" itself shows the month.
         m_ctx.state().mainSectionIndex = 4;
         setCalendarView(CalendarViewType::Month);
         // The reminders fill one calendar: that of the session's groomer.
@@ -310,6 +307,15 @@ void MainFrame::buildFloatingButtons()
 void MainFrame::placeFloatingButtons()
 {
     MainFrameWidgets &f = *m_w;
+    // The body makes room for the bars at rest, at once: what is under them
+    // moves above them.
+    QWidget *host = m_ctx.host();
+    const int barsHeight = std::max(0, host->height() - kBottomBarHeight - NotificationBar::stackTop(host));
+    if (m_barsRoom && m_barsRoom->maximumHeight() != barsHeight) {
+        m_barsRoom->setFixedHeight(barsHeight);
+        if (host->layout())
+            host->layout()->activate();
+    }
     f.floatingButtons->adjustSize();
     f.floatingButtons->layout()->activate();
     const QRect body = f.body->geometry();

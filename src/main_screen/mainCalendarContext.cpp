@@ -178,6 +178,7 @@ void MainCalendar::Links::ensureCalendarSection()
 void MainCalendar::Links::calendarEntriesChanged()
 {
     m_screen.m_navigation->calendarEntriesChanged();
+    m_screen.m_gestures->followDetailsEntry();
 }
 
 void MainCalendar::Links::connectCalendarGestures(CalendarView *view, std::function<QString()> employeeId)

@@ -55,6 +55,12 @@ void MainFrame::build(QVBoxLayout *column)
     f.pointerListener = new PointerListener(m_calendarArea,
                                             [this](const QPoint &position) { m_ctx.onTapPosition(position); });
     column->addWidget(f.body, 1);
+    // The room of the notification bars resting above the bottom bar: the body
+    // ends above them, so that they hide none of it.
+    m_barsRoom = new QWidget(host);
+    m_barsRoom->setObjectName(QStringLiteral("barsRoom"));
+    m_barsRoom->setFixedHeight(0);
+    column->addWidget(m_barsRoom);
 
     buildBottomBar();
     column->addWidget(f.bottomBar);
@@ -110,22 +116,35 @@ void MainFrame::onResized()
 
 void MainFrame::backToCalendarSection()
 {
-    showCalendarSection();
+    // The view first: the section then keeps it as the one it shows.
     setCalendarView(m_ctx.state().savedView);
+    showCalendarSection();
 }
 
 void MainFrame::showCalendarSection()
 {
     m_ctx.state().mainSectionIndex = 0;
+    keepShownView();
 }
 
 void MainFrame::setCalendarView(CalendarViewType view)
 {
     MainCalendarState &state = m_ctx.state();
     state.currentView = view;
+    keepShownView();
     // The controller tells its listeners only when the view changes.
     if (state.calendarControl && state.calendarControl->view() != view)
         state.calendarControl->setView(view);
+}
+
+void MainFrame::keepShownView()
+{
+    // The view the calendar section shows, whatever changed it (the view menu,
+    // a header, a day of the month, a groomer), is the one it comes back in
+    // after a list or "Rappel".
+    MainCalendarState &state = m_ctx.state();
+    if (state.mainSectionIndex == 0)
+        state.savedView = state.currentView;
 }
 
 void MainFrame::applyCalendarMode(bool allEmployees)

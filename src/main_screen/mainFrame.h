@@ -50,11 +50,13 @@ public:
     // 5 the menu of the four lists (onSubListChosen: 6 to 9).
     void _onItemTapped(int index);
     void onSubListChosen(int subListIndex);
-    // The back action on another section: the calendar section in its saved view.
+    // The back action on another section, and "Horaire": the calendar section
+    // in the view it showed last (savedView).
     void backToCalendarSection();
     // The calendar section, without a change of view.
     void showCalendarSection();
-    // The calendar's view, in the state and on the calendar controller.
+    // The calendar's view, in the state and on the calendar controller; on the
+    // calendar section, also the view it comes back in (savedView).
     void setCalendarView(CalendarViewType view);
     // The cell height and interval for one groomer's calendar or all groomers'.
     void applyCalendarMode(bool allEmployees);
@@ -123,8 +125,11 @@ private:
     void redrawFloatingButtons();
     void redrawDrawer();
     void placeFloatingButtons();
+    // savedView := currentView while the calendar section shows.
+    void keepShownView();
     // The notification bars of the screen (details, clipboard, chosen client)
-    // rest above the bottom bar; the floating buttons follow them upwards.
+    // rest above the bottom bar; the body ends above them and the floating
+    // buttons follow them upwards.
     bool eventFilter(QObject *watched, QEvent *event) override;
     void watchBars();
     void onListSearchEdited(int field, const QString &text);
@@ -136,6 +141,7 @@ private:
     QToolButton *m_refreshButton = nullptr;
     QLabel *m_messageLabel = nullptr;
     QWidget *m_calendarArea = nullptr;
+    QWidget *m_barsRoom = nullptr;
     LoadingOverlay *m_calendarOverlay = nullptr;
     bool m_barsScanPending = false;
 };

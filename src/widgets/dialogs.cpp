@@ -2,6 +2,7 @@
 
 #include "service/serviceClient.h"
 #include "widgets/navigation.h"
+#include "widgets/notificationBar.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -151,8 +153,20 @@ private:
         const int width = std::min(maxWidth, natural);
         const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
         const int x = (area.width() - width) / 2;
-        const int y = m_place == Place::Centre ? (area.height() - height) / 2 : area.height() - height - 48;
+        int y = m_place == Place::Centre ? (area.height() - height) / 2 : area.height() - height - 48;
+        if (m_place == Place::Bottom)
+            y = std::min(y, barsTop() - height - 8);
         setGeometry(x, std::max(0, y), width, height);
+    }
+
+    // The top of the notification bars its screen shows, in the window's
+    // coordinates (a bottom toast stands above them); none: the window's bottom.
+    int barsTop() const
+    {
+        const QList<NotificationBar *> bars = NotificationBar::barsOf(m_context);
+        if (std::none_of(bars.cbegin(), bars.cend(), [](const NotificationBar *bar) { return !bar->isAside(); }))
+            return parentWidget()->height();
+        return m_context->mapTo(parentWidget(), QPoint(0, NotificationBar::stackTop(m_context))).y();
     }
 
     QPointer<QWidget> m_context;

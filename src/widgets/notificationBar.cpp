@@ -91,40 +91,12 @@ void NotificationBar::build()
                               : static_cast<QBoxLayout *>(new QHBoxLayout);
     message->setContentsMargins(0, 0, 0, 0);
     message->setSpacing(m_options.orientation == Qt::Vertical ? 2 : kPieceSpacing);
+    m_messageLayout = message;
     const bool centred = m_options.messageAlignment & Qt::AlignHCenter;
     if (centred && m_options.orientation == Qt::Horizontal)
         message->addStretch(1);
-    for (const NotificationText &piece : m_options.message) {
-        auto *label = new QLabel(this);
-        label->setObjectName(QStringLiteral("notificationText"));
-        if (!piece.icon.isNull()) {
-            label->setPixmap(piece.icon.pixmap(piece.iconSize));
-        } else {
-            label->setTextFormat(Qt::PlainText);
-            label->setText(piece.text);
-            label->setWordWrap(piece.stretch > 0 || m_options.orientation == Qt::Vertical);
-            QFont font = label->font();
-            font.setPixelSize(piece.pixelSize);
-            font.setBold(piece.bold);
-            label->setFont(font);
-            QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, piece.color);
-            label->setPalette(palette);
-        }
-        label->setAlignment(piece.alignment);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-        if (piece.stretch > 0) {
-            QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            policy.setHorizontalStretch(piece.stretch);
-            policy.setHeightForWidth(true);
-            label->setSizePolicy(policy);
-        }
-        const Qt::Alignment inRow = m_options.orientation == Qt::Horizontal
-                                        ? (piece.alignment & Qt::AlignVertical_Mask)
-                                        : (centred ? Qt::AlignHCenter : Qt::Alignment());
-        message->addWidget(label, piece.stretch, inRow);
-        m_pieces.append(label);
-    }
+    for (const NotificationText &piece : m_options.message)
+        m_pieces.append(makePiece(piece));
     if (centred && m_options.orientation == Qt::Horizontal)
         message->addStretch(1);
     outer->addLayout(message, 1);
@@ -161,6 +133,68 @@ void NotificationBar::build()
     }
 }
 
+QWidget *NotificationBar::makePiece(const NotificationText &piece)
+{
+    // In the message's row (or column), after the pieces made before it.
+    const bool centred = m_options.messageAlignment & Qt::AlignHCenter;
+    auto *label = new QLabel(this);
+    label->setObjectName(QStringLiteral("notificationText"));
+    if (!piece.icon.isNull()) {
+        label->setPixmap(piece.icon.pixmap(piece.iconSize));
+    } else {
+        label->setTextFormat(Qt::PlainText);
+        label->setText(piece.text);
+        label->setWordWrap(piece.stretch > 0 || m_options.orientation == Qt::Vertical);
+        QFont font = label->font();
+        font.setPixelSize(piece.pixelSize);
+        font.setBold(piece.bold);
+        label->setFont(font);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, piece.color);
+        label->setPalette(palette);
+    }
+    label->setAlignment(piece.alignment);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    if (piece.stretch > 0) {
+        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        policy.setHorizontalStretch(piece.stretch);
+        policy.setHeightForWidth(true);
+        label->setSizePolicy(policy);
+    }
+    const Qt::Alignment inRow = m_options.orientation == Qt::Horizontal
+                                    ? (piece.alignment & Qt::AlignVertical_Mask)
+                                    : (centred ? Qt::AlignHCenter : Qt::Alignment());
+    const int leading = centred && m_options.orientation == Qt::Horizontal ? 1 : 0;
+    m_messageLayout->insertWidget(leading + int(m_pieces.size()), label, piece.stretch, inRow);
+    return label;
+}
+
+void NotificationBar::setMessage(const QList<NotificationText> &message)
+{
+    for (QWidget *piece : std::as_const(m_pieces))
+        delete piece;
+    m_pieces.clear();
+    m_options.message = message;
+    for (const NotificationText &piece : message)
+        m_pieces.append(makePiece(piece));
+    // Its height follows its new lines.
+    if (parentWidget())
+        layoutBars(parentWidget());
+}
+
+void NotificationBar::setAside(bool aside)
+{
+    if (aside == m_aside || m_phase == Phase::Gone)
+        return;
+    m_aside = aside;
+    setVisible(!aside);
+    if (!aside)
+        raise();
+    // The bars above it close up, or make room for it again.
+    if (parentWidget())
+        layoutBars(parentWidget());
+}
+
 QStringList NotificationBar::messageTexts() const
 {
     QStringList texts;
@@ -183,6 +217,8 @@ void NotificationBar::layoutBars(QWidget *context)
     const int inset = bottomInset(context);
     int bottom = context->height() - inset;
     for (const QPointer<NotificationBar> &bar : std::as_const(bars)) {
+        if (bar->m_aside)
+            continue;
         const int height = bar->restingHeight();
         if (bar->isDismissed()) {
             // A bar sliding out takes no room: it leaves from the bottom of the stack.
@@ -290,8 +326,10 @@ int NotificationBar::stackTop(const QWidget *context)
     if (!context)
         return 0;
     int top = context->height() - bottomInset(context);
-    for (NotificationBar *bar : barsOf(context))
-        top -= bar->restingHeight();
+    for (NotificationBar *bar : barsOf(context)) {
+        if (!bar->m_aside)
+            top -= bar->restingHeight();
+    }
     return top;
 }
 

@@ -21,6 +21,7 @@
 #include <functional>
 #include <optional>
 
+class QBoxLayout;
 class QPropertyAnimation;
 class QToolButton;
 
@@ -90,9 +91,17 @@ public:
     QToolButton *actionButton() const { return m_action; }
     // The texts of the message, in order (icons give "").
     QStringList messageTexts() const;
+    // Puts `message` in place of the bar's message, where the bar stands.
+    void setMessage(const QList<NotificationText> &message);
+
+    // A bar set aside is hidden and takes no room in the stack until it is put
+    // back; it is not dismissed.
+    void setAside(bool aside);
+    bool isAside() const { return m_aside; }
     const NotificationBarOptions &options() const { return m_options; }
 
-    // The bars of `context` that are not dismissed, the oldest first.
+    // The bars of `context` that are not dismissed, the oldest first (those set
+    // aside too).
     static QList<NotificationBar *> barsOf(const QWidget *context);
 
     // The bars of `context` rest this many pixels above its bottom edge (over a
@@ -100,7 +109,8 @@ public:
     // navigation); 0 unless set.
     static void setBottomInset(QWidget *context, int pixels);
     // The top edge, in the coordinates of `context`, of its bars at rest (those
-    // not dismissed); its bottom edge less the inset when it shows none.
+    // neither dismissed nor set aside); its bottom edge less the inset when it
+    // shows none.
     static int stackTop(const QWidget *context);
 
     // The standard "cancel" icon (a filled circle with a cross) in `color`.
@@ -130,6 +140,7 @@ protected:
 private:
     NotificationBar(QWidget *context, NotificationBarOptions options);
     void build();
+    QWidget *makePiece(const NotificationText &piece);
     void startShow();
     void finishHide();
     int restingHeight() const;
@@ -139,6 +150,8 @@ private:
     Phase m_phase = Phase::Showing;
     QToolButton *m_action = nullptr;
     QList<QWidget *> m_pieces;
+    QBoxLayout *m_messageLayout = nullptr;
+    bool m_aside = false;
     QPointer<QPropertyAnimation> m_animation;
     int m_slideOffset = 0;
     int m_dragX = 0;

@@ -2,6 +2,7 @@
 // sections, the floating buttons, the app bar, the drawer with its entries, the
 // legend and the display options, and the calendar's navigation.
 #include "calendar/calendarController.h"
+#include "calendar/calendarLoadRange.h"
 #include "calendar/calendarView.h"
 #include "main_screen/mainCalendar.h"
 #include "main_screen/mainFrame.h"
@@ -11,6 +12,7 @@
 #include "platform/localStore.h"
 #include "platform/platform.h"
 #include "platform/urlLauncher.h"
+#include "utils/utils.h"
 #include "widgets/dialogs.h"
 #include "widgets/loadingOverlay.h"
 #include "widgets/multiSelectDialog.h"
@@ -64,6 +66,8 @@ private Q_SLOTS:
     void rappelWithAllGroomersThenHoraire();
     void rappelAfterAListKeepsTheViewShown_data();
     void rappelAfterAListKeepsTheViewShown();
+    void backBringsTheViewLastShown_data();
+    void backBringsTheViewLastShown();
     void getAppBarPerSection_data();
     void getAppBarPerSection();
     void addButton_data();
@@ -107,6 +111,10 @@ private:
     static T *child(MainCalendar *screen, const QString &name);
     static void trigger(MainCalendar *screen, const QString &menu, const QString &text);
     void openDrawer(MainCalendar *screen);
+    // One step of a user on the calendar: "menu:Jour", "header" (the day
+    // header of the day shown), "day:18" (a day of the month view), "jump:DATE",
+    // "groomer:NAME", "rappel".
+    void calendarStep(MainCalendar *screen, const QString &step);
     void save(const QString &name);
 
     ScriptedResponder m_responder;
@@ -458,6 +466,133 @@ void TestMainFrame::rappelAfterAListKeepsTheViewShown()
     QCOMPARE(QDate::fromString(first.field("dateDebut"), Qt::ISODate).dayOfWeek(), 7);
     QVERIFY(QDate::fromString(first.field("dateDebut"), Qt::ISODate)
                 .daysTo(QDate::fromString(first.field("dateFin"), Qt::ISODate)) > 7);
+}
+
+void TestMainFrame::calendarStep(MainCalendar *screen, const QString &step)
+{
+    const QString what = step.section(QLatin1Char(':'), 0, 0);
+    const QString arg = step.section(QLatin1Char(':'), 1);
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    CalendarView *view = screen->navigation().singleCalendarView();
+    const QDate shown = screen->state().calendarControl->effectiveDisplayDate().date();
+    if (what == QLatin1String("menu")) {
+        trigger(screen, QStringLiteral("viewMenu"), arg);
+    } else if (what == QLatin1String("header")) {
+        QVERIFY(view && view->isVisible());
+        const QRectF header = view->cellRect(CalendarElement::DayHeader, QDateTime(shown, QTime(0, 0)));
+        QVERIFY(!header.isEmpty());
+        QTest::mouseClick(view, Qt::LeftButton, {}, header.center().toPoint());
+    } else if (what == QLatin1String("day")) {
+        QVERIFY(view && view->isVisible());
+        const QDateTime day(QDate(shown.year(), shown.month(), arg.toInt()), QTime(0, 0));
+        const QRectF cell = view->cellRect(CalendarElement::MonthCell, day);
+        QVERIFY(!cell.isEmpty());
+        QTest::mouseClick(view, Qt::LeftButton, {}, cell.center().toPoint());
+        QTest::mouseClick(view, Qt::LeftButton, {}, cell.center().toPoint());
+    } else if (what == QLatin1String("jump")) {
+        QTest::mouseClick(child(screen, QStringLiteral("jumpToDateButton")), Qt::LeftButton);
+        OverlayDialog *dialog = topDialog();
+        QVERIFY(dialog);
+        dialog->findChild<QCalendarWidget *>()->setSelectedDate(QDate::fromString(arg, Qt::ISODate));
+        QTest::mouseClick(buttonOf(dialog, QStringLiteral("OK")), Qt::LeftButton);
+    } else if (what == QLatin1String("groomer")) {
+        trigger(screen, QStringLiteral("groomerMenu"), arg);
+    } else if (what == QLatin1String("rappel")) {
+        QTest::mouseClick(child(screen, QStringLiteral("bottomItem4")), Qt::LeftButton);
+    } else {
+        QFAIL(qPrintable(step));
+    }
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+}
+
+void TestMainFrame::backBringsTheViewLastShown_data()
+{
+    QTest::addColumn<QStringList>("steps");       // on the calendar, before "Client"
+    QTest::addColumn<bool>("phone");              // a phone's window
+    QTest::addColumn<QString>("back");            // "Escape" or "Horaire"
+    QTest::addColumn<CalendarViewType>("view");   // the view shown after the return
+    QTest::addColumn<QDate>("around");            // the day its range is loaded around
+    QTest::addColumn<QString>("groomer");         // and for whom
+    using V = CalendarViewType;
+    const QDate today(2024, 5, 8); // a Wednesday
+    const struct
+    {
+        const char *way;
+        QStringList steps;
+        bool phone;
+        V view;
+        QDate around;
+        const char *groomer;
+    } ways[] = {
+        {"view menu, day", {"menu:Jour"}, false, V::Day, today, "2"},
+        {"view menu, month", {"menu:Mois"}, false, V::Month, today, "2"},
+        {"header of the week", {"header"}, false, V::Day, today, "2"},
+        {"header of the day", {"menu:Jour", "header"}, false, V::Week, today, "2"},
+        {"two taps on a day of the month", {"menu:Mois", "day:18"}, false, V::Day, QDate(2024, 5, 18), "2"},
+        {"jump to a date", {"menu:Mois", "jump:2024-06-12"}, false, V::Month, QDate(2024, 6, 12), "2"},
+        {"jump after a header", {"header", "jump:2024-06-12"}, false, V::Day, QDate(2024, 6, 12), "2"},
+        {"change of groomer", {"menu:Jour", "groomer:Julien"}, false, V::Day, today, "3"},
+        {"change of groomer after a day of the month", {"menu:Mois", "day:18", "groomer:Julien"}, false, V::Day,
+         QDate(2024, 5, 18), "3"},
+        {"all groomers on a phone", {"groomer:Tous"}, true, V::Day, today, "1001"},
+        {"Rappel", {"header", "rappel"}, false, V::Day, today, "2"},
+        {"groomer chosen on Rappel", {"menu:Jour", "rappel", "groomer:Julien"}, false, V::Month, today, "3"},
+    };
+    for (const auto &way : ways) {
+        for (const char *back : {"Escape", "Horaire"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QString::fromUtf8(way.way), QString::fromUtf8(back))))
+                << way.steps << way.phone << QString::fromUtf8(back) << way.view << way.around
+                << QString::fromUtf8(way.groomer);
+        }
+    }
+}
+
+void TestMainFrame::backBringsTheViewLastShown()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, phone);
+    QFETCH(QString, back);
+    QFETCH(CalendarViewType, view);
+    QFETCH(QDate, around);
+    QFETCH(QString, groomer);
+    Clock::setNow(QDateTime(QDate(2024, 5, 8), QTime(10, 0)));
+    if (phone) {
+        Platform::setCurrent(PlatformKind::Android);
+        m_nav->resize(480, 800);
+    }
+    MainCalendar *screen = open();
+    QVERIFY(waitReady(screen));
+    for (const QString &step : std::as_const(steps)) {
+        calendarStep(screen, step);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    const MainCalendarState &s = screen->state();
+    if (s.mainSectionIndex == 0) {
+        QCOMPARE(s.currentView, view); // what the calendar shows ("Rappel" shows the month)
+        QCOMPARE(s.calendarControl->view(), view);
+    }
+
+    QTest::mouseClick(child(screen, QStringLiteral("bottomItem1")), Qt::LeftButton); // "Client"
+    QCOMPARE(s.mainSectionIndex, 1);
+    const qsizetype before = m_responder.requestsFor(kLoad).size();
+    if (back == QLatin1String("Escape")) {
+        QTest::keyClick(m_nav->window(), Qt::Key_Escape);
+    } else {
+        QTest::mouseClick(child(screen, QStringLiteral("bottomItem0")), Qt::LeftButton);
+    }
+    QCOMPARE(s.mainSectionIndex, 0);
+    QCOMPARE(s.currentView, view);
+    QCOMPARE(s.calendarControl->view(), view);
+    QCOMPARE(s.calendarControl->displayDate().date(), around);
+    // The range of that view around that day, for that groomer.
+    QTRY_VERIFY(m_responder.requestsFor(kLoad).size() > before);
+    const RecordedRequest first = m_responder.requestsFor(kLoad).at(before);
+    const CalendarLoadRange range =
+        calendarLoadRange(QDateTime(around, QTime(12, 0)), view, groomer == QLatin1String(kAllEmployeesId));
+    QCOMPARE(first.field("idToiletteur"), groomer);
+    QCOMPARE(first.field("dateDebut"), getDatePart(range.start));
+    QCOMPARE(first.field("dateFin"), getDatePart(range.end));
 }
 
 void TestMainFrame::addButton_data()

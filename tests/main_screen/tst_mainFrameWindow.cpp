@@ -1,10 +1,14 @@
 // The main screen's bottom bar, floating buttons and notification bars in a real
 // window: with the details bar, the chosen-client bar and the clipboard bar on
 // screen, every control of the bottom bar and every floating button stays
-// visible and takes the click that lands on it.
+// visible and takes the click that lands on it; the calendar ends above the
+// bars, the weekday hint stands above them, and the details bar shows its entry
+// as the calendar now holds it, over the calendar only.
 #include "calendar/calendarController.h"
 #include "calendar/calendarMenus.h"
 #include "calendar/calendarView.h"
+#include "calendar/editorRequest.h"
+#include "main_screen/editorOpeners.h"
 #include "main_screen/mainCalendar.h"
 #include "platform/clock.h"
 #include "widgets/notificationBar.h"
@@ -15,6 +19,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QMenu>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
@@ -40,6 +46,39 @@ QJsonObject appointment(const QString &id, double start)
                        {"prenomToiletteur", "Sophie"}};
 }
 
+// A slot (a lunch) with its note.
+QJsonObject slot(const QString &id, double start, const QString &note)
+{
+    return QJsonObject{{"typeCase", "-4"}, {"idCaseHoraire", id}, {"idStatut", "1"},
+                       {"dateJour", kDay.toString(Qt::ISODate)}, {"hreDebut", QString::number(start)},
+                       {"hreFin", QString::number(start + 1)}, {"descFr", "Dîner"}, {"couleur", "#9E9E9E"},
+                       {"noteRDV", note}, {"idToiletteur", "1"}, {"prenomToiletteur", "Sophie"}};
+}
+
+// Half-hour appointments from 08:00 to 18:00, every half hour.
+QList<QJsonObject> fullDay()
+{
+    QList<QJsonObject> records;
+    for (int i = 0; i < 20; ++i) {
+        QJsonObject record = appointment(QString::number(600 + i), 8 + i * 0.5);
+        record["hreFin"] = QString::number(8.5 + i * 0.5);
+        records.append(record);
+    }
+    return records;
+}
+
+// "Copier" on the menu of the calendar's first entry: the clipboard bar.
+void copyFirstEntry(MainCalendar *screen)
+{
+    MainCalendarState &s = screen->state();
+    const CalendarCaseHoraire entry = s.calendarEntryListSingle.first();
+    s.pressedEntry = entry;
+    s.menuRecord = *entry.caseHoraire;
+    s.menuEntryId = entry.idCaseHoraire;
+    s.lastTappedDate = entry.from;
+    screen->clipboard().copyToClipboard(CalendarMenuKind::Appointment, false);
+}
+
 QByteArray json(const QList<QJsonObject> &records)
 {
     QJsonArray array;
@@ -60,9 +99,23 @@ private Q_SLOTS:
 
     void barsLeaveTheControlsReachable_data();
     void barsLeaveTheControlsReachable();
+    void secondTapOnALowEntryOpensItsEditor_data();
+    void secondTapOnALowEntryOpensItsEditor();
+    void weekdayHintStandsAboveTheBars();
+    void detailsBarFollowsItsEntry_data();
+    void detailsBarFollowsItsEntry();
+    void detailsBarShowsOverTheCalendarOnly();
 
 private:
     MainCalendar *openScreen();
+    // Clicks the window where `point` of `widget` is drawn.
+    void clickAt(QWidget *widget, const QPointF &point);
+    // Where `widget` is drawn in the window.
+    QRect inWindow(const QWidget *widget) const;
+    // The first entry of the single calendar's list with that id.
+    static int entryIndex(MainCalendar *screen, const QString &id);
+    // Triggers the entry of the app bar's view menu.
+    static void chooseView(MainCalendar *screen, const QString &label);
     // Clicks the window where `widget`'s centre is drawn, as the pointer does.
     void clickAt(QWidget *widget);
     // The window as it is on the screen.
@@ -70,6 +123,7 @@ private:
 
     ScriptedResponder m_responder;
     Navigator *m_nav = nullptr;
+    QList<EditorRequest> m_editors;
 };
 
 void TestMainFrameWindow::initTestCase()
@@ -100,10 +154,20 @@ void TestMainFrameWindow::cleanup()
 
 MainCalendar *TestMainFrameWindow::openScreen()
 {
-    MainCalendar *screen = openMainCalendar(m_nav, QStringLiteral("OLDKEY"), [this](const MainCalendarState &s) {
-        return !s.employeeLists.ids.isEmpty() && s.paramApp && m_responder.requestsFor(kLoad).size() >= 3
-            && !s.calendarLoadFlags.loading && !s.calendarEntryListSingle.isEmpty();
-    });
+    m_editors.clear();
+    MainCalendar *screen = openMainCalendar(
+        m_nav, QStringLiteral("OLDKEY"),
+        [this](const MainCalendarState &s) {
+            return !s.employeeLists.ids.isEmpty() && s.paramApp && m_responder.requestsFor(kLoad).size() >= 3
+                && !s.calendarLoadFlags.loading && !s.calendarEntryListSingle.isEmpty();
+        },
+        [this](MainCalendar *screen) {
+            connect(screen, &MainCalendar::editorRequested, this,
+                    [this](const EditorRequest &request) { m_editors.append(request); });
+            // The editors stand in as bare pages.
+            for (const QString &opener : {EditorOpener::caseHoraire, EditorOpener::caseNa})
+                screen->editorOpeners().setStandInEditor(opener, [] { return new Page; });
+        });
     if (!screen)
         return nullptr;
     (void)QTest::qWaitFor([&] { return !screen->state().calendarLoadFlags.overlay; }, 3000);
@@ -115,6 +179,36 @@ void TestMainFrameWindow::clickAt(QWidget *widget)
     QWidget *window = m_nav->window();
     const QPoint at = widget->mapTo(window, widget->rect().center());
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+}
+
+void TestMainFrameWindow::clickAt(QWidget *widget, const QPointF &point)
+{
+    QWidget *window = m_nav->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, point.toPoint()));
+}
+
+QRect TestMainFrameWindow::inWindow(const QWidget *widget) const
+{
+    return QRect(widget->mapTo(m_nav->window(), QPoint(0, 0)), widget->size());
+}
+
+int TestMainFrameWindow::entryIndex(MainCalendar *screen, const QString &id)
+{
+    const QList<CalendarCaseHoraire> &list = screen->state().calendarEntryListSingle;
+    for (int i = 0; i < list.size(); ++i)
+        if (list.at(i).idCaseHoraire == id)
+            return i;
+    return -1;
+}
+
+void TestMainFrameWindow::chooseView(MainCalendar *screen, const QString &label)
+{
+    auto *menu = screen->findChild<QMenu *>(QStringLiteral("viewMenu"));
+    QVERIFY(menu);
+    for (QAction *action : menu->actions())
+        if (action->text() == label)
+            action->trigger();
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
 }
 
 QImage TestMainFrameWindow::windowPicture() const
@@ -159,12 +253,7 @@ void TestMainFrameWindow::barsLeaveTheControlsReachable()
     }
     if (clipboard) {
         MainCalendarState &s = screen->state();
-        const CalendarCaseHoraire entry = s.calendarEntryListSingle.first();
-        s.pressedEntry = entry;
-        s.menuRecord = *entry.caseHoraire;
-        s.menuEntryId = entry.idCaseHoraire;
-        s.lastTappedDate = entry.from;
-        screen->clipboard().copyToClipboard(CalendarMenuKind::Appointment, false);
+        copyFirstEntry(screen);
         QVERIFY(screen->clipboard().clipboardBar());
         if (paste) {
             s.lastTappedDate = QDateTime(kDay, QTime(14, 0));
@@ -229,6 +318,209 @@ void TestMainFrameWindow::barsLeaveTheControlsReachable()
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
     clickAt(controls.at(1));
     QTRY_COMPARE(screen->state().mainSectionIndex, 1);
+}
+
+
+void TestMainFrameWindow::secondTapOnALowEntryOpensItsEditor_data()
+{
+    QTest::addColumn<QString>("view"); // of the view menu
+    QTest::addColumn<bool>("client");  // the chosen client's bar under the details bar
+    QTest::newRow("week") << "Semaine" << false;
+    QTest::newRow("day") << "Jour" << false;
+    QTest::newRow("day, under the chosen client's bar") << "Jour" << true;
+}
+
+void TestMainFrameWindow::secondTapOnALowEntryOpensItsEditor()
+{
+    // A day full of half-hour appointments: the lowest drawn whole sits where
+    // the details bar comes up.
+    QFETCH(QString, view);
+    QFETCH(bool, client);
+    m_responder.answer(kLoad, CannedAnswer::json(json(fullDay())));
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    chooseView(screen, view);
+    if (client)
+        screen->picker().showBarAnimalClient(screen, {{QString::fromUtf8("Éloïse Tremblay")}, {QStringLiteral("Béluga")}});
+    CalendarView *calendar = screen->navigation().singleCalendarView();
+    QVERIFY(calendar && calendar->isVisible());
+    QTest::qWait(50);
+    int low = -1;
+    QRectF lowRect;
+    for (int i = 0; i < screen->state().calendarEntryListSingle.size(); ++i) {
+        const QRectF r = calendar->entryRect(i);
+        if (r.height() >= 60 && r.bottom() > lowRect.bottom()) { // a half hour drawn whole
+            low = i;
+            lowRect = r;
+        }
+    }
+    QVERIFY(low >= 0);
+    const QString id = screen->state().calendarEntryListSingle.at(low).idCaseHoraire;
+
+    // The first tap: the details bar.
+    clickAt(calendar, lowRect.center());
+    QTRY_VERIFY(screen->gestures().shownDetailsBar());
+    NotificationBar *bar = screen->gestures().shownDetailsBar();
+    QTRY_COMPARE(bar->phase(), NotificationBar::Phase::Shown);
+    QTest::qWait(50);
+    const QList<NotificationBar *> bars = NotificationBar::barsOf(screen);
+    // Where the entry was drawn, the bar is now: without room made, the second
+    // tap would land on it.
+    const QRect barRect = inWindow(bar);
+    QVERIFY(barRect.intersects(QRectF(calendar->mapTo(m_nav->window(), QPoint(0, 0)) + lowRect.topLeft(),
+                                      lowRect.size()).toRect()));
+
+    // The calendar ends above every bar, and the entry shows whole above them.
+    const QRect calendarRect = inWindow(calendar);
+    for (NotificationBar *shown : bars)
+        QVERIFY2(calendarRect.bottom() < inWindow(shown).top(), qPrintable(view));
+    const QRectF now = calendar->entryRect(low);
+    QCOMPARE(now.height(), lowRect.height());
+    QVERIFY(calendar->hitTest(now.center()).entries.contains(low));
+    const int nowBottom = calendar->mapTo(m_nav->window(), QPoint(0, int(now.bottom()))).y(); // one below the entry
+    for (NotificationBar *shown : bars)
+        QVERIFY(nowBottom <= inWindow(shown).top());
+    QWidget *under = m_nav->window()->childAt(calendar->mapTo(m_nav->window(), now.center().toPoint()));
+    QCOMPARE(under, calendar);
+
+    // The second tap: its editor, the bar still there.
+    QVERIFY(m_editors.isEmpty());
+    clickAt(calendar, now.center());
+    QTRY_COMPARE(m_editors.size(), 1);
+    QCOMPARE(m_editors.first().opener, EditorOpener::caseHoraire);
+    QCOMPARE(m_editors.first().id, id);
+}
+
+void TestMainFrameWindow::weekdayHintStandsAboveTheBars()
+{
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    CalendarView *calendar = screen->navigation().singleCalendarView();
+    QVERIFY(calendar && calendar->isVisible());
+    // The clipboard bar of a copied appointment: its last line "[TC] 50.00$".
+    copyFirstEntry(screen);
+    NotificationBar *bar = screen->clipboard().clipboardBar();
+    QVERIFY(bar);
+    QVERIFY(bar->messageTexts().join(QLatin1Char('\n')).endsWith(QStringLiteral("[TC] 50.00$")));
+    QTRY_COMPARE(bar->phase(), NotificationBar::Phase::Shown);
+    QTest::qWait(50);
+
+    // A tap on an empty slot: the weekday hint.
+    const QRectF cell = calendar->cellRect(CalendarElement::TimeSlot, QDateTime(kDay, QTime(9, 30)));
+    QVERIFY(!cell.isEmpty());
+    clickAt(calendar, cell.center());
+    QLabel *hint = nullptr;
+    QTRY_VERIFY([&] {
+        for (QLabel *toast : m_nav->window()->findChildren<QLabel *>(QStringLiteral("toast")))
+            if (toast->isVisible() && toast->text() == QStringLiteral("mardi 09:30"))
+                hint = toast;
+        return hint != nullptr;
+    }());
+    const QRect hintRect = inWindow(hint);
+    QVERIFY2(hintRect.bottom() < inWindow(bar).top(),
+             qPrintable(QStringLiteral("hint %1, bar from %2").arg(hintRect.bottom()).arg(inWindow(bar).top())));
+    // And on the picture: the bar's own grey along its last line, under the hint.
+    const QImage picture = windowPicture();
+    const QRect barRect = inWindow(bar);
+    const QPoint lastLine(hintRect.center().x(), barRect.bottom() - 6);
+    QCOMPARE(picture.pixelColor(lastLine).rgb(), bar->options().background.rgb());
+}
+
+void TestMainFrameWindow::detailsBarFollowsItsEntry_data()
+{
+    QTest::addColumn<QString>("road");      // "editor": the slot's editor saves; "refresh": the refresh button
+    QTest::addColumn<QString>("note");      // the slot's note the service then holds, or "" with the slot gone
+    QTest::addColumn<bool>("gone");         // the slot is no longer there
+    QTest::newRow("note edited in the slot's editor") << "editor" << QString::fromUtf8("Dîner avec Luc") << false;
+    QTest::newRow("note changed, then a reload") << "refresh" << QString::fromUtf8("Dîner tardif") << false;
+    QTest::newRow("slot gone, then a reload") << "refresh" << QString() << true;
+    QTest::newRow("slot removed in its editor") << "editor" << QString() << true;
+}
+
+void TestMainFrameWindow::detailsBarFollowsItsEntry()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, note);
+    QFETCH(bool, gone);
+    const QJsonObject appointment501 = appointment(QStringLiteral("501"), 10);
+    m_responder.answer(kLoad, CannedAnswer::json(json({appointment501, slot(QStringLiteral("701"), 11, "Dîner")})));
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    CalendarView *calendar = screen->navigation().singleCalendarView();
+    QVERIFY(calendar && calendar->isVisible());
+    const int index = entryIndex(screen, QStringLiteral("701"));
+    QVERIFY(index >= 0);
+    QVERIFY(!calendar->entryRect(index).isEmpty());
+    clickAt(calendar, calendar->entryRect(index).center());
+    QTRY_VERIFY(screen->gestures().shownDetailsBar());
+    NotificationBar *bar = screen->gestures().shownDetailsBar();
+    QCOMPARE(bar->messageTexts().value(1), QString::fromUtf8("NR: Dîner"));
+
+    // What the service holds from now on.
+    QList<QJsonObject> records{appointment501};
+    if (!gone)
+        records.append(slot(QStringLiteral("701"), 11, note));
+    m_responder.answer(kLoad, CannedAnswer::json(json(records)));
+    const qsizetype loads = m_responder.requestsFor(kLoad).size();
+    if (road == QLatin1String("editor")) {
+        // The second tap opens the slot's editor; it saves.
+        clickAt(calendar, calendar->entryRect(entryIndex(screen, QStringLiteral("701"))).center());
+        QTRY_COMPARE(m_editors.size(), 1);
+        QCOMPARE(m_editors.first().opener, EditorOpener::caseNa);
+        Page *editor = nullptr;
+        QTRY_VERIFY((editor = m_nav->top()) && editor != screen);
+        editor->closePage(QStringLiteral("saved~x~701~2024-06-04~x~x~1"));
+    } else {
+        QTest::mouseClick(screen->refreshButton(), Qt::LeftButton);
+    }
+    QTRY_VERIFY(m_responder.requestsFor(kLoad).size() > loads);
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading && !screen->state().calendarLoadFlags.overlay);
+    QTest::qWait(50);
+    if (gone) {
+        QTRY_VERIFY(!screen->gestures().shownDetailsBar());
+        QVERIFY(NotificationBar::barsOf(screen).isEmpty());
+        return;
+    }
+    QCOMPARE(screen->gestures().shownDetailsBar(), bar);
+    QCOMPARE(bar->messageTexts().value(1), QStringLiteral("NR: ") + note);
+    // As drawn: the new note's line shows in the bar.
+    QVERIFY(bar->isVisible());
+    const QList<QLabel *> pieces = bar->findChildren<QLabel *>(QStringLiteral("notificationText"));
+    QCOMPARE(pieces.size(), 2);
+    QCOMPARE(pieces.at(1)->text(), QStringLiteral("NR: ") + note);
+    QVERIFY(pieces.at(1)->isVisible());
+    QVERIFY(bar->rect().contains(pieces.at(1)->geometry()));
+}
+
+void TestMainFrameWindow::detailsBarShowsOverTheCalendarOnly()
+{
+    m_responder.answer(QStringLiteral("searchRace.php"), CannedAnswer::json("[]"));
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    CalendarView *calendar = screen->navigation().singleCalendarView();
+    QVERIFY(calendar && calendar->isVisible());
+    clickAt(calendar, calendar->entryRect(0).center());
+    QTRY_VERIFY(screen->gestures().shownDetailsBar());
+    NotificationBar *bar = screen->gestures().shownDetailsBar();
+    QTRY_COMPARE(bar->phase(), NotificationBar::Phase::Shown);
+    auto *body = screen->findChild<QWidget *>(QStringLiteral("sectionBody"));
+    QVERIFY(body);
+
+    // The Race list: no bar over it, and the list takes the whole height above the bottom bar.
+    QTest::mouseClick(screen->findChild<QToolButton *>(QStringLiteral("bottomItem2")), Qt::LeftButton);
+    QCOMPARE(screen->state().mainSectionIndex, 2);
+    QTRY_VERIFY(!bar->isVisible());
+    QTRY_COMPARE(inWindow(body).bottom() + 1, inWindow(screen->findChild<QWidget *>(QStringLiteral("bottomBar"))).top());
+    QWidget *window = m_nav->window();
+    const QPoint low(inWindow(body).center().x(), inWindow(body).bottom() - 10);
+    QVERIFY(!qobject_cast<NotificationBar *>(window->childAt(low)));
+
+    // Back to the calendar: the bar again, above the calendar's end.
+    QTest::keyClick(window, Qt::Key_Escape);
+    QCOMPARE(screen->state().mainSectionIndex, 0);
+    QTRY_VERIFY(bar->isVisible());
+    QCOMPARE(screen->gestures().shownDetailsBar(), bar);
+    QTRY_VERIFY(inWindow(calendar).bottom() < inWindow(bar).top());
 }
 
 QTEST_MAIN(TestMainFrameWindow)

@@ -148,6 +148,43 @@ private Q_SLOTS:
         QCOMPARE(second->geometry().bottom(), m_screen->rect().bottom());
     }
 
+    void asideTakesNoRoom()
+    {
+        NotificationBar *first = NotificationBar::showBar(m_screen.get(), twoTexts());
+        NotificationBar *second = NotificationBar::showBar(m_screen.get(), twoTexts());
+        settle();
+        const int both = NotificationBar::stackTop(m_screen.get());
+        first->setAside(true);
+        QVERIFY(!first->isVisible());
+        QVERIFY(!first->isDismissed());
+        QCOMPARE(second->geometry().bottom(), m_screen->rect().bottom());
+        QCOMPARE(NotificationBar::stackTop(m_screen.get()), second->geometry().top());
+        first->setAside(false);
+        QVERIFY(first->isVisible());
+        QCOMPARE(first->geometry().bottom(), m_screen->rect().bottom());
+        QCOMPARE(second->geometry().bottom(), first->geometry().top() - 1);
+        QCOMPARE(NotificationBar::stackTop(m_screen.get()), both);
+    }
+
+    void messageReplacedInPlace()
+    {
+        NotificationBar *bar = NotificationBar::showBar(m_screen.get(), twoTexts());
+        settle();
+        NotificationBarOptions longer = twoTexts();
+        longer.message[1].text = QStringLiteral("NC: Très nerveux\nNA: Mord\nNR: Arrive en retard");
+        bar->setMessage(longer.message);
+        QCOMPARE(bar->messageTexts().value(1), longer.message.at(1).text);
+        const QList<QLabel *> labels = bar->findChildren<QLabel *>(QStringLiteral("notificationText"));
+        QCOMPARE(labels.size(), 2);
+        QCOMPARE(labels.at(1)->text(), longer.message.at(1).text);
+        settle();
+        // Taller for its lines, still resting on the bottom.
+        QCOMPARE(bar->geometry().bottom(), m_screen->rect().bottom());
+        QVERIFY(bar->rect().contains(labels.at(1)->geometry()));
+        bar->setMessage({NotificationText{QStringLiteral("Un seul texte")}});
+        QCOMPARE(bar->messageTexts(), QStringList{QStringLiteral("Un seul texte")});
+    }
+
     void swipeAcrossDismisses()
     {
         NotificationBarOptions options = twoTexts();
