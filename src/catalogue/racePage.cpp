@@ -8,6 +8,7 @@
 #include "widgets/dialogs.h"
 #include "widgets/fieldBox.h"
 #include "widgets/loadingOverlay.h"
+#include "widgets/menuText.h"
 #include "widgets/multiSelectDialog.h"
 
 #include <QCheckBox>
@@ -17,15 +18,6 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QString menuText(const QString &text)
-{
-    return QString(text).replace(u'&', QStringLiteral("&&"));
-}
-
-} // namespace
 
 RacePage::RacePage(const QString &idRace, const QString &accountKey, QWidget *parent)
     : Page(parent)

@@ -9,6 +9,7 @@
 #include "widgets/dialogs.h"
 #include "widgets/fieldBox.h"
 #include "widgets/loadingOverlay.h"
+#include "widgets/menuText.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -23,12 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// A menu entry shows its text as it is ("&" is not a shortcut mark).
-QString menuText(const QString &text)
-{
-    return QString(text).replace(u'&', QStringLiteral("&&"));
-}
 
 QCheckBox *flagBox(const QString &text, const QString &name)
 {

@@ -9,6 +9,7 @@
 #include "widgets/fieldMessages.h"
 #include "widgets/listDialog.h"
 #include "widgets/loadingOverlay.h"
+#include "widgets/menuText.h"
 #include "widgets/suggestionField.h"
 
 #include <QCheckBox>
@@ -156,7 +157,7 @@ AnimalPage::AnimalPage(const QString &idAnimal, const QString &idClient, const Q
     connect(groomers, &QMenu::aboutToShow, this, [this, groomers] {
         groomers->clear();
         for (const QString &name : m_model->groomerNames())
-            groomers->addAction(name, this, [this, name] { m_model->onSelectToiletteur(name); });
+            groomers->addAction(menuText(name), this, [this, name] { m_model->onSelectToiletteur(name); });
     });
     form->addWidget(fieldBox(Field::ToilPref, toilPref, toilPrefMenu), row++, 1);
 

@@ -16,6 +16,7 @@
 #include "widgets/datePicker.h"
 #include "widgets/dialogs.h"
 #include "widgets/loadingOverlay.h"
+#include "widgets/menuText.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -194,7 +195,7 @@ void ExportPage::buildScreen()
     connect(kindMenu, &QMenu::aboutToShow, this, [this, kindMenu] {
         kindMenu->clear();
         for (const QString &kind : m_model.kinds())
-            kindMenu->addAction(kind, this, [this, kind] { onSelectExtraction(kind); });
+            kindMenu->addAction(menuText(kind), this, [this, kind] { onSelectExtraction(kind); });
     });
     m_extractionMenu->setMenu(kindMenu);
     extraction.line->addWidget(m_extractionMenu);
@@ -209,7 +210,7 @@ void ExportPage::buildScreen()
     // Each entry carries its groomer's id; the label only names it.
     for (qsizetype i = 0; i < m_model.groomerNames().size() && i < m_model.groomerIds().size(); ++i) {
         const QString id = m_model.groomerIds().at(i);
-        groomerMenu->addAction(m_model.groomerNames().at(i), this, [this, id] { onSelectToiletteurId(id); })->setData(id);
+        groomerMenu->addAction(menuText(m_model.groomerNames().at(i)), this, [this, id] { onSelectToiletteurId(id); })->setData(id);
     }
     m_toiletteurMenu->setMenu(groomerMenu);
     toiletteur.line->addWidget(m_toiletteurMenu);

@@ -10,6 +10,7 @@
 #include "widgets/appIcons.h"
 #include "widgets/dialogs.h"
 #include "widgets/editorAppBar.h"
+#include "widgets/menuText.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -56,12 +57,6 @@ QToolButton *barButton(const QString &icon, const QString &toolTip, const QStrin
     QToolButton *button = roundBarButton(icon, toolTip, name, parent);
     button->setFocusPolicy(Qt::TabFocus);
     return button;
-}
-
-// A menu entry shows its text as it is ("&" is not a shortcut mark).
-QString menuText(const QString &text)
-{
-    return QString(text).replace(u'&', QStringLiteral("&&"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "widgets/appIcons.h"
 #include "widgets/appStyle.h"
 #include "widgets/dialogs.h"
+#include "widgets/menuText.h"
 #include "widgets/pickerField.h"
 #include "widgets/timeEntry.h"
 
@@ -154,7 +155,7 @@ void ScheduleField::openMenu()
     menu->setObjectName(QStringLiteral("fieldMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (int i = 0; i < m_items.size(); ++i) {
-        QAction *action = menu->addAction(m_items.at(i));
+        QAction *action = menu->addAction(menuText(m_items.at(i)));
         connect(action, &QAction::triggered, this, [this, i] { Q_EMIT chosen(i); });
     }
     menu->popup(m_button->mapToGlobal(QPoint(0, m_button->height())));

@@ -4,7 +4,6 @@
 #include "widgets/navigation.h"
 #include "widgets/notificationBar.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -582,6 +581,7 @@ QPushButton *OverlayDialog::addCustomButton(const QString &text, const QColor &c
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);
     button->setStyleSheet(buttonStyle(color));
+    button->installEventFilter(this);
     m_buttonRow->addWidget(button);
     m_buttons.append(button);
     return button;
@@ -671,6 +671,19 @@ void OverlayDialog::placeCard()
 
 bool OverlayDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        // Return and Enter press the focused button of the row, as Space does:
+        // only a key that reaches the button itself, not one that a field of
+        // the card let pass (a calendar's year box hands the focus on as it
+        // closes, and its Return would press whatever took it).
+        auto *button = qobject_cast<QPushButton *>(watched);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (button && m_buttons.contains(button) && button->isEnabled() && !key->isAutoRepeat()
+            && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            button->click();
+            return true;
+        }
+    }
     if (watched == parentWidget()) {
         if (event->type() == QEvent::Resize && m_open) {
             setGeometry(parentWidget()->rect());
@@ -734,15 +747,6 @@ void OverlayDialog::keyPressEvent(QKeyEvent *event)
         // Escape that no back action took (no page stack): it closes the dialog here.
         dismiss();
         return;
-    }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
-        // Return and Enter press the focused button, as Space does.
-        auto *button = qobject_cast<QAbstractButton *>(focusWidget());
-        if (button && m_card->isAncestorOf(button) && button->isEnabled()) {
-            event->accept();
-            button->click();
-            return;
-        }
     }
     event->accept(); // the screen beneath gets no key while the dialog is open
 }

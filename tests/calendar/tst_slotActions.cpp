@@ -236,7 +236,8 @@ void TestSlotActions::unreadableHoursSendNothing()
     screen->slotActions().addOuvertureFermeture(QDateTime(kDay, QTime(10, 0)), QStringLiteral("8:30"), QStringLiteral("17:00"));
     QTest::qWait(100);
     QVERIFY(m_responder.requests.isEmpty());
-    QVERIFY(!toastText(m_nav).isEmpty());
+    // Told in an alert that waits for "OK".
+    QCOMPARE(failureAlertTexts(m_nav).size(), 1);
     QVERIFY(!screen->state().calendarLoadFlags.overlay);
 }
 
@@ -533,7 +534,8 @@ void TestSlotActions::aSlotThatCannotBeShownIsSaid()
     else
         screen->slotActions().calculateDispo(QStringLiteral("7"), QStringLiteral("2024-06-04"));
     QTRY_COMPARE(refreshes(), QStringList{"7 2024-06-04"});
-    QTRY_COMPARE(toastText(m_nav), QString::fromUtf8("1 élément du calendrier n'a pas pu être affiché (6959 : texte incomplet)."));
+    QTRY_COMPARE(failureAlertTexts(m_nav),
+                 QStringList{QString::fromUtf8("1 élément du calendrier n'a pas pu être affiché (6959 : texte incomplet).")});
     QVERIFY(screen->state().calendarLoadFlags.loadError);
     QVERIFY(screen->refreshButton()->property("loadError").toBool());
     QVERIFY(!screen->state().calendarLoadFlags.overlay);

@@ -30,7 +30,7 @@ namespace {
 
 const QByteArray kNamesakesJson = R"([
     {"idToiletteur":"1","prenomToiletteur":"Sophie","nomToiletteur":"Tremblay"},
-    {"idToiletteur":"2","prenomToiletteur":"Mélanie","nomToiletteur":"Roy"},
+    {"idToiletteur":"2","prenomToiletteur":"Mélanie & Co","nomToiletteur":"Roy"},
     {"idToiletteur":"3","prenomToiletteur":"Julien","nomToiletteur":"Côté"},
     {"idToiletteur":"4","prenomToiletteur":"Sophie","nomToiletteur":"Gagnon"}])";
 const QByteArray kParamJson = R"([{"nomSalon":"Salon Éden","hreOuverture":"09:00","hreFermeture":"18:00",
@@ -43,13 +43,29 @@ QString u(const char *text)
     return QString::fromUtf8(text);
 }
 
-const QStringList kLabels{u("Sophie Tremblay"), u("Mélanie"), u("Julien"), u("Sophie Gagnon")};
+// "&" in a name is shown as it is, no shortcut mark.
+const QStringList kLabels{u("Sophie Tremblay"), u("Mélanie & Co"), u("Julien"), u("Sophie Gagnon")};
+
+// A menu entry's text as the menu draws it: "&&" is one "&", a lone "&" marks
+// the shortcut and is not drawn.
+QString shownText(const QString &text)
+{
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&')) {
+            if (++i == text.size())
+                break;
+        }
+        shown.append(text.at(i));
+    }
+    return shown;
+}
 
 QStringList textsOf(QMenu *menu)
 {
     QStringList texts;
     for (QAction *action : menu->actions())
-        texts.append(action->text().remove(QLatin1Char('&')));
+        texts.append(shownText(action->text()));
     return texts;
 }
 
@@ -186,7 +202,7 @@ void TestNamesakeGroomers::groomersToShow()
     QVERIFY(dialog);
     QStringList boxes;
     for (QCheckBox *box : dialog->checkBoxes())
-        boxes.append(box->text());
+        boxes.append(shownText(box->text()));
     QCOMPARE(boxes, kLabels);
     dialog->checkBoxes().at(3)->click(); // the second Sophie alone is hidden
     QTest::mouseClick(dialog->okButton(), Qt::LeftButton);

@@ -1,0 +1,9 @@
+#pragma once
+// A menu entry made from a text of the service or of the user (a groomer, a
+// template, a stored query): shown as it is, "&" being no shortcut mark.
+#include <QString>
+
+inline QString menuText(const QString &text)
+{
+    return QString(text).replace(u'&', QStringLiteral("&&"));
+}
