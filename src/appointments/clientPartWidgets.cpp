@@ -3,6 +3,7 @@
 #include "widgets/appIcons.h"
 #include "widgets/editorAppBar.h"
 #include "widgets/listDialog.h"
+#include "widgets/menuText.h"
 
 #include <QAction>
 #include <QMenu>
@@ -58,7 +59,7 @@ EditorAppBar *groomerAppBar(QObject *context, std::function<QStringList()> groom
         const QStringList keys = ids();
         for (qsizetype i = 0; i < labels.size() && i < keys.size(); ++i) {
             const QString id = keys.at(i);
-            menu->addAction(labels.at(i), context, [choose, id] { choose(id); })->setData(id);
+            menu->addAction(menuText(labels.at(i)), context, [choose, id] { choose(id); })->setData(id);
         }
     });
     appBar->addBeforeTitle(groomerMenu);
@@ -81,7 +82,7 @@ QToolButton *menuButton(QObject *context, const QString &objectName, const QStri
     QObject::connect(menu, &QMenu::aboutToShow, context, [context, menu, items, choose] {
         menu->clear();
         for (const QString &item : items())
-            menu->addAction(item, context, [choose, item] { choose(item); });
+            menu->addAction(menuText(item), context, [choose, item] { choose(item); });
     });
     beside->setProperty("menuButton", QVariant::fromValue<QWidget *>(button));
     return button;
