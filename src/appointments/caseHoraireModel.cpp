@@ -213,7 +213,8 @@ void CaseHoraireModel::fillInfoCaseHoraire()
                  } else {
                      m_caseHoraire = **record;
                      fillFromCaseHoraire(**record);
-                     getDataFillListAnimal(m_part.formClientId, text(Field::NomAnimal), true);
+                     getDataFillListAnimal(m_part.formClientId, shownText(m_caseHoraire->idAnimal), text(Field::NomAnimal),
+                                           true);
                      getDataFillListSoinsExtraInfo();
                  }
              }
@@ -346,7 +347,8 @@ void CaseHoraireModel::fetchDataClientInfo(bool overlay)
          });
 }
 
-void CaseHoraireModel::getDataFillListAnimal(const QString &clientId, const QString &wanted, bool openingLoad)
+void CaseHoraireModel::getDataFillListAnimal(const QString &clientId, const QString &wantedId, const QString &wanted,
+                                             bool openingLoad)
 {
     setLoading(true);
     auto finish = [this, openingLoad] {
@@ -357,8 +359,7 @@ void CaseHoraireModel::getDataFillListAnimal(const QString &clientId, const QStr
         Q_EMIT stateChanged();
     };
     if (clientId.isEmpty() || clientId == QLatin1String("0")) {
-        m_part.animals.clear();
-        m_part.animalNames.clear();
+        ClientLookupRules::setAnimals(m_part, {});
         finish();
         return;
     }
@@ -366,11 +367,10 @@ void CaseHoraireModel::getDataFillListAnimal(const QString &clientId, const QStr
          {{QStringLiteral("license"), m_licenseKey},
           {QStringLiteral("idClient"), clientId},
           {QStringLiteral("addNew"), QStringLiteral("1")}},
-         [this, wanted, finish](const ServiceAnswer &answer) {
+         [this, wantedId, wanted, finish](const ServiceAnswer &answer) {
              if (const auto animals = recordListAnswer<AnimalInfo>(answer, StatusCheck::Any)) {
-                 m_part.animals = *animals;
-                 m_part.animalNames = textsOf(m_part.animals, &AnimalInfo::nomAnimal);
-                 if (const std::optional<QString> chosen = chosenAnimalName(m_part.animalNames, wanted))
+                 ClientLookupRules::setAnimals(m_part, *animals);
+                 if (const std::optional<int> chosen = chosenAnimalPosition(m_part.animals, wantedId, wanted))
                      onSelectAnimal(*chosen);
              }
              finish();
@@ -540,14 +540,18 @@ void CaseHoraireModel::fillClientFieldsByClientInfo(const std::optional<ClientIn
     setText(Field::Note4, shownText(client->note4));
     Q_EMIT stateChanged();
 
+    QString wantedId;
     QString wanted;
-    if (m_idAttente != QLatin1String("0"))
+    if (m_idAttente != QLatin1String("0")) {
+        wantedId = m_attente ? shownText(m_attente->idAnimal) : QString();
         wanted = m_attente ? shownText(m_attente->nomAnimal) : QString();
-    else if (!m_nomAnimal.isEmpty())
+    } else if (!m_nomAnimal.isEmpty()) {
         wanted = m_nomAnimal;
-    else
+    } else {
+        wantedId = ClientLookupRules::chosenAnimalIdOrNone(m_part);
         wanted = text(Field::NomAnimal);
-    getDataFillListAnimal(m_part.formClientId, wanted, openingLoad);
+    }
+    getDataFillListAnimal(m_part.formClientId, wantedId, wanted, openingLoad);
 }
 
 void CaseHoraireModel::clearClientFields(bool empty)
@@ -562,9 +566,9 @@ void CaseHoraireModel::clearClientFields(bool empty)
 
 // ---- Animal, care service, breed ----------------------------------------
 
-void CaseHoraireModel::onSelectAnimal(const QString &name)
+void CaseHoraireModel::onSelectAnimal(int position)
 {
-    if (ClientLookupRules::selectAnimal(*this, m_part, name)) {
+    if (ClientLookupRules::selectAnimal(*this, m_part, position)) {
         calculDuree();
         calculPrix();
     }
@@ -721,7 +725,7 @@ std::optional<FormFields> CaseHoraireModel::saveFields(QString *refusal, Message
     else
         idSoins = shownText(m_caseHoraire->idSoins);
     const QString soinsTempsExtra = numberText(*readDecimal(text(Field::MinSup)) / 60);
-    const QString idAnimal = getIdAnimalInList(m_part.animals, text(Field::NomAnimal));
+    const QString idAnimal = ClientLookupRules::chosenAnimalId(m_part, text(Field::NomAnimal));
     const QString idRace = getIdRaceInList(m_races, text(Field::Race));
 
     auto f = [](const char *name, const QString &value) { return std::pair(QString::fromLatin1(name), value); };

@@ -138,6 +138,8 @@ public:
     const QList<ClientInfo> &clients() const { return m_clients; }
     const QList<AnimalInfo> &animals() const { return m_part.animals; }
     const QStringList &animalNames() const { return m_part.animalNames; }
+    // What the animal menu shows: the names, told apart where two are alike.
+    const QStringList &animalLabels() const { return m_part.animalLabels; }
     const QList<RaceInfo> &races() const { return m_races; }
     const QList<SoinsInfo> &soins() const { return m_soins; }
     const QStringList &soinsCodes() const { return m_soinsCodes; }
@@ -148,7 +150,7 @@ public:
     // ---- Choices -------------------------------------------------------
     void onSelectToiletteuseId(const QString &id);  // the app bar's groomer menu: the entry's id
     void onSelectToiletteur(const QString &name);   // the menu of "Toil. préf."
-    void onSelectAnimal(const QString &name);
+    void onSelectAnimal(int position); // its position in the client's animals
     void onSelectSoins(const QString &code);
     // Enter in "Race".
     void onRaceSubmitted();
@@ -284,7 +286,7 @@ private:
     void getAttenteInfo();
     void getClientInfo();
     void fetchDataClientInfo(bool overlay);
-    void getDataFillListAnimal(const QString &clientId, const QString &wanted, bool openingLoad);
+    void getDataFillListAnimal(const QString &clientId, const QString &wantedId, const QString &wanted, bool openingLoad);
     void getDataFillListRace();
     void getDataFillListSoinsByRace(const QString &idRace, const QString &idToiletteur);
     void getDataFillListSoinsExtraInfo();

@@ -116,7 +116,7 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     QLineEdit *nomAnimalEdit = m_form.addEdit(Field::NomAnimal, QStringLiteral("nomAnimal"), QStringLiteral("Nom animal"));
     menuButton(
         this, QStringLiteral("animalMenuButton"), s(kAnimalMenuTooltip), nomAnimalEdit,
-        [this] { return m_model->animalNames(); }, [this](const QString &name) { m_model->onSelectAnimal(name); });
+        [this] { return m_model->animalLabels(); }, [this](int position) { m_model->onSelectAnimal(position); });
     m_form.addEdit(Field::PrixSup, QStringLiteral("tarifExtra"), QStringLiteral("prix sup"));
     m_form.addEdit(Field::MinSup, QStringLiteral("soinsTempsExtra"), QStringLiteral("min. sup"));
     line({Field::NomAnimal, Field::PrixSup, Field::MinSup});

@@ -85,14 +85,21 @@ std::optional<RaceInfo> breedByExactName(const QList<RaceInfo> &races, const QSt
     return std::nullopt;
 }
 
-std::optional<QString> chosenAnimalName(const QStringList &names, const QString &wanted)
+std::optional<int> chosenAnimalPosition(const QList<AnimalInfo> &animals, const QString &wantedId,
+                                        const QString &wantedName)
 {
-    if (names.isEmpty())
+    if (animals.isEmpty())
         return std::nullopt;
-    QString chosen = names.first();
-    for (const QString &name : names) {
-        if (name == wanted)
-            chosen = name;
+    if (!wantedId.isEmpty() && wantedId != QLatin1String("0")) {
+        for (int position = 0; position < animals.size(); ++position) {
+            if (animals.at(position).idAnimal == wantedId)
+                return position;
+        }
+    }
+    int chosen = 0;
+    for (int position = 0; position < animals.size(); ++position) {
+        if (shownText(animals.at(position).nomAnimal) == wantedName)
+            chosen = position;
     }
     return chosen;
 }

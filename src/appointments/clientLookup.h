@@ -7,6 +7,7 @@
 //
 // Texts are compared folded: accents removed and lower-cased.
 
+#include "records/animalInfo.h"
 #include "records/clientInfo.h"
 #include "records/raceInfo.h"
 #include "records/recordFields.h"
@@ -37,9 +38,11 @@ std::optional<RaceInfo> breedByFoldedName(const QList<RaceInfo> &races, const QS
 // The breed whose French name is exactly the text, or none.
 std::optional<RaceInfo> breedByExactName(const QList<RaceInfo> &races, const QString &name);
 
-// The animal to choose in a client's list: the last name equal to the wanted
-// one, else the first; nothing for an empty list.
-std::optional<QString> chosenAnimalName(const QStringList &names, const QString &wanted);
+// The position of the animal to choose in a client's list: the one of the
+// wanted id, else the last whose name equals the wanted one, else the first;
+// nothing for an empty list.
+std::optional<int> chosenAnimalPosition(const QList<AnimalInfo> &animals, const QString &wantedId,
+                                        const QString &wantedName);
 
 // The care service whose code stands at the text's place in the codes, or none.
 std::optional<SoinsInfo> soinsOfCode(const QList<SoinsInfo> &soins, const QStringList &codes, const QString &code);

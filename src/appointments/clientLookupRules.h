@@ -46,7 +46,39 @@ struct ClientPartState
     QRgb clientIconColour = kNewClientColour;
     QList<AnimalInfo> animals; // the found client's
     QStringList animalNames;
+    QStringList animalLabels; // what the animal menu shows, in the animals' order
+    int chosenAnimal = -1;    // the position of the listed animal chosen, -1 for none
 };
+
+// The client's animals become the list the menu offers.
+inline void setAnimals(ClientPartState &part, const QList<AnimalInfo> &animals)
+{
+    part.animals = animals;
+    part.animalNames = textsOf(animals, &AnimalInfo::nomAnimal);
+    part.animalLabels = animalMenuLabels(animals);
+    part.chosenAnimal = -1;
+}
+
+// The id of the listed animal chosen, "" for none.
+inline QString chosenAnimalIdOrNone(const ClientPartState &part)
+{
+    if (part.chosenAnimal < 0 || part.chosenAnimal >= part.animals.size())
+        return QString();
+    return shownText(part.animals.at(part.chosenAnimal).idAnimal);
+}
+
+// The idAnimal a save sends for the "Nom animal" text: the chosen animal's
+// while the text is still its name, else that of the first animal of that
+// name, else "0" (a new animal).
+inline QString chosenAnimalId(const ClientPartState &part, const QString &nomAnimal)
+{
+    if (part.chosenAnimal >= 0 && part.chosenAnimal < part.animals.size()) {
+        const AnimalInfo &animal = part.animals.at(part.chosenAnimal);
+        if (shownText(animal.nomAnimal) == nomAnimal && animal.idAnimal)
+            return *animal.idAnimal;
+    }
+    return getIdAnimalInList(part.animals, nomAnimal);
+}
 
 // A client found fills the client part: the header, the client's id, its
 // phones, names, address, e-mail and first note. No client only makes the part
@@ -91,20 +123,22 @@ void resetClientPart(Model &m, ClientPartState &part, bool empty, std::initializ
     m.setText(Model::Field::ClientHeader, QString::fromUtf8(kNouveauClient));
 }
 
-// An animal chosen in "Nom animal": the menu's last entry empties the animal
-// part for a new animal and asks for its name; a listed animal fills its note,
-// breed and extras (and the groomer preference, where the form has one). The
-// form is modified. Gives the listed animal chosen, if any.
+// An animal chosen in "Nom animal", by its position in the list: the list's
+// last entry empties the animal part for a new animal and asks for its name; a
+// listed animal fills its name, note, breed and extras (and the groomer
+// preference, where the form has one). The form is modified. Gives the listed
+// animal chosen, if any.
 template<class Model>
-const AnimalInfo *selectAnimal(Model &m, ClientPartState &part, const QString &name)
+const AnimalInfo *selectAnimal(Model &m, ClientPartState &part, int position)
 {
     using F = typename Model::Field;
     constexpr bool hasToilPref = requires { F::ToilPref; };
     m.setModified();
-    const int position = findInArrayString(part.animalNames, name);
-    if (position + 1 == part.animalNames.size()) {
+    const bool listed = position >= 0 && position < part.animals.size();
+    if (position + 1 == part.animals.size() || part.animals.isEmpty()) {
         m.setText(F::NomAnimal, QString());
         part.knownAnimal = false;
+        part.chosenAnimal = -1;
         m.setText(F::PrixSup, QStringLiteral("0.00"));
         m.setText(F::MinSup, QStringLiteral("0"));
         m.setText(F::NoteAnimal, QString());
@@ -112,12 +146,13 @@ const AnimalInfo *selectAnimal(Model &m, ClientPartState &part, const QString &n
         if constexpr (hasToilPref)
             m.setText(F::ToilPref, QString());
         Q_EMIT m.focusRequested(F::NomAnimal);
-    } else {
-        m.setText(F::NomAnimal, name);
+    } else if (listed) {
+        m.setText(F::NomAnimal, shownText(part.animals.at(position).nomAnimal));
         part.knownAnimal = true;
+        part.chosenAnimal = position;
     }
     Q_EMIT m.stateChanged();
-    if (position < 0)
+    if (!listed)
         return nullptr;
     const AnimalInfo &animal = part.animals.at(position);
     m.setText(F::NoteAnimal, shownText(animal.note));
@@ -134,8 +169,7 @@ template<class Model>
 void clearAnimalPart(Model &m, ClientPartState &part)
 {
     using F = typename Model::Field;
-    part.animals.clear();
-    part.animalNames.clear();
+    setAnimals(part, {});
     m.setText(F::NomAnimal, QString());
     m.setText(F::NoteAnimal, QString());
     m.setText(F::Race, QString());

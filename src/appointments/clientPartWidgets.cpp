@@ -67,8 +67,12 @@ EditorAppBar *groomerAppBar(QObject *context, std::function<QStringList()> groom
     return appBar;
 }
 
-QToolButton *menuButton(QObject *context, const QString &objectName, const QString &tooltip, QWidget *beside,
-                        std::function<QStringList()> items, std::function<void(const QString &)> choose)
+namespace {
+
+// The menu button; each choice goes to `choose` with its position and label as
+// the menu listed them.
+QToolButton *listMenuButton(QObject *context, const QString &objectName, const QString &tooltip, QWidget *beside,
+                            std::function<QStringList()> items, std::function<void(int, const QString &)> choose)
 {
     auto *button = new QToolButton;
     button->setObjectName(objectName);
@@ -81,11 +85,30 @@ QToolButton *menuButton(QObject *context, const QString &objectName, const QStri
     // The menu lists what the list holds when it opens.
     QObject::connect(menu, &QMenu::aboutToShow, context, [context, menu, items, choose] {
         menu->clear();
-        for (const QString &item : items())
-            menu->addAction(menuText(item), context, [choose, item] { choose(item); });
+        const QStringList listed = items();
+        for (int position = 0; position < listed.size(); ++position) {
+            const QString item = listed.at(position);
+            menu->addAction(menuText(item), context, [choose, position, item] { choose(position, item); });
+        }
     });
     beside->setProperty("menuButton", QVariant::fromValue<QWidget *>(button));
     return button;
+}
+
+} // namespace
+
+QToolButton *menuButton(QObject *context, const QString &objectName, const QString &tooltip, QWidget *beside,
+                        std::function<QStringList()> items, std::function<void(const QString &)> choose)
+{
+    return listMenuButton(context, objectName, tooltip, beside, std::move(items),
+                          [choose](int, const QString &item) { choose(item); });
+}
+
+QToolButton *menuButton(QObject *context, const QString &objectName, const QString &tooltip, QWidget *beside,
+                        std::function<QStringList()> items, std::function<void(int)> choose)
+{
+    return listMenuButton(context, objectName, tooltip, beside, std::move(items),
+                          [choose](int position, const QString &) { choose(position); });
 }
 
 void fillClientTile(ListTile *tile, const SuggestionItem &item, const QColor &background, const QColor &textColour)

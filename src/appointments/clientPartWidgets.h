@@ -59,6 +59,11 @@ EditorAppBar *groomerAppBar(QObject *context, std::function<QStringList()> groom
 QToolButton *menuButton(QObject *context, const QString &objectName, const QString &tooltip, QWidget *beside,
                         std::function<QStringList()> items, std::function<void(const QString &)> choose);
 
+// The same, for a menu that chooses a record: a choice goes to `choose` with
+// its position in `items`, so that two entries of one label stay apart.
+QToolButton *menuButton(QObject *context, const QString &objectName, const QString &tooltip, QWidget *beside,
+                        std::function<QStringList()> items, std::function<void(int)> choose);
+
 // The field widgets of a form, by field: one-line fields, fields of several
 // lines, fields with suggestions, and the validator's message under each. The
 // program's writes come in through show(); the user's edits go to `edit`. Each

@@ -171,11 +171,11 @@ void AttenteModel::fillFromAttente(const AttenteInfo &r)
     setText(Field::Courriel, shownText(r.courriel));
     setText(Field::Soins, shownText(r.codeDisplay));
     setText(Field::NomAnimal, shownText(r.nomAnimal));
-    getData_fillListAnimal(m_licenseKey, m_part.formClientId, text(Field::NomAnimal), true);
+    getData_fillListAnimal(m_licenseKey, m_part.formClientId, shownText(r.idAnimal), text(Field::NomAnimal), true);
 }
 
-void AttenteModel::getData_fillListAnimal(const QString &key, const QString &clientId, const QString &wanted,
-                                          bool openingLoad)
+void AttenteModel::getData_fillListAnimal(const QString &key, const QString &clientId, const QString &wantedId,
+                                          const QString &wanted, bool openingLoad)
 {
     setLoading(true);
     const quint64 request = ++m_animalRequest;
@@ -187,14 +187,13 @@ void AttenteModel::getData_fillListAnimal(const QString &key, const QString &cli
         Q_EMIT stateChanged();
     };
     if (clientId.isEmpty() || clientId == QLatin1String("0")) {
-        m_part.animals.clear();
-        m_part.animalNames.clear();
+        ClientLookupRules::setAnimals(m_part, {});
         finish();
         return;
     }
     post(QStringLiteral("getAnimalFromClientV1.php"),
          {{QStringLiteral("license"), key}, {QStringLiteral("idClient"), clientId}, {QStringLiteral("addNew"), QStringLiteral("1")}},
-         [this, clientId, wanted, finish, request](const ServiceAnswer &answer) {
+         [this, clientId, wantedId, wanted, finish, request](const ServiceAnswer &answer) {
              // A newer load is out: it decides, and ends the wait.
              if (request != m_animalRequest)
                  return;
@@ -204,9 +203,8 @@ void AttenteModel::getData_fillListAnimal(const QString &key, const QString &cli
                                       ? recordListAnswer<AnimalInfo>(answer, StatusCheck::Any)
                                       : std::nullopt;
              if (animals) {
-                 m_part.animals = *animals;
-                 m_part.animalNames = textsOf(m_part.animals, &AnimalInfo::nomAnimal);
-                 if (const std::optional<QString> chosen = chosenAnimalName(m_part.animalNames, wanted))
+                 ClientLookupRules::setAnimals(m_part, *animals);
+                 if (const std::optional<int> chosen = chosenAnimalPosition(m_part.animals, wantedId, wanted))
                      onSelectAnimal(*chosen);
              }
              finish();
@@ -298,7 +296,8 @@ void AttenteModel::fillClientFieldsByClientInfo(const std::optional<ClientInfo> 
         return;
     }
     Q_EMIT stateChanged();
-    getData_fillListAnimal(m_licenseKey, m_part.formClientId, text(Field::NomAnimal), false);
+    getData_fillListAnimal(m_licenseKey, m_part.formClientId, ClientLookupRules::chosenAnimalIdOrNone(m_part),
+                           text(Field::NomAnimal), false);
 }
 
 void AttenteModel::clearClientFields(bool empty)
@@ -312,9 +311,9 @@ void AttenteModel::clearClientFields(bool empty)
 
 // ---- Animal, care service, breed ----------------------------------------
 
-void AttenteModel::onSelectAnimal(const QString &name)
+void AttenteModel::onSelectAnimal(int position)
 {
-    ClientLookupRules::selectAnimal(*this, m_part, name);
+    ClientLookupRules::selectAnimal(*this, m_part, position);
 }
 
 void AttenteModel::onSelectSoins(const QString &code)
@@ -408,9 +407,7 @@ std::optional<FormFields> AttenteModel::saveFields(QString *refusal, Messages *m
     }
     const SoinsInfo soins = *chosenSoins();
     const double minSup = *readDecimal(text(Field::MinSup));
-    const QString idAnimal = m_part.animalNames.contains(text(Field::NomAnimal))
-                                 ? getIdAnimalInList(m_part.animals, text(Field::NomAnimal))
-                                 : QStringLiteral("0");
+    const QString idAnimal = ClientLookupRules::chosenAnimalId(m_part, text(Field::NomAnimal));
     const QString idRace = getIdRaceInList(m_races, text(Field::Race));
 
     auto f = [](const char *name, const QString &value) { return std::pair(QString::fromLatin1(name), value); };

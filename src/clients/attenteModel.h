@@ -108,13 +108,15 @@ public:
     const QList<ClientInfo> &clients() const { return m_clients; }
     const QList<AnimalInfo> &animals() const { return m_part.animals; }
     const QStringList &animalNames() const { return m_part.animalNames; }
+    // What the animal menu shows: the names, told apart where two are alike.
+    const QStringList &animalLabels() const { return m_part.animalLabels; }
     const QList<RaceInfo> &races() const { return m_races; }
     const QList<SoinsInfo> &soins() const { return m_soins; }
     const QStringList &soinsCodes() const { return m_soinsCodes; }
 
     // ---- Choices -------------------------------------------------------
     void onSelectToiletteuseId(const QString &id); // the app bar's groomer menu: the entry's id
-    void onSelectAnimal(const QString &name);
+    void onSelectAnimal(int position); // its position in the client's animals
     void onSelectSoins(const QString &code);
     // Enter in "Race".
     void onRaceSubmitted();
@@ -210,8 +212,8 @@ private:
     void fillInfoAttente();
     void fillFromAttente(const AttenteInfo &entry);
     // The opening load (the entry's animal) counts its writes as no change of the form.
-    void getData_fillListAnimal(const QString &key, const QString &clientId, const QString &wanted,
-                                bool openingLoad);
+    void getData_fillListAnimal(const QString &key, const QString &clientId, const QString &wantedId,
+                                const QString &wanted, bool openingLoad);
     void getData_fillListRace(const QString &key);
     void getData_fillListSoinsByRace(const QString &key, const QString &idRace, const QString &idToiletteur);
     void updateFiche(const FormFields &fields);

@@ -98,7 +98,7 @@ AttentePage::AttentePage(const QString &idAttente, const QList<ClientInfo> &clie
     QLineEdit *nomAnimal = m_form.addEdit(Field::NomAnimal, QStringLiteral("nomAnimal"), QStringLiteral("Nom animal"));
     menuButton(
         this, QStringLiteral("animalMenuButton"), s(kAnimalMenuTooltip), nomAnimal,
-        [this] { return m_model->animalNames(); }, [this](const QString &name) { m_model->onSelectAnimal(name); });
+        [this] { return m_model->animalLabels(); }, [this](int position) { m_model->onSelectAnimal(position); });
     for (const auto &[field, name, label] : {std::tuple(Field::PrixSup, "tarifExtra", "prix sup"),
                                              std::tuple(Field::MinSup, "soinsTempsExtra", "min. sup")}) {
         QLineEdit *edit = m_form.addEdit(field, QString::fromLatin1(name), QString::fromLatin1(label));

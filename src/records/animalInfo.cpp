@@ -1,5 +1,7 @@
 #include "records/animalInfo.h"
 
+#include <QHash>
+
 namespace {
 
 constexpr RecordField<AnimalInfo> _fields[] = {
@@ -54,4 +56,19 @@ QString getIdAnimalInList(const QList<AnimalInfo> &list, const QString &nomAnima
 {
     return idOfFirstNamed(list, &AnimalInfo::nomAnimal, &AnimalInfo::idAnimal, nomAnimal,
                           QStringLiteral("0"));
+}
+
+QStringList animalMenuLabels(const QList<AnimalInfo> &animals)
+{
+    QHash<QString, int> sharing;
+    for (const AnimalInfo &animal : animals)
+        ++sharing[shownText(animal.nomAnimal)];
+    QStringList labels;
+    labels.reserve(animals.size());
+    for (const AnimalInfo &animal : animals) {
+        const QString name = shownText(animal.nomAnimal);
+        const bool breed = !shownText(animal.nomRace).trimmed().isEmpty();
+        labels.append(sharing.value(name) > 1 && breed ? animal.toString() : name);
+    }
+    return labels;
 }

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -50,3 +51,8 @@ struct AnimalInfo
 // case-sensitive), or "0" when none does. A record lacking either field
 // never matches.
 QString getIdAnimalInList(const QList<AnimalInfo> &list, const QString &nomAnimal);
+
+// The labels of an animal menu, in the list's order: each animal's name; where
+// two animals of the list share a name, each of them as toString() (the breed
+// beside the name), when it has a breed.
+QStringList animalMenuLabels(const QList<AnimalInfo> &animals);

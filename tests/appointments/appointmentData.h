@@ -50,6 +50,28 @@ inline QByteArray animals()
     });
 }
 
+// A client with two cats of one name, told apart by their breeds.
+inline QByteArray namesakeAnimalList()
+{
+    return json({
+        {{"idAnimal", "21"}, {"idClient", "12"}, {"nomAnimal", "Rex"}, {"nomRace", "Caniche"}, {"note", "mord"},
+         {"tarifExtra", "5"}, {"soinsTempsExtra", "0.25"}},
+        {{"idAnimal", "24"}, {"idClient", "12"}, {"nomAnimal", "Minou"}, {"nomRace", "Caniche"}, {"note", "le gris"},
+         {"tarifExtra", "2"}, {"soinsTempsExtra", "0"}},
+        {{"idAnimal", "25"}, {"idClient", "12"}, {"nomAnimal", "Minou"}, {"nomRace", "Bichon Frisé"},
+         {"note", "le blanc"}, {"tarifExtra", "7"}, {"soinsTempsExtra", "0.5"}},
+        {{"idAnimal", "0"}, {"idClient", "12"}, {"nomAnimal", "Nouvel animal"}, {"nomRace", ""},
+         {"tarifExtra", "0"}, {"soinsTempsExtra", "0"}},
+    });
+}
+
+// What the animal menu shows for them.
+inline QStringList namesakeAnimalLabels()
+{
+    return {QStringLiteral("Rex"), QStringLiteral("Minou (Caniche)"), QString::fromUtf8("Minou (Bichon Frisé)"),
+            QStringLiteral("Nouvel animal")};
+}
+
 inline QByteArray races()
 {
     return json({

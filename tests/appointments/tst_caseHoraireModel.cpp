@@ -45,6 +45,8 @@ private Q_SLOTS:
     void namesakeGroomers_data();
     void namesakeGroomers();
     void priceAndDurationOfTheChoices();
+    void namesakeAnimals_data();
+    void namesakeAnimals();
     void newAnimalEntryEmptiesTheAnimal();
     void raceCommit_data();
     void raceCommit();
@@ -389,11 +391,77 @@ void TestCaseHoraireModel::priceAndDurationOfTheChoices()
     QCOMPARE(model->text(Field::AvTaxes), QStringLiteral("45.99"));
 }
 
+void TestCaseHoraireModel::namesakeAnimals_data()
+{
+    QTest::addColumn<QByteArray>("animalList");
+    QTest::addColumn<QString>("recordId");
+    QTest::addColumn<QString>("recordName");
+    QTest::addColumn<int>("chosen"); // the menu entry chosen, -1 for none
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QString>("shown"); // the label of the animal the form holds
+    QTest::addColumn<QString>("race");
+    QTest::addColumn<QString>("prixSup");
+    QTest::addColumn<QString>("sent");
+
+    const QByteArray two = namesakeAnimalList();
+    const QStringList labels = namesakeAnimalLabels();
+    const QString second = labels.at(2);
+    const QString first = labels.at(1);
+    const QString bichon = QString::fromUtf8("Bichon Frisé");
+    QTest::newRow("the appointment's second Minou")
+        << two << "25" << "Minou" << -1 << labels << second << bichon << "7.00" << "25";
+    QTest::newRow("the appointment's first Minou")
+        << two << "24" << "Minou" << -1 << labels << first << "Caniche" << "2.00" << "24";
+    QTest::newRow("the second Minou chosen") << two << "21" << "Rex" << 2 << labels << second << bichon << "7.00"
+                                             << "25";
+    QTest::newRow("the first Minou chosen") << two << "25" << "Minou" << 1 << labels << first << "Caniche" << "2.00"
+                                            << "24";
+    QTest::newRow("unique names are the labels") << animals() << "21" << "Rex" << 1
+                                                 << QStringList{"Rex", "Mia", "Nouvel animal"} << "Mia" << bichon
+                                                 << "0.00" << "22";
+}
+
+void TestCaseHoraireModel::namesakeAnimals()
+{
+    QFETCH(QByteArray, animalList);
+    QFETCH(QString, recordId);
+    QFETCH(QString, recordName);
+    QFETCH(int, chosen);
+    QFETCH(QStringList, labels);
+    QFETCH(QString, shown);
+    QFETCH(QString, race);
+    QFETCH(QString, prixSup);
+    QFETCH(QString, sent);
+    answerTheLists();
+    m_responder->answer(QStringLiteral("getAnimalFromClientV1.php"), CannedAnswer::json(animalList));
+    QJsonObject record = appointment501();
+    record[QStringLiteral("idAnimal")] = recordId;
+    record[QStringLiteral("nomAnimal")] = recordName;
+    m_responder->answer(QStringLiteral("getCaseHoraireByIdV1.php"), CannedAnswer::json(json({record})));
+    auto model = open(arguments(QStringLiteral("501")));
+    QTRY_COMPARE(model->animalLabels(), labels);
+    QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading());
+    if (chosen >= 0)
+        model->onSelectAnimal(chosen);
+    // The field holds the name alone.
+    QCOMPARE(model->text(Field::NomAnimal), model->animalNames().at(labels.indexOf(shown)));
+    QCOMPARE(model->text(Field::Race), race);
+    QCOMPARE(model->text(Field::PrixSup), prixSup);
+    QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading());
+    m_responder->answer(kSave, CannedAnswer::text("succes~0~2024-03-05~501~2"));
+    model->saveFiche();
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
+    const RecordedRequest saved = m_responder->requestsFor(kSave).first();
+    QCOMPARE(saved.field(QStringLiteral("idAnimal")), sent);
+    QCOMPARE(saved.field(QStringLiteral("nomAnimal")), model->text(Field::NomAnimal));
+    QCOMPARE(saved.field(QStringLiteral("tarifExtra")), prixSup);
+}
+
 void TestCaseHoraireModel::newAnimalEntryEmptiesTheAnimal()
 {
     auto model = openExisting();
     QSignalSpy focus(model.get(), &CaseHoraireModel::focusRequested);
-    model->onSelectAnimal(QStringLiteral("Nouvel animal"));
+    model->onSelectAnimal(int(model->animalNames().indexOf(QStringLiteral("Nouvel animal"))));
     QCOMPARE(model->text(Field::NomAnimal), QString());
     QCOMPARE(model->text(Field::Race), QString());
     QCOMPARE(model->text(Field::PrixSup), QStringLiteral("0.00"));

@@ -37,6 +37,8 @@ private Q_SLOTS:
     void breedsArrivingLastStillLoadTheServices();
     void animalChoice_data();
     void animalChoice();
+    void namesakeAnimals_data();
+    void namesakeAnimals();
     void foundClientKeepsTheTypedAnimal();
     void raceCommitWithoutAnimalEmptiesTheServices();
     void lateAnimalListOfAnotherClientIsDropped();
@@ -267,6 +269,9 @@ void TestAttenteModel::animalChoice()
     QJsonObject entry = attente7();
     entry.insert(QStringLiteral("idClient"), idClient);
     entry.insert(QStringLiteral("nomAnimal"), nomAnimal);
+    // The entry's animal is named and identified alike (Rex is 21).
+    if (nomAnimal != QLatin1String("Rex"))
+        entry.insert(QStringLiteral("idAnimal"), nomAnimal == QLatin1String("Mia") ? QStringLiteral("22") : QStringLiteral("99"));
     m_responder->answer(QStringLiteral("getAttenteById.php"), CannedAnswer::json(json({entry})));
     auto model = open(QStringLiteral("7"));
     QSignalSpy focus(model.get(), &AttenteModel::focusRequested);
@@ -286,6 +291,73 @@ void TestAttenteModel::animalChoice()
     }
     // The entry's load ends with the form unchanged, whichever animal it chose.
     QVERIFY(!model->isModified());
+}
+
+void TestAttenteModel::namesakeAnimals_data()
+{
+    QTest::addColumn<QByteArray>("animalList");
+    QTest::addColumn<QString>("entryId");
+    QTest::addColumn<QString>("entryName");
+    QTest::addColumn<int>("chosen"); // the menu entry chosen, -1 for none
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QString>("shown"); // the label of the animal the form holds
+    QTest::addColumn<QString>("race");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("sent");
+
+    const QByteArray two = namesakeAnimalList();
+    const QStringList labels = namesakeAnimalLabels();
+    const QString bichon = QString::fromUtf8("Bichon Frisé");
+    const QString second = labels.at(2);
+    const QString first = labels.at(1);
+    QTest::newRow("the entry's second Minou")
+        << two << "25" << "Minou" << -1 << labels << second << bichon << "le blanc" << "25";
+    QTest::newRow("the entry's first Minou")
+        << two << "24" << "Minou" << -1 << labels << first << "Caniche" << "le gris" << "24";
+    QTest::newRow("the second Minou chosen") << two << "21" << "Rex" << 2 << labels << second << bichon << "le blanc"
+                                             << "25";
+    QTest::newRow("the first Minou chosen") << two << "25" << "Minou" << 1 << labels << first << "Caniche" << "le gris"
+                                            << "24";
+    QTest::newRow("unique names are the labels") << animals() << "21" << "Rex" << 1
+                                                 << QStringList{"Rex", "Mia", "Nouvel animal"} << "Mia" << bichon << ""
+                                                 << "22";
+}
+
+void TestAttenteModel::namesakeAnimals()
+{
+    QFETCH(QByteArray, animalList);
+    QFETCH(QString, entryId);
+    QFETCH(QString, entryName);
+    QFETCH(int, chosen);
+    QFETCH(QStringList, labels);
+    QFETCH(QString, shown);
+    QFETCH(QString, race);
+    QFETCH(QString, note);
+    QFETCH(QString, sent);
+
+    answerTheLists();
+    m_responder->answer(QStringLiteral("getAnimalFromClientV1.php"), CannedAnswer::json(animalList));
+    QJsonObject entry = attente7();
+    entry.insert(QStringLiteral("idAnimal"), entryId);
+    entry.insert(QStringLiteral("nomAnimal"), entryName);
+    m_responder->answer(QStringLiteral("getAttenteById.php"), CannedAnswer::json(json({entry})));
+    auto model = open(QStringLiteral("7"));
+    QTRY_COMPARE(model->races().size(), 2);
+    QTRY_COMPARE(model->animalLabels(), labels);
+    QTRY_VERIFY(!model->isLoading());
+    if (chosen >= 0)
+        model->onSelectAnimal(chosen);
+    // The name alone goes into the field.
+    QCOMPARE(model->text(Field::NomAnimal), model->animalNames().at(labels.indexOf(shown)));
+    QCOMPARE(model->text(Field::Race), race);
+    QCOMPARE(model->text(Field::NoteAnimal), note);
+    QTRY_COMPARE(model->soinsCodes().size(), 2);
+    QTRY_VERIFY(!model->isLoading());
+    m_responder->answer(kSave, CannedAnswer::text("succes~7"));
+    model->saveFiche();
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
+    QCOMPARE(lastSave().field(QStringLiteral("idAnimal")), sent);
+    QCOMPARE(lastSave().field(QStringLiteral("nomAnimal")), model->text(Field::NomAnimal));
 }
 
 void TestAttenteModel::foundClientKeepsTheTypedAnimal()
