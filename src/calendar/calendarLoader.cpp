@@ -246,6 +246,34 @@ void CalendarLoader::calendarReloadForView()
     calendarReload();
 }
 
+void CalendarLoader::followShownDays()
+{
+    const CalendarController *control = m_ctx.state().calendarControl;
+    if (!control)
+        return;
+    // Queued: a move followed by its own reload (a day of the month, a header)
+    // finds that reload under way, asking for the days shown.
+    connect(control, &CalendarController::displayDateChanged, this, &CalendarLoader::loadShownDaysIfMissing,
+            Qt::QueuedConnection);
+    connect(control, &CalendarController::viewChanged, this, &CalendarLoader::loadShownDaysIfMissing,
+            Qt::QueuedConnection);
+}
+
+void CalendarLoader::loadShownDaysIfMissing()
+{
+    const MainCalendarState &state = m_ctx.state();
+    // The reminders are all loaded at once; nothing loads before a groomer is chosen.
+    if (m_ctx.isDisposed() || state.mainSectionIndex != 0 || !state.selectedEmployee.chosen || !state.calendarControl)
+        return;
+    const CalendarController *control = state.calendarControl;
+    const CalendarViewType view = control->view();
+    const QDate first = CalendarController::firstVisibleDay(view, control->effectiveDisplayDate().date());
+    const QDate last = first.addDays(CalendarController::visibleDayCount(view) - 1);
+    if (calendarPassesCover(m_shownDaysAsked, first, last, m_earliestAsked))
+        return;
+    calendarReloadForView();
+}
+
 void CalendarLoader::calendarReload()
 {
     const QDateTime from = std::min(m_ctx.state().lastTappedDate, m_ctx.state().loadWindowStart);
@@ -291,11 +319,14 @@ void CalendarLoader::getData_fillCaseHoraire(const QString &date, const QString 
         // date shown (the service holds to the same rule).
         const std::optional<QDate> earliest = earliestLoadDay(m_ctx.state().typeCompte, Clock::today());
         load.passes = calendarLoadPasses(date, range, earliest);
+        m_shownDaysAsked = load.passes;
+        m_earliestAsked = earliest;
         // The part of the period this account may not see is not asked: say so.
         if (calendarRangeRefused(range, earliest))
             showFailureAlert(m_ctx.host(), QString::fromUtf8(kRangeRefusedText));
     } else {
         load.passes = {CalendarLoadPass{QString(), QString(), true}};
+        m_shownDaysAsked.clear(); // the reminders replace the calendar's entries
     }
     runCalendarPass(load.generation, 0);
 }
