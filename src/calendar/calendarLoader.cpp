@@ -241,9 +241,34 @@ void CalendarLoader::calendarReloadForView()
     if (m_ctx.state().calendarLoadFlags.loading && calendarLoading().running
         && calendarLoading().kind == loadKindOf(m_ctx.state().mainSectionIndex)) {
         m_reloadAfterLoad = true;
+        // Meanwhile the entries in place say what the new view says of them.
+        retextForView();
         return;
     }
     calendarReload();
+}
+
+CalendarViewType CalendarLoader::shownView() const
+{
+    const MainCalendarState &state = m_ctx.state();
+    return state.calendarControl ? state.calendarControl->view() : state.currentView;
+}
+
+void CalendarLoader::retextForView()
+{
+    MainCalendarState &state = m_ctx.state();
+    const CalendarViewType view = shownView();
+    retextEntries(state.calendarEntryListSingle, view, state.infoAbrege);
+    for (QList<CalendarCaseHoraire> &column : state.calendarEntryListPerEmployee)
+        retextEntries(column, view, state.infoAbrege);
+    // The refreshes a running load puts back after each of its answers.
+    for (CalendarRefreshPatch &patch : calendarLoading().patches) {
+        retextEntries(patch.singleEntries, view, state.infoAbrege);
+        for (QList<CalendarCaseHoraire> &column : patch.columnEntries)
+            retextEntries(column, view, state.infoAbrege);
+    }
+    m_ctx.calendarEntriesChanged();
+    m_ctx.redraw();
 }
 
 void CalendarLoader::followShownDays()
@@ -396,14 +421,25 @@ void CalendarLoader::onCalendarPassAnswer(quint64 generation, int pass, const Se
         withStatuses->statuses = m_ctx.state().statuses;
         rules = std::move(withStatuses);
     }
+    // The view changed since: the answer's texts are those of the view shown.
+    if (rules->view != shownView() || rules->infoAbrege != m_ctx.state().infoAbrege) {
+        auto forView = std::make_shared<CalendarEntryRules>(*rules);
+        forView->view = shownView();
+        forView->infoAbrege = m_ctx.state().infoAbrege;
+        rules = std::move(forView);
+    }
     using Result = std::optional<CalendarConversion>;
     auto *watcher = new QFutureWatcher<Result>(this);
     ++m_conversions;
     connect(watcher, &QFutureWatcherBase::finished, this,
-            [this, watcher, generation, pass, prepared, answered = answer.answered] {
+            [this, watcher, generation, pass, prepared, rules, answered = answer.answered] {
                 --m_conversions;
                 watcher->deleteLater();
                 onCalendarPassConverted(generation, pass, answered, watcher->future().takeResult(), prepared);
+                // The view changed while the answer was converted.
+                if (generation == calendarLoading().generation && !m_ctx.isDisposed()
+                    && (rules->view != shownView() || rules->infoAbrege != m_ctx.state().infoAbrege))
+                    retextForView();
             });
     QThreadPool *pool = m_pool ? m_pool : workerPool();
     watcher->setFuture(QtConcurrent::run(pool, [answer, rules, prepared]() -> Result {

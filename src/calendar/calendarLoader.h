@@ -101,6 +101,9 @@ private:
     void selectEmployeeAt(const QString &name, int index);
     void endCalendarLoad(quint64 generation);
     void loadShownDaysIfMissing();
+    CalendarViewType shownView() const;
+    // The entries in place take the texts of the view shown.
+    void retextForView();
     // Records an answer held that could not be shown: the message, and the
     // refresh button in its error look.
     void reportLeftOut(int count, const QString &firstId, const QString &reason);

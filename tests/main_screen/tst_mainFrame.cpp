@@ -2,6 +2,7 @@
 // sections, the floating buttons, the app bar, the drawer with its entries, the
 // legend and the display options, and the calendar's navigation.
 #include "calendar/calendarController.h"
+#include "calendar/calendarEntries.h"
 #include "calendar/calendarLoadRange.h"
 #include "calendar/calendarView.h"
 #include "main_screen/mainCalendar.h"
@@ -97,6 +98,7 @@ private Q_SLOTS:
     void jumpToDate();
     void jumpLoadsTheDaysItShows_data();
     void jumpLoadsTheDaysItShows();
+    void viewChangedDuringALoadShowsItsOwnTexts();
     void dialogWidth_data();
     void dialogWidth();
     void pointerPosition();
@@ -1457,6 +1459,69 @@ void TestMainFrame::jumpLoadsTheDaysItShows()
         return entry.idCaseHoraire == QLatin1String("8801") && entry.from.date() == day;
     }));
     QVERIFY(!screen->frame().calendarOverlay()->isActive());
+}
+
+void TestMainFrame::viewChangedDuringALoadShowsItsOwnTexts()
+{
+    Clock::setNow(QDateTime(QDate(2024, 5, 20), QTime(10, 30)));
+    MainCalendar *screen = open();
+    QVERIFY(waitReady(screen));
+    const MainCalendarState &s = screen->state();
+    QCOMPARE(s.calendarControl->view(), CalendarViewType::Week);
+    // Mélanie's appointments today and in a month, every pass held.
+    const auto record = [](const char *id, const char *day) {
+        return QStringLiteral(R"({"typeCase":"1","idCaseHoraire":"%1","idClient":"51","prenomClient":"Éloïse",)"
+                              R"("nomClient":"Tremblay","idAnimal":"61","nomAnimal":"Frimousse",)"
+                              R"("nomFr":"Bichon maltais","idStatut":"1","dateJour":"%2","hreDebut":"8.5",)"
+                              R"("hreFin":"9.5","codeSoins":"TC","codeSoinsExtras":"","descFr":"RDV",)"
+                              R"("tel":"5145551234","telCell":"5145551234","couleur":"#2196F3","prixFinal":"50.00",)"
+                              R"("noteRDV":"Nerveux","idToiletteur":"2","prenomToiletteur":"Mélanie"})")
+            .arg(QString::fromLatin1(id), QString::fromLatin1(day));
+    };
+    CannedAnswer held = CannedAnswer::json(
+        (QLatin1Char('[') + record("8801", "2024-05-20") + QLatin1Char(',') + record("8802", "2024-06-20")
+         + QLatin1Char(']'))
+            .toUtf8());
+    held.held = QStringLiteral("load");
+    m_responder.answer(kLoad, held);
+    QTest::mouseClick(screen->refreshButton(), Qt::LeftButton);
+    // The first answer is in place; the next pass waits.
+    QTRY_COMPARE(m_responder.heldCount(QStringLiteral("load")), 1);
+    QVERIFY(m_responder.release(QStringLiteral("load")));
+    QTRY_VERIFY(!s.calendarEntryListSingle.isEmpty() && s.calendarLoadFlags.loading
+                && m_responder.heldCount(QStringLiteral("load")) == 1);
+    const auto textsAre = [&s](CalendarViewType view) {
+        for (const CalendarCaseHoraire &entry : s.calendarEntryListSingle) {
+            if (entry.caseHoraire && entry.eventName != entryTextByView(*entry.caseHoraire, view, s.infoAbrege))
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(textsAre(CalendarViewType::Week));
+    QVERIFY(!textsAre(CalendarViewType::Day));
+
+    // The day view, while the load runs: the day's texts at once, and in every
+    // answer still to come.
+    trigger(screen, QStringLiteral("viewMenu"), QStringLiteral("Jour"));
+    QCOMPARE(s.calendarControl->view(), CalendarViewType::Day);
+    QVERIFY(s.calendarLoadFlags.loading);
+    QVERIFY(textsAre(CalendarViewType::Day));
+    QVERIFY(m_responder.release(QStringLiteral("load")));
+    QTRY_VERIFY(std::any_of(s.calendarEntryListSingle.cbegin(), s.calendarEntryListSingle.cend(),
+                            [](const CalendarCaseHoraire &entry) { return entry.idCaseHoraire == QLatin1String("8802"); }));
+    QVERIFY(textsAre(CalendarViewType::Day));
+    // The view drawn shows them: the day's long text of today's appointment.
+    CalendarView *view = screen->navigation().singleCalendarView();
+    QVERIFY(view);
+    const QList<CalendarCaseHoraire> &entries = s.calendarEntryListSingle;
+    const auto today = std::find_if(entries.cbegin(), entries.cend(), [](const CalendarCaseHoraire &entry) {
+        return entry.idCaseHoraire == QLatin1String("8801");
+    });
+    QVERIFY(today != entries.cend());
+    QCOMPARE(today->eventName, today->caseHoraire->toStringLong());
+    QVERIFY(!view->entryRect(int(today - entries.cbegin())).isEmpty());
+    QTRY_VERIFY((m_responder.release(QStringLiteral("load")), !s.calendarLoadFlags.loading));
+    QVERIFY(textsAre(CalendarViewType::Day));
 }
 
 void TestMainFrame::dialogWidth_data()
