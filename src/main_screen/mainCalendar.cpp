@@ -132,6 +132,7 @@ void MainCalendar::initState()
     // 3. The calendar controller.
     m_state.calendarControl = new CalendarController(this);
     m_state.calendarControl->setView(m_state.currentView);
+    m_loader->followShownDays();
     // 4. The key, in the state and for the file.
     _globalLicenceKey = m_state.accountKey;
     // 5. No client chosen yet.

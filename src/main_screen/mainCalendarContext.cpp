@@ -179,6 +179,7 @@ void MainCalendar::Links::calendarEntriesChanged()
 {
     m_screen.m_navigation->calendarEntriesChanged();
     m_screen.m_gestures->followDetailsEntry();
+    m_screen.m_clipboard->followClipboardEntry();
 }
 
 void MainCalendar::Links::connectCalendarGestures(CalendarView *view, std::function<QString()> employeeId)
