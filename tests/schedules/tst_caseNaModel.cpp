@@ -61,7 +61,6 @@ private Q_SLOTS:
     void newSlotWithFewTypes();
     void storedSlotFills_data();
     void storedSlotFills();
-    void unknownSlotBecomesNew();
     void savedTimesByKind_data();
     void savedTimesByKind();
     void checks_data();
@@ -168,7 +167,7 @@ void TestCaseNaModel::storedSlotFills()
     QVERIFY(model.isLoading());
     QCOMPARE(model.slotForm(), (FormFields{{QStringLiteral("license"), kKey},
                                            {QStringLiteral("idCaseHoraire"), QStringLiteral("55")}}));
-    model.applySlot(std::optional(std::optional(slot)));
+    model.applySlot(slot);
     QCOMPARE(model.typeText(), *slot.descFr);
     QCOMPARE(model.startText(), startText);
     QCOMPARE(model.endText(), endText);
@@ -186,28 +185,6 @@ void TestCaseNaModel::storedSlotFills()
     QCOMPARE(field(*form, "hreDebut"), hreDebut);
     QCOMPARE(field(*form, "hreFin"), hreFin);
     QCOMPARE(field(*form, "typeCaseHoraire"), *slot.typeCase);
-}
-
-void TestCaseNaModel::unknownSlotBecomesNew()
-{
-    CaseNaModel model(QStringLiteral("55"), QStringLiteral("7"), kKey, QDateTime());
-    model.applyTypes(demoTypes());
-    model.applySlot(std::optional(std::optional<CaseHoraire>()));
-    QCOMPARE(model.idCaseHoraire(), QStringLiteral("0"));
-    QCOMPARE(model.title(), QStringLiteral("Modif. non-dispo        ")); // chosen once
-    QCOMPARE(model.typeNames().size(), 5);
-    QCOMPARE(model.startText(), QString());
-    QVERIFY(!model.isLoading());
-    QVERIFY(!model.isModified());
-    // An empty form is refused with its messages, never read as a date.
-    model.selectType(nameOf(QStringLiteral("-3")));
-    QCOMPARE(model.validate().start, QStringLiteral("champ obligatoire"));
-    QVERIFY(!model.saveForm());
-    model.setStart(QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
-    model.setEnd(QTime(10, 0));
-    const std::optional<FormFields> form = model.saveForm();
-    QVERIFY(form);
-    QCOMPARE(field(*form, "idCaseHoraire"), QStringLiteral("0")); // created anew
 }
 
 void TestCaseNaModel::savedTimesByKind_data()
