@@ -35,6 +35,7 @@ bool EditorLoadView::allowsSave()
     case FormLoad::LoadState::Loaded:
         return true;
     case FormLoad::LoadState::Loading:
+        textToast(m_page, QString::fromUtf8(kStillLoadingText));
         return false;
     case FormLoad::LoadState::Failed:
         showFailureAlert(m_page, m_notSavedText);

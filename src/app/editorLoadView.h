@@ -39,9 +39,11 @@ public:
     void setNotSavedText(const QString &text) { m_notSavedText = text; }
 
     // Whether a save may go now. A save pressed before the load succeeded sends
-    // nothing: after a failure it says so in an alert; while the load is out it
-    // waits for it without a word (the page shows its overlay).
+    // nothing: after a failure it says so in an alert, while the load is out in
+    // a toast.
     bool allowsSave();
+
+    static constexpr auto kStillLoadingText = "Chargement en cours : rien n'a été enregistré.";
 
     // Shows the present state (also done at each change of it).
     void show();

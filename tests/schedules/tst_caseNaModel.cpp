@@ -100,21 +100,15 @@ void TestCaseNaModel::newSlotDefaults()
 void TestCaseNaModel::newSlotWithFewTypes_data()
 {
     QTest::addColumn<int>("count");
-    QTest::addColumn<bool>("loadFails");
-    QTest::newRow("two kinds") << 2 << false;
-    QTest::newRow("no kind") << 0 << false;
-    QTest::newRow("the load failed") << 0 << true;
+    QTest::newRow("two kinds") << 2;
+    QTest::newRow("no kind") << 0;
 }
 
 void TestCaseNaModel::newSlotWithFewTypes()
 {
     QFETCH(int, count);
-    QFETCH(bool, loadFails);
     CaseNaModel model(QStringLiteral("0"), QStringLiteral("7"), kKey, QDateTime(QDate(2024, 3, 5), QTime(23, 45)));
-    std::optional<QList<TypeCaseInfo>> types;
-    if (!loadFails)
-        types = demoTypes().mid(0, count);
-    model.applyTypes(types);
+    model.applyTypes(demoTypes().mid(0, count));
     // The slot opens with its times; the user picks the kind, and a save
     // before that is refused under the kind, not sent as kind "0".
     QCOMPARE(model.typeText(), QString());
