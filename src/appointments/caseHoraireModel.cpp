@@ -154,16 +154,11 @@ void CaseHoraireModel::initState()
     setText(Field::AnimalHeader, s(kInfoAnimal));
 
     // The breeds first, so that the animal's breed usually finds them.
+    beginLoad();
     getDataFillListRace();
 
-    if (m_newAppointment) {
-        if (m_idAttente != QLatin1String("0"))
-            getAttenteInfo();
-        else if (!m_idClient.isEmpty() && !m_nomAnimal.isEmpty())
-            getClientInfo();
-        else
-            fetchDataClientInfo(false);
-    }
+    if (m_newAppointment)
+        loadNewAppointment();
     setLoading(false);
 
     if (m_newAppointment) {
@@ -175,6 +170,26 @@ void CaseHoraireModel::initState()
         fillInfoCaseHoraire();
     }
     Q_EMIT stateChanged();
+}
+
+void CaseHoraireModel::loadAppointment()
+{
+    beginLoad();
+    getDataFillListRace();
+    if (m_newAppointment)
+        loadNewAppointment();
+    else
+        fillInfoCaseHoraire();
+}
+
+void CaseHoraireModel::loadNewAppointment()
+{
+    if (m_idAttente != QLatin1String("0"))
+        getAttenteInfo();
+    else if (!m_idClient.isEmpty() && !m_nomAnimal.isEmpty())
+        getClientInfo();
+    else
+        fetchDataClientInfo(false);
 }
 
 void CaseHoraireModel::onSelectToiletteuseId(const QString &id)
@@ -203,21 +218,22 @@ void CaseHoraireModel::post(const QString &script, const FormFields &fields,
 void CaseHoraireModel::fillInfoCaseHoraire()
 {
     setLoading(true);
+    const Part part = beginLoadPart();
     post(QStringLiteral("getCaseHoraireByIdV1.php"),
          {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idCaseHoraire"), m_idCaseHoraire}},
-         [this](const ServiceAnswer &answer) {
-             const auto record = singleRecordAnswer<CaseHoraire>(answer, StatusCheck::Any);
+         [this, part](const ServiceAnswer &answer) {
+             if (!isCurrentLoad(part))
+                 return;
+             const auto record = loadedRecord<CaseHoraire>(answer);
              if (record) {
-                 if (!*record) {
-                     m_idCaseHoraire = QStringLiteral("0");
-                 } else {
-                     m_caseHoraire = **record;
-                     fillFromCaseHoraire(**record);
-                     getDataFillListAnimal(m_part.formClientId, shownText(m_caseHoraire->idAnimal), text(Field::NomAnimal),
-                                           true);
-                     getDataFillListSoinsExtraInfo();
-                 }
+                 m_caseHoraire = *record;
+                 fillFromCaseHoraire(*record);
+                 // The client's animals are a part of the load: they go out before this part ends.
+                 getDataFillListAnimal(m_part.formClientId, shownText(m_caseHoraire->idAnimal), text(Field::NomAnimal),
+                                       true);
+                 getDataFillListSoinsExtraInfo();
              }
+             endLoadPart(part, record.has_value());
              setLoading(false);
              setModified(false);
              Q_EMIT stateChanged();
@@ -275,54 +291,55 @@ void CaseHoraireModel::fillFromCaseHoraire(const CaseHoraire &r)
 
 template<class Record>
 void CaseHoraireModel::loadRecordThenClients(const QString &script, const QString &idName, const QString &id,
-                                             std::function<void(const std::optional<Record> &)> keep)
+                                             std::function<void(const Record &)> keep)
 {
+    const Part part = beginLoadPart();
     post(script, {{QStringLiteral("license"), m_licenseKey}, {idName, id}},
-         [this, keep](const ServiceAnswer &answer) {
-             const auto record = singleRecordAnswer<Record>(answer, StatusCheck::Any);
+         [this, keep, part](const ServiceAnswer &answer) {
+             if (!isCurrentLoad(part))
+                 return;
+             const auto record = loadedRecord<Record>(answer);
              if (!record) {
+                 endLoadPart(part, false);
                  setLoading(false);
                  return;
              }
              keep(*record);
              fetchDataClientInfo(true);
+             endLoadPart(part, true);
          });
 }
 
 void CaseHoraireModel::getAttenteInfo()
 {
     loadRecordThenClients<AttenteInfo>(QStringLiteral("getAttenteById.php"), QStringLiteral("idAttente"), m_idAttente,
-                                       [this](const std::optional<AttenteInfo> &entry) {
-                                           if (entry)
-                                               m_attente = *entry;
-                                           else
-                                               m_idAttente = QStringLiteral("0");
-                                       });
+                                       [this](const AttenteInfo &entry) { m_attente = entry; });
 }
 
 void CaseHoraireModel::getClientInfo()
 {
     loadRecordThenClients<ClientInfo>(QStringLiteral("getClientById.php"), QStringLiteral("idClient"), m_idClient,
-                                      [this](const std::optional<ClientInfo> &client) {
-                                          if (client)
-                                              m_client = *client;
-                                          else
-                                              m_idClient.clear();
-                                      });
+                                      [this](const ClientInfo &client) { m_client = client; });
 }
 
 void CaseHoraireModel::fetchDataClientInfo(bool overlay)
 {
     if (overlay)
         setLoading(true);
+    // Without the list, a client typed in would be taken for a new one.
+    const Part part = beginLoadPart();
     post(QStringLiteral("searchClient.php"),
          {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("search"), QString()}},
-         [this](const ServiceAnswer &answer) {
-             const auto clients = recordListAnswer<ClientInfo>(answer, StatusCheck::Require200);
+         [this, part](const ServiceAnswer &answer) {
+             if (!isCurrentLoad(part))
+                 return;
+             const auto clients = loadedList<ClientInfo>(answer);
              if (!clients) {
+                 endLoadPart(part, false);
                  setLoading(false);
                  return;
              }
+
              m_clients = *clients;
              Q_EMIT stateChanged();
              if (m_idAttente != QLatin1String("0")) {
@@ -344,6 +361,8 @@ void CaseHoraireModel::fetchDataClientInfo(bool overlay)
              } else {
                  setLoading(false);
              }
+             // After the client's animals went out (an opening load of their own).
+             endLoadPart(part, true);
          });
 }
 
@@ -351,6 +370,9 @@ void CaseHoraireModel::getDataFillListAnimal(const QString &clientId, const QStr
                                              bool openingLoad)
 {
     setLoading(true);
+    // The animals of the opening's client are a part of the load: without them
+    // the appointment's animal would be saved as a new one.
+    const std::optional<Part> part = openingLoad ? std::optional(beginLoadPart()) : std::nullopt;
     auto finish = [this, openingLoad] {
         // Only the opening load counts its writes as no change of the form.
         if (openingLoad)
@@ -360,6 +382,8 @@ void CaseHoraireModel::getDataFillListAnimal(const QString &clientId, const QStr
     };
     if (clientId.isEmpty() || clientId == QLatin1String("0")) {
         ClientLookupRules::setAnimals(m_part, {});
+        if (part)
+            endLoadPart(*part, true);
         finish();
         return;
     }
@@ -367,8 +391,11 @@ void CaseHoraireModel::getDataFillListAnimal(const QString &clientId, const QStr
          {{QStringLiteral("license"), m_licenseKey},
           {QStringLiteral("idClient"), clientId},
           {QStringLiteral("addNew"), QStringLiteral("1")}},
-         [this, wantedId, wanted, finish](const ServiceAnswer &answer) {
-             if (const auto animals = recordListAnswer<AnimalInfo>(answer, StatusCheck::Any)) {
+         [this, wantedId, wanted, finish, part](const ServiceAnswer &answer) {
+             const auto animals = loadedList<AnimalInfo>(answer);
+             if (part && !endLoadPart(*part, animals.has_value()))
+                 return;
+             if (animals) {
                  ClientLookupRules::setAnimals(m_part, *animals);
                  if (const std::optional<int> chosen = chosenAnimalPosition(m_part.animals, wantedId, wanted))
                      onSelectAnimal(*chosen);
@@ -379,10 +406,11 @@ void CaseHoraireModel::getDataFillListAnimal(const QString &clientId, const QStr
 
 void CaseHoraireModel::getDataFillListRace()
 {
+    const Part part = beginLoadPart();
     post(QStringLiteral("getRace.php"), {{QStringLiteral("license"), m_licenseKey}},
-         [this](const ServiceAnswer &answer) {
-             const auto races = recordListAnswer<RaceInfo>(answer, StatusCheck::Any);
-             if (!races)
+         [this, part](const ServiceAnswer &answer) {
+             const auto races = loadedList<RaceInfo>(answer);
+             if (!endLoadPart(part, races.has_value()) || !races)
                  return;
              m_races = *races;
              raceCommitOnBreeds();

@@ -107,6 +107,8 @@ public:
 
     // Starts the editor: its state, then the loads of its path.
     void initState();
+    // The loads of its path again ("RECHARGER").
+    void loadAppointment();
 
     // ---- State ---------------------------------------------------------
     QString appointmentId() const { return m_idCaseHoraire; }
@@ -230,6 +232,7 @@ public:
     static constexpr auto kSaveError = "save error";
     static constexpr auto kDuplicate = "doublon de téléphone";
     static constexpr auto kDeleted = "Supprimé";
+    static constexpr auto kLoadFailedText = "Le rendez-vous n'a pas pu être chargé.";
     static constexpr auto kWaitingListQuestion =
         "Ce client figure sur la liste d'attente.\n\nVoulez-vous le retirer de la liste?";
     // What the editor says where the form cannot be read as it stands.
@@ -282,9 +285,11 @@ private:
     // Loads one record by its id, keeps it (or its absence), then the client list.
     template<class Record>
     void loadRecordThenClients(const QString &script, const QString &idName, const QString &id,
-                               std::function<void(const std::optional<Record> &)> keep);
+                               std::function<void(const Record &)> keep);
     void getAttenteInfo();
     void getClientInfo();
+    // The loads of a new appointment: its waiting-list entry or its client, and the client list.
+    void loadNewAppointment();
     void fetchDataClientInfo(bool overlay);
     void getDataFillListAnimal(const QString &clientId, const QString &wantedId, const QString &wanted, bool openingLoad);
     void getDataFillListRace();

@@ -53,17 +53,15 @@ const ParamAppModel::FieldInfo &ParamAppModel::info(Field field)
 
 ParamAppModel::LoadState ParamAppModel::applyLoad(const ServiceAnswer &answer)
 {
-    const std::optional<std::optional<ParamAppInfo>> param = singleRecordAnswer<ParamAppInfo>(answer, StatusCheck::Any);
-    if (!param) {
-        m_loadState = LoadState::Failed;
-        return m_loadState;
-    }
+    const std::optional<std::optional<ParamAppInfo>> param =
+        singleRecordAnswer<ParamAppInfo>(answer, StatusCheck::Require200);
+    if (!endLoadPart(m_loadPart, param.has_value()) || !param)
+        return loadState();
     if (*param) {
         for (int field = 0; field < kFieldCount; ++field)
             setText(Field(field), shownText((**param).*(kFields[field].loadedFrom)));
     }
-    m_loadState = LoadState::Loaded;
-    return m_loadState;
+    return loadState();
 }
 
 bool ParamAppModel::rateFails(Field field) const
@@ -75,7 +73,7 @@ ParamAppModel::SaveStep ParamAppModel::saveStep() const
 {
     if (!isModified())
         return SaveStep::Cancel;
-    if (m_loadState != LoadState::Loaded)
+    if (!isLoaded())
         return SaveStep::NotLoaded;
     if (rateFails(TauxTPS) || rateFails(TauxTVQ))
         return SaveStep::BadRates;

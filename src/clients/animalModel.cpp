@@ -54,7 +54,7 @@ void AnimalModel::initState()
     // The opener's list ends with "Tous", which is no groomer to prefer.
     if (!m_groomerNames.isEmpty())
         m_groomerNames.removeLast();
-    getData_fillListRace(m_licenseKey);
+    loadAnimal();
     setLoading(false);
     if (m_idAnimal == QLatin1String("0")) {
         setText(Field::MinutesExtra, QStringLiteral("0"));
@@ -65,7 +65,6 @@ void AnimalModel::initState()
         return;
     }
     m_title = s(kEditTitle);
-    fillInfoAnimal();
 }
 
 // ---- Fields ----------------------------------------------------------------
@@ -113,28 +112,34 @@ void AnimalModel::post(const QString &script, const FormFields &fields,
     ServiceClient::instance().post(script, fields, this, std::move(done));
 }
 
+void AnimalModel::loadAnimal()
+{
+    beginLoad();
+    getData_fillListRace(m_licenseKey);
+    if (m_idAnimal != QLatin1String("0"))
+        fillInfoAnimal();
+}
+
 void AnimalModel::getData_fillListRace(const QString &key)
 {
-    post(QStringLiteral("getRace.php"), {{QStringLiteral("license"), key}}, [this](const ServiceAnswer &answer) {
-        if (const auto races = recordListAnswer<RaceInfo>(answer, StatusCheck::Any))
+    const Part part = beginLoadPart();
+    post(QStringLiteral("getRace.php"), {{QStringLiteral("license"), key}}, [this, part](const ServiceAnswer &answer) {
+        const auto races = loadedList<RaceInfo>(answer);
+        if (endLoadPart(part, races.has_value()) && races)
             m_races = *races;
     });
 }
 
 void AnimalModel::fillInfoAnimal()
 {
+    const Part part = beginLoadPart();
     post(QStringLiteral("getAnimalById.php"),
          {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idAnimal"), m_idAnimal}},
-         [this](const ServiceAnswer &answer) {
-             const auto record = singleRecordAnswer<AnimalInfo>(answer, StatusCheck::Any);
-             if (!record)
+         [this, part](const ServiceAnswer &answer) {
+             const auto record = loadedRecord<AnimalInfo>(answer);
+             if (!endLoadPart(part, record.has_value()) || !record)
                  return;
-             if (!*record) {
-                 // No such animal: a save creates it.
-                 m_idAnimal = QStringLiteral("0");
-                 return;
-             }
-             fillFrom(**record);
+             fillFrom(*record);
          });
 }
 

@@ -84,6 +84,7 @@ void AttenteModel::initState()
     setText(Field::AnimalHeader, s(kInfoAnimal));
 
     // The breeds first, so that the entry's animal usually finds them.
+    beginLoad();
     getData_fillListRace(m_licenseKey);
     if (isNewEntry())
         _fetchDataClientInfo();
@@ -97,6 +98,14 @@ void AttenteModel::initState()
         fillInfoAttente();
     }
     Q_EMIT stateChanged();
+}
+
+void AttenteModel::loadAttente()
+{
+    beginLoad();
+    getData_fillListRace(m_licenseKey);
+    if (!isNewEntry())
+        fillInfoAttente();
 }
 
 void AttenteModel::onSelectToiletteuseId(const QString &id)
@@ -133,19 +142,19 @@ void AttenteModel::_fetchDataClientInfo()
 void AttenteModel::fillInfoAttente()
 {
     setLoading(true);
+    const Part part = beginLoadPart();
     post(QStringLiteral("getAttenteById.php"),
          {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idAttente"), m_idAttente}},
-         [this](const ServiceAnswer &answer) {
-             const auto record = singleRecordAnswer<AttenteInfo>(answer, StatusCheck::Any);
+         [this, part](const ServiceAnswer &answer) {
+             if (!isCurrentLoad(part))
+                 return;
+             const auto record = loadedRecord<AttenteInfo>(answer);
              if (record) {
-                 if (!*record) {
-                     // The service no longer knows the entry: from now on a new one.
-                     m_idAttente = QStringLiteral("0");
-                 } else {
-                     m_attente = **record;
-                     fillFromAttente(**record);
-                 }
+                 m_attente = *record;
+                 // Its client's animals go out before this part ends.
+                 fillFromAttente(*record);
              }
+             endLoadPart(part, record.has_value());
              setLoading(false);
              setModified(false);
              Q_EMIT stateChanged();
@@ -179,6 +188,9 @@ void AttenteModel::getData_fillListAnimal(const QString &key, const QString &cli
 {
     setLoading(true);
     const quint64 request = ++m_animalRequest;
+    // The entry's own animals are a part of the load: without them its animal
+    // would be saved as a new one.
+    const std::optional<Part> part = openingLoad ? std::optional(beginLoadPart()) : std::nullopt;
     auto finish = [this, openingLoad] {
         // Only the opening load counts its writes as no change of the form.
         if (openingLoad)
@@ -188,19 +200,26 @@ void AttenteModel::getData_fillListAnimal(const QString &key, const QString &cli
     };
     if (clientId.isEmpty() || clientId == QLatin1String("0")) {
         ClientLookupRules::setAnimals(m_part, {});
+        if (part)
+            endLoadPart(*part, true);
         finish();
         return;
     }
     post(QStringLiteral("getAnimalFromClientV1.php"),
          {{QStringLiteral("license"), key}, {QStringLiteral("idClient"), clientId}, {QStringLiteral("addNew"), QStringLiteral("1")}},
-         [this, clientId, wantedId, wanted, finish, request](const ServiceAnswer &answer) {
+         [this, clientId, wantedId, wanted, finish, request, part](const ServiceAnswer &answer) {
              // A newer load is out: it decides, and ends the wait.
-             if (request != m_animalRequest)
+             if (request != m_animalRequest) {
+                 if (part)
+                     endLoadPart(*part, true);
+                 return;
+             }
+             if (part && !endLoadPart(*part, loadedList<AnimalInfo>(answer).has_value()))
                  return;
              // The animals of a client the form no longer holds are dropped, so
              // that a save never pairs one client with another's animal.
              const auto animals = clientId == m_part.formClientId
-                                      ? recordListAnswer<AnimalInfo>(answer, StatusCheck::Any)
+                                      ? loadedList<AnimalInfo>(answer)
                                       : std::nullopt;
              if (animals) {
                  ClientLookupRules::setAnimals(m_part, *animals);
@@ -213,9 +232,10 @@ void AttenteModel::getData_fillListAnimal(const QString &key, const QString &cli
 
 void AttenteModel::getData_fillListRace(const QString &key)
 {
-    post(QStringLiteral("getRace.php"), {{QStringLiteral("license"), key}}, [this](const ServiceAnswer &answer) {
-        const auto races = recordListAnswer<RaceInfo>(answer, StatusCheck::Any);
-        if (!races)
+    const Part part = beginLoadPart();
+    post(QStringLiteral("getRace.php"), {{QStringLiteral("license"), key}}, [this, part](const ServiceAnswer &answer) {
+        const auto races = loadedList<RaceInfo>(answer);
+        if (!endLoadPart(part, races.has_value()) || !races)
             return;
         m_races = *races;
         raceCommitOnBreeds();

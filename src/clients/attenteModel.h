@@ -84,6 +84,8 @@ public:
 
     // Starts the editor: its state, then the loads of its path.
     void initState();
+    // The load again ("RECHARGER"): the breeds, and the stored entry with its client's animals.
+    void loadAttente();
 
     // ---- State ---------------------------------------------------------
     QString attenteId() const { return m_idAttente; }
@@ -164,6 +166,7 @@ public:
     static constexpr auto kNouveauClient = ClientLookupRules::kNouveauClient;
     static constexpr auto kClientTrouve = ClientLookupRules::kClientTrouve;
     static constexpr auto kInfoAnimal = " INFO ANIMAL";
+    static constexpr auto kLoadFailedText = "L'inscription à la liste d'attente n'a pas pu être chargée.";
     static constexpr auto kRequired = "champ obligatoire";
     static constexpr auto kSaveError = "save error";
     static constexpr auto kDuplicateClient = "doublon de téléphone";

@@ -128,17 +128,14 @@ void ClientModel::post(const QString &script, const FormFields &fields,
 
 void ClientModel::fillInfoClient()
 {
+    beginLoad();
+    const Part part = beginLoadPart();
     post(QStringLiteral("getClientById.php"), {{kLicense, m_licenseKey}, {QStringLiteral("idClient"), m_idClient}},
-         [this](const ServiceAnswer &answer) {
-             const auto record = singleRecordAnswer<ClientInfo>(answer, StatusCheck::Any);
-             if (!record)
+         [this, part](const ServiceAnswer &answer) {
+             const auto record = loadedRecord<ClientInfo>(answer);
+             if (!endLoadPart(part, record.has_value()) || !record)
                  return;
-             if (!*record) {
-                 // No such client: a save creates it.
-                 m_idClient = QStringLiteral("0");
-                 return;
-             }
-             fillFrom(**record);
+             fillFrom(*record);
          });
 }
 

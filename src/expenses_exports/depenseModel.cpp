@@ -77,23 +77,19 @@ FormFields DepenseModel::loadRequest() const
     return {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idDepense"), m_idDepense}};
 }
 
-void DepenseModel::applyLoad(const std::optional<DepenseInfo> &record)
+void DepenseModel::applyLoad(const DepenseInfo &record)
 {
-    if (!record) {
-        m_idDepense = QStringLiteral("0");
-        return;
-    }
-    form.dateDepense = record->dateDepense.value_or(QString());
-    form.montant = getMoneyFormat(record->montantDepense);
-    form.montantTotal = getMoneyFormat(record->montantTotal);
-    form.tps = getMoneyFormat(record->montantTps);
-    form.tvq = getMoneyFormat(record->montantTvq);
-    form.distanceKm = getMoneyFormat(record->km);
-    form.descDepense = record->descDepense.value_or(QString());
-    form.pointDepart = record->adresseDep.value_or(QString());
-    form.pointArrivee = record->adresseDest.value_or(QString());
-    form.refNum = record->refNum.value_or(QString());
-    if (record->retourDomicile == QLatin1String("1"))
+    form.dateDepense = record.dateDepense.value_or(QString());
+    form.montant = getMoneyFormat(record.montantDepense);
+    form.montantTotal = getMoneyFormat(record.montantTotal);
+    form.tps = getMoneyFormat(record.montantTps);
+    form.tvq = getMoneyFormat(record.montantTvq);
+    form.distanceKm = getMoneyFormat(record.km);
+    form.descDepense = record.descDepense.value_or(QString());
+    form.pointDepart = record.adresseDep.value_or(QString());
+    form.pointArrivee = record.adresseDest.value_or(QString());
+    form.refNum = record.refNum.value_or(QString());
+    if (record.retourDomicile == QLatin1String("1"))
         form.retourDomicile = true;
     loading = false;
     modified = false;

@@ -4,6 +4,7 @@
 // fixed-rate taxes, the consistency of the amounts, the distance read from the
 // maps service, the requests it posts and what their answers do.
 
+#include "app/editorForm.h"
 #include "expenses_exports/distanceMatrixRequest.h"
 #include "records/catDepenseInfo.h"
 #include "records/depenseInfo.h"
@@ -32,6 +33,7 @@ inline constexpr auto kInvalidAddress = "Adresse invalide";
 inline constexpr auto kNoDistance = "Distance non disponible pour ces adresses";
 inline constexpr auto kDuplicate = "doublon de téléphone";
 inline constexpr auto kSaved = "saved";
+inline constexpr auto kLoadFailed = "La dépense n'a pas pu être chargée.";
 } // namespace DepenseTexts
 
 // The script names of the editor.
@@ -57,7 +59,7 @@ struct DepenseForm
     bool operator==(const DepenseForm &) const = default;
 };
 
-class DepenseModel
+class DepenseModel : public FormLoad
 {
 public:
     // A new expense ("0") starts with zero amounts, `today`'s date and the
@@ -80,9 +82,8 @@ public:
     // ---- Loads -------------------------------------------------------------
     FormFields categoriesRequest() const; // "getCatDepense.php"
     FormFields loadRequest() const;       // "getDepenseById.php"
-    // Element 0 of the load fills the form and clears the loading and modified
-    // flags; no record makes the expense a new one (id "0") and fills nothing.
-    void applyLoad(const std::optional<DepenseInfo> &record);
+    // The loaded expense fills the form and clears the loading and modified flags.
+    void applyLoad(const DepenseInfo &record);
 
     // ---- Amounts -----------------------------------------------------------
     // The five number fields, in screen order: "Montant", "TPS", "Montant total",

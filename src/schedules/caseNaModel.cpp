@@ -46,14 +46,12 @@ FormFields CaseNaModel::typeListForm() const
     return {{QStringLiteral("license"), m_accountKey}};
 }
 
-bool CaseNaModel::applyTypes(const std::optional<QList<TypeCaseInfo>> &types)
+bool CaseNaModel::applyTypes(const QList<TypeCaseInfo> &types)
 {
-    if (types) {
-        m_types = *types;
-        m_typeNames.clear();
-        for (const TypeCaseInfo &type : m_types)
-            m_typeNames.append(shownText(type.typeCase));
-    }
+    m_types = types;
+    m_typeNames.clear();
+    for (const TypeCaseInfo &type : m_types)
+        m_typeNames.append(shownText(type.typeCase));
     if (!isNew())
         return true;
     // A new slot: the third kind of the list (none when the list is shorter,
@@ -76,15 +74,8 @@ FormFields CaseNaModel::slotForm() const
     return {{QStringLiteral("license"), m_accountKey}, {QStringLiteral("idCaseHoraire"), m_idCaseHoraire}};
 }
 
-void CaseNaModel::applySlot(const std::optional<std::optional<CaseHoraire>> &answer)
+void CaseNaModel::applySlot(const CaseHoraire &slot)
 {
-    if (!answer || !*answer) {
-        if (answer)
-            m_idCaseHoraire = QStringLiteral("0"); // unknown to the service: saved as a new slot
-        m_loading = false;
-        return;
-    }
-    const CaseHoraire &slot = **answer;
     const QString typeName = shownText(slot.descFr);
     selectType(typeName);
     try {

@@ -34,11 +34,9 @@ private Q_SLOTS:
 
     void newAppointmentLoadsOnlyTheClientList();
     void clientGivenWithoutAnimalIsNotLoaded();
-    void unknownClientLeavesTheFormEmpty();
     void clientGivenWithAnimal();
     void waitingListEntryWinsOverTheGivenClient();
     void existingAppointment();
-    void unknownAppointmentBecomesNew();
     void unreadableTimesGiveAMessage();
     void breedsArrivingLastStillLoadTheServices();
     void groomerChoiceIsNoChange();
@@ -175,19 +173,6 @@ void TestCaseHoraireModel::clientGivenWithoutAnimalIsNotLoaded()
     QVERIFY(!model->isLoading());
 }
 
-void TestCaseHoraireModel::unknownClientLeavesTheFormEmpty()
-{
-    answerTheLists();
-    m_responder->answer(QStringLiteral("getClientById.php"), CannedAnswer::json("[]"));
-    auto model = open(arguments(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("99"), QStringLiteral("Rex")));
-    QTRY_COMPARE(model->clients().size(), 2);
-    QCOMPARE(model->idClient(), QString());
-    QCOMPARE(model->text(Field::ClientHeader), QStringLiteral(" INFO CLIENT"));
-    QCOMPARE(model->text(Field::Nom), QString());
-    QVERIFY(!model->isLoading());
-    QCOMPARE(chain(), (QStringList{"getClientById.php", "searchClient.php"}));
-}
-
 void TestCaseHoraireModel::clientGivenWithAnimal()
 {
     answerTheLists();
@@ -272,17 +257,6 @@ void TestCaseHoraireModel::existingAppointment()
     // The editor keeps the salon's rates, not the record's.
     QCOMPARE(model->tauxTPS(), QStringLiteral("0.05"));
     QVERIFY(!model->isModified());
-}
-
-void TestCaseHoraireModel::unknownAppointmentBecomesNew()
-{
-    answerTheLists();
-    m_responder->answer(QStringLiteral("getCaseHoraireByIdV1.php"), CannedAnswer::json("[]"));
-    auto model = open(arguments(QStringLiteral("501")));
-    QTRY_COMPARE(model->appointmentId(), QStringLiteral("0"));
-    QCOMPARE(model->text(Field::Nom), QString());
-    QVERIFY(!model->isLoading());
-    QCOMPARE(chain(), (QStringList{"getCaseHoraireByIdV1.php"}));
 }
 
 void TestCaseHoraireModel::unreadableTimesGiveAMessage()

@@ -53,7 +53,7 @@ void TestParamAppModel::load_data()
     QTest::addColumn<ParamAppModel::LoadState>("state");
     QTest::addColumn<QString>("nomSalon");
     QTest::newRow("record") << kRecord << 200 << ParamAppModel::LoadState::Loaded << "Pattes de velours";
-    QTest::newRow("status not tested") << kRecord << 500 << ParamAppModel::LoadState::Loaded << "Pattes de velours";
+    QTest::newRow("status 500") << kRecord << 500 << ParamAppModel::LoadState::Failed << "";
     QTest::newRow("no parameters yet") << QByteArray("[]") << 200 << ParamAppModel::LoadState::Loaded << "";
     QTest::newRow("error text") << QByteArray("error: licence") << 200 << ParamAppModel::LoadState::Failed << "";
     QTest::newRow("a value not text") << QByteArray(R"([{"nomSalon":3}])") << 200 << ParamAppModel::LoadState::Failed << "";

@@ -39,7 +39,6 @@ private Q_SLOTS:
     void loadFillsTheForm();
     void unreadableEstimates_data();
     void unreadableEstimates();
-    void emptyLoadMakesANewAnimal();
     void totals_data();
     void totals();
     void raceCommit_data();
@@ -170,24 +169,6 @@ void TestAnimalModel::unreadableEstimates()
     QTEST(model->text(Field::TotalDuree), "totalDuree");
     QTEST(model->text(Field::MinutesExtra), "minutes");
     QCOMPARE(model->text(Field::NoteAnimal), QStringLiteral("Mord"));
-}
-
-void TestAnimalModel::emptyLoadMakesANewAnimal()
-{
-    m_responder->answer(QStringLiteral("getAnimalById.php"), CannedAnswer::json("[]"));
-    auto model = open(QStringLiteral("42"));
-    QTRY_COMPARE(model->animalId(), QStringLiteral("0"));
-    QCOMPARE(model->title(), QStringLiteral("Modif. animal               "));
-    QCOMPARE(model->text(Field::NomAnimal), QString());
-    QCOMPARE(model->text(Field::TarifExtra), QString());
-    model->editText(Field::NomAnimal, QStringLiteral("Rex"));
-    model->setText(Field::TarifExtra, QStringLiteral("0"));
-    model->setText(Field::MinutesExtra, QStringLiteral("0"));
-    model->setText(Field::Race, QStringLiteral("Caniche"));
-    m_responder->answer(kSave, CannedAnswer::text("succes~77"));
-    model->saveAnimal();
-    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
-    QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("idAnimal")), QStringLiteral("0"));
 }
 
 void TestAnimalModel::totals_data()

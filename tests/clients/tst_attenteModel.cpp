@@ -32,7 +32,6 @@ private Q_SLOTS:
 
     void newEntryLoadsTheBreedsAndTheClients();
     void clientListRefusedKeepsTheOpenersList();
-    void emptyEntryAnswerMakesANewEntry();
     void existingEntryLoadsForItsOwnGroomer();
     void breedsArrivingLastStillLoadTheServices();
     void animalChoice_data();
@@ -142,31 +141,6 @@ void TestAttenteModel::clientListRefusedKeepsTheOpenersList()
     // The lookup works on that list.
     QCOMPARE(model->getFilteredListClientInfo(model->clients(), QStringLiteral("gagnon"), false).size(), 1);
     QCOMPARE(model->getFilteredListClientInfo(model->clients(), QStringLiteral("tremblay"), false).size(), 0);
-}
-
-void TestAttenteModel::emptyEntryAnswerMakesANewEntry()
-{
-    answerTheLists();
-    m_responder->answer(QStringLiteral("getAttenteById.php"), CannedAnswer::json("[]"));
-    auto model = open(QStringLiteral("7"));
-    QSignalSpy states(model.get(), &AttenteModel::stateChanged);
-    QTRY_VERIFY(model->isNewEntry());
-    QVERIFY(states.count() > 0);
-    QCOMPARE(model->attenteId(), QStringLiteral("0"));
-    QVERIFY(!model->isLoading());
-    QCOMPARE(model->text(Field::Nom), QString());
-    // It keeps the opener's list: the clients are not asked for.
-    QCOMPARE(model->clients().size(), 1);
-    QVERIFY(m_responder->requestsFor(QStringLiteral("searchClient.php")).isEmpty());
-    // Its save creates an entry.
-    model->fillClientFieldsByClientInfo(model->clients().first());
-    QTRY_COMPARE(model->soinsCodes().size(), 2);
-    model->onSelectSoins(QStringLiteral("PENS"));
-    m_responder->answer(kSave, CannedAnswer::text("succes~8"));
-    model->saveFiche();
-    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
-    QCOMPARE(lastSave().field(QStringLiteral("idAttente")), QStringLiteral("0"));
-    QCOMPARE(lastSave().field(QStringLiteral("idClient")), QStringLiteral("13"));
 }
 
 void TestAttenteModel::existingEntryLoadsForItsOwnGroomer()

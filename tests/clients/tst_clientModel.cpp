@@ -75,7 +75,6 @@ private Q_SLOTS:
     void cleanup();
 
     void loadFillsTheForm();
-    void emptyLoadMakesANewClient();
     void unchangedSaveCancels();
     void phoneValidation_data();
     void phoneValidation();
@@ -186,21 +185,6 @@ void TestClientModel::loadFillsTheForm()
     QCOMPARE(animalsAsked.field(QStringLiteral("addNew")), QStringLiteral("0"));
     QCOMPARE(animalsAsked.field(QStringLiteral("idClient")), QStringLiteral("12"));
     QCOMPARE(m_responder->requestsFor(kAppointments).last().fieldNames(), (QStringList{"license", "idClient"}));
-}
-
-void TestClientModel::emptyLoadMakesANewClient()
-{
-    m_responder->answer(QStringLiteral("getClientById.php"), CannedAnswer::json("[]"));
-    ClientModel *model = open(QStringLiteral("12"));
-    QVERIFY(QTest::qWaitFor([model] { return model->clientId() == QLatin1String("0"); }));
-    model->editText(Field::Prenom, QStringLiteral("Léa"));
-    model->editText(Field::Nom, QStringLiteral("Roy"));
-    model->editText(Field::Cellulaire, QStringLiteral("5145550000"));
-    m_responder->answer(kInsert, CannedAnswer::text("succes~90"));
-    model->saveClient();
-    QVERIFY(m_responder->waitForRequests(int(m_responder->requests.size()) + 1));
-    QTRY_COMPARE(m_responder->requestsFor(kInsert).size(), 1);
-    QCOMPARE(m_responder->requestsFor(kInsert).first().field(QStringLiteral("idClient")), QStringLiteral("0"));
 }
 
 void TestClientModel::unchangedSaveCancels()

@@ -74,7 +74,6 @@ private Q_SLOTS:
     void saveReply_data();
     void saveReply();
     void loadFillsTheForm();
-    void emptyLoadMakesANewExpense();
     void emptyAddressGivesZeroWithoutRequest_data();
     void emptyAddressGivesZeroWithoutRequest();
     void distance_data();
@@ -379,18 +378,6 @@ void TestDepenseModel::loadFillsTheForm()
     DepenseModel sparse(QStringLiteral("43"), QStringLiteral("key-1"), salon(), kToday);
     sparse.applyLoad(DepenseInfo());
     QCOMPARE(sparse.form, (DepenseForm{"", "", "0.00", "0.00", "0.00", "0.00", "", "", "0.00", "", false}));
-}
-
-void TestDepenseModel::emptyLoadMakesANewExpense()
-{
-    DepenseModel model(QStringLiteral("42"), QStringLiteral("key-1"), salon(), kToday);
-    model.modified = true;
-    model.applyLoad(std::nullopt);
-    QCOMPARE(model.idDepense(), QStringLiteral("0"));
-    QCOMPARE(model.form, DepenseForm());
-    QCOMPARE(model.title(), QStringLiteral("Modif. dépense      "));
-    QVERIFY(model.modified);
-    QCOMPARE(model.saveRequest().at(1), (std::pair<QString, QString>("idDepense", "0")));
 }
 
 void TestDepenseModel::emptyAddressGivesZeroWithoutRequest_data()

@@ -66,7 +66,6 @@ private Q_SLOTS:
 
     void newExpenseOpens();
     void existingExpenseLoads();
-    void emptyLoadSavesANewExpense();
     void leavingUnchangedClosesWithNothing();
     void leavingChangedAsksAndDiscardCancels();
     void computingButtonsAloneSaveNothing();
@@ -223,25 +222,6 @@ void TestDepensePage::existingExpenseLoads()
     QVERIFY(child<QCheckBox>(QStringLiteral("retourDomicile"))->isChecked());
     QVERIFY(!m_page->isModified());
     saveScreenshot(m_nav.get(), QStringLiteral(VOSTREL_SCREENSHOT_DIR), QStringLiteral("depensePage-loaded.png"));
-}
-
-void TestDepensePage::emptyLoadSavesANewExpense()
-{
-    m_responder.answer(QStringLiteral("getDepenseById.php"), CannedAnswer::json("[]"));
-    open(QStringLiteral("42"));
-    QVERIFY(m_responder.waitForRequests(2));
-    QTRY_COMPARE(m_page->model().idDepense(), QStringLiteral("0"));
-    QVERIFY(child<QLineEdit>(QStringLiteral("montant"))->text().isEmpty());
-    QCOMPARE(child<QLabel>(QStringLiteral("title"))->text(), QStringLiteral("Modif. dépense      "));
-    auto *montant = child<QLineEdit>(QStringLiteral("montant"));
-    montant->setFocus();
-    QTest::keyClicks(montant, QStringLiteral("20"));
-    click(QStringLiteral("saveText"));
-    QTRY_VERIFY(m_closed);
-    const RecordedRequest save = m_responder.requestsFor(QStringLiteral("updateDepense.php")).value(0);
-    QCOMPARE(save.field(QStringLiteral("idDepense")), QStringLiteral("0"));
-    QCOMPARE(save.field(QStringLiteral("montantTotalDepense")), QStringLiteral("20.00"));
-    QCOMPARE(m_result, PageResult(QStringLiteral("saved")));
 }
 
 void TestDepensePage::leavingUnchangedClosesWithNothing()

@@ -61,7 +61,6 @@ private Q_SLOTS:
     void newSlotWithFewTypes();
     void storedSlotFills_data();
     void storedSlotFills();
-    void unknownSlotBecomesNew();
     void savedTimesByKind_data();
     void savedTimesByKind();
     void checks_data();
@@ -101,21 +100,15 @@ void TestCaseNaModel::newSlotDefaults()
 void TestCaseNaModel::newSlotWithFewTypes_data()
 {
     QTest::addColumn<int>("count");
-    QTest::addColumn<bool>("loadFails");
-    QTest::newRow("two kinds") << 2 << false;
-    QTest::newRow("no kind") << 0 << false;
-    QTest::newRow("the load failed") << 0 << true;
+    QTest::newRow("two kinds") << 2;
+    QTest::newRow("no kind") << 0;
 }
 
 void TestCaseNaModel::newSlotWithFewTypes()
 {
     QFETCH(int, count);
-    QFETCH(bool, loadFails);
     CaseNaModel model(QStringLiteral("0"), QStringLiteral("7"), kKey, QDateTime(QDate(2024, 3, 5), QTime(23, 45)));
-    std::optional<QList<TypeCaseInfo>> types;
-    if (!loadFails)
-        types = demoTypes().mid(0, count);
-    model.applyTypes(types);
+    model.applyTypes(demoTypes().mid(0, count));
     // The slot opens with its times; the user picks the kind, and a save
     // before that is refused under the kind, not sent as kind "0".
     QCOMPARE(model.typeText(), QString());
@@ -168,7 +161,7 @@ void TestCaseNaModel::storedSlotFills()
     QVERIFY(model.isLoading());
     QCOMPARE(model.slotForm(), (FormFields{{QStringLiteral("license"), kKey},
                                            {QStringLiteral("idCaseHoraire"), QStringLiteral("55")}}));
-    model.applySlot(std::optional(std::optional(slot)));
+    model.applySlot(slot);
     QCOMPARE(model.typeText(), *slot.descFr);
     QCOMPARE(model.startText(), startText);
     QCOMPARE(model.endText(), endText);
@@ -186,28 +179,6 @@ void TestCaseNaModel::storedSlotFills()
     QCOMPARE(field(*form, "hreDebut"), hreDebut);
     QCOMPARE(field(*form, "hreFin"), hreFin);
     QCOMPARE(field(*form, "typeCaseHoraire"), *slot.typeCase);
-}
-
-void TestCaseNaModel::unknownSlotBecomesNew()
-{
-    CaseNaModel model(QStringLiteral("55"), QStringLiteral("7"), kKey, QDateTime());
-    model.applyTypes(demoTypes());
-    model.applySlot(std::optional(std::optional<CaseHoraire>()));
-    QCOMPARE(model.idCaseHoraire(), QStringLiteral("0"));
-    QCOMPARE(model.title(), QStringLiteral("Modif. non-dispo        ")); // chosen once
-    QCOMPARE(model.typeNames().size(), 5);
-    QCOMPARE(model.startText(), QString());
-    QVERIFY(!model.isLoading());
-    QVERIFY(!model.isModified());
-    // An empty form is refused with its messages, never read as a date.
-    model.selectType(nameOf(QStringLiteral("-3")));
-    QCOMPARE(model.validate().start, QStringLiteral("champ obligatoire"));
-    QVERIFY(!model.saveForm());
-    model.setStart(QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
-    model.setEnd(QTime(10, 0));
-    const std::optional<FormFields> form = model.saveForm();
-    QVERIFY(form);
-    QCOMPARE(field(*form, "idCaseHoraire"), QStringLiteral("0")); // created anew
 }
 
 void TestCaseNaModel::savedTimesByKind_data()
