@@ -80,6 +80,7 @@ private Q_SLOTS:
     void reminders_data();
     void reminders();
     void reminderRefusedShowsAnswerAndReloadsNothing();
+    void reminderWithoutAnswerIsTold();
 
 private:
     MainCalendar *open(const QString &typeCompte);
@@ -111,6 +112,9 @@ void TestStatusActions::init()
 
 void TestStatusActions::cleanup()
 {
+    // A held answer that a failed test left waits for nobody.
+    while (m_responder.release()) {
+    }
     delete m_toasts;
     m_toasts = nullptr;
     delete m_nav;
@@ -741,6 +745,17 @@ void TestStatusActions::statusFollowsTheAcceptedText()
     QVERIFY(waitForScript(script, count));
     QTRY_VERIFY(m_toasts->texts.contains(QStringLiteral("Message envoyé")));
     QCOMPARE(failureAlertTexts(screen), QStringList{});
+}
+
+void TestStatusActions::reminderWithoutAnswerIsTold()
+{
+    MainCalendar *screen = open(QStringLiteral("admin"));
+    QVERIFY(screen);
+    m_responder.answer(kRappel, CannedAnswer::withoutReadableAnswer(QStringLiteral("cut")));
+    screen->statusActions().rappelItem(appointment(), kReminderCancel);
+    QTRY_COMPARE(failureAlertTexts(screen), QStringList{QString::fromUtf8(kSaveOutcomeUnknownText)});
+    QVERIFY(alertOnTop(screen));
+    QCOMPARE(reloadCount(), 0);
 }
 
 QTEST_MAIN(TestStatusActions)

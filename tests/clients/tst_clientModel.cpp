@@ -98,6 +98,8 @@ private Q_SLOTS:
     void menuItems();
     void menuRouting_data();
     void menuRouting();
+    void actionWithoutAnswerIsTold_data();
+    void actionWithoutAnswerIsTold();
     void deviceRouteWithoutSmsLink();
     void receiptReceivedOverSmtps();
     void receiptWithUnreadableRates();
@@ -659,6 +661,32 @@ void TestClientModel::menuRouting_data()
     QTest::newRow("trailing soins termines: not offered") << T << "soinsTermines" << "admin" << "" << "" << false;
     QTest::newRow("trailing client arrive: not offered") << T << "clientArrive" << "admin" << "" << "" << false;
     QTest::newRow("leading recu: not offered") << L << "recu" << "admin" << "" << "" << false;
+}
+
+void TestClientModel::actionWithoutAnswerIsTold_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("how");
+    QTest::newRow("status change, connection cut") << kStatus << "cut";
+    QTest::newRow("status change, unreadable answer") << kStatus << "unreadable";
+    QTest::newRow("reminder's mark, connection cut") << "updateAnimalRappelToday.php" << "cut";
+}
+
+void TestClientModel::actionWithoutAnswerIsTold()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, how);
+    ClientModel *model = open(QStringLiteral("12"), QStringLiteral("admin"));
+    waitForLoad();
+    QSignalSpy alerts(model, &ClientModel::alertRequested);
+    m_responder->answer(script, CannedAnswer::withoutReadableAnswer(how));
+    if (script == kStatus) {
+        model->runMenuItem(Menu::Leading, QStringLiteral("confirmer"), record("501", "5145550199", ""));
+    } else {
+        model->editText(Field::Cellulaire, QStringLiteral("4385550123"));
+        model->sendReminder(model->animals()->first());
+    }
+    QTRY_COMPARE(alertMessages(alerts), QStringList{QString::fromUtf8(kSaveOutcomeUnknownText)});
 }
 
 void TestClientModel::menuRouting()

@@ -339,7 +339,8 @@ void TestMainCalendarStartup::endOfSessionAsksTheEditorsFirst()
     if (signOut)
         screen->logout();
     OverlayDialog *question = nullptr;
-    QTRY_VERIFY((question = openDialog(editor)) != nullptr);
+    QTRY_VERIFY(!editor || (question = openDialog(editor)) != nullptr);
+    QVERIFY2(editor, "the editor went without a word");
     QCOMPARE(labelText(question, QStringLiteral("dialogTitle")), QStringLiteral("Voulez-vous enregistrer avant de quitter?"));
     QVERIFY(clickButton(question, QStringLiteral("Annuler")));
     // The session goes on under the editor, which keeps its edits.
