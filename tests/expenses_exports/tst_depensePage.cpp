@@ -245,7 +245,8 @@ void TestDepensePage::leavingChangedAsksAndDiscardCancels()
     QTest::keyClick(description, Qt::Key_Escape);
     OverlayDialog *dialog = openDialog(m_nav.get());
     QVERIFY(dialog);
-    QCOMPARE(buttonTexts(dialog), (QStringList{QStringLiteral("Ne pas enregistrer"), QStringLiteral("ENREGISTRER")}));
+    QCOMPARE(buttonTexts(dialog), (QStringList{QStringLiteral("Annuler"), QStringLiteral("Ne pas enregistrer"),
+                                               QStringLiteral("ENREGISTRER")}));
     QVERIFY(clickButton(dialog, QStringLiteral("Ne pas enregistrer")));
     QTRY_VERIFY(m_closed);
     QCOMPARE(m_result, PageResult(QStringLiteral("cancel")));
