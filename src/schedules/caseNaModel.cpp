@@ -177,7 +177,7 @@ void CaseNaModel::setMinutes(const QString &minutes)
 void CaseNaModel::minutesFocusLost()
 {
     // A text that holds no number stays as typed: it is never made a zero.
-    m_minutesText = wholeFieldText(m_minutesText);
+    m_minutesText = numberFieldText(m_minutesText, kSignedMinutes);
 }
 
 CaseNaModel::Checks CaseNaModel::validate() const
