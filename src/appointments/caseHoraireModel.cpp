@@ -35,6 +35,13 @@ std::optional<int> minutesOfHours(const RecordText &hours)
     }
 }
 
+// The message of a duration that would end the appointment on another day.
+QString endOfDayMessage(int minutesLeft)
+{
+    return QStringLiteral("doit être entre 0 et %1 minutes : le rendez-vous finit au plus tard à 24:00")
+        .arg(minutesLeft);
+}
+
 QString twoDigits(int value)
 {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
@@ -100,19 +107,19 @@ void CaseHoraireModel::focusChanged(Field field, bool hasFocus)
     switch (field) {
     // A number left holding none stays as typed, for the save to refuse.
     case Field::Prix:
-        setText(Field::Prix, moneyFieldText(text(Field::Prix)));
+        setText(Field::Prix, numberFieldText(text(Field::Prix), kSignedMoney));
         calculTaxes();
         break;
     case Field::PrixSup:
-        setText(Field::PrixSup, moneyFieldText(text(Field::PrixSup)));
+        setText(Field::PrixSup, numberFieldText(text(Field::PrixSup), kSignedMoney));
         calculPrix();
         break;
     case Field::MinSup:
-        setText(Field::MinSup, wholeFieldText(text(Field::MinSup)));
+        setText(Field::MinSup, numberFieldText(text(Field::MinSup), kSignedMinutes));
         calculDuree();
         break;
     case Field::Minutes:
-        setText(Field::Minutes, wholeFieldText(text(Field::Minutes)));
+        setText(Field::Minutes, numberFieldText(text(Field::Minutes), kSignedMinutes));
         break;
     case Field::Race:
         raceCommit();
@@ -124,11 +131,24 @@ void CaseHoraireModel::focusChanged(Field field, bool hasFocus)
 
 bool CaseHoraireModel::formatsInPlace(Field field) const
 {
-    // An empty or unreadable number stays as typed, for its validator to refuse:
-    // formatting would turn it into "0.00" or "0".
-    const bool number = field == Field::Prix || field == Field::PrixSup || field == Field::MinSup
-                        || field == Field::Minutes;
-    return !number || readDecimal(text(field));
+    // An empty, unreadable or out-of-range number stays as typed, for its
+    // validator to refuse: formatting would turn it into "0.00" or "0".
+    const std::optional<NumberRule> rule = numberRule(field);
+    return !rule || holdsNumber(text(field), *rule);
+}
+
+std::optional<NumberRule> CaseHoraireModel::numberRule(Field field)
+{
+    switch (field) {
+    case Field::Prix:
+    case Field::PrixSup:
+        return kSignedMoney;
+    case Field::MinSup:
+    case Field::Minutes:
+        return kSignedMinutes;
+    default:
+        return std::nullopt;
+    }
 }
 
 // ---- Opening -------------------------------------------------------------
@@ -145,10 +165,11 @@ void CaseHoraireModel::initState()
 
     m_ratesReadable = m_parameters.tauxTPS && m_parameters.tauxTVQ && readDecimal(*m_parameters.tauxTPS)
                       && readDecimal(*m_parameters.tauxTVQ);
+    // Copied as numbers, with a point, whatever the parameters hold.
     if (m_parameters.tauxTPS)
-        m_tauxTPS = *m_parameters.tauxTPS;
+        m_tauxTPS = numberWithPoint(*m_parameters.tauxTPS);
     if (m_parameters.tauxTVQ)
-        m_tauxTVQ = *m_parameters.tauxTVQ;
+        m_tauxTVQ = numberWithPoint(*m_parameters.tauxTVQ);
 
     setText(Field::ClientHeader, s(kInfoClient));
     setText(Field::AnimalHeader, s(kInfoAnimal));
@@ -286,7 +307,7 @@ void CaseHoraireModel::fillFromCaseHoraire(const CaseHoraire &r)
     setText(Field::NoteRdv, shownText(r.noteRDV));
     setText(Field::NomAnimal, shownText(r.nomAnimal));
     setText(Field::PrixSup, getMoneyFormat(r.tarifExtra));
-    setText(Field::MinSup, QString::number(std::lround(recordNumber(r.soinsTempsExtra) * 60)));
+    setText(Field::MinSup, roundedText(recordNumber(r.soinsTempsExtra) * 60, 0));
 }
 
 template<class Record>
@@ -533,11 +554,10 @@ QDateTime CaseHoraireModel::startPickerMoment() const
 std::optional<QDateTime> CaseHoraireModel::endPickerMoment() const
 {
     const std::optional<StartText> start = readStartText(text(Field::DateRdv).left(16));
-    bool whole = false;
-    const int minutes = text(Field::Minutes).trimmed().toInt(&whole);
-    if (!start || !whole)
+    const std::optional<int> minutes = fieldMinutes(text(Field::Minutes), kSignedMinutes);
+    if (!start || !minutes)
         return std::nullopt;
-    return QDateTime(start->date, QTime(start->hour, start->minute)).addSecs(qint64(minutes) * 60);
+    return QDateTime(start->date, QTime(start->hour, start->minute)).addSecs(qint64(*minutes) * 60);
 }
 
 void CaseHoraireModel::onStartPicked(const QDateTime &moment)
@@ -650,18 +670,20 @@ void CaseHoraireModel::calculPrix()
 {
     const std::optional<SoinsInfo> service = chosenSoins();
     // An extra that holds no number gives no price: "Prix" keeps its own.
-    if (!service || !holdsNumber(text(Field::PrixSup)))
+    const std::optional<QString> prixSup = fieldNumberText(text(Field::PrixSup), kSignedMoney);
+    if (!service || !prixSup)
         return;
-    setText(Field::Prix, appointmentPrice(*service, exactRace(), text(Field::PrixSup)));
+    setText(Field::Prix, appointmentPrice(*service, exactRace(), *prixSup));
     calculTaxes();
 }
 
 void CaseHoraireModel::calculDuree()
 {
     const std::optional<SoinsInfo> service = chosenSoins();
-    if (!service || !holdsNumber(text(Field::MinSup)))
+    const std::optional<QString> minSup = fieldNumberText(text(Field::MinSup), kSignedMinutes);
+    if (!service || !minSup)
         return;
-    setText(Field::Minutes, appointmentMinutes(*service, exactRace(), text(Field::MinSup)));
+    setText(Field::Minutes, appointmentMinutes(*service, exactRace(), *minSup));
 }
 
 void CaseHoraireModel::calculTaxes()
@@ -702,14 +724,21 @@ CaseHoraireModel::Messages CaseHoraireModel::validate() const
     for (Field field : {Field::PrixSup, Field::MinSup, Field::Prix, Field::Minutes}) {
         if (text(field).isEmpty())
             messages.insert(field, s(kRequired));
-        else if (const QString message = numberFieldMessage(text(field)); !message.isEmpty())
+        else if (const QString message = numberFieldMessage(text(field), *numberRule(field)); !message.isEmpty())
             messages.insert(field, message);
     }
-    if (!readStartText(text(Field::DateRdv)))
+    const std::optional<StartText> start = readStartText(text(Field::DateRdv));
+    if (!start)
         messages.insert(Field::DateRdv, s(kUnreadableDate));
-    // An end before the start (the end picker can give one) is refused.
-    if (!messages.contains(Field::Minutes) && *readDecimal(text(Field::Minutes)) < 0)
-        messages.insert(Field::Minutes, s(kNegativeDuration));
+    if (!messages.contains(Field::Minutes)) {
+        const int minutes = *fieldMinutes(text(Field::Minutes), kSignedMinutes);
+        // An end before the start (the end picker can give one) is refused, and
+        // so is an end on another day: the appointment ends by 24:00.
+        if (minutes < 0)
+            messages.insert(Field::Minutes, s(kNegativeDuration));
+        else if (start && start->hour * 60 + start->minute + minutes > 24 * 60)
+            messages.insert(Field::Minutes, endOfDayMessage(24 * 60 - (start->hour * 60 + start->minute)));
+    }
     // A care service the loaded list lacks passes only as the record's own.
     if (!messages.contains(Field::Soins) && !chosenSoins()
         && !(m_caseHoraire && shownText(m_caseHoraire->codeDisplay) == text(Field::Soins)
@@ -744,7 +773,7 @@ std::optional<FormFields> CaseHoraireModel::saveFields(QString *refusal, Message
     const StartText start = *readStartText(text(Field::DateRdv));
     const QString dateJour = start.date.toString(QStringLiteral("yyyy-MM-dd"));
     const QString hreDebut = doubleToTimeStrFormat(start.minute / 60.0 + start.hour);
-    const int minutes = getIntFormat(text(Field::Minutes)).toInt();
+    const int minutes = *fieldMinutes(text(Field::Minutes), kSignedMinutes);
     const QString hreFin = doubleToTimeStrFormat((minutes + hreDebut.toDouble() * 60) / 60);
 
     QString idSoins;
@@ -752,7 +781,7 @@ std::optional<FormFields> CaseHoraireModel::saveFields(QString *refusal, Message
         idSoins = shownText(service->idSoins);
     else
         idSoins = shownText(m_caseHoraire->idSoins);
-    const QString soinsTempsExtra = numberText(*readDecimal(text(Field::MinSup)) / 60);
+    const QString soinsTempsExtra = numberText(*fieldNumber(text(Field::MinSup), kSignedMinutes) / 60);
     const QString idAnimal = ClientLookupRules::chosenAnimalId(m_part, text(Field::NomAnimal));
     const QString idRace = getIdRaceInList(m_races, text(Field::Race));
 
@@ -770,7 +799,7 @@ std::optional<FormFields> CaseHoraireModel::saveFields(QString *refusal, Message
         f("codeDifficulte", QString()),
         f("codeDeg", QString()),
         f("soinsTempsExtra", soinsTempsExtra),
-        f("tarifExtra", text(Field::PrixSup)),
+        f("tarifExtra", *fieldNumberText(text(Field::PrixSup), kSignedMoney)),
         f("idClient", m_part.formClientId),
         f("prenomClient", text(Field::Prenom)),
         f("nomClient", text(Field::Nom)),
@@ -784,7 +813,7 @@ std::optional<FormFields> CaseHoraireModel::saveFields(QString *refusal, Message
         f("adresseDep", text(Field::Adresse)),
         f("idToiletteur", m_groomerId),
         f("noteRDV", text(Field::NoteRdv)),
-        f("prixFinal", text(Field::Prix)),
+        f("prixFinal", *fieldNumberText(text(Field::Prix), kSignedMoney)),
         f("prixAvTx", text(Field::AvTaxes)),
         f("tauxTPS", m_tauxTPS),
         f("tauxTVQ", m_tauxTVQ),

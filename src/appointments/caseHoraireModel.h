@@ -23,6 +23,7 @@
 #include "records/soinsExtraInfo.h"
 #include "records/soinsInfo.h"
 #include "service/formCodec.h"
+#include "utils/numberField.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -273,6 +274,8 @@ private:
     bool editModifies(Field field) const override;
     void focusChanged(Field field, bool hasFocus) override;
     bool formatsInPlace(Field field) const override;
+    // The kind of a number field; nothing for the other fields.
+    static std::optional<NumberRule> numberRule(Field field);
 
     void raceCommit();
     void raceCommitOnBreeds();

@@ -1,6 +1,7 @@
 #include "catalogue/paramAppModel.h"
 
 #include "service/serviceClient.h"
+#include "utils/numberField.h"
 #include "utils/utils.h"
 
 namespace {
@@ -66,7 +67,12 @@ ParamAppModel::LoadState ParamAppModel::applyLoad(const ServiceAnswer &answer)
 
 bool ParamAppModel::rateFails(Field field) const
 {
-    return !readDecimal(text(field)).has_value();
+    return !holdsNumber(text(field), kTaxRate);
+}
+
+QString ParamAppModel::rateMessage(Field field) const
+{
+    return numberFieldMessage(text(field), kTaxRate);
 }
 
 ParamAppModel::SaveStep ParamAppModel::saveStep() const
@@ -83,8 +89,11 @@ ParamAppModel::SaveStep ParamAppModel::saveStep() const
 FormFields ParamAppModel::saveForm(const QString &accountKey) const
 {
     FormFields form{{QStringLiteral("license"), accountKey}};
-    for (const Field field : kSaveOrder)
-        form.append({QString::fromLatin1(kFields[field].sentAs), text(field)});
+    for (const Field field : kSaveOrder) {
+        // A rate is sent as a number with a point ("0,05" as "0.05").
+        const QString value = kFields[field].kind == Kind::Rate ? numberFieldText(text(field), kTaxRate) : text(field);
+        form.append({QString::fromLatin1(kFields[field].sentAs), value});
+    }
     return form;
 }
 

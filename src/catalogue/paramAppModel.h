@@ -86,8 +86,11 @@ public:
     // Whether the user may edit and save.
     bool isEditable() const { return isLoaded(); }
 
-    // Whether a rate field holds a number (the appointments compute with it).
+    // Whether a rate field holds no number within -1 and 1 (the appointments compute with it).
     bool rateFails(Field field) const;
+    // The message under a rate: "" for a rate that holds a number within -1 and 1,
+    // "doit être un nombre" or the range otherwise.
+    QString rateMessage(Field field) const;
     SaveStep saveStep() const;
     // The 21 fields of "updateParam_V4.php", in their order.
     FormFields saveForm(const QString &accountKey) const;
@@ -108,7 +111,6 @@ public:
     static QString timeText(const QTime &time);
 
     static constexpr auto kTitle = "Paramètres";
-    static constexpr auto kRateMessage = "doit être un nombre";
     static constexpr auto kLoadFailedText = "Les paramètres n'ont pas pu être chargés.";
     static constexpr auto kNotLoadedToast = "Les paramètres ne sont pas chargés : rien n'a été enregistré.";
 

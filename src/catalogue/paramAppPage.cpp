@@ -270,9 +270,7 @@ void ParamAppPage::saveFiche()
         return;
     const ParamAppModel::SaveStep step = m_model.saveStep();
     for (const Field rate : {ParamAppModel::TauxTPS, ParamAppModel::TauxTVQ}) {
-        m_fields[rate]->setError(step == ParamAppModel::SaveStep::BadRates && m_model.rateFails(rate)
-                                     ? QString::fromUtf8(ParamAppModel::kRateMessage)
-                                     : QString());
+        m_fields[rate]->setError(step == ParamAppModel::SaveStep::BadRates ? m_model.rateMessage(rate) : QString());
     }
     switch (step) {
     case ParamAppModel::SaveStep::Cancel:

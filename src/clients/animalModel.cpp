@@ -189,10 +189,10 @@ void AnimalModel::calculPrix()
         return;
     }
     // An extra that holds no number gives no total: the total keeps its value.
-    if (!holdsNumber(text(Field::TarifExtra)))
+    const std::optional<double> extra = fieldNumber(text(Field::TarifExtra), kSignedMoney);
+    if (!extra)
         return;
-    setText(Field::TotalPrix,
-            getMoneyFormat(numberText(recordNumber(text(Field::TarifExtra)) + recordNumber(race->tarifExtra))));
+    setText(Field::TotalPrix, getMoneyFormat(numberText(*extra + recordNumber(race->tarifExtra))));
 }
 
 void AnimalModel::calculDuree()
@@ -202,9 +202,10 @@ void AnimalModel::calculDuree()
         setText(Field::TotalDuree, QStringLiteral("0"));
         return;
     }
-    if (!holdsNumber(text(Field::MinutesExtra)))
+    const std::optional<double> extra = fieldNumber(text(Field::MinutesExtra), kSignedMinutes);
+    if (!extra)
         return;
-    const double hours = recordNumber(text(Field::MinutesExtra)) / 60 + recordNumber(race->tempsExtra);
+    const double hours = *extra / 60 + recordNumber(race->tempsExtra);
     setText(Field::TotalDuree, getIntFormat(numberText(hours * 60)));
 }
 
@@ -213,7 +214,7 @@ void AnimalModel::onTarifExtraFocusChanged(bool hasFocus)
     if (hasFocus)
         return;
     // A text that holds no number stays as typed, for the save to refuse.
-    setText(Field::TarifExtra, moneyFieldText(text(Field::TarifExtra)));
+    setText(Field::TarifExtra, numberFieldText(text(Field::TarifExtra), kSignedMoney));
     calculPrix();
 }
 
@@ -221,7 +222,7 @@ void AnimalModel::onTempsExtraFocusChanged(bool hasFocus)
 {
     if (hasFocus)
         return;
-    setText(Field::MinutesExtra, wholeFieldText(text(Field::MinutesExtra)));
+    setText(Field::MinutesExtra, numberFieldText(text(Field::MinutesExtra), kSignedMinutes));
     calculDuree();
 }
 
@@ -350,9 +351,10 @@ AnimalModel::Messages AnimalModel::validate() const
             messages.insert(field, s(kRequired));
     }
     // An extra that is no number is not sent as one.
-    for (Field field : {Field::TarifExtra, Field::MinutesExtra}) {
-        if (!text(field).isEmpty() && !holdsNumber(text(field)))
-            messages.insert(field, numberFieldMessage(text(field)));
+    for (const auto &[field, rule] : {std::pair(Field::TarifExtra, kSignedMoney),
+                                      std::pair(Field::MinutesExtra, kSignedMinutes)}) {
+        if (!text(field).isEmpty() && !holdsNumber(text(field), rule))
+            messages.insert(field, numberFieldMessage(text(field), rule));
     }
     if (!raceValue(text(Field::Race)))
         messages.insert(Field::Race, s(kRequired));
@@ -367,8 +369,8 @@ void AnimalModel::commitBeforeSave()
     if (isRaceFocused())
         onRaceChanged(raceValue(text(Field::Race)));
     formatFocusedField();
-    setText(Field::TarifExtra, moneyFieldText(text(Field::TarifExtra)));
-    setText(Field::MinutesExtra, wholeFieldText(text(Field::MinutesExtra)));
+    setText(Field::TarifExtra, numberFieldText(text(Field::TarifExtra), kSignedMoney));
+    setText(Field::MinutesExtra, numberFieldText(text(Field::MinutesExtra), kSignedMinutes));
 }
 
 FormFields AnimalModel::saveFields() const
@@ -382,8 +384,9 @@ FormFields AnimalModel::saveFields() const
         f("idClient", m_idClient),
         f("nomAnimal", text(Field::NomAnimal)),
         f("idRace", race ? shownText(race->idRace) : QStringLiteral("-1")),
-        f("tarifExtra", text(Field::TarifExtra)),
-        f("soinsTempsExtra", strMinuteToHour(text(Field::MinutesExtra))),
+        f("tarifExtra", fieldNumberText(text(Field::TarifExtra), kSignedMoney).value_or(text(Field::TarifExtra))),
+        f("soinsTempsExtra",
+          strMinuteToHour(fieldNumberText(text(Field::MinutesExtra), kSignedMinutes).value_or(text(Field::MinutesExtra)))),
         f("noteAnimal", text(Field::NoteAnimal)),
         f("rappelAutorise", flagText(flag(Flag::RappelAutorise))),
         f("rappelAEnvoyer", flagText(flag(Flag::RappelAEnvoyer))),

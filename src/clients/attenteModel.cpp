@@ -54,10 +54,10 @@ void AttenteModel::focusChanged(Field field, bool hasFocus)
         return;
     switch (field) {
     case Field::PrixSup: // onTarifExtraFocusChanged
-        setText(Field::PrixSup, moneyFieldText(text(Field::PrixSup)));
+        setText(Field::PrixSup, numberFieldText(text(Field::PrixSup), kSignedMoney));
         break;
     case Field::MinSup: // onTempsExtraFocusChanged
-        setText(Field::MinSup, wholeFieldText(text(Field::MinSup)));
+        setText(Field::MinSup, numberFieldText(text(Field::MinSup), kSignedMinutes));
         break;
     case Field::Race:
         raceCommit();
@@ -69,9 +69,19 @@ void AttenteModel::focusChanged(Field field, bool hasFocus)
 
 bool AttenteModel::formatsInPlace(Field field) const
 {
-    // An empty or unreadable number stays as typed, for its validator to refuse:
-    // formatting would turn it into "0.00" or "0".
-    return (field != Field::PrixSup && field != Field::MinSup) || readDecimal(text(field));
+    // An empty, unreadable or out-of-range number stays as typed, for its
+    // validator to refuse: formatting would turn it into "0.00" or "0".
+    const std::optional<NumberRule> rule = numberRule(field);
+    return !rule || holdsNumber(text(field), *rule);
+}
+
+std::optional<NumberRule> AttenteModel::numberRule(Field field)
+{
+    if (field == Field::PrixSup)
+        return kSignedMoney;
+    if (field == Field::MinSup)
+        return kSignedMinutes;
+    return std::nullopt;
 }
 
 // ---- Opening -------------------------------------------------------------
@@ -400,7 +410,7 @@ AttenteModel::Messages AttenteModel::validate() const
     for (Field field : {Field::PrixSup, Field::MinSup}) {
         if (text(field).isEmpty())
             messages.insert(field, s(kRequired));
-        else if (const QString message = numberFieldMessage(text(field)); !message.isEmpty())
+        else if (const QString message = numberFieldMessage(text(field), *numberRule(field)); !message.isEmpty())
             messages.insert(field, message);
     }
     // The service is taken from the list the last breed loaded.
@@ -426,7 +436,7 @@ std::optional<FormFields> AttenteModel::saveFields(QString *refusal, Messages *m
         return std::nullopt;
     }
     const SoinsInfo soins = *chosenSoins();
-    const double minSup = *readDecimal(text(Field::MinSup));
+    const double minSup = *fieldNumber(text(Field::MinSup), kSignedMinutes);
     const QString idAnimal = ClientLookupRules::chosenAnimalId(m_part, text(Field::NomAnimal));
     const QString idRace = getIdRaceInList(m_races, text(Field::Race));
 
@@ -439,7 +449,7 @@ std::optional<FormFields> AttenteModel::saveFields(QString *refusal, Messages *m
         f("nomAnimal", text(Field::NomAnimal)),
         f("noteAnimal", text(Field::NoteAnimal)),
         f("soinsTempsExtra", numberText(minSup / 60)),
-        f("tarifExtra", text(Field::PrixSup)),
+        f("tarifExtra", *fieldNumberText(text(Field::PrixSup), kSignedMoney)),
         f("idClient", m_part.formClientId),
         f("prenomClient", text(Field::Prenom)),
         f("nomClient", text(Field::Nom)),

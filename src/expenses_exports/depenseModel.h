@@ -95,14 +95,17 @@ public:
     // Leaving one of the five number fields formats all five to two decimals;
     // a text that holds no number stays as typed, for the save to refuse.
     void formatNumbers();
-    // Whether every number field holds a number (or is empty).
+    // Whether every number field holds a number within its range (or is empty).
     bool numbersReadable() const;
     // The message under a number field, "" when it passes: "doit être un nombre"
-    // for a text that holds no number; under the four amounts, once all read,
+    // for a text that holds no number, the range for a number beyond it (money up
+    // to 99 999.99 in size, a distance 0 to 10 000 km); under the four amounts,
+    // once all read,
     // "Incohérence montants" when they disagree.
     QString numberMessage(QString DepenseForm::*field) const;
     // "Calculer les taxes" beside "Montant": the taxes and the total from the amount.
-    // An amount that holds no number computes nothing.
+    // Each tax to the cent (halves up, on the decimal amount); an amount that holds
+    // no number within its range computes nothing.
     void addTaxes();
     // "Calculer les taxes" beside "Montant total": the amount back from the total,
     // then the taxes and the total from that amount (which may move it by a cent).

@@ -57,8 +57,8 @@ bool CaseNaModel::applyTypes(const QList<TypeCaseInfo> &types)
     // A new slot: the third kind of the list (none when the list is shorter,
     // so that the user picks one), the tapped time and half an hour.
     m_typeText = m_typeNames.size() >= 3 ? m_typeNames.at(2) : QString();
-    m_startText = m_start.toString(kDateTimeFormat);
-    m_endText = getTimePart(m_start.addSecs(30 * 60));
+    m_ownStartText = m_start.toString(kDateTimeFormat);
+    m_ownEndText = getTimePart(m_start.addSecs(30 * 60));
     m_minutesText = QStringLiteral("30");
     m_noteText.clear();
     // The default kind's rule, as if it had been chosen: a kind that sets its
@@ -87,12 +87,16 @@ void CaseNaModel::applySlot(const CaseHoraire &slot)
     try {
         const QDateTime start = getDateTimeFromStrings(day.left(10), slot.hreDebut);
         const QDateTime end = getDateTimeFromStrings(day.left(10), slot.hreFin);
-        m_startText = (typeId() == QLatin1String(kBeforeOpening) ? end : start).toString(kDateTimeFormat);
-        m_endText = getTimePart(end);
+        const bool beforeOpening = typeId() == QLatin1String(kBeforeOpening);
+        m_ownStartText = (beforeOpening ? end : start).toString(kDateTimeFormat);
+        // The end is the slot's own only for a kind with its own times; for the
+        // others it is the kind's, and a kind chosen later starts with half an hour.
+        m_ownEndText = hasOwnTimes(typeId()) ? getTimePart(end)
+                                             : getTimePart((beforeOpening ? end : start).addSecs(30 * 60));
     } catch (const ConversionError &) {
         // Times the editor cannot read: the user sets them again.
-        m_startText.clear();
-        m_endText.clear();
+        m_ownStartText.clear();
+        m_ownEndText.clear();
     }
     selectType(typeName);
     m_noteText = shownText(slot.noteRDV);
@@ -112,17 +116,20 @@ void CaseNaModel::selectType(const QString &name)
     applyKind();
 }
 
+bool CaseNaModel::hasOwnTimes(const QString &id)
+{
+    return id != QLatin1String(kAfterClosing) && id != QLatin1String(kBeforeOpening) && id != QLatin1String(kDayNote);
+}
+
 void CaseNaModel::applyKind()
 {
-    const QString id = typeId();
-    m_endEditable = id != QLatin1String(kAfterClosing) && id != QLatin1String(kBeforeOpening)
-        && id != QLatin1String(kDayNote);
+    m_endEditable = hasOwnTimes(typeId());
     showWhatIsSent();
 }
 
 void CaseNaModel::setStart(const QDateTime &start)
 {
-    m_startText = start.toString(kDateTimeFormat);
+    m_ownStartText = start.toString(kDateTimeFormat);
     m_modified = true;
     showWhatIsSent();
 }
@@ -130,9 +137,13 @@ void CaseNaModel::setStart(const QDateTime &start)
 void CaseNaModel::showWhatIsSent()
 {
     // The kinds that set their own end show the times the save will send: the
-    // greyed "Heure fin" never keeps a time that is not the one sent.
+    // greyed "Heure fin" never keeps a time that is not the one sent. What a kind
+    // sets is shown only while it is chosen: the user's own start and end stay
+    // apart, and a kind chosen again shows them.
     const QString id = typeId();
-    const auto [day, time] = readDateTimeText(m_startText);
+    const auto [day, time] = readDateTimeText(m_ownStartText);
+    m_startText = m_ownStartText;
+    m_endText = m_ownEndText;
     if (id == QLatin1String(kAfterClosing)) {
         m_endText = QStringLiteral("23:59");
     } else if (id == QLatin1String(kBeforeOpening)) {
@@ -149,7 +160,8 @@ void CaseNaModel::showWhatIsSent()
 
 void CaseNaModel::setEnd(const QTime &end)
 {
-    m_endText = end.toString(kTimeFormat);
+    m_ownEndText = end.toString(kTimeFormat);
+    m_endText = m_ownEndText;
     m_modified = true;
 }
 
@@ -168,7 +180,7 @@ void CaseNaModel::setMinutes(const QString &minutes)
 void CaseNaModel::minutesFocusLost()
 {
     // A text that holds no number stays as typed: it is never made a zero.
-    m_minutesText = wholeFieldText(m_minutesText);
+    m_minutesText = numberFieldText(m_minutesText, kSignedMinutes);
 }
 
 CaseNaModel::Checks CaseNaModel::validate() const
@@ -182,9 +194,7 @@ CaseNaModel::Checks CaseNaModel::validate() const
     const auto [day, start] = readDateTimeText(m_startText);
     if (!day.isValid())
         checks.start = QString::fromLatin1(kRequired);
-    const bool ownEnd = id != QLatin1String(kBeforeOpening) && id != QLatin1String(kAfterClosing)
-        && id != QLatin1String(kDayNote);
-    if (ownEnd) {
+    if (hasOwnTimes(id)) {
         const QTime end = QTime::fromString(m_endText, kTimeFormat);
         if (!end.isValid())
             checks.end = QString::fromLatin1(kRequired);

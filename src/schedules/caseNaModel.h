@@ -104,6 +104,8 @@ public:
     QTime endPickerValue() const;
 
 private:
+    // Whether a kind's start and end are the user's (not "-1", "-2", "-99").
+    static bool hasOwnTimes(const QString &id);
     // Whether "Heure fin" is the user's, and the texts that follow the kind.
     void applyKind();
     // The texts of a kind that sets its own times follow the start.
@@ -117,8 +119,12 @@ private:
     QList<TypeCaseInfo> m_types;
     QStringList m_typeNames;
     QString m_typeText;
-    QString m_startText;
-    QString m_endText;
+    QString m_startText; // "Heure début" as shown and sent
+    QString m_endText;   // "Heure fin" as shown and sent
+    // The start and end the user set (or the stored slot's own), kept while a
+    // kind that sets its own times is chosen.
+    QString m_ownStartText;
+    QString m_ownEndText;
     QString m_minutesText;
     QString m_noteText;
     bool m_modified = false;

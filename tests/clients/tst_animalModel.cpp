@@ -398,8 +398,12 @@ void TestAnimalModel::focusedFieldsCommitBeforeTheSave()
 
 void TestAnimalModel::numberFieldsHoldNumbers_data()
 {
-    NumberRows::add({{"Tarif extra", int(Field::TarifExtra), "12,5", "tarifExtra", "12.50"},
-                     {"Minutes extra", int(Field::MinutesExtra), "20.4", "soinsTempsExtra", "0.3333333333333333"}});
+    using NumberRows::kMoneyRange;
+    using NumberRows::kSignedMinutesRange;
+    NumberRows::add({{"Tarif extra", int(Field::TarifExtra), "12,5", "tarifExtra", "12.50", kMoneyRange,
+                      NumberRows::kMoneyRows},
+                     {"Minutes extra", int(Field::MinutesExtra), "20.4", "soinsTempsExtra", "0.3333333333333333",
+                      kSignedMinutesRange, NumberRows::kSignedMinutesRows}});
 }
 
 void TestAnimalModel::numberFieldsHoldNumbers()
@@ -409,6 +413,7 @@ void TestAnimalModel::numberFieldsHoldNumbers()
     QFETCH(bool, left);
     QFETCH(QString, sentAs);
     QFETCH(QString, sent);
+    QFETCH(QString, message);
     auto model = openExisting();
     m_responder->answer(kSave, CannedAnswer::text("succes~42"));
     model->setFocused(Field(field), true);
@@ -420,12 +425,12 @@ void TestAnimalModel::numberFieldsHoldNumbers()
     QCOMPARE(shown.count(), 1);
     const auto messages = shown.first().first().value<AnimalModel::Messages>();
     if (sentAs.isNull()) {
-        QCOMPARE(messages.value(Field(field)), QString::fromUtf8("doit être un nombre"));
+        QCOMPARE(messages.value(Field(field)), message);
         QCOMPARE(model->text(Field(field)), typed); // as typed, never a zero
-        // No total is made of a text that holds no number.
+        // No total is made of a text that holds no number within its range.
         QCOMPARE(model->text(Field::TotalPrix), QStringLiteral("64.00"));
         QCOMPARE(model->text(Field::TotalDuree), QStringLiteral("120"));
-        QTest::qWait(50);
+        QVERIFY(!model->isLoading());
         QVERIFY(m_responder->requestsFor(kSave).isEmpty());
         return;
     }

@@ -631,11 +631,15 @@ void TestAttenteModel::refusals()
 
 void TestAttenteModel::numberFieldsHoldNumbers_data()
 {
-    NumberRows::add({{"prix sup", int(Field::PrixSup), "7,5", "tarifExtra", "7.50"},
-                     {"min. sup", int(Field::MinSup), "14,6", "soinsTempsExtra", "0.25"}});
-    // A comma reads as a point also where the program wrote the text.
+    using NumberRows::kMoneyRange;
+    using NumberRows::kSignedMinutesRange;
+    NumberRows::add({{"prix sup", int(Field::PrixSup), "7,5", "tarifExtra", "7.50", kMoneyRange, NumberRows::kMoneyRows},
+                     {"min. sup", int(Field::MinSup), "14,6", "soinsTempsExtra", "0.25", kSignedMinutesRange,
+                      NumberRows::kSignedMinutesRows}});
+    // A comma reads as a point also where the program wrote the text, and the
+    // minutes are whole as the field would show them.
     QTest::newRow("min. sup written with a comma") << int(Field::MinSup) << "7,5" << false << "soinsTempsExtra"
-                                                   << "0.125";
+                                                   << "0.13333333333333333" << "";
 }
 
 void TestAttenteModel::numberFieldsHoldNumbers()
@@ -645,6 +649,7 @@ void TestAttenteModel::numberFieldsHoldNumbers()
     QFETCH(bool, left);
     QFETCH(QString, sentAs);
     QFETCH(QString, sent);
+    QFETCH(QString, message);
     auto model = openExisting();
     m_responder->answer(kSave, CannedAnswer::text("succes~7"));
     if (QByteArray(QTest::currentDataTag()).contains("written")) {
@@ -660,9 +665,9 @@ void TestAttenteModel::numberFieldsHoldNumbers()
     QCOMPARE(shown.count(), 1);
     const auto messages = shown.first().first().value<AttenteModel::Messages>();
     if (sentAs.isNull()) {
-        QCOMPARE(messages.value(Field(field)), QString::fromUtf8("doit être un nombre"));
+        QCOMPARE(messages.value(Field(field)), message);
         QCOMPARE(model->text(Field(field)), typed); // as typed, never a zero
-        QTest::qWait(50);
+        QVERIFY(!model->isSaving());
         QVERIFY(m_responder->requestsFor(kSave).isEmpty());
         return;
     }

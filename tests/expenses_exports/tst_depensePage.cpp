@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <initializer_list>
 #include <memory>
 
 using namespace ScreenFixture;
@@ -295,18 +296,30 @@ void TestDepensePage::numberFieldRoads_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("left"); // the field lost the focus before the save
     QTest::addColumn<QString>("corrected");
+    QTest::addColumn<QString>("message");
     const struct
     {
         const char *label;
         const char *name;
         const char *corrected;
-    } fields[] = {{"Montant", "montant", "100"}, {"Montant total", "montantTotal", "114.98"},
-                  {"Distance KM", "distanceKm", "15"}};
+        const char *range;
+        std::initializer_list<const char *> beyond;
+    } fields[] = {{"Montant", "montant", "100", "doit être entre -99 999.99 et 99 999.99", {"100000"}},
+                  {"Montant total", "montantTotal", "114.98", "doit être entre -99 999.99 et 99 999.99", {"-100000"}},
+                  {"Distance KM", "distanceKm", "15", "doit être entre 0 et 10 000 km", {"10000.01", "-5"}}};
+    const QString no = QString::fromUtf8("doit être un nombre");
     for (const auto &f : fields) {
         for (const bool left : {false, true}) {
-            for (const char *typed : {"abc", "12O", "15 km"})
-                QTest::addRow("%s, %s, \"%s\"", f.label, left ? "left" : "focused", typed)
-                    << QString::fromLatin1(f.name) << QString::fromUtf8(typed) << left << QString::fromLatin1(f.corrected);
+            const char *road = left ? "left" : "focused";
+            for (const char *typed : {"abc", "12O", "15 km", "1e3"})
+                QTest::addRow("%s, %s, \"%s\"", f.label, road, typed) << QString::fromLatin1(f.name)
+                    << QString::fromUtf8(typed) << left << QString::fromLatin1(f.corrected) << no;
+            for (const char *typed : {"3000000000", "99999999999999999999999"})
+                QTest::addRow("%s, %s, \"%s\"", f.label, road, typed) << QString::fromLatin1(f.name)
+                    << QString::fromUtf8(typed) << left << QString::fromLatin1(f.corrected) << QString::fromUtf8(f.range);
+            for (const char *typed : f.beyond)
+                QTest::addRow("%s, %s, \"%s\"", f.label, road, typed) << QString::fromLatin1(f.name)
+                    << QString::fromUtf8(typed) << left << QString::fromLatin1(f.corrected) << QString::fromUtf8(f.range);
         }
     }
 }
@@ -317,6 +330,7 @@ void TestDepensePage::numberFieldRoads()
     QFETCH(QString, typed);
     QFETCH(bool, left);
     QFETCH(QString, corrected);
+    QFETCH(QString, message);
     open(QStringLiteral("42"));
     QTRY_COMPARE(child<QLineEdit>(QStringLiteral("distanceKm"))->text(), QStringLiteral("45.50"));
     auto *field = child<QLineEdit>(name);
@@ -334,13 +348,13 @@ void TestDepensePage::numberFieldRoads()
     QCOMPARE(field->text(), typed);
     auto *error = child<QLabel>(name + QStringLiteral("Error"));
     QVERIFY(error->isVisible());
-    QCOMPARE(error->text(), QString::fromUtf8("doit être un nombre"));
+    QCOMPARE(error->text(), message);
     for (const char *other : {"montant", "tps", "montantTotal", "tvq", "distanceKm"}) {
         if (name != QLatin1String(other))
             QVERIFY2(child<QLabel>(QLatin1String(other) + QStringLiteral("Error"))->text().isEmpty(), other);
     }
     QCOMPARE(child<QLineEdit>(QStringLiteral("tps"))->text(), QStringLiteral("5.00"));
-    QTest::qWait(50);
+    QVERIFY(!overlayShown());
     QVERIFY(m_responder.requestsFor(QStringLiteral("updateDepense.php")).isEmpty());
     QVERIFY(!m_closed);
     // Corrected, the message goes at once.
