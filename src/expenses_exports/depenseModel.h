@@ -4,6 +4,7 @@
 // fixed-rate taxes, the consistency of the amounts, the distance read from the
 // maps service, the requests it posts and what their answers do.
 
+#include "app/editorForm.h"
 #include "expenses_exports/distanceMatrixRequest.h"
 #include "records/catDepenseInfo.h"
 #include "records/depenseInfo.h"
@@ -38,6 +39,8 @@ inline constexpr auto kSaved = "saved";
 inline constexpr auto kGetCatDepenseScript = "getCatDepense.php";
 inline constexpr auto kGetDepenseByIdScript = "getDepenseById.php";
 inline constexpr auto kUpdateDepenseScript = "updateDepense.php";
+// The expense list's read: where a creation of unknown outcome is looked for.
+inline constexpr auto kSearchDepenseScript = "searchDepense.php";
 
 // The ten text fields of the form and the return-home flag.
 struct DepenseForm
@@ -151,6 +154,18 @@ public:
         QString toast;      // else the message to show ("" for none)
     };
     static SaveReply saveReply(const QString &answerText);
+
+    // A creation sent without a readable answer, until it is looked for.
+    UnknownCreation unknownCreation;
+    // Whether the next save must first look for the expense it may have made.
+    bool looksBeforeSaving() const { return unknownCreation.pending() && m_idDepense == QLatin1String("0"); }
+    // "searchDepense.php" over every expense ("search" empty: how the service
+    // matches a text is its own business).
+    FormFields creationSearchRequest() const;
+    // The expense of that creation: its day, description and amount.
+    bool isUnknownCreation(const DepenseInfo &record) const;
+    // The expense found: the next save updates it.
+    void takeCreatedRecord(const DepenseInfo &record);
 
 private:
     QString m_idDepense;

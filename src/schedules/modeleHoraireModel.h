@@ -11,6 +11,7 @@
 // once both loads of a stored template have come in, so that a save never
 // writes the salon's hours over the stored ones.
 
+#include "app/editorForm.h"
 #include "records/modeleHoraireInfo.h"
 #include "records/modeleHoraireItemInfo.h"
 #include "records/paramAppInfo.h"
@@ -102,6 +103,15 @@ public:
     void setLoading(bool loading) { m_loading = loading; }
     // The groomer id the save sends, or nothing when the groomer is unknown.
     std::optional<QString> groomerId() const;
+
+    // A creation sent without a readable answer, until it is looked for.
+    UnknownCreation unknownCreation;
+    // Whether the next save must first look for the template it may have made.
+    bool looksBeforeSaving() const { return unknownCreation.pending() && !loadsStoredTemplate(); }
+    // The template that creation made: its name for its groomer.
+    bool isUnknownCreation(const ModeleHoraireInfo &modele) const;
+    // The template found: the next save updates it.
+    void takeCreatedRecord(const ModeleHoraireInfo &modele);
 
 private:
     enum class LoadState { Loading, Done, Failed };
