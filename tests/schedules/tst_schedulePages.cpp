@@ -126,6 +126,7 @@ private Q_SLOTS:
 
     void applicationSendsOneRequestPerPress();
     void applicationRemovesARange();
+    void applicationOfUnknownOutcomeTellsTheOpener();
     void applicationReloadsAfterAFailedTemplateLoad_data();
     void applicationReloadsAfterAFailedTemplateLoad();
 
@@ -609,6 +610,28 @@ void TestSchedulePages::applicationSendsOneRequestPerPress()
     QCOMPARE(applies.first().rawBody,
              QByteArray("license=cle-123&idModeleHoraire=41"
                         "&dates=2020-03-06%3B2020-03-07%3B2020-03-08%3B2020-03-09%3B&idToiletteur=12"));
+}
+
+void TestSchedulePages::applicationOfUnknownOutcomeTellsTheOpener()
+{
+    m_responder->answer(QStringLiteral("getModeleHoraire.php"),
+                        CannedAnswer::json(R"([{"idModeleHoraire":"40","nomModele":"Semaine régulière"}])"));
+    Closed closed;
+    auto *page = open(m_nav.get(), new HorairePage(kKey, kIds, kNames, QString::fromUtf8("Mélanie"),
+                                                   QDateTime(QDate(2020, 3, 6), QTime(10, 0)), ParamAppInfo()),
+                      &closed);
+    QSignalSpy loaded(page, &HorairePage::templatesLoaded);
+    QVERIFY(loaded.wait());
+    choose(page->templateField(), 0);
+    m_responder->answer(QStringLiteral("insertCaseNaFromModele.php"),
+                        CannedAnswer::withoutReadableAnswer(QStringLiteral("cut")));
+    QSignalSpy unknown(page, &Page::outcomeUnknown);
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    // The calendar beneath is asked again; the editor stays with its alert.
+    QTRY_COMPARE(unknown.count(), 1);
+    QCOMPARE(unknown.first().first().toString(), QStringLiteral("saved"));
+    QTRY_COMPARE(failureAlertTexts(m_nav.get()), QStringList{QString::fromUtf8(kSaveOutcomeUnknownText)});
+    QVERIFY(!closed.closed);
 }
 
 void TestSchedulePages::applicationRemovesARange()
