@@ -135,6 +135,8 @@ private:
     CaseNaPage *openNewSlot(Closed *closed);
     // Template 40 opened for Sophie, the salon open from 09:00 to 18:00.
     ModeleHorairePage *openStoredTemplate(Closed *closed);
+    // The application for Mélanie opened on 6 March 2020, its templates loaded.
+    HorairePage *openApplication(Closed *closed);
 
     std::unique_ptr<Navigator> m_nav;
     ScriptedResponder *m_responder = nullptr;
@@ -173,6 +175,15 @@ ModeleHorairePage *TestSchedulePages::openStoredTemplate(Closed *closed)
     return open(m_nav.get(),
                 new ModeleHorairePage(kKey, kIds, kNames, QStringLiteral("Sophie"), QStringLiteral("40"), params),
                 closed);
+}
+
+HorairePage *TestSchedulePages::openApplication(Closed *closed)
+{
+    auto *page = open(m_nav.get(), new HorairePage(kKey, kIds, kNames, QString::fromUtf8("Mélanie"),
+                                                   QDateTime(QDate(2020, 3, 6), QTime(10, 0)), ParamAppInfo()),
+                      closed);
+    QSignalSpy loaded(page, &HorairePage::templatesLoaded);
+    return loaded.wait() ? page : nullptr;
 }
 
 void TestSchedulePages::newSlotOpensAndAsksWhenLeft()
@@ -568,11 +579,8 @@ void TestSchedulePages::applicationSendsOneRequestPerPress()
                         CannedAnswer::json(R"([{"idModeleHoraire":"40","nomModele":"Semaine régulière"},)"
                                            R"({"idModeleHoraire":"41","nomModele":"Supression cases grises"}])"));
     Closed closed;
-    auto *page = open(m_nav.get(), new HorairePage(kKey, kIds, kNames, QString::fromUtf8("Mélanie"),
-                                                   QDateTime(QDate(2020, 3, 6), QTime(10, 0)), ParamAppInfo()),
-                      &closed);
-    QSignalSpy loaded(page, &HorairePage::templatesLoaded);
-    QVERIFY(loaded.wait());
+    HorairePage *page = openApplication(&closed);
+    QVERIFY(page);
     QCOMPARE(m_responder->requests.first().rawBody, QByteArray("license=cle-123"));
     QCOMPARE(page->appBar()->titleLabel()->text(), QStringLiteral("Horaire"));
     QCOMPARE(page->templateField()->edit()->placeholderText(), QString::fromUtf8("Sélectionnez un modèle"));
@@ -617,11 +625,8 @@ void TestSchedulePages::applicationOfUnknownOutcomeTellsTheOpener()
     m_responder->answer(QStringLiteral("getModeleHoraire.php"),
                         CannedAnswer::json(R"([{"idModeleHoraire":"40","nomModele":"Semaine régulière"}])"));
     Closed closed;
-    auto *page = open(m_nav.get(), new HorairePage(kKey, kIds, kNames, QString::fromUtf8("Mélanie"),
-                                                   QDateTime(QDate(2020, 3, 6), QTime(10, 0)), ParamAppInfo()),
-                      &closed);
-    QSignalSpy loaded(page, &HorairePage::templatesLoaded);
-    QVERIFY(loaded.wait());
+    HorairePage *page = openApplication(&closed);
+    QVERIFY(page);
     choose(page->templateField(), 0);
     m_responder->answer(QStringLiteral("insertCaseNaFromModele.php"),
                         CannedAnswer::withoutReadableAnswer(QStringLiteral("cut")));
