@@ -89,6 +89,9 @@ private Q_SLOTS:
     void failedBreedRequestKeepsWhatTheListShows();
 
 private:
+    // A new service "Bain" opened, its species shown; nothing when it never shows.
+    SoinsPage *openBain(Navigator *nav, ClosedEditor *closed);
+
     ScriptedResponder m_responder;
 };
 
@@ -242,6 +245,16 @@ void TestSoinsPage::saveWaitsForTheBreedsOfTheSpecies()
     QCOMPARE(saves.first().field(QStringLiteral("raceIds")), QStringLiteral("9999999"));
 }
 
+SoinsPage *TestSoinsPage::openBain(Navigator *nav, ClosedEditor *closed)
+{
+    auto *page = new SoinsPage(QStringLiteral("0"), kKey, QString(), QString());
+    pushEditor(nav, page, closed);
+    if (!QTest::qWaitFor([page] { return page->lineEdit(SoinsModel::Espece)->text() == QLatin1String("Chien"); }))
+        return nullptr;
+    QTest::keyClicks(page->lineEdit(SoinsModel::DescSoins), QStringLiteral("Bain"));
+    return page;
+}
+
 void TestSoinsPage::serviceOfUnknownOutcomeIsLookedForFirst()
 {
     // A new service saved without an answer: the second press finds it in the
@@ -249,10 +262,8 @@ void TestSoinsPage::serviceOfUnknownOutcomeIsLookedForFirst()
     const QString save = QStringLiteral("updateSoins_v1.php");
     std::unique_ptr<Navigator> nav(showNavigator());
     ClosedEditor closed;
-    auto *page = new SoinsPage(QStringLiteral("0"), kKey, QString(), QString());
-    pushEditor(nav.get(), page, &closed);
-    QTRY_COMPARE(page->lineEdit(SoinsModel::Espece)->text(), QStringLiteral("Chien"));
-    QTest::keyClicks(page->lineEdit(SoinsModel::DescSoins), QStringLiteral("Bain"));
+    SoinsPage *page = openBain(nav.get(), &closed);
+    QVERIFY(page);
     QTest::keyClicks(page->lineEdit(SoinsModel::Code), QStringLiteral("BN"));
     m_responder.answer(save, CannedAnswer::withoutReadableAnswer(QStringLiteral("cut")));
     QSignalSpy unknown(page, &Page::outcomeUnknown);
@@ -283,10 +294,8 @@ void TestSoinsPage::requiredFieldsStopTheSave()
 {
     std::unique_ptr<Navigator> nav(showNavigator());
     ClosedEditor closed;
-    auto *page = new SoinsPage(QStringLiteral("0"), kKey, QString(), QString());
-    pushEditor(nav.get(), page, &closed);
-    QTRY_COMPARE(page->lineEdit(SoinsModel::Espece)->text(), QStringLiteral("Chien"));
-    QTest::keyClicks(page->lineEdit(SoinsModel::DescSoins), QStringLiteral("Bain"));
+    SoinsPage *page = openBain(nav.get(), &closed);
+    QVERIFY(page);
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
     QCOMPARE(page->field(SoinsModel::Code)->error(), QStringLiteral("champ obligatoire"));
     QCOMPARE(page->field(SoinsModel::DescSoins)->error(), QString());
