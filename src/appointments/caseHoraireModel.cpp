@@ -841,23 +841,38 @@ void CaseHoraireModel::saveFiche()
             failureAlert(refusal);
         return;
     }
-    updateFiche(*fields);
+    // A creation whose outcome is unknown is looked for before it goes again.
+    if (m_unknownCreation.pending() && m_idCaseHoraire == QLatin1String("0"))
+        lookForUnknownCreation(*fields);
+    else
+        updateFiche(*fields);
 }
 
 void CaseHoraireModel::updateFiche(const FormFields &fields)
 {
     setLoading(true);
-    post(QString::fromLatin1(kSaveScript), fields, [this](const ServiceAnswer &answer) { onSaveAnswer(answer); });
+    post(QString::fromLatin1(kSaveScript), fields,
+         [this, fields](const ServiceAnswer &answer) { onSaveAnswer(answer, fields); });
 }
 
-void CaseHoraireModel::onSaveAnswer(const ServiceAnswer &answer)
+void CaseHoraireModel::onSaveAnswer(const ServiceAnswer &answer, const FormFields &sent)
 {
     setLoading(false);
     const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
     if (!text) {
         m_saveGate.end();
-        // A save that may have reached the service may have been stored: say so.
+        // A save that may have reached the service may have been stored: say so,
+        // and have the days it touched asked again beneath the editor.
         failureAlert(saveWithoutAnswerText(answer));
+        if (saveOutcomeUnknown(answer)) {
+            auto field = [&sent](const char *name) {
+                return formValue(sent, QString::fromLatin1(name)).value_or(QString());
+            };
+            m_unknownCreation.saveOutcomeUnknown(sent, field("idCaseHoraire") == QLatin1String("0"));
+            // The shape of a saved result: field 3 the day, 4 the appointment, 5 the groomer.
+            Q_EMIT outcomeUnknown(QStringLiteral("saved~~0~") + field("dateJour") + QLatin1Char('~')
+                                  + field("idCaseHoraire") + QLatin1Char('~') + field("idToiletteur"));
+        }
         return;
     }
     switch (saveStatus(*text)) {
@@ -886,6 +901,45 @@ void CaseHoraireModel::onSaveAnswer(const ServiceAnswer &answer)
         Q_EMIT toastRequested(saveFailureToast(*text));
         return;
     }
+}
+
+bool CaseHoraireModel::isUnknownCreation(const CaseHoraire &record) const
+{
+    const UnknownCreation &sent = m_unknownCreation;
+    auto same = [&sent](const RecordText &stored, const char *name) {
+        return shownText(stored).trimmed() == sent.sentField(name).trimmed();
+    };
+    // The start is sent with four decimals: a minute apart is 0.0167.
+    if (!sameNumberText(shownText(record.hreDebut), sent.sentField("hreDebut"), 0.005) || !same(record.dateJour, "dateJour")
+        || !same(record.idToiletteur, "idToiletteur"))
+        return false;
+    // A client or an animal that the creation was to make is known by its names.
+    const bool newClient = sent.sentField("idClient") == QLatin1String("0");
+    if (newClient ? !same(record.prenomClient, "prenomClient") || !same(record.nomClient, "nomClient")
+                  : !same(record.idClient, "idClient"))
+        return false;
+    if (newClient || sent.sentField("idAnimal") == QLatin1String("0"))
+        return same(record.nomAnimal, "nomAnimal");
+    return same(record.idAnimal, "idAnimal");
+}
+
+void CaseHoraireModel::lookForUnknownCreation(const FormFields &fields)
+{
+    setLoading(true);
+    lookForCreation<CaseHoraire>(
+        QString::fromLatin1(kGroomerDayScript), groomerDayOfCreation(m_unknownCreation), this, m_unknownCreation,
+        [this](const CaseHoraire &record) { return isUnknownCreation(record); },
+        [this](const CaseHoraire &record) {
+            m_idCaseHoraire = shownText(record.idCaseHoraire);
+            ClientLookupRules::takeMadeClientAndAnimal(*this, m_part, m_unknownCreation, shownText(record.idClient),
+                                                       shownText(record.idAnimal), shownText(record.nomAnimal));
+        },
+        [this, fields] { updateFiche(fields); },
+        [this](const QString &told) {
+            setLoading(false);
+            m_saveGate.end();
+            failureAlert(told);
+        });
 }
 
 void CaseHoraireModel::answerWaitingListQuestion(bool remove)

@@ -299,7 +299,12 @@ private:
     void getDataFillListSoinsByRace(const QString &idRace, const QString &idToiletteur);
     void getDataFillListSoinsExtraInfo();
     void updateFiche(const FormFields &fields);
-    void onSaveAnswer(const ServiceAnswer &answer);
+    void onSaveAnswer(const ServiceAnswer &answer, const FormFields &sent);
+    // A creation of unknown outcome: its groomer's day is read, the appointment
+    // found is taken (its id, and the client and animal it made), else the
+    // creation `fields` goes out.
+    void lookForUnknownCreation(const FormFields &fields);
+    bool isUnknownCreation(const CaseHoraire &record) const;
     void deleteAttente(const QString &idAttente, const QString &saveAnswer);
     void closeWith(const QString &result);
     // A failure or an unknown outcome in our own words: an alert that waits for "OK".

@@ -261,6 +261,7 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     connect(m_model, &CaseHoraireModel::filled, this, [this] { closeKeyboard(this); });
     connect(m_model, &CaseHoraireModel::waitingListQuestionAsked, this, &CaseHorairePage::askWaitingListQuestion);
     connect(m_model, &CaseHoraireModel::closeRequested, this, [this](const QString &result) { closePage(result); });
+    connect(m_model, &CaseHoraireModel::outcomeUnknown, this, &Page::tellOutcomeUnknown);
 
     m_model->initState();
     showState();

@@ -14,6 +14,7 @@
 // fillClientFieldsByClientInfo, clearClientFields), clearSoinsFields() and the
 // signals focusRequested and alertRequested, with fields of the same names.
 
+#include "app/editorForm.h"
 #include "appointments/clientLookup.h"
 #include "records/animalInfo.h"
 #include "utils/utils.h"
@@ -106,6 +107,53 @@ bool fillClientPart(Model &m, ClientPartState &part, const std::optional<ClientI
     m.setText(F::Courriel, shownText(client->courriel));
     m.setText(F::Note1, shownText(client->note));
     return true;
+}
+
+// The client that a creation of unknown outcome made, found made: the form
+// holds that client from now on (its texts stay as typed), so that the next
+// save names it instead of making it again.
+template<class Model>
+void takeMadeClient(Model &m, ClientPartState &part, const QString &idClient)
+{
+    part.formClientId = idClient;
+    part.newClient = false;
+    part.clientIconColour = kFoundClientColour;
+    m.setText(Model::Field::ClientHeader, QString::fromUtf8(kClientTrouve));
+}
+
+// The animal that a creation of unknown outcome made, found made: it joins the
+// client's animals (before the service's new-animal entry) as the one chosen,
+// so that the next save names it; the form's texts stay as typed.
+inline void takeMadeAnimal(ClientPartState &part, const QString &idClient, const QString &idAnimal,
+                           const QString &nomAnimal)
+{
+    AnimalInfo made;
+    made.idAnimal = idAnimal;
+    made.idClient = idClient;
+    made.nomAnimal = nomAnimal;
+    QList<AnimalInfo> animals = part.animals;
+    qsizetype position = animals.size();
+    if (!animals.isEmpty() && shownText(animals.last().idAnimal) == QLatin1String("0"))
+        --position;
+    animals.insert(position, made);
+    setAnimals(part, animals);
+    part.chosenAnimal = int(position);
+    part.knownAnimal = true;
+}
+
+// What a creation of unknown outcome made beside its record, found made: the
+// client and the animal it was sent to make ("idClient" or "idAnimal" "0"),
+// which the next save names instead of making them again.
+template<class Model>
+void takeMadeClientAndAnimal(Model &m, ClientPartState &part, const UnknownCreation &creation,
+                             const QString &idClient, const QString &idAnimal, const QString &nomAnimal)
+{
+    const bool newClient = creation.sentField("idClient") == QLatin1String("0");
+    if (newClient)
+        takeMadeClient(m, part, idClient);
+    if (newClient || creation.sentField("idAnimal") == QLatin1String("0"))
+        takeMadeAnimal(part, part.formClientId, idAnimal, nomAnimal);
+    Q_EMIT m.stateChanged();
 }
 
 // The client part back to a new client with no id; with `empty`, the client

@@ -157,6 +157,18 @@ RaceModel::SaveStep RaceModel::saveStep() const
     return SaveStep::Send;
 }
 
+bool RaceModel::isUnknownCreation(const RaceInfo &race) const
+{
+    return shownText(race.idRace) != QLatin1String("0")
+        && shownText(race.nomRaceFr).trimmed() == unknownCreation().sentField("nomRace").trimmed()
+        && shownText(race.idTaille).trimmed() == unknownCreation().sentField("idTaille").trimmed();
+}
+
+void RaceModel::takeCreatedId(const QString &idRace)
+{
+    m_idRace = idRace;
+}
+
 FormFields RaceModel::saveForm(const QString &accountKey) const
 {
     const TailleInfo size = currentSize().value_or(TailleInfo{});

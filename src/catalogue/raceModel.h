@@ -42,6 +42,10 @@ public:
 
     const QString &idRace() const { return m_idRace; }
     bool isNew() const { return m_idRace == QLatin1String("0"); }
+    // The breed that a creation of unknown outcome made: its name and size.
+    bool isUnknownCreation(const RaceInfo &race) const;
+    // The breed found: the next save updates it.
+    void takeCreatedId(const QString &idRace);
     QString title() const;
 
     // ---- The form -------------------------------------------------------

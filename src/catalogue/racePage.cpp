@@ -267,8 +267,21 @@ void RacePage::saveRace()
 void RacePage::updateRace()
 {
     // "doublon" included: the breed editor has no message of its own for it.
-    postEditorSave(this, m_saveGate, m_overlay, QString::fromLatin1(kInsertRace), m_model.saveForm(_globalLicenceKey),
-                   [this](const CatalogueSaveAnswer &outcome) {
-                       showOutcome(this, catalogueSaveToast(outcome, true), catalogueSaveWaitsForOk(outcome));
-                   });
+    // A creation of unknown outcome is looked for among the breeds, as the
+    // editors read them.
+    CreationCheck check{&m_model.unknownCreation(), [this] { return m_model.isNew(); },
+                        [this](QObject *context, std::function<void()> send, std::function<void(const QString &)> stop) {
+                            lookForCreation<RaceInfo>(
+                                QStringLiteral("getRace.php"), {{QStringLiteral("license"), _globalLicenceKey}}, context,
+                                m_model.unknownCreation(),
+                                [this](const RaceInfo &race) { return m_model.isUnknownCreation(race); },
+                                [this](const RaceInfo &race) { m_model.takeCreatedId(shownText(race.idRace)); }, send,
+                                stop);
+                        }};
+    postEditorSave(
+        this, m_saveGate, m_overlay, QString::fromLatin1(kInsertRace), m_model.saveForm(_globalLicenceKey),
+        [this](const CatalogueSaveAnswer &outcome) {
+            showOutcome(this, catalogueSaveToast(outcome, true), catalogueSaveWaitsForOk(outcome));
+        },
+        check);
 }

@@ -188,6 +188,20 @@ QString SoinsModel::raceIds() const
     return ids + QLatin1String(kRaceIdsEnd);
 }
 
+bool SoinsModel::isUnknownCreation(const SoinsInfo &soins) const
+{
+    auto same = [this](const RecordText &stored, const char *name) {
+        return shownText(stored).trimmed() == unknownCreation().sentField(name).trimmed();
+    };
+    return shownText(soins.idSoins) != QLatin1String("0") && same(soins.codeSoins, "codeSoins")
+        && same(soins.descSoins, "descSoins") && same(soins.idEspece, "idEspece");
+}
+
+void SoinsModel::takeCreatedId(const QString &idSoins)
+{
+    m_idSoins = idSoins;
+}
+
 FormFields SoinsModel::saveForm(const QString &accountKey) const
 {
     return {

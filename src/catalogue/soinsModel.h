@@ -42,6 +42,11 @@ public:
     const QString &idSoins() const { return m_idSoins; }
     const QString &codeSoins() const { return m_codeSoins; }
     bool isNew() const { return m_idSoins == QLatin1String("0"); }
+    // The care service that a creation of unknown outcome made: its code,
+    // description and species.
+    bool isUnknownCreation(const SoinsInfo &soins) const;
+    // The service found: the next save updates it.
+    void takeCreatedId(const QString &idSoins);
     QString title() const;
 
     // ---- The form -------------------------------------------------------

@@ -410,11 +410,25 @@ void SoinsPage::continuePendingSave()
 
 void SoinsPage::updateSoins()
 {
-    postEditorSave(this, m_saveGate, m_overlay, QString::fromLatin1(kUpdateSoins), m_model.saveForm(_globalLicenceKey),
-                   [this](const CatalogueSaveAnswer &outcome) {
-                       if (outcome.kind == CatalogueSaveAnswer::Duplicate)
-                           textToast(this, QString::fromUtf8(SoinsModel::kDuplicateToast));
-                       else
-                           showOutcome(this, catalogueSaveToast(outcome, true), catalogueSaveWaitsForOk(outcome));
-                   });
+    // A creation of unknown outcome is looked for among the services, as the
+    // service list reads them.
+    CreationCheck check{&m_model.unknownCreation(), [this] { return m_model.isNew(); },
+                        [this](QObject *context, std::function<void()> send, std::function<void(const QString &)> stop) {
+                            lookForCreation<SoinsInfo>(
+                                QStringLiteral("searchSoins.php"),
+                                {{QStringLiteral("license"), _globalLicenceKey}, {QStringLiteral("search"), QString()}},
+                                context, m_model.unknownCreation(),
+                                [this](const SoinsInfo &soins) { return m_model.isUnknownCreation(soins); },
+                                [this](const SoinsInfo &soins) { m_model.takeCreatedId(shownText(soins.idSoins)); }, send,
+                                stop);
+                        }};
+    postEditorSave(
+        this, m_saveGate, m_overlay, QString::fromLatin1(kUpdateSoins), m_model.saveForm(_globalLicenceKey),
+        [this](const CatalogueSaveAnswer &outcome) {
+            if (outcome.kind == CatalogueSaveAnswer::Duplicate)
+                textToast(this, QString::fromUtf8(SoinsModel::kDuplicateToast));
+            else
+                showOutcome(this, catalogueSaveToast(outcome, true), catalogueSaveWaitsForOk(outcome));
+        },
+        check);
 }

@@ -420,7 +420,47 @@ void AnimalModel::updateAnimal()
     if (!m_saveGate.begin())
         return;
     setLoading(true);
-    post(s(kSaveScript), saveFields(), [this](const ServiceAnswer &answer) { onSaveAnswer(answer); });
+    const FormFields fields = saveFields();
+    // A creation whose outcome is unknown is looked for before it goes again.
+    if (m_unknownCreation.pending() && m_idAnimal == QLatin1String("0"))
+        lookForUnknownCreation(fields);
+    else
+        sendAnimal(fields);
+}
+
+void AnimalModel::sendAnimal(const FormFields &fields)
+{
+    post(s(kSaveScript), fields, [this, fields](const ServiceAnswer &answer) {
+        if (saveOutcomeUnknown(answer))
+            m_unknownCreation.saveOutcomeUnknown(fields, formValue(fields, QStringLiteral("idAnimal")) == QStringLiteral("0"));
+        onSaveAnswer(answer);
+    });
+}
+
+void AnimalModel::lookForUnknownCreation(const FormFields &fields)
+{
+    // The client's animals, as the client editor reads them.
+    lookForCreation<AnimalInfo>(
+        QStringLiteral("getAnimalFromClientV1.php"),
+        {{QStringLiteral("license"), m_licenseKey},
+         {QStringLiteral("idClient"), m_unknownCreation.sentField("idClient")},
+         {QStringLiteral("addNew"), QStringLiteral("0")}},
+        this, m_unknownCreation,
+        [this](const AnimalInfo &animal) {
+            auto same = [this](const RecordText &stored, const char *name) {
+                return shownText(stored).trimmed() == m_unknownCreation.sentField(name).trimmed();
+            };
+            return shownText(animal.idAnimal) != QLatin1String("0") && same(animal.nomAnimal, "nomAnimal")
+                && same(animal.idRace, "idRace") && same(animal.note, "noteAnimal")
+                && same(animal.toiletteurPref, "toiletteurPref");
+        },
+        [this](const AnimalInfo &animal) { m_idAnimal = shownText(animal.idAnimal); },
+        [this, fields] { sendAnimal(fields); },
+        [this](const QString &told) {
+            setLoading(false);
+            m_saveGate.end();
+            Q_EMIT alertRequested(QString(), told, s(kFailureAlertButton));
+        });
 }
 
 void AnimalModel::onSaveAnswer(const ServiceAnswer &answer)
@@ -432,6 +472,9 @@ void AnimalModel::onSaveAnswer(const ServiceAnswer &answer)
         // A save that may have reached the service may have been stored: say so,
         // until the user has read it.
         Q_EMIT alertRequested(QString(), saveWithoutAnswerText(answer), s(kFailureAlertButton));
+        // What lies beneath is asked again, as after a save.
+        if (saveOutcomeUnknown(answer))
+            Q_EMIT outcomeUnknown(QStringLiteral("saved"));
         return;
     }
     switch (saveStatus(*text)) {

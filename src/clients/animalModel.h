@@ -168,6 +168,10 @@ private:
     void fillFrom(const AnimalInfo &animal);
     void updateAnimal();
     void onSaveAnswer(const ServiceAnswer &answer);
+    void sendAnimal(const FormFields &fields);
+    // A creation of unknown outcome: the client's animals are read, the animal
+    // found (name, breed, note, preferred groomer) is taken, else `fields` go out.
+    void lookForUnknownCreation(const FormFields &fields);
     void commitBeforeSave();
     std::optional<RaceInfo> exactRace() const;
 

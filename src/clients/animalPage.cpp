@@ -244,6 +244,7 @@ AnimalPage::AnimalPage(const QString &idAnimal, const QString &idClient, const Q
         focusAfterDialogs(field == Field::Race ? m_race->lineEdit() : m_edits.value(field));
     });
     connect(m_model, &AnimalModel::closeRequested, this, [this](const QString &result) { closePage(result); });
+    connect(m_model, &AnimalModel::outcomeUnknown, this, &Page::tellOutcomeUnknown);
 
     m_model->initState();
     m_title->setText(m_model->title());

@@ -482,13 +482,55 @@ void AttenteModel::saveFiche()
             Q_EMIT alertRequested(QString(), refusal, s(kFailureAlertButton));
         return;
     }
-    updateFiche(*fields);
+    // A creation whose outcome is unknown is looked for before it goes again.
+    if (m_unknownCreation.pending() && m_idAttente == QLatin1String("0"))
+        lookForUnknownCreation(*fields);
+    else
+        updateFiche(*fields);
 }
 
 void AttenteModel::updateFiche(const FormFields &fields)
 {
     setLoading(true);
-    post(QString::fromLatin1(kSaveScript), fields, [this](const ServiceAnswer &answer) { onSaveAnswer(answer); });
+    post(QString::fromLatin1(kSaveScript), fields, [this, fields](const ServiceAnswer &answer) {
+        if (saveOutcomeUnknown(answer))
+            m_unknownCreation.saveOutcomeUnknown(fields, formValue(fields, QStringLiteral("idAttente")) == QStringLiteral("0"));
+        onSaveAnswer(answer);
+    });
+}
+
+void AttenteModel::lookForUnknownCreation(const FormFields &fields)
+{
+    setLoading(true);
+    // The waiting list, as the side list reads it ("search" empty, as the list's
+    // dialog sends it).
+    lookForCreation<AttenteInfo>(
+        QStringLiteral("searchAttente.php"), {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("search"), QString()}},
+        this, m_unknownCreation,
+        [this](const AttenteInfo &entry) {
+            const UnknownCreation &sent = m_unknownCreation;
+            auto same = [&sent](const RecordText &stored, const char *name) {
+                return shownText(stored).trimmed() == sent.sentField(name).trimmed();
+            };
+            if (!same(entry.idToiletteur, "idToiletteur") || !same(entry.noteDispo, "noteDispo")
+                || !same(entry.nomAnimal, "nomAnimal"))
+                return false;
+            // A client that the creation was to make is known by its names.
+            if (sent.sentField("idClient") == QLatin1String("0"))
+                return same(entry.prenomClient, "prenomClient") && same(entry.nomClient, "nomClient");
+            return same(entry.idClient, "idClient");
+        },
+        [this](const AttenteInfo &entry) {
+            m_idAttente = shownText(entry.idAttente);
+            ClientLookupRules::takeMadeClientAndAnimal(*this, m_part, m_unknownCreation, shownText(entry.idClient),
+                                                       shownText(entry.idAnimal), shownText(entry.nomAnimal));
+        },
+        [this, fields] { updateFiche(fields); },
+        [this](const QString &told) {
+            setLoading(false);
+            m_saveGate.end();
+            Q_EMIT alertRequested(QString(), told, s(kFailureAlertButton));
+        });
 }
 
 void AttenteModel::onSaveAnswer(const ServiceAnswer &answer)
@@ -500,6 +542,9 @@ void AttenteModel::onSaveAnswer(const ServiceAnswer &answer)
         // A save that may have reached the service may have been stored: say so,
         // until the user has read it.
         Q_EMIT alertRequested(QString(), saveWithoutAnswerText(answer), s(kFailureAlertButton));
+        // What lies beneath is asked again, as after a save.
+        if (saveOutcomeUnknown(answer))
+            Q_EMIT outcomeUnknown(QStringLiteral("saved"));
         return;
     }
     // This service tells its two duplicates apart, so the answer is read here.

@@ -223,6 +223,9 @@ private:
     void getData_fillListRace(const QString &key);
     void getData_fillListSoinsByRace(const QString &key, const QString &idRace, const QString &idToiletteur);
     void updateFiche(const FormFields &fields);
+    // A creation of unknown outcome: the waiting list is read, the entry found is
+    // taken (its id, and the client and animal it made), else `fields` go out.
+    void lookForUnknownCreation(const FormFields &fields);
     void onSaveAnswer(const ServiceAnswer &answer);
 
     QString m_idAttente;

@@ -169,6 +169,7 @@ AttentePage::AttentePage(const QString &idAttente, const QList<ClientInfo> &clie
             closeKeyboard(this);
     });
     connect(m_model, &AttenteModel::closeRequested, this, [this](const QString &result) { closePage(result); });
+    connect(m_model, &AttenteModel::outcomeUnknown, this, &Page::tellOutcomeUnknown);
 
     m_model->initState();
     showState();

@@ -261,7 +261,46 @@ void ClientModel::updateClient(bool addAnimal)
         return;
     setLoading(true);
     redraw();
-    post(saveScript(), saveFields(), [this, addAnimal](const ServiceAnswer &answer) { onSaveAnswer(answer, addAnimal); });
+    // A creation whose outcome is unknown is looked for before it goes again.
+    if (m_unknownCreation.pending() && m_idClient == QLatin1String("0"))
+        lookForUnknownCreation(addAnimal);
+    else
+        sendClient(addAnimal);
+}
+
+void ClientModel::sendClient(bool addAnimal)
+{
+    const FormFields fields = saveFields();
+    post(saveScript(), fields, [this, fields, addAnimal](const ServiceAnswer &answer) {
+        if (saveOutcomeUnknown(answer))
+            m_unknownCreation.saveOutcomeUnknown(fields, formValue(fields, QStringLiteral("idClient")) == QStringLiteral("0"));
+        onSaveAnswer(answer, addAnimal);
+    });
+}
+
+void ClientModel::lookForUnknownCreation(bool addAnimal)
+{
+    // The clients, as the client list reads them; "search" empty, for how the
+    // service matches a text is its own business.
+    lookForCreation<ClientInfo>(
+        QStringLiteral("searchClient.php"), {{kLicense, m_licenseKey}, {QStringLiteral("search"), QString()}}, this,
+        m_unknownCreation,
+        [this](const ClientInfo &client) {
+            auto same = [this](const RecordText &stored, const char *name) {
+                return shownText(stored).trimmed() == m_unknownCreation.sentField(name).trimmed();
+            };
+            return same(client.prenomClient, "prenom") && same(client.nomClient, "nom")
+                && same(client.telMaison, "telMaison") && same(client.telCell, "telCell")
+                && same(client.courriel, "courriel");
+        },
+        [this](const ClientInfo &client) { m_idClient = shownText(client.idClient); },
+        [this, addAnimal] { sendClient(addAnimal); },
+        [this](const QString &told) {
+            setLoading(false);
+            m_saveGate.end();
+            redraw();
+            failureAlert(told);
+        });
 }
 
 void ClientModel::onSaveAnswer(const ServiceAnswer &answer, bool addAnimal)
@@ -273,6 +312,9 @@ void ClientModel::onSaveAnswer(const ServiceAnswer &answer, bool addAnimal)
         redraw();
         // A save that may have reached the service may have been stored: say so.
         failureAlert(saveWithoutAnswerText(answer));
+        // What lies beneath is asked again, as after a save.
+        if (saveOutcomeUnknown(answer))
+            Q_EMIT outcomeUnknown(QStringLiteral("saved"));
         return;
     }
     switch (saveStatus(*text)) {

@@ -198,6 +198,10 @@ private:
     void save(bool addAnimal);
     void updateClient(bool addAnimal);
     void onSaveAnswer(const ServiceAnswer &answer, bool addAnimal);
+    void sendClient(bool addAnimal);
+    // A creation of unknown outcome: the client list is read, the client found
+    // (names, phones, address of courriel) is taken, else the creation goes out.
+    void lookForUnknownCreation(bool addAnimal);
     void fetchDataAnimalInfo();
     void fetchDataCaseHoraireInfo();
     void toast(const QString &text) { Q_EMIT toastRequested(text); }

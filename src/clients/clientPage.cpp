@@ -213,6 +213,7 @@ ClientPage::ClientPage(const QString &idClient, const QString &licenseKey, const
     });
     connect(m_model, &ClientModel::cancelConfirmationRequested, this, &ClientPage::askCancellation);
     connect(m_model, &ClientModel::closeRequested, this, [this](const QString &result) { closePage(result); });
+    connect(m_model, &ClientModel::outcomeUnknown, this, &Page::tellOutcomeUnknown);
 
     m_model->initState();
     m_title->setText(m_model->title());

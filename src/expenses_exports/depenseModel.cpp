@@ -281,6 +281,27 @@ FormFields DepenseModel::saveRequest() const
     };
 }
 
+FormFields DepenseModel::creationSearchRequest() const
+{
+    return {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("search"), QString()}};
+}
+
+bool DepenseModel::isUnknownCreation(const DepenseInfo &record) const
+{
+    const QString day = unknownCreation.sentField("dateDepense").trimmed();
+    if (record.dateDepense.value_or(QString()).trimmed().left(10) != day.left(10))
+        return false;
+    if (record.descDepense.value_or(QString()).trimmed() != unknownCreation.sentField("descDepense").trimmed())
+        return false;
+    // Amounts are in cents: the service may write them another way ("5" for "5.00").
+    return sameNumberText(record.montantDepense.value_or(QString()), unknownCreation.sentField("montantDepense"), 0.004);
+}
+
+void DepenseModel::takeCreatedRecord(const DepenseInfo &record)
+{
+    m_idDepense = record.idDepense.value_or(QString());
+}
+
 DepenseModel::SaveReply DepenseModel::saveReply(const QString &answerText)
 {
     switch (saveStatus(answerText)) {

@@ -40,6 +40,8 @@ inline constexpr auto kLoadFailed = "La dépense n'a pas pu être chargée.";
 inline constexpr auto kGetCatDepenseScript = "getCatDepense.php";
 inline constexpr auto kGetDepenseByIdScript = "getDepenseById.php";
 inline constexpr auto kUpdateDepenseScript = "updateDepense.php";
+// The expense list's read: where a creation of unknown outcome is looked for.
+inline constexpr auto kSearchDepenseScript = "searchDepense.php";
 
 // The ten text fields of the form and the return-home flag.
 struct DepenseForm
@@ -155,6 +157,18 @@ public:
         QString toast;      // else the message to show ("" for none)
     };
     static SaveReply saveReply(const QString &answerText);
+
+    // A creation sent without a readable answer, until it is looked for.
+    UnknownCreation unknownCreation;
+    // Whether the next save must first look for the expense it may have made.
+    bool looksBeforeSaving() const { return unknownCreation.pending() && m_idDepense == QLatin1String("0"); }
+    // "searchDepense.php" over every expense ("search" empty: how the service
+    // matches a text is its own business).
+    FormFields creationSearchRequest() const;
+    // The expense of that creation: its day, description and amount.
+    bool isUnknownCreation(const DepenseInfo &record) const;
+    // The expense found: the next save updates it.
+    void takeCreatedRecord(const DepenseInfo &record);
 
 private:
     QString m_idDepense;

@@ -482,15 +482,46 @@ void DepensePage::updateDepense()
     if (!m_saveGate.begin())
         return;
     setLoading(true);
+    if (m_model.looksBeforeSaving()) {
+        lookForUnknownCreation();
+        return;
+    }
+    sendDepense();
+}
+
+void DepensePage::lookForUnknownCreation()
+{
+    lookForCreation<DepenseInfo>(
+        QString::fromLatin1(kSearchDepenseScript), m_model.creationSearchRequest(), this, m_model.unknownCreation,
+        [this](const DepenseInfo &record) { return m_model.isUnknownCreation(record); },
+        [this](const DepenseInfo &record) { m_model.takeCreatedRecord(record); }, [this] { sendDepense(); },
+        [this](const QString &told) { stopSave(told); });
+}
+
+void DepensePage::stopSave(const QString &told)
+{
+    m_saveGate.end();
+    setLoading(false);
+    showFailureAlert(this, told);
+}
+
+void DepensePage::sendDepense()
+{
+    const FormFields sent = m_model.saveRequest();
     ServiceClient::instance().post(
-        QString::fromLatin1(kUpdateDepenseScript), m_model.saveRequest(), this, [this](const ServiceAnswer &answer) {
+        QString::fromLatin1(kUpdateDepenseScript), sent, this, [this, sent](const ServiceAnswer &answer) {
             m_saveGate.end();
             setLoading(false);
             const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
             if (!text) {
-                // A save that may have reached the service: its outcome is unknown.
-                if (saveOutcomeUnknown(answer))
+                // A save that may have reached the service: its outcome is unknown,
+                // and the expense list beneath is asked again.
+                if (saveOutcomeUnknown(answer)) {
                     showFailureAlert(this, QString::fromUtf8(kSaveOutcomeUnknownText));
+                    m_model.unknownCreation.saveOutcomeUnknown(
+                        sent, formValue(sent, QStringLiteral("idDepense")) == QStringLiteral("0"));
+                    tellOutcomeUnknown(QString::fromLatin1(DepenseTexts::kSaved));
+                }
                 return;
             }
             const DepenseModel::SaveReply reply = DepenseModel::saveReply(*text);

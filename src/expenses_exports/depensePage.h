@@ -50,6 +50,12 @@ private:
     void getData_fillListCatDepense();
     void fillInfoDepense();
     void updateDepense();
+    // A creation of unknown outcome: the expense list is read, the expense found
+    // is taken, else the creation goes out.
+    void lookForUnknownCreation();
+    void sendDepense();
+    // The save ends without sending: `told` in the failure alert.
+    void stopSave(const QString &told);
     void calculDistance();
     void onFocusChange(bool hasFocus);
     void setLoading(bool loading);

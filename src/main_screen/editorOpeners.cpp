@@ -129,7 +129,8 @@ Page *EditorOpeners::editorPage(const QString &opener, const std::function<Page 
     return standIn != m_standIns.constEnd() ? (*standIn)() : make();
 }
 
-void EditorOpeners::push(Page *page, std::function<void(const PageResult &)> onResult)
+void EditorOpeners::push(Page *page, std::function<void(const PageResult &)> onResult,
+                         std::function<void(const QString &)> onUnknown)
 {
     if (!page)
         return;
@@ -141,6 +142,14 @@ void EditorOpeners::push(Page *page, std::function<void(const PageResult &)> onR
     // The result is read once, when the editor's page is removed; a screen closed
     // meanwhile reads nothing.
     const QPointer<EditorOpeners> self(this);
+    // A save whose outcome is unknown leaves the editor open: what it would have
+    // reloaded once saved is asked again at once.
+    if (onUnknown) {
+        connect(page, &Page::outcomeUnknown, this, [self, onUnknown](const QString &result) {
+            if (self && !self->m_ctx.isDisposed())
+                onUnknown(result);
+        });
+    }
     navigator->push(page, [self, onResult = std::move(onResult)](const PageResult &result) {
         if (self && !self->m_ctx.isDisposed())
             onResult(result);
@@ -160,7 +169,11 @@ void EditorOpeners::openCaseHorairePage(const QString &idCaseHoraire, const QLis
                                       idToiletteur, sessionEmployeeId, m_ctx.globalLicenceKey(), dateTime, params,
                                       idAttente, idClient, nomAnimal);
     });
-    push(page, [this, dateTime](const PageResult &result) { onCaseHoraireResult(result, dateTime); });
+    push(page, [this, dateTime](const PageResult &result) { onCaseHoraireResult(result, dateTime); },
+         [this, dateTime](const QString &result) {
+             if (reloadCaseHoraireDays(result, dateTime))
+                 m_ctx.redraw();
+         });
 }
 
 void EditorOpeners::openCaseNaPage(const QString &idCaseHoraire, const QStringList &groomerNames,
@@ -174,7 +187,11 @@ void EditorOpeners::openCaseNaPage(const QString &idCaseHoraire, const QStringLi
     Page *page = editorPage(EditorOpener::caseNa, [&]() -> Page * {
         return build<CaseNaPage>(EditorOpener::caseNa, idCaseHoraire, idToiletteur, m_ctx.globalLicenceKey(), dateTime);
     });
-    push(page, [this, dateTime](const PageResult &result) { onCaseNaResult(result, dateTime); });
+    push(page, [this, dateTime](const PageResult &result) { onCaseNaResult(result, dateTime); },
+         [this, dateTime](const QString &result) {
+             if (reloadCaseNaDays(result, dateTime))
+                 m_ctx.redraw();
+         });
 }
 
 void EditorOpeners::openHorairePage(const QDateTime &dateTime, const ParamAppInfo &params)
@@ -189,7 +206,9 @@ void EditorOpeners::openHorairePage(const QDateTime &dateTime, const ParamAppInf
         return build<HorairePage>(EditorOpener::horaire, m_ctx.globalLicenceKey(), state.employeeLists.ids,
                                   state.employeeLists.labels, name, dateTime, params, state.cellEmployeeId);
     });
-    push(page, [this](const PageResult &result) { onHoraireResult(result); });
+    push(page, [this](const PageResult &result) { onHoraireResult(result); }, [this](const QString &) {
+        m_ctx.calendarReload();
+    });
 }
 
 void EditorOpeners::openAnimalPage(const QString &idAnimal, const QString &idClient, const QStringList &groomerNames)
@@ -197,7 +216,8 @@ void EditorOpeners::openAnimalPage(const QString &idAnimal, const QString &idCli
     Page *page = editorPage(EditorOpener::animal, [&]() -> Page * {
         return build<AnimalPage>(EditorOpener::animal, idAnimal, idClient, m_ctx.globalLicenceKey(), groomerNames);
     });
-    push(page, [this](const PageResult &result) { onAnimalResult(result); });
+    push(page, [this](const PageResult &result) { onAnimalResult(result); },
+         [this](const QString &) { reloadAfterAnimal(); });
 }
 
 void EditorOpeners::openClientPage(const QString &idClient, const ParamAppInfo &params)
@@ -207,7 +227,8 @@ void EditorOpeners::openClientPage(const QString &idClient, const ParamAppInfo &
         return build<ClientPage>(EditorOpener::client, idClient, m_ctx.globalLicenceKey(), state.typeCompte,
                                  state.employeeLists.ids, state.employeeLists.labels, params);
     });
-    push(page, [this](const PageResult &result) { onClientResult(result); });
+    push(page, [this](const PageResult &result) { onClientResult(result); },
+         [this](const QString &) { reloadAfterClient(); });
 }
 
 void EditorOpeners::openAttentePage(const QString &idAttente, const QList<ClientInfo> &clients,
@@ -219,7 +240,8 @@ void EditorOpeners::openAttentePage(const QString &idAttente, const QList<Client
         return build<AttentePage>(EditorOpener::attente, idAttente, clients, groomerNames, groomerIds, idToiletteur,
                                   sessionEmployeeId, m_ctx.globalLicenceKey(), params);
     });
-    push(page, [this](const PageResult &result) { onListEditorResult(result); });
+    push(page, [this](const PageResult &result) { onListEditorResult(result); },
+         [this](const QString &) { screenUpdate(); });
 }
 
 void EditorOpeners::openModeleHorairePage(const QString &idModeleHoraire, const QStringList &groomerNames,
@@ -232,7 +254,8 @@ void EditorOpeners::openModeleHorairePage(const QString &idModeleHoraire, const 
         return build<ModeleHorairePage>(EditorOpener::modeleHoraire, m_ctx.globalLicenceKey(), groomerIds,
                                         groomerNames, employeeName, idModeleHoraire, params, employeeId);
     });
-    push(page, [this](const PageResult &result) { onListEditorResult(result); });
+    push(page, [this](const PageResult &result) { onListEditorResult(result); },
+         [this](const QString &) { screenUpdate(); });
 }
 
 void EditorOpeners::openDepensePage(const QString &idDepense, const ParamAppInfo &params)
@@ -240,7 +263,8 @@ void EditorOpeners::openDepensePage(const QString &idDepense, const ParamAppInfo
     Page *page = editorPage(EditorOpener::depense, [&]() -> Page * {
         return build<DepensePage>(EditorOpener::depense, idDepense, m_ctx.globalLicenceKey(), params);
     });
-    push(page, [this](const PageResult &result) { onListEditorResult(result); });
+    push(page, [this](const PageResult &result) { onListEditorResult(result); },
+         [this](const QString &) { screenUpdate(); });
 }
 
 void EditorOpeners::openRacePage(const QString &idRace)
@@ -248,7 +272,8 @@ void EditorOpeners::openRacePage(const QString &idRace)
     Page *page = editorPage(EditorOpener::race, [&]() -> Page * {
         return build<RacePage>(EditorOpener::race, idRace, m_ctx.globalLicenceKey());
     });
-    push(page, [this](const PageResult &result) { onRaceResult(result); });
+    push(page, [this](const PageResult &result) { onRaceResult(result); },
+         [this](const QString &) { reloadAfterRace(); });
 }
 
 void EditorOpeners::openSoinsPage(const QString &idSoins, const QString &codeSoins, const QString &nomEspece)
@@ -256,7 +281,8 @@ void EditorOpeners::openSoinsPage(const QString &idSoins, const QString &codeSoi
     Page *page = editorPage(EditorOpener::soins, [&]() -> Page * {
         return build<SoinsPage>(EditorOpener::soins, idSoins, m_ctx.globalLicenceKey(), codeSoins, nomEspece);
     });
-    push(page, [this](const PageResult &result) { onListEditorResult(result); });
+    push(page, [this](const PageResult &result) { onListEditorResult(result); },
+         [this](const QString &) { screenUpdate(); });
 }
 
 void EditorOpeners::openParamAppPage(const QString &accountKey)
@@ -264,7 +290,8 @@ void EditorOpeners::openParamAppPage(const QString &accountKey)
     Page *page = editorPage(EditorOpener::paramApp, [&]() -> Page * {
         return build<ParamAppPage>(EditorOpener::paramApp, accountKey);
     });
-    push(page, [this](const PageResult &result) { onParamAppResult(result); });
+    push(page, [this](const PageResult &result) { onParamAppResult(result); },
+         [this](const QString &) { reloadAfterParamApp(); });
 }
 
 void EditorOpeners::openExportPage(const ParamAppInfo &params, const QString &accountKey,
@@ -274,7 +301,7 @@ void EditorOpeners::openExportPage(const ParamAppInfo &params, const QString &ac
         return build<ExportPage>(EditorOpener::exportCsv, accountKey, groomerIds, groomerNames, params);
     });
     // The export's result is not read.
-    push(page, [](const PageResult &) {});
+    push(page, [](const PageResult &) {}, {});
 }
 
 // ---- The results -------------------------------------------------------------
@@ -304,17 +331,24 @@ void EditorOpeners::onCaseHoraireResult(const PageResult &result, const QDateTim
     if (!result->contains(kSaved))
         return;
     textToast(m_ctx.host(), kSavedToast);
-    // The receipts list shows the appointment's amounts.
-    m_ctx.refreshSideList();
-    // 3 the new date, 4 the appointment, 5 the new groomer; the date handed to
-    // the editor names the day the appointment left.
-    const std::optional<QStringList> fields = resultFields(*result, 6);
-    if (!fields)
+    if (!reloadCaseHoraireDays(*result, dateTime))
         return;
-    m_ctx.smartRefreshCalendarByDateDistinct(fields->at(4), getDatePart(dateTime), fields->at(3), fields->at(5));
     m_ctx.dismissBarAnimalClient();
     m_ctx.dismissDetailsBar();
     m_ctx.redraw();
+}
+
+bool EditorOpeners::reloadCaseHoraireDays(const QString &result, const QDateTime &dateTime)
+{
+    // 3 the new date, 4 the appointment, 5 the new groomer; the date handed to
+    // the editor names the day the appointment left.
+    const std::optional<QStringList> fields = resultFields(result, 6);
+    if (!fields)
+        return false;
+    m_ctx.smartRefreshCalendarByDateDistinct(fields->at(4), getDatePart(dateTime), fields->at(3), fields->at(5));
+    // The receipts list shows the appointment's amounts.
+    m_ctx.refreshSideList();
+    return true;
 }
 
 void EditorOpeners::onCaseNaResult(const PageResult &result, const QDateTime &dateTime)
@@ -322,13 +356,19 @@ void EditorOpeners::onCaseNaResult(const PageResult &result, const QDateTime &da
     if (!result || *result == kCancel || !result->contains(kSaved))
         return;
     textToast(m_ctx.host(), kSavedToast);
-    m_ctx.refreshSideList();
+    if (reloadCaseNaDays(*result, dateTime))
+        m_ctx.redraw();
+}
+
+bool EditorOpeners::reloadCaseNaDays(const QString &result, const QDateTime &dateTime)
+{
     // 2 the slot, 3 its date, 6 its groomer.
-    const std::optional<QStringList> fields = resultFields(*result, 7);
+    const std::optional<QStringList> fields = resultFields(result, 7);
     if (!fields)
-        return;
+        return false;
     m_ctx.smartRefreshCalendarByDateDistinct(fields->at(2), getDatePart(dateTime), fields->at(3), fields->at(6));
-    m_ctx.redraw();
+    m_ctx.refreshSideList();
+    return true;
 }
 
 void EditorOpeners::onHoraireResult(const PageResult &result)
@@ -341,8 +381,12 @@ void EditorOpeners::onHoraireResult(const PageResult &result)
 
 void EditorOpeners::onAnimalResult(const PageResult &result)
 {
-    if (!savedToast(result))
-        return;
+    if (savedToast(result))
+        reloadAfterAnimal();
+}
+
+void EditorOpeners::reloadAfterAnimal()
+{
     screenUpdate();
     if (m_ctx.state().mainSectionIndex == 0)
         m_ctx.calendarReload();
@@ -350,8 +394,12 @@ void EditorOpeners::onAnimalResult(const PageResult &result)
 
 void EditorOpeners::onClientResult(const PageResult &result)
 {
-    if (!savedToast(result))
-        return;
+    if (savedToast(result))
+        reloadAfterClient();
+}
+
+void EditorOpeners::reloadAfterClient()
+{
     m_ctx.takeSearchFieldText(1);
     screenUpdate();
     if (m_ctx.state().mainSectionIndex == 0)
@@ -360,16 +408,24 @@ void EditorOpeners::onClientResult(const PageResult &result)
 
 void EditorOpeners::onRaceResult(const PageResult &result)
 {
-    if (!savedToast(result))
-        return;
+    if (savedToast(result))
+        reloadAfterRace();
+}
+
+void EditorOpeners::reloadAfterRace()
+{
     m_ctx.takeSearchFieldText(2);
     screenUpdate();
 }
 
 void EditorOpeners::onParamAppResult(const PageResult &result)
 {
-    if (!savedToast(result))
-        return;
+    if (savedToast(result))
+        reloadAfterParamApp();
+}
+
+void EditorOpeners::reloadAfterParamApp()
+{
     screenUpdate();
     m_ctx.getParamApp();
 }

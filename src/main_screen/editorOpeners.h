@@ -15,7 +15,9 @@ class FrameContext;
 // key the screen received, then reads the editor's result when it closes and
 // reloads what that result touched: "sauvegardé", then the days an appointment
 // or a slot left and reached, the whole calendar, the side list shown, or the
-// salon parameters.
+// salon parameters. An editor whose save has an unknown outcome tells its
+// opener while it stays open (Page::outcomeUnknown, with the result it would
+// close with): the opener asks the same again at once, without a word.
 class EditorOpeners : public QObject
 {
 public:
@@ -65,8 +67,10 @@ private:
     // The editor of that opener, built with `arguments`.
     template<class Editor, class... Arguments>
     Page *build(const QString &opener, const Arguments &...arguments) const;
-    // Pushes the page over the screen; `onResult` reads its result once it closes.
-    void push(Page *page, std::function<void(const PageResult &)> onResult);
+    // Pushes the page over the screen; `onResult` reads its result once it closes,
+    // `onUnknown` reloads after a save of unknown outcome (none: nothing).
+    void push(Page *page, std::function<void(const PageResult &)> onResult,
+              std::function<void(const QString &)> onUnknown);
 
     void onCaseHoraireResult(const PageResult &result, const QDateTime &dateTime);
     void onCaseNaResult(const PageResult &result, const QDateTime &dateTime);
@@ -76,6 +80,14 @@ private:
     void onRaceResult(const PageResult &result);
     void onParamAppResult(const PageResult &result);
     void onListEditorResult(const PageResult &result);
+    // What each result reloads once saved, also asked after an unknown outcome;
+    // the days are read from a saved result's fields (false: too few).
+    bool reloadCaseHoraireDays(const QString &result, const QDateTime &dateTime);
+    bool reloadCaseNaDays(const QString &result, const QDateTime &dateTime);
+    void reloadAfterAnimal();
+    void reloadAfterClient();
+    void reloadAfterRace();
+    void reloadAfterParamApp();
     // "sauvegardé" when the result is "saved".
     bool savedToast(const PageResult &result);
     // A redraw in which the side list shown is requested again with its search text.

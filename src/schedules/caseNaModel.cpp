@@ -243,6 +243,30 @@ QString CaseNaModel::savedResult(const QString &answer)
     return QStringLiteral("saved~") + answer;
 }
 
+bool CaseNaModel::isUnknownCreation(const CaseHoraire &record) const
+{
+    auto same = [this](const RecordText &stored, const char *name) {
+        return shownText(stored).trimmed() == unknownCreation.sentField(name).trimmed();
+    };
+    return same(record.dateJour, "dateJour") && same(record.idToiletteur, "idToiletteur")
+        && same(record.typeCase, "typeCaseHoraire") && same(record.noteRDV, "noteRDV")
+        && sameNumberText(shownText(record.hreDebut), unknownCreation.sentField("hreDebut"), 0.005)
+        && sameNumberText(shownText(record.hreFin), unknownCreation.sentField("hreFin"), 0.005);
+}
+
+void CaseNaModel::takeCreatedRecord(const CaseHoraire &record)
+{
+    m_idCaseHoraire = shownText(record.idCaseHoraire);
+}
+
+QString CaseNaModel::unknownOutcomeResult(const FormFields &sent)
+{
+    auto field = [&sent](const char *name) { return formValue(sent, QString::fromLatin1(name)).value_or(QString()); };
+    // Field 2 the slot, 3 its day, 6 its groomer, as in a saved result.
+    return QStringLiteral("saved~~") + field("idCaseHoraire") + QLatin1Char('~') + field("dateJour")
+        + QStringLiteral("~~~") + field("idToiletteur");
+}
+
 QDateTime CaseNaModel::startPickerValue() const
 {
     const auto [day, time] = readDateTimeText(m_startText);

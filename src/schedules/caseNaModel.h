@@ -76,6 +76,17 @@ public:
     std::optional<FormFields> saveForm() const;
     // "saved~" followed by the answer.
     static QString savedResult(const QString &answer);
+    // The result of the same shape for a save of unknown outcome, from the form
+    // sent: what the opener reads to ask the slot's days again.
+    static QString unknownOutcomeResult(const FormFields &sent);
+    // A creation sent without a readable answer, until it is looked for.
+    UnknownCreation unknownCreation;
+    // Whether the next save must first look for the slot it may have made.
+    bool looksBeforeSaving() const { return unknownCreation.pending() && isNew(); }
+    // The slot of that creation in its groomer's day: its kind, start, end and note.
+    bool isUnknownCreation(const CaseHoraire &record) const;
+    // The slot found: the next save updates it.
+    void takeCreatedRecord(const CaseHoraire &record);
 
     // ---- State -------------------------------------------------------------
     const QString &title() const { return m_title; }

@@ -223,8 +223,30 @@ void CaseNaPage::updateCaseNA_v2(const FormFields &form)
     if (!m_saveGate.begin())
         return; // a save is already out
     setLoading(true);
+    if (m_model.looksBeforeSaving()) {
+        lookForUnknownCreation(form);
+        return;
+    }
+    sendCaseNa(form);
+}
+
+void CaseNaPage::lookForUnknownCreation(const FormFields &form)
+{
+    lookForCreation<CaseHoraire>(
+        QString::fromLatin1(kGroomerDayScript), groomerDayOfCreation(m_model.unknownCreation), this,
+        m_model.unknownCreation, [this](const CaseHoraire &record) { return m_model.isUnknownCreation(record); },
+        [this](const CaseHoraire &record) { m_model.takeCreatedRecord(record); }, [this, form] { sendCaseNa(form); },
+        [this](const QString &told) {
+            m_saveGate.end();
+            setLoading(false);
+            showFailureAlert(this, told);
+        });
+}
+
+void CaseNaPage::sendCaseNa(const FormFields &form)
+{
     ServiceClient::instance().post(QString::fromLatin1(CaseNaModel::kSaveScript), form, this,
-                                   [this](const ServiceAnswer &answer) {
+                                   [this, form](const ServiceAnswer &answer) {
                                        m_saveGate.end();
                                        setLoading(false);
                                        const ScheduleSaveOutcome outcome = readScheduleSaveAnswer(
@@ -234,5 +256,11 @@ void CaseNaPage::updateCaseNA_v2(const FormFields &form)
                                            return;
                                        }
                                        showOutcome(this, outcome.toast, outcome.waitsForOk);
+                                       if (outcome.outcomeUnknown) {
+                                           m_model.unknownCreation.saveOutcomeUnknown(
+                                               form, formValue(form, QStringLiteral("idCaseHoraire"))
+                                                         == QStringLiteral("0"));
+                                           tellOutcomeUnknown(CaseNaModel::unknownOutcomeResult(form));
+                                       }
                                    });
 }

@@ -49,6 +49,10 @@ private:
     void showPickerStart();
     void showPickerEnd();
     void updateCaseNA_v2(const FormFields &form);
+    // A creation of unknown outcome: the groomer's day is read, the slot found is
+    // taken, else the creation `form` goes out.
+    void lookForUnknownCreation(const FormFields &form);
+    void sendCaseNa(const FormFields &form);
     void showModel();
     void reviseErrors();
     void setLoading(bool loading);

@@ -166,5 +166,7 @@ void HorairePage::send(const HoraireModel::Request &request)
             return;
         }
         showOutcome(this, outcome.toast, outcome.waitsForOk);
+        if (outcome.outcomeUnknown)
+            tellOutcomeUnknown(QStringLiteral("saved"));
     });
 }

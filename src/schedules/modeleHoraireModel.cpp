@@ -133,6 +133,18 @@ void ModeleHoraireModel::setDayOff(int day, bool off)
         m_days[day].dayOff = off;
 }
 
+bool ModeleHoraireModel::isUnknownCreation(const ModeleHoraireInfo &modele) const
+{
+    return shownText(modele.idModeleHoraire) != QLatin1String("0")
+        && shownText(modele.nomModele).trimmed() == unknownCreation.sentField("nomModele").trimmed()
+        && shownText(modele.idToiletteur).trimmed() == unknownCreation.sentField("idToiletteur").trimmed();
+}
+
+void ModeleHoraireModel::takeCreatedRecord(const ModeleHoraireInfo &modele)
+{
+    m_idModeleHoraire = shownText(modele.idModeleHoraire);
+}
+
 std::optional<QString> ModeleHoraireModel::groomerId() const
 {
     if (m_loadedGroomerId)

@@ -105,6 +105,15 @@ public:
     // The groomer id the save sends, or nothing when the groomer is unknown.
     std::optional<QString> groomerId() const;
 
+    // A creation sent without a readable answer, until it is looked for.
+    UnknownCreation unknownCreation;
+    // Whether the next save must first look for the template it may have made.
+    bool looksBeforeSaving() const { return unknownCreation.pending() && !loadsStoredTemplate(); }
+    // The template that creation made: its name for its groomer.
+    bool isUnknownCreation(const ModeleHoraireInfo &modele) const;
+    // The template found: the next save updates it.
+    void takeCreatedRecord(const ModeleHoraireInfo &modele);
+
 private:
     QString m_accountKey;
     QStringList m_employeeIds;

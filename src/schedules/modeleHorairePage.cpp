@@ -196,8 +196,32 @@ void ModeleHorairePage::updateModeleHoraire(const FormFields &form)
         return; // a save is already out
     m_model.setLoading(true);
     showModel();
+    if (!m_model.looksBeforeSaving()) {
+        sendModeleHoraire(form);
+        return;
+    }
+    // A creation of unknown outcome is looked for among the templates, as the
+    // template list reads them.
+    lookForCreation<ModeleHoraireInfo>(
+        QStringLiteral("searchModeleHoraire.php"),
+        {{QStringLiteral("license"), formValue(form, QStringLiteral("license")).value_or(QString())},
+         {QStringLiteral("search"), QString()}},
+        this, m_model.unknownCreation,
+        [this](const ModeleHoraireInfo &modele) { return m_model.isUnknownCreation(modele); },
+        [this](const ModeleHoraireInfo &modele) { m_model.takeCreatedRecord(modele); },
+        [this, form] { sendModeleHoraire(form); },
+        [this](const QString &told) {
+            m_saveGate.end();
+            m_model.setLoading(false);
+            showModel();
+            showFailureAlert(this, told);
+        });
+}
+
+void ModeleHorairePage::sendModeleHoraire(const FormFields &form)
+{
     ServiceClient::instance().post(QString::fromLatin1(ModeleHoraireModel::kSaveScript), form, this,
-                                   [this](const ServiceAnswer &answer) {
+                                   [this, form](const ServiceAnswer &answer) {
                                        m_saveGate.end();
                                        m_model.setLoading(false);
                                        showModel();
@@ -208,5 +232,11 @@ void ModeleHorairePage::updateModeleHoraire(const FormFields &form)
                                            return;
                                        }
                                        showOutcome(this, outcome.toast, outcome.waitsForOk);
+                                       if (outcome.outcomeUnknown) {
+                                           m_model.unknownCreation.saveOutcomeUnknown(
+                                               form, formValue(form, QStringLiteral("idModeleHoraire"))
+                                                         == QStringLiteral("0"));
+                                           tellOutcomeUnknown(QStringLiteral("saved"));
+                                       }
                                    });
 }

@@ -49,6 +49,7 @@ private:
     void getModeleHoraireItem(const FormFields &form);
     void onSelectToiletteur(int position);
     void updateModeleHoraire(const FormFields &form);
+    void sendModeleHoraire(const FormFields &form);
     void showModel();
     void finishLoading();
 

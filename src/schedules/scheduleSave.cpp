@@ -10,6 +10,7 @@ ScheduleSaveOutcome readScheduleSaveAnswer(const ServiceAnswer &answer, const QS
     if (!text) {
         outcome.toast = saveWithoutAnswerText(answer);
         outcome.waitsForOk = true;
+        outcome.outcomeUnknown = saveOutcomeUnknown(answer);
         return outcome;
     }
     outcome.answerText = *text;

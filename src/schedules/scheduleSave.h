@@ -14,6 +14,9 @@ struct ScheduleSaveOutcome
     QString answerText; // the decoded answer ("" when none)
     QString toast;      // what to show when the screen stays open
     bool waitsForOk = false; // no answer: the toast is an alert that waits for "OK"
+    // The save may have been made: the screen tells its opener, which asks again
+    // what lies beneath (Page::tellOutcomeUnknown).
+    bool outcomeUnknown = false;
 };
 
 ScheduleSaveOutcome readScheduleSaveAnswer(const ServiceAnswer &answer, const QString &duplicateToast);

@@ -34,6 +34,12 @@ void Page::closePage(const PageResult &result)
     }
 }
 
+void Page::tellOutcomeUnknown(const QString &result)
+{
+    if (!m_closing)
+        Q_EMIT outcomeUnknown(result);
+}
+
 BackDispatcher::BackDispatcher(QObject *parent)
     : QObject(parent)
 {

@@ -24,6 +24,11 @@ public:
     // Takes the page off the stack and hands `result` to its opener's callback.
     void closePage(const PageResult &result = std::nullopt);
     bool isClosing() const { return m_closing; }
+    // A save of this page may have been made though no answer said so: the page
+    // stays open, and its opener asks again what it would ask after `result`
+    // (the result the page closes with once saved), so that what lies beneath
+    // shows what the service holds.
+    void tellOutcomeUnknown(const QString &result);
     // The back action leaves this page's dialogs open (it is still consumed):
     // they close through their own buttons only.
     void setDialogsStayOpenOnBack(bool stay) { m_dialogsStayOpenOnBack = stay; }
@@ -33,6 +38,7 @@ public:
 
 Q_SIGNALS:
     void pageClosed();
+    void outcomeUnknown(const QString &result);
 
 private:
     friend class Navigator;

@@ -70,12 +70,19 @@ private Q_SLOTS:
     void unlistedGroomerShowsNoName();
     void saveWithoutAnswerIsReportedAsUnknown_data();
     void saveWithoutAnswerIsReportedAsUnknown();
+    void unknownOutcomeNamesTheDaysToAskAgain_data();
+    void unknownOutcomeNamesTheDaysToAskAgain();
+    void creationOfUnknownOutcomeIsLookedForFirst_data();
+    void creationOfUnknownOutcomeIsLookedForFirst();
     void historyLoadsOncePerRealClient();
 
 private:
     std::unique_ptr<CaseHoraireModel> open(const CaseHoraireArguments &arguments);
     // The existing appointment 501 with its animals, breeds and services loaded.
     std::unique_ptr<CaseHoraireModel> openExisting(const ParamAppInfo &parameters = AppointmentData::parameters());
+    // A new appointment for a new client, Zoé Roy, and her new animal Biscuit, on
+    // 2024-03-05 at 23:30 with Julie (1), filled and ready to save.
+    std::unique_ptr<CaseHoraireModel> openNewForZoe();
     void answerTheLists();
     // The scripts asked, in order, without the breeds, which go out first beside
     // the first load of the path; they are asked exactly once.
@@ -942,6 +949,144 @@ void TestCaseHoraireModel::saveWithoutAnswerIsReportedAsUnknown()
     QVERIFY(!model->isLoading());
     QVERIFY(!model->isSaving());
     m_responder->useAsService();
+}
+
+std::unique_ptr<CaseHoraireModel> TestCaseHoraireModel::openNewForZoe()
+{
+    answerTheLists();
+    auto model = open(arguments(QStringLiteral("0")));
+    [&] { QTRY_COMPARE(model->clients().size(), 2); }();
+    model->editText(Field::Prenom, QStringLiteral("Zoé"));
+    model->editText(Field::Nom, QStringLiteral("Roy"));
+    model->editText(Field::TelCell, QStringLiteral("8195550199"));
+    model->editText(Field::NomAnimal, QStringLiteral("Biscuit"));
+    model->editText(Field::PrixSup, QStringLiteral("0.00"));
+    model->editText(Field::MinSup, QStringLiteral("0"));
+    model->setText(Field::Race, QStringLiteral("Caniche"));
+    [&] { QTRY_COMPARE(model->soinsCodes().size(), 2); }();
+    model->onSelectSoins(QStringLiteral("TOIL"));
+    model->editText(Field::DateRdv, QStringLiteral("2024-03-05 23:30"));
+    model->editText(Field::Minutes, QStringLiteral("60"));
+    return model;
+}
+
+void TestCaseHoraireModel::unknownOutcomeNamesTheDaysToAskAgain_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("timed out") << "hung";
+    QTest::newRow("cut after the request") << "cut";
+}
+
+void TestCaseHoraireModel::unknownOutcomeNamesTheDaysToAskAgain()
+{
+    QFETCH(QString, how);
+    auto model = openExisting();
+    m_responder->useAsService(1);
+    m_responder->answer(kSave, CannedAnswer::withoutReadableAnswer(how));
+    // Moved to the 7th for Julie: the opener reads the day, the appointment and
+    // the groomer as it reads them from a saved result.
+    model->editText(Field::DateRdv, QStringLiteral("2024-03-07 10:00"));
+    model->onSelectToiletteuseId(QStringLiteral("1"));
+    QSignalSpy unknown(model.get(), &CaseHoraireModel::outcomeUnknown);
+    QSignalSpy closed(model.get(), &CaseHoraireModel::closeRequested);
+    model->saveFiche();
+    QTRY_COMPARE_WITH_TIMEOUT(unknown.count(), 1, 10000);
+    const QStringList fields = unknown.first().first().toString().split(QLatin1Char('~'));
+    QVERIFY(fields.size() >= 6);
+    QCOMPARE(fields.first(), QStringLiteral("saved"));
+    QCOMPARE(fields.mid(3, 3), (QStringList{"2024-03-07", "501", "1"}));
+    QCOMPARE(closed.count(), 0);
+    m_responder->useAsService();
+}
+
+void TestCaseHoraireModel::creationOfUnknownOutcomeIsLookedForFirst_data()
+{
+    QTest::addColumn<QByteArray>("day");     // the answer of the groomer's day, "" for none
+    QTest::addColumn<QString>("found");      // the appointment taken, "" for none
+    QTest::addColumn<int>("saves");          // the saves the second press sends
+    QTest::addColumn<QString>("told");       // the alert of the second press, "" for none
+
+    // The appointment made, among others of that day: one at another hour, one of
+    // another animal at the same hour.
+    const QJsonObject made{{"idCaseHoraire", "905"}, {"idClient", "88"}, {"prenomClient", "Zoé"},
+                           {"nomClient", "Roy"},     {"idAnimal", "89"}, {"nomAnimal", "Biscuit"},
+                           {"idToiletteur", "1"},    {"dateJour", "2024-03-05"}, {"hreDebut", "23.5"},
+                           {"hreFin", "24.5"}};
+    QJsonObject otherHour = made;
+    otherHour["idCaseHoraire"] = "903";
+    otherHour["hreDebut"] = "22.5";
+    QJsonObject otherAnimal = made;
+    otherAnimal["idCaseHoraire"] = "904";
+    otherAnimal["nomAnimal"] = "Mia";
+    QTest::newRow("made: taken, nothing sent") << json({otherHour, otherAnimal, made}) << "905" << 0
+                                               << QString::fromUtf8(kCreationFoundText);
+    QTest::newRow("not made: one creation") << json({otherHour, otherAnimal}) << "" << 1 << "";
+    QTest::newRow("the day cannot be read: nothing sent") << QByteArray() << "" << 0
+                                                          << QString::fromUtf8(kNoAnswerText);
+}
+
+void TestCaseHoraireModel::creationOfUnknownOutcomeIsLookedForFirst()
+{
+    QFETCH(QByteArray, day);
+    QFETCH(QString, found);
+    QFETCH(int, saves);
+    QFETCH(QString, told);
+    const QString lookup = QStringLiteral("getCaseHoraireByToiletteurV9.php");
+    auto model = openNewForZoe();
+    m_responder->useAsService(1);
+    m_responder->answer(kSave, CannedAnswer::withoutReadableAnswer(QStringLiteral("hung")));
+    QSignalSpy alerts(model.get(), &CaseHoraireModel::alertRequested);
+    QSignalSpy closed(model.get(), &CaseHoraireModel::closeRequested);
+    model->saveFiche();
+    QTRY_COMPARE_WITH_TIMEOUT(alerts.count(), 1, 10000);
+    QCOMPARE(alerts.first().at(1).toString(), QString::fromUtf8(kSaveOutcomeUnknownText));
+    QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
+    QVERIFY(m_responder->requestsFor(lookup).isEmpty());
+    m_responder->useAsService();
+
+    // The second press looks for the appointment before anything is sent.
+    m_responder->answer(kSave, CannedAnswer::text("succes~0~2024-03-05~906~1"));
+    m_responder->answer(lookup, day.isEmpty() ? CannedAnswer::text("erreur", 500) : CannedAnswer::json(day));
+    alerts.clear();
+    model->saveFiche();
+    QTRY_COMPARE(m_responder->requestsFor(lookup).size(), 1);
+    const RecordedRequest asked = m_responder->requestsFor(lookup).first();
+    QCOMPARE(asked.fields, (FormFields{{"license", "cle-salon"}, {"idToiletteur", "1"},
+                                       {"dateDebut", "2024-03-05"}, {"dateFin", "2024-03-05"}}));
+    if (saves > 0) {
+        QTRY_COMPARE(closed.count(), 1);
+        QCOMPARE(m_responder->requestsFor(kSave).size(), 1 + saves);
+        QCOMPARE(m_responder->requestsFor(kSave).last().field(QStringLiteral("idCaseHoraire")), QStringLiteral("0"));
+        return;
+    }
+    QTRY_COMPARE(alerts.count(), 1);
+    QCOMPARE(alerts.first().at(1).toString(), told);
+    QCOMPARE(alerts.first().at(2).toString(), QStringLiteral("OK"));
+    QTRY_VERIFY(!model->isLoading());
+    QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
+    QVERIFY(!model->isSaving());
+    if (found.isEmpty()) {
+        // Still unknown: the next press looks again.
+        QCOMPARE(model->appointmentId(), QStringLiteral("0"));
+        model->saveFiche();
+        QTRY_COMPARE(m_responder->requestsFor(lookup).size(), 2);
+        return;
+    }
+    QCOMPARE(model->appointmentId(), found);
+    QCOMPARE(model->formClientId(), QStringLiteral("88"));
+    QVERIFY(!model->isNewClient());
+    // The form keeps what was typed.
+    QCOMPARE(model->text(Field::NomAnimal), QStringLiteral("Biscuit"));
+    QCOMPARE(model->text(Field::Soins), QStringLiteral("TOIL"));
+    // The next press updates the appointment made, for the client and animal it made.
+    model->saveFiche();
+    QTRY_COMPARE(closed.count(), 1);
+    QCOMPARE(m_responder->requestsFor(lookup).size(), 1);
+    const RecordedRequest update = m_responder->requestsFor(kSave).last();
+    QCOMPARE(m_responder->requestsFor(kSave).size(), 2);
+    QCOMPARE(update.field(QStringLiteral("idCaseHoraire")), found);
+    QCOMPARE(update.field(QStringLiteral("idClient")), QStringLiteral("88"));
+    QCOMPARE(update.field(QStringLiteral("idAnimal")), QStringLiteral("89"));
 }
 
 void TestCaseHoraireModel::historyLoadsOncePerRealClient()

@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QJsonObject>
 #include <QTest>
 
 #include <memory>
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void waitingListRemovalIsToldAfterClosing();
     void saveWithoutAnswerWaitsForOk_data();
     void saveWithoutAnswerWaitsForOk();
+    void madeAppointmentIsFoundAndToldOnScreen();
     void leavingTheBreedFieldCommitsTheBreed();
     void unknownBreedAlertClosesAtOnce_data();
     void unknownBreedAlertClosesAtOnce();
@@ -68,6 +70,7 @@ private Q_SLOTS:
     void rowStaysAlignedUnderAMessage();
 
 private:
+    Opened *open(const QString &idCaseHoraire);
     Opened *openExisting();
     QAbstractButton *button(const char *name) const;
 
@@ -98,11 +101,11 @@ void TestCaseHorairePage::cleanup()
     m_responder = nullptr;
 }
 
-Opened *TestCaseHorairePage::openExisting()
+Opened *TestCaseHorairePage::open(const QString &idCaseHoraire)
 {
     m_opened = std::make_unique<Opened>();
     Opened *opened = m_opened.get();
-    const CaseHoraireArguments a = arguments(QStringLiteral("501"));
+    const CaseHoraireArguments a = arguments(idCaseHoraire);
     opened->page = new CaseHorairePage(a.idCaseHoraire, a.clients, a.groomerNames, a.groomerIds, a.idToiletteur,
                                        a.sessionGroomerId, a.licenseKey, a.start, a.parameters, a.idAttente,
                                        a.idClient, a.nomAnimal);
@@ -110,6 +113,12 @@ Opened *TestCaseHorairePage::openExisting()
         opened->closed = true;
         opened->result = result;
     });
+    return opened;
+}
+
+Opened *TestCaseHorairePage::openExisting()
+{
+    Opened *opened = open(QStringLiteral("501"));
     // Every test checks what it needs of the loaded form; this only waits for it.
     (void)QTest::qWaitFor([opened] {
         return opened->page->model()->soinsCodes().size() == 2 && !opened->page->overlay()->isActive();
@@ -316,6 +325,48 @@ void TestCaseHorairePage::saveWithoutAnswerWaitsForOk()
     QVERIFY(clickButton(alert, QStringLiteral("OK")));
     QVERIFY(!openDialog(m_nav.get()));
     QVERIFY(!opened->closed);
+}
+
+void TestCaseHorairePage::madeAppointmentIsFoundAndToldOnScreen()
+{
+    // A new appointment for a new client, saved without an answer: the page tells
+    // its opener, and the second press finds the appointment made.
+    Opened *opened = open(QStringLiteral("0"));
+    CaseHoraireModel *model = opened->page->model();
+    QTRY_COMPARE(model->clients().size(), 2);
+    model->editText(Field::Prenom, QStringLiteral("Zoé"));
+    model->editText(Field::Nom, QStringLiteral("Roy"));
+    model->editText(Field::TelCell, QStringLiteral("8195550199"));
+    model->editText(Field::NomAnimal, QStringLiteral("Biscuit"));
+    model->setText(Field::Race, QStringLiteral("Caniche"));
+    QTRY_COMPARE(model->soinsCodes().size(), 2);
+    model->onSelectSoins(QStringLiteral("TOIL"));
+    model->editText(Field::DateRdv, QStringLiteral("2024-03-05 23:30"));
+    model->editText(Field::Minutes, QStringLiteral("60"));
+    m_responder->useAsService(1);
+    m_responder->answer(kSave, CannedAnswer::withoutReadableAnswer(QStringLiteral("hung")));
+    QSignalSpy unknown(opened->page, &Page::outcomeUnknown);
+    button("saveButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(unknown.count(), 1, 10000);
+    QCOMPARE(unknown.first().first().toString(), QStringLiteral("saved~~0~2024-03-05~0~1"));
+    QTRY_VERIFY(openDialog(m_nav.get()));
+    QVERIFY(clickButton(openDialog(m_nav.get()), QStringLiteral("OK")));
+    m_responder->useAsService();
+
+    const QJsonObject made{{"idCaseHoraire", "905"}, {"idClient", "88"},         {"prenomClient", "Zoé"},
+                           {"nomClient", "Roy"},     {"idAnimal", "89"},         {"nomAnimal", "Biscuit"},
+                           {"idToiletteur", "1"},    {"dateJour", "2024-03-05"}, {"hreDebut", "23.5000"}};
+    m_responder->answer(QStringLiteral("getCaseHoraireByToiletteurV9.php"), CannedAnswer::json(json({made})));
+    button("saveButton")->click();
+    QTRY_VERIFY(openDialog(m_nav.get()));
+    OverlayDialog *alert = openDialog(m_nav.get());
+    QCOMPARE(labelText(alert, QStringLiteral("dialogMessage")), QString::fromUtf8(kCreationFoundText));
+    QCOMPARE(buttonTexts(alert), QStringList{QStringLiteral("OK")});
+    QTRY_VERIFY(shownOnTop(alert));
+    QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
+    QCOMPARE(model->appointmentId(), QStringLiteral("905"));
+    QVERIFY(!opened->closed);
+    QVERIFY(clickButton(alert, QStringLiteral("OK")));
 }
 
 void TestCaseHorairePage::leavingTheBreedFieldCommitsTheBreed()

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void newBreedHasNoServicesUntilASize();
     void sizeOfNoLoadedSizeIsSaid();
     void duplicateIsAnError();
+    void breedOfUnknownOutcomeIsLookedForFirst();
     void focusFormatsPriceAndMinutes();
     void lettersInThePriceAreRefused_data();
     void lettersInThePriceAreRefused();
@@ -226,6 +228,48 @@ void TestRacePage::duplicateIsAnError()
     QVERIFY(clickButton(openDialog(nav.get()), QStringLiteral("Ne pas enregistrer")));
     QTRY_VERIFY(closed.closed);
     QCOMPARE(closed.result, std::optional(QStringLiteral("cancel")));
+}
+
+void TestRacePage::breedOfUnknownOutcomeIsLookedForFirst()
+{
+    // A new breed saved without an answer: the opener is told, and the second
+    // press finds the breed made among the breeds the editors read.
+    std::unique_ptr<Navigator> nav(showNavigator());
+    ClosedEditor closed;
+    auto *page = new RacePage(QStringLiteral("0"), kKey);
+    pushEditor(nav.get(), page, &closed);
+    QTRY_COMPARE(page->model().sizes().size(), 4);
+    typeText(page->lineEdit(RaceModel::Race), QStringLiteral("Beagle"));
+    chooseSize(page, 0);
+    m_responder.useAsService(1);
+    m_responder.answer(QStringLiteral("insertRace.php"), CannedAnswer::withoutReadableAnswer(QStringLiteral("hung")));
+    QSignalSpy unknown(page, &Page::outcomeUnknown);
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(unknown.count(), 1, 10000);
+    QCOMPARE(unknown.first().first().toString(), QStringLiteral("saved"));
+    QTRY_COMPARE(failureAlertTexts(nav.get()), QStringList{QString::fromUtf8(kSaveOutcomeUnknownText)});
+    QVERIFY(clickButton(openDialog(nav.get()), QStringLiteral("OK")));
+    m_responder.useAsService();
+    m_responder.answer(QStringLiteral("insertRace.php"), CannedAnswer::text("succes"));
+    // A Beagle of another size, then the one made.
+    m_responder.answer(QStringLiteral("getRace.php"),
+                       CannedAnswer::json(R"([{"idRace":"31","nomRaceFr":"Beagle","idTaille":"2"},)"
+                                          R"({"idRace":"30","nomRaceFr":"Beagle","idTaille":"1"}])"));
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTRY_VERIFY(openDialog(nav.get()));
+    OverlayDialog *alert = openDialog(nav.get());
+    QCOMPARE(failureAlertTexts(nav.get()), QStringList{QString::fromUtf8(kCreationFoundText)});
+    QTRY_VERIFY(shownOnTop(alert));
+    QCOMPARE(m_responder.requestsFor(QStringLiteral("insertRace.php")).size(), 1);
+    QCOMPARE(m_responder.requestsFor(QStringLiteral("getRace.php")).last().fields, (FormFields{{"license", kKey}}));
+    QCOMPARE(page->model().idRace(), QStringLiteral("30"));
+    QVERIFY(clickButton(alert, QStringLiteral("OK")));
+    // The next press updates it.
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTRY_VERIFY(closed.closed);
+    QCOMPARE(m_responder.requestsFor(QStringLiteral("insertRace.php")).size(), 2);
+    QCOMPARE(m_responder.requestsFor(QStringLiteral("insertRace.php")).last().field(QStringLiteral("idRace")),
+             QStringLiteral("30"));
 }
 
 void TestRacePage::focusFormatsPriceAndMinutes()

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -80,6 +81,7 @@ private Q_SLOTS:
     void duplicateCodeKeepsTheEditorOpen();
     void saveWaitsForTheBreedsOfTheSpecies();
     void requiredFieldsStopTheSave();
+    void serviceOfUnknownOutcomeIsLookedForFirst();
     void numberFieldRoads_data();
     void numberFieldRoads();
     void codeTakesCapitalsAsTyped();
@@ -89,6 +91,9 @@ private Q_SLOTS:
     void failedBreedRequestKeepsWhatTheListShows();
 
 private:
+    // A new service "Bain" opened, its species shown; nothing when it never shows.
+    SoinsPage *openBain(Navigator *nav, ClosedEditor *closed);
+
     ScriptedResponder m_responder;
 };
 
@@ -242,14 +247,57 @@ void TestSoinsPage::saveWaitsForTheBreedsOfTheSpecies()
     QCOMPARE(saves.first().field(QStringLiteral("raceIds")), QStringLiteral("9999999"));
 }
 
+SoinsPage *TestSoinsPage::openBain(Navigator *nav, ClosedEditor *closed)
+{
+    auto *page = new SoinsPage(QStringLiteral("0"), kKey, QString(), QString());
+    pushEditor(nav, page, closed);
+    if (!QTest::qWaitFor([page] { return page->lineEdit(SoinsModel::Espece)->text() == QLatin1String("Chien"); }))
+        return nullptr;
+    QTest::keyClicks(page->lineEdit(SoinsModel::DescSoins), QStringLiteral("Bain"));
+    return page;
+}
+
+void TestSoinsPage::serviceOfUnknownOutcomeIsLookedForFirst()
+{
+    // A new service saved without an answer: the second press finds it in the
+    // service list and the third updates it.
+    const QString save = QStringLiteral("updateSoins_v1.php");
+    std::unique_ptr<Navigator> nav(showNavigator());
+    ClosedEditor closed;
+    SoinsPage *page = openBain(nav.get(), &closed);
+    QVERIFY(page);
+    QTest::keyClicks(page->lineEdit(SoinsModel::Code), QStringLiteral("BN"));
+    m_responder.answer(save, CannedAnswer::withoutReadableAnswer(QStringLiteral("cut")));
+    QSignalSpy unknown(page, &Page::outcomeUnknown);
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTRY_COMPARE(unknown.count(), 1);
+    QTRY_COMPARE(failureAlertTexts(nav.get()), QStringList{QString::fromUtf8(kSaveOutcomeUnknownText)});
+    QVERIFY(clickButton(openDialog(nav.get()), QStringLiteral("OK")));
+    const RecordedRequest sent = m_responder.requestsFor(save).first();
+    const int sends = int(m_responder.requestsFor(save).size());
+    m_responder.answer(save, CannedAnswer::text("succes"));
+    // The same code for cats, then the one made.
+    m_responder.answer(QStringLiteral("searchSoins.php"),
+                       CannedAnswer::json(QStringLiteral(R"([{"idSoins":"60","codeSoins":"BN","descSoins":"Bain","idEspece":"2"},)"
+                                                         R"({"idSoins":"61","codeSoins":"BN","descSoins":"Bain","idEspece":"%1"}])")
+                                              .arg(sent.field(QStringLiteral("idEspece")))
+                                              .toUtf8()));
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTRY_COMPARE(failureAlertTexts(nav.get()), QStringList{QString::fromUtf8(kCreationFoundText)});
+    QTRY_VERIFY(shownOnTop(openDialog(nav.get())));
+    QCOMPARE(m_responder.requestsFor(save).size(), sends);
+    QVERIFY(clickButton(openDialog(nav.get()), QStringLiteral("OK")));
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTRY_VERIFY(closed.closed);
+    QCOMPARE(m_responder.requestsFor(save).last().field(QStringLiteral("idSoins")), QStringLiteral("61"));
+}
+
 void TestSoinsPage::requiredFieldsStopTheSave()
 {
     std::unique_ptr<Navigator> nav(showNavigator());
     ClosedEditor closed;
-    auto *page = new SoinsPage(QStringLiteral("0"), kKey, QString(), QString());
-    pushEditor(nav.get(), page, &closed);
-    QTRY_COMPARE(page->lineEdit(SoinsModel::Espece)->text(), QStringLiteral("Chien"));
-    QTest::keyClicks(page->lineEdit(SoinsModel::DescSoins), QStringLiteral("Bain"));
+    SoinsPage *page = openBain(nav.get(), &closed);
+    QVERIFY(page);
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
     QCOMPARE(page->field(SoinsModel::Code)->error(), QStringLiteral("champ obligatoire"));
     QCOMPARE(page->field(SoinsModel::DescSoins)->error(), QString());

@@ -64,6 +64,8 @@ private Q_SLOTS:
     void doublePressSavesOnce();
     void saveWithoutAnswerIsReportedAsUnknown_data();
     void saveWithoutAnswerIsReportedAsUnknown();
+    void creationOfUnknownOutcomeIsLookedForFirst_data();
+    void creationOfUnknownOutcomeIsLookedForFirst();
 
 private:
     std::unique_ptr<AnimalModel> open(const QString &idAnimal);
@@ -585,6 +587,62 @@ void TestAnimalModel::saveWithoutAnswerIsReportedAsUnknown()
     if (QTest::currentTestFailed())
         return;
     QVERIFY(!model->isSaving());
+}
+
+void TestAnimalModel::creationOfUnknownOutcomeIsLookedForFirst_data()
+{
+    QTest::addColumn<bool>("made");
+    QTest::newRow("made: taken, then updated") << true;
+    QTest::newRow("not made: one creation") << false;
+}
+
+void TestAnimalModel::creationOfUnknownOutcomeIsLookedForFirst()
+{
+    QFETCH(bool, made);
+    const QString lookup = QStringLiteral("getAnimalFromClientV1.php");
+    auto model = open(QStringLiteral("0"));
+    model->editText(Field::NomAnimal, QStringLiteral("Biscuit"));
+    model->editText(Field::Race, QStringLiteral("Caniche"));
+    model->onRaceSubmitted();
+    m_responder->useAsService(1);
+    m_responder->answer(kSave, CannedAnswer::withoutReadableAnswer(QStringLiteral("hung")));
+    QSignalSpy alerts(model.get(), &AnimalModel::alertRequested);
+    QSignalSpy closed(model.get(), &AnimalModel::closeRequested);
+    QSignalSpy unknown(model.get(), &AnimalModel::outcomeUnknown);
+    model->saveAnimal();
+    QTRY_COMPARE_WITH_TIMEOUT(alerts.count(), 1, 10000);
+    QCOMPARE(unknown.count(), 1);
+    QCOMPARE(unknown.first().first().toString(), QStringLiteral("saved"));
+    m_responder->useAsService();
+    m_responder->answer(kSave, CannedAnswer::text("succes"));
+    // The client's animals: a Biscuit of another breed, and (when made) the one sent.
+    const RecordedRequest sent = m_responder->requestsFor(kSave).first();
+    QJsonObject other{{"idAnimal", "43"}, {"idClient", "12"}, {"nomAnimal", "Biscuit"}, {"idRace", "9"},
+                      {"note", sent.field("noteAnimal")}, {"toiletteurPref", sent.field("toiletteurPref")}};
+    QJsonObject biscuit = other;
+    biscuit["idAnimal"] = "44";
+    biscuit["idRace"] = sent.field("idRace");
+    m_responder->answer(lookup, CannedAnswer::json(made ? json({other, biscuit}) : json({other})));
+    alerts.clear();
+    model->saveAnimal();
+    QTRY_COMPARE(m_responder->requestsFor(lookup).size(), 1);
+    QCOMPARE(m_responder->requestsFor(lookup).first().fields,
+             (FormFields{{"license", "KEY"}, {"idClient", "12"}, {"addNew", "0"}}));
+    if (!made) {
+        QTRY_COMPARE(closed.count(), 1);
+        QCOMPARE(m_responder->requestsFor(kSave).size(), 2);
+        QCOMPARE(m_responder->requestsFor(kSave).last().field(QStringLiteral("idAnimal")), QStringLiteral("0"));
+        return;
+    }
+    QTRY_COMPARE(alerts.count(), 1);
+    QCOMPARE(alerts.first().at(1).toString(), QString::fromUtf8(kCreationFoundText));
+    QCOMPARE(alerts.first().at(2).toString(), QStringLiteral("OK"));
+    QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
+    QCOMPARE(model->animalId(), QStringLiteral("44"));
+    model->saveAnimal();
+    QTRY_COMPARE(closed.count(), 1);
+    QCOMPARE(m_responder->requestsFor(kSave).size(), 2);
+    QCOMPARE(m_responder->requestsFor(kSave).last().field(QStringLiteral("idAnimal")), QStringLiteral("44"));
 }
 
 QTEST_GUILESS_MAIN(TestAnimalModel)

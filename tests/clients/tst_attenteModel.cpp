@@ -58,6 +58,8 @@ private Q_SLOTS:
     void numberFieldsHoldNumbers();
     void saveWithoutAnswerIsReportedAsUnknown_data();
     void saveWithoutAnswerIsReportedAsUnknown();
+    void creationOfUnknownOutcomeIsLookedForFirst_data();
+    void creationOfUnknownOutcomeIsLookedForFirst();
 
 private:
     void answerTheLists();
@@ -715,6 +717,64 @@ void TestAttenteModel::saveWithoutAnswerIsReportedAsUnknown()
         return;
     QVERIFY(!model->isLoading());
     QVERIFY(!model->isSaving());
+}
+
+void TestAttenteModel::creationOfUnknownOutcomeIsLookedForFirst_data()
+{
+    QTest::addColumn<bool>("made");
+    QTest::newRow("made: taken, then updated") << true;
+    QTest::newRow("not made: one creation") << false;
+}
+
+void TestAttenteModel::creationOfUnknownOutcomeIsLookedForFirst()
+{
+    QFETCH(bool, made);
+    const QString lookup = QStringLiteral("searchAttente.php");
+    answerTheLists();
+    m_responder->answer(QStringLiteral("getAttenteById.php"), CannedAnswer::json("[]"));
+    auto model = open(QStringLiteral("7"));
+    QTRY_VERIFY(model->isNewEntry());
+    model->fillClientFieldsByClientInfo(model->clients().first());
+    QTRY_COMPARE(model->soinsCodes().size(), 2);
+    model->onSelectSoins(QStringLiteral("PENS"));
+    m_responder->useAsService(1);
+    m_responder->answer(kSave, CannedAnswer::withoutReadableAnswer(QStringLiteral("hung")));
+    QSignalSpy alerts(model.get(), &AttenteModel::alertRequested);
+    QSignalSpy closed(model.get(), &AttenteModel::closeRequested);
+    QSignalSpy unknown(model.get(), &AttenteModel::outcomeUnknown);
+    model->saveFiche();
+    QTRY_COMPARE_WITH_TIMEOUT(alerts.count(), 1, 10000);
+    QCOMPARE(unknown.count(), 1);
+    QCOMPARE(unknown.first().first().toString(), QStringLiteral("saved"));
+    m_responder->useAsService();
+    m_responder->answer(kSave, CannedAnswer::text("succes~8"));
+    // The waiting list: an entry of that client for another groomer, and (when made) the one sent.
+    const RecordedRequest sent = lastSave();
+    QJsonObject other{{"idAttente", "5"}, {"idClient", sent.field("idClient")}, {"idToiletteur", "2"},
+                      {"nomAnimal", sent.field("nomAnimal")}, {"noteDispo", sent.field("noteDispo")}};
+    QJsonObject entry = other;
+    entry["idAttente"] = "9";
+    entry["idToiletteur"] = sent.field("idToiletteur");
+    m_responder->answer(lookup, CannedAnswer::json(made ? json({other, entry}) : json({other})));
+    alerts.clear();
+    model->saveFiche();
+    QTRY_COMPARE(m_responder->requestsFor(lookup).size(), 1);
+    QCOMPARE(m_responder->requestsFor(lookup).first().fields, (FormFields{{"license", "cle-salon"}, {"search", ""}}));
+    if (!made) {
+        QTRY_COMPARE(closed.count(), 1);
+        QCOMPARE(m_responder->requestsFor(kSave).size(), 2);
+        QCOMPARE(lastSave().field(QStringLiteral("idAttente")), QStringLiteral("0"));
+        return;
+    }
+    QTRY_COMPARE(alerts.count(), 1);
+    QCOMPARE(alerts.first().at(1).toString(), QString::fromUtf8(kCreationFoundText));
+    QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
+    QCOMPARE(model->attenteId(), QStringLiteral("9"));
+    model->saveFiche();
+    QTRY_COMPARE(closed.count(), 1);
+    QCOMPARE(m_responder->requestsFor(kSave).size(), 2);
+    QCOMPARE(lastSave().field(QStringLiteral("idAttente")), QStringLiteral("9"));
+    QCOMPARE(lastSave().field(QStringLiteral("idClient")), QStringLiteral("13"));
 }
 
 QTEST_GUILESS_MAIN(TestAttenteModel)

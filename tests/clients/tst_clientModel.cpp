@@ -89,6 +89,8 @@ private Q_SLOTS:
     void fabOnAnExistingClientOpensAtOnce();
     void doublePressInsertsOnce();
     void insertionWithoutIdIsAnError();
+    void creationOfUnknownOutcomeIsLookedForFirst_data();
+    void creationOfUnknownOutcomeIsLookedForFirst();
     void listsAskedAtEveryRedraw();
     void olderListAnswerDropped();
     void reminder_data();
@@ -437,6 +439,62 @@ void TestClientModel::doublePressInsertsOnce()
     QTest::qWait(100);
     QCOMPARE(m_responder->requestsFor(kInsert).size(), 1);
     QVERIFY(m_responder->requestsFor(kUpdate).isEmpty());
+}
+
+void TestClientModel::creationOfUnknownOutcomeIsLookedForFirst_data()
+{
+    QTest::addColumn<bool>("made");
+    QTest::newRow("made: taken, then updated") << true;
+    QTest::newRow("not made: one creation") << false;
+}
+
+void TestClientModel::creationOfUnknownOutcomeIsLookedForFirst()
+{
+    QFETCH(bool, made);
+    const QString lookup = QStringLiteral("searchClient.php");
+    ClientModel *model = open(QStringLiteral("0"));
+    model->editText(Field::Prenom, QStringLiteral("Léa"));
+    model->editText(Field::Nom, QStringLiteral("Roy"));
+    model->editText(Field::Fixe, QStringLiteral("4505550000"));
+    m_responder->useAsService(1);
+    m_responder->answer(kInsert, CannedAnswer::withoutReadableAnswer(QStringLiteral("hung")));
+    QSignalSpy alerts(model, &ClientModel::alertRequested);
+    QSignalSpy closed(model, &ClientModel::closeRequested);
+    QSignalSpy unknown(model, &ClientModel::outcomeUnknown);
+    model->saveClient();
+    QTRY_COMPARE_WITH_TIMEOUT(alerts.count(), 1, 10000);
+    QCOMPARE(strings(unknown), QStringList{QStringLiteral("saved")});
+    m_responder->useAsService();
+    m_responder->answer(kInsert, CannedAnswer::text("succes~91"));
+    m_responder->answer(kUpdate, CannedAnswer::text("succes"));
+    // A namesake with another phone, and (when made) the client sent.
+    const QJsonObject namesake{{"idClient", "88"}, {"prenomClient", "Léa"}, {"nomClient", "Roy"},
+                               {"telMaison", "4505551111"}, {"telCell", ""}, {"courriel", ""}};
+    QJsonObject lea = namesake;
+    lea["idClient"] = "90";
+    lea["telMaison"] = "4505550000";
+    m_responder->answer(lookup, CannedAnswer::json(made ? json({namesake, lea}) : json({namesake})));
+    alerts.clear();
+    model->saveClient();
+    QTRY_COMPARE(m_responder->requestsFor(lookup).size(), 1);
+    QCOMPARE(m_responder->requestsFor(lookup).first().fields, (FormFields{{"license", "KEY"}, {"search", ""}}));
+    if (!made) {
+        QTRY_COMPARE(closed.count(), 1);
+        QCOMPARE(m_responder->requestsFor(kInsert).size(), 2);
+        QVERIFY(m_responder->requestsFor(kUpdate).isEmpty());
+        return;
+    }
+    QTRY_COMPARE(alerts.count(), 1);
+    QCOMPARE(alerts.first().at(1).toString(), QString::fromUtf8(kCreationFoundText));
+    QCOMPARE(alerts.first().at(2).toString(), QStringLiteral("OK"));
+    QCOMPARE(m_responder->requestsFor(kInsert).size(), 1);
+    QCOMPARE(model->clientId(), QStringLiteral("90"));
+    // The next press updates the client made.
+    model->saveClient();
+    QTRY_COMPARE(closed.count(), 1);
+    QCOMPARE(m_responder->requestsFor(kInsert).size(), 1);
+    QCOMPARE(m_responder->requestsFor(kUpdate).size(), 1);
+    QCOMPARE(m_responder->requestsFor(kUpdate).first().field(QStringLiteral("idClient")), QStringLiteral("90"));
 }
 
 void TestClientModel::insertionWithoutIdIsAnError()

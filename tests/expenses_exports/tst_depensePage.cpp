@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -78,6 +79,10 @@ private Q_SLOTS:
     void refusedSaveStaysOpen_data();
     void refusedSaveStaysOpen();
     void hungSaveReportsAnUnknownOutcome();
+    void unknownOutcomeTellsTheOpener_data();
+    void unknownOutcomeTellsTheOpener();
+    void creationOfUnknownOutcomeIsLookedForFirst_data();
+    void creationOfUnknownOutcomeIsLookedForFirst();
     void distance_data();
     void distance();
     void distanceWithAnEmptyDestinationAsksNothing();
@@ -465,6 +470,113 @@ void TestDepensePage::hungSaveReportsAnUnknownOutcome()
     QCOMPARE(failureAlertTexts(m_nav.get()), QStringList{QString::fromUtf8(kSaveOutcomeUnknownText)});
     QCOMPARE(toasts.texts, QStringList{});
     QVERIFY(!m_closed);
+}
+
+void TestDepensePage::unknownOutcomeTellsTheOpener_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("id");
+    QTest::newRow("new, hung") << "hung" << "0";
+    QTest::newRow("new, cut") << "cut" << "0";
+    QTest::newRow("loaded, cut") << "cut" << "42";
+}
+
+void TestDepensePage::unknownOutcomeTellsTheOpener()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, id);
+    m_responder.useAsService(1);
+    m_responder.answer(QStringLiteral("updateDepense.php"), CannedAnswer::withoutReadableAnswer(how));
+    open(id);
+    if (id != QLatin1String("0"))
+        QTRY_COMPARE(child<QLineEdit>(QStringLiteral("montant"))->text(), QStringLiteral("100.00"));
+    QSignalSpy unknown(m_page.data(), &Page::outcomeUnknown);
+    auto *refNum = child<QLineEdit>(QStringLiteral("refNum"));
+    refNum->setFocus();
+    QTest::keyClicks(refNum, QStringLiteral("7"));
+    click(QStringLiteral("saveText"));
+    // The expense list beneath is asked again as after a save, and the editor stays.
+    QTRY_COMPARE_WITH_TIMEOUT(unknown.count(), 1, 10000);
+    QCOMPARE(unknown.first().first().toString(), QStringLiteral("saved"));
+    QVERIFY(!m_closed);
+    QCOMPARE(failureAlertTexts(m_nav.get()), QStringList{QString::fromUtf8(kSaveOutcomeUnknownText)});
+}
+
+void TestDepensePage::creationOfUnknownOutcomeIsLookedForFirst_data()
+{
+    QTest::addColumn<QByteArray>("list"); // the expense list's answer, "" for none
+    QTest::addColumn<QString>("found");   // the expense taken, "" for none
+    QTest::addColumn<QString>("told");    // the alert of the second press, "" for none
+
+    // Beside the expense made (written "5" by the service), one of that description
+    // and day for another amount, and one of that amount another day.
+    const QByteArray made = R"({"idDepense":"77","descDepense":"Doublon test","dateDepense":"2026-12-16","montantDepense":"5"})";
+    const QByteArray otherAmount = R"({"idDepense":"76","descDepense":"Doublon test","dateDepense":"2026-12-16","montantDepense":"6.00"})";
+    const QByteArray otherDay = R"({"idDepense":"75","descDepense":"Doublon test","dateDepense":"2026-12-15","montantDepense":"5.00"})";
+    QTest::newRow("made: taken, then updated") << "[" + otherAmount + "," + otherDay + "," + made + "]" << "77"
+                                               << QString::fromUtf8(kCreationFoundText);
+    QTest::newRow("not made: one creation") << "[" + otherAmount + "," + otherDay + "]" << "" << "";
+    QTest::newRow("the list cannot be read: nothing sent") << QByteArray() << "" << QString::fromUtf8(kNoAnswerText);
+}
+
+void TestDepensePage::creationOfUnknownOutcomeIsLookedForFirst()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QString, found);
+    QFETCH(QString, told);
+    const QString save = QStringLiteral("updateDepense.php");
+    const QString lookup = QStringLiteral("searchDepense.php");
+    m_responder.useAsService(1);
+    m_responder.answer(save, CannedAnswer::withoutReadableAnswer(QStringLiteral("hung")));
+    open(QStringLiteral("0"));
+    typeText(child<QPlainTextEdit>(QStringLiteral("descDepense")), QStringLiteral("Doublon test"));
+    auto *montant = child<QLineEdit>(QStringLiteral("montant"));
+    montant->setFocus();
+    montant->selectAll();
+    QTest::keyClicks(montant, QStringLiteral("5"));
+    click(QStringLiteral("saveText"));
+    QTRY_COMPARE_WITH_TIMEOUT(failureAlertTexts(m_nav.get()), QStringList{QString::fromUtf8(kSaveOutcomeUnknownText)},
+                              10000);
+    QVERIFY(clickButton(openDialog(m_nav.get()), QStringLiteral("OK")));
+    QCOMPARE(m_responder.requestsFor(save).size(), 1);
+    QCOMPARE(m_responder.requestsFor(save).first().field(QStringLiteral("montantDepense")), QStringLiteral("5.00"));
+    m_responder.useAsService();
+    m_responder.answer(save, CannedAnswer::text("succes"));
+
+    // The second press reads the expense list before anything is sent.
+    m_responder.answer(lookup, list.isEmpty() ? CannedAnswer::text("erreur", 500) : CannedAnswer::json(list));
+    click(QStringLiteral("saveText"));
+    QTRY_COMPARE(m_responder.requestsFor(lookup).size(), 1);
+    QCOMPARE(m_responder.requestsFor(lookup).first().fields, (FormFields{{"license", kKey}, {"search", ""}}));
+    if (told.isEmpty()) {
+        QTRY_VERIFY(m_closed);
+        QCOMPARE(m_responder.requestsFor(save).size(), 2);
+        QCOMPARE(m_responder.requestsFor(save).last().field(QStringLiteral("idDepense")), QStringLiteral("0"));
+        return;
+    }
+    QTRY_VERIFY(openDialog(m_nav.get()));
+    OverlayDialog *alert = openDialog(m_nav.get());
+    QCOMPARE(failureAlertTexts(m_nav.get()), QStringList{told});
+    QTRY_VERIFY(shownOnTop(alert));
+    QVERIFY(!overlayShown());
+    QCOMPARE(m_responder.requestsFor(save).size(), 1);
+    QVERIFY(!m_closed);
+    QVERIFY(clickButton(alert, QStringLiteral("OK")));
+    QCOMPARE(m_page->model().idDepense(), found.isEmpty() ? QStringLiteral("0") : found);
+    click(QStringLiteral("saveText"));
+    if (found.isEmpty()) {
+        // Still unknown: the next press reads the list again.
+        QTRY_COMPARE(m_responder.requestsFor(lookup).size(), 2);
+        QTRY_VERIFY(openDialog(m_nav.get()));
+        QCOMPARE(m_responder.requestsFor(save).size(), 1);
+        return;
+    }
+    // The next press updates the expense made.
+    QTRY_VERIFY(m_closed);
+    QCOMPARE(m_responder.requestsFor(lookup).size(), 1);
+    QCOMPARE(m_responder.requestsFor(save).size(), 2);
+    QCOMPARE(m_responder.requestsFor(save).last().field(QStringLiteral("idDepense")), found);
+    QCOMPARE(m_result, PageResult(QStringLiteral("saved")));
 }
 
 void TestDepensePage::distance_data()

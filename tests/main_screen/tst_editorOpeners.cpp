@@ -76,6 +76,8 @@ private Q_SLOTS:
     void otherResults();
     void everySavedResultAsksTheListShownAgain_data();
     void everySavedResultAsksTheListShownAgain();
+    void unknownOutcomeAsksAgain_data();
+    void unknownOutcomeAsksAgain();
     void editorsBuilt_data();
     void editorsBuilt();
     void scheduleWithoutTheCellGroomerOpensNothing();
@@ -89,6 +91,8 @@ private Q_SLOTS:
 
 private:
     MainCalendar *openScreen();
+    // Shows section 0 (the calendar), 1 to 3 (the lists) or 6 to 8 (the popup's lists).
+    static void showSection(MainCalendar *screen, int section);
     // Opens the request's editor with a plain page in its place and closes it with `result`.
     void openAndClose(MainCalendar *screen, const EditorRequest &request, const PageResult &result);
 
@@ -143,6 +147,14 @@ MainCalendar *TestEditorOpeners::openScreen()
     m_editors.clear();
     m_fullLoads = 0;
     return screen;
+}
+
+void TestEditorOpeners::showSection(MainCalendar *screen, int section)
+{
+    if (section >= 6)
+        screen->frame().onSubListChosen(section);
+    else if (section > 0)
+        screen->frame()._onItemTapped(section);
 }
 
 void TestEditorOpeners::openAndClose(MainCalendar *screen, const EditorRequest &request, const PageResult &result)
@@ -309,10 +321,7 @@ void TestEditorOpeners::otherResults()
     QFETCH(QString, request);
     MainCalendar *screen = openScreen();
     QVERIFY(screen);
-    if (section >= 6)
-        screen->frame().onSubListChosen(section);
-    else if (section > 0)
-        screen->frame()._onItemTapped(section);
+    showSection(screen, section);
     if (!field.isEmpty()) {
         // A text set in the field, not typed: the list's search text stays "".
         QLineEdit *edit = screen->frame().listSearchField(section >= 6 ? 5 : section, section >= 6 ? section : 0);
@@ -389,6 +398,98 @@ void TestEditorOpeners::everySavedResultAsksTheListShownAgain()
     shown = view->recordsOf<CaseHoraire>();
     QVERIFY(shown && shown->size() == 1);
     QCOMPARE(shownText(shown->first().prixFinal), QStringLiteral("110"));
+}
+
+// ---- A save of unknown outcome ---------------------------------------------------
+
+void TestEditorOpeners::unknownOutcomeAsksAgain_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<int>("section");       // as in otherResults
+    QTest::addColumn<QString>("result");     // what the editor tells while it stays open
+    QTest::addColumn<QStringList>("loads");  // the days reloaded, "groomer date"
+    QTest::addColumn<bool>("calendarReload");
+    QTest::addColumn<QString>("request");    // "script search" asked again, or ""
+
+    // Handed Monday for Sophie (1); the appointment was sent for Wednesday and Julien (3).
+    QTest::newRow("appointment: the day it left and the day it was sent for")
+        << "openCaseHorairePage" << 0 << "saved~~0~2024-03-13~0~3" << QStringList{"1 2024-03-11", "3 2024-03-13"}
+        << false << "";
+    QTest::newRow("slot: its day") << "openCaseNaPage" << 0 << "saved~~0~2024-03-12~~~2"
+                                   << QStringList{"1 2024-03-11", "2 2024-03-12"} << false << "";
+    QTest::newRow("template application: the calendar")
+        << "openHorairePage" << 0 << "saved" << QStringList() << true << "";
+    QTest::newRow("client: its list") << "openClientPage" << 1 << "saved" << QStringList() << false
+                                      << "searchClient.php ";
+    QTest::newRow("client: the calendar") << "openClientPage" << 0 << "saved" << QStringList() << true << "";
+    QTest::newRow("animal: the client list") << "openAnimalPage" << 1 << "saved" << QStringList() << false
+                                             << "searchClient.php ";
+    QTest::newRow("breed") << "openRacePage" << 2 << "saved" << QStringList() << false << "searchRace.php ";
+    QTest::newRow("care service") << "openSoinsPage" << 3 << "saved" << QStringList() << false
+                                  << "searchSoins.php ";
+    QTest::newRow("waiting list") << "openAttentePage" << 6 << "saved" << QStringList() << false
+                                  << "searchAttente.php ";
+    QTest::newRow("template") << "openModeleHorairePage" << 7 << "saved" << QStringList() << false
+                              << "searchModeleHoraire.php ";
+    QTest::newRow("expense") << "openDepensePage" << 8 << "saved" << QStringList() << false
+                             << "searchDepense.php ";
+    QTest::newRow("parameters") << "openParamAppPage" << 0 << "saved" << QStringList() << false
+                                << "getParam_V4.php ";
+}
+
+void TestEditorOpeners::unknownOutcomeAsksAgain()
+{
+    QFETCH(QString, opener);
+    QFETCH(int, section);
+    QFETCH(QString, result);
+    QFETCH(QStringList, loads);
+    QFETCH(bool, calendarReload);
+    QFETCH(QString, request);
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    showSection(screen, section);
+    QTest::qWait(100);
+    screen->gestures().showDetailsBar(nullptr, {NotificationText{QStringLiteral("Médor"), false}});
+    AnimalClientInfo chosen = AnimalClientInfo::noClientChosen();
+    chosen.idClient = QStringLiteral("41");
+    screen->state().nextAppointmentClient = chosen;
+    m_responder.clear();
+    const MainCalendarState &state = screen->state();
+    const QDateTime monday(QDate(2024, 3, 11), QTime(10, 0));
+    const QHash<QString, EditorRequest> requests{
+        {EditorOpener::caseHoraire, calendarAppointmentRequest(state, QStringLiteral("0"), QStringLiteral("1"), monday)},
+        {EditorOpener::caseNa, caseNaRequest(state, QStringLiteral("0"), QStringLiteral("1"), monday)},
+        {EditorOpener::horaire, horaireRequest(state, monday)},
+        {EditorOpener::animal, animalRequest(state, QStringLiteral("0"), QStringLiteral("40"))},
+        {EditorOpener::client, clientRequest(state, QStringLiteral("0"))},
+        {EditorOpener::race, raceRequest(QStringLiteral("0"))},
+        {EditorOpener::soins, soinsRequest(QStringLiteral("0"), QString(), QString())},
+        {EditorOpener::attente, attenteRequest(state, QStringLiteral("0"))},
+        {EditorOpener::modeleHoraire, modeleHoraireRequest(state, QStringLiteral("0"))},
+        {EditorOpener::depense, depenseRequest(state, QStringLiteral("0"))},
+        {EditorOpener::paramApp, paramAppRequest(QStringLiteral("OLDKEY"))},
+    };
+    QPointer<Page> standIn;
+    screen->editorOpeners().setStandInEditor(opener, [&standIn] { return standIn = new Page; });
+    screen->editorOpeners().open(requests.value(opener));
+    QVERIFY(standIn);
+    ToastRecorder toasts;
+    standIn->tellOutcomeUnknown(result);
+    if (!loads.isEmpty())
+        QTRY_COMPARE(loadsOf(m_responder), loads);
+    if (!request.isEmpty()) {
+        const QString script = request.section(QLatin1Char(' '), 0, 0);
+        QTRY_VERIFY(!m_responder.requestsFor(script).isEmpty());
+        QCOMPARE(script + QLatin1Char(' ') + m_responder.requestsFor(script).last().field("search"), request);
+    }
+    if (calendarReload)
+        QTRY_COMPARE(m_fullLoads, 1);
+    // The editor stays open over a screen that says nothing and keeps its bars.
+    QCOMPARE(m_nav->top(), standIn.data());
+    QCOMPARE(toasts.texts, QStringList());
+    QVERIFY(screen->gestures().shownDetailsBar());
+    QCOMPARE(screen->state().nextAppointmentClient, chosen);
+    standIn->closePage(std::nullopt);
 }
 
 // ---- The editors built ---------------------------------------------------------

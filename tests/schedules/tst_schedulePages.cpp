@@ -115,14 +115,18 @@ private Q_SLOTS:
     void storedSlotLeftUnchangedCloses();
     void slotSaveAnswers_data();
     void slotSaveAnswers();
+    void slotOfUnknownOutcomeIsLookedForFirst_data();
+    void slotOfUnknownOutcomeIsLookedForFirst();
 
     void templateEditorLoadsAndSaves();
     void templateEditorDuplicateStaysOpen();
+    void templateOfUnknownOutcomeIsLookedForFirst();
     void templateEditorReloadsAfterAFailedLoad_data();
     void templateEditorReloadsAfterAFailedLoad();
 
     void applicationSendsOneRequestPerPress();
     void applicationRemovesARange();
+    void applicationOfUnknownOutcomeTellsTheOpener();
     void applicationReloadsAfterAFailedTemplateLoad_data();
     void applicationReloadsAfterAFailedTemplateLoad();
 
@@ -131,6 +135,8 @@ private:
     CaseNaPage *openNewSlot(Closed *closed);
     // Template 40 opened for Sophie, the salon open from 09:00 to 18:00.
     ModeleHorairePage *openStoredTemplate(Closed *closed);
+    // The application for Mélanie opened on 6 March 2020, its templates loaded.
+    HorairePage *openApplication(Closed *closed);
 
     std::unique_ptr<Navigator> m_nav;
     ScriptedResponder *m_responder = nullptr;
@@ -169,6 +175,15 @@ ModeleHorairePage *TestSchedulePages::openStoredTemplate(Closed *closed)
     return open(m_nav.get(),
                 new ModeleHorairePage(kKey, kIds, kNames, QStringLiteral("Sophie"), QStringLiteral("40"), params),
                 closed);
+}
+
+HorairePage *TestSchedulePages::openApplication(Closed *closed)
+{
+    auto *page = open(m_nav.get(), new HorairePage(kKey, kIds, kNames, QString::fromUtf8("Mélanie"),
+                                                   QDateTime(QDate(2020, 3, 6), QTime(10, 0)), ParamAppInfo()),
+                      closed);
+    QSignalSpy loaded(page, &HorairePage::templatesLoaded);
+    return loaded.wait() ? page : nullptr;
 }
 
 void TestSchedulePages::newSlotOpensAndAsksWhenLeft()
@@ -321,6 +336,65 @@ void TestSchedulePages::slotSaveAnswers()
     QCOMPARE(page->startField()->edit()->text(), QStringLiteral("2024-03-05 14:00"));
 }
 
+void TestSchedulePages::slotOfUnknownOutcomeIsLookedForFirst_data()
+{
+    QTest::addColumn<QByteArray>("day"); // the groomer's day as the calendar reads it
+    QTest::addColumn<QString>("found");  // the slot taken, "" for none
+
+    // The dinner sent, 14:00 to 14:30 for groomer 7, beside a pause at that hour.
+    const QByteArray pause = R"({"idCaseHoraire":"811","typeCase":"-7","dateJour":"2024-03-05","hreDebut":"14",)"
+                             R"("hreFin":"14.5","idToiletteur":"7","noteRDV":""})";
+    const QByteArray dinner = R"({"idCaseHoraire":"813","typeCase":"-3","dateJour":"2024-03-05","hreDebut":"14.0",)"
+                              R"("hreFin":"14.5","idToiletteur":"7","noteRDV":""})";
+    QTest::newRow("made: taken, then updated") << "[" + pause + "," + dinner + "]" << "813";
+    QTest::newRow("not made: one creation") << "[" + pause + "]" << "";
+}
+
+void TestSchedulePages::slotOfUnknownOutcomeIsLookedForFirst()
+{
+    QFETCH(QByteArray, day);
+    QFETCH(QString, found);
+    const QString save = QStringLiteral("updateCaseNA_V4.php");
+    const QString lookup = QStringLiteral("getCaseHoraireByToiletteurV9.php");
+    Closed closed;
+    CaseNaPage *page = openNewSlot(&closed);
+    QVERIFY(page);
+    m_responder->useAsService(1);
+    m_responder->answer(save, CannedAnswer::withoutReadableAnswer(QStringLiteral("hung")));
+    QSignalSpy unknown(page, &Page::outcomeUnknown);
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    // The opener is told the slot's day and groomer, as a saved result names them.
+    QTRY_COMPARE_WITH_TIMEOUT(unknown.count(), 1, 10000);
+    QCOMPARE(unknown.first().first().toString(), QStringLiteral("saved~~0~2024-03-05~~~7"));
+    QTRY_COMPARE(failureAlertTexts(m_nav.get()), QStringList{QString::fromUtf8(kSaveOutcomeUnknownText)});
+    QVERIFY(clickButton(openDialog(m_nav.get()), QStringLiteral("OK")));
+    m_responder->useAsService();
+    m_responder->answer(save, CannedAnswer::text("succes~813~2024-03-05~14~14.5~7"));
+    m_responder->answer(lookup, CannedAnswer::json(day));
+
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_responder->requestsFor(lookup).size(), 1);
+    QCOMPARE(m_responder->requestsFor(lookup).first().fields,
+             (FormFields{{"license", kKey}, {"idToiletteur", "7"}, {"dateDebut", "2024-03-05"}, {"dateFin", "2024-03-05"}}));
+    if (found.isEmpty()) {
+        QTRY_VERIFY(closed.closed);
+        QCOMPARE(m_responder->requestsFor(save).size(), 2);
+        QCOMPARE(m_responder->requestsFor(save).last().field(QStringLiteral("idCaseHoraire")), QStringLiteral("0"));
+        return;
+    }
+    QTRY_VERIFY(openDialog(m_nav.get()));
+    OverlayDialog *alert = openDialog(m_nav.get());
+    QCOMPARE(failureAlertTexts(m_nav.get()), QStringList{QString::fromUtf8(kCreationFoundText)});
+    QTRY_VERIFY(shownOnTop(alert));
+    QCOMPARE(m_responder->requestsFor(save).size(), 1);
+    QVERIFY(clickButton(alert, QStringLiteral("OK")));
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTRY_VERIFY(closed.closed);
+    QCOMPARE(m_responder->requestsFor(save).size(), 2);
+    QCOMPARE(m_responder->requestsFor(save).last().field(QStringLiteral("idCaseHoraire")), found);
+    QCOMPARE(m_responder->requestsFor(lookup).size(), 1);
+}
+
 void TestSchedulePages::templateEditorLoadsAndSaves()
 {
     m_responder->answer(QStringLiteral("getModeleHoraireById.php"),
@@ -399,6 +473,49 @@ void TestSchedulePages::templateEditorDuplicateStaysOpen()
     QCOMPARE(closed.result, PageResult());
 }
 
+void TestSchedulePages::templateOfUnknownOutcomeIsLookedForFirst()
+{
+    // A new template for Julien (13) saved without an answer: the opener is told,
+    // and the second press finds the template made among the templates.
+    const QString save = QStringLiteral("updateModeleHoraireSemaine.php");
+    const QString lookup = QStringLiteral("searchModeleHoraire.php");
+    ParamAppInfo params;
+    params.hreOuverture = QStringLiteral("09:00");
+    params.hreFermeture = QStringLiteral("17:30");
+    m_responder->useAsService(1);
+    m_responder->answer(save, CannedAnswer::withoutReadableAnswer(QStringLiteral("hung")));
+    Closed closed;
+    auto *page = open(m_nav.get(), new ModeleHorairePage(kKey, kIds, kNames, QStringLiteral("Julien"),
+                                                         QStringLiteral("0"), params),
+                      &closed);
+    QSignalSpy unknown(page, &Page::outcomeUnknown);
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(unknown.count(), 1, 10000);
+    QCOMPARE(unknown.first().first().toString(), QStringLiteral("saved"));
+    QTRY_COMPARE(failureAlertTexts(m_nav.get()), QStringList{QString::fromUtf8(kSaveOutcomeUnknownText)});
+    QVERIFY(clickButton(openDialog(m_nav.get()), QStringLiteral("OK")));
+    m_responder->useAsService();
+    m_responder->answer(save, CannedAnswer::text("succes"));
+    const QString name = m_responder->requestsFor(save).first().field(QStringLiteral("nomModele"));
+    // Sophie's template of that name, then Julien's.
+    m_responder->answer(lookup, CannedAnswer::json(QStringLiteral(R"([{"idModeleHoraire":"41","nomModele":"%1","idToiletteur":"11"},)"
+                                                                  R"({"idModeleHoraire":"42","nomModele":"%1","idToiletteur":"13"}])")
+                                                       .arg(name)
+                                                       .toUtf8()));
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTRY_VERIFY(openDialog(m_nav.get()));
+    OverlayDialog *alert = openDialog(m_nav.get());
+    QCOMPARE(failureAlertTexts(m_nav.get()), QStringList{QString::fromUtf8(kCreationFoundText)});
+    QTRY_VERIFY(shownOnTop(alert));
+    QCOMPARE(m_responder->requestsFor(lookup).first().fields, (FormFields{{"license", kKey}, {"search", ""}}));
+    QCOMPARE(m_responder->requestsFor(save).size(), 1);
+    QVERIFY(clickButton(alert, QStringLiteral("OK")));
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTRY_VERIFY(closed.closed);
+    QCOMPARE(m_responder->requestsFor(save).size(), 2);
+    QCOMPARE(m_responder->requestsFor(save).last().field(QStringLiteral("idModeleHoraire")), QStringLiteral("42"));
+}
+
 void TestSchedulePages::templateEditorReloadsAfterAFailedLoad_data()
 {
     QTest::addColumn<QString>("failing"); // the script whose answer fails
@@ -462,11 +579,8 @@ void TestSchedulePages::applicationSendsOneRequestPerPress()
                         CannedAnswer::json(R"([{"idModeleHoraire":"40","nomModele":"Semaine régulière"},)"
                                            R"({"idModeleHoraire":"41","nomModele":"Supression cases grises"}])"));
     Closed closed;
-    auto *page = open(m_nav.get(), new HorairePage(kKey, kIds, kNames, QString::fromUtf8("Mélanie"),
-                                                   QDateTime(QDate(2020, 3, 6), QTime(10, 0)), ParamAppInfo()),
-                      &closed);
-    QSignalSpy loaded(page, &HorairePage::templatesLoaded);
-    QVERIFY(loaded.wait());
+    HorairePage *page = openApplication(&closed);
+    QVERIFY(page);
     QCOMPARE(m_responder->requests.first().rawBody, QByteArray("license=cle-123"));
     QCOMPARE(page->appBar()->titleLabel()->text(), QStringLiteral("Horaire"));
     QCOMPARE(page->templateField()->edit()->placeholderText(), QString::fromUtf8("Sélectionnez un modèle"));
@@ -504,6 +618,25 @@ void TestSchedulePages::applicationSendsOneRequestPerPress()
     QCOMPARE(applies.first().rawBody,
              QByteArray("license=cle-123&idModeleHoraire=41"
                         "&dates=2020-03-06%3B2020-03-07%3B2020-03-08%3B2020-03-09%3B&idToiletteur=12"));
+}
+
+void TestSchedulePages::applicationOfUnknownOutcomeTellsTheOpener()
+{
+    m_responder->answer(QStringLiteral("getModeleHoraire.php"),
+                        CannedAnswer::json(R"([{"idModeleHoraire":"40","nomModele":"Semaine régulière"}])"));
+    Closed closed;
+    HorairePage *page = openApplication(&closed);
+    QVERIFY(page);
+    choose(page->templateField(), 0);
+    m_responder->answer(QStringLiteral("insertCaseNaFromModele.php"),
+                        CannedAnswer::withoutReadableAnswer(QStringLiteral("cut")));
+    QSignalSpy unknown(page, &Page::outcomeUnknown);
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    // The calendar beneath is asked again; the editor stays with its alert.
+    QTRY_COMPARE(unknown.count(), 1);
+    QCOMPARE(unknown.first().first().toString(), QStringLiteral("saved"));
+    QTRY_COMPARE(failureAlertTexts(m_nav.get()), QStringList{QString::fromUtf8(kSaveOutcomeUnknownText)});
+    QVERIFY(!closed.closed);
 }
 
 void TestSchedulePages::applicationRemovesARange()

@@ -90,6 +90,15 @@ QStringList failureAlertTexts(QWidget *screen)
     return texts;
 }
 
+bool shownOnTop(QWidget *widget)
+{
+    if (!widget || !widget->isVisible())
+        return false;
+    QWidget *window = widget->window();
+    QWidget *hit = window->childAt(widget->mapTo(window, widget->rect().center()));
+    return hit && (hit == widget || widget->isAncestorOf(hit));
+}
+
 QStringList buttonTexts(OverlayDialog *dialog)
 {
     QStringList texts;

@@ -31,6 +31,9 @@ QStringList buttonTexts(OverlayDialog *dialog);
 // The messages of the open alerts that tell a failure (no title, one button
 // "OK"), oldest first.
 QStringList failureAlertTexts(QWidget *screen);
+// Whether `widget` is visible and on top in its window: what the window holds
+// at the widget's centre is the widget or one of its children.
+bool shownOnTop(QWidget *widget);
 // The text of the dialog's label of that object name, or "".
 QString labelText(OverlayDialog *dialog, const QString &name);
 // Clicks the dialog's button of that text; false when it has none.
