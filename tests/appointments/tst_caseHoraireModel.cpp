@@ -503,7 +503,7 @@ void TestCaseHoraireModel::raceCommit()
     if (alert) {
         QCOMPARE(alerts.first().at(1).toString(), QStringLiteral("Race inexistante"));
         QCOMPARE(alerts.first().at(2).toString(), QStringLiteral("fermer"));
-        QTest::qWait(50);
+        QCOMPARE(serviceRequestsInFlight(), 0);
         QVERIFY(m_responder->requests.isEmpty());
     } else {
         QTRY_COMPARE(m_responder->requests.size(), 1);
@@ -722,7 +722,7 @@ void TestCaseHoraireModel::doublePressSendsOneSave()
     model->saveFiche();
     QVERIFY(model->isSaving());
     QTRY_VERIFY(!model->isSaving());
-    QTest::qWait(50);
+    QCOMPARE(serviceRequestsInFlight(), 0);
     QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
     // Once the answer is in, the next press sends again.
     model->saveFiche();
@@ -785,7 +785,7 @@ void TestCaseHoraireModel::refusals()
     if (field >= 0)
         QVERIFY2(messages.contains(Field(field)), qPrintable(change));
     QVERIFY(!model->isSaving());
-    QTest::qWait(50);
+    QCOMPARE(serviceRequestsInFlight(), 0);
     QCOMPARE(m_responder->requestsFor(kSave).size(), 0);
 }
 
@@ -884,7 +884,8 @@ void TestCaseHoraireModel::numberFieldsHoldNumbers()
         // As typed, never a zero; the price stands as it was.
         QCOMPARE(model->text(Field(field)), typed);
         QCOMPARE(model->text(Field::Prix), Field(field) == Field::Prix ? typed : prix);
-        QTest::qWait(50);
+        QVERIFY(!model->isSaving());
+        QCOMPARE(serviceRequestsInFlight(), 0);
         QVERIFY(m_responder->requestsFor(kSave).isEmpty());
         return;
     }
