@@ -248,6 +248,6 @@ void RacePage::updateRace()
     // "doublon" included: the breed editor has no message of its own for it.
     postEditorSave(this, m_saveGate, m_overlay, QString::fromLatin1(kInsertRace), m_model.saveForm(_globalLicenceKey),
                    [this](const CatalogueSaveAnswer &outcome) {
-                       showOutcome(this, catalogueSaveToast(outcome, true), catalogueSaveWaitsForOk(outcome));
+                       showSaveOutcome(this, catalogueSaveToast(outcome, true));
                    });
 }

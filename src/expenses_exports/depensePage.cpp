@@ -491,7 +491,7 @@ void DepensePage::updateDepense()
                 closePage(QString::fromLatin1(DepenseTexts::kSaved));
                 return;
             }
-            textToast(this, reply.toast);
+            showSaveOutcome(this, reply.toast);
         });
 }
 

@@ -210,6 +210,6 @@ void CaseNaPage::updateCaseNA_v2(const FormFields &form)
                                            closePage(CaseNaModel::savedResult(outcome.answerText));
                                            return;
                                        }
-                                       showOutcome(this, outcome.toast, outcome.waitsForOk);
+                                       showSaveOutcome(this, outcome.toast);
                                    });
 }

@@ -163,6 +163,6 @@ void HorairePage::send(const HoraireModel::Request &request)
             closePage(QStringLiteral("saved"));
             return;
         }
-        showOutcome(this, outcome.toast, outcome.waitsForOk);
+        showSaveOutcome(this, outcome.toast);
     });
 }

@@ -202,6 +202,6 @@ void ModeleHorairePage::updateModeleHoraire(const FormFields &form)
                                            closePage(QStringLiteral("saved"));
                                            return;
                                        }
-                                       showOutcome(this, outcome.toast, outcome.waitsForOk);
+                                       showSaveOutcome(this, outcome.toast);
                                    });
 }

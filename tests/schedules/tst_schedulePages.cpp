@@ -300,22 +300,27 @@ void TestSchedulePages::slotSaveAnswers_data()
 {
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QString>("toast");
-    QTest::newRow("doublon") << QByteArray("doublon: une note existe") << QStringLiteral("doublon de téléphone");
+    QTest::addColumn<bool>("waitsForOk"); // a failure waits to be read
+    QTest::newRow("doublon") << QByteArray("doublon: une note existe") << QStringLiteral("doublon de téléphone")
+                             << false;
     QTest::newRow("error") << QByteArray("erreur: heures invalides")
-                           << QStringLiteral("Erreur de sauvegardeerreur: heures invalides");
+                           << QStringLiteral("Erreur de sauvegardeerreur: heures invalides") << true;
 }
 
 void TestSchedulePages::slotSaveAnswers()
 {
     QFETCH(QByteArray, answer);
     QFETCH(QString, toast);
+    QFETCH(bool, waitsForOk);
     m_responder->answer(QStringLiteral("updateCaseNA_V4.php"), CannedAnswer::text(answer));
     Closed closed;
     CaseNaPage *page = openNewSlot(&closed);
     QVERIFY(page);
     ToastRecorder toasts;
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
-    QTRY_COMPARE(toasts.texts, QStringList{toast});
+    QString why;
+    QVERIFY2(ScreenFixture::messageIsSeen(m_nav.get(), toast, waitsForOk, &why), qPrintable(why));
+    QCOMPARE(toasts.texts, waitsForOk ? QStringList() : QStringList{toast});
     QVERIFY(!closed.closed);
     QVERIFY(!page->overlay()->isActive());
     QCOMPARE(page->startField()->edit()->text(), QStringLiteral("2024-03-05 14:00"));
