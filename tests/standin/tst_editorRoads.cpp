@@ -46,11 +46,13 @@
 #include <QToolButton>
 #include <QImage>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -106,6 +108,11 @@ QRect rectInWindow(const QWidget *widget)
     const QPoint topLeft = widget->mapTo(widget->window(), QPoint(0, 0));
     const qreal ratio = widget->devicePixelRatioF();
     return QRect(topLeft * ratio, widget->size() * ratio);
+}
+
+QList<QLabel *> toastsOf(const QWidget *window)
+{
+    return window->findChildren<QLabel *>(QStringLiteral("toast"), Qt::FindDirectChildrenOnly);
 }
 
 // Gives `edit` the keyboard focus with a click, as a user does.
@@ -343,6 +350,10 @@ void TestEditorRoads::waitingListRemovalIsSeen()
     QVERIFY(QTest::qWaitFor([&] { return (question = ScreenFixture::openDialog(editor)) != nullptr; }, 10000));
     QCOMPARE(ScreenFixture::labelText(question, QStringLiteral("dialogTitle")),
              QString::fromUtf8("Ce client figure sur la liste d'attente.\n\nVoulez-vous le retirer de la liste?"));
+    // No toast of an earlier step on screen: the removal's result shows at once, as the editor closes.
+    QTRY_VERIFY_WITH_TIMEOUT(std::none_of(toastsOf(m_nav.get()).cbegin(), toastsOf(m_nav.get()).cend(),
+                                          [](const QLabel *toast) { return toast->isVisible(); }),
+                             7000);
     QVERIFY(ScreenFixture::clickButton(question, QStringLiteral("Oui")));
     QTRY_COMPARE_WITH_TIMEOUT(m_nav->top(), static_cast<Page *>(m_screen), 10000);
     QString why;
