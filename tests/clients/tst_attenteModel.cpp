@@ -391,7 +391,7 @@ void TestAttenteModel::raceCommitWithoutAnimalEmptiesTheServices()
     model->setFocused(Field::Race, false);
     QCOMPARE(model->text(Field::Soins), QString());
     QVERIFY(model->soinsCodes().isEmpty());
-    QTest::qWait(50);
+    QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
     QVERIFY(m_responder->requestsFor(QStringLiteral("getSoinsByRaceToiletteur.php")).isEmpty());
 }
 
@@ -650,7 +650,7 @@ void TestAttenteModel::refusals()
     } else {
         QVERIFY(messages.isEmpty());
     }
-    QTest::qWait(50);
+    QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
     QVERIFY(m_responder->requestsFor(kSave).isEmpty());
     QVERIFY(!model->isSaving());
 }
@@ -688,7 +688,7 @@ void TestAttenteModel::numberFieldsHoldNumbers()
     if (sentAs.isNull()) {
         QCOMPARE(messages.value(Field(field)), QString::fromUtf8("doit être un nombre"));
         QCOMPARE(model->text(Field(field)), typed); // as typed, never a zero
-        QTest::qWait(50);
+        QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
         QVERIFY(m_responder->requestsFor(kSave).isEmpty());
         return;
     }
@@ -708,7 +708,7 @@ void TestAttenteModel::doublePressSendsOneSave()
     model->saveFiche();
     QTRY_COMPARE(closed.count(), 1);
     model->saveFiche();
-    QTest::qWait(50);
+    QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
     QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
 }
 

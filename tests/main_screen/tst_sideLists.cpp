@@ -246,7 +246,7 @@ void TestSideLists::firstDisplayAndMainClientList()
     // A redraw requests nothing more.
     screen->redraw();
     QCOMPARE(screen->sideLists().getSectionBody(1), static_cast<QWidget *>(view));
-    QTest::qWait(50);
+    QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
     QCOMPARE(m_responder.requestsFor(kClients).size(), 1);
 
     // "dup": the filtered answer is shown; the full list stays the editors' list.
@@ -609,7 +609,7 @@ void TestSideLists::deleteExpense()
     QCOMPARE(buttons, (QStringList{"annuler", "SUPPRIMER"}));
     QTest::mouseClick(dialogButton(dialog, button), Qt::LeftButton);
     if (toast.isEmpty()) {
-        QTest::qWait(200);
+        QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
         QVERIFY(m_responder.requestsFor(QStringLiteral("deleteDepense.php")).isEmpty());
         QCOMPARE(m_responder.requestsFor(kDepenses).size(), 2);
         return;

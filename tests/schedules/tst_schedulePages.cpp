@@ -265,7 +265,7 @@ void TestSchedulePages::endBeforeStartIsRefusedUnderHeureFin()
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
     QCOMPARE(page->endField()->error(), QString::fromUtf8("l'heure de fin précède l'heure de début"));
     screenshot(m_nav.get(), "caseNaPage-endBeforeStart.png");
-    QTest::qWait(100);
+    QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
     QVERIFY(m_responder->requestsFor(QStringLiteral("updateCaseNA_V4.php")).isEmpty());
     QVERIFY(!closed.closed);
 }
