@@ -239,8 +239,10 @@ void LoginPage::getData_validateLicenseKey()
 
 void LoginPage::onSignInAnswer(const ServiceAnswer &answer)
 {
-    // The status code is not tested: the text decides.
-    const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
+    // The status first: only the service's own answer (200) can refuse the
+    // password or give the key; a gateway's error page that holds "error" is no
+    // refusal.
+    const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Require200);
     if (!text) {
         setLoading(false);
         showFailureAlert(this, QString::fromUtf8(answer.answered ? kIncompleteAnswerText : kNoAnswerText));

@@ -251,7 +251,7 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     // A message goes once its field is corrected.
     connect(m_model, &CaseHoraireModel::fieldChanged, this,
             [this] { reviseFieldMessages(m_form.messages, [this] { return m_model->validate(); }); });
-    connect(m_model, &CaseHoraireModel::toastRequested, this, [this](const QString &text) { textToast(this, text); });
+    connect(m_model, &CaseHoraireModel::toastRequested, this, [this](const QString &text) { showSaveOutcome(this, text); });
     connect(m_model, &CaseHoraireModel::alertRequested, this,
             [this](const QString &title, const QString &message, const QString &button) {
                 showSimpleAlert(this, title, message, button);

@@ -475,7 +475,7 @@ void CalendarLoader::onCalendarPassConverted(quint64 generation, int pass, bool 
         const QString description = answered
             ? QStringLiteral("Calendrier non chargé : réponse illisible du service.")
             : QStringLiteral("Calendrier non chargé : le service ne répond pas.");
-        textToast(m_ctx.host(), description);
+        showFailureAlert(m_ctx.host(), description);
         m_ctx.state().calendarLoadFlags.overlay = false;
         m_ctx.state().calendarLoadFlags.loadError = true;
         m_ctx.redraw();

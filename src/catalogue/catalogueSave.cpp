@@ -35,8 +35,3 @@ QString catalogueSaveToast(const CatalogueSaveAnswer &answer, bool blank)
     }
     return saveFailureToast(blank ? QString(QLatin1Char(' ') + answer.text) : answer.text);
 }
-
-bool catalogueSaveWaitsForOk(const CatalogueSaveAnswer &answer)
-{
-    return answer.kind == CatalogueSaveAnswer::NoAnswer || answer.kind == CatalogueSaveAnswer::OutcomeUnknown;
-}

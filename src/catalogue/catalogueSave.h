@@ -28,6 +28,3 @@ CatalogueSaveAnswer readCatalogueSaveAnswer(const ServiceAnswer &answer);
 // followed by the answer (`blank`: with a blank between them), or the texts of
 // a save without an answer. Empty for Saved.
 QString catalogueSaveToast(const CatalogueSaveAnswer &answer, bool blank);
-// Whether that text waits for "OK": a save without an answer, whose outcome the
-// user must check.
-bool catalogueSaveWaitsForOk(const CatalogueSaveAnswer &answer);

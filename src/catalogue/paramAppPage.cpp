@@ -292,6 +292,6 @@ void ParamAppPage::updateParamApp()
     // No blank between "Erreur de sauvegarde" and the answer here.
     postEditorSave(this, m_saveGate, m_overlay, QString::fromLatin1(kUpdateParam), m_model.saveForm(_globalLicenceKey),
                    [this](const CatalogueSaveAnswer &outcome) {
-                       showOutcome(this, catalogueSaveToast(outcome, false), catalogueSaveWaitsForOk(outcome));
+                       showSaveOutcome(this, catalogueSaveToast(outcome, false));
                    });
 }

@@ -281,7 +281,7 @@ void RacePage::updateRace()
     postEditorSave(
         this, m_saveGate, m_overlay, QString::fromLatin1(kInsertRace), m_model.saveForm(_globalLicenceKey),
         [this](const CatalogueSaveAnswer &outcome) {
-            showOutcome(this, catalogueSaveToast(outcome, true), catalogueSaveWaitsForOk(outcome));
+            showSaveOutcome(this, catalogueSaveToast(outcome, true));
         },
         check);
 }

@@ -428,7 +428,7 @@ void SoinsPage::updateSoins()
             if (outcome.kind == CatalogueSaveAnswer::Duplicate)
                 textToast(this, QString::fromUtf8(SoinsModel::kDuplicateToast));
             else
-                showOutcome(this, catalogueSaveToast(outcome, true), catalogueSaveWaitsForOk(outcome));
+                showSaveOutcome(this, catalogueSaveToast(outcome, true));
         },
         check);
 }

@@ -234,7 +234,7 @@ AnimalPage::AnimalPage(const QString &idAnimal, const QString &idClient, const Q
             m_race->clearError();
     });
     connect(m_model, &AnimalModel::filled, this, [] { QGuiApplication::inputMethod()->hide(); });
-    connect(m_model, &AnimalModel::toastRequested, this, [this](const QString &text) { textToast(this, text); });
+    connect(m_model, &AnimalModel::toastRequested, this, [this](const QString &text) { showSaveOutcome(this, text); });
     connect(m_model, &AnimalModel::alertRequested, this,
             [this](const QString &title, const QString &message, const QString &button) {
                 showSimpleAlert(this, title, message, button);

@@ -156,7 +156,7 @@ AttentePage::AttentePage(const QString &idAttente, const QList<ClientInfo> &clie
     // A message goes once its field is corrected.
     connect(m_model, &AttenteModel::fieldChanged, this,
             [this] { reviseFieldMessages(m_form.messages, [this] { return m_model->validate(); }); });
-    connect(m_model, &AttenteModel::toastRequested, this, [this](const QString &text) { textToast(this, text); });
+    connect(m_model, &AttenteModel::toastRequested, this, [this](const QString &text) { showSaveOutcome(this, text); });
     connect(m_model, &AttenteModel::alertRequested, this,
             [this](const QString &title, const QString &message, const QString &button) {
                 showSimpleAlert(this, title, message, button);

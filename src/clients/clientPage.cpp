@@ -202,7 +202,7 @@ ClientPage::ClientPage(const QString &idClient, const QString &licenseKey, const
             [this] { reviseFieldMessages(m_messages, [this] { return m_model->validate(); }); });
     connect(m_model, &ClientModel::filled, this, [] { QGuiApplication::inputMethod()->hide(); });
     connect(m_model, &ClientModel::listsChanged, this, &ClientPage::showLists);
-    connect(m_model, &ClientModel::toastRequested, this, [this](const QString &text) { textToast(this, text); });
+    connect(m_model, &ClientModel::toastRequested, this, [this](const QString &text) { showSaveOutcome(this, text); });
     connect(m_model, &ClientModel::alertRequested, this,
             [this](const QString &title, const QString &message, const QString &button) {
                 showSimpleAlert(this, title, message, button);

@@ -529,7 +529,7 @@ void DepensePage::sendDepense()
                 closePage(QString::fromLatin1(DepenseTexts::kSaved));
                 return;
             }
-            textToast(this, reply.toast);
+            showSaveOutcome(this, reply.toast);
         });
 }
 

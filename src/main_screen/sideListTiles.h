@@ -144,6 +144,6 @@ struct DeletionOutcome
 {
     bool done = false;
     QString toast;
-    bool waitsForOk = false; // no answer: the text is an alert that waits for "OK"
+    bool waitsForOk = false; // not done: the text is an alert that waits for "OK"
 };
 DeletionOutcome deletionOutcome(const ServiceAnswer &answer);

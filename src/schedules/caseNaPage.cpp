@@ -255,7 +255,7 @@ void CaseNaPage::sendCaseNa(const FormFields &form)
                                            closePage(CaseNaModel::savedResult(outcome.answerText));
                                            return;
                                        }
-                                       showOutcome(this, outcome.toast, outcome.waitsForOk);
+                                       showSaveOutcome(this, outcome.toast);
                                        if (outcome.outcomeUnknown) {
                                            m_model.unknownCreation.saveOutcomeUnknown(
                                                form, formValue(form, QStringLiteral("idCaseHoraire"))

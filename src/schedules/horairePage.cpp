@@ -165,7 +165,7 @@ void HorairePage::send(const HoraireModel::Request &request)
             closePage(QStringLiteral("saved"));
             return;
         }
-        showOutcome(this, outcome.toast, outcome.waitsForOk);
+        showSaveOutcome(this, outcome.toast);
         if (outcome.outcomeUnknown)
             tellOutcomeUnknown(QStringLiteral("saved"));
     });

@@ -231,7 +231,7 @@ void ModeleHorairePage::sendModeleHoraire(const FormFields &form)
                                            closePage(QStringLiteral("saved"));
                                            return;
                                        }
-                                       showOutcome(this, outcome.toast, outcome.waitsForOk);
+                                       showSaveOutcome(this, outcome.toast);
                                        if (outcome.outcomeUnknown) {
                                            m_model.unknownCreation.saveOutcomeUnknown(
                                                form, formValue(form, QStringLiteral("idModeleHoraire"))

@@ -9,7 +9,6 @@ ScheduleSaveOutcome readScheduleSaveAnswer(const ServiceAnswer &answer, const QS
     const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
     if (!text) {
         outcome.toast = saveWithoutAnswerText(answer);
-        outcome.waitsForOk = true;
         outcome.outcomeUnknown = saveOutcomeUnknown(answer);
         return outcome;
     }

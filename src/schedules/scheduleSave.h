@@ -1,7 +1,7 @@
 #pragma once
 
 // What the schedule screens do with the answer of a save: close on "succes",
-// else stay open with a toast ("doublon" has each screen's own text). A save
+// else stay open with its message ("doublon" has each screen's own text). A save
 // that got no answer says so; one that timed out may still have been made.
 
 #include <QString>
@@ -13,7 +13,6 @@ struct ScheduleSaveOutcome
     bool succeeded = false;
     QString answerText; // the decoded answer ("" when none)
     QString toast;      // what to show when the screen stays open
-    bool waitsForOk = false; // no answer: the toast is an alert that waits for "OK"
     // The save may have been made: the screen tells its opener, which asks again
     // what lies beneath (Page::tellOutcomeUnknown).
     bool outcomeUnknown = false;

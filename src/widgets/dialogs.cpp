@@ -52,6 +52,17 @@ QString buttonStyle(const QColor &color)
 // Every toast has at least this long on screen before the next one shows.
 constexpr int kToastTurnMs = 1000;
 
+// Puts the window's messages in their order, from the bottom: what the screens
+// show, the open list dialogs (a list stays open after its own actions, whose
+// outcome must be seen over it), the toast, then the other open dialogs, which
+// keep the front until they are answered. `toast`: the one showing, when it is
+// not yet the one on record.
+void restackOverlays(QWidget *window, QWidget *toast = nullptr);
+bool toastShowsOver(const OverlayDialog *dialog)
+{
+    return dialog->inherits("ListDialog");
+}
+
 class Toast : public QLabel
 {
 public:
@@ -114,14 +125,8 @@ public:
 
 private:
     // Over the screens and what they add, but beneath the in-window dialogs
-    // that are open: a dialog keeps the front until it is answered.
-    void restack()
-    {
-        raise();
-        const QList<OverlayDialog *> open = OverlayDialog::openDialogs(parentWidget());
-        if (!open.isEmpty())
-            stackUnder(open.first());
-    }
+    // that are open but the lists: a dialog keeps the front until it is answered.
+    void restack() { restackOverlays(parentWidget(), this); }
 
     // A menu, a dialog or a bar showing in the toast's window: the toast would
     // hide part of it.
@@ -189,6 +194,23 @@ struct WaitingToast
 QPointer<Toast> g_toast;
 QList<WaitingToast> g_waiting;
 QTimer *g_turnTimer = nullptr;
+
+void restackOverlays(QWidget *window, QWidget *toast)
+{
+    const QList<OverlayDialog *> open = OverlayDialog::openDialogs(window);
+    for (OverlayDialog *dialog : open) {
+        if (toastShowsOver(dialog))
+            dialog->raise();
+    }
+    if (!toast)
+        toast = g_toast;
+    if (toast && toast->parentWidget() == window && toast->isVisible())
+        toast->raise();
+    for (OverlayDialog *dialog : open) {
+        if (!toastShowsOver(dialog))
+            dialog->raise();
+    }
+}
 
 void showNextToast();
 
@@ -360,6 +382,17 @@ void showOutcome(QWidget *context, const QString &text, bool waitsForOk)
         showFailureAlert(context, text);
     else
         textToast(context, text);
+}
+
+bool saveOutcomeWaitsForOk(const QString &text)
+{
+    return text.startsWith(saveFailureToast(QString())) || text == QString::fromUtf8(kNoAnswerText)
+           || text == QString::fromUtf8(kSaveOutcomeUnknownText);
+}
+
+void showSaveOutcome(QWidget *context, const QString &text)
+{
+    showOutcome(context, text, saveOutcomeWaitsForOk(text));
 }
 
 void showConfirmDialog(QWidget *context, const QString &title, const QString &message,
@@ -602,6 +635,8 @@ void OverlayDialog::open(QWidget *focus)
     setGeometry(parentWidget()->rect());
     show();
     raise();
+    if (toastShowsOver(this))
+        restackOverlays(parentWidget());
     placeCard();
     if (focus)
         focus->setFocus(Qt::PopupFocusReason);
@@ -689,13 +724,10 @@ bool OverlayDialog::eventFilter(QObject *watched, QEvent *event)
             setGeometry(parentWidget()->rect());
             placeCard();
         } else if (event->type() == QEvent::ChildAdded && m_open) {
-            // Stay above what the screen adds beneath, but below a newer dialog or a toast.
+            // Stay above what the screen adds beneath, in the window's order.
             QTimer::singleShot(0, this, [this] {
-                if (!m_open)
-                    return;
-                const QList<OverlayDialog *> open = openDialogs(parentWidget());
-                if (!open.isEmpty() && open.last() == this)
-                    raise(); // a toast stays beneath it
+                if (m_open)
+                    restackOverlays(parentWidget());
             });
         }
     } else if (watched == m_card && event->type() == QEvent::LayoutRequest && m_open) {

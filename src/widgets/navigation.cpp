@@ -136,6 +136,16 @@ void Navigator::pushAsRoot(Page *page)
     }
 }
 
+void Navigator::showPageBeneath(Page *page)
+{
+    // The stacked layout raises the page it shows, over the window's toasts and
+    // dialogs, which sit among the pages: the page that comes back goes beneath
+    // them, so that what a closing page said as it closed (its last toast, its
+    // failure alert) and what the page beneath had left open show over it.
+    m_layout->setCurrentWidget(page);
+    page->lower();
+}
+
 Page *Navigator::top() const
 {
     for (auto it = m_pages.crbegin(); it != m_pages.crend(); ++it) {
@@ -161,7 +171,7 @@ void Navigator::removePage(Page *page, const PageResult &result)
     m_layout->removeWidget(page);
     page->hide();
     if (Page *newTop = top())
-        m_layout->setCurrentWidget(newTop);
+        showPageBeneath(newTop);
     PageResultCallback callback = std::move(page->m_onResult);
     Q_EMIT page->pageClosed();
     page->deleteLater();

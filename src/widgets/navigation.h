@@ -111,6 +111,7 @@ protected:
 private:
     friend class Page;
     void removePage(Page *page, const PageResult &result);
+    void showPageBeneath(Page *page);
 
     QStackedLayout *m_layout;
     QList<QPointer<Page>> m_pages;

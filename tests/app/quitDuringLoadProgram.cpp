@@ -1,15 +1,17 @@
 // The program as its entry point runs it, with the real main screen, for
 // tst_quitDuringLoad: once an answer of the calendar's load is being converted,
 // its window is closed, as the user closes it. From that moment a task is held
-// on the program's workers, as a conversion under way is; it says on the
-// standard output whether it ended while the application object was there.
+// on the program's workers, as a long conversion under way is: it does not look
+// at the stop flag and ends on its own time, long after the window closed. It
+// sets a flag of its own when it ends, and main says on the standard output
+// whether it had ended when CalendarApp::run returned: only a run that waits
+// for its workers lets it end first.
 #include "app/calendarApp.h"
 #include "app/mainScreenFactory.h"
 #include "calendar/calendarLoader.h"
 #include "main_screen/mainCalendar.h"
 #include "utils/workerThreads.h"
 
-#include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -19,13 +21,11 @@
 
 namespace {
 
-// Set when the static objects go, after main has returned.
-std::atomic<bool> g_staticsGone{false};
+// The held task's time: a run that does not wait returns within a few
+// milliseconds of the closing, far from it.
+constexpr unsigned long kHeldMs = 1500;
 
-struct StaticsWitness
-{
-    ~StaticsWitness() { g_staticsGone.store(true); }
-} g_witness;
+std::atomic<bool> g_heldEnded{false};
 
 void say(const char *line)
 {
@@ -33,15 +33,11 @@ void say(const char *line)
     std::fflush(stdout);
 }
 
-// Runs until the program stops handing work to its workers (or, when nothing
-// stops them, until the static objects go).
 void holdAWorker()
 {
     workerPool()->start([] {
-        while (!workersStopped() && !g_staticsGone.load())
-            QThread::msleep(1);
-        const bool inTime = !g_staticsGone.load() && QCoreApplication::instance();
-        say(inTime ? "held worker: ended before the application\n" : "held worker: ran past the application\n");
+        QThread::msleep(kHeldMs);
+        g_heldEnded.store(true);
     });
 }
 
@@ -63,5 +59,7 @@ int main(int argc, char **argv)
         watch->start(1);
         return screen;
     });
-    return CalendarApp::run(argc, argv);
+    const int code = CalendarApp::run(argc, argv);
+    say(g_heldEnded.load() ? "held worker: ended before run returned\n" : "held worker: still running when run returned\n");
+    return code;
 }

@@ -321,7 +321,6 @@ void TestLoginPage::refusal_data()
     QTest::newRow("error") << QByteArray("error") << 200;
     QTest::newRow("error inside a longer text") << QByteArray("Fatal errors happened here") << 200;
     QTest::newRow("error beside six fields") << QByteArray("a~b~c~1~admin~KEY~error") << 200;
-    QTest::newRow("error with a status 500") << QByteArray("error: courriel") << 500;
 }
 
 void TestLoginPage::refusal()
@@ -370,7 +369,6 @@ void TestLoginPage::success_data()
     QTest::newRow("field 5 not trimmed") << PlatformKind::Linux << QByteArray("a~b~c~d~e~ CLE \n") << 200
                                          << " CLE \n";
     QTest::newRow("field 5 empty") << PlatformKind::Linux << QByteArray("a~b~c~d~e~") << 200 << "";
-    QTest::newRow("status not tested") << PlatformKind::Linux << QByteArray("a~b~c~d~e~CLE") << 500 << "CLE";
 }
 
 void TestLoginPage::success()
@@ -440,6 +438,11 @@ void TestLoginPage::answerWithoutKeyLeavesTheScreenUsable_data()
     QTest::newRow("five fields") << CannedAnswer::text("a~b~c~d~e");
     QTest::newRow("empty answer") << CannedAnswer::text("");
     QTest::newRow("not found page") << CannedAnswer::text("script inconnu", 404);
+    // Only the service's own answer can refuse the password or give the key.
+    QTest::newRow("gateway error page holding error") << CannedAnswer::text("502 Bad Gateway: upstream error", 502);
+    QTest::newRow("unavailable") << CannedAnswer::text("Service Unavailable", 503);
+    QTest::newRow("error with a status 500") << CannedAnswer::text("error: courriel", 500);
+    QTest::newRow("a key with a status 500") << CannedAnswer::text("a~b~c~d~e~CLE", 500);
     CannedAnswer badBytes = CannedAnswer::text("a~b~c~d~e~\xff\xfe");
     QTest::newRow("undecodable") << badBytes;
 }
@@ -471,13 +474,16 @@ void TestLoginPage::answerWithoutKeyLeavesTheScreenUsable()
 void TestLoginPage::noAnswerLeavesTheScreenUsable_data()
 {
     QTest::addColumn<bool>("refused");
-    QTest::newRow("connection refused") << true;
-    QTest::newRow("no answer within the time-out") << false;
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("connection refused") << true << false;
+    QTest::newRow("no answer within the time-out") << false << false;
+    QTest::newRow("dropped after the request") << false << true;
 }
 
 void TestLoginPage::noAnswerLeavesTheScreenUsable()
 {
     QFETCH(bool, refused);
+    QFETCH(bool, dropped);
     if (refused) {
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
@@ -489,7 +495,8 @@ void TestLoginPage::noAnswerLeavesTheScreenUsable()
     } else {
         m_responder->useAsService(1);
         CannedAnswer never;
-        never.never = true;
+        never.never = !dropped;
+        never.cut = dropped;
         m_responder->answer(kScript, never);
     }
     StartedWindow w;

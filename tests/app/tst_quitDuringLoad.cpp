@@ -73,8 +73,9 @@ void TestQuitDuringLoad::quitDuringAYearsLoad()
     QVERIFY2(out.contains("closing during a conversion\n"), out.constData());
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QVERIFY2(program.exitCode() == 0, err.constData());
-    // The workers ended before the application object went.
-    QVERIFY2(out.contains("held worker: ended before the application\n"), out.constData());
+    // The run waited for its workers: the held task, which does not stop early,
+    // had ended when it returned.
+    QVERIFY2(out.contains("held worker: ended before run returned\n"), out.constData());
     QVERIFY2(!err.contains("Sanitizer"), err.constData());
     QVERIFY2(!err.contains("Destroyed while thread"), err.constData());
 }

@@ -484,7 +484,7 @@ void TestCaseHoraireModel::raceCommit()
     if (alert) {
         QCOMPARE(alerts.first().at(1).toString(), QStringLiteral("Race inexistante"));
         QCOMPARE(alerts.first().at(2).toString(), QStringLiteral("fermer"));
-        QTest::qWait(50);
+        QCOMPARE(serviceRequestsInFlight(), 0);
         QVERIFY(m_responder->requests.isEmpty());
     } else {
         QTRY_COMPARE(m_responder->requests.size(), 1);
@@ -725,7 +725,7 @@ void TestCaseHoraireModel::doublePressSendsOneSave()
     model->saveFiche();
     QVERIFY(model->isSaving());
     QTRY_VERIFY(!model->isSaving());
-    QTest::qWait(50);
+    QCOMPARE(serviceRequestsInFlight(), 0);
     QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
     // Once the answer is in, the next press sends again.
     model->saveFiche();
@@ -788,7 +788,7 @@ void TestCaseHoraireModel::refusals()
     if (field >= 0)
         QVERIFY2(messages.contains(Field(field)), qPrintable(change));
     QVERIFY(!model->isSaving());
-    QTest::qWait(50);
+    QCOMPARE(serviceRequestsInFlight(), 0);
     QCOMPARE(m_responder->requestsFor(kSave).size(), 0);
 }
 
@@ -903,6 +903,8 @@ void TestCaseHoraireModel::numberFieldsHoldNumbers()
         QCOMPARE(model->text(Field::Prix), Field(field) == Field::Prix ? typed : prix);
         // Nothing was posted: a save that posts shows its overlay at once.
         QVERIFY(!model->isLoading());
+        QVERIFY(!model->isSaving());
+        QCOMPARE(serviceRequestsInFlight(), 0);
         QVERIFY(m_responder->requestsFor(kSave).isEmpty());
         return;
     }

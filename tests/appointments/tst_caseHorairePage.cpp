@@ -26,6 +26,8 @@
 
 #include <memory>
 
+Q_DECLARE_METATYPE(CannedAnswer)
+
 using namespace AppointmentData;
 using namespace ScreenFixture;
 using Field = CaseHoraireModel::Field;
@@ -59,6 +61,8 @@ private Q_SLOTS:
     void waitingListQuestionDismissedCountsAsNo();
     void waitingListRemovalIsToldAfterClosing_data();
     void waitingListRemovalIsToldAfterClosing();
+    void refusedSaveIsTold_data();
+    void refusedSaveIsTold();
     void saveWithoutAnswerWaitsForOk_data();
     void saveWithoutAnswerWaitsForOk();
     void madeAppointmentIsFoundAndToldOnScreen();
@@ -267,30 +271,70 @@ void TestCaseHorairePage::waitingListQuestionDismissedCountsAsNo()
 
 void TestCaseHorairePage::waitingListRemovalIsToldAfterClosing_data()
 {
-    QTest::addColumn<QByteArray>("deletion");
+    QTest::addColumn<CannedAnswer>("deletion");
     QTest::addColumn<QString>("told");
-    QTest::newRow("removed") << QByteArray("succes") << QString::fromUtf8("Supprimé");
-    QTest::newRow("refused") << QByteArray("erreur: entrée introuvable") << QString::fromUtf8("erreur: entrée introuvable");
+    QTest::addColumn<bool>("waitsForOk");
+    QTest::newRow("removed") << CannedAnswer::text("succes") << QString::fromUtf8("Supprimé") << false;
+    QTest::newRow("refused") << CannedAnswer::text("erreur: entrée introuvable")
+                             << QString::fromUtf8("erreur: entrée introuvable") << false;
+    QTest::newRow("status 500") << CannedAnswer::text("erreur: base", 500) << QString::fromUtf8("erreur: base") << false;
+    CannedAnswer hung;
+    hung.never = true;
+    QTest::newRow("no answer") << hung << QString::fromUtf8(kNoAnswerText) << true;
 }
 
 void TestCaseHorairePage::waitingListRemovalIsToldAfterClosing()
 {
-    // "Oui" to the waiting-list question: the removal's answer is told, though
-    // the editor closes at once and its toast has to wait its turn.
-    QFETCH(QByteArray, deletion);
+    // "Oui" to the waiting-list question: the removal's answer is told as the
+    // editor closes, and it is seen over the screen that comes back, for its time.
+    QFETCH(CannedAnswer, deletion);
     QFETCH(QString, told);
+    QFETCH(bool, waitsForOk);
+    m_responder->useAsService(1); // a hung removal ends after a second
     Opened *opened = openExisting();
     m_responder->answer(kSave, CannedAnswer::text("succes~57~2024-03-05~501~2"));
-    m_responder->answer(QStringLiteral("deleteAttente.php"), CannedAnswer::text(deletion));
+    m_responder->answer(QStringLiteral("deleteAttente.php"), deletion);
     button("saveButton")->click();
     QTRY_VERIFY(openDialog(m_nav.get()));
     ToastRecorder toasts;
-    textToast(m_nav.get(), QStringLiteral("avant")); // on screen when the removal is told
+    const QPointer<CaseHorairePage> closing(opened->page);
     QVERIFY(clickButton(openDialog(m_nav.get()), QStringLiteral("Oui")));
     QTRY_VERIFY(opened->closed);
     QCOMPARE(opened->result, PageResult(QStringLiteral("saved~succes~57~2024-03-05~501~2")));
-    QTRY_COMPARE_WITH_TIMEOUT(toasts.texts, (QStringList{QStringLiteral("avant"), told}), 4000);
+    // A failure outlives the editor and waits over the screen beneath.
+    if (waitsForOk)
+        QTRY_VERIFY(closing.isNull());
+    QString why;
+    QVERIFY2(messageIsSeen(m_nav.get(), told, waitsForOk, &why, 10000), qPrintable(why));
+    QCOMPARE(toasts.texts, waitsForOk ? QStringList() : QStringList{told});
     QCOMPARE(m_responder->requestsFor(QStringLiteral("deleteAttente.php")).size(), 1);
+}
+
+void TestCaseHorairePage::refusedSaveIsTold_data()
+{
+    QTest::addColumn<CannedAnswer>("answer");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<bool>("waitsForOk"); // a failure waits to be read
+    QTest::newRow("duplicate") << CannedAnswer::text("doublon") << QString::fromUtf8("doublon de téléphone") << false;
+    QTest::newRow("refused") << CannedAnswer::text("erreur SQL") << QStringLiteral("Erreur de sauvegardeerreur SQL")
+                             << true;
+    QTest::newRow("status 500") << CannedAnswer::text("Internal Server Error", 500)
+                                << QStringLiteral("Erreur de sauvegardeInternal Server Error") << true;
+}
+
+void TestCaseHorairePage::refusedSaveIsTold()
+{
+    QFETCH(CannedAnswer, answer);
+    QFETCH(QString, told);
+    QFETCH(bool, waitsForOk);
+    Opened *opened = openExisting();
+    m_responder->answer(kSave, answer);
+    ToastRecorder toasts;
+    button("saveButton")->click();
+    QString why;
+    QVERIFY2(messageIsSeen(m_nav.get(), told, waitsForOk, &why), qPrintable(why));
+    QCOMPARE(toasts.texts, waitsForOk ? QStringList() : QStringList{told});
+    QVERIFY(!opened->closed);
 }
 
 void TestCaseHorairePage::saveWithoutAnswerWaitsForOk_data()

@@ -492,7 +492,7 @@ void TestCalendarLoading::failedPassesEndTheLoadInTheErrorState()
     const CalendarLoadFlags &flags = screen->state().calendarLoadFlags;
     QVERIFY(flags.loadError);
     QVERIFY(!flags.overlay);
-    QCOMPARE(lastToast(), QStringLiteral("Calendrier non chargé : réponse illisible du service."));
+    QCOMPARE(lastFailureAlert(), QStringLiteral("Calendrier non chargé : réponse illisible du service."));
     // A failed pass changes no entry.
     QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"A"}));
     // The sequence is over: the refresh button's reload runs.

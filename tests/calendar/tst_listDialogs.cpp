@@ -151,12 +151,6 @@ QPushButton *dialogButton(OverlayDialog *dialog, const QString &text)
     return nullptr;
 }
 
-QString toastText(QWidget *window)
-{
-    const auto *toast = window->findChild<QLabel *>(QStringLiteral("toast"));
-    return toast ? toast->text() : QString();
-}
-
 } // namespace
 
 class TestListDialogs : public QObject
@@ -1037,7 +1031,9 @@ void TestListDialogs::deletingBlanksTheRow()
     QCOMPARE(request.fieldNames(), (QStringList{"license", "idAttente"}));
     QCOMPARE(request.field("license"), QStringLiteral("OLDKEY"));
     QCOMPARE(request.field("idAttente"), QStringLiteral("8"));
-    QTRY_COMPARE(toastText(m_nav->window()), QStringLiteral("Supprimé"));
+    QString why;
+    QVERIFY2(ScreenFixture::toastIsSeenForItsTime(m_nav->window(), QString::fromUtf8("Supprimé"), &why),
+             qPrintable(why));
     QVERIFY(screen->stackedList().listDialog()); // the deletion leaves the dialog open
     QCOMPARE(rowHeads(dialog), (QStringList{"#1", "", "#3"}));
 }
@@ -1064,8 +1060,11 @@ void TestListDialogs::deletionToast()
     QVERIFY(dialog);
     choose(openMenu(qobject_cast<QAbstractButton *>(tilesOf(dialog).first()->trailing())), "SUPPRIMER");
     QTest::mouseClick(dialogButton(OverlayDialog::openDialogs(m_nav->window()).last(), "SUPPRIMER"), Qt::LeftButton);
-    QTRY_VERIFY(!toastText(m_nav->window()).isEmpty());
-    QCOMPARE(toastText(m_nav->window()) == QStringLiteral("Supprimé"), done);
+    // "Supprimé" passes; a failure waits for "OK" over the list. Either is seen on top.
+    QString why;
+    QVERIFY2(ScreenFixture::messageIsSeen(m_nav->window(), done ? QString::fromUtf8("Supprimé") : QString::fromUtf8(body),
+                                          !done, &why),
+             qPrintable(why));
     // Whatever the answer, the row stays blank in the open dialog.
     QCOMPARE(rowHeads(dialog), QStringList{QString()});
 }

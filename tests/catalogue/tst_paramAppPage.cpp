@@ -120,8 +120,12 @@ void TestParamAppPage::loadedParametersAreSavedInOrder()
     // A failed save joins the words and the answer without a blank.
     m_responder.answer(QStringLiteral("updateParam_V4.php"), CannedAnswer::text("erreur"));
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
-    QTRY_COMPARE(toasts.texts, QStringList{QStringLiteral("Erreur de sauvegardeerreur")});
+    // A failure waits for "OK".
+    OverlayDialog *failure = failureAlertOnTop(nav.get(), QStringLiteral("Erreur de sauvegardeerreur"));
+    QVERIFY(failure);
+    QVERIFY(toasts.texts.isEmpty());
     QVERIFY(!closed.closed);
+    QVERIFY(clickButton(failure, QStringLiteral("OK")));
     m_responder.answer(QStringLiteral("updateParam_V4.php"), CannedAnswer::text("succes"));
     QTest::mouseClick(page->appBar()->saveTextButton(), Qt::LeftButton);
     QTRY_VERIFY(closed.closed);

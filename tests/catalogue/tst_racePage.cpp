@@ -218,8 +218,11 @@ void TestRacePage::duplicateIsAnError()
     race->selectAll();
     typeText(race, QString::fromUtf8("Épagneul"));
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
-    QTRY_COMPARE(toasts.texts, QStringList{QStringLiteral("Erreur de sauvegarde doublon")});
+    OverlayDialog *failure = failureAlertOnTop(nav.get(), QStringLiteral("Erreur de sauvegarde doublon"));
+    QVERIFY(failure);
+    QVERIFY(toasts.texts.isEmpty());
     QVERIFY(!closed.closed);
+    QVERIFY(clickButton(failure, QStringLiteral("OK")));
     QCOMPARE(m_responder.requestsFor(QStringLiteral("insertRace.php")).first().field(QStringLiteral("nomRace")),
              QString::fromUtf8("Épagneul"));
     // The back action asks before leaving the change.

@@ -214,8 +214,10 @@ void TestSoinsPage::duplicateCodeKeepsTheEditorOpen()
     // Another answer names itself after the words of the error.
     m_responder.answer(QStringLiteral("updateSoins_v1.php"), CannedAnswer::text("error: base"));
     QTest::mouseClick(page->appBar()->saveTextButton(), Qt::LeftButton);
-    QTRY_COMPARE(toasts.texts.size(), 2);
-    QCOMPARE(toasts.texts.last(), QStringLiteral("Erreur de sauvegarde error: base"));
+    OverlayDialog *failure = failureAlertOnTop(nav.get(), QStringLiteral("Erreur de sauvegarde error: base"));
+    QVERIFY(failure);
+    QCOMPARE(toasts.texts.size(), 1);
+    QVERIFY(clickButton(failure, QStringLiteral("OK")));
     // Leaving now asks.
     QTest::mouseClick(page->appBar()->backArrow(), Qt::LeftButton);
     QVERIFY(openDialog(nav.get()));
@@ -353,7 +355,7 @@ void TestSoinsPage::lettersInThePriceAreRefused()
     QVERIFY(page->field(SoinsModel::Prix)->errorLabel()->isVisible());
     QCOMPARE(page->field(SoinsModel::Code)->error(), QString());
     QVERIFY(!page->isSaving());
-    QTest::qWait(50);
+    QCOMPARE(serviceRequestsInFlight(), 0);
     QVERIFY(m_responder.requestsFor(QStringLiteral("updateSoins_v1.php")).isEmpty());
     QVERIFY(!closed.closed);
     // A number is saved.
@@ -431,6 +433,8 @@ void TestSoinsPage::numberFieldRoads()
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
     QCOMPARE(edit->text(), typed);
     QCOMPARE(page->field(SoinsModel::Field(field))->error(), message);
+    QVERIFY(!page->isSaving());
+    QCOMPARE(serviceRequestsInFlight(), 0);
     QVERIFY(m_responder.requestsFor(script).isEmpty());
     QVERIFY(!closed.closed);
     // Corrected, the message goes at once.

@@ -63,6 +63,7 @@ private Q_SLOTS:
     void pickedSuggestionCommits();
     void dateRappelOpensOnlyWithBothBoxes();
     void bothSaveButtonsAtOnceSaveOnce();
+    void refusedSaveWaitsForOk();
     void leaving_data();
     void leaving();
 
@@ -195,7 +196,7 @@ void TestAnimalPage::unknownBreedAlertsAndIsRefused()
     QTRY_VERIFY(race->hasFocus());
     QTest::mouseClick(button("saveButton"), Qt::LeftButton);
     QCOMPARE(page->raceField()->errorText(), QStringLiteral("champ obligatoire"));
-    QTest::qWait(50);
+    QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
     QCOMPARE(m_responder->requestsFor(kSave).size(), 0);
 }
 
@@ -256,7 +257,7 @@ void TestAnimalPage::extrasLeftHoldingNoNumber()
     QCOMPARE(edit->text(), typed);
     QCOMPARE(page->fieldEdit(Field::TotalPrix)->text(), totalPrix);
     QCOMPARE(page->fieldEdit(Field::TotalDuree)->text(), totalDuree);
-    QTest::qWait(50);
+    QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
     QVERIFY(m_responder->requestsFor(kSave).isEmpty());
 }
 
@@ -314,6 +315,23 @@ void TestAnimalPage::bothSaveButtonsAtOnceSaveOnce()
     QCOMPARE(opened->result, PageResult(QStringLiteral("saved")));
     QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
     QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("nomAnimal")), QStringLiteral("Filou II"));
+}
+
+void TestAnimalPage::refusedSaveWaitsForOk()
+{
+    // The service's refusal is a failure: it waits for "OK", the editor stays.
+    Opened *opened = open(QStringLiteral("42"));
+    QLineEdit *nom = opened->page->fieldEdit(Field::NomAnimal);
+    nom->setFocus();
+    QTest::keyClicks(nom, QStringLiteral(" II"));
+    m_responder->answer(kSave, CannedAnswer::text("erreur: base"));
+    ToastRecorder toasts;
+    QTest::mouseClick(button("saveButton"), Qt::LeftButton);
+    OverlayDialog *failure = failureAlertOnTop(m_nav.get(), QStringLiteral("Erreur de sauvegardeerreur: base"));
+    QVERIFY(failure);
+    QVERIFY(toasts.texts.isEmpty());
+    QVERIFY(!opened->closed);
+    QVERIFY(clickButton(failure, QStringLiteral("OK")));
 }
 
 void TestAnimalPage::leaving_data()

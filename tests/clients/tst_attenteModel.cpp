@@ -367,7 +367,7 @@ void TestAttenteModel::raceCommitWithoutAnimalEmptiesTheServices()
     model->setFocused(Field::Race, false);
     QCOMPARE(model->text(Field::Soins), QString());
     QVERIFY(model->soinsCodes().isEmpty());
-    QTest::qWait(50);
+    QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
     QVERIFY(m_responder->requestsFor(QStringLiteral("getSoinsByRaceToiletteur.php")).isEmpty());
 }
 
@@ -626,7 +626,7 @@ void TestAttenteModel::refusals()
     } else {
         QVERIFY(messages.isEmpty());
     }
-    QTest::qWait(50);
+    QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
     QVERIFY(m_responder->requestsFor(kSave).isEmpty());
     QVERIFY(!model->isSaving());
 }
@@ -670,6 +670,7 @@ void TestAttenteModel::numberFieldsHoldNumbers()
         QCOMPARE(messages.value(Field(field)), message);
         QCOMPARE(model->text(Field(field)), typed); // as typed, never a zero
         QVERIFY(!model->isSaving());
+        QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
         QVERIFY(m_responder->requestsFor(kSave).isEmpty());
         return;
     }
@@ -689,7 +690,7 @@ void TestAttenteModel::doublePressSendsOneSave()
     model->saveFiche();
     QTRY_COMPARE(closed.count(), 1);
     model->saveFiche();
-    QTest::qWait(50);
+    QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
     QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
 }
 

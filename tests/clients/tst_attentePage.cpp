@@ -88,6 +88,7 @@ private Q_SLOTS:
     void chosenAddressAsksBeforeLeaving();
     void refusedSaveShowsTheMessages();
     void savedEntryClosesWithSaved();
+    void refusedSaveWaitsForOk();
     void unknownBreedAlertClosesAtOnce_data();
     void unknownBreedAlertClosesAtOnce();
     void saveButtonsLeaveTheFocusedExtra_data();
@@ -354,6 +355,20 @@ void TestAttentePage::savedEntryClosesWithSaved()
     QTRY_VERIFY(opened->closed);
     QCOMPARE(opened->result, PageResult(QStringLiteral("saved")));
     QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
+}
+
+void TestAttentePage::refusedSaveWaitsForOk()
+{
+    // The service's refusal is a failure: it waits for "OK", the editor stays.
+    Opened *opened = open(QStringLiteral("7"));
+    m_responder->answer(kSave, CannedAnswer::text("erreur: soins inconnu"));
+    ToastRecorder toasts;
+    button("saveButton")->click();
+    OverlayDialog *failure = failureAlertOnTop(m_nav.get(), QStringLiteral("Erreur de sauvegarde erreur: soins inconnu"));
+    QVERIFY(failure);
+    QVERIFY(toasts.texts.isEmpty());
+    QVERIFY(!opened->closed);
+    QVERIFY(clickButton(failure, QStringLiteral("OK")));
 }
 
 void TestAttentePage::unknownBreedAlertClosesAtOnce_data()

@@ -198,7 +198,7 @@ void TestClientModel::unchangedSaveCancels()
     QSignalSpy closed(model, &ClientModel::closeRequested);
     model->saveClient();
     QCOMPARE(strings(closed), QStringList{QStringLiteral("cancel")});
-    QTest::qWait(50);
+    QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
     QVERIFY(m_responder->requestsFor(kUpdate).isEmpty());
     QVERIFY(m_responder->requestsFor(kInsert).isEmpty());
 
@@ -260,7 +260,7 @@ void TestClientModel::invalidFormSendsNothing()
     const auto messages = shown.first().first().value<ClientModel::Messages>();
     QCOMPARE(messages.value(Field::Prenom), QStringLiteral("champ obligatoire"));
     QCOMPARE(messages.value(Field::Nom), QStringLiteral("champ obligatoire"));
-    QTest::qWait(50);
+    QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
     QVERIFY(m_responder->requestsFor(kInsert).isEmpty());
     QCOMPARE(model->text(Field::Courriel), QStringLiteral("a@b.ca"));
 }

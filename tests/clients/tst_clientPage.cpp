@@ -75,6 +75,7 @@ private Q_SLOTS:
     void plusOnANewClientThenLeaving();
     void animalEditorSavedReloadsTheAnimals();
     void cancelAsksFirst();
+    void refusedSaveWaitsForOk();
     void openingAnAppointment_data();
     void openingAnAppointment();
 
@@ -319,7 +320,7 @@ void TestClientPage::cancelAsksFirst()
     QCOMPARE(labelText(dialog, QStringLiteral("dialogMessage")),
              QString::fromUtf8("Êtes-vous sûr(e) de vouloir supprimer ce RDV?"));
     QVERIFY(clickButton(dialog, QStringLiteral("non")));
-    QTest::qWait(100);
+    QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
     QVERIFY(m_responder->requests.isEmpty());
 
     badge = qobject_cast<QAbstractButton *>(page->appointmentTiles().first()->leading());
@@ -331,6 +332,23 @@ void TestClientPage::cancelAsksFirst()
     QCOMPARE(m_responder->requestsFor(kStatus).first().field(QStringLiteral("idCaseHoraire")), QStringLiteral("501"));
     // The answer without "error" reloads the list.
     QTRY_COMPARE(m_responder->requestsFor(kAppointments).size(), 1);
+}
+
+void TestClientPage::refusedSaveWaitsForOk()
+{
+    // The service's refusal is a failure: it waits for "OK", the editor stays.
+    m_responder->answer(QString::fromLatin1(ClientModel::kUpdateScript), CannedAnswer::text("erreur: base"));
+    Opened *opened = open(QStringLiteral("12"));
+    QLineEdit *courriel = opened->page->fieldEdit(ClientModel::Field::Courriel);
+    courriel->setFocus();
+    QTest::keyClicks(courriel, QStringLiteral("x"));
+    QTest::mouseClick(opened->page->findChild<QAbstractButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
+    OverlayDialog *failure =
+        ScreenFixture::failureAlertOnTop(m_nav.get(), QStringLiteral("Erreur de sauvegardeerreur: base"));
+    QVERIFY(failure);
+    QVERIFY(!m_toasts->texts.contains(QStringLiteral("Erreur de sauvegardeerreur: base")));
+    QVERIFY(!opened->closed);
+    QVERIFY(ScreenFixture::clickButton(failure, QStringLiteral("OK")));
 }
 
 void TestClientPage::openingAnAppointment_data()
@@ -372,7 +390,7 @@ void TestClientPage::openingAnAppointment()
     m_responder->clear();
     editor->closePage(result);
     QTRY_COMPARE(m_nav->top(), page);
-    QTest::qWait(100);
+    QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
     QCOMPARE(m_responder->requestsFor(kAppointments).size(), reloads ? 1 : 0);
     QCOMPARE(m_responder->requestsFor(kAnimals).size(), reloads ? 1 : 0);
 }

@@ -205,7 +205,15 @@ void TestClientPageWindow::nothingStaysOverInfos()
 
     if (action == QLatin1String("save")) {
         QTest::mouseClick(page->findChild<QAbstractButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
-        QTRY_VERIFY(!m_toasts->texts.isEmpty());
+        if (answer.startsWith("doublon")) {
+            QTRY_VERIFY(!m_toasts->texts.isEmpty());
+        } else {
+            // A failure waits for "OK" on top; once read, it goes.
+            OverlayDialog *failure = ScreenFixture::failureAlertOnTop(
+                m_nav.get(), QStringLiteral("Erreur de sauvegarde") + QString::fromUtf8(answer));
+            QVERIFY(failure);
+            QVERIFY(ScreenFixture::clickButton(failure, QStringLiteral("OK")));
+        }
     } else {
         QVERIFY(page->fab()->isVisible());
         QTest::mouseClick(page->fab(), Qt::LeftButton);

@@ -428,24 +428,32 @@ void TestDepensePage::inconsistentAmountsShowUnderTheFourFields()
 void TestDepensePage::refusedSaveStaysOpen_data()
 {
     QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("status");
     QTest::addColumn<QString>("toast");
-    QTest::newRow("duplicate") << QByteArray("doublon") << QStringLiteral("doublon de téléphone");
-    QTest::newRow("error") << QByteArray("error: dateDepense invalide")
-                           << QStringLiteral("Erreur de sauvegardeerror: dateDepense invalide");
+    QTest::addColumn<bool>("waitsForOk"); // a failure waits to be read
+    QTest::newRow("duplicate") << QByteArray("doublon") << 200 << QStringLiteral("doublon de téléphone") << false;
+    QTest::newRow("error") << QByteArray("error: dateDepense invalide") << 200
+                           << QStringLiteral("Erreur de sauvegardeerror: dateDepense invalide") << true;
+    QTest::newRow("status 500") << QByteArray("Internal Server Error") << 500
+                                << QStringLiteral("Erreur de sauvegardeInternal Server Error") << true;
 }
 
 void TestDepensePage::refusedSaveStaysOpen()
 {
     QFETCH(QByteArray, answer);
+    QFETCH(int, status);
     QFETCH(QString, toast);
-    m_responder.answer(QStringLiteral("updateDepense.php"), CannedAnswer::text(answer));
+    QFETCH(bool, waitsForOk);
+    m_responder.answer(QStringLiteral("updateDepense.php"), CannedAnswer::text(answer, status));
     ToastRecorder toasts;
     open(QStringLiteral("0"));
     auto *refNum = child<QLineEdit>(QStringLiteral("refNum"));
     refNum->setFocus();
     QTest::keyClicks(refNum, QStringLiteral("7"));
     click(QStringLiteral("saveText"));
-    QTRY_COMPARE(toasts.texts, QStringList{toast});
+    QString why;
+    QVERIFY2(ScreenFixture::messageIsSeen(m_nav.get(), toast, waitsForOk, &why), qPrintable(why));
+    QCOMPARE(toasts.texts, waitsForOk ? QStringList() : QStringList{toast});
     QVERIFY(!m_closed);
     QVERIFY(!overlayShown());
     QVERIFY(m_page->isModified());

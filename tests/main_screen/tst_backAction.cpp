@@ -181,7 +181,8 @@ void TestBackAction::frontmostAloneTakesTheBackAction()
     // The main screen beneath did nothing: still on the waiting list, no load.
     QCOMPARE(screen->state().mainSectionIndex, 5);
     QCOMPARE(screen->state().mainSubListIndex, 6);
-    QTest::qWait(200); // a load that should not start would have reached the responder by now
+    // Nothing left in flight: a load the back action had started would be recorded.
+    QTRY_COMPARE(serviceRequestsInFlight(), 0);
     QCOMPARE(m_responder.requestsFor(kLoad).size(), loadsBefore);
 }
 

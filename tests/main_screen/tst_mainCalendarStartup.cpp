@@ -456,7 +456,7 @@ void TestMainCalendarStartup::invoicesAndVersion()
     m_responder.answer(kInvoices, CannedAnswer::text(invoiceAnswer));
     MainCalendar *screen = open();
     QTRY_COMPARE(screen->state().latestVersion, QStringLiteral("3.2.9"));
-    QTest::qWait(50);
+    QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
     const auto invoiceRequests = m_responder.requestsFor(kInvoices);
     QCOMPARE(!invoiceRequests.isEmpty(), invoiceAsked);
     if (invoiceAsked) {

@@ -352,17 +352,20 @@ void TestSideListTiles::deletionOutcome_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("done");
     QTest::addColumn<QString>("toast");
-    QTest::newRow("succes") << true << 200 << QByteArray("succes") << true << QString::fromUtf8("Supprimé");
-    QTest::newRow("any text without erreur") << true << 200 << QByteArray("ok") << true << QString::fromUtf8("Supprimé");
+    QTest::addColumn<bool>("waitsForOk");
+    // Only "Supprimé" passes as a toast: a failure waits to be read.
+    QTest::newRow("succes") << true << 200 << QByteArray("succes") << true << QString::fromUtf8("Supprimé") << false;
+    QTest::newRow("any text without erreur") << true << 200 << QByteArray("ok") << true << QString::fromUtf8("Supprimé")
+                                             << false;
     QTest::newRow("erreur shown whole") << true << 200 << QByteArray("erreur: introuvable") << false
-                                        << "erreur: introuvable";
-    QTest::newRow("erreur with status 500") << true << 500 << QByteArray("erreur sql") << false << "erreur sql";
+                                        << "erreur: introuvable" << true;
+    QTest::newRow("erreur with status 500") << true << 500 << QByteArray("erreur sql") << false << "erreur sql" << true;
     QTest::newRow("status 500 without erreur") << true << 500 << QByteArray("Internal Server Error") << false
-                                               << "Internal Server Error";
+                                               << "Internal Server Error" << true;
     QTest::newRow("status 404, empty body") << true << 404 << QByteArray() << false
-                                            << QString::fromUtf8("Échec de la suppression (statut 404)");
+                                            << QString::fromUtf8("Échec de la suppression (statut 404)") << true;
     QTest::newRow("no answer") << false << 0 << QByteArray() << false
-                               << QString::fromUtf8("Le service ne répond pas. Réessayez plus tard.");
+                               << QString::fromUtf8("Le service ne répond pas. Réessayez plus tard.") << true;
 }
 
 void TestSideListTiles::deletionOutcome()
@@ -372,9 +375,11 @@ void TestSideListTiles::deletionOutcome()
     QFETCH(QByteArray, body);
     QFETCH(bool, done);
     QFETCH(QString, toast);
+    QFETCH(bool, waitsForOk);
     const DeletionOutcome outcome = ::deletionOutcome(answerOf(status, body, answered));
     QCOMPARE(outcome.done, done);
     QCOMPARE(outcome.toast, toast);
+    QCOMPARE(outcome.waitsForOk, waitsForOk);
 }
 
 QTEST_GUILESS_MAIN(TestSideListTiles)

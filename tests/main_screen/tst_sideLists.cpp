@@ -74,12 +74,6 @@ QStringList searches(const QList<RecordedRequest> &requests)
     return out;
 }
 
-QString toastText(QWidget *context)
-{
-    const QList<QLabel *> toasts = context->window()->findChildren<QLabel *>(QStringLiteral("toast"));
-    return toasts.isEmpty() ? QString() : toasts.last()->text();
-}
-
 QPushButton *dialogButton(OverlayDialog *dialog, const QString &text)
 {
     for (QPushButton *button : dialog->buttons()) {
@@ -252,7 +246,7 @@ void TestSideLists::firstDisplayAndMainClientList()
     // A redraw requests nothing more.
     screen->redraw();
     QCOMPARE(screen->sideLists().getSectionBody(1), static_cast<QWidget *>(view));
-    QTest::qWait(50);
+    QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
     QCOMPARE(m_responder.requestsFor(kClients).size(), 1);
 
     // "dup": the filtered answer is shown; the full list stays the editors' list.
@@ -615,7 +609,7 @@ void TestSideLists::deleteExpense()
     QCOMPARE(buttons, (QStringList{"annuler", "SUPPRIMER"}));
     QTest::mouseClick(dialogButton(dialog, button), Qt::LeftButton);
     if (toast.isEmpty()) {
-        QTest::qWait(200);
+        QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
         QVERIFY(m_responder.requestsFor(QStringLiteral("deleteDepense.php")).isEmpty());
         QCOMPARE(m_responder.requestsFor(kDepenses).size(), 2);
         return;
@@ -625,7 +619,10 @@ void TestSideLists::deleteExpense()
     QCOMPARE(request.fieldNames(), (QStringList{"license", "idDepense"}));
     QCOMPARE(request.field("license"), QStringLiteral("NEWKEY"));
     QCOMPARE(request.field("idDepense"), QStringLiteral("32"));
-    QTRY_COMPARE(toastText(screen), toast);
+    // "Supprimé" passes; a failure waits for "OK". Either is seen on top of the screen.
+    QString why;
+    QVERIFY2(ScreenFixture::messageIsSeen(screen->window(), toast, toast != QString::fromUtf8("Supprimé"), &why),
+             qPrintable(why));
     // Whatever the answer, the list is requested again with the field's text.
     QTRY_COMPARE(m_responder.requestsFor(kDepenses).size(), 3);
     QCOMPARE(m_responder.requestsFor(kDepenses).last().field("search"), QStringLiteral("o"));
@@ -658,7 +655,9 @@ void TestSideLists::deleteWaitingEntryFromItsMenu()
     QCOMPARE(request.fieldNames(), (QStringList{"license", "idAttente"}));
     QCOMPARE(request.field("license"), QStringLiteral("OLDKEY")); // the key the screen was opened with
     QCOMPARE(request.field("idAttente"), QStringLiteral("11"));
-    QTRY_COMPARE(toastText(screen), QString::fromUtf8("Supprimé"));
+    QString why;
+    QVERIFY2(ScreenFixture::toastIsSeenForItsTime(screen->window(), QString::fromUtf8("Supprimé"), &why),
+             qPrintable(why));
     QTRY_COMPARE(m_responder.requestsFor(kAttente).size(), 2);
 }
 

@@ -280,7 +280,7 @@ void TestSchedulePages::endBeforeStartIsRefusedUnderHeureFin()
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
     QCOMPARE(page->endField()->error(), QString::fromUtf8("l'heure de fin précède l'heure de début"));
     screenshot(m_nav.get(), "caseNaPage-endBeforeStart.png");
-    QTest::qWait(100);
+    QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
     QVERIFY(m_responder->requestsFor(QStringLiteral("updateCaseNA_V4.php")).isEmpty());
     QVERIFY(!closed.closed);
 }
@@ -315,22 +315,27 @@ void TestSchedulePages::slotSaveAnswers_data()
 {
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QString>("toast");
-    QTest::newRow("doublon") << QByteArray("doublon: une note existe") << QStringLiteral("doublon de téléphone");
+    QTest::addColumn<bool>("waitsForOk"); // a failure waits to be read
+    QTest::newRow("doublon") << QByteArray("doublon: une note existe") << QStringLiteral("doublon de téléphone")
+                             << false;
     QTest::newRow("error") << QByteArray("erreur: heures invalides")
-                           << QStringLiteral("Erreur de sauvegardeerreur: heures invalides");
+                           << QStringLiteral("Erreur de sauvegardeerreur: heures invalides") << true;
 }
 
 void TestSchedulePages::slotSaveAnswers()
 {
     QFETCH(QByteArray, answer);
     QFETCH(QString, toast);
+    QFETCH(bool, waitsForOk);
     m_responder->answer(QStringLiteral("updateCaseNA_V4.php"), CannedAnswer::text(answer));
     Closed closed;
     CaseNaPage *page = openNewSlot(&closed);
     QVERIFY(page);
     ToastRecorder toasts;
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
-    QTRY_COMPARE(toasts.texts, QStringList{toast});
+    QString why;
+    QVERIFY2(ScreenFixture::messageIsSeen(m_nav.get(), toast, waitsForOk, &why), qPrintable(why));
+    QCOMPARE(toasts.texts, waitsForOk ? QStringList() : QStringList{toast});
     QVERIFY(!closed.closed);
     QVERIFY(!page->overlay()->isActive());
     QCOMPARE(page->startField()->edit()->text(), QStringLiteral("2024-03-05 14:00"));

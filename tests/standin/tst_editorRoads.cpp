@@ -46,11 +46,13 @@
 #include <QToolButton>
 #include <QImage>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -108,6 +110,11 @@ QRect rectInWindow(const QWidget *widget)
     return QRect(topLeft * ratio, widget->size() * ratio);
 }
 
+QList<QLabel *> toastsOf(const QWidget *window)
+{
+    return window->findChildren<QLabel *>(QStringLiteral("toast"), Qt::FindDirectChildrenOnly);
+}
+
 // Gives `edit` the keyboard focus with a click, as a user does.
 void clickInto(QWidget *edit)
 {
@@ -134,6 +141,7 @@ private Q_SLOTS:
     void cleanup();
 
     void appointment();
+    void waitingListRemovalIsSeen();
     void slot();
     void client();
     void animal();
@@ -304,6 +312,54 @@ void TestEditorRoads::appointment()
         one(QStringLiteral("SELECT noteRDV FROM caseHoraire WHERE idCaseHoraire = ?"), {id});
     QVERIFY(stored);
     QCOMPARE(field(*stored, "noteRDV"), QStringLiteral("Brossage à l'arrivée"));
+}
+
+void TestEditorRoads::waitingListRemovalIsSeen()
+{
+    // The client of an appointment of the week shown is on the waiting list:
+    // the save asks whether to take it off, "Oui" removes the entry, and
+    // "Supprimé" is seen over the main screen for its whole time, then
+    // "sauvegardé".
+    const CalendarCaseHoraire *chosen = nullptr;
+    for (const CalendarCaseHoraire &entry : m_screen->state().calendarEntryListSingle) {
+        if (entry.typeCase == QLatin1String("1") && entry.caseHoraire
+            && !entry.caseHoraire->idClient.value_or(QString()).isEmpty()) {
+            chosen = &entry;
+            break;
+        }
+    }
+    QVERIFY(chosen);
+    const QString idClient = *chosen->caseHoraire->idClient;
+    QVERIFY(m_store.exec(QStringLiteral("DELETE FROM attente WHERE accountId = ? AND idClient = ?"), {m_account, idClient}));
+    QVERIFY(m_store.exec(QStringLiteral("INSERT INTO attente (accountId, idClient, dateInscription, nomAnimal)"
+                                        " VALUES (?, ?, '2026-01-05', 'Filou')"),
+                         {m_account, idClient}));
+    const QString entry = field(*one(QStringLiteral("SELECT idAttente FROM attente WHERE accountId = ? AND idClient = ?"),
+                                     {m_account, idClient}),
+                                "idAttente");
+    auto *editor = open<CaseHorairePage>(calendarAppointmentRequest(m_screen->state(), chosen->idCaseHoraire,
+                                                                    chosen->caseHoraire->idToiletteur.value_or(QString()),
+                                                                    chosen->from));
+    QVERIFY(editor);
+    QVERIFY(QTest::qWaitFor([editor] {
+        return !editor->fieldEdit(CaseHoraireModel::Field::NomAnimal)->text().isEmpty()
+               && !editor->model()->soinsCodes().isEmpty() && activeOverlays(editor) == 0;
+    }, 10000));
+    QTest::mouseClick(saveButtonOf(editor), Qt::LeftButton);
+    OverlayDialog *question = nullptr;
+    QVERIFY(QTest::qWaitFor([&] { return (question = ScreenFixture::openDialog(editor)) != nullptr; }, 10000));
+    QCOMPARE(ScreenFixture::labelText(question, QStringLiteral("dialogTitle")),
+             QString::fromUtf8("Ce client figure sur la liste d'attente.\n\nVoulez-vous le retirer de la liste?"));
+    // No toast of an earlier step on screen: the removal's result shows at once, as the editor closes.
+    QTRY_VERIFY_WITH_TIMEOUT(std::none_of(toastsOf(m_nav.get()).cbegin(), toastsOf(m_nav.get()).cend(),
+                                          [](const QLabel *toast) { return toast->isVisible(); }),
+                             7000);
+    QVERIFY(ScreenFixture::clickButton(question, QStringLiteral("Oui")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_nav->top(), static_cast<Page *>(m_screen), 10000);
+    QString why;
+    QVERIFY2(ScreenFixture::toastIsSeenForItsTime(m_nav.get(), QString::fromUtf8("Supprimé"), &why), qPrintable(why));
+    QVERIFY2(ScreenFixture::toastIsSeenForItsTime(m_nav.get(), QString::fromUtf8("sauvegardé"), &why), qPrintable(why));
+    QVERIFY(!one(QStringLiteral("SELECT idAttente FROM attente WHERE idAttente = ?"), {entry}));
 }
 
 void TestEditorRoads::slot()

@@ -107,8 +107,9 @@ inline void addSaveButtonRows(const QString &readable, const QString &sent)
 // unreadable text shows the row's message under it, stays, and sends nothing;
 // a number is sent in the save `script` as `sentName`, formatted. `shown` is
 // the field's message; once refused, the message goes as soon as the field
-// holds `readable`.
-inline void checkSaveLeavesTheFocus(QWidget *page, QLineEdit *field, QLabel *shown, ScriptedResponder *responder,
+// holds `readable`. `Editor` is a page whose model() tells isSaving().
+template<class Editor>
+inline void checkSaveLeavesTheFocus(Editor *page, QLineEdit *field, QLabel *shown, ScriptedResponder *responder,
                                     const QString &script, const QString &sentName, const QString &readable)
 {
     QFETCH(QString, button);
@@ -116,7 +117,7 @@ inline void checkSaveLeavesTheFocus(QWidget *page, QLineEdit *field, QLabel *sho
     QFETCH(QString, message);
     QFETCH(QString, sent);
     typeOver(field, typed);
-    auto *save = page->findChild<QAbstractButton *>(button);
+    auto *save = page->template findChild<QAbstractButton *>(button);
     QVERIFY(save);
     QTest::mouseClick(save, Qt::LeftButton);
     QCOMPARE(shown->text(), message);
@@ -124,7 +125,9 @@ inline void checkSaveLeavesTheFocus(QWidget *page, QLineEdit *field, QLabel *sho
         // Refused: the user is still in the field, which holds what was typed.
         QVERIFY(field->hasFocus());
         QCOMPARE(field->text(), typed);
-        QTest::qWait(50);
+        // The save gate free and nothing in flight: nothing was sent, nothing will be.
+        QVERIFY(!page->model()->isSaving());
+        QCOMPARE(serviceRequestsInFlight(), 0);
         QVERIFY(responder->requestsFor(script).isEmpty());
         field->selectAll();
         ScreenFixture::typeText(field, readable);

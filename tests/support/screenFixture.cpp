@@ -1,5 +1,7 @@
 #include "screenFixture.h"
 
+#include "service/serviceClient.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
@@ -34,6 +36,91 @@ bool showActive(QWidget *window)
     window->activateWindow();
     window->raise();
     return QTest::qWaitForWindowActive(window);
+}
+
+bool isOnTop(QWidget *message)
+{
+    if (!message || !message->isVisible())
+        return false;
+    QWidget *window = message->window();
+    QWidget *probe = message;
+    if (auto *dialog = qobject_cast<OverlayDialog *>(message))
+        probe = dialog->card();
+    const QPoint centre = probe->mapTo(window, probe->rect().center());
+    const bool passesPointer = message->testAttribute(Qt::WA_TransparentForMouseEvents);
+    message->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    QWidget *hit = window->childAt(centre);
+    message->setAttribute(Qt::WA_TransparentForMouseEvents, passesPointer);
+    return hit && (hit == message || message->isAncestorOf(hit));
+}
+
+QLabel *toastOnTop(const QWidget *window, const QString &text)
+{
+    for (QLabel *toast : window->findChildren<QLabel *>(QStringLiteral("toast"), Qt::FindDirectChildrenOnly)) {
+        if (toast->text() == text && isOnTop(toast))
+            return toast;
+    }
+    return nullptr;
+}
+
+bool toastIsSeenForItsTime(const QWidget *window, const QString &text, QString *why, int timeoutMs)
+{
+    QPointer<QLabel> toast;
+    if (!QTest::qWaitFor([&] { return (toast = toastOnTop(window, text)) != nullptr; }, timeoutMs)) {
+        *why = QStringLiteral("\"%1\" never showed on top").arg(text);
+        return false;
+    }
+    const QPointer<QTimer> timer = toast->findChild<QTimer *>(QStringLiteral("toastTimer"));
+    if (!timer || !timer->isActive()) {
+        *why = QStringLiteral("\"%1\" has no time running").arg(text);
+        return false;
+    }
+    QElapsedTimer seen;
+    seen.start();
+    const int time = timer->remainingTime();
+    // Until its last moments: its own timer ends it then.
+    while (timer && timer->isActive() && timer->remainingTime() > 60) {
+        if (!toast || !isOnTop(toast)) {
+            *why = QStringLiteral("\"%1\" was %2 after %3 of its %4 ms")
+                       .arg(text, toast && toast->isVisible() ? QStringLiteral("covered") : QStringLiteral("gone"))
+                       .arg(seen.elapsed())
+                       .arg(time);
+            return false;
+        }
+        QTest::qWait(25);
+    }
+    return true;
+}
+
+OverlayDialog *failureAlertOnTop(const QWidget *window, const QString &message, int timeoutMs)
+{
+    OverlayDialog *found = nullptr;
+    (void)QTest::qWaitFor([&] {
+        found = nullptr;
+        for (OverlayDialog *dialog : OverlayDialog::openDialogs(window)) {
+            if (buttonTexts(dialog) == QStringList{QString::fromLatin1(kFailureAlertButton)}
+                && labelText(dialog, QStringLiteral("dialogMessage")) == message && isOnTop(dialog))
+                found = dialog;
+        }
+        return found != nullptr;
+    }, timeoutMs);
+    return found;
+}
+
+bool messageIsSeen(const QWidget *window, const QString &text, bool waitsForOk, QString *why, int timeoutMs)
+{
+    if (!waitsForOk)
+        return toastIsSeenForItsTime(window, text, why, timeoutMs);
+    OverlayDialog *alert = failureAlertOnTop(window, text, timeoutMs);
+    if (!alert) {
+        *why = QStringLiteral("no failure alert \"%1\" on top").arg(text);
+        return false;
+    }
+    if (!clickButton(alert, QString::fromLatin1(kFailureAlertButton)) || alert->isOpen()) {
+        *why = QStringLiteral("\"OK\" did not close \"%1\"").arg(text);
+        return false;
+    }
+    return true;
 }
 
 QImage grabFromScreen(QWidget *widget)
@@ -79,12 +166,32 @@ OverlayDialog *openDialog(QWidget *screen)
     return dialogs.isEmpty() ? nullptr : dialogs.last();
 }
 
+namespace {
+
+// On the screen: on top, or beneath newer dialogs only (they are answered first).
+bool shownInTheDialogStack(OverlayDialog *dialog)
+{
+    if (isOnTop(dialog))
+        return true;
+    if (!dialog->isVisible())
+        return false;
+    QWidget *window = dialog->window();
+    QWidget *hit = window->childAt(dialog->card()->mapTo(window, dialog->card()->rect().center()));
+    for (QWidget *w = hit; w && w != window; w = w->parentWidget()) {
+        if (auto *over = qobject_cast<OverlayDialog *>(w))
+            return over->isOpen();
+    }
+    return false;
+}
+
+} // namespace
+
 QStringList failureAlertTexts(QWidget *screen)
 {
     QStringList texts;
     for (OverlayDialog *dialog : OverlayDialog::openDialogs(screen->window())) {
         if (buttonTexts(dialog) == QStringList{QStringLiteral("OK")}
-            && !dialog->findChild<QLabel *>(QStringLiteral("dialogTitle")))
+            && !dialog->findChild<QLabel *>(QStringLiteral("dialogTitle")) && shownInTheDialogStack(dialog))
             texts.append(labelText(dialog, QStringLiteral("dialogMessage")));
     }
     return texts;
@@ -145,6 +252,8 @@ QList<ListTile *> tilesOf(ListDialog *dialog)
 ToastRecorder::ToastRecorder()
 {
     qApp->installEventFilter(this);
+    m_poll.setInterval(20);
+    connect(&m_poll, &QTimer::timeout, this, &ToastRecorder::check);
 }
 
 ToastRecorder::~ToastRecorder()
@@ -154,9 +263,49 @@ ToastRecorder::~ToastRecorder()
 
 bool ToastRecorder::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("toast")) {
-        if (auto *label = qobject_cast<QLabel *>(watched))
-            texts.append(label->text());
+    if (watched->objectName() != QLatin1String("toast"))
+        return QObject::eventFilter(watched, event);
+    auto *label = qobject_cast<QLabel *>(watched);
+    if (!label)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::Show) {
+        texts.append(label->text());
+        Watched shown{label, texts.size() - 1, {}};
+        shown.shown.start();
+        m_watched.append(shown);
+        // Checked once what shows it has run (a page closing over it), then while it shows.
+        QTimer::singleShot(0, this, &ToastRecorder::check);
+        m_poll.start();
+    } else if (event->type() == QEvent::Hide) {
+        for (Watched &watched : m_watched) {
+            if (watched.toast != label)
+                continue;
+            const auto *timer = label->findChild<QTimer *>(QStringLiteral("toastTimer"));
+            const int time = timer ? timer->interval() : 0;
+            // A centre toast always has its time (a bottom hint gives way to others).
+            if (time <= 1000 && watched.shown.elapsed() < time - 100)
+                mark(watched, "(cut short) ");
+            watched.toast = nullptr;
+        }
+        m_watched.removeIf([](const Watched &watched) { return !watched.toast; });
     }
     return QObject::eventFilter(watched, event);
+}
+
+void ToastRecorder::check()
+{
+    for (Watched &watched : m_watched) {
+        if (watched.toast && watched.toast->isVisible() && !ScreenFixture::isOnTop(watched.toast))
+            mark(watched, "(covered) ");
+    }
+    m_watched.removeIf([](const Watched &watched) { return !watched.toast; });
+    if (m_watched.isEmpty())
+        m_poll.stop();
+}
+
+void ToastRecorder::mark(Watched &watched, const char *why)
+{
+    const QString marked = QString::fromLatin1(why);
+    if (watched.index < texts.size() && !texts[watched.index].startsWith(QLatin1Char('(')))
+        texts[watched.index].prepend(marked);
 }

@@ -7,8 +7,12 @@
 #include "widgets/listDialog.h"
 #include "widgets/navigation.h"
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QObject>
+#include <QPointer>
+#include <QTimer>
 #include <QSize>
 #include <QStringList>
 
@@ -29,7 +33,8 @@ bool showActive(QWidget *window);
 OverlayDialog *openDialog(QWidget *screen);
 QStringList buttonTexts(OverlayDialog *dialog);
 // The messages of the open alerts that tell a failure (no title, one button
-// "OK"), oldest first.
+// "OK") and are on the screen (on top, or beneath newer dialogs only), oldest
+// first.
 QStringList failureAlertTexts(QWidget *screen);
 // Whether `widget` is visible and on top in its window: what the window holds
 // at the widget's centre is the widget or one of its children.
@@ -44,6 +49,25 @@ void typeText(QWidget *target, const QString &text);
 // The tiles of a list dialog, in order.
 QList<ListTile *> tilesOf(ListDialog *dialog);
 
+// Whether `message` (a toast, an in-window dialog or its card) is what its
+// window shows at the message's centre: visible, and the window's childAt there
+// gives it or a part of it. A toast lets the pointer through to what lies
+// beneath: it is asked as if it took the pointer.
+bool isOnTop(QWidget *message);
+// The toast that shows `text` now, visible and on top; nullptr when none does.
+QLabel *toastOnTop(const QWidget *window, const QString &text);
+// Waits until a toast shows `text` on top and checks that it stays so, visible
+// and on top, for its whole time; false (with the reason in `why`) otherwise.
+bool toastIsSeenForItsTime(const QWidget *window, const QString &text, QString *why, int timeoutMs = 5000);
+// Waits until the failure alert telling `message` is open and on top; nullptr
+// when it never is.
+OverlayDialog *failureAlertOnTop(const QWidget *window, const QString &message, int timeoutMs = 5000);
+// `text` is seen as it should be: when it `waitsForOk`, in the failure alert on
+// top, which its "OK" then closes; else as a toast on top for its whole time.
+// False, with the reason in `why`, otherwise.
+bool messageIsSeen(const QWidget *window, const QString &text, bool waitsForOk, QString *why,
+                   int timeoutMs = 5000);
+
 // Real window only: what the X server's screen shows of `widget`, once its last
 // paint has reached the screen.
 QImage grabFromScreen(QWidget *widget);
@@ -57,7 +81,10 @@ bool chooseFromMenuWithPointer(QToolButton *button, QMenu *menu, QAction *action
 
 } // namespace ScreenFixture
 
-// Every toast shown while it lives, in order, with its text as shown.
+// Every toast shown while it lives, in order, with its text as shown. A toast
+// that is not on top of its window once shown, or later while it shows, is
+// recorded as "(covered) " + its text; a centre toast hidden before its time as
+// "(cut short) " + its text: the user did not see it.
 class ToastRecorder : public QObject
 {
 public:
@@ -67,4 +94,16 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Watched
+    {
+        QPointer<QLabel> toast;
+        qsizetype index;
+        QElapsedTimer shown;
+    };
+    void check();
+    void mark(Watched &watched, const char *why);
+    QList<Watched> m_watched;
+    QTimer m_poll;
 };

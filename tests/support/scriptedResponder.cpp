@@ -1,9 +1,12 @@
 #include "scriptedResponder.h"
 
 #include "platform/appSettings.h"
+#include "service/serviceClient.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -211,4 +214,15 @@ bool ScriptedResponder::release(const QString &name)
         return true;
     }
     return false;
+}
+
+int serviceRequestsInFlight()
+{
+    QCoreApplication::processEvents();
+    int running = 0;
+    for (const QNetworkReply *reply : ServiceClient::instance().network()->findChildren<QNetworkReply *>()) {
+        if (!reply->isFinished())
+            ++running;
+    }
+    return running;
 }

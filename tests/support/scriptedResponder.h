@@ -27,6 +27,13 @@ struct RecordedRequest
     QString queryField(const QString &name) const { return formValue(query, name).value_or(QString()); }
 };
 
+// The program's requests that have left and not ended: the replies of the
+// service client's network still running. The events waiting are delivered
+// first, so that a request a step of the program sends at its next turn counts.
+// With the save gate free, none in flight and none recorded, nothing was sent
+// and nothing will be: a test's "nothing was sent" reads this, never a pause.
+int serviceRequestsInFlight();
+
 // The exact answer to give.
 struct CannedAnswer
 {

@@ -2,6 +2,7 @@
 #include "widgets/dialogs.h"
 #include "widgets/navigation.h"
 #include "widgets/notificationBar.h"
+#include "screenFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,6 +53,14 @@ QList<QLabel *> visibleToasts(const QWidget *window)
     return toasts;
 }
 
+// The one toast on screen when it shows `text`, else nullptr. Taken in the same
+// turn as the check, so that a one-second toast cannot be gone in between.
+QLabel *onlyToast(const QWidget *window, const QString &text)
+{
+    const QList<QLabel *> toasts = visibleToasts(window);
+    return toasts.size() == 1 && toasts.first()->text() == text ? toasts.first() : nullptr;
+}
+
 } // namespace
 
 class TestDialogs : public QObject
@@ -90,6 +99,8 @@ private Q_SLOTS:
     void newerDayHintTakesThePlaceOfTheShownOne();
     void toastLooks();
     void toastOfAClosedScreenStillShows();
+    void lastWordOfAClosingPageShowsOverThePageBeneath_data();
+    void lastWordOfAClosingPageShowsOverThePageBeneath();
     void toastStaysBeneathAnOpenDialog_data();
     void toastStaysBeneathAnOpenDialog();
     void bottomToast();
@@ -569,10 +580,8 @@ void TestDialogs::toastsTakeTheirTurns()
     // The first keeps the screen; the others wait, then show one at a time, in order.
     QCoreApplication::processEvents();
     for (int i = 0; i < texts.size(); ++i) {
-        QTRY_VERIFY_WITH_TIMEOUT(visibleToasts(m_window.get()).size() == 1
-                                     && visibleToasts(m_window.get()).first()->text() == texts.at(i),
-                                 4000);
-        QLabel *shown = visibleToasts(m_window.get()).first();
+        QLabel *shown = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((shown = onlyToast(m_window.get(), texts.at(i))) != nullptr, 4000);
         // Nothing waiting shows over it before it has had its turn.
         auto *timer = shown->findChild<QTimer *>(QStringLiteral("toastTimer"));
         QVERIFY(timer && timer->isActive());
@@ -613,6 +622,48 @@ void TestDialogs::toastOfAClosedScreenStillShows()
                              4000);
 }
 
+void TestDialogs::lastWordOfAClosingPageShowsOverThePageBeneath_data()
+{
+    QTest::addColumn<bool>("alert");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a toast") << false << QString::fromUtf8("Supprimé");
+    QTest::newRow("a failure alert") << true << QString::fromUtf8(kNoAnswerText);
+}
+
+void TestDialogs::lastWordOfAClosingPageShowsOverThePageBeneath()
+{
+    // An editor tells the outcome of its last request and closes in the same
+    // turn: what it said is seen over the screen that comes back.
+    QFETCH(bool, alert);
+    QFETCH(QString, text);
+    Navigator nav;
+    nav.resize(800, 600);
+    auto *home = new Page;
+    nav.push(home);
+    QVERIFY(ScreenFixture::showActive(&nav));
+    auto *editor = new Page;
+    nav.push(editor);
+    QCOMPARE(nav.top(), editor);
+    if (alert)
+        showFailureAlert(editor, text);
+    else
+        textToast(editor, text);
+    const QPointer<Page> closing(editor);
+    editor->closePage(QStringLiteral("saved~succes"));
+    QCOMPARE(nav.top(), home);
+    QVERIFY(home->isVisible());
+    if (alert) {
+        QTRY_VERIFY(closing.isNull());
+        OverlayDialog *shown = ScreenFixture::failureAlertOnTop(&nav, text);
+        QVERIFY(shown);
+        QVERIFY(ScreenFixture::clickButton(shown, QStringLiteral("OK")));
+        QVERIFY(OverlayDialog::openDialogs(&nav).isEmpty());
+    } else {
+        QString why;
+        QVERIFY2(ScreenFixture::toastIsSeenForItsTime(&nav, text, &why), qPrintable(why));
+    }
+}
+
 void TestDialogs::toastStaysBeneathAnOpenDialog_data()
 {
     QTest::addColumn<QString>("order");
@@ -642,12 +693,11 @@ void TestDialogs::toastStaysBeneathAnOpenDialog()
         toast(QStringLiteral("Message"));
     OverlayDialog *alert = onlyDialog();
     QVERIFY(alert);
-    QTRY_VERIFY_WITH_TIMEOUT(visibleToasts(m_window.get()).size() == 1
-                                 && visibleToasts(m_window.get()).first()->text() == QStringLiteral("Message"),
-                             4000);
-    QLabel *shown = visibleToasts(m_window.get()).first();
+    QPointer<QLabel> shown;
+    QTRY_VERIFY_WITH_TIMEOUT((shown = onlyToast(m_window.get(), QStringLiteral("Message"))) != nullptr, 4000);
     QCoreApplication::processEvents(); // what restacks after a child joins the window
     QCoreApplication::processEvents();
+    QVERIFY(shown && shown->isVisible());
     const QObjectList stack = m_window->children(); // bottom first
     QVERIFY(stack.indexOf(shown) < stack.indexOf(alert));
     // Once answered, the dialog gives the front back.
@@ -726,8 +776,7 @@ void TestDialogs::bottomToastClosesWhenCovered()
     QVERIFY(visibleToasts(m_window.get()).isEmpty());
     // A toast asked later shows as usual.
     textToast(m_window.get(), QString::fromUtf8("sauvegardé"));
-    QTRY_COMPARE(visibleToasts(m_window.get()).size(), 1);
-    QCOMPARE(visibleToasts(m_window.get()).first()->text(), QString::fromUtf8("sauvegardé"));
+    QTRY_VERIFY(onlyToast(m_window.get(), QString::fromUtf8("sauvegardé")));
 }
 
 void TestDialogs::shortTextStaysOnOneLine_data()
@@ -748,9 +797,8 @@ void TestDialogs::shortTextStaysOnOneLine()
         textToastBottom(m_window.get(), text);
     else
         textToast(m_window.get(), text);
-    QTRY_COMPARE(visibleToasts(m_window.get()).size(), 1);
-    QLabel *toast = visibleToasts(m_window.get()).first();
-    QCOMPARE(toast->text(), text);
+    QLabel *toast = nullptr;
+    QTRY_VERIFY((toast = onlyToast(m_window.get(), text)) != nullptr);
     // As high as the text laid out on one unbounded line.
     const int oneLine = toast->heightForWidth(4000);
     QVERIFY2(toast->height() <= oneLine,

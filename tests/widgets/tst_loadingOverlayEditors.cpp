@@ -343,11 +343,16 @@ void TestLoadingOverlayEditors::refusedSaveGivesTheFocusBack()
     QVERIFY(activeOverlays(page) > 0);
     QVERIFY(m_responder->release(saveScript));
     QTRY_COMPARE(activeOverlays(page), 0);
+    // The refusal waits for "OK" on top; once it is read, the focus is back in the field.
+    OverlayDialog *failure = failureAlertOnTop(m_nav.get(), QStringLiteral("Erreur de sauvegardeerreur: refus"));
+    QVERIFY(failure);
+    QVERIFY(clickButton(failure, QStringLiteral("OK")));
     QApplication::processEvents();
     QVERIFY2(target->hasFocus(), qPrintable(recorder.describe()));
-    // The field lost it to the overlay and got it back; nothing else took it.
+    // The field lost it to the overlay and to the alert and got it back; nothing else took it.
     for (const FocusRecorder::Change &change : std::as_const(recorder.changes))
-        QVERIFY2(change.widget == target, qPrintable(recorder.describe()));
+        QVERIFY2(change.widget == target || change.name.endsWith(QLatin1String("#dialogButton")),
+                 qPrintable(recorder.describe()));
 }
 
 QTEST_MAIN(TestLoadingOverlayEditors)
