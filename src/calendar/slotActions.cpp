@@ -84,7 +84,7 @@ void postDayHours(SlotActions *screen, const QString &script, const QDateTime &c
         if (saveStatus(*text) == SaveStatus::Success)
             reloadDay(self, day, employee);
         else
-            textToast(self->context().host(), saveFailureToast(*text));
+            showFailureAlert(self->context().host(), saveFailureToast(*text));
     });
 }
 
@@ -133,11 +133,14 @@ void SlotActions::updateCaseNA_v2(const QString &accountKey, const QString &star
                                        if (!self)
                                            return;
                                        setOverlay(self, false);
-                                       // Whatever the service says, the day is shown as it now is.
-                                       if (plainTextAnswer(answer, StatusCheck::Any))
-                                           reloadDay(self, day, idToiletteur);
-                                       else
-                                           tellNoAnswer(self, answer);
+                                       // Whatever the service says, the day is shown as it now is;
+                                       // a refusal is said too, for nothing was added.
+                                       const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
+                                       if (!text)
+                                           return tellNoAnswer(self, answer);
+                                       reloadDay(self, day, idToiletteur);
+                                       if (saveStatus(*text) != SaveStatus::Success)
+                                           showFailureAlert(self->context().host(), saveFailureToast(*text));
                                    });
 }
 
@@ -170,7 +173,7 @@ void SlotActions::addNoteJour(const QDateTime &cellDate, const QString &idToilet
                                            textToast(self->context().host(), QString::fromUtf8(kDuplicateNote));
                                            break;
                                        case SaveStatus::Failure:
-                                           textToast(self->context().host(), saveFailureToast(*text));
+                                           showFailureAlert(self->context().host(), saveFailureToast(*text));
                                            break;
                                        }
                                    });
@@ -190,7 +193,7 @@ void SlotActions::calculateDispo(const QString &idToiletteur, const QString &dat
                                        if (!text)
                                            return tellNoAnswer(self, answer);
                                        if (actionAnswerFailed(*text))
-                                           textToast(self->context().host(), *text);
+                                           showFailureAlert(self->context().host(), *text);
                                        else
                                            reloadDay(self, dateJour, idToiletteur);
                                    });

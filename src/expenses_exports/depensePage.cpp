@@ -514,10 +514,11 @@ void DepensePage::sendDepense()
             setLoading(false);
             const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
             if (!text) {
-                // A save that may have reached the service: its outcome is unknown,
-                // and the expense list beneath is asked again.
+                // Said in every case: "ne répond pas" where the request cannot
+                // have arrived, the unknown outcome where it may have, and then the
+                // expense list beneath is asked again.
+                showFailureAlert(this, saveWithoutAnswerText(answer));
                 if (saveOutcomeUnknown(answer)) {
-                    showFailureAlert(this, QString::fromUtf8(kSaveOutcomeUnknownText));
                     m_model.unknownCreation.saveOutcomeUnknown(
                         sent, formValue(sent, QStringLiteral("idDepense")) == QStringLiteral("0"));
                     tellOutcomeUnknown(QString::fromLatin1(DepenseTexts::kSaved));

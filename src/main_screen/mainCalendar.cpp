@@ -174,8 +174,10 @@ void MainCalendar::onSessionAnswer(const ServiceAnswer &answer)
         return;
     }
     const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
-    // A refusal, whatever the status: back to the sign-in screen, key left stored.
-    if (text && actionAnswerFailed(*text)) {
+    // A refusal: back to the sign-in screen, key left stored. Only the service's
+    // own answer (status 200) can refuse the key; an error page of another
+    // status (a gateway's 502 that holds "error") means it could not be asked.
+    if (text && answer.status == 200 && actionAnswerFailed(*text)) {
         m_autoRefreshTimer->stop();
         endRefusedSession();
         return;

@@ -224,10 +224,15 @@ void TestSlotActions::hoursAnswers()
     screen->slotActions().addOuvertureFermeture(QDateTime(kDay, QTime(10, 0)), QStringLiteral("08:30"), QStringLiteral("17:00"));
     QVERIFY(m_responder.waitForRequests(1));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
-    QTest::qWait(150);
-    QCOMPARE(toastText(m_nav), toast);
-    // The day is reloaded after a success only.
-    QCOMPARE(refreshes(), toast.isEmpty() ? QStringList{"7 2024-06-04"} : QStringList());
+    // The day is reloaded after a success only; a refusal waits for "OK".
+    if (toast.isEmpty()) {
+        QTRY_COMPARE(refreshes(), QStringList{"7 2024-06-04"});
+        QCOMPARE(failureAlertTexts(screen), QStringList());
+    } else {
+        QVERIFY(ScreenFixture::failureAlertOnTop(m_nav, toast));
+        QCOMPARE(refreshes(), QStringList());
+    }
+    QCOMPARE(toastText(m_nav), QString());
 }
 
 void TestSlotActions::unreadableHoursSendNothing()
@@ -294,13 +299,16 @@ void TestSlotActions::pauseAndLunch()
 void TestSlotActions::pauseAnswerAlwaysReloads_data()
 {
     QTest::addColumn<QByteArray>("answer");
-    QTest::newRow("success") << QByteArray("succes");
-    QTest::newRow("refusal") << QByteArray("erreur: heures invalides");
+    QTest::addColumn<QString>("alert");
+    QTest::newRow("success") << QByteArray("succes~9") << QString();
+    QTest::newRow("refusal") << QByteArray("erreur: toiletteur inconnu")
+                             << QStringLiteral("Erreur de sauvegardeerreur: toiletteur inconnu");
 }
 
 void TestSlotActions::pauseAnswerAlwaysReloads()
 {
     QFETCH(QByteArray, answer);
+    QFETCH(QString, alert);
     MainCalendar *screen = openScreen();
     QVERIFY(screen);
     m_responder.answer(kSlot, CannedAnswer::text(answer));
@@ -310,8 +318,11 @@ void TestSlotActions::pauseAnswerAlwaysReloads()
     QVERIFY(m_responder.waitForRequests(1));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
     QTRY_COMPARE(refreshes(), QStringList{"7 2024-06-04"}); // reloaded, whatever the answer
-    QTest::qWait(100);
-    QCOMPARE(toastText(m_nav), QString()); // no message
+    if (alert.isEmpty())
+        QCOMPARE(failureAlertTexts(screen), QStringList());
+    else
+        QVERIFY(ScreenFixture::failureAlertOnTop(m_nav, alert)); // a refusal is said, and waits for "OK"
+    QCOMPARE(toastText(m_nav), QString());
 }
 
 void TestSlotActions::dayNote_data()
@@ -346,8 +357,13 @@ void TestSlotActions::dayNote()
     QCOMPARE(request.field("idToiletteur"), QStringLiteral("7"));
     QCOMPARE(request.field("noteRDV"), QStringLiteral("Note"));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
-    QTest::qWait(150);
-    QCOMPARE(toastText(m_nav), toast);
+    // A refusal waits for "OK"; a duplicate is a toast; a success reloads the day.
+    QString why;
+    if (toast.isEmpty())
+        QTRY_COMPARE(refreshes(), QStringList{"7 2024-06-04"});
+    else
+        QVERIFY2(ScreenFixture::messageIsSeen(m_nav, toast, toast.startsWith(QLatin1String("Erreur de sauvegarde")), &why),
+                 qPrintable(why));
     QCOMPARE(refreshes(), toast.isEmpty() ? QStringList{"7 2024-06-04"} : QStringList());
 }
 
@@ -376,9 +392,14 @@ void TestSlotActions::calculateDispo()
     QCOMPARE(request.field("license"), QStringLiteral("NEWKEY"));
     QCOMPARE(request.field("idToiletteur"), QStringLiteral("7"));
     QCOMPARE(request.field("dateJour"), QStringLiteral("2024-06-04"));
-    QTest::qWait(150);
-    QCOMPARE(toastText(m_nav), toast);
-    QCOMPARE(refreshes(), toast.isEmpty() ? QStringList{"7 2024-06-04"} : QStringList());
+    if (toast.isEmpty()) {
+        QTRY_COMPARE(refreshes(), QStringList{"7 2024-06-04"});
+        QCOMPARE(failureAlertTexts(screen), QStringList());
+    } else {
+        QVERIFY(ScreenFixture::failureAlertOnTop(m_nav, toast)); // the refusal waits for "OK"
+        QCOMPARE(refreshes(), QStringList());
+    }
+    QCOMPARE(toastText(m_nav), QString());
 }
 
 void TestSlotActions::reloadIsForTheColumnSentFor()

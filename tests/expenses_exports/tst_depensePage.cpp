@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <QToolButton>
 
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void numberFieldRoads();
     void refusedSaveStaysOpen_data();
     void refusedSaveStaysOpen();
+    void saveNeverSentIsSaid();
     void hungSaveReportsAnUnknownOutcome();
     void unknownOutcomeTellsTheOpener_data();
     void unknownOutcomeTellsTheOpener();
@@ -457,6 +459,32 @@ void TestDepensePage::refusedSaveStaysOpen()
     QVERIFY(!m_closed);
     QVERIFY(!overlayShown());
     QVERIFY(m_page->isModified());
+    QCOMPARE(refNum->text(), QStringLiteral("7"));
+}
+
+void TestDepensePage::saveNeverSentIsSaid()
+{
+    // The service cannot be reached (nobody listens): the save did not leave,
+    // and the editor says so and stays open with its edits.
+    open(QStringLiteral("0"));
+    auto *refNum = child<QLineEdit>(QStringLiteral("refNum"));
+    refNum->setFocus();
+    QTest::keyClicks(refNum, QStringLiteral("7"));
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    const AppSettings saved = AppSettings::instance();
+    AppSettings s = saved;
+    s.serviceBaseUrl = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+    AppSettings::setInstance(s);
+    click(QStringLiteral("saveText"));
+    QString why;
+    const bool seen = ScreenFixture::messageIsSeen(m_nav.get(), QString::fromUtf8(kNoAnswerText), true, &why);
+    AppSettings::setInstance(saved);
+    QVERIFY2(seen, qPrintable(why));
+    QVERIFY(!m_closed);
+    QVERIFY(!overlayShown());
     QCOMPARE(refNum->text(), QStringLiteral("7"));
 }
 

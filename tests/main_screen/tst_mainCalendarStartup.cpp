@@ -171,7 +171,7 @@ void TestMainCalendarStartup::openingOrder()
 void TestMainCalendarStartup::refusedSessionOpensSignIn()
 {
     AccountKeyStore::instance().resetSession();
-    m_responder.answer(kSession, CannedAnswer::text("error: licence expirée", 500));
+    m_responder.answer(kSession, CannedAnswer::text("error: licence expirée"));
     QPointer<MainCalendar> screen = open(QStringLiteral("REFUSED"));
     QTRY_VERIFY(qobject_cast<LoginPage *>(m_nav->top()));
     QVERIFY(!qobject_cast<LoginPage *>(m_nav->top())->fromStart());
@@ -232,6 +232,9 @@ void TestMainCalendarStartup::unusableSessionAnswer_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
     QTest::newRow("status 500 without error") << 500 << QByteArray("valide~1~x~2~admin~NEWKEY");
+    // Not the service's refusal: an error page of a gateway or of the server.
+    QTest::newRow("status 502 holding error") << 502 << QByteArray("<html>502 Bad Gateway: error</html>");
+    QTest::newRow("status 500 holding error") << 500 << QByteArray("error: licence expirée");
     QTest::newRow("too few fields") << 200 << QByteArray("valide~1~x~2");
     QTest::newRow("empty") << 200 << QByteArray("");
     QTest::newRow("empty key") << 200 << QByteArray("valide~1~x~2~admin~");

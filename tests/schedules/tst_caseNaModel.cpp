@@ -386,9 +386,8 @@ void TestCaseNaModel::kindChosenAgainGivesItsOwnTimes()
         } else if (words.first() == QLatin1String("end")) {
             model.setEnd(QTime::fromString(words.at(1), QStringLiteral("HH:mm")));
         } else {
-            model.applySlot(std::optional(std::optional(storedSlot(words.at(1).toLatin1().constData(), "2024-03-05",
-                                                                   words.at(2).toLatin1().constData(),
-                                                                   words.at(3).toLatin1().constData()))));
+            model.applySlot(storedSlot(words.at(1).toLatin1().constData(), "2024-03-05",
+                                       words.at(2).toLatin1().constData(), words.at(3).toLatin1().constData()));
         }
     }
     QTEST(model.startText(), "startText");
