@@ -237,10 +237,11 @@ Page *TestLoadingOverlayEditors::open(const QString &editor)
     }
     if (editor == QLatin1String("template")) {
         held("getModeleHoraireById.php",
-             record(R"({"idModeleHoraire":"40","nomModele":"Semaine","prenomToiletteur":"Sophie"})"));
+             record(R"({"idModeleHoraire":"40","nomModele":"Semaine","idToiletteur":"11","prenomToiletteur":"Sophie"})"));
         held("getModeleHoraireItem.php",
              record(R"({"jourSemaine":"1","typeCase":"-1","hreDebut":"0.0","hreFin":"8.5"})"));
-        return new ModeleHorairePage(kKey, kIds, kNames, QStringLiteral("Sophie"), QStringLiteral("40"), params);
+        return new ModeleHorairePage(kKey, kIds, kNames, QStringLiteral("Sophie"), QStringLiteral("40"), params,
+                                     QStringLiteral("11"));
     }
     if (editor == QLatin1String("expense")) {
         held("getCatDepense.php", record(R"({"idCatDepense":"2","descCatDepense":"Fournitures"})"));
