@@ -53,7 +53,8 @@ public:
     void applySlot(const std::optional<std::optional<CaseHoraire>> &slot);
 
     // ---- The user's changes ------------------------------------------------
-    void selectType(const QString &name);
+    // The kind at `position` in the menu (typeNames()): chosen by its place, never its name.
+    void selectType(int position);
     void setStart(const QDateTime &start);   // "Heure début": date and time
     void setEnd(const QTime &end);           // "Heure fin": time of day
     void setNote(const QString &note);
@@ -82,7 +83,9 @@ public:
     const QString &idToiletteur() const { return m_idToiletteur; }
     bool isNew() const { return m_idCaseHoraire == QLatin1String("0"); }
     const QList<TypeCaseInfo> &types() const { return m_types; }
+    // The menu's labels, in the kinds' order, no two alike.
     const QStringList &typeNames() const { return m_typeNames; }
+    // The kind chosen (or the stored slot's own), "0" for none.
     QString typeId() const;
 
     const QString &typeText() const { return m_typeText; }
@@ -107,6 +110,9 @@ private:
     void applyKind();
     // The texts of a kind that sets its own times follow the start.
     void showWhatIsSent();
+    // The stored slot's own kind, by its id; shown by its description when the
+    // menu lacks it.
+    void selectStoredKind(const CaseHoraire &slot);
 
     QString m_accountKey;
     QString m_idCaseHoraire;
@@ -116,6 +122,7 @@ private:
     QList<TypeCaseInfo> m_types;
     QStringList m_typeNames;
     QString m_typeText;
+    QString m_typeId;
     QString m_startText;
     QString m_endText;
     QString m_minutesText;

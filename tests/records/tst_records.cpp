@@ -505,13 +505,6 @@ void TestRecords::nameLookups_data()
     QTest::newRow("race, record without id skipped") << getIdRaceInList(races, u"Bouvier"_s) << u"11"_s;
     QTest::newRow("race, none") << getIdRaceInList(races, u"Husky"_s) << u"-1"_s;
     QTest::newRow("race, empty name") << getIdRaceInList(races, u""_s) << u"-1"_s;
-
-    const QList<TypeCaseInfo> types = {
-        recordOf<TypeCaseInfo>({{u"idTypeCase"_s, u"-3"_s}, {u"typeCase"_s, u"Dîner"_s}}),
-        recordOf<TypeCaseInfo>({{u"idTypeCase"_s, u"-7"_s}, {u"typeCase"_s, u"Pause"_s}}),
-    };
-    QTest::newRow("type, match") << getIdTypeCaseInList(types, u"Pause"_s) << u"-7"_s;
-    QTest::newRow("type, none") << getIdTypeCaseInList(types, u"Congé"_s) << u"0"_s;
 }
 
 void TestRecords::nameLookups()

@@ -231,7 +231,7 @@ Page *TestLoadingOverlayEditors::open(const QString &editor)
                                              R"({"idTypeCase":"-2","typeCase":"Après la fermeture"},)"
                                              R"({"idTypeCase":"-3","typeCase":"Dîner"}])"));
         held("getCaseHoraireById.php",
-             record(R"({"idCaseHoraire":"9","descFr":"Dîner","dateJour":"2024-03-05","hreDebut":"12.0",)"
+             record(R"({"idCaseHoraire":"9","typeCase":"-3","descFr":"Dîner","dateJour":"2024-03-05","hreDebut":"12.0",)"
                     R"("hreFin":"13.0","noteRDV":"pause"})"));
         return new CaseNaPage(QStringLiteral("9"), QStringLiteral("11"), kKey, start);
     }
