@@ -2,6 +2,7 @@
 
 #include "widgets/appStyle.h"
 
+#include "app/leaveProgram.h"
 #include "app/welcomePage.h"
 #include "platform/appSettings.h"
 #include "platform/localTimeZone.h"
@@ -90,6 +91,8 @@ CalendarApp::CalendarApp(QObject *parent)
     m_window->setLocale(QLocale(QLocale::French, QLocale::Canada));
     m_window->resize(1280, 800);
     m_window->push(new WelcomePage);
+    // Closing the window (or quitting) asks first where an editor holds edits.
+    guardWindowClose(m_window);
 
     connect(&AccountKeyStore::instance(), &AccountKeyStore::keptForSessionOnly, this,
             &CalendarApp::showSessionOnlyNotice);

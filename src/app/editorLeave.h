@@ -28,8 +28,10 @@ struct EditorLeaveRule
 
 EditorLeaveRule editorLeaveRule(EditorKind kind);
 
-// The question asked when leaving a modified form, and its two answers.
+// The question asked when leaving a modified form, and its answers: "Annuler"
+// stays in the form, the two others leave it.
 inline constexpr auto kLeaveQuestion = "Voulez-vous enregistrer avant de quitter?";
+inline constexpr auto kLeaveStay = "Annuler";
 inline constexpr auto kLeaveDiscard = "Ne pas enregistrer";
 inline constexpr auto kLeaveSave = "ENREGISTRER";
 // What every editor closes with when the user leaves without saving.

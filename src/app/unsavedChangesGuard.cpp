@@ -1,9 +1,14 @@
 #include "app/unsavedChangesGuard.h"
 
+#include "app/saveGate.h"
 #include "widgets/dialogs.h"
 #include "widgets/navigation.h"
 
 #include <QEvent>
+#include <QPushButton>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 const QColor kQuestionBlue = QColor::fromRgba(0xFF2196F3);
@@ -65,16 +70,85 @@ void UnsavedChangesGuard::onLeavePage()
 void UnsavedChangesGuard::saveConfirmDialog()
 {
     QPointer<UnsavedChangesGuard> self(this);
+    showQuestion({}, [self] {
+        if (self && self->m_save)
+            self->m_save();
+    });
+}
+
+void UnsavedChangesGuard::showQuestion(std::function<void()> stayed, std::function<void()> save)
+{
+    QPointer<UnsavedChangesGuard> self(this);
     showDoubleActionDialog(
-        m_page, QString::fromUtf8(kLeaveQuestion), QString(), kQuestionBlue, QString(),
+        m_page, QString::fromUtf8(kLeaveQuestion), QString(), kQuestionBlue, QString::fromUtf8(kLeaveStay),
         QString::fromUtf8(kLeaveDiscard),
         [self] {
             if (self && self->m_page)
                 self->m_page->closePage(self->m_discardResult);
         },
-        QString::fromUtf8(kLeaveSave),
-        [self] {
-            if (self && self->m_save)
-                self->m_save();
-        });
+        QString::fromUtf8(kLeaveSave), std::move(save));
+    if (!stayed)
+        return;
+    const QList<OverlayDialog *> open = OverlayDialog::openDialogs(m_page ? m_page->window() : nullptr);
+    if (open.isEmpty() || open.last()->buttons().isEmpty()) {
+        stayed(); // the page is closing: no question could be asked
+        return;
+    }
+    // "Annuler" (the first button), Escape and a tap beside the question keep
+    // the form open.
+    OverlayDialog *question = open.last();
+    connect(question->buttons().first(), &QPushButton::clicked, this, stayed);
+    connect(question, &OverlayDialog::finished, this, [stayed](bool dismissed) {
+        if (dismissed)
+            stayed();
+    });
+}
+
+void UnsavedChangesGuard::askBeforeLeaving(std::function<void(bool left)> done)
+{
+    if (!m_page || m_page->isClosing() || !m_modified) {
+        done(true);
+        return;
+    }
+    // The connections of this question live until it has its outcome.
+    QPointer<QObject> ask = new QObject(this);
+    auto finished = std::make_shared<bool>(false);
+    auto once = [ask, finished, done](bool left) {
+        if (*finished)
+            return;
+        *finished = true;
+        if (ask)
+            ask->deleteLater();
+        done(left);
+    };
+    // "Ne pas enregistrer" closes the page, a save that succeeded too: the
+    // editor was left.
+    connect(m_page, &Page::pageClosed, ask, [once] { once(true); });
+    QPointer<UnsavedChangesGuard> self(this);
+    showQuestion([once] { once(false); },
+                 [self, ask, once] {
+                     if (!self || !self->m_save)
+                         return once(true);
+                     // The saves already out elsewhere are not this one.
+                     const int before = SaveGateWatch::instance().busyCount();
+                     self->m_save();
+                     if (ask)
+                         self->waitForSave(ask, before, once);
+                 });
+}
+
+void UnsavedChangesGuard::waitForSave(QObject *ask, int savesBefore, std::function<void(bool left)> done)
+{
+    // A save that ended with the editor still open failed: a refusal, no
+    // answer, a field that does not validate (no request then).
+    auto check = [self = QPointer<UnsavedChangesGuard>(this), savesBefore, done] {
+        if (!self || !self->m_page || self->m_page->isClosing())
+            return done(true);
+        if (SaveGateWatch::instance().busyCount() <= savesBefore)
+            done(false);
+    };
+    // The editor closes right after its gate opens again, in the same answer.
+    connect(&SaveGateWatch::instance(), &SaveGateWatch::saveEnded, ask,
+            [ask, check] { QTimer::singleShot(0, ask, check); });
+    check();
 }

@@ -3,9 +3,9 @@
 // The leave-page guard of the editors: a modified flag that the editor's own
 // field changes set, and, when the user leaves a modified form by the app bar's
 // back arrow or the system back action, the question "Voulez-vous enregistrer
-// avant de quitter?" with "Ne pas enregistrer" (closes with "cancel") and
-// "ENREGISTRER" (runs the editor's save, which closes the editor itself when it
-// succeeds).
+// avant de quitter?" with "Annuler" (stays in the form), "Ne pas enregistrer"
+// (closes with "cancel") and "ENREGISTRER" (runs the editor's save, which
+// closes the editor itself when it succeeds).
 //
 //     m_guard = new UnsavedChangesGuard(this, EditorKind::Client, [this] { saveClient(); });
 //     connect(field, &QLineEdit::textEdited, m_guard, [this] { m_guard->setModified(); });
@@ -15,6 +15,10 @@
 // and no newer handler took the press, so with two editors open one press leaves
 // one. The salon-parameters editor takes the system back action and does nothing
 // with it (only its back arrow asks), so Escape never drops its edits.
+//
+// The program's own ways out (the window's close, quit, sign-out, a refused
+// session) ask the same question through askBeforeLeaving, editor by editor
+// (see leaveOpenEditors in app/leaveProgram.h).
 
 #include "app/editorLeave.h"
 
@@ -40,6 +44,14 @@ public:
     // The question (shown by onLeavePage on a modified form).
     void saveConfirmDialog();
 
+    // For a way out of the program: asks the question when the form was
+    // modified, and tells `done` whether the editor was left. True once
+    // "Ne pas enregistrer" closed it, or "ENREGISTRER" saved it and it closed;
+    // false on "Annuler" (or the question closed without an answer) and when the
+    // save failed or was refused, so the editor stays with its edits. An
+    // unmodified form is left as it is: `done(true)` at once.
+    void askBeforeLeaving(std::function<void(bool left)> done);
+
     EditorKind kind() const { return m_kind; }
     // What "Ne pas enregistrer" closes with ("cancel" unless set).
     void setDiscardResult(const QString &result) { m_discardResult = result; }
@@ -48,6 +60,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showQuestion(std::function<void()> stayed, std::function<void()> save);
+    void waitForSave(QObject *ask, int savesBefore, std::function<void(bool left)> done);
     void registerBackHandler();
     bool onBack(bool alreadyConsumed);
 

@@ -35,6 +35,13 @@ std::optional<int> minutesOfHours(const RecordText &hours)
     }
 }
 
+// The message of a duration that would end the appointment on another day.
+QString endOfDayMessage(int minutesLeft)
+{
+    return QStringLiteral("doit être entre 0 et %1 minutes : le rendez-vous finit au plus tard à 24:00")
+        .arg(minutesLeft);
+}
+
 QString twoDigits(int value)
 {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
@@ -101,19 +108,19 @@ void CaseHoraireModel::focusChanged(Field field, bool hasFocus)
     switch (field) {
     // A number left holding none stays as typed, for the save to refuse.
     case Field::Prix:
-        setText(Field::Prix, moneyFieldText(text(Field::Prix)));
+        setText(Field::Prix, numberFieldText(text(Field::Prix), kSignedMoney));
         calculTaxes();
         break;
     case Field::PrixSup:
-        setText(Field::PrixSup, moneyFieldText(text(Field::PrixSup)));
+        setText(Field::PrixSup, numberFieldText(text(Field::PrixSup), kSignedMoney));
         calculPrix();
         break;
     case Field::MinSup:
-        setText(Field::MinSup, wholeFieldText(text(Field::MinSup)));
+        setText(Field::MinSup, numberFieldText(text(Field::MinSup), kSignedMinutes));
         calculDuree();
         break;
     case Field::Minutes:
-        setText(Field::Minutes, wholeFieldText(text(Field::Minutes)));
+        setText(Field::Minutes, numberFieldText(text(Field::Minutes), kSignedMinutes));
         break;
     case Field::Race:
         raceCommit();
@@ -125,11 +132,24 @@ void CaseHoraireModel::focusChanged(Field field, bool hasFocus)
 
 bool CaseHoraireModel::formatsInPlace(Field field) const
 {
-    // An empty or unreadable number stays as typed, for its validator to refuse:
-    // formatting would turn it into "0.00" or "0".
-    const bool number = field == Field::Prix || field == Field::PrixSup || field == Field::MinSup
-                        || field == Field::Minutes;
-    return !number || readDecimal(text(field));
+    // An empty, unreadable or out-of-range number stays as typed, for its
+    // validator to refuse: formatting would turn it into "0.00" or "0".
+    const std::optional<NumberRule> rule = numberRule(field);
+    return !rule || holdsNumber(text(field), *rule);
+}
+
+std::optional<NumberRule> CaseHoraireModel::numberRule(Field field)
+{
+    switch (field) {
+    case Field::Prix:
+    case Field::PrixSup:
+        return kSignedMoney;
+    case Field::MinSup:
+    case Field::Minutes:
+        return kSignedMinutes;
+    default:
+        return std::nullopt;
+    }
 }
 
 // ---- Opening -------------------------------------------------------------
@@ -147,25 +167,21 @@ void CaseHoraireModel::initState()
 
     m_ratesReadable = m_parameters.tauxTPS && m_parameters.tauxTVQ && readDecimal(*m_parameters.tauxTPS)
                       && readDecimal(*m_parameters.tauxTVQ);
+    // Copied as numbers, with a point, whatever the parameters hold.
     if (m_parameters.tauxTPS)
-        m_tauxTPS = *m_parameters.tauxTPS;
+        m_tauxTPS = numberWithPoint(*m_parameters.tauxTPS);
     if (m_parameters.tauxTVQ)
-        m_tauxTVQ = *m_parameters.tauxTVQ;
+        m_tauxTVQ = numberWithPoint(*m_parameters.tauxTVQ);
 
     setText(Field::ClientHeader, s(kInfoClient));
     setText(Field::AnimalHeader, s(kInfoAnimal));
 
     // The breeds first, so that the animal's breed usually finds them.
+    beginLoad();
     getDataFillListRace();
 
-    if (m_newAppointment) {
-        if (m_idAttente != QLatin1String("0"))
-            getAttenteInfo();
-        else if (!m_idClient.isEmpty() && !m_nomAnimal.isEmpty())
-            getClientInfo();
-        else
-            fetchDataClientInfo(false);
-    }
+    if (m_newAppointment)
+        loadNewAppointment();
     setLoading(false);
 
     if (m_newAppointment) {
@@ -177,6 +193,26 @@ void CaseHoraireModel::initState()
         fillInfoCaseHoraire();
     }
     Q_EMIT stateChanged();
+}
+
+void CaseHoraireModel::loadAppointment()
+{
+    beginLoad();
+    getDataFillListRace();
+    if (m_newAppointment)
+        loadNewAppointment();
+    else
+        fillInfoCaseHoraire();
+}
+
+void CaseHoraireModel::loadNewAppointment()
+{
+    if (m_idAttente != QLatin1String("0"))
+        getAttenteInfo();
+    else if (!m_idClient.isEmpty() && !m_nomAnimal.isEmpty())
+        getClientInfo();
+    else
+        fetchDataClientInfo(false);
 }
 
 void CaseHoraireModel::onSelectToiletteuseId(const QString &id)
@@ -206,21 +242,22 @@ void CaseHoraireModel::post(const QString &script, const FormFields &fields,
 void CaseHoraireModel::fillInfoCaseHoraire()
 {
     setLoading(true);
+    const Part part = beginLoadPart();
     post(QStringLiteral("getCaseHoraireByIdV1.php"),
          {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idCaseHoraire"), m_idCaseHoraire}},
-         [this](const ServiceAnswer &answer) {
-             const auto record = singleRecordAnswer<CaseHoraire>(answer, StatusCheck::Any);
+         [this, part](const ServiceAnswer &answer) {
+             if (!isCurrentLoad(part))
+                 return;
+             const auto record = loadedRecord<CaseHoraire>(answer);
              if (record) {
-                 if (!*record) {
-                     m_idCaseHoraire = QStringLiteral("0");
-                 } else {
-                     m_caseHoraire = **record;
-                     fillFromCaseHoraire(**record);
-                     getDataFillListAnimal(m_part.formClientId, shownText(m_caseHoraire->idAnimal), text(Field::NomAnimal),
-                                           true);
-                     getDataFillListSoinsExtraInfo();
-                 }
+                 m_caseHoraire = *record;
+                 fillFromCaseHoraire(*record);
+                 // The client's animals are a part of the load: they go out before this part ends.
+                 getDataFillListAnimal(m_part.formClientId, shownText(m_caseHoraire->idAnimal), text(Field::NomAnimal),
+                                       true);
+                 getDataFillListSoinsExtraInfo();
              }
+             endLoadPart(part, record.has_value());
              setLoading(false);
              setModified(false);
              Q_EMIT stateChanged();
@@ -276,59 +313,60 @@ void CaseHoraireModel::fillFromCaseHoraire(const CaseHoraire &r)
     setText(Field::NoteRdv, shownText(r.noteRDV));
     setText(Field::NomAnimal, shownText(r.nomAnimal));
     setText(Field::PrixSup, getMoneyFormat(r.tarifExtra));
-    setText(Field::MinSup, QString::number(std::lround(recordNumber(r.soinsTempsExtra) * 60)));
+    setText(Field::MinSup, roundedText(recordNumber(r.soinsTempsExtra) * 60, 0));
 }
 
 template<class Record>
 void CaseHoraireModel::loadRecordThenClients(const QString &script, const QString &idName, const QString &id,
-                                             std::function<void(const std::optional<Record> &)> keep)
+                                             std::function<void(const Record &)> keep)
 {
+    const Part part = beginLoadPart();
     post(script, {{QStringLiteral("license"), m_licenseKey}, {idName, id}},
-         [this, keep](const ServiceAnswer &answer) {
-             const auto record = singleRecordAnswer<Record>(answer, StatusCheck::Any);
+         [this, keep, part](const ServiceAnswer &answer) {
+             if (!isCurrentLoad(part))
+                 return;
+             const auto record = loadedRecord<Record>(answer);
              if (!record) {
+                 endLoadPart(part, false);
                  setLoading(false);
                  return;
              }
              keep(*record);
              fetchDataClientInfo(true);
+             endLoadPart(part, true);
          });
 }
 
 void CaseHoraireModel::getAttenteInfo()
 {
     loadRecordThenClients<AttenteInfo>(QStringLiteral("getAttenteById.php"), QStringLiteral("idAttente"), m_idAttente,
-                                       [this](const std::optional<AttenteInfo> &entry) {
-                                           if (entry)
-                                               m_attente = *entry;
-                                           else
-                                               m_idAttente = QStringLiteral("0");
-                                       });
+                                       [this](const AttenteInfo &entry) { m_attente = entry; });
 }
 
 void CaseHoraireModel::getClientInfo()
 {
     loadRecordThenClients<ClientInfo>(QStringLiteral("getClientById.php"), QStringLiteral("idClient"), m_idClient,
-                                      [this](const std::optional<ClientInfo> &client) {
-                                          if (client)
-                                              m_client = *client;
-                                          else
-                                              m_idClient.clear();
-                                      });
+                                      [this](const ClientInfo &client) { m_client = client; });
 }
 
 void CaseHoraireModel::fetchDataClientInfo(bool overlay)
 {
     if (overlay)
         setLoading(true);
+    // Without the list, a client typed in would be taken for a new one.
+    const Part part = beginLoadPart();
     post(QStringLiteral("searchClient.php"),
          {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("search"), QString()}},
-         [this](const ServiceAnswer &answer) {
-             const auto clients = recordListAnswer<ClientInfo>(answer, StatusCheck::Require200);
+         [this, part](const ServiceAnswer &answer) {
+             if (!isCurrentLoad(part))
+                 return;
+             const auto clients = loadedList<ClientInfo>(answer);
              if (!clients) {
+                 endLoadPart(part, false);
                  setLoading(false);
                  return;
              }
+
              m_clients = *clients;
              Q_EMIT stateChanged();
              if (m_idAttente != QLatin1String("0")) {
@@ -350,6 +388,8 @@ void CaseHoraireModel::fetchDataClientInfo(bool overlay)
              } else {
                  setLoading(false);
              }
+             // After the client's animals went out (an opening load of their own).
+             endLoadPart(part, true);
          });
 }
 
@@ -357,6 +397,9 @@ void CaseHoraireModel::getDataFillListAnimal(const QString &clientId, const QStr
                                              bool openingLoad)
 {
     setLoading(true);
+    // The animals of the opening's client are a part of the load: without them
+    // the appointment's animal would be saved as a new one.
+    const std::optional<Part> part = openingLoad ? std::optional(beginLoadPart()) : std::nullopt;
     auto finish = [this, openingLoad] {
         // Only the opening load counts its writes as no change of the form.
         if (openingLoad)
@@ -366,6 +409,8 @@ void CaseHoraireModel::getDataFillListAnimal(const QString &clientId, const QStr
     };
     if (clientId.isEmpty() || clientId == QLatin1String("0")) {
         ClientLookupRules::setAnimals(m_part, {});
+        if (part)
+            endLoadPart(*part, true);
         finish();
         return;
     }
@@ -373,8 +418,11 @@ void CaseHoraireModel::getDataFillListAnimal(const QString &clientId, const QStr
          {{QStringLiteral("license"), m_licenseKey},
           {QStringLiteral("idClient"), clientId},
           {QStringLiteral("addNew"), QStringLiteral("1")}},
-         [this, wantedId, wanted, finish](const ServiceAnswer &answer) {
-             if (const auto animals = recordListAnswer<AnimalInfo>(answer, StatusCheck::Any)) {
+         [this, wantedId, wanted, finish, part](const ServiceAnswer &answer) {
+             const auto animals = loadedList<AnimalInfo>(answer);
+             if (part && !endLoadPart(*part, animals.has_value()))
+                 return;
+             if (animals) {
                  ClientLookupRules::setAnimals(m_part, *animals);
                  if (const std::optional<int> chosen = chosenAnimalPosition(m_part.animals, wantedId, wanted))
                      onSelectAnimal(*chosen);
@@ -385,10 +433,11 @@ void CaseHoraireModel::getDataFillListAnimal(const QString &clientId, const QStr
 
 void CaseHoraireModel::getDataFillListRace()
 {
+    const Part part = beginLoadPart();
     post(QStringLiteral("getRace.php"), {{QStringLiteral("license"), m_licenseKey}},
-         [this](const ServiceAnswer &answer) {
-             const auto races = recordListAnswer<RaceInfo>(answer, StatusCheck::Any);
-             if (!races)
+         [this, part](const ServiceAnswer &answer) {
+             const auto races = loadedList<RaceInfo>(answer);
+             if (!endLoadPart(part, races.has_value()) || !races)
                  return;
              m_races = *races;
              raceCommitOnBreeds();
@@ -522,11 +571,10 @@ QDateTime CaseHoraireModel::startPickerMoment() const
 std::optional<QDateTime> CaseHoraireModel::endPickerMoment() const
 {
     const std::optional<StartText> start = readStartText(text(Field::DateRdv).left(16));
-    bool whole = false;
-    const int minutes = text(Field::Minutes).trimmed().toInt(&whole);
-    if (!start || !whole)
+    const std::optional<int> minutes = fieldMinutes(text(Field::Minutes), kSignedMinutes);
+    if (!start || !minutes)
         return std::nullopt;
-    return QDateTime(start->date, QTime(start->hour, start->minute)).addSecs(qint64(minutes) * 60);
+    return QDateTime(start->date, QTime(start->hour, start->minute)).addSecs(qint64(*minutes) * 60);
 }
 
 void CaseHoraireModel::onStartPicked(const QDateTime &moment)
@@ -643,18 +691,20 @@ void CaseHoraireModel::calculPrix()
 {
     const std::optional<SoinsInfo> service = chosenSoins();
     // An extra that holds no number gives no price: "Prix" keeps its own.
-    if (!service || !holdsNumber(text(Field::PrixSup)))
+    const std::optional<QString> prixSup = fieldNumberText(text(Field::PrixSup), kSignedMoney);
+    if (!service || !prixSup)
         return;
-    setText(Field::Prix, appointmentPrice(*service, exactRace(), text(Field::PrixSup)));
+    setText(Field::Prix, appointmentPrice(*service, exactRace(), *prixSup));
     calculTaxes();
 }
 
 void CaseHoraireModel::calculDuree()
 {
     const std::optional<SoinsInfo> service = chosenSoins();
-    if (!service || !holdsNumber(text(Field::MinSup)))
+    const std::optional<QString> minSup = fieldNumberText(text(Field::MinSup), kSignedMinutes);
+    if (!service || !minSup)
         return;
-    setText(Field::Minutes, appointmentMinutes(*service, exactRace(), text(Field::MinSup)));
+    setText(Field::Minutes, appointmentMinutes(*service, exactRace(), *minSup));
 }
 
 void CaseHoraireModel::calculTaxes()
@@ -697,14 +747,21 @@ CaseHoraireModel::Messages CaseHoraireModel::validate() const
     for (Field field : {Field::PrixSup, Field::MinSup, Field::Prix, Field::Minutes}) {
         if (text(field).isEmpty())
             messages.insert(field, s(kRequired));
-        else if (const QString message = numberFieldMessage(text(field)); !message.isEmpty())
+        else if (const QString message = numberFieldMessage(text(field), *numberRule(field)); !message.isEmpty())
             messages.insert(field, message);
     }
-    if (!readStartText(text(Field::DateRdv)))
+    const std::optional<StartText> start = readStartText(text(Field::DateRdv));
+    if (!start)
         messages.insert(Field::DateRdv, s(kUnreadableDate));
-    // An end before the start (the end picker can give one) is refused.
-    if (!messages.contains(Field::Minutes) && *readDecimal(text(Field::Minutes)) < 0)
-        messages.insert(Field::Minutes, s(kNegativeDuration));
+    if (!messages.contains(Field::Minutes)) {
+        const int minutes = *fieldMinutes(text(Field::Minutes), kSignedMinutes);
+        // An end before the start (the end picker can give one) is refused, and
+        // so is an end on another day: the appointment ends by 24:00.
+        if (minutes < 0)
+            messages.insert(Field::Minutes, s(kNegativeDuration));
+        else if (start && start->hour * 60 + start->minute + minutes > 24 * 60)
+            messages.insert(Field::Minutes, endOfDayMessage(24 * 60 - (start->hour * 60 + start->minute)));
+    }
     // A care service the loaded list lacks passes only as the record's own.
     if (!messages.contains(Field::Soins) && !chosenSoins()
         && !(m_caseHoraire && m_caseHoraire->idSoins && !m_soinsId.isEmpty() && m_soinsId == *m_caseHoraire->idSoins))
@@ -740,12 +797,12 @@ std::optional<FormFields> CaseHoraireModel::saveFields(QString *refusal, Message
     const StartText start = *readStartText(text(Field::DateRdv));
     const QString dateJour = start.date.toString(QStringLiteral("yyyy-MM-dd"));
     const QString hreDebut = doubleToTimeStrFormat(start.minute / 60.0 + start.hour);
-    const int minutes = getIntFormat(text(Field::Minutes)).toInt();
+    const int minutes = *fieldMinutes(text(Field::Minutes), kSignedMinutes);
     const QString hreFin = doubleToTimeStrFormat((minutes + hreDebut.toDouble() * 60) / 60);
 
     // The service chosen, or the record's own (validated above).
     const QString idSoins = m_soinsId;
-    const QString soinsTempsExtra = numberText(*readDecimal(text(Field::MinSup)) / 60);
+    const QString soinsTempsExtra = numberText(*fieldNumber(text(Field::MinSup), kSignedMinutes) / 60);
     const QString idAnimal = *ClientLookupRules::chosenAnimalId(m_part, text(Field::NomAnimal));
     const QString idRace = getIdRaceInList(m_races, text(Field::Race));
 
@@ -763,7 +820,7 @@ std::optional<FormFields> CaseHoraireModel::saveFields(QString *refusal, Message
         f("codeDifficulte", QString()),
         f("codeDeg", QString()),
         f("soinsTempsExtra", soinsTempsExtra),
-        f("tarifExtra", text(Field::PrixSup)),
+        f("tarifExtra", *fieldNumberText(text(Field::PrixSup), kSignedMoney)),
         f("idClient", m_part.formClientId),
         f("prenomClient", text(Field::Prenom)),
         f("nomClient", text(Field::Nom)),
@@ -777,7 +834,7 @@ std::optional<FormFields> CaseHoraireModel::saveFields(QString *refusal, Message
         f("adresseDep", text(Field::Adresse)),
         f("idToiletteur", m_groomerId),
         f("noteRDV", text(Field::NoteRdv)),
-        f("prixFinal", text(Field::Prix)),
+        f("prixFinal", *fieldNumberText(text(Field::Prix), kSignedMoney)),
         f("prixAvTx", text(Field::AvTaxes)),
         f("tauxTPS", m_tauxTPS),
         f("tauxTVQ", m_tauxTVQ),

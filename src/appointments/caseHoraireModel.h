@@ -23,6 +23,7 @@
 #include "records/soinsExtraInfo.h"
 #include "records/soinsInfo.h"
 #include "service/formCodec.h"
+#include "utils/numberField.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -108,6 +109,8 @@ public:
 
     // Starts the editor: its state, then the loads of its path.
     void initState();
+    // The loads of its path again ("RECHARGER").
+    void loadAppointment();
 
     // ---- State ---------------------------------------------------------
     QString appointmentId() const { return m_idCaseHoraire; }
@@ -235,6 +238,7 @@ public:
     static constexpr auto kSaveError = "save error";
     static constexpr auto kDuplicate = "doublon de téléphone";
     static constexpr auto kDeleted = "Supprimé";
+    static constexpr auto kLoadFailedText = "Le rendez-vous n'a pas pu être chargé.";
     static constexpr auto kWaitingListQuestion =
         "Ce client figure sur la liste d'attente.\n\nVoulez-vous le retirer de la liste?";
     // What the editor says where the form cannot be read as it stands.
@@ -276,6 +280,8 @@ private:
     bool editModifies(Field field) const override;
     void focusChanged(Field field, bool hasFocus) override;
     bool formatsInPlace(Field field) const override;
+    // The kind of a number field; nothing for the other fields.
+    static std::optional<NumberRule> numberRule(Field field);
 
     void raceCommit();
     void raceCommitOnBreeds();
@@ -288,9 +294,11 @@ private:
     // Loads one record by its id, keeps it (or its absence), then the client list.
     template<class Record>
     void loadRecordThenClients(const QString &script, const QString &idName, const QString &id,
-                               std::function<void(const std::optional<Record> &)> keep);
+                               std::function<void(const Record &)> keep);
     void getAttenteInfo();
     void getClientInfo();
+    // The loads of a new appointment: its waiting-list entry or its client, and the client list.
+    void loadNewAppointment();
     void fetchDataClientInfo(bool overlay);
     void getDataFillListAnimal(const QString &clientId, const QString &wantedId, const QString &wanted, bool openingLoad);
     void getDataFillListRace();

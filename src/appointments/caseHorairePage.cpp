@@ -1,5 +1,6 @@
 #include "appointments/caseHorairePage.h"
 
+#include "app/editorLoadView.h"
 #include "app/unsavedChangesGuard.h"
 #include "appointments/clientPartWidgets.h"
 #include "appointments/dateTimePicker.h"
@@ -76,6 +77,9 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     connect(appBar, &EditorAppBar::saveRequested, this, [this] { saveFiche(); });
     m_groomerLabel = appBar->titleLabel();
     column->addWidget(appBar);
+    m_load = new EditorLoadView(this, *m_model, QString::fromUtf8(CaseHoraireModel::kLoadFailedText),
+                                [this] { m_model->loadAppointment(); });
+    column->addWidget(m_load->banner());
 
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("tabs"));
@@ -180,6 +184,7 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     scroll->setWidget(m_infos);
     m_tabs->addTab(scroll, QStringLiteral("Infos"));
     m_overlay = new LoadingOverlay(scroll);
+    m_load->setForm(scroll);
 
     // Notes: the client's notes 2 to 4.
     auto *notes = new QWidget;
@@ -418,6 +423,8 @@ void CaseHorairePage::saveFiche()
 {
     // The form lives on the Infos tab: its messages show there.
     m_tabs->setCurrentIndex(0);
+    if (!m_load->allowsSave())
+        return;
     m_model->saveFiche();
 }
 

@@ -18,6 +18,7 @@
 #include <QPointer>
 
 class BusyIndicator;
+class EditorLoadView;
 class ListTile;
 class LoadingOverlay;
 class QAction;
@@ -95,6 +96,7 @@ private:
 
     CaseHoraireModel *m_model;
     UnsavedChangesGuard *m_guard;
+    EditorLoadView *m_load = nullptr;
     ClientPart::FormWidgets<Field> m_form;
     QTabWidget *m_tabs = nullptr;
     QWidget *m_infos = nullptr;

@@ -1,5 +1,6 @@
 #include "appointments/caseHoraireRules.h"
 
+#include "utils/numberField.h"
 #include "utils/utils.h"
 
 namespace {
@@ -38,7 +39,7 @@ std::optional<QString> amountBesidePrice(const QString &prix, const QString &tau
 {
     const std::optional<double> tps = readDecimal(tauxTPS);
     const std::optional<double> tvq = readDecimal(tauxTVQ);
-    if (!tps || !tvq || !readDecimal(prix))
+    if (!tps || !tvq || !holdsNumber(prix, kSignedMoney))
         return std::nullopt;
     try {
         if (*tps < 0 && *tvq < 0) {

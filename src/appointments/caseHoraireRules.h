@@ -26,6 +26,7 @@ QString appointmentMinutes(const SoinsInfo &soins, const std::optional<RaceInfo>
 
 // The amount shown beside the price ("Av Taxes"): when both rates are below zero
 // prices include taxes and it is the price before taxes, price / (1 + |TPS| +
-// |TVQ|); otherwise the price with taxes, price x (1 + TPS + TVQ). Two decimals.
-// Nothing when the price or a rate is not a number.
+// |TVQ|), two decimals; otherwise the price with taxes, the price plus each tax
+// rounded to the cent. Nothing when the price holds no number within its range or
+// a rate is not a number.
 std::optional<QString> amountBesidePrice(const QString &prix, const QString &tauxTPS, const QString &tauxTVQ);

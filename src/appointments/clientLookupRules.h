@@ -171,7 +171,7 @@ const AnimalInfo *selectAnimal(Model &m, ClientPartState &part, int position)
     if constexpr (hasToilPref)
         m.setText(F::ToilPref, shownText(animal.toiletteurPref));
     m.setText(F::PrixSup, getMoneyFormat(animal.tarifExtra));
-    m.setText(F::MinSup, QString::number(std::lround(recordNumber(animal.soinsTempsExtra) * 60)));
+    m.setText(F::MinSup, roundedText(recordNumber(animal.soinsTempsExtra) * 60, 0));
     return &animal;
 }
 

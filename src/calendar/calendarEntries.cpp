@@ -87,6 +87,18 @@ Kind classify(const CaseHoraire &record, const char *&stage)
 }
 
 
+// The text of an appointment that runs past midnight, from `from` to `to`.
+QString pastMidnightText(const CaseHoraire &record, const QDateTime &from, const QDateTime &to, CalendarViewType view)
+{
+    if (view == CalendarViewType::Month)
+        return record.toStringSingleLine();
+    const QLocale french(QLocale::French, QLocale::Canada);
+    const QString stay = french.toString(from, QStringLiteral("d MMM HH:mm")) + QLatin1Char('\n')
+        + french.toString(to, QStringLiteral("d MMM HH:mm")) + QLatin1Char('\n');
+    // Without the leading time range, which the stay replaces.
+    return view == CalendarViewType::Day ? stay + record.toStringLong().mid(13) : stay + record.toStringShort().mid(12);
+}
+
 template<class At>
 CalendarCaseHoraire groupEntry(const QList<std::shared_ptr<const CaseHoraire>> &records,
                                const QList<StatutInfo> &statuses, At &&dateTimeAt, bool *colourKnown);
@@ -436,22 +448,7 @@ private:
         const QDateTime to = dateTimeAt(record->dateJour, record->hreFin);
         const int days = int(std::floor(hoursOf(record->hreFin) / 24));
         m_stage = kBadText;
-        const QLocale french(QLocale::French, QLocale::Canada);
-        QString text;
-        switch (m_rules.view) {
-        case CalendarViewType::Day:
-        case CalendarViewType::Week: {
-            const QString stay = french.toString(from, QStringLiteral("d MMM HH:mm")) + QLatin1Char('\n')
-                + french.toString(to, QStringLiteral("d MMM HH:mm")) + QLatin1Char('\n');
-            // Without the leading time range, which the stay replaces.
-            text = m_rules.view == CalendarViewType::Day ? stay + record->toStringLong().mid(13)
-                                                         : stay + record->toStringShort().mid(12);
-            break;
-        }
-        case CalendarViewType::Month:
-            text = record->toStringSingleLine();
-            break;
-        }
+        const QString text = pastMidnightText(*record, from, to, m_rules.view);
         const QColor colour = colourOf(*record);
         const QDate first = from.date();
         const int startMinutes = wholeMinutes(m_rules.calendarStartHour);
@@ -584,6 +581,45 @@ std::optional<CalendarConversion> convertCaseHoraireAnswer(const ServiceAnswer &
     if (!records)
         return std::nullopt;
     return convertCaseHoraireList(std::make_shared<const QList<CaseHoraire>>(std::move(*records)), rules);
+}
+
+void retextEntries(QList<CalendarCaseHoraire> &list, CalendarViewType view, bool infoAbrege)
+{
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const CalendarCaseHoraire &entry = list.at(i);
+        // A group or a stack says the same in every view.
+        if (!entry.caseHoraire || entry.typeCase == CalendarEntryKind::group
+            || entry.typeCase == CalendarEntryKind::clientGroup || entry.typeCase == CalendarEntryKind::cancellationStack)
+            continue;
+        const CaseHoraire &record = *entry.caseHoraire;
+        try {
+            const char *stage = kBadKind;
+            QString text;
+            bool allDay = entry.isAllDay;
+            switch (classify(record, stage)) {
+            case Kind::Appointment:
+                text = entryTextByView(record, view, infoAbrege);
+                break;
+            case Kind::Slot:
+                text = entryTextByView(record, view, infoAbrege);
+                allDay = is(record.typeCase, kDayNote) && view != CalendarViewType::Month;
+                break;
+            case Kind::PastMidnight:
+                text = pastMidnightText(record, getDateTimeFromStrings(record.dateJour, record.hreDebut),
+                                        getDateTimeFromStrings(record.dateJour, record.hreFin), view);
+                break;
+            default:
+                continue; // the same in every view
+            }
+            if (text != entry.eventName || allDay != entry.isAllDay) {
+                CalendarCaseHoraire &changed = list[i];
+                changed.eventName = std::move(text);
+                changed.isAllDay = allDay;
+            }
+        } catch (const ConversionError &) {
+            // It converted once with these values: it keeps its text.
+        }
+    }
 }
 
 QString entryTextByView(const CaseHoraire &record, CalendarViewType view, bool infoAbrege)

@@ -94,6 +94,9 @@ std::optional<CalendarConversion> convertCaseHoraireAnswer(const ServiceAnswer &
 // day view, the short one in the week view when `infoAbrege` is set (else the
 // long one), the single line in the month view. Throws ConversionError.
 QString entryTextByView(const CaseHoraire &record, CalendarViewType view, bool infoAbrege);
+// Gives the entries of `list` the texts (and the all-day marks of day notes)
+// that the conversion gives them in `view`; groups and stacks keep theirs.
+void retextEntries(QList<CalendarCaseHoraire> &list, CalendarViewType view, bool infoAbrege);
 
 // The group entry of appointments that start at the same date-time (at least
 // one record): "GROUPE" or "GROUPE CLIENT", the times, the client's name when

@@ -29,12 +29,10 @@ void CalendarGestures::connectCalendarGestures(CalendarView *view, std::function
         return;
     connect(view, &CalendarView::tapped, this, [this, view, employeeId](const CalendarHit &hit) {
         const QString id = employeeId ? employeeId() : m_ctx.state().selectedEmployee.id;
-        m_ctx.state().cellEmployeeId = id;
         onTapCalendar(CalendarTapDetails::fromHit(hit, view->dataSource()), id);
     });
     connect(view, &CalendarView::longPressed, this, [this, view, employeeId](const CalendarHit &hit) {
         const QString id = employeeId ? employeeId() : m_ctx.state().selectedEmployee.id;
-        m_ctx.state().cellEmployeeId = id;
         onLongPressCalendar(CalendarTapDetails::fromHit(hit, view->dataSource()), id);
     });
     connect(view, &CalendarView::pointerPressed, this,
@@ -69,9 +67,21 @@ void CalendarGestures::showWeekdayToast(const QDateTime &dateTime)
     textToastBottom(m_ctx.host(), weekdayToastText(dateTime));
 }
 
+bool CalendarGestures::takeCellEmployee(const QString &employeeId)
+{
+    // Every action of a cell or an entry goes out for cellEmployeeId. The
+    // all-groomers id names no groomer: each column hands its own, and a
+    // calendar that hands "Tous"'s takes no gesture.
+    if (employeeId == QLatin1String(kAllEmployeesId))
+        return false;
+    m_ctx.state().cellEmployeeId = employeeId;
+    return true;
+}
+
 void CalendarGestures::onTapCalendar(const CalendarTapDetails &tap, const QString &employeeId)
 {
-    m_ctx.state().cellEmployeeId = employeeId;
+    if (!takeCellEmployee(employeeId))
+        return;
     if (tap.entryHit && !tap.entries.isEmpty())
         tapOnEntry(tap, tap.entries.first(), employeeId);
     else
@@ -215,7 +225,8 @@ void CalendarGestures::tapOnEntry(const CalendarTapDetails &tap, const CalendarC
 
 void CalendarGestures::onLongPressCalendar(const CalendarTapDetails &tap, const QString &employeeId)
 {
-    m_ctx.state().cellEmployeeId = employeeId;
+    if (!takeCellEmployee(employeeId))
+        return;
     if (tap.dateTime.isValid())
         m_ctx.state().lastTappedDate = tap.dateTime;
     if (tap.entryHit && !tap.entries.isEmpty()) {

@@ -15,7 +15,8 @@ public:
     using MainScreenPart::MainScreenPart;
 
     // A tap or a long press on a calendar view, with the groomer id of the view
-    // (cellEmployeeId is set to it first).
+    // (cellEmployeeId is set to it first); the all-groomers id is no groomer's,
+    // and a gesture given it does nothing.
     void onTapCalendar(const CalendarTapDetails &tap, const QString &employeeId);
     void onLongPressCalendar(const CalendarTapDetails &tap, const QString &employeeId);
     // Hands the taps and long presses of `view` to the two above with the groomer
@@ -51,6 +52,7 @@ private:
     BarEntry m_barEntry;
     bool m_followAfterLoad = false;
 
+    bool takeCellEmployee(const QString &employeeId);
     void tapOnEmptyPlace(const CalendarTapDetails &tap, const QString &employeeId);
     void tapOnEntry(const CalendarTapDetails &tap, const CalendarCaseHoraire &entry, const QString &employeeId);
     void showWeekdayToast(const QDateTime &dateTime);

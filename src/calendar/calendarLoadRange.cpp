@@ -93,6 +93,34 @@ QList<CalendarLoadPass> calendarLoadPasses(const QString &windowStart, const Cal
     return passes;
 }
 
+bool calendarPassesCover(const QList<CalendarLoadPass> &passes, QDate first, const QDate &last,
+                         const std::optional<QDate> &earliest)
+{
+    if (earliest && first < *earliest)
+        first = *earliest;
+    if (first > last)
+        return true;
+    // The days still to find, taken off pass by pass, however the passes lie.
+    QList<std::pair<QDate, QDate>> asked;
+    for (const CalendarLoadPass &pass : passes) {
+        const QDate from = readServiceDay(pass.dateDebut);
+        const QDate to = readServiceDay(pass.dateFin);
+        if (from.isValid() && to.isValid() && from <= to)
+            asked.append({from, to});
+    }
+    QDate next = first;
+    for (bool moved = true; moved && next <= last;) {
+        moved = false;
+        for (const auto &[from, to] : std::as_const(asked)) {
+            if (from <= next && next <= to) {
+                next = to.addDays(1);
+                moved = true;
+            }
+        }
+    }
+    return next > last;
+}
+
 bool calendarRangeRefused(const CalendarLoadRange &range, const std::optional<QDate> &earliest)
 {
     return earliest && range.start.date() < *earliest;

@@ -53,6 +53,11 @@ struct CalendarLoadPass
 // replaces the entries when the first one is not.
 QList<CalendarLoadPass> calendarLoadPasses(const QString &windowStart, const CalendarLoadRange &range,
                                            const std::optional<QDate> &earliest = std::nullopt);
+// Whether the passes of a load ask, together, for every day from `first` to
+// `last`; days before `earliest` (the first day the account may ask for) are
+// never asked, and count as asked.
+bool calendarPassesCover(const QList<CalendarLoadPass> &passes, QDate first, const QDate &last,
+                         const std::optional<QDate> &earliest = std::nullopt);
 // Some of the range shown lies before the first day the account may ask for.
 bool calendarRangeRefused(const CalendarLoadRange &range, const std::optional<QDate> &earliest);
 inline constexpr auto kRangeRefusedText = "Cette période n'est pas disponible pour ce compte.";

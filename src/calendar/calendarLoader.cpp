@@ -222,9 +222,62 @@ void CalendarLoader::calendarReloadForView()
     if (m_ctx.state().calendarLoadFlags.loading && calendarLoading().running
         && calendarLoading().kind == loadKindOf(m_ctx.state().mainSectionIndex)) {
         m_reloadAfterLoad = true;
+        // Meanwhile the entries in place say what the new view says of them.
+        retextForView();
         return;
     }
     calendarReload();
+}
+
+CalendarViewType CalendarLoader::shownView() const
+{
+    const MainCalendarState &state = m_ctx.state();
+    return state.calendarControl ? state.calendarControl->view() : state.currentView;
+}
+
+void CalendarLoader::retextForView()
+{
+    MainCalendarState &state = m_ctx.state();
+    const CalendarViewType view = shownView();
+    retextEntries(state.calendarEntryListSingle, view, state.infoAbrege);
+    for (QList<CalendarCaseHoraire> &column : state.calendarEntryListPerEmployee)
+        retextEntries(column, view, state.infoAbrege);
+    // The refreshes a running load puts back after each of its answers.
+    for (CalendarRefreshPatch &patch : calendarLoading().patches) {
+        retextEntries(patch.singleEntries, view, state.infoAbrege);
+        for (QList<CalendarCaseHoraire> &column : patch.columnEntries)
+            retextEntries(column, view, state.infoAbrege);
+    }
+    m_ctx.calendarEntriesChanged();
+    m_ctx.redraw();
+}
+
+void CalendarLoader::followShownDays()
+{
+    const CalendarController *control = m_ctx.state().calendarControl;
+    if (!control)
+        return;
+    // Queued: a move followed by its own reload (a day of the month, a header)
+    // finds that reload under way, asking for the days shown.
+    connect(control, &CalendarController::displayDateChanged, this, &CalendarLoader::loadShownDaysIfMissing,
+            Qt::QueuedConnection);
+    connect(control, &CalendarController::viewChanged, this, &CalendarLoader::loadShownDaysIfMissing,
+            Qt::QueuedConnection);
+}
+
+void CalendarLoader::loadShownDaysIfMissing()
+{
+    const MainCalendarState &state = m_ctx.state();
+    // The reminders are all loaded at once; nothing loads before a groomer is chosen.
+    if (m_ctx.isDisposed() || state.mainSectionIndex != 0 || !state.selectedEmployee.chosen || !state.calendarControl)
+        return;
+    const CalendarController *control = state.calendarControl;
+    const CalendarViewType view = control->view();
+    const QDate first = CalendarController::firstVisibleDay(view, control->effectiveDisplayDate().date());
+    const QDate last = first.addDays(CalendarController::visibleDayCount(view) - 1);
+    if (calendarPassesCover(m_shownDaysAsked, first, last, m_earliestAsked))
+        return;
+    calendarReloadForView();
 }
 
 void CalendarLoader::calendarReload()
@@ -272,11 +325,14 @@ void CalendarLoader::getData_fillCaseHoraire(const QString &date, const QString 
         // date shown (the service holds to the same rule).
         const std::optional<QDate> earliest = earliestLoadDay(m_ctx.state().typeCompte, Clock::today());
         load.passes = calendarLoadPasses(date, range, earliest);
+        m_shownDaysAsked = load.passes;
+        m_earliestAsked = earliest;
         // The part of the period this account may not see is not asked: say so.
         if (calendarRangeRefused(range, earliest))
             showFailureAlert(m_ctx.host(), QString::fromUtf8(kRangeRefusedText));
     } else {
         load.passes = {CalendarLoadPass{QString(), QString(), true}};
+        m_shownDaysAsked.clear(); // the reminders replace the calendar's entries
     }
     runCalendarPass(load.generation, 0);
 }
@@ -346,14 +402,25 @@ void CalendarLoader::onCalendarPassAnswer(quint64 generation, int pass, const Se
         withStatuses->statuses = m_ctx.state().statuses;
         rules = std::move(withStatuses);
     }
+    // The view changed since: the answer's texts are those of the view shown.
+    if (rules->view != shownView() || rules->infoAbrege != m_ctx.state().infoAbrege) {
+        auto forView = std::make_shared<CalendarEntryRules>(*rules);
+        forView->view = shownView();
+        forView->infoAbrege = m_ctx.state().infoAbrege;
+        rules = std::move(forView);
+    }
     using Result = std::optional<CalendarConversion>;
     auto *watcher = new QFutureWatcher<Result>(this);
     ++m_conversions;
     connect(watcher, &QFutureWatcherBase::finished, this,
-            [this, watcher, generation, pass, prepared, answered = answer.answered] {
+            [this, watcher, generation, pass, prepared, rules, answered = answer.answered] {
                 --m_conversions;
                 watcher->deleteLater();
                 onCalendarPassConverted(generation, pass, answered, watcher->future().takeResult(), prepared);
+                // The view changed while the answer was converted.
+                if (generation == calendarLoading().generation && !m_ctx.isDisposed()
+                    && (rules->view != shownView() || rules->infoAbrege != m_ctx.state().infoAbrege))
+                    retextForView();
             });
     QThreadPool *pool = m_pool ? m_pool : workerPool();
     watcher->setFuture(QtConcurrent::run(pool, [answer, rules, prepared]() -> Result {

@@ -37,6 +37,11 @@ public:
     // The reload after a change of view: while a load of its kind runs, it
     // waits for that load's end.
     void calendarReloadForView();
+    // From now on, a move of the calendar controller (a jump to a date, the
+    // previous or next period) to days its last load did not ask for reloads
+    // as a change of view does: no calendar shows a day it has not loaded as
+    // empty.
+    void followShownDays();
     // Turns an answer's records into the calendar's entries: replacing them all
     // (newList) or adding to them. Records that cannot be shown are left out.
     void fillCalendarFromListCaseHoraire(QList<CaseHoraire> records, bool newList = true);
@@ -93,6 +98,10 @@ private:
     // The lists change otherwise than by prepared lists: the calendars index them.
     void dropDayIndexes();
     void endCalendarLoad(quint64 generation);
+    void loadShownDaysIfMissing();
+    CalendarViewType shownView() const;
+    // The entries in place take the texts of the view shown.
+    void retextForView();
     // Records an answer held that could not be shown: the message, and the
     // refresh button in its error look.
     void reportLeftOut(int count, const QString &firstId, const QString &reason);
@@ -108,6 +117,10 @@ private:
 
     CalendarLoadingData m_loading;
     bool m_reloadAfterLoad = false; // a reload asked while a load of its kind ran
+    // The passes of the newest full load of the calendar section (none after a
+    // load of the reminders), and the first day its account may ask for.
+    QList<CalendarLoadPass> m_shownDaysAsked;
+    std::optional<QDate> m_earliestAsked;
     QThreadPool *m_pool = nullptr;
     int m_conversions = 0;
     bool m_regroupOnStatuses = false;   // groups wait for the statuses

@@ -39,7 +39,8 @@ void stepCalendar(MainScreenContext &context, int direction)
     const QDateTime to = allEmployeesStep(control->effectiveDisplayDate(), control->view(), direction);
     control->setDisplayDate(to);
     context.setLastTappedDate(to);
-    // No load: the window already holds the year ahead.
+    // Days the last load did not ask for load as the calendar gets there
+    // (CalendarLoader::followShownDays).
 }
 
 } // namespace
@@ -80,7 +81,8 @@ void CalendarNavigation::gotoNextCalendar()
 
 void CalendarNavigation::showJumpToDatePicker()
 {
-    // Opens on today; a confirmed day becomes the shown and tapped date. No load follows.
+    // Opens on today; a confirmed day becomes the shown and tapped date, and is
+    // loaded, under the spinner, when the last load did not ask for it.
     OverlayDialog *dialog = showDatePicker(m_ctx.host(), Clock::today(), kFirstJumpDate, kLastJumpDate,
                                            [this](const QDate &day) {
                                                const QDateTime date(day, QTime(0, 0));

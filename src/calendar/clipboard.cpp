@@ -62,22 +62,60 @@ void Clipboard::copyToClipboard(CalendarMenuKind menu, bool cut)
     m_ctx.state().clipboardIds = m_ctx.state().pressedEntry->idCaseHoraire;
     m_ctx.state().clipboardRecord = m_ctx.state().menuRecord;
 
+    m_copied = {menu, cut, m_ctx.state().pressedEntry->typeCase};
+    m_ctx.redraw();
+    showBarCopierColler(m_ctx.host(), barContent(*m_ctx.state().menuRecord, *m_ctx.state().pressedEntry));
+}
+
+QList<NotificationText> Clipboard::barContent(const CaseHoraire &record, const CalendarCaseHoraire &entry) const
+{
     // The summary: an appointment's five lines of the details bar, or the entry's
     // own calendar text for a group or a slot.
+    const bool group = m_copied.menu == CalendarMenuKind::Group || m_copied.menu == CalendarMenuKind::ClientGroup;
     NotificationText summary;
     summary.color = Qt::white;
-    if (menu == CalendarMenuKind::Appointment) {
-        summary.text = detailsBarLeftText(*m_ctx.state().menuRecord);
+    if (m_copied.menu == CalendarMenuKind::Appointment) {
+        summary.text = detailsBarLeftText(record);
         summary.pixelSize = 13;
     } else {
-        summary.text = m_ctx.state().pressedEntry->eventName;
+        summary.text = entry.eventName;
         summary.pixelSize = group ? 12 : 13;
     }
     NotificationText icon;
-    icon.icon = glyphIcon(cut ? MenuGlyph::cut : MenuGlyph::copy, Qt::white, 24);
+    icon.icon = glyphIcon(m_copied.cut ? MenuGlyph::cut : MenuGlyph::copy, Qt::white, 24);
     icon.iconSize = QSize(24, 24);
-    m_ctx.redraw();
-    showBarCopierColler(m_ctx.host(), {icon, summary});
+    return {icon, summary};
+}
+
+void Clipboard::followClipboardEntry()
+{
+    NotificationBar *bar = clipboardBar();
+    MainCalendarState &state = m_ctx.state();
+    if (!bar || state.clipboardIds.isEmpty())
+        return;
+    // The copied entry as the calendar now holds it, in whichever list it is.
+    const CalendarCaseHoraire *found = nullptr;
+    const auto look = [&](const QList<CalendarCaseHoraire> &list) {
+        for (const CalendarCaseHoraire &entry : list) {
+            if (!found && entry.idCaseHoraire == state.clipboardIds && entry.typeCase == m_copied.typeCase
+                && entry.caseHoraire)
+                found = &entry;
+        }
+    };
+    look(state.calendarEntryListSingle);
+    for (const QList<CalendarCaseHoraire> &column : std::as_const(state.calendarEntryListPerEmployee))
+        look(column);
+    // Not among the days loaded: the clipboard keeps what it knew.
+    if (!found)
+        return;
+    // What a paste names as its source day and groomer, and what the bar says.
+    state.clipboardRecord = *found->caseHoraire;
+    const QList<NotificationText> content = barContent(*found->caseHoraire, *found);
+    QStringList texts;
+    for (const NotificationText &piece : content)
+        texts.append(piece.text);
+    if (texts != bar->messageTexts())
+        bar->setMessage(content);
 }
 
 void Clipboard::showBarCopierColler(QWidget *context, const QList<NotificationText> &content)
@@ -162,8 +200,8 @@ void onPasteAnswer(Clipboard *screen, const PasteRequest &request, const Service
                                        : request.targetEmployeeId;
     screen->context().smartRefreshCalendarByDateDistinct(QStringLiteral("0"), request.targetDate, sourceDate, sourceEmployee,
                                                request.targetEmployeeId);
-    if (request.mode == kModeCut && state.clipboardMode == request.mode
-        && state.clipboardIds == request.clipboardIds && state.clipboardRecord == request.clipboardRecord)
+    // (Its record may have been brought up to date meanwhile: the ids say what it holds.)
+    if (request.mode == kModeCut && state.clipboardMode == request.mode && state.clipboardIds == request.clipboardIds)
         screen->dismissBarCopierColler();
 }
 

@@ -31,4 +31,18 @@ public:
     void pasteCaseNA(const QString &idCaseHoraire, const QString &date, const QString &time,
                      const QString &idToiletteur);
     NotificationBar *clipboardBar() const;
+    // The entry lists changed: the clipboard holds its entry as the calendar now
+    // holds it (a paste's source day and groomer), and its bar says so.
+    void followClipboardEntry();
+
+private:
+    // What was copied: the menu it came from, a cut or a copy, the entry's kind.
+    struct Copied
+    {
+        CalendarMenuKind menu{};
+        bool cut = false;
+        QString typeCase;
+    };
+    QList<NotificationText> barContent(const CaseHoraire &record, const CalendarCaseHoraire &entry) const;
+    Copied m_copied;
 };

@@ -16,6 +16,7 @@
 #include "widgets/listDialog.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -268,45 +269,43 @@ void ListCaseHoraireDialog::setListCaseHoraireStatus(CaseHoraire record, int ind
         }
     }
 
-    // 1. The status, without waiting: its success reloads the entry's day.
-    m_ctx.updateStatutCaseHoraire(shownText(record.idCaseHoraire), code);
-
-    // 2. At once, the row takes the colour of its new status.
-    const auto recolour = [this, &record, index, listDialogMode, code] {
-        if (const std::optional<StatutInfo> status = findInStatutInfoList(m_ctx.state().statuses, code)) {
+    // The row takes the colour of its new status when the status goes out.
+    const QPointer<ListCaseHoraireDialog> self(this);
+    auto setStatus = [self, record, index, listDialogMode, code]() mutable {
+        if (!self)
+            return;
+        MainScreenContext &ctx = self->context();
+        // The status; its success reloads the entry's day.
+        ctx.updateStatutCaseHoraire(shownText(record.idCaseHoraire), code, true);
+        if (const std::optional<StatutInfo> status = findInStatutInfoList(ctx.state().statuses, code)) {
             record.couleur = status->couleur;
             record.idStatut = status->idStatut;
         }
-        if (index >= 0 && index < m_ctx.state().listDialogRows.size()) {
-            if (QWidget *old = m_ctx.state().listDialogRows.at(index)) {
+        if (index >= 0 && index < ctx.state().listDialogRows.size()) {
+            if (QWidget *old = ctx.state().listDialogRows.at(index)) {
                 old->hide();
                 old->deleteLater();
             }
-            m_ctx.state().listDialogRows[index] = getListTileCaseHoraire(record, index, listDialogMode);
+            ctx.state().listDialogRows[index] = self->getListTileCaseHoraire(record, index, listDialogMode);
         }
-    };
-    const auto redrawDialog = [this] {
-        if (m_ctx.state().listDialogRedraw)
-            m_ctx.state().listDialogRedraw();
+        if (ctx.state().listDialogRedraw)
+            ctx.state().listDialogRedraw();
     };
 
-    recolour();
-    if (!careFinished)
-        redrawDialog();
-    if (!confirmation && !careFinished)
+    if (!confirmation && !careFinished) {
+        setStatus();
         return;
-
-    // 3 and 4. The text.
+    }
+    // The text first: "2" and "8" say that it went out, so they follow it.
     if (route == SmsRoute::Device) {
         QWidget *host = m_ctx.host();
-        sendDeviceSms(shownText(record.telCell), *message, [host](const QString &text) { showFailureAlert(host, text); });
+        sendDeviceSms(shownText(record.telCell), *message, [host](const QString &text) { showFailureAlert(host, text); },
+                      setStatus);
     } else if (confirmation) {
-        m_ctx.sendSmsConfirmation(record);
+        m_ctx.sendSmsConfirmation(record, setStatus);
     } else {
-        m_ctx.sendSmsSoinsTermines(record);
+        m_ctx.sendSmsSoinsTermines(record, setStatus);
     }
-    if (careFinished)
-        redrawDialog();
 }
 
 // ---- Contact menu --------------------------------------------------------

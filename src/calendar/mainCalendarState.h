@@ -115,7 +115,8 @@ struct StoredDisplayOptions
 // - the frame (main screen: app bar, bottom bar, floating buttons, drawer):
 //   mainSectionIndex and currentView (showCalendarSection, setCalendarView),
 //   mainSubListIndex, savedView (the same two: the view the calendar section
-//   shows, kept for the return from the other sections), listSearchText,
+//   shows, kept for the return from the other sections), employeeBeforeRappel,
+//   listSearchText,
 //   listSearchFields,
 //   displayOptionsOpen, and the display options calendarFontSize, calendarScale,
 //   cellHeight, savedCellHeight, calendarInterval, groupRdvWeek, groupRdvDay,
@@ -192,6 +193,9 @@ struct MainCalendarState
     std::optional<CaseHoraire> menuRecord;
     QList<ClientInfo> mainClientList;
     CalendarViewType savedView = CalendarViewType::Week;
+    // "Tous" while "Rappel" shows the session's groomer instead: what the
+    // calendar section comes back to (none once a groomer is chosen).
+    std::optional<SelectedEmployee> employeeBeforeRappel;
     QList<StatutInfo> statuses;
     QSet<QString> shownEmployees; // the ids of the groomers whose column shows
     QList<MultiSelectDialogItem<QString>> employeeSelectItems; // each groomer's id under its menu label

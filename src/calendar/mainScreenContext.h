@@ -117,8 +117,9 @@ public:
     // ---- Actions on entries ----
     virtual void updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut,
                                          bool showToast = true) = 0;
-    virtual void sendSmsConfirmation(const CaseHoraire &record) = 0;
-    virtual void sendSmsSoinsTermines(const CaseHoraire &record) = 0;
+    // `sent` runs once the web service accepted the text.
+    virtual void sendSmsConfirmation(const CaseHoraire &record, std::function<void()> sent) = 0;
+    virtual void sendSmsSoinsTermines(const CaseHoraire &record, std::function<void()> sent) = 0;
     virtual void smsConfirmationItem(const CaseHoraire &record, const QString &idCaseHoraire) = 0;
     virtual void smsSoinsTerminesItem(const CaseHoraire &record, const QString &idCaseHoraire) = 0;
     virtual void rappelItem(const CaseHoraire &record, int reminderMode) = 0;

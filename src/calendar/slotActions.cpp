@@ -2,7 +2,8 @@
 // holidays and day off, a pause or a lunch at the cell's time, a day note and
 // the recalculation of the day's availabilities. Each posts one request for the
 // cell's day and groomer and then reloads that day of the calendar; the web
-// service computes the slots.
+// service computes the slots. An exchange that brings no answer is told in the
+// failure alert, which waits for "OK".
 #include "calendar/slotActions.h"
 
 #include "service/serviceClient.h"
@@ -35,6 +36,14 @@ void setOverlay(SlotActions *screen, bool on)
 void reloadDay(SlotActions *screen, const QString &day, const QString &employeeId)
 {
     screen->context().smartRefreshCalendarByDateInterval(QString::fromLatin1(kNoEntryId), day, day, employeeId);
+}
+
+// An action whose exchange brought no answer it can read: the failure alert
+// says so (the unknown outcome where the request may have reached the service),
+// and waits for "OK". Nothing is reloaded.
+void tellNoAnswer(SlotActions *screen, const ServiceAnswer &answer)
+{
+    showFailureAlert(screen->context().host(), saveWithoutAnswerText(answer));
 }
 
 // The opening-hours and day-off requests: overlay on, the request, then on the
@@ -71,7 +80,7 @@ void postDayHours(SlotActions *screen, const QString &script, const QDateTime &c
         setOverlay(self, false);
         const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
         if (!text)
-            return;
+            return tellNoAnswer(self, answer);
         if (saveStatus(*text) == SaveStatus::Success)
             reloadDay(self, day, employee);
         else
@@ -127,6 +136,8 @@ void SlotActions::updateCaseNA_v2(const QString &accountKey, const QString &star
                                        // Whatever the service says, the day is shown as it now is.
                                        if (plainTextAnswer(answer, StatusCheck::Any))
                                            reloadDay(self, day, idToiletteur);
+                                       else
+                                           tellNoAnswer(self, answer);
                                    });
 }
 
@@ -150,7 +161,7 @@ void SlotActions::addNoteJour(const QDateTime &cellDate, const QString &idToilet
                                        setOverlay(self, false);
                                        const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
                                        if (!text)
-                                           return;
+                                           return tellNoAnswer(self, answer);
                                        switch (saveStatus(*text)) {
                                        case SaveStatus::Success:
                                            reloadDay(self, day, idToiletteur);
@@ -177,7 +188,7 @@ void SlotActions::calculateDispo(const QString &idToiletteur, const QString &dat
                                            return;
                                        const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
                                        if (!text)
-                                           return;
+                                           return tellNoAnswer(self, answer);
                                        if (actionAnswerFailed(*text))
                                            textToast(self->context().host(), *text);
                                        else

@@ -10,6 +10,10 @@
 #include "utils/utils.h"
 #include "widgets/dialogs.h"
 
+#include <QPointer>
+
+#include <memory>
+
 namespace {
 
 const QString kLicense = QStringLiteral("license");
@@ -21,11 +25,13 @@ std::optional<QString> itemText(const MainCalendarState &state, SmsItem item, Sm
 }
 
 void postSendSms(StatusActions *screen, const QString &idCaseHoraire, const QString &telCell, const QString &message,
-                 SmsItem item)
+                 SmsItem item, const QString &clientName, std::function<void()> sent)
 {
     QWidget *host = screen->context().host();
-    ::postSendSms(screen, screen->context().state().accountKey, idCaseHoraire, telCell, message, item,
-                  [host](const QString &text) { textToast(host, text); });
+    ::postSendSms(
+        screen, screen->context().state().accountKey, idCaseHoraire, telCell, message, item, clientName,
+        [host](const QString &text) { textToast(host, text); },
+        [host](const QString &text) { showFailureAlert(host, text); }, std::move(sent));
 }
 
 void runSmsItem(StatusActions *screen, SmsItem item, const CaseHoraire &record, const QString &idCaseHoraire)
@@ -54,81 +60,102 @@ void refreshStatusDay(StatusActions *screen, const QString &idCaseHoraire, const
 
 void StatusActions::updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut, bool showToast)
 {
+    updateStatuts({idCaseHoraire}, idStatut, showToast);
+}
+
+void StatusActions::updateStatuts(const QStringList &ids, const QString &idStatut, bool showToast)
+{
     // The day and the column reloaded are those of the appointment now: a tap made
     // while the answer travels must not move the reload elsewhere.
     const QString day = getDatePart(m_ctx.state().lastTappedDate);
     const QString groomer = m_ctx.state().cellEmployeeId;
-    ServiceClient::instance().post(
-        QStringLiteral("updateCaseStatut.php"),
-        {{kLicense, m_ctx.state().accountKey},
-         {QStringLiteral("idCaseHoraire"), idCaseHoraire},
-         {QStringLiteral("idStatut"), idStatut}},
-        this, [this, idCaseHoraire, day, groomer, showToast](const ServiceAnswer &answer) {
-            QString body;
-            switch (actionOutcome(answer, &body)) {
-            case ActionOutcome::Refused:
-                if (showToast)
-                    textToast(m_ctx.host(), body);
-                return;
-            case ActionOutcome::Failed:
-                return;
-            case ActionOutcome::Done:
-                break;
-            }
-            refreshStatusDay(this, idCaseHoraire, day, groomer);
-        });
+    // A group's changes that get no answer are told once.
+    auto failureTold = std::make_shared<bool>(false);
+    for (const QString &idCaseHoraire : ids) {
+        ServiceClient::instance().post(
+            QStringLiteral("updateCaseStatut.php"),
+            {{kLicense, m_ctx.state().accountKey},
+             {QStringLiteral("idCaseHoraire"), idCaseHoraire},
+             {QStringLiteral("idStatut"), idStatut}},
+            this, [this, idCaseHoraire, day, groomer, showToast, failureTold](const ServiceAnswer &answer) {
+                QString body;
+                switch (actionOutcome(answer, &body)) {
+                case ActionOutcome::Refused:
+                    if (showToast)
+                        textToast(m_ctx.host(), body);
+                    return;
+                case ActionOutcome::Failed:
+                    if (!*failureTold) {
+                        *failureTold = true;
+                        showFailureAlert(m_ctx.host(), actionFailureText(answer));
+                    }
+                    // A change that may have been made shows the day as it is now.
+                    if (saveOutcomeUnknown(answer))
+                        refreshStatusDay(this, idCaseHoraire, day, groomer);
+                    return;
+                case ActionOutcome::Done:
+                    break;
+                }
+                refreshStatusDay(this, idCaseHoraire, day, groomer);
+            });
+    }
 }
 
-void StatusActions::sendSmsConfirmation(const CaseHoraire &record)
+void StatusActions::sendSmsConfirmation(const CaseHoraire &record, std::function<void()> sent)
 {
     const auto message = itemText(m_ctx.state(), SmsItem::Confirmation, SmsRoute::WebService, record);
     if (!message) {
         showFailureAlert(m_ctx.host(), kMessageUnavailable);
         return;
     }
-    postSendSms(this, shownText(record.idCaseHoraire), shownText(record.telCell), *message, SmsItem::Confirmation);
+    postSendSms(this, shownText(record.idCaseHoraire), shownText(record.telCell), *message, SmsItem::Confirmation,
+                smsClientName(record), std::move(sent));
 }
 
-void StatusActions::sendSmsSoinsTermines(const CaseHoraire &record)
+void StatusActions::sendSmsSoinsTermines(const CaseHoraire &record, std::function<void()> sent)
 {
     const auto message = itemText(m_ctx.state(), SmsItem::SoinsTermines, SmsRoute::WebService, record);
     if (!message) {
         showFailureAlert(m_ctx.host(), kMessageUnavailable);
         return;
     }
-    postSendSms(this, shownText(record.idCaseHoraire), shownText(record.telCell), *message, SmsItem::SoinsTermines);
+    postSendSms(this, shownText(record.idCaseHoraire), shownText(record.telCell), *message, SmsItem::SoinsTermines,
+                smsClientName(record), std::move(sent));
 }
 
-void StatusActions::sendSmsRappel(const CaseHoraire &record)
+void StatusActions::sendSmsRappel(const CaseHoraire &record, std::function<void()> sent)
 {
     const auto message = itemText(m_ctx.state(), SmsItem::Rappel, SmsRoute::WebService, record);
     if (!message) {
         showFailureAlert(m_ctx.host(), kMessageUnavailable);
         return;
     }
-    postSendSms(this, QStringLiteral("0"), shownText(record.telCell), *message, SmsItem::Rappel);
+    postSendSms(this, QStringLiteral("0"), shownText(record.telCell), *message, SmsItem::Rappel, smsClientName(record),
+                std::move(sent));
 }
 
 void StatusActions::sendSmsConfirmationV2(const CaseHoraire &record, const QString &idCaseHoraire,
-                                         const QString &telCell, const QString &animal)
+                                         const QString &telCell, const QString &animal, std::function<void()> sent)
 {
     const auto message = itemText(m_ctx.state(), SmsItem::Confirmation, SmsRoute::WebService, record, animal);
     if (!message) {
         showFailureAlert(m_ctx.host(), kMessageUnavailable);
         return;
     }
-    postSendSms(this, idCaseHoraire, telCell, *message, SmsItem::Confirmation);
+    postSendSms(this, idCaseHoraire, telCell, *message, SmsItem::Confirmation, smsClientName(record), std::move(sent));
 }
 
 void StatusActions::sendSmsSoinsTerminesV2(const QString &idCaseHoraire, const QString &telCell,
-                                          const QString &animal)
+                                          const QString &animal, const QString &clientName,
+                                          std::function<void()> sent)
 {
     const auto message = itemText(m_ctx.state(), SmsItem::SoinsTermines, SmsRoute::WebService, CaseHoraire{}, animal);
     if (!message) {
         showFailureAlert(m_ctx.host(), kMessageUnavailable);
         return;
     }
-    postSendSms(this, idCaseHoraire, telCell, *message, SmsItem::SoinsTermines);
+    postSendSms(this, idCaseHoraire, telCell, *message, SmsItem::SoinsTermines,
+                clientName.isEmpty() ? telCell : clientName, std::move(sent));
 }
 
 void StatusActions::updateAnimalRappel(const QString &idAnimal, int reminderMode)
@@ -140,8 +167,10 @@ void StatusActions::updateAnimalRappel(const QString &idAnimal, int reminderMode
                                     {QStringLiteral("deltaDate"), reminderDeltaDate(reminderMode)}},
                                    this, [this](const ServiceAnswer &answer) {
                                        const std::optional<QString> body = plainTextAnswer(answer, StatusCheck::Any);
-                                       if (!body)
+                                       if (!body) {
+                                           showFailureAlert(m_ctx.host(), actionFailureText(answer));
                                            return;
+                                       }
                                        if (actionAnswerFailed(*body)) {
                                            textToast(m_ctx.host(), *body);
                                            return;
@@ -176,12 +205,18 @@ void StatusActions::rappelItem(const CaseHoraire &record, int reminderMode)
         showFailureAlert(m_ctx.host(), kMessageUnavailable);
         return;
     }
-    updateAnimalRappel(idAnimal, kReminderSend);
+    // The reminder is marked as sent once its text went out.
+    const QPointer<StatusActions> self(this);
+    auto markSent = [self, idAnimal] {
+        if (self)
+            self->updateAnimalRappel(idAnimal, kReminderSend);
+    };
     if (route == SmsRoute::WebService) {
-        sendSmsRappel(record);
+        sendSmsRappel(record, markSent);
     } else {
         QWidget *host = m_ctx.host();
-        sendDeviceSms(shownText(record.telCell), *message, [host](const QString &text) { showFailureAlert(host, text); });
+        sendDeviceSms(shownText(record.telCell), *message, [host](const QString &text) { showFailureAlert(host, text); },
+                      markSent);
     }
 }
 
@@ -210,17 +245,27 @@ bool StatusActions::groupStatusItem(const QString &label, const CaseHoraire &rec
                           }
                           if (ids.isEmpty())
                               return;
-                          for (const QString &id : ids)
-                              updateStatutCaseHoraire(id, item.idStatut, item.showToast);
-                          if (!item.sms)
+                          if (!item.sms) {
+                              updateStatuts(ids, item.idStatut, item.showToast);
                               return;
-                          if (route == SmsRoute::Device)
-                              smsIntent(telCell, *message);
-                          else if (*item.sms == SmsItem::Confirmation)
-                              sendSmsConfirmationV2(record, ids.first(), telCell, kGroupAnimalText);
-                          else
-                              sendSmsSoinsTerminesV2(ids.first(), telCell, kGroupAnimalText);
+                          }
+                          // The group's statuses say that its text went out: they follow it.
+                          const QPointer<StatusActions> self(this);
+                          auto sendStatuses = [self, ids, idStatut = item.idStatut, showToast = item.showToast] {
+                              if (self)
+                                  self->updateStatuts(ids, idStatut, showToast);
+                          };
+                          if (route == SmsRoute::Device) {
+                              QWidget *host = m_ctx.host();
+                              sendDeviceSms(telCell, *message,
+                                            [host](const QString &text) { showFailureAlert(host, text); },
+                                            sendStatuses);
+                          } else if (*item.sms == SmsItem::Confirmation) {
+                              sendSmsConfirmationV2(record, ids.first(), telCell, kGroupAnimalText, sendStatuses);
+                          } else {
+                              sendSmsSoinsTerminesV2(ids.first(), telCell, kGroupAnimalText, smsClientName(record),
+                                                     sendStatuses);
+                          }
                       });
     return true;
 }
-

@@ -2,6 +2,8 @@
 
 #include "calendar/mainScreenContext.h"
 
+#include <functional>
+
 // Status changes, text messages and reminders of appointments. The item
 // operations take the record and the entry id that the menu's dispatcher hands
 // them. Writes no state; ends with a refresh of the day or a full reload.
@@ -10,18 +12,28 @@ class StatusActions : public MainScreenPart
 public:
     using MainScreenPart::MainScreenPart;
 
+    // A status change. One that gets no answer (or another status than 200) is
+    // told in the failure alert; a refusal in a toast when `showToast`.
     void updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut, bool showToast = true);
-    void sendSmsConfirmation(const CaseHoraire &record);
-    void sendSmsSoinsTermines(const CaseHoraire &record);
-    void sendSmsRappel(const CaseHoraire &record);
+    // The same change for several appointments, a failure told once.
+    void updateStatuts(const QStringList &ids, const QString &idStatut, bool showToast = true);
+    // The web service's texts. `sent` runs once the service accepted the text
+    // (the status or mark that says so); a text not accepted is told in the
+    // failure alert, with the client's name.
+    void sendSmsConfirmation(const CaseHoraire &record, std::function<void()> sent = {});
+    void sendSmsSoinsTermines(const CaseHoraire &record, std::function<void()> sent = {});
+    void sendSmsRappel(const CaseHoraire &record, std::function<void()> sent = {});
     void sendSmsConfirmationV2(const CaseHoraire &record, const QString &idCaseHoraire, const QString &telCell,
-                               const QString &animal);
-    void sendSmsSoinsTerminesV2(const QString &idCaseHoraire, const QString &telCell, const QString &animal);
+                               const QString &animal, std::function<void()> sent = {});
+    void sendSmsSoinsTerminesV2(const QString &idCaseHoraire, const QString &telCell, const QString &animal,
+                                const QString &clientName = QString(), std::function<void()> sent = {});
     void updateAnimalRappel(const QString &idAnimal, int reminderMode);
-    // "Sms conf." and "  Soins\nterminés" of one appointment: the status, then the text.
+    // "Sms conf." and "  Soins\nterminés" of one appointment: the text, then,
+    // once it went out, the status.
     void smsConfirmationItem(const CaseHoraire &record, const QString &idCaseHoraire);
     void smsSoinsTerminesItem(const CaseHoraire &record, const QString &idCaseHoraire);
-    // "Envoyer\nRappel" (reminderMode 888) and "Annuler\nRappel" (777) of a reminder.
+    // "Envoyer\nRappel" (reminderMode 888: the text, then, once it went out, the
+    // mark) and "Annuler\nRappel" (777) of a reminder.
     void rappelItem(const CaseHoraire &record, int reminderMode);
     // A status or text item of a group menu, by its exact label, for the group's
     // first record and its entryIdList. False (and nothing done) for another label.

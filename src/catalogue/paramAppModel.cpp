@@ -1,6 +1,7 @@
 #include "catalogue/paramAppModel.h"
 
 #include "service/serviceClient.h"
+#include "utils/numberField.h"
 #include "utils/utils.h"
 
 namespace {
@@ -53,29 +54,32 @@ const ParamAppModel::FieldInfo &ParamAppModel::info(Field field)
 
 ParamAppModel::LoadState ParamAppModel::applyLoad(const ServiceAnswer &answer)
 {
-    const std::optional<std::optional<ParamAppInfo>> param = singleRecordAnswer<ParamAppInfo>(answer, StatusCheck::Any);
-    if (!param) {
-        m_loadState = LoadState::Failed;
-        return m_loadState;
-    }
+    const std::optional<std::optional<ParamAppInfo>> param =
+        singleRecordAnswer<ParamAppInfo>(answer, StatusCheck::Require200);
+    if (!endLoadPart(m_loadPart, param.has_value()) || !param)
+        return loadState();
     if (*param) {
         for (int field = 0; field < kFieldCount; ++field)
             setText(Field(field), shownText((**param).*(kFields[field].loadedFrom)));
     }
-    m_loadState = LoadState::Loaded;
-    return m_loadState;
+    return loadState();
 }
 
 bool ParamAppModel::rateFails(Field field) const
 {
-    return !readDecimal(text(field)).has_value();
+    return !holdsNumber(text(field), kTaxRate);
+}
+
+QString ParamAppModel::rateMessage(Field field) const
+{
+    return numberFieldMessage(text(field), kTaxRate);
 }
 
 ParamAppModel::SaveStep ParamAppModel::saveStep() const
 {
     if (!isModified())
         return SaveStep::Cancel;
-    if (m_loadState != LoadState::Loaded)
+    if (!isLoaded())
         return SaveStep::NotLoaded;
     if (rateFails(TauxTPS) || rateFails(TauxTVQ))
         return SaveStep::BadRates;
@@ -85,8 +89,11 @@ ParamAppModel::SaveStep ParamAppModel::saveStep() const
 FormFields ParamAppModel::saveForm(const QString &accountKey) const
 {
     FormFields form{{QStringLiteral("license"), accountKey}};
-    for (const Field field : kSaveOrder)
-        form.append({QString::fromLatin1(kFields[field].sentAs), text(field)});
+    for (const Field field : kSaveOrder) {
+        // A rate is sent as a number with a point ("0,05" as "0.05").
+        const QString value = kFields[field].kind == Kind::Rate ? numberFieldText(text(field), kTaxRate) : text(field);
+        form.append({QString::fromLatin1(kFields[field].sentAs), value});
+    }
     return form;
 }
 

@@ -62,8 +62,6 @@ public:
     };
     static const FieldInfo &info(Field field);
 
-    enum class LoadState { Loading, Loaded, Failed };
-
     enum class SaveStep {
         Cancel,     // nothing was changed: the editor closes with "cancel"
         NotLoaded,  // the parameters were never loaded: a save would wipe them, nothing is sent
@@ -71,18 +69,28 @@ public:
         Send,
     };
 
-    LoadState loadState() const { return m_loadState; }
-    // A load goes out again (after a failure).
-    void beginLoad() { m_loadState = LoadState::Loading; }
+    // The load is out from the start.
+    ParamAppModel() { beginLoad(); }
+
+    // A load goes out (again after a failure).
+    void beginLoad()
+    {
+        FormLoad::beginLoad();
+        m_loadPart = beginLoadPart();
+    }
     // The answer of "getParam_V4.php": element 0 fills the fields. An empty array
     // is an account without parameters yet (the fields stay empty); an answer
-    // that is no array of records is a failure. Returns the new state.
+    // without status 200 or that is no array of records is a failure. Returns
+    // the new state.
     LoadState applyLoad(const ServiceAnswer &answer);
     // Whether the user may edit and save.
-    bool isEditable() const { return m_loadState == LoadState::Loaded; }
+    bool isEditable() const { return isLoaded(); }
 
-    // Whether a rate field holds a number (the appointments compute with it).
+    // Whether a rate field holds no number within -1 and 1 (the appointments compute with it).
     bool rateFails(Field field) const;
+    // The message under a rate: "" for a rate that holds a number within -1 and 1,
+    // "doit être un nombre" or the range otherwise.
+    QString rateMessage(Field field) const;
     SaveStep saveStep() const;
     // The 21 fields of "updateParam_V4.php", in their order.
     FormFields saveForm(const QString &accountKey) const;
@@ -103,10 +111,9 @@ public:
     static QString timeText(const QTime &time);
 
     static constexpr auto kTitle = "Paramètres";
-    static constexpr auto kRateMessage = "doit être un nombre";
     static constexpr auto kLoadFailedText = "Les paramètres n'ont pas pu être chargés.";
     static constexpr auto kNotLoadedToast = "Les paramètres ne sont pas chargés : rien n'a été enregistré.";
 
 private:
-    LoadState m_loadState = LoadState::Loading;
+    Part m_loadPart = 0;
 };

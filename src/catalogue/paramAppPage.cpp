@@ -1,5 +1,6 @@
 #include "catalogue/paramAppPage.h"
 
+#include "app/editorLoadView.h"
 #include "app/unsavedChangesGuard.h"
 #include "catalogue/catalogueSave.h"
 #include "catalogue/catalogueWidgets.h"
@@ -39,9 +40,9 @@ ParamAppPage::ParamAppPage(const QString &accountKey, QWidget *parent)
     QVBoxLayout *outer = buildEditorFrame(this, QStringLiteral("paramAppPage"), QString::fromUtf8(ParamAppModel::kTitle),
                                           m_guard, [this] { saveFiche(); }, &m_appBar);
 
-    m_failedBanner = new LoadFailedBanner(QString::fromUtf8(ParamAppModel::kLoadFailedText), this);
-    connect(m_failedBanner, &LoadFailedBanner::reloadRequested, this, &ParamAppPage::fillParamApp);
-    outer->addWidget(m_failedBanner);
+    m_load = new EditorLoadView(this, m_model, QString::fromUtf8(ParamAppModel::kLoadFailedText), [this] { fillParamApp(); });
+    m_load->setNotSavedText(QString::fromUtf8(ParamAppModel::kNotLoadedToast));
+    outer->addWidget(m_load->banner());
 
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -107,9 +108,9 @@ ParamAppPage::ParamAppPage(const QString &accountKey, QWidget *parent)
     column->addStretch(1);
     scroll->setWidget(m_form);
     outer->addWidget(scroll, 1);
+    m_load->setForm(m_form, true);
 
     m_overlay = new LoadingOverlay(this);
-    showLoadState();
     fillParamApp();
 }
 
@@ -137,12 +138,12 @@ void ParamAppPage::setShownText(Field field, const QString &text)
 
 QWidget *ParamAppPage::loadFailedBanner() const
 {
-    return m_failedBanner;
+    return m_load->banner();
 }
 
 QPushButton *ParamAppPage::reloadButton() const
 {
-    return m_failedBanner->reloadButton();
+    return m_load->banner()->reloadButton();
 }
 
 bool ParamAppPage::isSaving() const
@@ -232,23 +233,15 @@ void ParamAppPage::openTimePicker(Field field)
     dialog->open(time);
 }
 
-void ParamAppPage::showLoadState()
-{
-    m_form->setEnabled(m_model.isEditable());
-    m_failedBanner->setVisible(m_model.loadState() == ParamAppModel::LoadState::Failed);
-}
-
 void ParamAppPage::fillParamApp()
 {
     m_model.beginLoad();
-    showLoadState();
     ServiceClient::instance().post(QString::fromLatin1(kGetParam), {{QStringLiteral("license"), _globalLicenceKey}},
                                    this, [this](const ServiceAnswer &answer) {
                                        if (m_model.applyLoad(answer) == ParamAppModel::LoadState::Loaded) {
                                            for (int f = 0; f < ParamAppModel::kFieldCount; ++f)
                                                setShownText(Field(f), m_model.text(Field(f)));
                                        }
-                                       showLoadState();
                                    });
 }
 
@@ -273,13 +266,11 @@ void ParamAppPage::onAutocompleteAddressError(const QString &message)
 
 void ParamAppPage::saveFiche()
 {
-    if (m_saveGate.isBusy() || isClosing())
+    if (m_saveGate.isBusy() || isClosing() || !m_load->allowsSave())
         return;
     const ParamAppModel::SaveStep step = m_model.saveStep();
     for (const Field rate : {ParamAppModel::TauxTPS, ParamAppModel::TauxTVQ}) {
-        m_fields[rate]->setError(step == ParamAppModel::SaveStep::BadRates && m_model.rateFails(rate)
-                                     ? QString::fromUtf8(ParamAppModel::kRateMessage)
-                                     : QString());
+        m_fields[rate]->setError(step == ParamAppModel::SaveStep::BadRates ? m_model.rateMessage(rate) : QString());
     }
     switch (step) {
     case ParamAppModel::SaveStep::Cancel:

@@ -6,7 +6,7 @@
 
 class EditorAppBar;
 class FieldBox;
-class LoadFailedBanner;
+class EditorLoadView;
 class LoadingOverlay;
 class QLabel;
 class QPushButton;
@@ -53,7 +53,6 @@ private:
     void onAutocompleteAddressError(const QString &message);
     void onEdited(ParamAppModel::Field field);
     void setShownText(ParamAppModel::Field field, const QString &text);
-    void showLoadState();
     void markModified();
 
     ParamAppModel m_model;
@@ -64,7 +63,7 @@ private:
 
     EditorAppBar *m_appBar = nullptr;
     QWidget *m_form = nullptr;
-    LoadFailedBanner *m_failedBanner = nullptr;
+    EditorLoadView *m_load = nullptr;
     QToolButton *m_addressSearch = nullptr;
     FieldBox *m_fields[ParamAppModel::kFieldCount] = {};
     LoadingOverlay *m_overlay = nullptr;

@@ -26,12 +26,12 @@ void RaceModel::setInactif(bool on)
 void RaceModel::formatMinutes()
 {
     // A text that holds no number stays as typed, for the save to refuse.
-    setText(Minutes, wholeFieldText(text(Minutes)));
+    setText(Minutes, numberFieldText(text(Minutes), kMinutes));
 }
 
 void RaceModel::formatPrix()
 {
-    setText(Prix, moneyFieldText(text(Prix)));
+    setText(Prix, numberFieldText(text(Prix), kSignedMoney));
 }
 
 void RaceModel::applySizes(const QList<TailleInfo> &sizes)
@@ -137,8 +137,10 @@ QString RaceModel::fieldMessage(Field field) const
         return QString();
     if (text(field).isEmpty())
         return QString::fromUtf8(kRequired);
-    if (field == Prix || field == Minutes)
-        return numberFieldMessage(text(field));
+    if (field == Prix)
+        return numberFieldMessage(text(field), kSignedMoney);
+    if (field == Minutes)
+        return numberFieldMessage(text(field), kMinutes);
     return QString();
 }
 
@@ -165,8 +167,8 @@ FormFields RaceModel::saveForm(const QString &accountKey) const
         {QStringLiteral("nomRace"), text(Race)},
         {QStringLiteral("nomRaceEn"), text(Race)},
         // As the field shows it once formatted, also before it lost the focus.
-        {QStringLiteral("tarifExtra"), getMoneyFormat(text(Prix))},
-        {QStringLiteral("soinsTempsExtra"), strMinuteToHour(text(Minutes))},
+        {QStringLiteral("tarifExtra"), numberFieldText(text(Prix), kSignedMoney)},
+        {QStringLiteral("soinsTempsExtra"), strMinuteToHour(numberFieldText(text(Minutes), kMinutes))},
         {QStringLiteral("idTaille"), shownText(size.idTaille)},
         {QStringLiteral("idEspece"), shownText(size.idEspece)},
         {QStringLiteral("soins"), text(Soins)},

@@ -98,6 +98,7 @@ public:
     static constexpr auto kRequired = "champ obligatoire";
     static constexpr auto kNotANumber = "doit être un nombre";
     static constexpr auto kUnknownSizeToast = "Choisissez la taille dans le menu Espèce.";
+    static constexpr auto kLoadFailedText = "La race n'a pas pu être chargée.";
 
 private:
     QString m_idRace;

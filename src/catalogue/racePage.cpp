@@ -1,5 +1,6 @@
 #include "catalogue/racePage.h"
 
+#include "app/editorLoadView.h"
 #include "app/unsavedChangesGuard.h"
 #include "catalogue/catalogueSave.h"
 #include "catalogue/catalogueWidgets.h"
@@ -27,6 +28,8 @@ RacePage::RacePage(const QString &idRace, const QString &accountKey, QWidget *pa
     m_guard = new UnsavedChangesGuard(this, EditorKind::Breed, [this] { saveRace(); });
     QVBoxLayout *outer = buildEditorFrame(this, QStringLiteral("racePage"), m_model.title(), m_guard,
                                           [this] { saveRace(); }, &m_appBar);
+    m_load = new EditorLoadView(this, m_model, QString::fromUtf8(RaceModel::kLoadFailedText), [this] { loadRace(); });
+    outer->addWidget(m_load->banner());
 
     auto *form = new QWidget(this);
     form->setObjectName(QStringLiteral("raceForm"));
@@ -82,6 +85,7 @@ RacePage::RacePage(const QString &idRace, const QString &accountKey, QWidget *pa
     layout->addWidget(soins);
     layout->addStretch(1);
     outer->addWidget(form, 1);
+    m_load->setForm(form);
 
     for (RaceModel::Field field : {RaceModel::Race, RaceModel::Prix, RaceModel::Minutes}) {
         connect(lineEdit(field), &QLineEdit::textEdited, this, [this, field](const QString &text) {
@@ -102,6 +106,12 @@ RacePage::RacePage(const QString &idRace, const QString &accountKey, QWidget *pa
     m_overlay = new LoadingOverlay(this);
 
     showForm();
+    loadRace();
+}
+
+void RacePage::loadRace()
+{
+    m_model.beginLoad();
     fillListTailleInfo();
     if (!m_model.isNew())
         fillRaceInfo(m_model.idRace());
@@ -152,9 +162,11 @@ void RacePage::chooseSize(int index)
 
 void RacePage::fillListTailleInfo()
 {
+    const FormLoad::Part part = m_model.beginLoadPart();
     ServiceClient::instance().post(QString::fromLatin1(kGetTaille), {{QStringLiteral("license"), _globalLicenceKey}},
-                                   this, [this](const ServiceAnswer &answer) {
-                                       if (const auto sizes = recordListAnswer<TailleInfo>(answer, StatusCheck::Require200))
+                                   this, [this, part](const ServiceAnswer &answer) {
+                                       const auto sizes = FormLoad::loadedList<TailleInfo>(answer);
+                                       if (m_model.endLoadPart(part, sizes.has_value()) && sizes)
                                            m_model.applySizes(*sizes);
                                    });
 }
@@ -162,23 +174,32 @@ void RacePage::fillListTailleInfo()
 void RacePage::fillRaceInfo(const QString &idRace)
 {
     FormFields fields{{QStringLiteral("license"), _globalLicenceKey}, {QStringLiteral("idRace"), idRace}};
-    ServiceClient::instance().post(QString::fromLatin1(kGetRaceById), fields, this, [this](const ServiceAnswer &answer) {
-        const auto race = singleRecordAnswer<RaceInfo>(answer, StatusCheck::Require200);
-        if (!race || !*race)
+    const FormLoad::Part part = m_model.beginLoadPart();
+    ServiceClient::instance().post(QString::fromLatin1(kGetRaceById), fields, this, [this, part](const ServiceAnswer &answer) {
+        const auto race = FormLoad::loadedRecord<RaceInfo>(answer);
+        if (!race) {
+            m_model.endLoadPart(part, false);
             return;
-        const QString idEspece = m_model.applyRace(**race);
+        }
+        const QString idEspece = m_model.applyRace(*race);
         showForm();
-        fillMultiListSoins(idEspece);
+        // The services go out before the breed's part ends: the load is not done without them.
+        fillMultiListSoins(idEspece, true);
+        m_model.endLoadPart(part, true);
     });
 }
 
-void RacePage::fillMultiListSoins(const QString &idEspece)
+void RacePage::fillMultiListSoins(const QString &idEspece, bool opening)
 {
     const int token = m_model.beginServicesRequest(idEspece);
+    const std::optional<FormLoad::Part> part = opening ? std::optional(m_model.beginLoadPart()) : std::nullopt;
     FormFields fields{{QStringLiteral("license"), _globalLicenceKey}, {QStringLiteral("idEspece"), idEspece}};
     ServiceClient::instance().post(QString::fromLatin1(kGetSoinsByIdEspece), fields, this,
-                                   [this, token](const ServiceAnswer &answer) {
-                                       if (const auto services = recordListAnswer<SoinsInfo>(answer, StatusCheck::Require200))
+                                   [this, token, part](const ServiceAnswer &answer) {
+                                       const auto services = FormLoad::loadedList<SoinsInfo>(answer);
+                                       if (part)
+                                           m_model.endLoadPart(*part, services.has_value());
+                                       if (services)
                                            m_model.applyServices(token, *services);
                                    });
 }
@@ -219,7 +240,7 @@ void RacePage::reviseMessages()
 
 void RacePage::saveRace()
 {
-    if (m_saveGate.isBusy() || isClosing())
+    if (m_saveGate.isBusy() || isClosing() || !m_load->allowsSave())
         return;
     const RaceModel::SaveStep step = m_model.saveStep();
     if (step == RaceModel::SaveStep::Cancel) {

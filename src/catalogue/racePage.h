@@ -5,6 +5,7 @@
 #include "widgets/navigation.h"
 
 class EditorAppBar;
+class EditorLoadView;
 class FieldBox;
 class LoadingOverlay;
 class QCheckBox;
@@ -42,9 +43,13 @@ public:
     static constexpr auto kInsertRace = "insertRace.php";
 
 private:
+    // The opening load (and "RECHARGER"): the sizes, and a stored breed with its
+    // species' services.
+    void loadRace();
     void fillListTailleInfo();
     void fillRaceInfo(const QString &idRace);
-    void fillMultiListSoins(const QString &idEspece);
+    // `opening`: the services of the loaded breed, a part of the load.
+    void fillMultiListSoins(const QString &idEspece, bool opening = false);
     void onSelectTaille(int index);
     void _showMultiSelectSoins();
     void saveRace();
@@ -57,6 +62,7 @@ private:
     RaceModel m_model;
     QString _globalLicenceKey;
     UnsavedChangesGuard *m_guard = nullptr;
+    EditorLoadView *m_load = nullptr;
     SaveGate m_saveGate;
 
     EditorAppBar *m_appBar = nullptr;

@@ -44,12 +44,12 @@ void SoinsModel::setAllRaces(bool on)
 void SoinsModel::formatMinutes()
 {
     // A text that holds no number stays as typed, for the save to refuse.
-    setText(Minutes, wholeFieldText(text(Minutes)));
+    setText(Minutes, numberFieldText(text(Minutes), kSignedMinutes));
 }
 
 void SoinsModel::formatPrix()
 {
-    setText(Prix, moneyFieldText(text(Prix)));
+    setText(Prix, numberFieldText(text(Prix), kSignedMoney));
 }
 
 bool SoinsModel::applySpecies(const QList<EspeceInfo> &species)
@@ -156,8 +156,10 @@ QString SoinsModel::fieldMessage(Field field) const
 {
     if (text(field).isEmpty())
         return QString::fromUtf8(kRequired);
-    if (field == Prix || field == Minutes)
-        return numberFieldMessage(text(field));
+    if (field == Prix)
+        return numberFieldMessage(text(field), kSignedMoney);
+    if (field == Minutes)
+        return numberFieldMessage(text(field), kSignedMinutes);
     return QString();
 }
 
@@ -195,9 +197,9 @@ FormFields SoinsModel::saveForm(const QString &accountKey) const
         {QStringLiteral("codeSoins"), text(Code)},
         {QStringLiteral("idEspece"), idEspece()},
         // As the field shows it once formatted, also when the save comes before the
-        // field lost the focus ("12,5" is sent as "12.50").
-        {QStringLiteral("tarifExtra"), getMoneyFormat(text(Prix))},
-        {QStringLiteral("soinsTempsExtra"), strMinuteToHour(text(Minutes))},
+        // field lost the focus ("12,5" is sent as "12.50", Minutes "12,5" as 13 minutes).
+        {QStringLiteral("tarifExtra"), numberFieldText(text(Prix), kSignedMoney)},
+        {QStringLiteral("soinsTempsExtra"), strMinuteToHour(numberFieldText(text(Minutes), kSignedMinutes))},
         {QStringLiteral("inactif"), flag(inactif)},
         {QStringLiteral("tempsAbsolu"), flag(tempsAbsolu)},
         {QStringLiteral("tarifAbsolu"), flag(tarifAbsolu)},

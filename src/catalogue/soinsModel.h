@@ -123,6 +123,7 @@ public:
     static constexpr auto kBreedsFailedToast =
         "La liste des races n'a pas pu être chargée : rien n'a été enregistré.";
     static constexpr auto kRaceIdsEnd = "9999999";
+    static constexpr auto kLoadFailedText = "Le soin n'a pas pu être chargé.";
 
 private:
     QString m_idSoins;

@@ -1,5 +1,6 @@
 #include "catalogue/soinsPage.h"
 
+#include "app/editorLoadView.h"
 #include "app/unsavedChangesGuard.h"
 #include "catalogue/breedTile.h"
 #include "catalogue/catalogueSave.h"
@@ -62,6 +63,8 @@ SoinsPage::SoinsPage(const QString &idSoins, const QString &accountKey, const QS
     m_guard = new UnsavedChangesGuard(this, EditorKind::CareService, [this] { saveSoins(); });
     QVBoxLayout *outer = buildEditorFrame(this, QStringLiteral("soinsPage"), m_model.title(), m_guard,
                                           [this] { saveSoins(); }, &m_appBar);
+    m_load = new EditorLoadView(this, m_model, QString::fromUtf8(SoinsModel::kLoadFailedText), [this] { loadSoins(); });
+    outer->addWidget(m_load->banner());
 
     auto *form = new QWidget(this);
     form->setObjectName(QStringLiteral("soinsForm"));
@@ -70,6 +73,7 @@ SoinsPage::SoinsPage(const QString &idSoins, const QString &accountKey, const QS
     formLayout->setSpacing(4);
     buildForm(formLayout);
     outer->addWidget(form);
+    m_load->setForm(form);
 
     m_band = new QLabel(this);
     m_band->setObjectName(QStringLiteral("band"));
@@ -105,6 +109,12 @@ SoinsPage::SoinsPage(const QString &idSoins, const QString &accountKey, const QS
 
     showTexts();
     showFlags();
+    loadSoins();
+}
+
+void SoinsPage::loadSoins()
+{
+    m_model.beginLoad();
     fillListEspeceInfo();
     _fetchDataRaceInfo();
     if (!m_model.isNew())
@@ -285,10 +295,11 @@ void SoinsPage::showBreedBusy()
 void SoinsPage::fillListEspeceInfo()
 {
     FormFields fields{{QStringLiteral("license"), _globalLicenceKey}, {QStringLiteral("search"), QString()}};
-    ServiceClient::instance().post(QString::fromLatin1(kSearchEspece), fields, this, [this](const ServiceAnswer &answer) {
-        const auto species = recordListAnswer<EspeceInfo>(answer, StatusCheck::Require200);
-        if (!species)
-            return; // the menu stays empty
+    const FormLoad::Part part = m_model.beginLoadPart();
+    ServiceClient::instance().post(QString::fromLatin1(kSearchEspece), fields, this, [this, part](const ServiceAnswer &answer) {
+        const auto species = FormLoad::loadedList<EspeceInfo>(answer);
+        if (!m_model.endLoadPart(part, species.has_value()) || !species)
+            return; // the menu stays empty, the banner says so
         if (m_model.applySpecies(*species)) {
             showTexts();
             _fetchDataRaceInfo();
@@ -299,11 +310,12 @@ void SoinsPage::fillListEspeceInfo()
 void SoinsPage::fillSoinsInfo()
 {
     FormFields fields{{QStringLiteral("license"), _globalLicenceKey}, {QStringLiteral("idSoins"), m_model.idSoins()}};
-    ServiceClient::instance().post(QString::fromLatin1(kGetSoinsById), fields, this, [this](const ServiceAnswer &answer) {
-        const auto soins = singleRecordAnswer<SoinsInfo>(answer, StatusCheck::Require200);
-        if (!soins || !*soins)
-            return; // the form stays as it is
-        m_model.applySoins(**soins);
+    const FormLoad::Part part = m_model.beginLoadPart();
+    ServiceClient::instance().post(QString::fromLatin1(kGetSoinsById), fields, this, [this, part](const ServiceAnswer &answer) {
+        const auto soins = FormLoad::loadedRecord<SoinsInfo>(answer);
+        if (!m_model.endLoadPart(part, soins.has_value()) || !soins)
+            return; // the form stays empty, the banner says so
+        m_model.applySoins(*soins);
         showTexts();
         showFlags();
         _fetchDataRaceInfo();
@@ -353,7 +365,7 @@ void SoinsPage::reviseMessages()
 
 void SoinsPage::saveSoins()
 {
-    if (m_saveGate.isBusy() || m_pendingSave || isClosing())
+    if (m_saveGate.isBusy() || m_pendingSave || isClosing() || !m_load->allowsSave())
         return;
     const SoinsModel::SaveStep step = m_model.saveStep();
     if (step == SoinsModel::SaveStep::Cancel) {

@@ -8,6 +8,7 @@
 
 class BreedTile;
 class EditorAppBar;
+class EditorLoadView;
 class FieldBox;
 class LoadingOverlay;
 class QCheckBox;
@@ -53,6 +54,8 @@ public:
 
 private:
     void buildForm(QVBoxLayout *layout);
+    // The opening load (and "RECHARGER"): the species, and a stored service.
+    void loadSoins();
     void fillListEspeceInfo();
     void fillSoinsInfo();
     // The breed-list rule: asks for the breeds of the Espèce text when needed.
@@ -73,6 +76,7 @@ private:
     SoinsModel m_model;
     QString _globalLicenceKey;
     UnsavedChangesGuard *m_guard = nullptr;
+    EditorLoadView *m_load = nullptr;
     SaveGate m_saveGate;
     bool m_pendingSave = false; // the save waits for the breeds of the species
 

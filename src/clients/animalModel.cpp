@@ -54,7 +54,7 @@ void AnimalModel::initState()
     // The opener's list ends with "Tous", which is no groomer to prefer.
     if (!m_groomerNames.isEmpty())
         m_groomerNames.removeLast();
-    getData_fillListRace(m_licenseKey);
+    loadAnimal();
     setLoading(false);
     if (m_idAnimal == QLatin1String("0")) {
         setText(Field::MinutesExtra, QStringLiteral("0"));
@@ -65,7 +65,6 @@ void AnimalModel::initState()
         return;
     }
     m_title = s(kEditTitle);
-    fillInfoAnimal();
 }
 
 // ---- Fields ----------------------------------------------------------------
@@ -113,28 +112,34 @@ void AnimalModel::post(const QString &script, const FormFields &fields,
     ServiceClient::instance().post(script, fields, this, std::move(done));
 }
 
+void AnimalModel::loadAnimal()
+{
+    beginLoad();
+    getData_fillListRace(m_licenseKey);
+    if (m_idAnimal != QLatin1String("0"))
+        fillInfoAnimal();
+}
+
 void AnimalModel::getData_fillListRace(const QString &key)
 {
-    post(QStringLiteral("getRace.php"), {{QStringLiteral("license"), key}}, [this](const ServiceAnswer &answer) {
-        if (const auto races = recordListAnswer<RaceInfo>(answer, StatusCheck::Any))
+    const Part part = beginLoadPart();
+    post(QStringLiteral("getRace.php"), {{QStringLiteral("license"), key}}, [this, part](const ServiceAnswer &answer) {
+        const auto races = loadedList<RaceInfo>(answer);
+        if (endLoadPart(part, races.has_value()) && races)
             m_races = *races;
     });
 }
 
 void AnimalModel::fillInfoAnimal()
 {
+    const Part part = beginLoadPart();
     post(QStringLiteral("getAnimalById.php"),
          {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idAnimal"), m_idAnimal}},
-         [this](const ServiceAnswer &answer) {
-             const auto record = singleRecordAnswer<AnimalInfo>(answer, StatusCheck::Any);
-             if (!record)
+         [this, part](const ServiceAnswer &answer) {
+             const auto record = loadedRecord<AnimalInfo>(answer);
+             if (!endLoadPart(part, record.has_value()) || !record)
                  return;
-             if (!*record) {
-                 // No such animal: a save creates it.
-                 m_idAnimal = QStringLiteral("0");
-                 return;
-             }
-             fillFrom(**record);
+             fillFrom(*record);
          });
 }
 
@@ -184,10 +189,10 @@ void AnimalModel::calculPrix()
         return;
     }
     // An extra that holds no number gives no total: the total keeps its value.
-    if (!holdsNumber(text(Field::TarifExtra)))
+    const std::optional<double> extra = fieldNumber(text(Field::TarifExtra), kSignedMoney);
+    if (!extra)
         return;
-    setText(Field::TotalPrix,
-            getMoneyFormat(numberText(recordNumber(text(Field::TarifExtra)) + recordNumber(race->tarifExtra))));
+    setText(Field::TotalPrix, getMoneyFormat(numberText(*extra + recordNumber(race->tarifExtra))));
 }
 
 void AnimalModel::calculDuree()
@@ -197,9 +202,10 @@ void AnimalModel::calculDuree()
         setText(Field::TotalDuree, QStringLiteral("0"));
         return;
     }
-    if (!holdsNumber(text(Field::MinutesExtra)))
+    const std::optional<double> extra = fieldNumber(text(Field::MinutesExtra), kSignedMinutes);
+    if (!extra)
         return;
-    const double hours = recordNumber(text(Field::MinutesExtra)) / 60 + recordNumber(race->tempsExtra);
+    const double hours = *extra / 60 + recordNumber(race->tempsExtra);
     setText(Field::TotalDuree, getIntFormat(numberText(hours * 60)));
 }
 
@@ -208,7 +214,7 @@ void AnimalModel::onTarifExtraFocusChanged(bool hasFocus)
     if (hasFocus)
         return;
     // A text that holds no number stays as typed, for the save to refuse.
-    setText(Field::TarifExtra, moneyFieldText(text(Field::TarifExtra)));
+    setText(Field::TarifExtra, numberFieldText(text(Field::TarifExtra), kSignedMoney));
     calculPrix();
 }
 
@@ -216,7 +222,7 @@ void AnimalModel::onTempsExtraFocusChanged(bool hasFocus)
 {
     if (hasFocus)
         return;
-    setText(Field::MinutesExtra, wholeFieldText(text(Field::MinutesExtra)));
+    setText(Field::MinutesExtra, numberFieldText(text(Field::MinutesExtra), kSignedMinutes));
     calculDuree();
 }
 
@@ -345,9 +351,10 @@ AnimalModel::Messages AnimalModel::validate() const
             messages.insert(field, s(kRequired));
     }
     // An extra that is no number is not sent as one.
-    for (Field field : {Field::TarifExtra, Field::MinutesExtra}) {
-        if (!text(field).isEmpty() && !holdsNumber(text(field)))
-            messages.insert(field, numberFieldMessage(text(field)));
+    for (const auto &[field, rule] : {std::pair(Field::TarifExtra, kSignedMoney),
+                                      std::pair(Field::MinutesExtra, kSignedMinutes)}) {
+        if (!text(field).isEmpty() && !holdsNumber(text(field), rule))
+            messages.insert(field, numberFieldMessage(text(field), rule));
     }
     if (!raceValue(text(Field::Race)))
         messages.insert(Field::Race, s(kRequired));
@@ -362,8 +369,8 @@ void AnimalModel::commitBeforeSave()
     if (isRaceFocused())
         onRaceChanged(raceValue(text(Field::Race)));
     formatFocusedField();
-    setText(Field::TarifExtra, moneyFieldText(text(Field::TarifExtra)));
-    setText(Field::MinutesExtra, wholeFieldText(text(Field::MinutesExtra)));
+    setText(Field::TarifExtra, numberFieldText(text(Field::TarifExtra), kSignedMoney));
+    setText(Field::MinutesExtra, numberFieldText(text(Field::MinutesExtra), kSignedMinutes));
 }
 
 FormFields AnimalModel::saveFields() const
@@ -377,8 +384,9 @@ FormFields AnimalModel::saveFields() const
         f("idClient", m_idClient),
         f("nomAnimal", text(Field::NomAnimal)),
         f("idRace", race ? shownText(race->idRace) : QStringLiteral("-1")),
-        f("tarifExtra", text(Field::TarifExtra)),
-        f("soinsTempsExtra", strMinuteToHour(text(Field::MinutesExtra))),
+        f("tarifExtra", fieldNumberText(text(Field::TarifExtra), kSignedMoney).value_or(text(Field::TarifExtra))),
+        f("soinsTempsExtra",
+          strMinuteToHour(fieldNumberText(text(Field::MinutesExtra), kSignedMinutes).value_or(text(Field::MinutesExtra)))),
         f("noteAnimal", text(Field::NoteAnimal)),
         f("rappelAutorise", flagText(flag(Flag::RappelAutorise))),
         f("rappelAEnvoyer", flagText(flag(Flag::RappelAEnvoyer))),

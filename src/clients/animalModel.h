@@ -89,6 +89,8 @@ public:
     bool isSaving() const { return m_saveGate.isBusy(); }
 
     // ---- Loads ----------------------------------------------------------
+    // The opening load (and "RECHARGER"): the breeds, and a stored animal.
+    void loadAnimal();
     void getData_fillListRace(const QString &key);
     void fillInfoAnimal();
 
@@ -137,6 +139,7 @@ public:
     static constexpr auto kSaveScript = "updateAnimal_V3.php";
     static constexpr auto kNewTitle = "Nouvel animal              ";
     static constexpr auto kEditTitle = "Modif. animal               ";
+    static constexpr auto kLoadFailedText = "L'animal n'a pas pu être chargé.";
     static constexpr auto kRequired = "champ obligatoire";
     static constexpr auto kNotANumber = "doit être un nombre";
     static constexpr auto kRaceUnknown = "Race inexistante";

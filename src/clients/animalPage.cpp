@@ -1,5 +1,6 @@
 #include "clients/animalPage.h"
 
+#include "app/editorLoadView.h"
 #include "app/unsavedChangesGuard.h"
 #include "widgets/appIcons.h"
 #include "widgets/datePicker.h"
@@ -57,6 +58,9 @@ AnimalPage::AnimalPage(const QString &idAnimal, const QString &idClient, const Q
     connect(appBar, &EditorAppBar::saveRequested, this, [this] { saveAnimal(); });
     m_title = appBar->titleLabel();
     column->addWidget(appBar);
+    m_load = new EditorLoadView(this, *m_model, QString::fromUtf8(AnimalModel::kLoadFailedText),
+                                [this] { m_model->loadAnimal(); });
+    column->addWidget(m_load->banner());
 
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
@@ -215,6 +219,7 @@ AnimalPage::AnimalPage(const QString &idAnimal, const QString &idClient, const Q
     scroll->setWidget(formWidget);
     column->addWidget(scroll, 1);
     m_overlay = new LoadingOverlay(scroll);
+    m_load->setForm(scroll);
 
     // The model's writes and requests.
     connect(m_model, &AnimalModel::fieldChanged, this, &AnimalPage::showField);
@@ -378,5 +383,7 @@ void AnimalPage::onLeavePage()
 
 void AnimalPage::saveAnimal()
 {
+    if (!m_load->allowsSave())
+        return;
     m_model->saveAnimal();
 }

@@ -13,6 +13,7 @@
 
 #include <QHash>
 
+class EditorLoadView;
 class LoadingOverlay;
 class QCheckBox;
 class QLabel;
@@ -72,6 +73,7 @@ private:
 
     AnimalModel *m_model;
     UnsavedChangesGuard *m_guard;
+    EditorLoadView *m_load = nullptr;
     QHash<Field, QLineEdit *> m_edits;
     QHash<Field, QLabel *> m_messages;
     QHash<QObject *, Field> m_fieldOf;

@@ -54,10 +54,10 @@ void AttenteModel::focusChanged(Field field, bool hasFocus)
         return;
     switch (field) {
     case Field::PrixSup: // onTarifExtraFocusChanged
-        setText(Field::PrixSup, moneyFieldText(text(Field::PrixSup)));
+        setText(Field::PrixSup, numberFieldText(text(Field::PrixSup), kSignedMoney));
         break;
     case Field::MinSup: // onTempsExtraFocusChanged
-        setText(Field::MinSup, wholeFieldText(text(Field::MinSup)));
+        setText(Field::MinSup, numberFieldText(text(Field::MinSup), kSignedMinutes));
         break;
     case Field::Race:
         raceCommit();
@@ -69,9 +69,19 @@ void AttenteModel::focusChanged(Field field, bool hasFocus)
 
 bool AttenteModel::formatsInPlace(Field field) const
 {
-    // An empty or unreadable number stays as typed, for its validator to refuse:
-    // formatting would turn it into "0.00" or "0".
-    return (field != Field::PrixSup && field != Field::MinSup) || readDecimal(text(field));
+    // An empty, unreadable or out-of-range number stays as typed, for its
+    // validator to refuse: formatting would turn it into "0.00" or "0".
+    const std::optional<NumberRule> rule = numberRule(field);
+    return !rule || holdsNumber(text(field), *rule);
+}
+
+std::optional<NumberRule> AttenteModel::numberRule(Field field)
+{
+    if (field == Field::PrixSup)
+        return kSignedMoney;
+    if (field == Field::MinSup)
+        return kSignedMinutes;
+    return std::nullopt;
 }
 
 // ---- Opening -------------------------------------------------------------
@@ -85,6 +95,7 @@ void AttenteModel::initState()
     setText(Field::AnimalHeader, s(kInfoAnimal));
 
     // The breeds first, so that the entry's animal usually finds them.
+    beginLoad();
     getData_fillListRace(m_licenseKey);
     if (isNewEntry())
         _fetchDataClientInfo();
@@ -98,6 +109,14 @@ void AttenteModel::initState()
         fillInfoAttente();
     }
     Q_EMIT stateChanged();
+}
+
+void AttenteModel::loadAttente()
+{
+    beginLoad();
+    getData_fillListRace(m_licenseKey);
+    if (!isNewEntry())
+        fillInfoAttente();
 }
 
 void AttenteModel::onSelectToiletteuseId(const QString &id)
@@ -135,19 +154,19 @@ void AttenteModel::_fetchDataClientInfo()
 void AttenteModel::fillInfoAttente()
 {
     setLoading(true);
+    const Part part = beginLoadPart();
     post(QStringLiteral("getAttenteById.php"),
          {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idAttente"), m_idAttente}},
-         [this](const ServiceAnswer &answer) {
-             const auto record = singleRecordAnswer<AttenteInfo>(answer, StatusCheck::Any);
+         [this, part](const ServiceAnswer &answer) {
+             if (!isCurrentLoad(part))
+                 return;
+             const auto record = loadedRecord<AttenteInfo>(answer);
              if (record) {
-                 if (!*record) {
-                     // The service no longer knows the entry: from now on a new one.
-                     m_idAttente = QStringLiteral("0");
-                 } else {
-                     m_attente = **record;
-                     fillFromAttente(**record);
-                 }
+                 m_attente = *record;
+                 // Its client's animals go out before this part ends.
+                 fillFromAttente(*record);
              }
+             endLoadPart(part, record.has_value());
              setLoading(false);
              setModified(false);
              Q_EMIT stateChanged();
@@ -184,6 +203,9 @@ void AttenteModel::getData_fillListAnimal(const QString &key, const QString &cli
 {
     setLoading(true);
     const quint64 request = ++m_animalRequest;
+    // The entry's own animals are a part of the load: without them its animal
+    // would be saved as a new one.
+    const std::optional<Part> part = openingLoad ? std::optional(beginLoadPart()) : std::nullopt;
     auto finish = [this, openingLoad] {
         // Only the opening load counts its writes as no change of the form.
         if (openingLoad)
@@ -193,19 +215,26 @@ void AttenteModel::getData_fillListAnimal(const QString &key, const QString &cli
     };
     if (clientId.isEmpty() || clientId == QLatin1String("0")) {
         ClientLookupRules::setAnimals(m_part, {});
+        if (part)
+            endLoadPart(*part, true);
         finish();
         return;
     }
     post(QStringLiteral("getAnimalFromClientV1.php"),
          {{QStringLiteral("license"), key}, {QStringLiteral("idClient"), clientId}, {QStringLiteral("addNew"), QStringLiteral("1")}},
-         [this, clientId, wantedId, wanted, finish, request](const ServiceAnswer &answer) {
+         [this, clientId, wantedId, wanted, finish, request, part](const ServiceAnswer &answer) {
              // A newer load is out: it decides, and ends the wait.
-             if (request != m_animalRequest)
+             if (request != m_animalRequest) {
+                 if (part)
+                     endLoadPart(*part, true);
+                 return;
+             }
+             if (part && !endLoadPart(*part, loadedList<AnimalInfo>(answer).has_value()))
                  return;
              // The animals of a client the form no longer holds are dropped, so
              // that a save never pairs one client with another's animal.
              const auto animals = clientId == m_part.formClientId
-                                      ? recordListAnswer<AnimalInfo>(answer, StatusCheck::Any)
+                                      ? loadedList<AnimalInfo>(answer)
                                       : std::nullopt;
              if (animals) {
                  ClientLookupRules::setAnimals(m_part, *animals);
@@ -218,9 +247,10 @@ void AttenteModel::getData_fillListAnimal(const QString &key, const QString &cli
 
 void AttenteModel::getData_fillListRace(const QString &key)
 {
-    post(QStringLiteral("getRace.php"), {{QStringLiteral("license"), key}}, [this](const ServiceAnswer &answer) {
-        const auto races = recordListAnswer<RaceInfo>(answer, StatusCheck::Any);
-        if (!races)
+    const Part part = beginLoadPart();
+    post(QStringLiteral("getRace.php"), {{QStringLiteral("license"), key}}, [this, part](const ServiceAnswer &answer) {
+        const auto races = loadedList<RaceInfo>(answer);
+        if (!endLoadPart(part, races.has_value()) || !races)
             return;
         m_races = *races;
         raceCommitOnBreeds();
@@ -393,7 +423,7 @@ AttenteModel::Messages AttenteModel::validate() const
     for (Field field : {Field::PrixSup, Field::MinSup}) {
         if (text(field).isEmpty())
             messages.insert(field, s(kRequired));
-        else if (const QString message = numberFieldMessage(text(field)); !message.isEmpty())
+        else if (const QString message = numberFieldMessage(text(field), *numberRule(field)); !message.isEmpty())
             messages.insert(field, message);
     }
     // The service is taken from the list the last breed loaded.
@@ -421,7 +451,7 @@ std::optional<FormFields> AttenteModel::saveFields(QString *refusal, Messages *m
         return std::nullopt;
     }
     const SoinsInfo soins = *chosenSoins();
-    const double minSup = *readDecimal(text(Field::MinSup));
+    const double minSup = *fieldNumber(text(Field::MinSup), kSignedMinutes);
     const QString idAnimal = *ClientLookupRules::chosenAnimalId(m_part, text(Field::NomAnimal));
     const QString idRace = getIdRaceInList(m_races, text(Field::Race));
 
@@ -434,7 +464,7 @@ std::optional<FormFields> AttenteModel::saveFields(QString *refusal, Messages *m
         f("nomAnimal", text(Field::NomAnimal)),
         f("noteAnimal", text(Field::NoteAnimal)),
         f("soinsTempsExtra", numberText(minSup / 60)),
-        f("tarifExtra", text(Field::PrixSup)),
+        f("tarifExtra", *fieldNumberText(text(Field::PrixSup), kSignedMoney)),
         f("idClient", m_part.formClientId),
         f("prenomClient", text(Field::Prenom)),
         f("nomClient", text(Field::Nom)),

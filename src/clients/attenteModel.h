@@ -23,6 +23,7 @@
 #include "records/raceInfo.h"
 #include "records/soinsInfo.h"
 #include "service/formCodec.h"
+#include "utils/numberField.h"
 
 #include <QHash>
 #include <QObject>
@@ -84,6 +85,8 @@ public:
 
     // Starts the editor: its state, then the loads of its path.
     void initState();
+    // The load again ("RECHARGER"): the breeds, and the stored entry with its client's animals.
+    void loadAttente();
 
     // ---- State ---------------------------------------------------------
     QString attenteId() const { return m_idAttente; }
@@ -168,6 +171,7 @@ public:
     static constexpr auto kNouveauClient = ClientLookupRules::kNouveauClient;
     static constexpr auto kClientTrouve = ClientLookupRules::kClientTrouve;
     static constexpr auto kInfoAnimal = " INFO ANIMAL";
+    static constexpr auto kLoadFailedText = "L'inscription à la liste d'attente n'a pas pu être chargée.";
     static constexpr auto kRequired = "champ obligatoire";
     static constexpr auto kSaveError = "save error";
     static constexpr auto kDuplicateClient = "doublon de téléphone";
@@ -205,6 +209,8 @@ private:
     bool editModifies(Field field) const override;
     void focusChanged(Field field, bool hasFocus) override;
     bool formatsInPlace(Field field) const override;
+    // The kind of a number field; nothing for the other fields.
+    static std::optional<NumberRule> numberRule(Field field);
 
     void raceCommit();
     void raceCommitOnBreeds();

@@ -1,5 +1,6 @@
 #include "clients/attentePage.h"
 
+#include "app/editorLoadView.h"
 #include "app/unsavedChangesGuard.h"
 #include "widgets/appIcons.h"
 #include "widgets/dialogs.h"
@@ -55,6 +56,9 @@ AttentePage::AttentePage(const QString &idAttente, const QList<ClientInfo> &clie
     connect(appBar, &EditorAppBar::saveRequested, this, [this] { saveFiche(); });
     m_groomerLabel = appBar->titleLabel();
     column->addWidget(appBar);
+    m_load = new EditorLoadView(this, *m_model, QString::fromUtf8(AttenteModel::kLoadFailedText),
+                                [this] { m_model->loadAttente(); });
+    column->addWidget(m_load->banner());
 
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("tabs"));
@@ -138,6 +142,7 @@ AttentePage::AttentePage(const QString &idAttente, const QList<ClientInfo> &clie
     scroll->setWidget(tab);
     m_tabs->addTab(scroll, s(kTabText));
     m_overlay = new LoadingOverlay(scroll);
+    m_load->setForm(scroll);
 
     // The model's writes and requests.
     connect(m_model, &AttenteModel::fieldChanged, this, &AttentePage::showField);
@@ -250,5 +255,7 @@ void AttentePage::onLeavePage()
 
 void AttentePage::saveFiche()
 {
+    if (!m_load->allowsSave())
+        return;
     m_model->saveFiche();
 }

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QPointer>
 
+class EditorLoadView;
 class LoadingOverlay;
 class QAction;
 class QGridLayout;
@@ -76,6 +77,7 @@ private:
 
     AttenteModel *m_model;
     UnsavedChangesGuard *m_guard;
+    EditorLoadView *m_load = nullptr;
     ClientPart::FormWidgets<Field> m_form;
     QTabWidget *m_tabs = nullptr;
     QLabel *m_groomerLabel = nullptr;

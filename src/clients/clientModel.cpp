@@ -128,17 +128,14 @@ void ClientModel::post(const QString &script, const FormFields &fields,
 
 void ClientModel::fillInfoClient()
 {
+    beginLoad();
+    const Part part = beginLoadPart();
     post(QStringLiteral("getClientById.php"), {{kLicense, m_licenseKey}, {QStringLiteral("idClient"), m_idClient}},
-         [this](const ServiceAnswer &answer) {
-             const auto record = singleRecordAnswer<ClientInfo>(answer, StatusCheck::Any);
-             if (!record)
+         [this, part](const ServiceAnswer &answer) {
+             const auto record = loadedRecord<ClientInfo>(answer);
+             if (!endLoadPart(part, record.has_value()) || !record)
                  return;
-             if (!*record) {
-                 // No such client: a save creates it.
-                 m_idClient = QStringLiteral("0");
-                 return;
-             }
-             fillFrom(**record);
+             fillFrom(*record);
          });
 }
 
@@ -374,7 +371,7 @@ void ClientModel::sendReminder(const AnimalInfo &animal)
         failureAlert(kMessageUnavailable);
         return;
     }
-    updateAnimalRappel(shownText(animal.idAnimal));
+    // The reminder is marked as sent once the service accepted its text.
     sendSmsRappel(animal, phone, *message);
 }
 
@@ -384,14 +381,18 @@ void ClientModel::updateAnimalRappel(const QString &idAnimal)
                {{kLicense, m_licenseKey},
                 {QStringLiteral("idAnimal"), idAnimal},
                 {QStringLiteral("rappelAEnvoyer"), QStringLiteral("0")}},
-               [this](const QString &text) { toast(text); }, [this] { toast(s(kReminderSent)); });
+               [this](const QString &text) { toast(text); }, [this] { toast(s(kReminderSent)); },
+               [this](const QString &text) { failureAlert(text); });
 }
 
 void ClientModel::sendSmsRappel(const AnimalInfo &animal, const QString &phone, const QString &message)
 {
-    Q_UNUSED(animal);
-    postSendSms(this, m_licenseKey, QStringLiteral("0"), phone, message, SmsItem::Rappel,
-                [this](const QString &text) { toast(text); });
+    const QString client = QString(text(Field::Prenom) + QLatin1Char(' ') + text(Field::Nom)).simplified();
+    const QString idAnimal = shownText(animal.idAnimal);
+    postSendSms(
+        this, m_licenseKey, QStringLiteral("0"), phone, message, SmsItem::Rappel, client.isEmpty() ? phone : client,
+        [this](const QString &text) { toast(text); }, [this](const QString &text) { failureAlert(text); },
+        [this, idAnimal] { updateAnimalRappel(idAnimal); });
 }
 
 // ---- Appointment actions ---------------------------------------------------
@@ -454,6 +455,7 @@ void ClientModel::runMenuItem(Menu menu, const QString &key, const CaseHoraire &
         run.sendStatus = [this, idCaseHoraire](const QString &idStatut) {
             updateStatutCaseHoraire(idCaseHoraire, idStatut);
         };
+        run.clientName = QString(text(Field::Prenom) + QLatin1Char(' ') + text(Field::Nom)).simplified();
         run.webDayPrefix = kDayPrefix;
         run.noDeviceLinkText = s(kNoDeviceLink);
         runSmsItem(run, item, route, record);
@@ -471,7 +473,8 @@ void ClientModel::updateStatutCaseHoraire(const QString &idCaseHoraire, const QS
                {{kLicense, m_licenseKey},
                 {QStringLiteral("idCaseHoraire"), idCaseHoraire},
                 {QStringLiteral("idStatut"), idStatut}},
-               [this](const QString &text) { toast(text); }, [this] { redraw(); });
+               [this](const QString &text) { toast(text); }, [this] { redraw(); },
+               [this](const QString &text) { failureAlert(text); });
 }
 
 void ClientModel::envoyerRecu(const CaseHoraire &record)

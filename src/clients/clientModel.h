@@ -121,6 +121,7 @@ public:
     void setTabIndex(int index);
 
     // ---- Load and save --------------------------------------------------
+    // The stored client (the opening load, and "RECHARGER").
     void fillInfoClient();
     // The message of each failing field ("prénom", "nom", "fixe", "cellulaire").
     Messages validate() const;
@@ -165,6 +166,7 @@ public:
     static constexpr auto kUpdateScript = "updateClientV1.php";
     static constexpr auto kNewTitle = "Nouveau client              ";
     static constexpr auto kEditTitle = "Modif. client               ";
+    static constexpr auto kLoadFailedText = "Le client n'a pas pu être chargé.";
     static constexpr auto kRequired = "champ obligatoire";
     static constexpr auto kOnePhoneNeeded = "au moins un numéro doit être spécifié";
     static constexpr auto kInvalidFields = "Certains champs sont invalides";

@@ -1,5 +1,6 @@
 #include "clients/clientPage.h"
 
+#include "app/editorLoadView.h"
 #include "app/unsavedChangesGuard.h"
 #include "appointments/caseHorairePage.h"
 #include "clients/animalPage.h"
@@ -73,6 +74,9 @@ ClientPage::ClientPage(const QString &idClient, const QString &licenseKey, const
     connect(appBar, &EditorAppBar::saveRequested, this, [this] { saveClient(); });
     m_title = appBar->titleLabel();
     column->addWidget(appBar);
+    m_load = new EditorLoadView(this, *m_model, QString::fromUtf8(ClientModel::kLoadFailedText),
+                                [this] { m_model->fillInfoClient(); });
+    column->addWidget(m_load->banner());
 
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("tabs"));
@@ -159,6 +163,7 @@ ClientPage::ClientPage(const QString &idClient, const QString &licenseKey, const
     infosColumn->setContentsMargins(0, 0, 0, 0);
     infosColumn->addWidget(scroll);
     m_overlay = new LoadingOverlay(scroll);
+    m_load->setForm(scroll);
     m_tabs->addTab(infos, QStringLiteral("Infos"));
 
     // ---- "Animaux" and "RDV" ----
@@ -606,5 +611,7 @@ void ClientPage::onLeavePage()
 
 void ClientPage::saveClient()
 {
+    if (!m_load->allowsSave())
+        return;
     m_model->saveClient();
 }

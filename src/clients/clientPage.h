@@ -16,6 +16,7 @@
 #include <QPointer>
 
 class BusyIndicator;
+class EditorLoadView;
 class ListTile;
 class LoadingOverlay;
 class QCheckBox;
@@ -109,6 +110,7 @@ private:
 
     ClientModel *m_model;
     UnsavedChangesGuard *m_guard;
+    EditorLoadView *m_load = nullptr;
     QHash<Field, QLineEdit *> m_edits;
     QHash<Field, QPlainTextEdit *> m_texts;
     QHash<Field, QLabel *> m_messages;

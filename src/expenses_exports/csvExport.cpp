@@ -101,8 +101,9 @@ std::optional<QString> revenueCsv(const QList<CaseHoraire> &records)
             const double montant = taxesIncluded ? prixFinal : prixAvTx;
             const double base = taxesIncluded ? prixAvTx : prixFinal;
             const double sign = taxesIncluded ? -1.0 : 1.0;
-            const double tvq = roundedMoney(sign * q * base);
-            const double tps = roundedMoney(sign * t * base);
+            // Each tax to the cent on the decimal product, halves up.
+            const double tvq = roundedTax(base, sign * q);
+            const double tps = roundedTax(base, sign * t);
             totalPrix += prix;
             totalTvq += tvq;
             totalTps += tps;

@@ -20,10 +20,11 @@ QString moneyOf(double value)
     return getMoneyFormat(numberText(value));
 }
 
-// The number of a field; a text that is no number counts as 0.
+// The number of an amount field; a text that holds no number within the money
+// range counts as 0.
 double numberOf(const QString &text)
 {
-    return readDecimal(text).value_or(0.0);
+    return fieldNumber(text, kSignedMoney).value_or(0.0);
 }
 
 bool isBlank(const QString &text)
@@ -31,17 +32,24 @@ bool isBlank(const QString &text)
     return text.trimmed().isEmpty();
 }
 
-// Whether a number field's text is a number or empty (an empty field is zero).
-bool readable(const QString &text)
+// The kind of a number field: the distance in kilometres, the others money.
+NumberRule ruleOf(QString DepenseForm::*field)
 {
-    return isBlank(text) || holdsNumber(text);
+    return field == &DepenseForm::distanceKm ? kDistance : kSignedMoney;
 }
 
-// The focus rule of a number field: an empty field becomes "0.00", a number is
-// formatted, any other text stays as typed.
-QString formatted(const QString &text)
+// Whether a number field's text is a number within its range or empty (an empty
+// field is zero).
+bool readable(const QString &text, NumberRule rule = kSignedMoney)
 {
-    return isBlank(text) ? kZero : moneyFieldText(text);
+    return isBlank(text) || holdsNumber(text, rule);
+}
+
+// The focus rule of a number field: an empty field becomes "0.00", a number
+// within its range is formatted, any other text stays as typed.
+QString formatted(const QString &text, NumberRule rule)
+{
+    return isBlank(text) ? kZero : numberFieldText(text, rule);
 }
 
 } // namespace
@@ -77,23 +85,19 @@ FormFields DepenseModel::loadRequest() const
     return {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idDepense"), m_idDepense}};
 }
 
-void DepenseModel::applyLoad(const std::optional<DepenseInfo> &record)
+void DepenseModel::applyLoad(const DepenseInfo &record)
 {
-    if (!record) {
-        m_idDepense = QStringLiteral("0");
-        return;
-    }
-    form.dateDepense = record->dateDepense.value_or(QString());
-    form.montant = getMoneyFormat(record->montantDepense);
-    form.montantTotal = getMoneyFormat(record->montantTotal);
-    form.tps = getMoneyFormat(record->montantTps);
-    form.tvq = getMoneyFormat(record->montantTvq);
-    form.distanceKm = getMoneyFormat(record->km);
-    form.descDepense = record->descDepense.value_or(QString());
-    form.pointDepart = record->adresseDep.value_or(QString());
-    form.pointArrivee = record->adresseDest.value_or(QString());
-    form.refNum = record->refNum.value_or(QString());
-    if (record->retourDomicile == QLatin1String("1"))
+    form.dateDepense = record.dateDepense.value_or(QString());
+    form.montant = getMoneyFormat(record.montantDepense);
+    form.montantTotal = getMoneyFormat(record.montantTotal);
+    form.tps = getMoneyFormat(record.montantTps);
+    form.tvq = getMoneyFormat(record.montantTvq);
+    form.distanceKm = getMoneyFormat(record.km);
+    form.descDepense = record.descDepense.value_or(QString());
+    form.pointDepart = record.adresseDep.value_or(QString());
+    form.pointArrivee = record.adresseDest.value_or(QString());
+    form.refNum = record.refNum.value_or(QString());
+    if (record.retourDomicile == QLatin1String("1"))
         form.retourDomicile = true;
     loading = false;
     modified = false;
@@ -102,13 +106,13 @@ void DepenseModel::applyLoad(const std::optional<DepenseInfo> &record)
 void DepenseModel::formatNumbers()
 {
     for (QString DepenseForm::*field : kNumbers)
-        form.*field = formatted(form.*field);
+        form.*field = formatted(form.*field, ruleOf(field));
 }
 
 bool DepenseModel::numbersReadable() const
 {
     for (QString DepenseForm::*field : kNumbers) {
-        if (!readable(form.*field))
+        if (!readable(form.*field, ruleOf(field)))
             return false;
     }
     return true;
@@ -116,8 +120,8 @@ bool DepenseModel::numbersReadable() const
 
 QString DepenseModel::numberMessage(QString DepenseForm::*field) const
 {
-    if (!readable(form.*field))
-        return QString::fromUtf8(kNotANumber);
+    if (!readable(form.*field, ruleOf(field)))
+        return numberFieldMessage(form.*field, ruleOf(field));
     if (field == &DepenseForm::distanceKm || !numbersReadable())
         return QString();
     return amountsError();
@@ -128,8 +132,8 @@ void DepenseModel::addTaxes()
     if (!readable(form.montant))
         return;
     const double m = numberOf(getMoneyFormat(form.montant));
-    const double tps = round2(m * fixedExpenseTaxRates::kTps);
-    const double tvq = round2(m * fixedExpenseTaxRates::kTvq);
+    const double tps = roundedTax(m, fixedExpenseTaxRates::kTps);
+    const double tvq = roundedTax(m, fixedExpenseTaxRates::kTvq);
     form.montant = moneyOf(m);
     form.montantTotal = moneyOf(m + tps + tvq);
     form.tps = moneyOf(tps);

@@ -4,6 +4,7 @@
 // fixed-rate taxes, the consistency of the amounts, the distance read from the
 // maps service, the requests it posts and what their answers do.
 
+#include "app/editorForm.h"
 #include "expenses_exports/distanceMatrixRequest.h"
 #include "records/catDepenseInfo.h"
 #include "records/depenseInfo.h"
@@ -32,6 +33,7 @@ inline constexpr auto kInvalidAddress = "Adresse invalide";
 inline constexpr auto kNoDistance = "Distance non disponible pour ces adresses";
 inline constexpr auto kDuplicate = "doublon de téléphone";
 inline constexpr auto kSaved = "saved";
+inline constexpr auto kLoadFailed = "La dépense n'a pas pu être chargée.";
 } // namespace DepenseTexts
 
 // The script names of the editor.
@@ -57,7 +59,7 @@ struct DepenseForm
     bool operator==(const DepenseForm &) const = default;
 };
 
-class DepenseModel
+class DepenseModel : public FormLoad
 {
 public:
     // A new expense ("0") starts with zero amounts, `today`'s date and the
@@ -80,9 +82,8 @@ public:
     // ---- Loads -------------------------------------------------------------
     FormFields categoriesRequest() const; // "getCatDepense.php"
     FormFields loadRequest() const;       // "getDepenseById.php"
-    // Element 0 of the load fills the form and clears the loading and modified
-    // flags; no record makes the expense a new one (id "0") and fills nothing.
-    void applyLoad(const std::optional<DepenseInfo> &record);
+    // The loaded expense fills the form and clears the loading and modified flags.
+    void applyLoad(const DepenseInfo &record);
 
     // ---- Amounts -----------------------------------------------------------
     // The five number fields, in screen order: "Montant", "TPS", "Montant total",
@@ -94,14 +95,17 @@ public:
     // Leaving one of the five number fields formats all five to two decimals;
     // a text that holds no number stays as typed, for the save to refuse.
     void formatNumbers();
-    // Whether every number field holds a number (or is empty).
+    // Whether every number field holds a number within its range (or is empty).
     bool numbersReadable() const;
     // The message under a number field, "" when it passes: "doit être un nombre"
-    // for a text that holds no number; under the four amounts, once all read,
+    // for a text that holds no number, the range for a number beyond it (money up
+    // to 99 999.99 in size, a distance 0 to 10 000 km); under the four amounts,
+    // once all read,
     // "Incohérence montants" when they disagree.
     QString numberMessage(QString DepenseForm::*field) const;
     // "Calculer les taxes" beside "Montant": the taxes and the total from the amount.
-    // An amount that holds no number computes nothing.
+    // Each tax to the cent (halves up, on the decimal amount); an amount that holds
+    // no number within its range computes nothing.
     void addTaxes();
     // "Calculer les taxes" beside "Montant total": the amount back from the total,
     // then the taxes and the total from that amount (which may move it by a cent).

@@ -1,6 +1,7 @@
 #include "expenses_exports/depensePage.h"
 
 #include "app/calendarApp.h"
+#include "app/editorLoadView.h"
 #include "app/unsavedChangesGuard.h"
 #include "platform/clock.h"
 #include "service/serviceClient.h"
@@ -114,7 +115,10 @@ DepensePage::DepensePage(const QString &idDepense, const QString &licenseKey, co
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     buildAppBar(outer);
+    m_load = new EditorLoadView(this, m_model, QString::fromUtf8(DepenseTexts::kLoadFailed), [this] { fillInfoDepense(); });
+    outer->addWidget(m_load->banner());
     buildForm(outer);
+    m_load->setForm(m_formArea);
     m_overlay = new LoadingOverlay(m_formArea);
 
     // Start-up: the categories, the back handler, then the expense or a new one.
@@ -369,13 +373,14 @@ void DepensePage::getData_fillListCatDepense()
 
 void DepensePage::fillInfoDepense()
 {
+    m_model.beginLoad();
+    const FormLoad::Part part = m_model.beginLoadPart();
     ServiceClient::instance().post(
-        QString::fromLatin1(kGetDepenseByIdScript), m_model.loadRequest(), this, [this](const ServiceAnswer &answer) {
-            const auto record = singleRecordAnswer<DepenseInfo>(answer, StatusCheck::Any);
-            if (!record)
-                return; // no answer, or not a list of expenses: the form stays as it is
-            if (*record)
-                closeKeyboard(this);
+        QString::fromLatin1(kGetDepenseByIdScript), m_model.loadRequest(), this, [this, part](const ServiceAnswer &answer) {
+            const auto record = FormLoad::loadedRecord<DepenseInfo>(answer);
+            if (!m_model.endLoadPart(part, record.has_value()) || !record)
+                return; // the banner says so; the form stays empty and unsaved
+            closeKeyboard(this);
             m_model.applyLoad(*record);
             m_overlay->setActive(m_model.loading);
             m_guard->setModified(m_model.modified);
@@ -454,6 +459,8 @@ void DepensePage::saveDepense()
 {
     if (m_saveGate.isBusy() || isClosing())
         return; // one save at a time
+    if (!m_load->allowsSave())
+        return;
     switch (m_model.prepareSave()) {
     case DepenseModel::SaveStep::CloseCancelled:
         closePage(QString::fromLatin1(kEditorCancel));

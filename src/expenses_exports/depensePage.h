@@ -13,6 +13,7 @@
 
 #include <QPointer>
 
+class EditorLoadView;
 class LoadingOverlay;
 class QCheckBox;
 class QLabel;
@@ -62,6 +63,7 @@ private:
     DepenseModel m_model;
     SaveGate m_saveGate;
     UnsavedChangesGuard *m_guard = nullptr;
+    EditorLoadView *m_load = nullptr;
     LoadingOverlay *m_overlay = nullptr;
     QWidget *m_formArea = nullptr;
     QLabel *m_title = nullptr;

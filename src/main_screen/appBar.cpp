@@ -252,7 +252,8 @@ void MainFrame::onViewChosen(CalendarViewType view)
 
 bool MainFrame::isDrawerBadgeShown() const
 {
-    return m_ctx.state().unpaidInvoiceCount >= 1 || m_ctx.state().latestVersion != kAppVersion;
+    // The unpaid invoices count only where the drawer shows "Factures".
+    return (m_ctx.state().unpaidInvoiceCount >= 1 && !isFacturesHidden()) || m_ctx.state().latestVersion != kAppVersion;
 }
 
 QWidget *MainFrame::getAppBar(int section)

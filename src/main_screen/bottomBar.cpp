@@ -216,11 +216,16 @@ void MainFrame::_onItemTapped(int index)
         // "Rappel" itself shows the month.
         m_ctx.state().mainSectionIndex = 4;
         setCalendarView(CalendarViewType::Month);
-        // The reminders fill one calendar: that of the session's groomer.
+        // The reminders fill one calendar: that of the session's groomer, named
+        // with its own id (never "Tous"'s), until the calendar section brings
+        // "Tous" back.
         if (m_ctx.state().selectedEmployee.name == QLatin1String(kAllEmployeesName)) {
-            const int at = findInArrayString(m_ctx.state().employeeLists.ids, m_ctx.state().sessionEmployeeId);
-            if (at >= 0)
-                m_ctx.setSelectedEmployee(m_ctx.state().employeeLists.labels.value(at), m_ctx.state().selectedEmployee.id);
+            const EmployeeLists &lists = m_ctx.state().employeeLists;
+            const int at = findInArrayString(lists.ids, m_ctx.state().sessionEmployeeId);
+            if (at >= 0 && at < lists.ids.size() - 1 && at < lists.labels.size()) {
+                m_ctx.state().employeeBeforeRappel = m_ctx.state().selectedEmployee;
+                m_ctx.setSelectedEmployee(lists.labels.at(at), lists.ids.at(at));
+            }
         }
         m_ctx.calendarReload();
         break;

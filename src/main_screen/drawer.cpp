@@ -297,8 +297,7 @@ QWidget *MainFrame::drawer() const
 void MainFrame::redrawDrawer()
 {
     MainFrameWidgets &f = *m_w;
-    const bool facturesHidden = m_ctx.state().accountKey == AppSettings::instance().invoicesHiddenAccountKey;
-    f.facturesTile->setVisible(!facturesHidden);
+    f.facturesTile->setVisible(!isFacturesHidden());
     f.facturesBadge->setBadge(m_ctx.state().unpaidInvoiceCount > 0, QString::number(m_ctx.state().unpaidInvoiceCount));
     f.updateBadge->setBadge(m_ctx.state().latestVersion != kAppVersion);
     const QString arrow = m_ctx.state().displayOptionsOpen ? QStringLiteral("chevron-up") : QStringLiteral("chevron-down");
@@ -313,6 +312,11 @@ void MainFrame::redrawDrawer()
     const QString mapTitle = QStringLiteral("Map") + QStringLiteral(" :  ") + m_ctx.state().mapApp;
     if (f.mapTile->text() != mapTitle)
         f.mapTile->setTitle(mapTitle);
+}
+
+bool MainFrame::isFacturesHidden() const
+{
+    return m_ctx.state().accountKey == AppSettings::instance().invoicesHiddenAccountKey;
 }
 
 // ---- The entries -------------------------------------------------------------

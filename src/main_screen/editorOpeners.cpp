@@ -305,6 +305,8 @@ void EditorOpeners::onCaseHoraireResult(const PageResult &result, const QDateTim
     if (!result->contains(kSaved))
         return;
     textToast(m_ctx.host(), kSavedToast);
+    // The receipts list shows the appointment's amounts.
+    m_ctx.refreshSideList();
     // 3 the new date, 4 the appointment, 5 the new groomer; the date handed to
     // the editor names the day the appointment left.
     const std::optional<QStringList> fields = resultFields(*result, 6);
@@ -321,6 +323,7 @@ void EditorOpeners::onCaseNaResult(const PageResult &result, const QDateTime &da
     if (!result || *result == kCancel || !result->contains(kSaved))
         return;
     textToast(m_ctx.host(), kSavedToast);
+    m_ctx.refreshSideList();
     // 2 the slot, 3 its date, 6 its groomer.
     const std::optional<QStringList> fields = resultFields(*result, 7);
     if (!fields)
@@ -331,8 +334,10 @@ void EditorOpeners::onCaseNaResult(const PageResult &result, const QDateTime &da
 
 void EditorOpeners::onHoraireResult(const PageResult &result)
 {
-    if (savedToast(result))
-        m_ctx.calendarReload();
+    if (!savedToast(result))
+        return;
+    m_ctx.refreshSideList();
+    m_ctx.calendarReload();
 }
 
 void EditorOpeners::onAnimalResult(const PageResult &result)

@@ -17,6 +17,7 @@
 #include "main_screen/referenceData.h"
 #include "main_screen/sideLists.h"
 
+#include "app/leaveProgram.h"
 #include "app/loginPage.h"
 #include "app/mainScreenFactory.h"
 #include "app/welcomePage.h"
@@ -132,6 +133,7 @@ void MainCalendar::initState()
     // 3. The calendar controller.
     m_state.calendarControl = new CalendarController(this);
     m_state.calendarControl->setView(m_state.currentView);
+    m_loader->followShownDays();
     // 4. The key, in the state and for the file.
     _globalLicenceKey = m_state.accountKey;
     // 5. No client chosen yet.
@@ -175,10 +177,7 @@ void MainCalendar::onSessionAnswer(const ServiceAnswer &answer)
     // A refusal, whatever the status: back to the sign-in screen, key left stored.
     if (text && actionAnswerFailed(*text)) {
         m_autoRefreshTimer->stop();
-        // The sign-in screen takes the place of this screen and of any page beneath.
-        if (Navigator *nav = navigator())
-            nav->pushAsRoot(new LoginPage(false));
-        closePage();
+        endRefusedSession();
         return;
     }
     const QStringList fields = text ? text->split(QLatin1Char('~')) : QStringList();
@@ -262,12 +261,58 @@ bool MainCalendar::myInterceptor(bool alreadyConsumed)
     return true; // the back action never leaves the main screen
 }
 
+void MainCalendar::endRefusedSession()
+{
+    Navigator *nav = navigator();
+    if (!m_sessionRefused && nav) {
+        // An editor kept with its edits ("Annuler") postpones the sign-in screen
+        // until this screen is on top again.
+        connect(nav, &Navigator::topChanged, this, [this](Page *top) {
+            if (top == this && !isClosing())
+                endRefusedSession();
+        });
+    }
+    m_sessionRefused = true;
+    const QPointer<MainCalendar> self(this);
+    leaveOpenEditors(nav, this, [self] {
+        if (!self || self->isClosing())
+            return;
+        // The sign-in screen takes the place of this screen and of any page
+        // beneath or above.
+        if (Navigator *navigator = self->navigator())
+            navigator->pushAsRoot(new LoginPage(false));
+        self->closePage();
+    });
+}
+
 void MainCalendar::logout()
 {
     // A second sign-out while the first one removes the key does nothing.
     if (m_signingOut)
         return;
+    const QPointer<MainCalendar> self(this);
+    leaveOpenEditors(navigator(), this, [self] {
+        if (self)
+            self->signOut();
+    });
+}
+
+void MainCalendar::closePagesAbove()
+{
+    Navigator *nav = navigator();
+    if (!nav)
+        return;
+    // Every editor over this screen was saved or left: none outlives the session.
+    for (int left = nav->depth(); left > 0 && nav->top() && nav->top() != this && nav->pages().contains(this); --left)
+        nav->top()->closePage();
+}
+
+void MainCalendar::signOut()
+{
+    if (m_signingOut)
+        return;
     m_signingOut = true;
+    closePagesAbove();
     // Stop every request of this screen before the key goes: no request may leave
     // with a removed key, and the start-up screen must find no key.
     m_autoRefreshTimer->stop();

@@ -90,6 +90,7 @@ public:
     // Session check, periodic refresh, back action, sign-out.
     void getData_validateLicenseKey();
     bool myInterceptor(bool alreadyConsumed);
+    // Sign-out; editors with unsaved edits are asked first.
     void logout();
     void dispose();
 
@@ -120,6 +121,11 @@ Q_SIGNALS:
 private:
     void initState();
     void onSessionAnswer(const ServiceAnswer &answer);
+    // The session was refused: the sign-in screen, once the editors open over
+    // this screen were saved or left (kept ones postpone it until they close).
+    void endRefusedSession();
+    void signOut();
+    void closePagesAbove();
     void onAutoRefreshTick();
     void buildFrame();
     void onRefreshPressed();
@@ -138,6 +144,7 @@ private:
     int m_backHandlerId = 0;
     bool m_disposed = false;
     bool m_signingOut = false; // a sign-out is under way
+    bool m_sessionRefused = false; // the sign-in screen follows the editors left open
     QString m_unreachableMessage;
 
     void resizeEvent(QResizeEvent *event) override;

@@ -174,6 +174,7 @@ void MainCalendar::Links::calendarEntriesChanged()
 {
     m_screen.m_navigation->calendarEntriesChanged();
     m_screen.m_gestures->followDetailsEntry();
+    m_screen.m_clipboard->followClipboardEntry();
 }
 
 void MainCalendar::Links::connectCalendarGestures(CalendarView *view, std::function<QString()> employeeId)
@@ -213,14 +214,14 @@ void MainCalendar::Links::updateStatutCaseHoraire(const QString &idCaseHoraire, 
     m_screen.m_statusActions->updateStatutCaseHoraire(idCaseHoraire, idStatut, showToast);
 }
 
-void MainCalendar::Links::sendSmsConfirmation(const CaseHoraire &record)
+void MainCalendar::Links::sendSmsConfirmation(const CaseHoraire &record, std::function<void()> sent)
 {
-    m_screen.m_statusActions->sendSmsConfirmation(record);
+    m_screen.m_statusActions->sendSmsConfirmation(record, std::move(sent));
 }
 
-void MainCalendar::Links::sendSmsSoinsTermines(const CaseHoraire &record)
+void MainCalendar::Links::sendSmsSoinsTermines(const CaseHoraire &record, std::function<void()> sent)
 {
-    m_screen.m_statusActions->sendSmsSoinsTermines(record);
+    m_screen.m_statusActions->sendSmsSoinsTermines(record, std::move(sent));
 }
 
 void MainCalendar::Links::smsConfirmationItem(const CaseHoraire &record, const QString &idCaseHoraire)

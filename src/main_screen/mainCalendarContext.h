@@ -61,8 +61,8 @@ public:
     void showMenuCellule(const QDateTime &dateTime, const QString &employeeId) override;
     void requestEditor(const EditorRequest &request) override;
     void updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut, bool showToast) override;
-    void sendSmsConfirmation(const CaseHoraire &record) override;
-    void sendSmsSoinsTermines(const CaseHoraire &record) override;
+    void sendSmsConfirmation(const CaseHoraire &record, std::function<void()> sent) override;
+    void sendSmsSoinsTermines(const CaseHoraire &record, std::function<void()> sent) override;
     void smsConfirmationItem(const CaseHoraire &record, const QString &idCaseHoraire) override;
     void smsSoinsTerminesItem(const CaseHoraire &record, const QString &idCaseHoraire) override;
     void rappelItem(const CaseHoraire &record, int reminderMode) override;

@@ -116,6 +116,9 @@ void MainFrame::onResized()
 
 void MainFrame::backToCalendarSection()
 {
+    // "Tous", if "Rappel" showed the session's groomer in its place.
+    if (const std::optional<SelectedEmployee> before = m_ctx.state().employeeBeforeRappel)
+        m_ctx.setSelectedEmployee(before->name, before->id);
     // The view first: the section then keeps it as the one it shows.
     setCalendarView(m_ctx.state().savedView);
     showCalendarSection();
@@ -124,6 +127,8 @@ void MainFrame::backToCalendarSection()
 void MainFrame::showCalendarSection()
 {
     m_ctx.state().mainSectionIndex = 0;
+    // Back on the calendar, by whatever road: the groomer it shows now stands.
+    m_ctx.state().employeeBeforeRappel.reset();
     keepShownView();
 }
 

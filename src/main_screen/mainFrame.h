@@ -23,8 +23,8 @@ struct MainFrameWidgets;
 // The frame of the main screen: the app bar, the body of the section shown, the
 // bottom bar, the floating buttons and the drawer with the legend and the display
 // options. Owns their widgets; writes mainSectionIndex, mainSubListIndex,
-// savedView, listSearchText, listSearchFields, displayOptionsOpen and the display
-// options the drawer changes.
+// savedView, employeeBeforeRappel, listSearchText, listSearchFields,
+// displayOptionsOpen and the display options the drawer changes.
 class MainFrame : public QObject
 {
 public:
@@ -51,7 +51,8 @@ public:
     void _onItemTapped(int index);
     void onSubListChosen(int subListIndex);
     // The back action on another section, and "Horaire": the calendar section
-    // in the view it showed last (savedView).
+    // in the view it showed last (savedView), for "Tous" again when "Rappel"
+    // showed the session's groomer in its place.
     void backToCalendarSection();
     // The calendar section, without a change of view.
     void showCalendarSection();
@@ -73,8 +74,11 @@ public:
     // ---- App bar ----
     // The view menu of the app bar: "Jour", "Semaine", "Mois".
     void onViewChosen(CalendarViewType view);
-    // The badge of the app bar's menu button: unpaid invoices or another version.
+    // The badge of the app bar's menu button: unpaid invoices (where "Factures"
+    // shows) or another version.
     bool isDrawerBadgeShown() const;
+    // "Factures" is hidden for the account (setting invoicesHiddenAccountKey).
+    bool isFacturesHidden() const;
     // The app bar of a section (and of mainSubListIndex on section 5), brought up
     // to date: the calendar's on sections 0 and 4, a list's search field on the
     // list sections, none (nullptr) for a value that has none.

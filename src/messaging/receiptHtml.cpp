@@ -43,21 +43,27 @@ std::optional<ReceiptAmounts> receiptAmounts(const ParamAppInfo &param, const Ca
     ReceiptAmounts amounts;
     amounts.montantTotal = getMoneyFormat(taxesIncluded ? record.prixAvTx : record.prixFinal);
     amounts.grandTotal = getMoneyFormat(taxesIncluded ? record.prixFinal : record.prixAvTx);
-    // The taxes are computed on the amount as the receipt writes it.
+    // The taxes are computed on the amount as the receipt writes it, each to the
+    // cent; when they are added to it, the total is the sum of the lines.
     const double beforeTaxes = readDecimal(amounts.montantTotal).value_or(0);
     const double rateTps = std::fabs(*tps);
     const double rateTvq = std::fabs(*tvq);
+    const double taxTps = roundedTax(beforeTaxes, rateTps);
+    const double taxTvq = roundedTax(beforeTaxes, rateTvq);
+    if (*tps >= 0 && *tvq >= 0)
+        amounts.grandTotal = getMoneyFormat(
+            numberText(calculateApresTaxes(amounts.montantTotal, numberText(rateTps), numberText(rateTvq))));
     const QString noTPS = param.noTPS.value_or(QString());
     const QString noTVQ = param.noTVQ.value_or(QString());
     if (!noTPS.isEmpty()) {
         amounts.noTps = QStringLiteral("TPS: ") + noTPS + QStringLiteral(" (") + roundedText(rateTps * 100, 0)
                         + QStringLiteral("%)");
-        amounts.montantTps = roundedText(rateTps * beforeTaxes, 2);
+        amounts.montantTps = roundedText(taxTps, 2);
     }
     if (!noTVQ.isEmpty()) {
         amounts.noTvq = QStringLiteral("TVQ: ") + noTVQ + QStringLiteral(" (") + roundedText(rateTvq * 100, 3)
                         + QStringLiteral("%)");
-        amounts.montantTvq = roundedText(rateTvq * beforeTaxes, 2);
+        amounts.montantTvq = roundedText(taxTvq, 2);
     }
     return amounts;
 }

@@ -29,7 +29,9 @@ struct ReceiptAmounts
 // are negative the prices include the taxes: "prixAvTx" is the amount before taxes
 // and "prixFinal" the amount with them; otherwise the other way round. The taxes
 // are the rates without their sign times the amount before taxes as written with
-// two decimals. Nothing when a rate is not a number (no receipt can be made).
+// two decimals, each rounded to the cent; when both rates are positive or zero
+// the amount with taxes is the sum of those lines, whatever the record holds.
+// Nothing when a rate is not a number (no receipt can be made).
 std::optional<ReceiptAmounts> receiptAmounts(const ParamAppInfo &param, const CaseHoraire &record);
 
 // The receipt: every placeholder of the template ("vNomSalon", "vNomClient",

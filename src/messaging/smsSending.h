@@ -26,10 +26,16 @@ using ToastFunction = std::function<void(const QString &text)>;
 enum class ActionOutcome { Done, Refused, Failed };
 ActionOutcome actionOutcome(const ServiceAnswer &answer, QString *text);
 
+// What the user is told of an action whose exchange failed (ActionOutcome::Failed):
+// no answer ("ne répond pas", or the unknown outcome where the request may have
+// reached the service), another status than 200.
+QString actionFailureText(const ServiceAnswer &answer);
+
 // Posts an action script: a refusal shows the answer whole, a success runs
-// `done`, a failure does nothing. The answer is dropped once `context` is gone.
+// `done`, a failure tells `failure` (actionFailureText), or nothing when none is
+// given. The answer is dropped once `context` is gone.
 void postAction(QObject *context, const QString &script, const FormFields &fields, ToastFunction toast,
-                std::function<void()> done);
+                std::function<void()> done, ToastFunction failure = {});
 
 // The item's text for the route, filled from the record (`animal` in place of
 // the animal's name when given); nothing without parameters or text.
@@ -39,18 +45,34 @@ std::optional<QString> smsItemText(const std::optional<ParamAppInfo> &param, Sms
 
 // Hands `message` to the web service: "insertSendSms.php" with the account key,
 // the appointment id ("0" for a reminder), the phone, the text, "messageId" "",
-// the item's type and "sentStatus" "1". A refusal shows the answer whole, a
-// success "Message envoyé", a failure nothing. The answer is dropped once
-// `context` is gone.
+// the item's type and "sentStatus" "1". Only an accepted text (status 200, no
+// "error") is sent: "Message envoyé", then `sent` runs (the status or the mark
+// that says the text went out). Any other end tells `failure` that the text to
+// `clientName` did not go out (smsNotSentText), and `sent` does not run. The
+// answer is dropped once `context` is gone.
 void postSendSms(QObject *context, const QString &accountKey, const QString &idCaseHoraire, const QString &telCell,
-                 const QString &message, SmsItem item, ToastFunction toast);
+                 const QString &message, SmsItem item, const QString &clientName, ToastFunction toast,
+                 ToastFunction failure, std::function<void()> sent = {});
+
+// What the user is told of a text to `clientName` that the web service did not
+// accept: refused (its answer whole), another status, no answer; where the
+// request may have reached the service without an answer that says so, that
+// the text may have gone.
+QString smsNotSentText(const QString &clientName, const ServiceAnswer &answer);
+
+// The client a text goes to, as the user knows them: first and last name, else
+// the phone number.
+QString smsClientName(const CaseHoraire &record);
 
 // Where the platform has no SMS link (a desktop), nothing is sent from here.
 inline constexpr auto kNoDeviceLinkText = "Aucun message texte n'a été envoyé depuis cet ordinateur.";
 
-// Hands `message` to the device's SMS link; where the platform has none, `toast`
-// says that no text was sent from this computer.
-void sendDeviceSms(const QString &telCell, const QString &message, const ToastFunction &toast);
+// Hands `message` to the device's SMS link and runs `sent`; where the platform
+// has none, `failure` says that no text was sent from this computer ("" says
+// nothing) and `sent` does not run.
+void sendDeviceSms(const QString &telCell, const QString &message, const ToastFunction &failure,
+                   std::function<void()> sent = {},
+                   const QString &noLinkText = QString::fromUtf8(kNoDeviceLinkText));
 
 // What a text item needs of its screen.
 struct SmsItemRun
@@ -64,15 +86,18 @@ struct SmsItemRun
     ToastFunction failure;
     // Sends the item's status ("2" or "8") for the appointment the item was chosen on.
     std::function<void(const QString &idStatut)> sendStatus;
+    // Whom the text goes to, as a failure names them; "" names the record's client.
+    QString clientName;
     // Written before the day of the web service's confirmation.
     QString webDayPrefix;
-    // Shown after the status when the device route has no SMS link on this
-    // platform; "" shows nothing.
+    // Shown when the device route has no SMS link on this platform (no status
+    // follows); "" shows nothing.
     QString noDeviceLinkText = QString::fromUtf8(kNoDeviceLinkText);
 };
 
 // "Sms conf." and "  Soins\nterminés" of one appointment: without a cell number
 // "Cellulaire non spécifié"; the text is made first (nothing is sent when it
-// cannot be), then the status goes out, then the text by `route`: to the web
-// service, or to the device's SMS link.
+// cannot be), then handed by `route` to the web service or to the device's SMS
+// link, and the status ("2", "8") goes out once the text was accepted: a status
+// never says that a text went out when none did.
 void runSmsItem(const SmsItemRun &run, SmsItem item, SmsRoute route, const CaseHoraire &record);

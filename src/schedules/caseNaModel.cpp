@@ -48,21 +48,19 @@ FormFields CaseNaModel::typeListForm() const
     return {{QStringLiteral("license"), m_accountKey}};
 }
 
-bool CaseNaModel::applyTypes(const std::optional<QList<TypeCaseInfo>> &types)
+bool CaseNaModel::applyTypes(const QList<TypeCaseInfo> &types)
 {
-    if (types) {
-        m_types = *types;
-        m_typeNames = recordMenuLabels(m_types, &TypeCaseInfo::typeCase, &TypeCaseInfo::idTypeCase,
-                                       [](const TypeCaseInfo &) { return QString(); });
-    }
+    m_types = types;
+    m_typeNames = recordMenuLabels(m_types, &TypeCaseInfo::typeCase, &TypeCaseInfo::idTypeCase,
+                                   [](const TypeCaseInfo &) { return QString(); });
     if (!isNew())
         return true;
     // A new slot: the third kind of the list (none when the list is shorter,
     // so that the user picks one), the tapped time and half an hour.
     m_typeText = m_typeNames.size() >= 3 ? m_typeNames.at(2) : QString();
     m_typeId = m_types.size() >= 3 ? shownText(m_types.at(2).idTypeCase) : QString();
-    m_startText = m_start.toString(kDateTimeFormat);
-    m_endText = getTimePart(m_start.addSecs(30 * 60));
+    m_ownStartText = m_start.toString(kDateTimeFormat);
+    m_ownEndText = getTimePart(m_start.addSecs(30 * 60));
     m_minutesText = QStringLiteral("30");
     m_noteText.clear();
     // The default kind's rule, as if it had been chosen: a kind that sets its
@@ -78,15 +76,8 @@ FormFields CaseNaModel::slotForm() const
     return {{QStringLiteral("license"), m_accountKey}, {QStringLiteral("idCaseHoraire"), m_idCaseHoraire}};
 }
 
-void CaseNaModel::applySlot(const std::optional<std::optional<CaseHoraire>> &answer)
+void CaseNaModel::applySlot(const CaseHoraire &slot)
 {
-    if (!answer || !*answer) {
-        if (answer)
-            m_idCaseHoraire = QStringLiteral("0"); // unknown to the service: saved as a new slot
-        m_loading = false;
-        return;
-    }
-    const CaseHoraire &slot = **answer;
     selectStoredKind(slot);
     try {
         m_minutesText = QString::number(strHeureToMinute(slot.hreFin) - strHeureToMinute(slot.hreDebut));
@@ -97,12 +88,16 @@ void CaseNaModel::applySlot(const std::optional<std::optional<CaseHoraire>> &ans
     try {
         const QDateTime start = getDateTimeFromStrings(day.left(10), slot.hreDebut);
         const QDateTime end = getDateTimeFromStrings(day.left(10), slot.hreFin);
-        m_startText = (typeId() == QLatin1String(kBeforeOpening) ? end : start).toString(kDateTimeFormat);
-        m_endText = getTimePart(end);
+        const bool beforeOpening = typeId() == QLatin1String(kBeforeOpening);
+        m_ownStartText = (beforeOpening ? end : start).toString(kDateTimeFormat);
+        // The end is the slot's own only for a kind with its own times; for the
+        // others it is the kind's, and a kind chosen later starts with half an hour.
+        m_ownEndText = hasOwnTimes(typeId()) ? getTimePart(end)
+                                             : getTimePart((beforeOpening ? end : start).addSecs(30 * 60));
     } catch (const ConversionError &) {
         // Times the editor cannot read: the user sets them again.
-        m_startText.clear();
-        m_endText.clear();
+        m_ownStartText.clear();
+        m_ownEndText.clear();
     }
     selectStoredKind(slot);
     m_noteText = shownText(slot.noteRDV);
@@ -137,17 +132,20 @@ void CaseNaModel::selectStoredKind(const CaseHoraire &slot)
     applyKind();
 }
 
+bool CaseNaModel::hasOwnTimes(const QString &id)
+{
+    return id != QLatin1String(kAfterClosing) && id != QLatin1String(kBeforeOpening) && id != QLatin1String(kDayNote);
+}
+
 void CaseNaModel::applyKind()
 {
-    const QString id = typeId();
-    m_endEditable = id != QLatin1String(kAfterClosing) && id != QLatin1String(kBeforeOpening)
-        && id != QLatin1String(kDayNote);
+    m_endEditable = hasOwnTimes(typeId());
     showWhatIsSent();
 }
 
 void CaseNaModel::setStart(const QDateTime &start)
 {
-    m_startText = start.toString(kDateTimeFormat);
+    m_ownStartText = start.toString(kDateTimeFormat);
     m_modified = true;
     showWhatIsSent();
 }
@@ -155,9 +153,13 @@ void CaseNaModel::setStart(const QDateTime &start)
 void CaseNaModel::showWhatIsSent()
 {
     // The kinds that set their own end show the times the save will send: the
-    // greyed "Heure fin" never keeps a time that is not the one sent.
+    // greyed "Heure fin" never keeps a time that is not the one sent. What a kind
+    // sets is shown only while it is chosen: the user's own start and end stay
+    // apart, and a kind chosen again shows them.
     const QString id = typeId();
-    const auto [day, time] = readDateTimeText(m_startText);
+    const auto [day, time] = readDateTimeText(m_ownStartText);
+    m_startText = m_ownStartText;
+    m_endText = m_ownEndText;
     if (id == QLatin1String(kAfterClosing)) {
         m_endText = QStringLiteral("23:59");
     } else if (id == QLatin1String(kBeforeOpening)) {
@@ -174,7 +176,8 @@ void CaseNaModel::showWhatIsSent()
 
 void CaseNaModel::setEnd(const QTime &end)
 {
-    m_endText = end.toString(kTimeFormat);
+    m_ownEndText = end.toString(kTimeFormat);
+    m_endText = m_ownEndText;
     m_modified = true;
 }
 
@@ -193,7 +196,7 @@ void CaseNaModel::setMinutes(const QString &minutes)
 void CaseNaModel::minutesFocusLost()
 {
     // A text that holds no number stays as typed: it is never made a zero.
-    m_minutesText = wholeFieldText(m_minutesText);
+    m_minutesText = numberFieldText(m_minutesText, kSignedMinutes);
 }
 
 CaseNaModel::Checks CaseNaModel::validate() const
@@ -207,9 +210,7 @@ CaseNaModel::Checks CaseNaModel::validate() const
     const auto [day, start] = readDateTimeText(m_startText);
     if (!day.isValid())
         checks.start = QString::fromLatin1(kRequired);
-    const bool ownEnd = id != QLatin1String(kBeforeOpening) && id != QLatin1String(kAfterClosing)
-        && id != QLatin1String(kDayNote);
-    if (ownEnd) {
+    if (hasOwnTimes(id)) {
         const QTime end = QTime::fromString(m_endText, kTimeFormat);
         if (!end.isValid())
             checks.end = QString::fromLatin1(kRequired);

@@ -8,6 +8,7 @@
 // the opening time, which "Heure début" holds), "-2" after closing (to 23:59),
 // "-99" a day note (the whole day); any other kind has its own start and end.
 
+#include "app/editorForm.h"
 #include "records/casehoraire.h"
 #include "records/typeCaseInfo.h"
 #include "service/formCodec.h"
@@ -19,7 +20,7 @@
 
 #include <optional>
 
-class CaseNaModel
+class CaseNaModel : public FormLoad
 {
 public:
     static constexpr auto kTypeListScript = "getTypeCaseNA.php";
@@ -32,6 +33,7 @@ public:
     static constexpr auto kUnknownType = "choisissez un type de la liste";
     static constexpr auto kEndBeforeStart = "l'heure de fin précède l'heure de début";
     static constexpr auto kDuplicateToast = "doublon de téléphone";
+    static constexpr auto kLoadFailedText = "La non-disponibilité n'a pas pu être chargée.";
 
     static constexpr auto kBeforeOpening = "-1";
     static constexpr auto kAfterClosing = "-2";
@@ -44,13 +46,12 @@ public:
 
     // ---- Loads -------------------------------------------------------------
     FormFields typeListForm() const;
-    // The service's kinds (nothing when the answer failed); a new slot then gets
-    // its defaults. Returns true when the stored slot is to be loaded next.
-    bool applyTypes(const std::optional<QList<TypeCaseInfo>> &types);
+    // The service's kinds; a new slot then gets its defaults. Returns true when
+    // the stored slot is to be loaded next.
+    bool applyTypes(const QList<TypeCaseInfo> &types);
     FormFields slotForm() const;
-    // Element 0 of the slot's answer: absent when the service knows no such slot
-    // (the slot is then saved as a new one); nothing when the answer failed.
-    void applySlot(const std::optional<std::optional<CaseHoraire>> &slot);
+    // The stored slot fills the form.
+    void applySlot(const CaseHoraire &slot);
 
     // ---- The user's changes ------------------------------------------------
     // The kind at `position` in the menu (typeNames()): chosen by its place, never its name.
@@ -106,6 +107,8 @@ public:
     QTime endPickerValue() const;
 
 private:
+    // Whether a kind's start and end are the user's (not "-1", "-2", "-99").
+    static bool hasOwnTimes(const QString &id);
     // Whether "Heure fin" is the user's, and the texts that follow the kind.
     void applyKind();
     // The texts of a kind that sets its own times follow the start.
@@ -123,8 +126,12 @@ private:
     QStringList m_typeNames;
     QString m_typeText;
     QString m_typeId;
-    QString m_startText;
-    QString m_endText;
+    QString m_startText; // "Heure début" as shown and sent
+    QString m_endText;   // "Heure fin" as shown and sent
+    // The start and end the user set (or the stored slot's own), kept while a
+    // kind that sets its own times is chosen.
+    QString m_ownStartText;
+    QString m_ownEndText;
     QString m_minutesText;
     QString m_noteText;
     bool m_modified = false;

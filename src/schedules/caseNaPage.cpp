@@ -1,5 +1,6 @@
 #include "schedules/caseNaPage.h"
 
+#include "app/editorLoadView.h"
 #include "app/unsavedChangesGuard.h"
 #include "schedules/scheduleSave.h"
 #include "schedules/scheduleWidgets.h"
@@ -33,10 +34,14 @@ CaseNaPage::CaseNaPage(const QString &idCaseHoraire, const QString &idToiletteur
     outer->setSpacing(0);
     m_appBar = new EditorAppBar(m_model.title(), EditorAppBar::Look::Compact, this);
     outer->addWidget(m_appBar);
+    m_load = new EditorLoadView(this, m_model, QString::fromUtf8(CaseNaModel::kLoadFailedText),
+                                [this] { getData_fillListTypeCase(); });
+    outer->addWidget(m_load->banner());
 
     QVBoxLayout *form = nullptr;
     QWidget *scroll = scheduleFormColumn(this, &form);
     outer->addWidget(scroll, 1);
+    m_load->setForm(scroll);
 
     m_typeField = new ScheduleField(QStringLiteral("typeNonDispo"), QStringLiteral("Type non-dispo"), this);
     m_typeField->setMenu(QStringLiteral("Type non-dispo"), {});
@@ -117,10 +122,21 @@ void CaseNaPage::setLoading(bool loading)
 
 void CaseNaPage::getData_fillListTypeCase()
 {
+    m_model.beginLoad();
+    setLoading(true);
+    const FormLoad::Part part = m_model.beginLoadPart();
     ServiceClient::instance().post(
         QString::fromLatin1(CaseNaModel::kTypeListScript), m_model.typeListForm(), this,
-        [this](const ServiceAnswer &answer) {
-            const bool loadSlot = m_model.applyTypes(recordListAnswer<TypeCaseInfo>(answer, StatusCheck::Any));
+        [this, part](const ServiceAnswer &answer) {
+            const auto types = FormLoad::loadedList<TypeCaseInfo>(answer);
+            if (!m_model.endLoadPart(part, types.has_value()))
+                return;
+            if (!types) {
+                setLoading(false);
+                Q_EMIT loaded();
+                return;
+            }
+            const bool loadSlot = m_model.applyTypes(*types);
             showModel();
             if (loadSlot)
                 fillInfoCaseNA();
@@ -131,10 +147,17 @@ void CaseNaPage::getData_fillListTypeCase()
 
 void CaseNaPage::fillInfoCaseNA()
 {
+    const FormLoad::Part part = m_model.beginLoadPart();
     ServiceClient::instance().post(QString::fromLatin1(CaseNaModel::kSlotScript), m_model.slotForm(), this,
-                                   [this](const ServiceAnswer &answer) {
+                                   [this, part](const ServiceAnswer &answer) {
+                                       const auto slot = FormLoad::loadedRecord<CaseHoraire>(answer);
+                                       if (!m_model.endLoadPart(part, slot.has_value()))
+                                           return;
                                        closeKeyboard(this);
-                                       m_model.applySlot(singleRecordAnswer<CaseHoraire>(answer, StatusCheck::Any));
+                                       if (slot)
+                                           m_model.applySlot(*slot);
+                                       else
+                                           setLoading(false);
                                        showModel();
                                        Q_EMIT loaded();
                                    });
@@ -179,7 +202,7 @@ void CaseNaPage::onLeavePage()
 
 void CaseNaPage::saveFiche()
 {
-    if (isClosing())
+    if (isClosing() || !m_load->allowsSave())
         return;
     if (!m_model.isModified()) {
         closePage(QString::fromLatin1(kEditorCancel));

@@ -9,6 +9,7 @@
 #include "schedules/caseNaModel.h"
 #include "widgets/navigation.h"
 
+class EditorLoadView;
 class LoadingOverlay;
 class QPlainTextEdit;
 class EditorAppBar;
@@ -55,6 +56,7 @@ private:
     CaseNaModel m_model;
     SaveGate m_saveGate;
     UnsavedChangesGuard *m_guard = nullptr;
+    EditorLoadView *m_load = nullptr;
     EditorAppBar *m_appBar = nullptr;
     ScheduleField *m_typeField = nullptr;
     ScheduleField *m_startField = nullptr;

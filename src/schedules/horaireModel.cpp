@@ -23,7 +23,7 @@ FormFields HoraireModel::templatesForm() const
 
 void HoraireModel::applyTemplates(const std::optional<QList<ModeleHoraireInfo>> &templates)
 {
-    m_templatesFailed = !templates;
+    endLoadPart(m_templatesPart, templates.has_value());
     if (!templates)
         return;
     m_templates = *templates;

@@ -9,6 +9,7 @@
 // its place, not by its text, so a template of the same name still applies as a
 // template. The groomer is kept by its position in the employee lists.
 
+#include "app/editorForm.h"
 #include "records/modeleHoraireInfo.h"
 #include "service/formCodec.h"
 
@@ -19,7 +20,7 @@
 
 #include <optional>
 
-class HoraireModel
+class HoraireModel : public FormLoad
 {
 public:
     static constexpr auto kTemplatesScript = "getModeleHoraire.php";
@@ -49,9 +50,13 @@ public:
     // The templates' answer (nothing when it failed: the menu then stays empty
     // and the screen says so, with a button that asks again).
     void applyTemplates(const std::optional<QList<ModeleHoraireInfo>> &templates);
-    // The templates are asked again.
-    void beginTemplatesLoad() { m_templatesFailed = false; }
-    bool templatesFailed() const { return m_templatesFailed; }
+    // The templates are asked (again).
+    void beginTemplatesLoad()
+    {
+        beginLoad();
+        m_templatesPart = beginLoadPart();
+    }
+    bool templatesFailed() const { return isLoadFailed(); }
 
     // The menu of templates: their names in the answer's order, then the
     // removal entry (empty until the templates have come).
@@ -110,5 +115,5 @@ private:
     QDate m_start;
     QDate m_end;
     bool m_loading = false;
-    bool m_templatesFailed = false;
+    Part m_templatesPart = 0;
 };

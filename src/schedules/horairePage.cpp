@@ -5,6 +5,7 @@
 #include "service/serviceClient.h"
 #include "widgets/dialogs.h"
 #include "widgets/editorAppBar.h"
+#include "app/editorLoadView.h"
 #include "widgets/loadFailedBanner.h"
 #include "widgets/loadingOverlay.h"
 
@@ -29,8 +30,10 @@ HorairePage::HorairePage(const QString &accountKey, const QStringList &employeeI
     outer->setSpacing(0);
     m_appBar = new EditorAppBar(QString::fromLatin1(HoraireModel::kTitle), EditorAppBar::Look::Compact, this);
     outer->addWidget(m_appBar);
-    m_failedBanner = new LoadFailedBanner(QString::fromUtf8(HoraireModel::kTemplatesFailedText), this);
-    outer->addWidget(m_failedBanner);
+    m_load = new EditorLoadView(this, m_model, QString::fromUtf8(HoraireModel::kTemplatesFailedText), [this] {
+        fillListModele();
+    });
+    outer->addWidget(m_load->banner());
 
     QVBoxLayout *form = nullptr;
     QWidget *scroll = scheduleFormColumn(this, &form);
@@ -64,11 +67,6 @@ HorairePage::HorairePage(const QString &accountKey, const QStringList &employeeI
     connect(m_groomer, &ScheduleField::chosen, this, &HorairePage::onSelectToiletteur);
     connect(m_start, &ScheduleField::tapped, this, &HorairePage::showPickerDateDeb);
     connect(m_end, &ScheduleField::tapped, this, &HorairePage::showPickerDateFin);
-    connect(m_failedBanner, &LoadFailedBanner::reloadRequested, this, [this] {
-        m_model.beginTemplatesLoad();
-        showModel();
-        fillListModele();
-    });
 
     showModel();
     fillListModele();
@@ -82,15 +80,19 @@ void HorairePage::showModel()
     m_start->setText(m_model.startText());
     m_end->setText(m_model.endText());
     m_overlay->setActive(m_model.isLoading());
-    m_failedBanner->setVisible(m_model.templatesFailed());
+}
+
+LoadFailedBanner *HorairePage::loadFailedBanner() const
+{
+    return m_load->banner();
 }
 
 void HorairePage::fillListModele()
 {
+    m_model.beginTemplatesLoad();
     ServiceClient::instance().post(QString::fromLatin1(HoraireModel::kTemplatesScript), m_model.templatesForm(), this,
                                    [this](const ServiceAnswer &answer) {
-                                       m_model.applyTemplates(
-                                           recordListAnswer<ModeleHoraireInfo>(answer, StatusCheck::Any));
+                                       m_model.applyTemplates(FormLoad::loadedList<ModeleHoraireInfo>(answer));
                                        showModel();
                                        Q_EMIT templatesLoaded();
                                    });
@@ -134,7 +136,7 @@ void HorairePage::showPickerDateFin()
 
 void HorairePage::save()
 {
-    if (isClosing())
+    if (isClosing() || !m_load->allowsSave())
         return;
     const HoraireModel::Checks checks = m_model.validate();
     m_template->setError(checks.templateError);

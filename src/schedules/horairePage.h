@@ -10,6 +10,7 @@
 #include "widgets/navigation.h"
 
 class LoadingOverlay;
+class EditorLoadView;
 class LoadFailedBanner;
 class EditorAppBar;
 class ScheduleField;
@@ -31,7 +32,7 @@ public:
     ScheduleField *startField() const { return m_start; }
     ScheduleField *endField() const { return m_end; }
     LoadingOverlay *overlay() const { return m_overlay; }
-    LoadFailedBanner *loadFailedBanner() const { return m_failedBanner; }
+    LoadFailedBanner *loadFailedBanner() const;
 
     void save();
 
@@ -55,5 +56,5 @@ private:
     ScheduleField *m_start = nullptr;
     ScheduleField *m_end = nullptr;
     LoadingOverlay *m_overlay = nullptr;
-    LoadFailedBanner *m_failedBanner = nullptr;
+    EditorLoadView *m_load = nullptr;
 };

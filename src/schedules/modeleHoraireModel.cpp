@@ -41,8 +41,7 @@ ModeleHoraireModel::ModeleHoraireModel(const QString &accountKey, const QStringL
         day.opening = shownText(params.hreOuverture);
         day.closing = shownText(params.hreFermeture);
     }
-    if (loadsStoredTemplate())
-        m_loadState = LoadState::Loading;
+    beginLoad();
 }
 
 FormFields ModeleHoraireModel::recordForm() const
@@ -52,19 +51,16 @@ FormFields ModeleHoraireModel::recordForm() const
 
 void ModeleHoraireModel::beginLoad()
 {
+    FormLoad::beginLoad();
     if (loadsStoredTemplate())
-        m_loadState = LoadState::Loading;
+        m_recordPart = beginLoadPart();
 }
 
 std::optional<FormFields> ModeleHoraireModel::applyRecord(
     const std::optional<std::optional<ModeleHoraireInfo>> &answer)
 {
-    if (!answer) {
-        m_loadState = LoadState::Failed;
-        return std::nullopt;
-    }
-    if (!*answer) {
-        m_loadState = LoadState::Done; // no such template: the defaults stay
+    if (!answer || !*answer) {
+        endLoadPart(m_recordPart, false);
         return std::nullopt;
     }
     const ModeleHoraireInfo &record = **answer;
@@ -81,15 +77,16 @@ std::optional<FormFields> ModeleHoraireModel::applyRecord(
     if (record.idToiletteur && !record.idToiletteur->isEmpty())
         m_loadedGroomerId = *record.idToiletteur;
     const QString id = record.idModeleHoraire.value_or(m_idModeleHoraire);
+    m_itemsPart = beginLoadPart();
+    endLoadPart(m_recordPart, true);
     return FormFields{{QStringLiteral("license"), m_accountKey}, {QStringLiteral("idModeleHoraire"), id}};
 }
 
 void ModeleHoraireModel::applyItems(const std::optional<QList<ModeleHoraireItemInfo>> &items)
 {
-    if (!items) {
-        m_loadState = LoadState::Failed;
+    endLoadPart(m_itemsPart, items.has_value());
+    if (!items)
         return;
-    }
     // In the answer's order, a later item of a day and kind over an earlier one;
     // what no item gives keeps its default.
     for (const ModeleHoraireItemInfo &item : *items) {
@@ -103,7 +100,6 @@ void ModeleHoraireModel::applyItems(const std::optional<QList<ModeleHoraireItemI
         else if (*item.typeCase == kDayOff)
             m_days[day].dayOff = true;
     }
-    m_loadState = LoadState::Done;
 }
 
 void ModeleHoraireModel::selectGroomer(int position)
@@ -164,11 +160,11 @@ std::optional<QString> ModeleHoraireModel::hoursList(const std::array<QString, k
 ModeleHoraireModel::Save ModeleHoraireModel::saveForm() const
 {
     Save save;
-    if (m_loadState == LoadState::Loading) {
+    if (loadState() == LoadState::Loading) {
         save.refusal = QString::fromUtf8(kNotLoadedToast);
         return save;
     }
-    if (m_loadState == LoadState::Failed) {
+    if (loadState() == LoadState::Failed) {
         save.refusal = QString::fromUtf8(kLoadFailedToast);
         return save;
     }

@@ -11,6 +11,7 @@
 // once both loads of a stored template have come in, so that a save never
 // writes the salon's hours over the stored ones.
 
+#include "app/editorForm.h"
 #include "records/modeleHoraireInfo.h"
 #include "records/modeleHoraireItemInfo.h"
 #include "records/paramAppInfo.h"
@@ -24,7 +25,7 @@
 #include <array>
 #include <optional>
 
-class ModeleHoraireModel
+class ModeleHoraireModel : public FormLoad
 {
 public:
     static constexpr auto kRecordScript = "getModeleHoraireById.php";
@@ -63,16 +64,17 @@ public:
     // Whether a stored template is to be loaded (its id is not "0").
     bool loadsStoredTemplate() const { return m_idModeleHoraire != QLatin1String("0"); }
     FormFields recordForm() const;
-    // The loads of the stored template start again (after they failed).
+    // The loads of the stored template start (again after they failed).
     void beginLoad();
-    // The record's answer (nothing when it failed). Returns the form of the
-    // items' request, or nothing when no items are to be loaded.
+    // The record's answer (nothing when it failed, an empty one when the service
+    // has no such template: both fail the load). Returns the form of the items'
+    // request, or nothing when no items are to be loaded.
     std::optional<FormFields> applyRecord(const std::optional<std::optional<ModeleHoraireInfo>> &record);
     // The items' answer (nothing when it failed).
     void applyItems(const std::optional<QList<ModeleHoraireItemInfo>> &items);
     // True once the stored template's loads are done (at once for a new one).
-    bool isReady() const { return m_loadState == LoadState::Done; }
-    bool loadFailed() const { return m_loadState == LoadState::Failed; }
+    bool isReady() const { return isLoaded(); }
+    bool loadFailed() const { return isLoadFailed(); }
 
     // ---- The user's changes ------------------------------------------------
     void setDescription(const QString &text) { m_description = text; }
@@ -105,8 +107,6 @@ public:
     std::optional<QString> groomerId() const;
 
 private:
-    enum class LoadState { Loading, Done, Failed };
-
     QString m_accountKey;
     QStringList m_employeeIds;
     QStringList m_employeeNames;
@@ -116,6 +116,7 @@ private:
     int m_groomerPosition = -1;            // chosen in the menu, or found for the opener's name
     std::optional<QString> m_loadedGroomerId; // the stored template's, until the user picks one
     std::array<Day, kDays> m_days;
-    LoadState m_loadState = LoadState::Done;
+    Part m_recordPart = 0;
+    Part m_itemsPart = 0;
     bool m_loading = false;
 };

@@ -5,6 +5,7 @@
 #include "service/serviceClient.h"
 #include "widgets/dialogs.h"
 #include "widgets/editorAppBar.h"
+#include "app/editorLoadView.h"
 #include "widgets/loadFailedBanner.h"
 #include "widgets/loadingOverlay.h"
 
@@ -35,12 +36,17 @@ ModeleHorairePage::ModeleHorairePage(const QString &accountKey, const QStringLis
     outer->setSpacing(0);
     m_appBar = new EditorAppBar(QString::fromLatin1(ModeleHoraireModel::kTitle), EditorAppBar::Look::Compact, this);
     outer->addWidget(m_appBar);
-    m_failedBanner = new LoadFailedBanner(QString::fromUtf8(ModeleHoraireModel::kLoadFailedText), this);
-    outer->addWidget(m_failedBanner);
+    m_load = new EditorLoadView(this, m_model, QString::fromUtf8(ModeleHoraireModel::kLoadFailedText), [this] {
+        m_model.beginLoad();
+        showModel();
+        fillModeleHoraireInfo();
+    });
+    outer->addWidget(m_load->banner());
 
     QVBoxLayout *form = nullptr;
     QWidget *scroll = scheduleFormColumn(this, &form);
     outer->addWidget(scroll, 1);
+    m_load->setForm(scroll);
 
     auto *descriptionField =
         new ScheduleField(QStringLiteral("descriptifHoraire"), QStringLiteral("Descriptif de l'horaire"), this);
@@ -103,11 +109,6 @@ ModeleHorairePage::ModeleHorairePage(const QString &accountKey, const QStringLis
     connect(m_appBar, &EditorAppBar::backRequested, this, [this] { closePage(); });
     connect(m_appBar, &EditorAppBar::saveRequested, this, &ModeleHorairePage::save);
     connect(m_groomer, &ScheduleField::chosen, this, &ModeleHorairePage::onSelectToiletteur);
-    connect(m_failedBanner, &LoadFailedBanner::reloadRequested, this, [this] {
-        m_model.beginLoad();
-        showModel();
-        fillModeleHoraireInfo();
-    });
     connect(m_description, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_model.setDescription(text);
     });
@@ -115,6 +116,11 @@ ModeleHorairePage::ModeleHorairePage(const QString &accountKey, const QStringLis
     showModel();
     if (m_model.loadsStoredTemplate())
         fillModeleHoraireInfo();
+}
+
+LoadFailedBanner *ModeleHorairePage::loadFailedBanner() const
+{
+    return m_load->banner();
 }
 
 void ModeleHorairePage::showModel()
@@ -131,7 +137,6 @@ void ModeleHorairePage::showModel()
     }
     // The form waits under the overlay for the stored template, and for a save.
     m_overlay->setActive(m_model.isLoading() || (!m_model.isReady() && !m_model.loadFailed()));
-    m_failedBanner->setVisible(m_model.loadFailed());
     m_showing = false;
 }
 

@@ -10,6 +10,7 @@
 
 #include <array>
 
+class EditorLoadView;
 class LoadFailedBanner;
 class LoadingOverlay;
 class QCheckBox;
@@ -35,7 +36,7 @@ public:
     ScheduleField *closingField(int day) const { return m_closing[day]; }
     QCheckBox *dayOffBox(int day) const { return m_dayOff[day]; }
     LoadingOverlay *overlay() const { return m_overlay; }
-    LoadFailedBanner *loadFailedBanner() const { return m_failedBanner; }
+    LoadFailedBanner *loadFailedBanner() const;
 
     void save();
 
@@ -60,6 +61,6 @@ private:
     std::array<ScheduleField *, ModeleHoraireModel::kDays> m_closing{};
     std::array<QCheckBox *, ModeleHoraireModel::kDays> m_dayOff{};
     LoadingOverlay *m_overlay = nullptr;
-    LoadFailedBanner *m_failedBanner = nullptr;
+    EditorLoadView *m_load = nullptr;
     bool m_showing = false;
 };

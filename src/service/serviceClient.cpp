@@ -3,6 +3,7 @@
 #include "platform/appSettings.h"
 
 #include <QCoreApplication>
+#include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -49,6 +50,62 @@ bool requestNeverLeft(QNetworkReply::NetworkError error)
     default:
         return false;
     }
+}
+
+// A request body that can be read once and never rewound. When a connection
+// closes before any byte of the answer, Qt's HTTP layer rewinds the body and
+// sends the request again, POST included. The service's scripts are not
+// idempotent (a replayed insert is a second appointment, a second text message),
+// so the body refuses the rewind: the transfer then ends with an error, and the
+// exchange reports "no answer" instead of leaving twice. Not a QBuffer, which the
+// HTTP layer would rewind by its own means.
+class BodyReadOnce : public QIODevice
+{
+public:
+    BodyReadOnce(QByteArray body, QObject *parent)
+        : QIODevice(parent)
+        , m_body(std::move(body))
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    bool seek(qint64) override { return false; }
+    qint64 size() const override { return m_body.size(); }
+    qint64 bytesAvailable() const override { return (m_body.size() - m_at) + QIODevice::bytesAvailable(); }
+    bool atEnd() const override { return m_at >= m_body.size(); }
+
+protected:
+    qint64 readData(char *data, qint64 most) override
+    {
+        if (m_at >= m_body.size())
+            return -1;
+        const qint64 count = std::min<qint64>(most, m_body.size() - m_at);
+        std::copy_n(m_body.constData() + m_at, count, data);
+        m_at += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_body;
+    qsizetype m_at = 0;
+};
+
+// Sends one request with a body that cannot leave twice. The body is the reply's
+// child, so it lives as long as the transfer.
+QNetworkReply *sendOnce(QNetworkAccessManager &network, QNetworkRequest request, const QByteArray &verb,
+                        QByteArray body)
+{
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    // Without this the HTTP layer copies a sequential body into a buffer of its
+    // own, which it can rewind.
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto *device = new BodyReadOnce(std::move(body), nullptr);
+    QNetworkReply *reply = network.sendCustomRequest(request, verb, device);
+    device->setParent(reply);
+    return reply;
 }
 
 } // namespace
@@ -250,7 +307,8 @@ void ServiceClient::send(const QString &script, const FormFields &fields, QObjec
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray(kContentType));
     request.setTransferTimeout(settings.requestTimeoutSeconds * 1000);
-    collect(m_network->post(request, encodeForm(fields)), context, context != nullptr, std::move(done), decode);
+    collect(sendOnce(*m_network, request, "POST", encodeForm(fields)), context, context != nullptr,
+            std::move(done), decode);
 }
 
 void ServiceClient::get(const QUrl &url, QObject *context, Callback done)
@@ -261,7 +319,7 @@ void ServiceClient::get(const QUrl &url, QObject *context, Callback done)
     }
     QNetworkRequest request(url);
     request.setTransferTimeout(AppSettings::instance().requestTimeoutSeconds * 1000);
-    collect(m_network->get(request), context, context != nullptr, std::move(done), true);
+    collect(sendOnce(*m_network, request, "GET", QByteArray()), context, context != nullptr, std::move(done), true);
 }
 
 void ServiceClient::collect(QNetworkReply *reply, QPointer<QObject> context, bool hasContext, Callback done,
@@ -324,8 +382,11 @@ void ServiceClient::finish(QNetworkReply *reply, QByteArray received, QPointer<Q
     const QNetworkReply::NetworkError error = reply->error();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // Transport failures (refused, cut, time-out, TLS, proxy) have codes below 200;
-    // HTTP-level errors (404, 500...) are answers with a status.
-    const bool transportFailure = error != QNetworkReply::NoError && int(error) < 200;
+    // HTTP-level errors (404, 500...) are answers with a status. A request that
+    // the HTTP layer wanted to send again after its connection closed ends with
+    // ContentReSendError: it left once, and no answer came.
+    const bool transportFailure = error != QNetworkReply::NoError
+        && (int(error) < 200 || error == QNetworkReply::ContentReSendError);
     if (!transportFailure && status.isValid()) {
         answer.answered = true;
         answer.status = status.toInt();

@@ -139,7 +139,10 @@ std::optional<QStringList> editorResultSavedFields(const std::optional<QString> 
 
 // Posts scripts of the web service. Its network access manager outlives the
 // screens: a request is never cancelled when the screen that sent it closes, but
-// the continuation of a screen that is gone does not run.
+// the continuation of a screen that is gone does not run. Every request leaves at
+// most once: a connection that closes before the answer begins ends the exchange
+// as "no answer" (for a save, an unknown outcome), never with the request sent
+// again.
 class ServiceClient : public QObject
 {
     Q_OBJECT

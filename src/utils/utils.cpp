@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <string_view>
 
 ConversionError::ConversionError(const QString &what)
     : std::runtime_error(what.toStdString())
@@ -172,6 +174,93 @@ long long floorDiv(long long a, long long b)
     return q;
 }
 
+// A number of cents, signed.
+using Cents = __int128;
+
+// The decimal value of a double: the shortest digits that read back as it, as
+// mantissa x 10^exponent.
+struct DecimalValue
+{
+    std::uint64_t mantissa = 0;
+    int exponent = 0;
+    bool negative = false;
+};
+
+DecimalValue decimalValue(double value)
+{
+    DecimalValue d;
+    d.negative = std::signbit(value);
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
+    const std::string_view text(buffer, result.ptr - buffer);
+    const size_t e = text.find('e');
+    int digits = 0;
+    for (char c : text.substr(0, e)) {
+        if (c == '.')
+            continue;
+        d.mantissa = d.mantissa * 10 + std::uint64_t(c - '0');
+        ++digits;
+    }
+    int exponent = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
+    d.exponent = exponent - (digits - 1);
+    return d;
+}
+
+// The product of two numbers in cents, computed on their decimal values and
+// rounded to the cent with halves away from zero; nothing when it does not fit.
+std::optional<Cents> decimalProductCents(double a, double b)
+{
+    if (!std::isfinite(a) || !std::isfinite(b))
+        return std::nullopt;
+    const DecimalValue x = decimalValue(a);
+    const DecimalValue y = decimalValue(b);
+    using Wide = unsigned __int128;
+    Wide product = Wide(x.mantissa) * y.mantissa; // at most 34 digits
+    int shift = x.exponent + y.exponent + 2;      // the power of ten of the product's unit, in cents
+    constexpr Wide kLimit = Wide(1000000000000000000ULL) * 1000000000000000000ULL; // 10^36
+    if (product == 0)
+        return Cents(0);
+    for (; shift > 0; --shift) {
+        if (product > kLimit / 10)
+            return std::nullopt;
+        product *= 10;
+    }
+    if (shift < 0) {
+        if (shift < -38)
+            return Cents(0);
+        Wide divisor = 1;
+        for (int i = 0; i < -shift; ++i)
+            divisor *= 10;
+        const Wide rest = product % divisor;
+        product /= divisor;
+        if (rest >= divisor - rest) // half a cent or more
+            ++product;
+    }
+    if (product > kLimit)
+        return std::nullopt;
+    const Cents cents = Cents(product);
+    return x.negative != y.negative ? -cents : cents;
+}
+
+// The number nearest to a number of cents.
+double centsValue(Cents cents)
+{
+    const bool negative = cents < 0;
+    unsigned __int128 magnitude = negative ? -cents : cents;
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), char('0' + int(magnitude % 10)));
+        magnitude /= 10;
+    } while (magnitude > 0);
+    while (digits.size() < 3)
+        digits.insert(digits.begin(), '0');
+    digits.insert(digits.end() - 2, '.');
+    double value = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return negative ? -value : value;
+}
+
 } // namespace
 
 // ---- The three primitives ------------------------------------------------
@@ -191,6 +280,15 @@ double recordNumber(const std::optional<QString> &text)
     if (!text)
         return 0;
     return readDecimal(*text).value_or(0);
+}
+
+QString numberWithPoint(const QString &text)
+{
+    if (!readDecimal(text))
+        return text;
+    QString withPoint = text.trimmed();
+    withPoint.replace(u',', u'.');
+    return withPoint;
 }
 
 QString roundedText(double value, int decimals)
@@ -591,14 +689,26 @@ QString preparePhoneForIntent(const QString &phone)
 
 // ---- Taxes ---------------------------------------------------------------
 
+double roundedTax(double amount, double rate)
+{
+    if (const std::optional<Cents> cents = decimalProductCents(amount, rate))
+        return centsValue(*cents);
+    return roundTwoDecimals(amount * rate);
+}
+
 double calculateApresTaxes(const std::optional<QString> &amount, const std::optional<QString> &rate1,
                            const std::optional<QString> &rate2)
 {
     const double a = readOrThrow(amount);
     const double r1 = readOrThrow(rate1);
     const double r2 = readOrThrow(rate2);
-    // Summed in this order; the build keeps the products and sums apart (no
-    // fused multiply-add), so the rounding is that of the plain operations.
+    // Each tax to the cent, then the lines added: the total is the sum of its lines.
+    const std::optional<Cents> base = decimalProductCents(a, 1);
+    const std::optional<Cents> tax1 = decimalProductCents(a, r1);
+    const std::optional<Cents> tax2 = decimalProductCents(a, r2);
+    if (base && tax1 && tax2)
+        return centsValue(*base + *tax1 + *tax2);
+    // Beyond any amount of a salon: the plain operations.
     double total = a + a * r1;
     total = total + a * r2;
     return roundTwoDecimals(total);

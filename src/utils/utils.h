@@ -43,6 +43,9 @@ double recordNumber(const std::optional<QString> &text);
 // Rounded text with `decimals` digits after the point. A result whose digits are
 // all zero carries no "-". Not-finite values give the zero text.
 QString roundedText(double value, int decimals);
+// A number of a service record as it is, with a point for its comma ("0,05" ->
+// "0.05"); a text that is no number unchanged.
+QString numberWithPoint(const QString &text);
 // Number text: shortest round-trip form with a point ("1.0", "0.3333333333333333", "1e-7").
 QString numberText(double value);
 
@@ -129,7 +132,11 @@ QString preparePhoneForIntent(const QString &phone);
 
 // ---- Taxes (rates are fractions: "0.05" for 5 %) -------------------------
 
-// amount + amount x rate1 + amount x rate2, rounded to 2 decimals.
+// The tax on an amount: amount x rate on their decimal values, rounded to the
+// cent with halves away from zero (100 x 0.09975 -> 9.98).
+double roundedTax(double amount, double rate);
+// The amount to the cent plus each tax to the cent (roundedTax): the sum of the
+// lines of a bill ("100", "0.05", "0.09975" -> 100 + 5.00 + 9.98 = 114.98).
 // Throws ConversionError when a text is no number.
 double calculateApresTaxes(const std::optional<QString> &amount, const std::optional<QString> &rate1,
                            const std::optional<QString> &rate2);

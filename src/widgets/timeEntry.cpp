@@ -8,6 +8,17 @@ TimeEntry::TimeEntry(QWidget *parent)
     : QTimeEdit(parent)
 {
     setDisplayFormat(QStringLiteral("HH:mm"));
+    // A click on the text reaches the line edit, not this field: it is watched
+    // there, so that a click in the focused field starts a new time too.
+    lineEdit()->installEventFilter(this);
+}
+
+bool TimeEntry::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lineEdit()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+        m_startsNewTime = true;
+    return QTimeEdit::eventFilter(watched, event);
 }
 
 void TimeEntry::focusInEvent(QFocusEvent *event)

@@ -119,7 +119,8 @@ void TestUnsavedChangesGuard::modifiedAsksAndDiscardCloses()
     OverlayDialog *dialog = openDialog(nav.get());
     QVERIFY(dialog);
     QCOMPARE(labelText(dialog, QStringLiteral("dialogTitle")), QStringLiteral("Voulez-vous enregistrer avant de quitter?"));
-    QCOMPARE(buttonTexts(dialog), (QStringList{QStringLiteral("Ne pas enregistrer"), QStringLiteral("ENREGISTRER")}));
+    QCOMPARE(buttonTexts(dialog), (QStringList{QStringLiteral("Annuler"), QStringLiteral("Ne pas enregistrer"),
+                                               QStringLiteral("ENREGISTRER")}));
     QVERIFY(!editor->closed);
     QVERIFY(clickButton(dialog, QStringLiteral("Ne pas enregistrer")));
     QTRY_VERIFY(editor->closed);

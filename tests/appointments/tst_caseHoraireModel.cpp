@@ -34,11 +34,9 @@ private Q_SLOTS:
 
     void newAppointmentLoadsOnlyTheClientList();
     void clientGivenWithoutAnimalIsNotLoaded();
-    void unknownClientLeavesTheFormEmpty();
     void clientGivenWithAnimal();
     void waitingListEntryWinsOverTheGivenClient();
     void existingAppointment();
-    void unknownAppointmentBecomesNew();
     void unreadableTimesGiveAMessage();
     void breedsArrivingLastStillLoadTheServices();
     void groomerChoiceIsNoChange();
@@ -180,19 +178,6 @@ void TestCaseHoraireModel::clientGivenWithoutAnimalIsNotLoaded()
     QVERIFY(!model->isLoading());
 }
 
-void TestCaseHoraireModel::unknownClientLeavesTheFormEmpty()
-{
-    answerTheLists();
-    m_responder->answer(QStringLiteral("getClientById.php"), CannedAnswer::json("[]"));
-    auto model = open(arguments(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("99"), QStringLiteral("Rex")));
-    QTRY_COMPARE(model->clients().size(), 2);
-    QCOMPARE(model->idClient(), QString());
-    QCOMPARE(model->text(Field::ClientHeader), QStringLiteral(" INFO CLIENT"));
-    QCOMPARE(model->text(Field::Nom), QString());
-    QVERIFY(!model->isLoading());
-    QCOMPARE(chain(), (QStringList{"getClientById.php", "searchClient.php"}));
-}
-
 void TestCaseHoraireModel::clientGivenWithAnimal()
 {
     answerTheLists();
@@ -277,17 +262,6 @@ void TestCaseHoraireModel::existingAppointment()
     // The editor keeps the salon's rates, not the record's.
     QCOMPARE(model->tauxTPS(), QStringLiteral("0.05"));
     QVERIFY(!model->isModified());
-}
-
-void TestCaseHoraireModel::unknownAppointmentBecomesNew()
-{
-    answerTheLists();
-    m_responder->answer(QStringLiteral("getCaseHoraireByIdV1.php"), CannedAnswer::json("[]"));
-    auto model = open(arguments(QStringLiteral("501")));
-    QTRY_COMPARE(model->appointmentId(), QStringLiteral("0"));
-    QCOMPARE(model->text(Field::Nom), QString());
-    QVERIFY(!model->isLoading());
-    QCOMPARE(chain(), (QStringList{"getCaseHoraireByIdV1.php"}));
 }
 
 void TestCaseHoraireModel::unreadableTimesGiveAMessage()
@@ -383,8 +357,8 @@ void TestCaseHoraireModel::priceAndDurationOfTheChoices()
     model->onSelectSoins(0); // "TOIL"
     QCOMPARE(model->text(Field::Prix), QStringLiteral("60.00"));
     QCOMPARE(model->text(Field::Minutes), QStringLiteral("120"));
-    // 60.00 + 5 % + 9.975 % = 68.985, held as slightly less: 68.98.
-    QCOMPARE(model->text(Field::AvTaxes), QStringLiteral("68.98"));
+    // 60.00 + 3.00 + 5.99 (5.985 to the cent): 68.99.
+    QCOMPARE(model->text(Field::AvTaxes), QStringLiteral("68.99"));
     QVERIFY(model->isModified());
     model->onSelectSoins(1); // "PENS"
     QCOMPARE(model->text(Field::Prix), QStringLiteral("30.00"));
@@ -667,7 +641,7 @@ void TestCaseHoraireModel::saveFieldsOfAnEditedAppointment()
     const QStringList values{"cle-salon", "501", "2024-03-05", "9.3333", "10.0833", "21", "3", "Rex", "mord", "", "",
                              "0.16666666666666666", "5.00", "12", "Hélène", "Tremblay", "", "5145551234", "n1",
                              "n2", "", "", "h@x.ca", "1 rue du Lac", "2", "rdv", "60.00",
-                             "68.98", "0.05",
+                             "68.99", "0.05",
                              "0.09975", "0", "31", "Julie"};
     QStringList sent;
     for (const auto &field : save.fields)
@@ -691,14 +665,14 @@ void TestCaseHoraireModel::saveFieldsOfANewAppointment()
     model->setText(Field::Race, QStringLiteral("Caniche"));
     QTRY_COMPARE(model->soinsCodes().size(), 2);
     model->onSelectSoins(0); // "TOIL"
-    model->editText(Field::DateRdv, QStringLiteral("2024-03-05 23:30"));
+    model->editText(Field::DateRdv, QStringLiteral("2024-03-05 23:00"));
     model->editText(Field::Minutes, QStringLiteral("60"));
     model->saveFiche();
     QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
     const RecordedRequest save = m_responder->requestsFor(kSave).first();
     QCOMPARE(save.field(QStringLiteral("idCaseHoraire")), QStringLiteral("0"));
-    QCOMPARE(save.field(QStringLiteral("hreDebut")), QStringLiteral("23.5000"));
-    QCOMPARE(save.field(QStringLiteral("hreFin")), QStringLiteral("24.5000"));
+    QCOMPARE(save.field(QStringLiteral("hreDebut")), QStringLiteral("23.0000"));
+    QCOMPARE(save.field(QStringLiteral("hreFin")), QStringLiteral("24.0000"));
     QCOMPARE(save.field(QStringLiteral("idClient")), QStringLiteral("0"));
     QCOMPARE(save.field(QStringLiteral("idAnimal")), QStringLiteral("0"));
     QCOMPARE(save.field(QStringLiteral("nomAnimal")), QStringLiteral("Biscuit"));
@@ -714,31 +688,53 @@ void TestCaseHoraireModel::saveSendsTheAmountOfTheRates_data()
 {
     QTest::addColumn<QByteArray>("tps");
     QTest::addColumn<QByteArray>("tvq");
+    QTest::addColumn<QString>("prix");
     QTest::addColumn<QString>("prixAvTx");
-    // "Prix" 60.00 throughout.
-    // 60.00 + 5 % + 9.975 % = 68.985, held as slightly less.
-    QTest::newRow("taxes added") << QByteArray("0.05") << QByteArray("0.09975") << QStringLiteral("68.98");
+    QTest::addColumn<QString>("tauxSent"); // the two rates as sent, joined by "/"
+    // Each tax to the cent, halves up, then the lines added.
+    // 60.00 + 3.00 + 5.99 (5.985); the binary sum 68.985 lies below the half cent.
+    QTest::newRow("taxes added, 60") << QByteArray("0.05") << QByteArray("0.09975") << "60.00" << "68.99"
+                                     << "0.05/0.09975";
+    // 100.00 + 5.00 + 9.98 (9.975).
+    QTest::newRow("taxes added, 100") << QByteArray("0.05") << QByteArray("0.09975") << "100.00" << "114.98"
+                                      << "0.05/0.09975";
+    // 140.00 + 7.00 + 13.97 (13.965).
+    QTest::newRow("taxes added, 140") << QByteArray("0.05") << QByteArray("0.09975") << "140.00" << "160.97"
+                                      << "0.05/0.09975";
+    // 220.00 + 11.00 + 21.95 (21.945).
+    QTest::newRow("taxes added, 220") << QByteArray("0.05") << QByteArray("0.09975") << "220.00" << "252.95"
+                                      << "0.05/0.09975";
+    // Rates stored with a comma are copied as numbers, with a point.
+    QTest::newRow("rates with a comma") << QByteArray("0,05") << QByteArray("0,09975") << "100.00" << "114.98"
+                                        << "0.05/0.09975";
     // 60.00 / 1.14975 = 52.1852...
-    QTest::newRow("taxes included: both rates below zero") << QByteArray("-0.05") << QByteArray("-0.09975")
-                                                           << QStringLiteral("52.19");
+    QTest::newRow("taxes included: both rates below zero") << QByteArray("-0.05") << QByteArray("-0.09975") << "60.00"
+                                                           << "52.19" << "-0.05/-0.09975";
     // Only one rate below zero: the taxes are added, that one taken off.
-    QTest::newRow("one rate below zero") << QByteArray("-0.05") << QByteArray("0") << QStringLiteral("57.00");
+    QTest::newRow("one rate below zero") << QByteArray("-0.05") << QByteArray("0") << "60.00" << "57.00"
+                                         << "-0.05/0";
 }
 
 void TestCaseHoraireModel::saveSendsTheAmountOfTheRates()
 {
     QFETCH(QByteArray, tps);
     QFETCH(QByteArray, tvq);
+    QFETCH(QString, prix);
     QFETCH(QString, prixAvTx);
+    QFETCH(QString, tauxSent);
     auto model = openExisting(parameters(tps.constData(), tvq.constData()));
     m_responder->answer(kSave, CannedAnswer::text("succes~0~2024-03-05~501~2"));
+    model->setFocused(Field::Prix, true);
+    model->editText(Field::Prix, prix);
+    model->setFocused(Field::Prix, false);
+    // "Av Taxes" as shown, before the save.
+    QCOMPARE(model->text(Field::AvTaxes), prixAvTx);
     model->saveFiche();
     QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
     const RecordedRequest save = m_responder->requestsFor(kSave).first();
-    QCOMPARE(save.field(QStringLiteral("prixFinal")), QStringLiteral("60.00"));
+    QCOMPARE(save.field(QStringLiteral("prixFinal")), prix);
     QCOMPARE(save.field(QStringLiteral("prixAvTx")), prixAvTx);
-    QCOMPARE(save.field(QStringLiteral("tauxTPS")), QString::fromLatin1(tps));
-    QCOMPARE(save.field(QStringLiteral("tauxTVQ")), QString::fromLatin1(tvq));
+    QCOMPARE(save.field(QStringLiteral("tauxTPS")) + u'/' + save.field(QStringLiteral("tauxTVQ")), tauxSent);
 }
 
 void TestCaseHoraireModel::saveAnswers_data()
@@ -919,7 +915,7 @@ void TestCaseHoraireModel::startIsReadAsTyped_data()
     QTest::addColumn<QString>("hreDebut");
     QTest::addColumn<QString>("hreFin");
     QTest::newRow("09:20 for 45 minutes") << "2024-03-05 09:20" << "45" << "2024-03-05" << "9.3333" << "10.0833";
-    QTest::newRow("past midnight") << "2024-03-05 23:30" << "60" << "2024-03-05" << "23.5000" << "24.5000";
+    QTest::newRow("to midnight") << "2024-03-05 23:30" << "30" << "2024-03-05" << "23.5000" << "24.0000";
     // The hour the clocks skip in spring, and the day they go back: the typed
     // date and time stand as they are.
     QTest::newRow("inside the spring gap") << "2024-03-10 02:30" << "30" << "2024-03-10" << "2.5000" << "3.0000";
@@ -956,17 +952,28 @@ void TestCaseHoraireModel::focusedFieldIsFormattedBeforeTheSave()
     QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
     const RecordedRequest save = m_responder->requestsFor(kSave).first();
     QCOMPARE(save.field(QStringLiteral("prixFinal")), QStringLiteral("45.50"));
-    // 45.50 + 5 % + 9.975 % = 52.313625.
-    QCOMPARE(save.field(QStringLiteral("prixAvTx")), QStringLiteral("52.31"));
+    // 45.50 + 2.28 (2.275) + 4.54 (4.538625).
+    QCOMPARE(save.field(QStringLiteral("prixAvTx")), QStringLiteral("52.32"));
     QCOMPARE(model->focusedField(), std::optional(Field::Prix));
 }
 
 void TestCaseHoraireModel::numberFieldsHoldNumbers_data()
 {
-    NumberRows::add({{"Prix", int(Field::Prix), "45,5", "prixFinal", "45.50"},
-                     {"prix sup", int(Field::PrixSup), "7,5", "tarifExtra", "7.50"},
-                     {"min. sup", int(Field::MinSup), "15", "soinsTempsExtra", "0.25"},
-                     {"Minutes", int(Field::Minutes), "45,4", "hreFin", "10.0833"}});
+    using NumberRows::kMoneyRange;
+    using NumberRows::kSignedMinutesRange;
+    // The appointment starts at 09:20: 880 minutes are left in its day.
+    const char *endOfDay = "doit être entre 0 et 880 minutes : le rendez-vous finit au plus tard à 24:00";
+    NumberRows::add({{"Prix", int(Field::Prix), "45,5", "prixFinal", "45.50", kMoneyRange, NumberRows::kMoneyRows},
+                     {"prix sup", int(Field::PrixSup), "7,5", "tarifExtra", "7.50", kMoneyRange, NumberRows::kMoneyRows},
+                     {"min. sup", int(Field::MinSup), "15", "soinsTempsExtra", "0.25", kSignedMinutesRange,
+                      NumberRows::kSignedMinutesRows},
+                     {"Minutes", int(Field::Minutes), "45,4", "hreFin", "10.0833", kSignedMinutesRange,
+                      {{"12,5", "9.5500"},
+                       {" 13 ", "9.5500"},
+                       {"880", "24.0000"},
+                       {"881", nullptr, endOfDay},
+                       {"1440", nullptr, endOfDay},
+                       {"-5", nullptr, "la fin doit suivre le début"}}}});
 }
 
 void TestCaseHoraireModel::numberFieldsHoldNumbers()
@@ -976,9 +983,12 @@ void TestCaseHoraireModel::numberFieldsHoldNumbers()
     QFETCH(bool, left);
     QFETCH(QString, sentAs);
     QFETCH(QString, sent);
+    QFETCH(QString, message);
     auto model = openExisting();
     m_responder->answer(kSave, CannedAnswer::text("succes~0"));
     model->editText(Field::DateRdv, QStringLiteral("2024-03-05 09:20"));
+    // A service of its own price and time: the extras change neither.
+    model->onSelectSoins(1); // "PENS"
     const QString prix = model->text(Field::Prix);
     model->setFocused(Field(field), true);
     model->editText(Field(field), typed);
@@ -989,11 +999,12 @@ void TestCaseHoraireModel::numberFieldsHoldNumbers()
     QCOMPARE(shown.count(), 1);
     const auto messages = shown.first().first().value<CaseHoraireModel::Messages>();
     if (sentAs.isNull()) {
-        QCOMPARE(messages.value(Field(field)), QString::fromUtf8("doit être un nombre"));
+        QCOMPARE(messages.value(Field(field)), message);
         // As typed, never a zero; the price stands as it was.
         QCOMPARE(model->text(Field(field)), typed);
         QCOMPARE(model->text(Field::Prix), Field(field) == Field::Prix ? typed : prix);
-        QTest::qWait(50);
+        // Nothing was posted: a save that posts shows its overlay at once.
+        QVERIFY(!model->isLoading());
         QVERIFY(m_responder->requestsFor(kSave).isEmpty());
         return;
     }

@@ -273,10 +273,18 @@ void TestCaseHoraireScreen::endPicker_data()
     QTest::addColumn<bool>("opens");
     QTest::addColumn<QTime>("chosen");
     QTest::addColumn<QString>("result");
-    QTest::newRow("10:30 the same day") << QStringLiteral("60") << true << QTime(10, 30) << QStringLiteral("90");
-    QTest::newRow("before the start") << QStringLiteral("60") << true << QTime(8, 30) << QStringLiteral("-30");
-    QTest::newRow("letters") << QStringLiteral("abc") << false << QTime() << QStringLiteral("abc");
-    QTest::newRow("decimal") << QStringLiteral("1.5") << false << QTime() << QStringLiteral("1.5");
+    QTest::addColumn<QTime>("shown"); // where the picker opens, on 2024-03-05
+    QTest::newRow("10:30 the same day") << QStringLiteral("60") << true << QTime(10, 30) << QStringLiteral("90")
+                                        << QTime(10, 0);
+    QTest::newRow("before the start") << QStringLiteral("60") << true << QTime(8, 30) << QStringLiteral("-30")
+                                      << QTime(10, 0);
+    QTest::newRow("letters") << QStringLiteral("abc") << false << QTime() << QStringLiteral("abc") << QTime();
+    // Read as the field would show it once left: 2 minutes.
+    QTest::newRow("decimal") << QStringLiteral("1.5") << true << QTime(10, 30) << QStringLiteral("90")
+                             << QTime(9, 2);
+    QTest::newRow("an exponent") << QStringLiteral("1e3") << false << QTime() << QStringLiteral("1e3") << QTime();
+    QTest::newRow("beyond the range") << QStringLiteral("3000000000") << false << QTime()
+                                      << QStringLiteral("3000000000") << QTime();
 }
 
 void TestCaseHoraireScreen::endPicker()
@@ -285,6 +293,7 @@ void TestCaseHoraireScreen::endPicker()
     QFETCH(bool, opens);
     QFETCH(QTime, chosen);
     QFETCH(QString, result);
+    QFETCH(QTime, shown);
     CaseHorairePage *page = open(QStringLiteral("501"));
     page->model()->setText(Field::DateRdv, QStringLiteral("2024-03-05 09:00"));
     page->model()->setText(Field::Minutes, minutes);
@@ -292,7 +301,7 @@ void TestCaseHoraireScreen::endPicker()
     DateTimePicker *picker = DateTimePicker::openIn(page);
     QCOMPARE(picker != nullptr, opens);
     if (opens) {
-        QCOMPARE(picker->moment(), QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+        QCOMPARE(picker->moment(), QDateTime(QDate(2024, 3, 5), shown));
         picker->timeEdit()->setTime(chosen);
         QVERIFY(clickButton(picker, QStringLiteral("OK")));
         QVERIFY(page->guard()->isModified());

@@ -198,6 +198,8 @@ private Q_SLOTS:
     void deletingBlanksTheRow();
     void textFirstThenStatus_data();
     void textFirstThenStatus();
+    void webTextNotSentKeepsTheStatus_data();
+    void webTextNotSentKeepsTheStatus();
     void deletionToast_data();
     void deletionToast();
 
@@ -758,16 +760,17 @@ void TestListDialogs::textFirstThenStatus_data()
                                              << unavailable;
     QTest::newRow("device text cannot be made") << "autonome" << "Soins terminés" << false << PlatformKind::Android
                                                 << false << unavailable;
-    QTest::newRow("autonome on Windows") << "autonome" << "Sms conf." << true << PlatformKind::Windows << true
+    // No text left this computer: no status says that one did.
+    QTest::newRow("autonome on Windows") << "autonome" << "Sms conf." << true << PlatformKind::Windows << false
                                          << noLink;
-    QTest::newRow("autonome on Linux") << "autonome" << "Soins terminés" << true << PlatformKind::Linux << true
+    QTest::newRow("autonome on Linux") << "autonome" << "Soins terminés" << true << PlatformKind::Linux << false
                                        << noLink;
 }
 
 void TestListDialogs::textFirstThenStatus()
 {
-    // "2" and "8" go out only once their text is made; where the platform has no
-    // SMS link the status stays and the screen says no text left this computer.
+    // "2" and "8" go out only once their text went out; where the platform has no
+    // SMS link the screen says no text left this computer and sends no status.
     QFETCH(QString, typeCompte);
     QFETCH(QString, item);
     QFETCH(bool, parameters);
@@ -787,6 +790,44 @@ void TestListDialogs::textFirstThenStatus()
     QCOMPARE(m_responder.requestsFor(kStatusChange).size(), statusSent ? 1 : 0);
     QVERIFY(m_responder.requestsFor(kSendSms).isEmpty());
     QVERIFY(m_launcher.launched.isEmpty());
+}
+
+void TestListDialogs::webTextNotSentKeepsTheStatus_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("Sms conf.") << "Sms conf." << "2";
+    QTest::newRow("Soins terminés") << "Soins terminés" << "8";
+}
+
+void TestListDialogs::webTextNotSentKeepsTheStatus()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, code);
+    MainCalendar *screen = openScreen(QStringLiteral("admin"));
+    QVERIFY(screen);
+    CannedAnswer failed = CannedAnswer::text("<h1>Internal Server Error</h1>", 500);
+    failed.held = kSendSms;
+    m_responder.answer(kSendSms, failed);
+    ListDialog *dialog = openStack(screen, 777, {appointment("11", "Éloïse", "Biscotte")});
+    QVERIFY(dialog);
+    choose(openMenu(qobject_cast<QAbstractButton *>(tilesOf(dialog).first()->leading())), item);
+    // While the text's answer is held, the row keeps its status and colour.
+    QTRY_COMPARE(m_responder.heldCount(kSendSms), 1);
+    QVERIFY(m_responder.requestsFor(kStatusChange).isEmpty());
+    QCOMPARE(qobject_cast<ListAvatar *>(tilesOf(dialog).first()->leading())->color(), QColor(0xFF2196F3));
+    QVERIFY(m_responder.release(kSendSms));
+    QTRY_COMPARE(failureAlertTexts(m_nav->window()),
+                 QStringList{QString::fromUtf8("Le message texte à Éloïse Tremblay n'a pas été envoyé : "
+                                               "réponse inattendue du service (code 500).")});
+    // The answer was read: the status would have left from there.
+    QVERIFY(m_responder.requestsFor(kStatusChange).isEmpty());
+    QCOMPARE(qobject_cast<ListAvatar *>(tilesOf(dialog).first()->leading())->color(), QColor(0xFF2196F3));
+    // Accepted, the status follows the text.
+    m_responder.answer(kSendSms, CannedAnswer::text("succes"));
+    choose(openMenu(qobject_cast<QAbstractButton *>(tilesOf(dialog).first()->leading())), item);
+    QTRY_COMPARE(m_responder.requestsFor(kStatusChange).size(), 1);
+    QCOMPARE(m_responder.requestsFor(kStatusChange).first().field("idStatut"), code);
 }
 
 void TestListDialogs::contactItemsLaunch()

@@ -3,6 +3,7 @@
 // recalculation, their requests and what their answers do.
 #include "calendar/gridPopupMenu.h"
 #include "main_screen/mainCalendar.h"
+#include "service/serviceClient.h"
 #include "widgets/loadingOverlay.h"
 #include "mainScreenFixture.h"
 
@@ -71,8 +72,8 @@ private Q_SLOTS:
     void reloadIsForTheColumnSentFor();
     void fromTheCellMenu_data();
     void fromTheCellMenu();
-    void noAnswerLeavesNoOverlay_data();
-    void noAnswerLeavesNoOverlay();
+    void noAnswerIsToldAndLeavesNoOverlay_data();
+    void noAnswerIsToldAndLeavesNoOverlay();
     void aSlotThatCannotBeShownIsSaid_data();
     void aSlotThatCannotBeShownIsSaid();
 
@@ -452,25 +453,26 @@ void TestSlotActions::fromTheCellMenu()
     QTRY_COMPARE(refreshes(), QStringList{"7 2024-06-04"});
 }
 
-void TestSlotActions::noAnswerLeavesNoOverlay_data()
+void TestSlotActions::noAnswerIsToldAndLeavesNoOverlay_data()
 {
     QTest::addColumn<int>("action");
-    QTest::newRow("hours") << 0;
-    QTest::newRow("day off") << 1;
-    QTest::newRow("pause") << 2;
-    QTest::newRow("day note") << 3;
+    QTest::addColumn<QString>("how");
+    const char *names[] = {"hours", "day off", "pause", "day note", "recalculation"};
+    for (int action = 0; action < 5; ++action) {
+        QTest::addRow("%s, never answered", names[action]) << action << "hung";
+        QTest::addRow("%s, connection cut", names[action]) << action << "cut";
+    }
 }
 
-void TestSlotActions::noAnswerLeavesNoOverlay()
+void TestSlotActions::noAnswerIsToldAndLeavesNoOverlay()
 {
     QFETCH(int, action);
+    QFETCH(QString, how);
     m_responder.useAsService(1);
     MainCalendar *screen = openScreen();
     QVERIFY(screen);
-    CannedAnswer never;
-    never.never = true;
-    for (const QString &script : {kHours, kDayOff, kSlot})
-        m_responder.answer(script, never);
+    for (const QString &script : {kHours, kDayOff, kSlot, kDispo})
+        m_responder.answer(script, CannedAnswer::withoutReadableAnswer(how));
     const QDateTime cell(kDay, QTime(12, 0));
     switch (action) {
     case 0:
@@ -483,16 +485,32 @@ void TestSlotActions::noAnswerLeavesNoOverlay()
         screen->slotActions().updateCaseNA_v2(screen->globalLicenceKey(), text(cell), text(cell.addSecs(1800)),
                                 QStringLiteral("-7"), QStringLiteral("7"));
         break;
-    default:
+    case 3:
         screen->slotActions().addNoteJour(cell, QStringLiteral("7"));
+        break;
+    default:
+        screen->slotActions().calculateDispo(QStringLiteral("7"), QStringLiteral("2024-06-04"));
         break;
     }
     QVERIFY(m_responder.waitForRequests(1));
-    QVERIFY(screen->state().calendarLoadFlags.overlay);
-    QTRY_VERIFY_WITH_TIMEOUT(!screen->state().calendarLoadFlags.overlay, 4000);
+    if (action < 4 && how == QLatin1String("hung"))
+        QVERIFY(screen->state().calendarLoadFlags.overlay);
+    // The alert says that the action may have been made, and stays until "OK".
+    QTRY_VERIFY_WITH_TIMEOUT(!failureAlertTexts(screen).isEmpty(), 4000);
+    QCOMPARE(failureAlertTexts(screen), QStringList{QString::fromUtf8(kSaveOutcomeUnknownText)});
+    OverlayDialog *alert = openDialog(screen);
+    QVERIFY(alert && alert->card()->isVisible());
+    const QPoint centre = alert->card()->mapTo(m_nav, alert->card()->rect().center());
+    QWidget *atCentre = m_nav->childAt(centre);
+    QVERIFY(atCentre == alert->card() || alert->card()->isAncestorOf(atCentre));
+    QVERIFY(!screen->state().calendarLoadFlags.overlay);
     QVERIFY(screen->calendarOverlay() && !screen->calendarOverlay()->isActive());
     QCOMPARE(toastText(m_nav), QString());
     QVERIFY(m_responder.requestsFor(kLoad).isEmpty());
+    QTest::qWait(1500); // longer than any toast
+    QCOMPARE(failureAlertTexts(screen), QStringList{QString::fromUtf8(kSaveOutcomeUnknownText)});
+    QVERIFY(clickButton(alert, QStringLiteral("OK")));
+    QTRY_COMPARE(failureAlertTexts(screen), QStringList{});
 }
 
 QTEST_MAIN(TestSlotActions)

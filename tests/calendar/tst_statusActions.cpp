@@ -2,6 +2,7 @@
 
 #include "messaging/smsRules.h"
 #include "messaging/smsSending.h"
+#include "service/serviceClient.h"
 #include "platform/platform.h"
 #include "platform/urlLauncher.h"
 
@@ -26,6 +27,18 @@ QString decodedLink(const QUrl &url)
     return QUrl::fromPercentEncoding(url.toEncoded());
 }
 
+// The newest failure alert is on screen: visible, and on top at its centre.
+bool alertOnTop(QWidget *screen)
+{
+    OverlayDialog *dialog = openDialog(screen);
+    if (!dialog || !dialog->card()->isVisible())
+        return false;
+    QWidget *window = dialog->window();
+    const QPoint centre = dialog->card()->mapTo(window, dialog->card()->rect().center());
+    QWidget *atCentre = window->childAt(centre);
+    return atCentre && (atCentre == dialog->card() || dialog->card()->isAncestorOf(atCentre));
+}
+
 const QStringList kSmsFields{"license", "idCaseHoraire", "telCell", "message", "messageId", "type", "sentStatus"};
 
 } // namespace
@@ -41,6 +54,12 @@ private Q_SLOTS:
     void statusChangeRequest();
     void statusAnswers_data();
     void statusAnswers();
+    void statusChangeWithoutAnswerIsTold_data();
+    void statusChangeWithoutAnswerIsTold();
+    void textNotSentSetsNoStatus_data();
+    void textNotSentSetsNoStatus();
+    void statusFollowsTheAcceptedText_data();
+    void statusFollowsTheAcceptedText();
     void statusChangeReloadsTheAppointmentsDay_data();
     void statusChangeReloadsTheAppointmentsDay();
     void appointmentTextWithoutCellNumber_data();
@@ -61,6 +80,7 @@ private Q_SLOTS:
     void reminders_data();
     void reminders();
     void reminderRefusedShowsAnswerAndReloadsNothing();
+    void reminderWithoutAnswerIsTold();
 
 private:
     MainCalendar *open(const QString &typeCompte);
@@ -92,6 +112,9 @@ void TestStatusActions::init()
 
 void TestStatusActions::cleanup()
 {
+    // A held answer that a failed test left waits for nobody.
+    while (m_responder.release()) {
+    }
     delete m_toasts;
     m_toasts = nullptr;
     delete m_nav;
@@ -149,12 +172,15 @@ void TestStatusActions::statusAnswers_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("showToast");
     QTest::addColumn<QStringList>("toasts");
+    QTest::addColumn<QString>("alert"); // the failure alert, "" for none
     QTest::newRow("refused, shown whole")
-        << 200 << QByteArray("error: RDV introuvable") << true << QStringList{"error: RDV introuvable"};
-    QTest::newRow("refused, without toast") << 200 << QByteArray("error: RDV introuvable") << false << QStringList{};
-    QTest::newRow("done: no toast") << 200 << QByteArray("succes") << true << QStringList{};
-    QTest::newRow("a 500 page is a failure, shown as nothing")
-        << 500 << QByteArray("<html><body>Internal error</body></html>") << true << QStringList{};
+        << 200 << QByteArray("error: RDV introuvable") << true << QStringList{"error: RDV introuvable"} << "";
+    QTest::newRow("refused, without toast") << 200 << QByteArray("error: RDV introuvable") << false << QStringList{}
+                                            << "";
+    QTest::newRow("done: no toast") << 200 << QByteArray("succes") << true << QStringList{} << "";
+    QTest::newRow("a 500 page is a failure, told until OK")
+        << 500 << QByteArray("<html><body>Internal error</body></html>") << true << QStringList{}
+        << QStringLiteral("Réponse inattendue du service (code 500).");
 }
 
 void TestStatusActions::statusAnswers()
@@ -163,6 +189,7 @@ void TestStatusActions::statusAnswers()
     QFETCH(QByteArray, body);
     QFETCH(bool, showToast);
     QFETCH(QStringList, toasts);
+    QFETCH(QString, alert);
     MainCalendar *screen = open(QStringLiteral("admin"));
     QVERIFY(screen);
     m_responder.answer(kStatus, CannedAnswer::text(body, status));
@@ -170,6 +197,44 @@ void TestStatusActions::statusAnswers()
     QVERIFY(waitForScript(kStatus));
     QTest::qWait(200);
     QCOMPARE(m_toasts->texts, toasts);
+    QCOMPARE(failureAlertTexts(screen), alert.isEmpty() ? QStringList{} : QStringList{alert});
+}
+
+void TestStatusActions::statusChangeWithoutAnswerIsTold_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("alert");
+    QTest::newRow("connection cut after the request")
+        << "cut" << QString::fromUtf8(kSaveOutcomeUnknownText);
+    QTest::newRow("unreadable answer") << "unreadable" << QString::fromUtf8(kSaveOutcomeUnknownText);
+    QTest::newRow("no service listening") << "refused" << QString::fromUtf8(kNoAnswerText);
+}
+
+void TestStatusActions::statusChangeWithoutAnswerIsTold()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, alert);
+    MainCalendar *screen = open(QStringLiteral("admin"));
+    QVERIFY(screen);
+    if (how == QLatin1String("refused")) {
+        // A port that nothing listens on: the request cannot have arrived.
+        AppSettings settings = AppSettings::instance();
+        settings.serviceBaseUrl = QStringLiteral("http://127.0.0.1:9/");
+        AppSettings::setInstance(settings);
+    } else {
+        m_responder.answer(kStatus, CannedAnswer::withoutReadableAnswer(how));
+    }
+    // A group's three changes: one alert says it.
+    QVERIFY(screen->statusActions().groupStatusItem(QStringLiteral("Confirmer"), appointment(),
+                                                    QStringLiteral("501;502;503;")));
+    QVERIFY(clickButton(openDialog(screen), QStringLiteral("oui")));
+    QTRY_COMPARE(failureAlertTexts(screen), QStringList{alert});
+    QVERIFY(alertOnTop(screen));
+    if (how != QLatin1String("refused"))
+        QTRY_VERIFY(m_responder.requestsFor(kStatus).size() >= 3);
+    QTest::qWait(300);
+    QCOMPARE(failureAlertTexts(screen), QStringList{alert});
+    m_responder.useAsService();
 }
 
 void TestStatusActions::statusChangeReloadsTheAppointmentsDay_data()
@@ -263,8 +328,8 @@ void TestStatusActions::appointmentTextByAccount_data()
     QTest::newRow("public, Sms conf.") << "public" << "Android" << true << "2" << "1" << serviceText << "";
     QTest::newRow("admin, Soins terminés") << "admin" << "Windows" << false << "8" << "7"
                                            << QStringLiteral("Médor est prêt(e).") << "";
-    QTest::newRow("autonome on Windows, Sms conf.: no text leaves")
-        << "autonome" << "Windows" << true << "2" << "" << "" << "";
+    QTest::newRow("autonome on Windows, Sms conf.: no text leaves, no status")
+        << "autonome" << "Windows" << true << "" << "" << "" << "";
     QTest::newRow("autonome on Android, Sms conf.: the device link with its text")
         << "autonome" << "Android" << true << "2" << "" << ""
         << QStringLiteral("sms:+1 514-555-1234?body=") + deviceText;
@@ -288,6 +353,14 @@ void TestStatusActions::appointmentTextByAccount()
         screen->statusActions().smsConfirmationItem(appointment(), QStringLiteral("501"));
     else
         screen->statusActions().smsSoinsTerminesItem(appointment(), QStringLiteral("501"));
+    if (code.isEmpty()) {
+        // No text left this computer: the status that says one did stays unsent
+        // (it would have gone with the failure's word).
+        QTRY_COMPARE(failureAlertTexts(screen), QStringList{QString::fromUtf8(kNoDeviceLinkText)});
+        QVERIFY(m_responder.requests.isEmpty());
+        QVERIFY(m_launcher.launched.isEmpty());
+        return;
+    }
     QVERIFY(waitForScript(kStatus));
     const RecordedRequest status = m_responder.requestsFor(kStatus).first();
     QCOMPARE(status.field("idCaseHoraire"), QStringLiteral("501"));
@@ -325,8 +398,8 @@ void TestStatusActions::messageSentNeedsStatus200_data()
     QTest::addColumn<QStringList>("toasts");
     QTest::newRow("accepted") << 200 << QByteArray("succes") << QStringList{"Message envoyé"};
     QTest::newRow("any other text without error") << 200 << QByteArray("ok") << QStringList{"Message envoyé"};
-    QTest::newRow("refused, shown whole") << 200 << QByteArray("error: numéro invalide")
-                                          << QStringList{"error: numéro invalide"};
+    QTest::newRow("refused: told until OK, not as a passing toast") << 200 << QByteArray("error: numéro invalide")
+                                                                    << QStringList{};
     QTest::newRow("500 with a success text") << 500 << QByteArray("succes") << QStringList{};
     QTest::newRow("500 page") << 500 << QByteArray("<h1>Internal Server Error</h1>") << QStringList{};
     QTest::newRow("404") << 404 << QByteArray("Not found") << QStringList{};
@@ -578,6 +651,110 @@ void TestStatusActions::reminderRefusedShowsAnswerAndReloadsNothing()
     QVERIFY(waitForScript(kRappel));
     QTRY_COMPARE(m_toasts->texts, QStringList{QStringLiteral("error: animal introuvable")});
     QTest::qWait(200);
+    QCOMPARE(reloadCount(), 0);
+}
+
+void TestStatusActions::textNotSentSetsNoStatus_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("alert");
+    const QString client = QStringLiteral("Éloïse Côté");
+    const QString notSent = QStringLiteral("Le message texte à %1 n'a pas été envoyé : %2");
+    const QString maybe = QStringLiteral("Le service n'a pas répondu : le message texte à %1 a peut-être été envoyé. "
+                                         "Vérifiez avant de recommencer.")
+                              .arg(client);
+    const QString code500 = notSent.arg(client, QStringLiteral("réponse inattendue du service (code 500)."));
+    const QString refused = notSent.arg(client, QStringLiteral("error: numéro invalide"));
+    for (const char *item : {"Sms conf.", "Soins terminés", "group Sms conf.", "group Soins terminés", "reminder"}) {
+        QTest::addRow("%s, 500", item) << item << "500" << code500;
+        QTest::addRow("%s, refused", item) << item << "refused" << refused;
+        QTest::addRow("%s, connection cut", item) << item << "cut" << maybe;
+    }
+}
+
+// Runs the item named in the rows of the text tests.
+static void runTextItem(MainCalendar *screen, const QString &item)
+{
+    StatusActions &actions = screen->statusActions();
+    if (item == QLatin1String("Sms conf."))
+        actions.smsConfirmationItem(appointment(), QStringLiteral("501"));
+    else if (item == QLatin1String("Soins terminés"))
+        actions.smsSoinsTerminesItem(appointment(), QStringLiteral("501"));
+    else if (item == QLatin1String("reminder"))
+        actions.rappelItem(appointment(), kReminderSend);
+    else {
+        const QString label = item.endsWith(QLatin1String("Sms conf.")) ? QStringLiteral("Sms conf.")
+                                                                       : QStringLiteral("  Soins\nterminés");
+        QVERIFY(actions.groupStatusItem(label, appointment(), QStringLiteral("501;502;")));
+        QVERIFY(clickButton(openDialog(screen), QStringLiteral("oui")));
+    }
+}
+
+void TestStatusActions::textNotSentSetsNoStatus()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, how);
+    QFETCH(QString, alert);
+    MainCalendar *screen = open(QStringLiteral("admin"));
+    QVERIFY(screen);
+    if (how == QLatin1String("500"))
+        m_responder.answer(kSms, CannedAnswer::text("<h1>Internal Server Error</h1>", 500));
+    else if (how == QLatin1String("refused"))
+        m_responder.answer(kSms, CannedAnswer::text("error: numéro invalide"));
+    else
+        m_responder.answer(kSms, CannedAnswer::withoutReadableAnswer(how));
+    runTextItem(screen, item);
+    // Our own failure alert names the client and waits for "OK".
+    QTRY_COMPARE(failureAlertTexts(screen), QStringList{alert});
+    QVERIFY(alertOnTop(screen));
+    QVERIFY(!m_toasts->texts.contains(QStringLiteral("Message envoyé")));
+    // The text's answer has been read: a status or reminder mark would have left
+    // from there. None says that a text went out.
+    QVERIFY(m_responder.requestsFor(kStatus).isEmpty());
+    QVERIFY(m_responder.requestsFor(kRappel).isEmpty());
+}
+
+void TestStatusActions::statusFollowsTheAcceptedText_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("script"); // what says the text went out
+    QTest::addColumn<int>("count");
+    QTest::newRow("Sms conf.") << "Sms conf." << kStatus << 1;
+    QTest::newRow("Soins terminés") << "Soins terminés" << kStatus << 1;
+    QTest::newRow("group Sms conf.") << "group Sms conf." << kStatus << 2;
+    QTest::newRow("group Soins terminés") << "group Soins terminés" << kStatus << 2;
+    QTest::newRow("reminder") << "reminder" << kRappel << 1;
+}
+
+void TestStatusActions::statusFollowsTheAcceptedText()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, script);
+    QFETCH(int, count);
+    MainCalendar *screen = open(QStringLiteral("admin"));
+    QVERIFY(screen);
+    CannedAnswer held = CannedAnswer::text("succes");
+    held.held = QStringLiteral("sms");
+    m_responder.answer(kSms, held);
+    runTextItem(screen, item);
+    QTRY_COMPARE(m_responder.heldCount(QStringLiteral("sms")), 1);
+    // While the text's answer is held, nothing says that it went out.
+    QVERIFY(m_responder.requestsFor(script).isEmpty());
+    QVERIFY(m_responder.release(QStringLiteral("sms")));
+    QVERIFY(waitForScript(script, count));
+    QTRY_VERIFY(m_toasts->texts.contains(QStringLiteral("Message envoyé")));
+    QCOMPARE(failureAlertTexts(screen), QStringList{});
+}
+
+void TestStatusActions::reminderWithoutAnswerIsTold()
+{
+    MainCalendar *screen = open(QStringLiteral("admin"));
+    QVERIFY(screen);
+    m_responder.answer(kRappel, CannedAnswer::withoutReadableAnswer(QStringLiteral("cut")));
+    screen->statusActions().rappelItem(appointment(), kReminderCancel);
+    QTRY_COMPARE(failureAlertTexts(screen), QStringList{QString::fromUtf8(kSaveOutcomeUnknownText)});
+    QVERIFY(alertOnTop(screen));
     QCOMPARE(reloadCount(), 0);
 }
 

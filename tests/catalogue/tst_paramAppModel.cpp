@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 Q_DECLARE_METATYPE(ParamAppModel::SaveStep)
 Q_DECLARE_METATYPE(ParamAppModel::LoadState)
 
@@ -53,7 +55,7 @@ void TestParamAppModel::load_data()
     QTest::addColumn<ParamAppModel::LoadState>("state");
     QTest::addColumn<QString>("nomSalon");
     QTest::newRow("record") << kRecord << 200 << ParamAppModel::LoadState::Loaded << "Pattes de velours";
-    QTest::newRow("status not tested") << kRecord << 500 << ParamAppModel::LoadState::Loaded << "Pattes de velours";
+    QTest::newRow("status 500") << kRecord << 500 << ParamAppModel::LoadState::Failed << "";
     QTest::newRow("no parameters yet") << QByteArray("[]") << 200 << ParamAppModel::LoadState::Loaded << "";
     QTest::newRow("error text") << QByteArray("error: licence") << 200 << ParamAppModel::LoadState::Failed << "";
     QTest::newRow("a value not text") << QByteArray(R"([{"nomSalon":3}])") << 200 << ParamAppModel::LoadState::Failed << "";
@@ -179,13 +181,25 @@ void TestParamAppModel::ratesHoldNumbers_data()
 {
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("sent");
-    // The rates have no focus rule: what the user typed is what the save reads.
+    QTest::addColumn<QString>("sent");    // null: refused
+    QTest::addColumn<QString>("message"); // under the rate
+    const QString no = QString::fromUtf8("doit être un nombre");
+    const QString range = QString::fromUtf8("doit être entre -1 et 1");
+    // The rates have no focus rule: what the user typed is what the save reads,
+    // sent as a number with a point.
     for (const auto &[name, field] : {std::pair("Taux TPS", ParamAppModel::TauxTPS),
                                       std::pair("Taux TVQ", ParamAppModel::TauxTVQ)}) {
-        for (const char *typed : {"abc", "0.O5", "5 %", "   "})
-            QTest::addRow("%s, \"%s\"", name, typed) << int(field) << QString::fromUtf8(typed) << false;
-        QTest::addRow("%s, a number", name) << int(field) << QStringLiteral("0,05") << true;
+        for (const char *typed : {"abc", "0.O5", "5 %", "   ", "1e3", "5e-2", "0.05.1"})
+            QTest::addRow("%s, \"%s\"", name, typed) << int(field) << QString::fromUtf8(typed) << QString() << no;
+        for (const char *typed : {"3000000000", "99999999999999999999999", "5", "1.0001", "-1.5"})
+            QTest::addRow("%s, \"%s\"", name, typed) << int(field) << QString::fromUtf8(typed) << QString()
+                                                     << range;
+        QTest::addRow("%s, a comma", name) << int(field) << QStringLiteral("0,05") << "0.05" << "";
+        QTest::addRow("%s, blanks and a comma", name) << int(field) << QStringLiteral(" 0,09975 ") << "0.09975" << "";
+        QTest::addRow("%s, negative", name) << int(field) << QStringLiteral("-0,05") << "-0.05" << "";
+        QTest::addRow("%s, no leading zero", name) << int(field) << QStringLiteral(",05") << "0.05" << "";
+        QTest::addRow("%s, one", name) << int(field) << QStringLiteral("1") << "1" << "";
+        QTest::addRow("%s, minus one", name) << int(field) << QStringLiteral("-1") << "-1" << "";
     }
 }
 
@@ -193,13 +207,22 @@ void TestParamAppModel::ratesHoldNumbers()
 {
     QFETCH(int, field);
     QFETCH(QString, typed);
-    QFETCH(bool, sent);
+    QFETCH(QString, sent);
+    QFETCH(QString, message);
     ParamAppModel model;
     model.applyLoad(answerOf(kRecord));
     model.editText(ParamAppModel::Field(field), typed);
-    QCOMPARE(model.rateFails(ParamAppModel::Field(field)), !sent);
-    QCOMPARE(model.saveStep(), sent ? ParamAppModel::SaveStep::Send : ParamAppModel::SaveStep::BadRates);
+    QCOMPARE(model.rateFails(ParamAppModel::Field(field)), sent.isNull());
+    QCOMPARE(model.rateMessage(ParamAppModel::Field(field)), message);
+    QCOMPARE(model.saveStep(), sent.isNull() ? ParamAppModel::SaveStep::BadRates : ParamAppModel::SaveStep::Send);
     QCOMPARE(model.text(ParamAppModel::Field(field)), typed);
+    if (!sent.isNull()) {
+        const QString name = field == ParamAppModel::TauxTPS ? QStringLiteral("tauxTPS") : QStringLiteral("tauxTVQ");
+        const FormFields form = model.saveForm(QStringLiteral("k"));
+        const auto sentField = std::find_if(form.begin(), form.end(), [&](const auto &f) { return f.first == name; });
+        QVERIFY(sentField != form.end());
+        QCOMPARE(sentField->second, sent);
+    }
 }
 
 void TestParamAppModel::times_data()

@@ -291,8 +291,16 @@ void TestRaceModel::saveForm()
 
 void TestRaceModel::numberFieldsHoldNumbers_data()
 {
-    NumberRows::add({{"Prix", RaceModel::Prix, "12,5", "tarifExtra", "12.50"},
-                     {"Minutes", RaceModel::Minutes, "45", "soinsTempsExtra", "0.75"}},
+    using NumberRows::kMoneyRange;
+    using NumberRows::kMinutesRange;
+    NumberRows::add({{"Prix", RaceModel::Prix, "12,5", "tarifExtra", "12.50", kMoneyRange, NumberRows::kMoneyRows},
+                     {"Minutes", RaceModel::Minutes, "45", "soinsTempsExtra", "0.75", kMinutesRange,
+                      {{"12,5", "0.21666666666666667"},
+                       {"0", "0.0"},
+                       {"1440", "24.0"},
+                       {"1441", nullptr, kMinutesRange},
+                       {"-15", nullptr, kMinutesRange},
+                       {"+15", nullptr, kMinutesRange}}}},
                     "as typed", "by its focus rule");
 }
 
@@ -303,6 +311,7 @@ void TestRaceModel::numberFieldsHoldNumbers()
     QFETCH(bool, left); // the field's focus rule ran
     QFETCH(QString, sentAs);
     QFETCH(QString, sent);
+    QFETCH(QString, message);
     RaceModel model(QStringLiteral("30"));
     model.applySizes(kSizes);
     model.applyRace(breedRecord(QStringLiteral("Petit"), QStringLiteral("1"), QStringLiteral("[BAIN]")));
@@ -316,7 +325,7 @@ void TestRaceModel::numberFieldsHoldNumbers()
     }
     if (sentAs.isNull()) {
         QCOMPARE(model.text(RaceModel::Field(field)), typed); // as typed, never a zero
-        QCOMPARE(model.fieldMessage(RaceModel::Field(field)), QString::fromUtf8("doit être un nombre"));
+        QCOMPARE(model.fieldMessage(RaceModel::Field(field)), message);
         QCOMPARE(model.saveStep(), RaceModel::SaveStep::Invalid);
         return;
     }

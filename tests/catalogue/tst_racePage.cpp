@@ -270,6 +270,7 @@ void TestRacePage::lettersInThePriceAreRefused()
     pushEditor(nav.get(), page, &closed);
     QTRY_COMPARE(page->lineEdit(RaceModel::Race)->text(), QStringLiteral("Caniche nain"));
     QTRY_COMPARE(page->model().sizes().size(), 4);
+    QTRY_VERIFY(page->model().isLoaded());
     // Typed, and saved without leaving the field.
     QLineEdit *prix = page->lineEdit(RaceModel::Prix);
     prix->setFocus();

@@ -278,8 +278,11 @@ void TestSoinsModel::saveForm()
 
 void TestSoinsModel::numberFieldsHoldNumbers_data()
 {
-    NumberRows::add({{"Prix", SoinsModel::Prix, "12,5", "tarifExtra", "12.50"},
-                     {"Minutes", SoinsModel::Minutes, "45", "soinsTempsExtra", "0.75"}},
+    using NumberRows::kMoneyRange;
+    using NumberRows::kSignedMinutesRange;
+    NumberRows::add({{"Prix", SoinsModel::Prix, "12,5", "tarifExtra", "12.50", kMoneyRange, NumberRows::kMoneyRows},
+                     {"Minutes", SoinsModel::Minutes, "45", "soinsTempsExtra", "0.75", kSignedMinutesRange,
+                      NumberRows::kSignedMinutesRows}},
                     "as typed", "by its focus rule");
 }
 
@@ -290,6 +293,7 @@ void TestSoinsModel::numberFieldsHoldNumbers()
     QFETCH(bool, left); // the field's focus rule ran
     QFETCH(QString, sentAs);
     QFETCH(QString, sent);
+    QFETCH(QString, message);
     SoinsModel model = loadedBain({breed(QStringLiteral("12"), QStringLiteral("Caniche"), QStringLiteral("[BAIN]"))});
     model.editText(SoinsModel::Field(field), typed);
     // Prix is formatted when it loses the focus, Minutes when it gains it again.
@@ -301,7 +305,7 @@ void TestSoinsModel::numberFieldsHoldNumbers()
     }
     if (sentAs.isNull()) {
         QCOMPARE(model.text(SoinsModel::Field(field)), typed); // as typed, never a zero
-        QCOMPARE(model.fieldMessage(SoinsModel::Field(field)), QString::fromUtf8("doit être un nombre"));
+        QCOMPARE(model.fieldMessage(SoinsModel::Field(field)), message);
         QCOMPARE(model.saveStep(), SoinsModel::SaveStep::Invalid);
         return;
     }

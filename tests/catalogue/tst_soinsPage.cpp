@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <tuple>
+
 using namespace ScreenFixture;
 
 namespace {
@@ -321,11 +323,23 @@ void TestSoinsPage::numberFieldRoads_data()
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("left"); // the field was left, and come back to, before the save
-    for (const auto &[name, field] : {std::pair("Prix", SoinsModel::Prix), std::pair("Minutes", SoinsModel::Minutes)}) {
+    QTest::addColumn<QString>("message"); // under the field; "" when sent
+    QTest::addColumn<QString>("sent");    // the field's form value when sent
+    const QString no = QString::fromUtf8("doit être un nombre");
+    for (const auto &[name, field, range, sentFor125] :
+         {std::tuple("Prix", SoinsModel::Prix, "doit être entre -99 999.99 et 99 999.99", "12.50"),
+          std::tuple("Minutes", SoinsModel::Minutes, "doit être entre -1 440 et 1 440 minutes", "0.21666666666666667")}) {
         for (const bool left : {false, true}) {
-            for (const char *typed : {"abc", "4O", "15 km", "   "})
-                QTest::addRow("%s, %s, \"%s\"", name, left ? "left" : "focused", typed)
-                    << int(field) << QString::fromUtf8(typed) << left;
+            const char *road = left ? "left" : "focused";
+            for (const char *typed : {"abc", "4O", "15 km", "   ", "1e3"})
+                QTest::addRow("%s, %s, \"%s\"", name, road, typed)
+                    << int(field) << QString::fromUtf8(typed) << left << no << QString();
+            for (const char *typed : {"3000000000", "99999999999999999999999"})
+                QTest::addRow("%s, %s, \"%s\"", name, road, typed)
+                    << int(field) << QString::fromUtf8(typed) << left << QString::fromUtf8(range) << QString();
+            // Sent as the field shows it once left, with the focus or without.
+            QTest::addRow("%s, %s, \"12,5\"", name, road)
+                << int(field) << QStringLiteral("12,5") << left << QString() << QString::fromLatin1(sentFor125);
         }
     }
 }
@@ -335,6 +349,8 @@ void TestSoinsPage::numberFieldRoads()
     QFETCH(int, field);
     QFETCH(QString, typed);
     QFETCH(bool, left);
+    QFETCH(QString, message);
+    QFETCH(QString, sent);
     std::unique_ptr<Navigator> nav(showNavigator());
     ClosedEditor closed;
     auto *page = new SoinsPage(QStringLiteral("7"), kKey, QStringLiteral("CANI"), QStringLiteral("Chien"));
@@ -355,18 +371,25 @@ void TestSoinsPage::numberFieldRoads()
         QTest::keyClick(edit, Qt::Key_Tab);
         QTRY_VERIFY(!edit->hasFocus());
     }
+    const QString script = QStringLiteral("updateSoins_v1.php");
+    if (!sent.isNull()) {
+        QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_responder.requestsFor(script).size(), 1);
+        const QString name = field == SoinsModel::Prix ? QStringLiteral("tarifExtra") : QStringLiteral("soinsTempsExtra");
+        QCOMPARE(m_responder.requestsFor(script).first().field(name), sent);
+        return;
+    }
     QCOMPARE(edit->text(), typed);
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
     QCOMPARE(edit->text(), typed);
-    QCOMPARE(page->field(SoinsModel::Field(field))->error(), QStringLiteral("doit être un nombre"));
-    QTest::qWait(50);
-    QVERIFY(m_responder.requestsFor(QStringLiteral("updateSoins_v1.php")).isEmpty());
+    QCOMPARE(page->field(SoinsModel::Field(field))->error(), message);
+    QVERIFY(m_responder.requestsFor(script).isEmpty());
     QVERIFY(!closed.closed);
     // Corrected, the message goes at once.
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("45"));
     QCOMPARE(page->field(SoinsModel::Field(field))->error(), QString());
-    QVERIFY(m_responder.requestsFor(QStringLiteral("updateSoins_v1.php")).isEmpty());
+    QVERIFY(m_responder.requestsFor(script).isEmpty());
 }
 
 void TestSoinsPage::codeTakesCapitalsAsTyped()

@@ -39,7 +39,6 @@ private Q_SLOTS:
     void loadFillsTheForm();
     void unreadableEstimates_data();
     void unreadableEstimates();
-    void emptyLoadMakesANewAnimal();
     void totals_data();
     void totals();
     void raceCommit_data();
@@ -170,24 +169,6 @@ void TestAnimalModel::unreadableEstimates()
     QTEST(model->text(Field::TotalDuree), "totalDuree");
     QTEST(model->text(Field::MinutesExtra), "minutes");
     QCOMPARE(model->text(Field::NoteAnimal), QStringLiteral("Mord"));
-}
-
-void TestAnimalModel::emptyLoadMakesANewAnimal()
-{
-    m_responder->answer(QStringLiteral("getAnimalById.php"), CannedAnswer::json("[]"));
-    auto model = open(QStringLiteral("42"));
-    QTRY_COMPARE(model->animalId(), QStringLiteral("0"));
-    QCOMPARE(model->title(), QStringLiteral("Modif. animal               "));
-    QCOMPARE(model->text(Field::NomAnimal), QString());
-    QCOMPARE(model->text(Field::TarifExtra), QString());
-    model->editText(Field::NomAnimal, QStringLiteral("Rex"));
-    model->setText(Field::TarifExtra, QStringLiteral("0"));
-    model->setText(Field::MinutesExtra, QStringLiteral("0"));
-    model->setText(Field::Race, QStringLiteral("Caniche"));
-    m_responder->answer(kSave, CannedAnswer::text("succes~77"));
-    model->saveAnimal();
-    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
-    QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("idAnimal")), QStringLiteral("0"));
 }
 
 void TestAnimalModel::totals_data()
@@ -417,8 +398,12 @@ void TestAnimalModel::focusedFieldsCommitBeforeTheSave()
 
 void TestAnimalModel::numberFieldsHoldNumbers_data()
 {
-    NumberRows::add({{"Tarif extra", int(Field::TarifExtra), "12,5", "tarifExtra", "12.50"},
-                     {"Minutes extra", int(Field::MinutesExtra), "20.4", "soinsTempsExtra", "0.3333333333333333"}});
+    using NumberRows::kMoneyRange;
+    using NumberRows::kSignedMinutesRange;
+    NumberRows::add({{"Tarif extra", int(Field::TarifExtra), "12,5", "tarifExtra", "12.50", kMoneyRange,
+                      NumberRows::kMoneyRows},
+                     {"Minutes extra", int(Field::MinutesExtra), "20.4", "soinsTempsExtra", "0.3333333333333333",
+                      kSignedMinutesRange, NumberRows::kSignedMinutesRows}});
 }
 
 void TestAnimalModel::numberFieldsHoldNumbers()
@@ -428,6 +413,7 @@ void TestAnimalModel::numberFieldsHoldNumbers()
     QFETCH(bool, left);
     QFETCH(QString, sentAs);
     QFETCH(QString, sent);
+    QFETCH(QString, message);
     auto model = openExisting();
     m_responder->answer(kSave, CannedAnswer::text("succes~42"));
     model->setFocused(Field(field), true);
@@ -439,12 +425,12 @@ void TestAnimalModel::numberFieldsHoldNumbers()
     QCOMPARE(shown.count(), 1);
     const auto messages = shown.first().first().value<AnimalModel::Messages>();
     if (sentAs.isNull()) {
-        QCOMPARE(messages.value(Field(field)), QString::fromUtf8("doit être un nombre"));
+        QCOMPARE(messages.value(Field(field)), message);
         QCOMPARE(model->text(Field(field)), typed); // as typed, never a zero
-        // No total is made of a text that holds no number.
+        // No total is made of a text that holds no number within its range.
         QCOMPARE(model->text(Field::TotalPrix), QStringLiteral("64.00"));
         QCOMPARE(model->text(Field::TotalDuree), QStringLiteral("120"));
-        QTest::qWait(50);
+        QVERIFY(!model->isLoading());
         QVERIFY(m_responder->requestsFor(kSave).isEmpty());
         return;
     }

@@ -32,7 +32,6 @@ private Q_SLOTS:
 
     void newEntryLoadsTheBreedsAndTheClients();
     void clientListRefusedKeepsTheOpenersList();
-    void emptyEntryAnswerMakesANewEntry();
     void existingEntryLoadsForItsOwnGroomer();
     void breedsArrivingLastStillLoadTheServices();
     void animalChoice_data();
@@ -144,31 +143,6 @@ void TestAttenteModel::clientListRefusedKeepsTheOpenersList()
     // The lookup works on that list.
     QCOMPARE(model->getFilteredListClientInfo(model->clients(), QStringLiteral("gagnon"), false).size(), 1);
     QCOMPARE(model->getFilteredListClientInfo(model->clients(), QStringLiteral("tremblay"), false).size(), 0);
-}
-
-void TestAttenteModel::emptyEntryAnswerMakesANewEntry()
-{
-    answerTheLists();
-    m_responder->answer(QStringLiteral("getAttenteById.php"), CannedAnswer::json("[]"));
-    auto model = open(QStringLiteral("7"));
-    QSignalSpy states(model.get(), &AttenteModel::stateChanged);
-    QTRY_VERIFY(model->isNewEntry());
-    QVERIFY(states.count() > 0);
-    QCOMPARE(model->attenteId(), QStringLiteral("0"));
-    QVERIFY(!model->isLoading());
-    QCOMPARE(model->text(Field::Nom), QString());
-    // It keeps the opener's list: the clients are not asked for.
-    QCOMPARE(model->clients().size(), 1);
-    QVERIFY(m_responder->requestsFor(QStringLiteral("searchClient.php")).isEmpty());
-    // Its save creates an entry.
-    model->fillClientFieldsByClientInfo(model->clients().first());
-    QTRY_COMPARE(model->soinsCodes().size(), 2);
-    model->onSelectSoins(1); // "PENS"
-    m_responder->answer(kSave, CannedAnswer::text("succes~8"));
-    model->saveFiche();
-    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
-    QCOMPARE(lastSave().field(QStringLiteral("idAttente")), QStringLiteral("0"));
-    QCOMPARE(lastSave().field(QStringLiteral("idClient")), QStringLiteral("13"));
 }
 
 void TestAttenteModel::existingEntryLoadsForItsOwnGroomer()
@@ -704,11 +678,15 @@ void TestAttenteModel::refusals()
 
 void TestAttenteModel::numberFieldsHoldNumbers_data()
 {
-    NumberRows::add({{"prix sup", int(Field::PrixSup), "7,5", "tarifExtra", "7.50"},
-                     {"min. sup", int(Field::MinSup), "14,6", "soinsTempsExtra", "0.25"}});
-    // A comma reads as a point also where the program wrote the text.
+    using NumberRows::kMoneyRange;
+    using NumberRows::kSignedMinutesRange;
+    NumberRows::add({{"prix sup", int(Field::PrixSup), "7,5", "tarifExtra", "7.50", kMoneyRange, NumberRows::kMoneyRows},
+                     {"min. sup", int(Field::MinSup), "14,6", "soinsTempsExtra", "0.25", kSignedMinutesRange,
+                      NumberRows::kSignedMinutesRows}});
+    // A comma reads as a point also where the program wrote the text, and the
+    // minutes are whole as the field would show them.
     QTest::newRow("min. sup written with a comma") << int(Field::MinSup) << "7,5" << false << "soinsTempsExtra"
-                                                   << "0.125";
+                                                   << "0.13333333333333333" << "";
 }
 
 void TestAttenteModel::numberFieldsHoldNumbers()
@@ -718,6 +696,7 @@ void TestAttenteModel::numberFieldsHoldNumbers()
     QFETCH(bool, left);
     QFETCH(QString, sentAs);
     QFETCH(QString, sent);
+    QFETCH(QString, message);
     auto model = openExisting();
     m_responder->answer(kSave, CannedAnswer::text("succes~7"));
     if (QByteArray(QTest::currentDataTag()).contains("written")) {
@@ -733,9 +712,9 @@ void TestAttenteModel::numberFieldsHoldNumbers()
     QCOMPARE(shown.count(), 1);
     const auto messages = shown.first().first().value<AttenteModel::Messages>();
     if (sentAs.isNull()) {
-        QCOMPARE(messages.value(Field(field)), QString::fromUtf8("doit être un nombre"));
+        QCOMPARE(messages.value(Field(field)), message);
         QCOMPARE(model->text(Field(field)), typed); // as typed, never a zero
-        QTest::qWait(50);
+        QVERIFY(!model->isSaving());
         QVERIFY(m_responder->requestsFor(kSave).isEmpty());
         return;
     }

@@ -80,7 +80,6 @@ private Q_SLOTS:
 
     void existingEntryShowsItsForm();
     void newEntryShowsTheLookup();
-    void unknownEntrySwitchesToTheNewForm();
     void foundClientFillsTheForm();
     void groomerMenuOffersTous();
     void chosenServiceAsksBeforeLeaving();
@@ -218,33 +217,6 @@ void TestAttentePage::newEntryShowsTheLookup()
     QCOMPARE(menuTexts(toolButton("soinsMenuButton")), QStringList());
     QVERIFY(!page->guard()->isModified());
     saveScreenshot(m_nav.get(), QStringLiteral(VOSTREL_SCREENSHOT_DIR), QStringLiteral("attentePage-new.png"));
-}
-
-void TestAttentePage::unknownEntrySwitchesToTheNewForm()
-{
-    m_responder->answer(QStringLiteral("getAttenteById.php"), CannedAnswer::json("[]"));
-    Opened *opened = open(QStringLiteral("7"));
-    AttentePage *page = opened->page;
-    QTRY_VERIFY(page->suggestionField(Field::ClientSearch));
-    QVERIFY(page->suggestionField(Field::TelCell));
-    QVERIFY(!page->findChild<QAction *>(QStringLiteral("telCellSwap")));
-    QVERIFY(page->clientHeader()->isVisible());
-    QCOMPARE(page->clientHeader()->text(), QStringLiteral(" INFO CLIENT"));
-    // The new phone fields take part in the form: an empty one is refused at the save.
-    ToastRecorder toasts;
-    button("saveButton")->click();
-    QTRY_COMPARE(toasts.texts, QStringList{QStringLiteral("save error")});
-    QVERIFY(page->fieldMessage(Field::TelCell)->isVisible());
-    QCOMPARE(page->fieldMessage(Field::TelCell)->text(), QStringLiteral("au moins un numéro doit être spécifié"));
-    // Typing a client's phone finds the client (the phone rule of a new entry).
-    m_nav->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_nav.get()));
-    QLineEdit *cell = page->fieldEdit(Field::TelCell);
-    cell->setFocus();
-    QTest::keyClicks(cell, QStringLiteral("4385550101"));
-    page->fieldEdit(Field::Prenom)->setFocus();
-    QTRY_COMPARE(page->clientHeader()->text(), QStringLiteral(" CLIENT TROUVÉ"));
-    QCOMPARE(page->fieldEdit(Field::Nom)->text(), QStringLiteral("Gagnon"));
 }
 
 void TestAttentePage::foundClientFillsTheForm()

@@ -75,7 +75,6 @@ private Q_SLOTS:
     void cleanup();
 
     void loadFillsTheForm();
-    void emptyLoadMakesANewClient();
     void unchangedSaveCancels();
     void phoneValidation_data();
     void phoneValidation();
@@ -98,6 +97,8 @@ private Q_SLOTS:
     void menuItems();
     void menuRouting_data();
     void menuRouting();
+    void actionWithoutAnswerIsTold_data();
+    void actionWithoutAnswerIsTold();
     void deviceRouteWithoutSmsLink();
     void receiptReceivedOverSmtps();
     void receiptWithUnreadableRates();
@@ -186,21 +187,6 @@ void TestClientModel::loadFillsTheForm()
     QCOMPARE(animalsAsked.field(QStringLiteral("addNew")), QStringLiteral("0"));
     QCOMPARE(animalsAsked.field(QStringLiteral("idClient")), QStringLiteral("12"));
     QCOMPARE(m_responder->requestsFor(kAppointments).last().fieldNames(), (QStringList{"license", "idClient"}));
-}
-
-void TestClientModel::emptyLoadMakesANewClient()
-{
-    m_responder->answer(QStringLiteral("getClientById.php"), CannedAnswer::json("[]"));
-    ClientModel *model = open(QStringLiteral("12"));
-    QVERIFY(QTest::qWaitFor([model] { return model->clientId() == QLatin1String("0"); }));
-    model->editText(Field::Prenom, QStringLiteral("Léa"));
-    model->editText(Field::Nom, QStringLiteral("Roy"));
-    model->editText(Field::Cellulaire, QStringLiteral("5145550000"));
-    m_responder->answer(kInsert, CannedAnswer::text("succes~90"));
-    model->saveClient();
-    QVERIFY(m_responder->waitForRequests(int(m_responder->requests.size()) + 1));
-    QTRY_COMPARE(m_responder->requestsFor(kInsert).size(), 1);
-    QCOMPARE(m_responder->requestsFor(kInsert).first().field(QStringLiteral("idClient")), QStringLiteral("0"));
 }
 
 void TestClientModel::unchangedSaveCancels()
@@ -514,22 +500,20 @@ void TestClientModel::reminder_data()
     QTest::addColumn<QString>("cellulaire");
     QTest::addColumn<int>("smsStatus");
     QTest::addColumn<QByteArray>("smsAnswer");
-    QTest::addColumn<bool>("reminderAnswersFirst");
-    QTest::addColumn<QStringList>("toasts"); // in the order of the answers
-    QTest::newRow("typed number, text answers first")
-        << "4385550123" << 200 << QByteArray("ok") << false
-        << QStringList{"Message envoyé", QString::fromUtf8("Rappel envoyé")};
-    QTest::newRow("typed number, reminder answers first")
-        << "4385550123" << 200 << QByteArray("ok") << true
-        << QStringList{QString::fromUtf8("Rappel envoyé"), "Message envoyé"};
-    QTest::newRow("refused text") << "4385550123" << 200 << QByteArray("error: quota") << false
-                                  << QStringList{"error: quota", QString::fromUtf8("Rappel envoyé")};
-    QTest::newRow("refused text after the reminder") << "4385550123" << 200 << QByteArray("error: quota") << true
-                                                     << QStringList{QString::fromUtf8("Rappel envoyé"), "error: quota"};
-    QTest::newRow("status 500") << "4385550123" << 500 << QByteArray("ok") << false
-                                << QStringList{QString::fromUtf8("Rappel envoyé")};
+    QTest::addColumn<bool>("marked"); // the reminder is marked as sent
+    QTest::addColumn<QStringList>("toasts");
+    QTest::addColumn<QString>("alert"); // the failure alert, "" for none
+    const QString notSent = QString::fromUtf8("Le message texte à Éloïse Côté n'a pas été envoyé : %1");
+    QTest::newRow("accepted text, then the mark") << "4385550123" << 200 << QByteArray("ok") << true
+                                                  << QStringList{"Message envoyé", QString::fromUtf8("Rappel envoyé")}
+                                                  << "";
+    QTest::newRow("refused text: no mark") << "4385550123" << 200 << QByteArray("error: quota") << false
+                                           << QStringList{} << notSent.arg(QStringLiteral("error: quota"));
+    QTest::newRow("status 500: no mark")
+        << "4385550123" << 500 << QByteArray("ok") << false << QStringList{}
+        << notSent.arg(QString::fromUtf8("réponse inattendue du service (code 500)."));
     QTest::newRow("no cell number") << "" << 200 << QByteArray("ok") << false
-                                    << QStringList{QString::fromUtf8("aucun cellulaire d'assigné")};
+                                    << QStringList{QString::fromUtf8("aucun cellulaire d'assigné")} << "";
 }
 
 void TestClientModel::reminder()
@@ -537,22 +521,18 @@ void TestClientModel::reminder()
     QFETCH(QString, cellulaire);
     QFETCH(int, smsStatus);
     QFETCH(QByteArray, smsAnswer);
-    QFETCH(bool, reminderAnswersFirst);
+    QFETCH(bool, marked);
     QFETCH(QStringList, toasts);
+    QFETCH(QString, alert);
     ClientModel *model = open(QStringLiteral("12"), QStringLiteral("user"));
     waitForLoad();
     QSignalSpy shown(model, &ClientModel::toastRequested);
-    // Both answers are held, then let go one after the other: the toasts follow
-    // the answers. An answer counts as read once the network reports it done;
-    // its continuation has run by the time the test looks again.
+    QSignalSpy alerts(model, &ClientModel::alertRequested);
+    const QString kRappelToday = QStringLiteral("updateAnimalRappelToday.php");
     CannedAnswer sms = CannedAnswer::text(smsAnswer, smsStatus);
-    CannedAnswer rappel = CannedAnswer::text("succes");
     sms.held = kSms;
-    rappel.held = QStringLiteral("updateAnimalRappelToday.php");
     m_responder->answer(kSms, sms);
-    m_responder->answer(QStringLiteral("updateAnimalRappelToday.php"), rappel);
     QNetworkAccessManager *network = ServiceClient::instance().network();
-    QSignalSpy answered(network, &QNetworkAccessManager::finished);
     const qsizetype outBefore = network->findChildren<QNetworkReply *>().size();
     // The typed number counts, saved or not.
     model->editText(Field::Cellulaire, cellulaire);
@@ -563,11 +543,9 @@ void TestClientModel::reminder()
         QCOMPARE(network->findChildren<QNetworkReply *>().size(), outBefore);
         return;
     }
-    QTRY_COMPARE(m_responder->heldCount(), 2);
-    QCOMPARE(m_responder->scripts().mid(m_responder->scripts().size() - 2),
-             (QStringList{"updateAnimalRappelToday.php", kSms}));
-    QCOMPARE(m_responder->requestsFor(QStringLiteral("updateAnimalRappelToday.php")).first().fields,
-             (FormFields{{"license", "KEY"}, {"idAnimal", "42"}, {"rappelAEnvoyer", "0"}}));
+    // The text goes first; while its answer is held, the reminder is not marked.
+    QTRY_COMPARE(m_responder->heldCount(kSms), 1);
+    QVERIFY(m_responder->requestsFor(kRappelToday).isEmpty());
     QCOMPARE(m_responder->requestsFor(kSms).first().fields,
              (FormFields{{"license", "KEY"},
                          {"idCaseHoraire", "0"},
@@ -576,13 +554,18 @@ void TestClientModel::reminder()
                          {"messageId", ""},
                          {"type", "6"},
                          {"sentStatus", "1"}}));
-    const QString first = reminderAnswersFirst ? QStringLiteral("updateAnimalRappelToday.php") : kSms;
-    const QString second = reminderAnswersFirst ? kSms : QStringLiteral("updateAnimalRappelToday.php");
-    QVERIFY(m_responder->release(first));
-    QTRY_COMPARE(answered.count(), 1);
-    QVERIFY(m_responder->release(second));
-    QTRY_COMPARE(answered.count(), 2);
-    QCOMPARE(strings(shown), toasts);
+    QVERIFY(m_responder->release(kSms));
+    if (marked) {
+        QTRY_COMPARE(m_responder->requestsFor(kRappelToday).size(), 1);
+        QCOMPARE(m_responder->requestsFor(kRappelToday).first().fields,
+                 (FormFields{{"license", "KEY"}, {"idAnimal", "42"}, {"rappelAEnvoyer", "0"}}));
+        QTRY_COMPARE(strings(shown), toasts);
+    } else {
+        QTRY_COMPARE(alertMessages(alerts), QStringList{alert});
+        // The text's answer was read: the mark would have left from there.
+        QVERIFY(m_responder->requestsFor(kRappelToday).isEmpty());
+        QCOMPARE(strings(shown), toasts);
+    }
 }
 
 void TestClientModel::menuItems_data()
@@ -664,6 +647,32 @@ void TestClientModel::menuRouting_data()
     QTest::newRow("leading recu: not offered") << L << "recu" << "admin" << "" << "" << false;
 }
 
+void TestClientModel::actionWithoutAnswerIsTold_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("how");
+    QTest::newRow("status change, connection cut") << kStatus << "cut";
+    QTest::newRow("status change, unreadable answer") << kStatus << "unreadable";
+    QTest::newRow("reminder's mark, connection cut") << "updateAnimalRappelToday.php" << "cut";
+}
+
+void TestClientModel::actionWithoutAnswerIsTold()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, how);
+    ClientModel *model = open(QStringLiteral("12"), QStringLiteral("admin"));
+    waitForLoad();
+    QSignalSpy alerts(model, &ClientModel::alertRequested);
+    m_responder->answer(script, CannedAnswer::withoutReadableAnswer(how));
+    if (script == kStatus) {
+        model->runMenuItem(Menu::Leading, QStringLiteral("confirmer"), record("501", "5145550199", ""));
+    } else {
+        model->editText(Field::Cellulaire, QStringLiteral("4385550123"));
+        model->sendReminder(model->animals()->first());
+    }
+    QTRY_COMPARE(alertMessages(alerts), QStringList{QString::fromUtf8(kSaveOutcomeUnknownText)});
+}
+
 void TestClientModel::menuRouting()
 {
     QFETCH(int, menu);
@@ -718,21 +727,22 @@ void TestClientModel::menuRouting()
 
 void TestClientModel::deviceRouteWithoutSmsLink()
 {
-    // An "autonome" account on a desktop: the status is kept, no text leaves.
+    // An "autonome" account on a desktop: no text leaves, so no status says one did.
     Platform::setCurrent(PlatformKind::Windows);
     ClientModel *model = open(QStringLiteral("12"), QStringLiteral("autonome"));
     waitForLoad();
     m_responder->clear();
     QSignalSpy toasts(model, &ClientModel::toastRequested);
     QSignalSpy alerts(model, &ClientModel::alertRequested);
+    QNetworkAccessManager *network = ServiceClient::instance().network();
+    const qsizetype outBefore = network->findChildren<QNetworkReply *>().size();
     model->runMenuItem(Menu::Leading, QStringLiteral("smsConfirmation"), model->appointments()->first());
-    QTRY_COMPARE(m_responder->requestsFor(kStatus).size(), 1);
-    QCOMPARE(m_responder->requestsFor(kStatus).first().field(QStringLiteral("idStatut")), QStringLiteral("2"));
     QCOMPARE(alertMessages(alerts),
              QStringList{QString::fromUtf8("Aucun message texte n'a été envoyé depuis cet ordinateur.")});
     QCOMPARE(strings(toasts), QStringList{});
-    QTest::qWait(50);
-    QVERIFY(m_responder->requestsFor(kSms).isEmpty());
+    // The item ended with that word and posted nothing: a request exists as a
+    // reply of the network from the moment it is sent.
+    QCOMPARE(network->findChildren<QNetworkReply *>().size(), outBefore);
     QVERIFY(m_launcher.launched.isEmpty());
 
     // Without its text nothing is sent, not even the status.

@@ -74,6 +74,11 @@ void TestCsvExport::revenueRows_data()
         << "-0.05" << "0.09975" << "114.98" << "100.00" << "100.00;-9.98;5.00;114.98";
     QTest::newRow("taxes added") << "0.05" << "0.09975" << "50" << "57.49" << "50.00;4.99;2.50;57.49";
     QTest::newRow("no tax") << "0" << "0" << "40,5" << "40,5" << "40.50;0.00;0.00;40.50";
+    // 140 x 0.09975 is 13.965, held in binary just below it: 13.97 on the
+    // decimal product, as the appointment's own total has it.
+    QTest::newRow("taxes added, a half cent") << "0.05" << "0.09975" << "140" << "160.97" << "140.00;13.97;7.00;160.97";
+    QTest::newRow("taxes included, a half cent")
+        << "-0.05" << "-0.09975" << "160.97" << "140.00" << "140.00;13.97;7.00;160.97";
 }
 
 void TestCsvExport::revenueRows()

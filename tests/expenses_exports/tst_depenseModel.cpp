@@ -74,7 +74,6 @@ private Q_SLOTS:
     void saveReply_data();
     void saveReply();
     void loadFillsTheForm();
-    void emptyLoadMakesANewExpense();
     void emptyAddressGivesZeroWithoutRequest_data();
     void emptyAddressGivesZeroWithoutRequest();
     void distance_data();
@@ -121,6 +120,13 @@ void TestDepenseModel::addTaxes_data()
     // An amount that holds no number computes nothing: it is never made a zero.
     QTest::newRow("not a number") << "abc" << QStringList{"abc", "1.00", "2.00", "3.00"};
     QTest::newRow("negative (a refund)") << "-100" << QStringList{"-100.00", "-5.00", "-9.98", "-114.98"};
+    // Each tax to the cent on the decimal product: 13.965 is a half, held in
+    // binary just below it.
+    QTest::newRow("140") << "140" << QStringList{"140.00", "7.00", "13.97", "160.97"};
+    QTest::newRow("220") << "220" << QStringList{"220.00", "11.00", "21.95", "252.95"};
+    // A number beyond its reading or its range computes nothing.
+    QTest::newRow("an exponent") << "1e3" << QStringList{"1e3", "1.00", "2.00", "3.00"};
+    QTest::newRow("beyond the range") << "3000000000" << QStringList{"3000000000", "1.00", "2.00", "3.00"};
 }
 
 void TestDepenseModel::addTaxes()
@@ -216,11 +222,19 @@ void TestDepenseModel::numberFieldsHoldNumbers_data()
 {
     // The field is its place in DepenseModel::kNumbers; an empty field is a zero
     // here, and so is one of blanks.
-    NumberRows::add({{"Montant", 0, "12,5", "montantDepense", "12.50"},
-                     {"TPS", 1, "0", "tpsDepense", "0.00"},
-                     {"Montant total", 2, "12,5", "montantTotalDepense", "12.50"},
-                     {"TVQ", 3, "0", "tvqDepense", "0.00"},
-                     {"Distance KM", 4, "15,3", "km", "15.30"}},
+    using NumberRows::kDistanceRange;
+    using NumberRows::kMoneyRange;
+    NumberRows::add({{"Montant", 0, "12,5", "montantDepense", "12.50", kMoneyRange, NumberRows::kMoneyRows},
+                     {"TPS", 1, "0", "tpsDepense", "0.00", kMoneyRange},
+                     {"Montant total", 2, "12,5", "montantTotalDepense", "12.50", kMoneyRange,
+                      NumberRows::kMoneyRows},
+                     {"TVQ", 3, "0", "tvqDepense", "0.00", kMoneyRange},
+                     {"Distance KM", 4, "15,3", "km", "15.30", kDistanceRange,
+                      {{"12,5", "12.50"},
+                       {"0", "0.00"},
+                       {"10000", "10000.00"},
+                       {"10000.01", nullptr, kDistanceRange},
+                       {"-1", nullptr, kDistanceRange}}}},
                     "focused", "left", "0.00");
 }
 
@@ -231,6 +245,7 @@ void TestDepenseModel::numberFieldsHoldNumbers()
     QFETCH(bool, left);
     QFETCH(QString, sentAs);
     QFETCH(QString, sent);
+    QFETCH(QString, message);
     // A loaded expense of 14.13 km, its amounts at zero.
     DepenseModel model(QStringLiteral("42"), QStringLiteral("key-1"), salon(), kToday);
     DepenseInfo record;
@@ -245,7 +260,7 @@ void TestDepenseModel::numberFieldsHoldNumbers()
     if (sentAs.isNull()) {
         QCOMPARE(int(model.prepareSave()), int(DepenseModel::SaveStep::Invalid));
         QCOMPARE(model.form.*member, typed); // as typed, never "0.00"
-        QCOMPARE(model.numberMessage(member), QString::fromUtf8("doit être un nombre"));
+        QCOMPARE(model.numberMessage(member), message);
         // Nothing else took the text, nor a message of its own.
         for (QString DepenseForm::*other : DepenseModel::kNumbers) {
             if (other == member)
@@ -379,18 +394,6 @@ void TestDepenseModel::loadFillsTheForm()
     DepenseModel sparse(QStringLiteral("43"), QStringLiteral("key-1"), salon(), kToday);
     sparse.applyLoad(DepenseInfo());
     QCOMPARE(sparse.form, (DepenseForm{"", "", "0.00", "0.00", "0.00", "0.00", "", "", "0.00", "", false}));
-}
-
-void TestDepenseModel::emptyLoadMakesANewExpense()
-{
-    DepenseModel model(QStringLiteral("42"), QStringLiteral("key-1"), salon(), kToday);
-    model.modified = true;
-    model.applyLoad(std::nullopt);
-    QCOMPARE(model.idDepense(), QStringLiteral("0"));
-    QCOMPARE(model.form, DepenseForm());
-    QCOMPARE(model.title(), QStringLiteral("Modif. dépense      "));
-    QVERIFY(model.modified);
-    QCOMPARE(model.saveRequest().at(1), (std::pair<QString, QString>("idDepense", "0")));
 }
 
 void TestDepenseModel::emptyAddressGivesZeroWithoutRequest_data()

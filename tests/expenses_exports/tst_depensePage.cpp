@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <initializer_list>
 #include <memory>
 
 using namespace ScreenFixture;
@@ -66,7 +67,6 @@ private Q_SLOTS:
 
     void newExpenseOpens();
     void existingExpenseLoads();
-    void emptyLoadSavesANewExpense();
     void leavingUnchangedClosesWithNothing();
     void leavingChangedAsksAndDiscardCancels();
     void computingButtonsAloneSaveNothing();
@@ -225,25 +225,6 @@ void TestDepensePage::existingExpenseLoads()
     saveScreenshot(m_nav.get(), QStringLiteral(VOSTREL_SCREENSHOT_DIR), QStringLiteral("depensePage-loaded.png"));
 }
 
-void TestDepensePage::emptyLoadSavesANewExpense()
-{
-    m_responder.answer(QStringLiteral("getDepenseById.php"), CannedAnswer::json("[]"));
-    open(QStringLiteral("42"));
-    QVERIFY(m_responder.waitForRequests(2));
-    QTRY_COMPARE(m_page->model().idDepense(), QStringLiteral("0"));
-    QVERIFY(child<QLineEdit>(QStringLiteral("montant"))->text().isEmpty());
-    QCOMPARE(child<QLabel>(QStringLiteral("title"))->text(), QStringLiteral("Modif. dépense      "));
-    auto *montant = child<QLineEdit>(QStringLiteral("montant"));
-    montant->setFocus();
-    QTest::keyClicks(montant, QStringLiteral("20"));
-    click(QStringLiteral("saveText"));
-    QTRY_VERIFY(m_closed);
-    const RecordedRequest save = m_responder.requestsFor(QStringLiteral("updateDepense.php")).value(0);
-    QCOMPARE(save.field(QStringLiteral("idDepense")), QStringLiteral("0"));
-    QCOMPARE(save.field(QStringLiteral("montantTotalDepense")), QStringLiteral("20.00"));
-    QCOMPARE(m_result, PageResult(QStringLiteral("saved")));
-}
-
 void TestDepensePage::leavingUnchangedClosesWithNothing()
 {
     open(QStringLiteral("42"));
@@ -265,7 +246,8 @@ void TestDepensePage::leavingChangedAsksAndDiscardCancels()
     QTest::keyClick(description, Qt::Key_Escape);
     OverlayDialog *dialog = openDialog(m_nav.get());
     QVERIFY(dialog);
-    QCOMPARE(buttonTexts(dialog), (QStringList{QStringLiteral("Ne pas enregistrer"), QStringLiteral("ENREGISTRER")}));
+    QCOMPARE(buttonTexts(dialog), (QStringList{QStringLiteral("Annuler"), QStringLiteral("Ne pas enregistrer"),
+                                               QStringLiteral("ENREGISTRER")}));
     QVERIFY(clickButton(dialog, QStringLiteral("Ne pas enregistrer")));
     QTRY_VERIFY(m_closed);
     QCOMPARE(m_result, PageResult(QStringLiteral("cancel")));
@@ -314,18 +296,30 @@ void TestDepensePage::numberFieldRoads_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("left"); // the field lost the focus before the save
     QTest::addColumn<QString>("corrected");
+    QTest::addColumn<QString>("message");
     const struct
     {
         const char *label;
         const char *name;
         const char *corrected;
-    } fields[] = {{"Montant", "montant", "100"}, {"Montant total", "montantTotal", "114.98"},
-                  {"Distance KM", "distanceKm", "15"}};
+        const char *range;
+        std::initializer_list<const char *> beyond;
+    } fields[] = {{"Montant", "montant", "100", "doit être entre -99 999.99 et 99 999.99", {"100000"}},
+                  {"Montant total", "montantTotal", "114.98", "doit être entre -99 999.99 et 99 999.99", {"-100000"}},
+                  {"Distance KM", "distanceKm", "15", "doit être entre 0 et 10 000 km", {"10000.01", "-5"}}};
+    const QString no = QString::fromUtf8("doit être un nombre");
     for (const auto &f : fields) {
         for (const bool left : {false, true}) {
-            for (const char *typed : {"abc", "12O", "15 km"})
-                QTest::addRow("%s, %s, \"%s\"", f.label, left ? "left" : "focused", typed)
-                    << QString::fromLatin1(f.name) << QString::fromUtf8(typed) << left << QString::fromLatin1(f.corrected);
+            const char *road = left ? "left" : "focused";
+            for (const char *typed : {"abc", "12O", "15 km", "1e3"})
+                QTest::addRow("%s, %s, \"%s\"", f.label, road, typed) << QString::fromLatin1(f.name)
+                    << QString::fromUtf8(typed) << left << QString::fromLatin1(f.corrected) << no;
+            for (const char *typed : {"3000000000", "99999999999999999999999"})
+                QTest::addRow("%s, %s, \"%s\"", f.label, road, typed) << QString::fromLatin1(f.name)
+                    << QString::fromUtf8(typed) << left << QString::fromLatin1(f.corrected) << QString::fromUtf8(f.range);
+            for (const char *typed : f.beyond)
+                QTest::addRow("%s, %s, \"%s\"", f.label, road, typed) << QString::fromLatin1(f.name)
+                    << QString::fromUtf8(typed) << left << QString::fromLatin1(f.corrected) << QString::fromUtf8(f.range);
         }
     }
 }
@@ -336,6 +330,7 @@ void TestDepensePage::numberFieldRoads()
     QFETCH(QString, typed);
     QFETCH(bool, left);
     QFETCH(QString, corrected);
+    QFETCH(QString, message);
     open(QStringLiteral("42"));
     QTRY_COMPARE(child<QLineEdit>(QStringLiteral("distanceKm"))->text(), QStringLiteral("45.50"));
     auto *field = child<QLineEdit>(name);
@@ -353,13 +348,13 @@ void TestDepensePage::numberFieldRoads()
     QCOMPARE(field->text(), typed);
     auto *error = child<QLabel>(name + QStringLiteral("Error"));
     QVERIFY(error->isVisible());
-    QCOMPARE(error->text(), QString::fromUtf8("doit être un nombre"));
+    QCOMPARE(error->text(), message);
     for (const char *other : {"montant", "tps", "montantTotal", "tvq", "distanceKm"}) {
         if (name != QLatin1String(other))
             QVERIFY2(child<QLabel>(QLatin1String(other) + QStringLiteral("Error"))->text().isEmpty(), other);
     }
     QCOMPARE(child<QLineEdit>(QStringLiteral("tps"))->text(), QStringLiteral("5.00"));
-    QTest::qWait(50);
+    QVERIFY(!overlayShown());
     QVERIFY(m_responder.requestsFor(QStringLiteral("updateDepense.php")).isEmpty());
     QVERIFY(!m_closed);
     // Corrected, the message goes at once.

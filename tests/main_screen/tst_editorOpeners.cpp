@@ -38,6 +38,26 @@ QStringList loadsOf(const ScriptedResponder &responder)
     return loads;
 }
 
+// A request of each editor, by opener, for the screen's state; the calendar's
+// editors for `at` (appointment 501 and slot 502 of Sophie).
+QHash<QString, EditorRequest> editorRequests(const MainCalendarState &state, const QDateTime &at)
+{
+    return {
+        {EditorOpener::caseHoraire, calendarAppointmentRequest(state, QStringLiteral("501"), QStringLiteral("1"), at)},
+        {EditorOpener::caseNa, caseNaRequest(state, QStringLiteral("502"), QStringLiteral("1"), at)},
+        {EditorOpener::horaire, horaireRequest(state, at)},
+        {EditorOpener::animal, animalRequest(state, QStringLiteral("77"), QStringLiteral("40"))},
+        {EditorOpener::client, clientRequest(state, QStringLiteral("40"))},
+        {EditorOpener::race, raceRequest(QStringLiteral("9"))},
+        {EditorOpener::soins, soinsRequest(QStringLiteral("4"), QStringLiteral("TC"), QStringLiteral("Chien"))},
+        {EditorOpener::attente, attenteRequest(state, QStringLiteral("7"))},
+        {EditorOpener::modeleHoraire, modeleHoraireRequest(state, QStringLiteral("3"))},
+        {EditorOpener::depense, depenseRequest(state, QStringLiteral("12"))},
+        {EditorOpener::paramApp, paramAppRequest(QStringLiteral("OLDKEY"))},
+        {EditorOpener::exportCsv, exportRequest(state)},
+    };
+}
+
 } // namespace
 
 class TestEditorOpeners : public QObject
@@ -54,6 +74,8 @@ private Q_SLOTS:
     void slotResult();
     void otherResults_data();
     void otherResults();
+    void everySavedResultAsksTheListShownAgain_data();
+    void everySavedResultAsksTheListShownAgain();
     void editorsBuilt_data();
     void editorsBuilt();
     void scheduleWithoutTheCellGroomerOpensNothing();
@@ -299,19 +321,7 @@ void TestEditorOpeners::otherResults()
     }
     QTest::qWait(100);
     m_responder.clear();
-    const MainCalendarState &state = screen->state();
-    const QHash<QString, EditorRequest> requests{
-        {EditorOpener::horaire, horaireRequest(state, QDateTime(QDate(2024, 3, 11), QTime(9, 0)))},
-        {EditorOpener::animal, animalRequest(state, QStringLiteral("77"), QStringLiteral("40"))},
-        {EditorOpener::client, clientRequest(state, QStringLiteral("40"))},
-        {EditorOpener::race, raceRequest(QStringLiteral("9"))},
-        {EditorOpener::soins, soinsRequest(QStringLiteral("4"), QStringLiteral("TC"), QStringLiteral("Chien"))},
-        {EditorOpener::attente, attenteRequest(state, QStringLiteral("7"))},
-        {EditorOpener::modeleHoraire, modeleHoraireRequest(state, QStringLiteral("3"))},
-        {EditorOpener::depense, depenseRequest(state, QStringLiteral("12"))},
-        {EditorOpener::paramApp, paramAppRequest(QStringLiteral("OLDKEY"))},
-        {EditorOpener::exportCsv, exportRequest(state)},
-    };
+    const QHash<QString, EditorRequest> requests = editorRequests(screen->state(), QDateTime(QDate(2024, 3, 11), QTime(9, 0)));
     ToastRecorder toasts;
     openAndClose(screen, requests.value(opener), result.isEmpty() ? std::nullopt : PageResult(result));
     QCOMPARE(toasts.texts, toast ? QStringList{QStringLiteral("sauvegardé")} : QStringList());
@@ -330,6 +340,55 @@ void TestEditorOpeners::otherResults()
         }
         QCOMPARE(asked, QStringList());
     }
+}
+
+void TestEditorOpeners::everySavedResultAsksTheListShownAgain_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("result");
+    const QString appointment = QStringLiteral("saved~succes~x~2024-03-13~501~1");
+    QTest::newRow("appointment") << "openCaseHorairePage" << appointment;
+    QTest::newRow("slot") << "openCaseNaPage" << "saved~succes~502~2024-03-12~x~y~1";
+    QTest::newRow("template applied") << "openHorairePage" << "saved";
+    for (const char *opener : {"openAnimalPage", "openClientPage", "openRacePage", "openSoinsPage", "openAttentePage",
+                               "openModeleHorairePage", "openDepensePage", "openParamAppPage"})
+        QTest::newRow(opener) << opener << "saved";
+}
+
+void TestEditorOpeners::everySavedResultAsksTheListShownAgain()
+{
+    // On "Liste des reçus", whatever editor saved: the receipts are asked again,
+    // and the tiles show what the service now holds.
+    QFETCH(QString, opener);
+    QFETCH(QString, result);
+    const QByteArray before = R"([{"typeCase":"1","idCaseHoraire":"501","idRecu":"7325","prenomClient":"Éloïse",)"
+                              R"("nomClient":"Tremblay","nomAnimal":"Béluga","dateJour":"2024-03-13","prixAvTx":"90",)"
+                              R"("prixFinal":"90","tauxTPS":"0.05","tauxTVQ":"0.09975"}])";
+    QByteArray after = before;
+    after.replace(R"("prixAvTx":"90","prixFinal":"90")", R"("prixAvTx":"110","prixFinal":"110")");
+    const QString kRecus = QStringLiteral("getCaseHoraireRecu.php");
+    m_responder.answer(kRecus, CannedAnswer::json(before));
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    screen->frame().onSubListChosen(9);
+    SideListView *view = screen->sideLists().sideListView();
+    QVERIFY(view);
+    QTRY_COMPARE(view->tileCount(), 1);
+    QTRY_COMPARE(view->display(), SideListView::Display::Tiles);
+    const QList<CaseHoraire> *shown = view->recordsOf<CaseHoraire>();
+    QVERIFY(shown && shown->size() == 1);
+    QCOMPARE(shownText(shown->first().prixFinal), QStringLiteral("90"));
+    const qsizetype asked = m_responder.requestsFor(kRecus).size();
+    m_responder.answer(kRecus, CannedAnswer::json(after));
+
+    const QHash<QString, EditorRequest> requests = editorRequests(screen->state(), QDateTime(QDate(2024, 3, 13), QTime(10, 0)));
+    QVERIFY(requests.contains(opener));
+    openAndClose(screen, requests.value(opener), PageResult(result));
+    QTRY_VERIFY(m_responder.requestsFor(kRecus).size() > asked);
+    QTRY_COMPARE(view->display(), SideListView::Display::Tiles);
+    shown = view->recordsOf<CaseHoraire>();
+    QVERIFY(shown && shown->size() == 1);
+    QCOMPARE(shownText(shown->first().prixFinal), QStringLiteral("110"));
 }
 
 // ---- The editors built ---------------------------------------------------------

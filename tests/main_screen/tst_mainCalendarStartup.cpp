@@ -1,4 +1,5 @@
 #include "app/loginPage.h"
+#include "app/unsavedChangesGuard.h"
 #include "app/welcomePage.h"
 #include "main_screen/mainCalendar.h"
 #include "platform/appSettings.h"
@@ -41,6 +42,8 @@ private Q_SLOTS:
     void sessionFieldsAreTrimmed_data();
     void sessionFieldsAreTrimmed();
     void secondSignOutDoesNothing();
+    void endOfSessionAsksTheEditorsFirst_data();
+    void endOfSessionAsksTheEditorsFirst();
     void sessionPasswordNotReadSaysHowToFixIt();
     void groomerLists_data();
     void groomerLists();
@@ -306,6 +309,60 @@ void TestMainCalendarStartup::secondSignOutDoesNothing()
     QCOMPARE(signedOut.count(), 1);
     QCOMPARE(m_nav->pages().size(), 1);
     QVERIFY(screen.isNull());
+}
+
+void TestMainCalendarStartup::endOfSessionAsksTheEditorsFirst_data()
+{
+    QTest::addColumn<bool>("signOut"); // else the session check refuses the key
+    QTest::newRow("sign-out") << true;
+    QTest::newRow("a refused key") << false;
+}
+
+void TestMainCalendarStartup::endOfSessionAsksTheEditorsFirst()
+{
+    QFETCH(bool, signOut);
+    AccountKeyStore::instance().resetSession();
+    if (!signOut) {
+        // The refusal comes while an editor is open over the screen.
+        CannedAnswer refused = CannedAnswer::text("error: licence expirée");
+        refused.delayMs = 400;
+        m_responder.answer(kSession, refused);
+    }
+    QPointer<MainCalendar> screen = open();
+    if (signOut)
+        QVERIFY(waitForFirstLoad(screen));
+    // An editor with unsaved edits over the main screen.
+    QPointer<Page> editor = new Page;
+    auto *guard = new UnsavedChangesGuard(editor, EditorKind::Client, [] {});
+    guard->setModified();
+    m_nav->push(editor);
+    if (signOut)
+        screen->logout();
+    OverlayDialog *question = nullptr;
+    QTRY_VERIFY(!editor || (question = openDialog(editor)) != nullptr);
+    QVERIFY2(editor, "the editor went without a word");
+    QCOMPARE(labelText(question, QStringLiteral("dialogTitle")), QStringLiteral("Voulez-vous enregistrer avant de quitter?"));
+    QVERIFY(clickButton(question, QStringLiteral("Annuler")));
+    // The session goes on under the editor, which keeps its edits.
+    QTRY_COMPARE(openDialog(editor), nullptr);
+    QCOMPARE(m_nav->top(), editor.data());
+    QVERIFY(screen);
+    QVERIFY(guard->isModified());
+    QVERIFY(!qobject_cast<LoginPage *>(m_nav->top()));
+    if (signOut) {
+        screen->logout();
+        QTRY_VERIFY((question = openDialog(editor)) != nullptr);
+        QVERIFY(clickButton(question, QStringLiteral("Ne pas enregistrer")));
+    } else {
+        // Leaving the editor brings the sign-in screen that the refusal asked for.
+        guard->onLeavePage();
+        QTRY_VERIFY((question = openDialog(editor)) != nullptr);
+        QVERIFY(clickButton(question, QStringLiteral("Ne pas enregistrer")));
+    }
+    QTRY_VERIFY(qobject_cast<LoginPage *>(m_nav->top()));
+    QTRY_VERIFY(screen.isNull());
+    QTRY_VERIFY(editor.isNull());
+    QCOMPARE(m_nav->pages().size(), 1);
 }
 
 void TestMainCalendarStartup::unusableSessionAnswer()

@@ -2,6 +2,7 @@
 // sections, the floating buttons, the app bar, the drawer with its entries, the
 // legend and the display options, and the calendar's navigation.
 #include "calendar/calendarController.h"
+#include "calendar/calendarEntries.h"
 #include "calendar/calendarLoadRange.h"
 #include "calendar/calendarView.h"
 #include "main_screen/mainCalendar.h"
@@ -95,6 +96,9 @@ private Q_SLOTS:
     void navigation_data();
     void navigation();
     void jumpToDate();
+    void jumpLoadsTheDaysItShows_data();
+    void jumpLoadsTheDaysItShows();
+    void viewChangedDuringALoadShowsItsOwnTexts();
     void dialogWidth_data();
     void dialogWidth();
     void pointerPosition();
@@ -159,6 +163,9 @@ void TestMainFrame::init()
 
 void TestMainFrame::cleanup()
 {
+    // Answers a test left held go, to no one.
+    while (m_responder.release()) {
+    }
     delete m_nav;
     m_nav = nullptr;
     UrlLauncher::setInstance(nullptr);
@@ -222,15 +229,7 @@ T *TestMainFrame::child(MainCalendar *screen, const QString &name)
 
 void TestMainFrame::trigger(MainCalendar *screen, const QString &menu, const QString &text)
 {
-    auto *found = screen->findChild<QMenu *>(menu);
-    QVERIFY2(found, qPrintable(menu));
-    for (QAction *action : found->actions()) {
-        if (action->text() == text) {
-            action->trigger();
-            return;
-        }
-    }
-    QFAIL(qPrintable(QStringLiteral("no entry %1 in %2").arg(text, menu)));
+    QVERIFY2(triggerMenuEntry(screen, menu, text), qPrintable(QStringLiteral("no entry %1 in %2").arg(text, menu)));
 }
 
 void TestMainFrame::openDrawer(MainCalendar *screen)
@@ -396,15 +395,16 @@ void TestMainFrame::rappelWithAllGroomersThenHoraire()
     const int beforeHoraire = loadCount();
     QTest::mouseClick(child(screen, QStringLiteral("bottomItem0")), Qt::LeftButton); // "Horaire"
     QCOMPARE(s.mainSectionIndex, 0);
-    QCOMPARE(s.selectedEmployee.name, u("Mélanie"));
-    QCOMPARE(s.selectedEmployee.id, QStringLiteral("2"));
-    QCOMPARE(s.currentView, CalendarViewType::Day); // the view shown before "Rappel"
+    // The calendar shown before "Rappel": every groomer, in the view it had.
+    QCOMPARE(s.selectedEmployee.name, QStringLiteral("Tous"));
+    QCOMPARE(s.selectedEmployee.id, QStringLiteral("1001"));
+    QCOMPARE(s.currentView, CalendarViewType::Day);
     QCOMPARE(s.calendarControl->view(), CalendarViewType::Day);
     QTRY_VERIFY(loadCount() > beforeHoraire);
     if (!m_loads.isEmpty())
-        QCOMPARE(m_loads.last(), QStringLiteral("2"));
-    QTRY_COMPARE(m_responder.requestsFor(kLoad).last().field(QStringLiteral("idToiletteur")), QStringLiteral("2"));
-    QTRY_COMPARE(shownViews(), 1); // that groomer alone
+        QCOMPARE(m_loads.last(), QStringLiteral("1001"));
+    QTRY_COMPARE(m_responder.requestsFor(kLoad).last().field(QStringLiteral("idToiletteur")), QStringLiteral("1001"));
+    QTRY_COMPARE(shownViews(), 3); // a column per groomer
     QVERIFY(child<QWidget>(screen, QStringLiteral("viewMenuButton"))->isVisible());
 
     // "Rappel" twice keeps the view to come back to.
@@ -473,7 +473,10 @@ void TestMainFrame::calendarStep(MainCalendar *screen, const QString &step)
     const QString what = step.section(QLatin1Char(':'), 0, 0);
     const QString arg = step.section(QLatin1Char(':'), 1);
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    // One groomer's calendar, or the first column of "Tous".
     CalendarView *view = screen->navigation().singleCalendarView();
+    if (screen->state().selectedEmployee.name == QLatin1String(kAllEmployeesName))
+        view = screen->navigation().columnCalendarViews().value(0);
     const QDate shown = screen->state().calendarControl->effectiveDisplayDate().date();
     if (what == QLatin1String("menu")) {
         trigger(screen, QStringLiteral("viewMenu"), arg);
@@ -509,6 +512,7 @@ void TestMainFrame::backBringsTheViewLastShown_data()
 {
     QTest::addColumn<QStringList>("steps");       // on the calendar, before "Client"
     QTest::addColumn<bool>("phone");              // a phone's window
+    QTest::addColumn<bool>("throughClient");      // "Client" before the way back (else from where the steps end)
     QTest::addColumn<QString>("back");            // "Escape" or "Horaire"
     QTest::addColumn<CalendarViewType>("view");   // the view shown after the return
     QTest::addColumn<QDate>("around");            // the day its range is loaded around
@@ -538,11 +542,34 @@ void TestMainFrame::backBringsTheViewLastShown_data()
         {"Rappel", {"header", "rappel"}, false, V::Day, today, "2"},
         {"groomer chosen on Rappel", {"menu:Jour", "rappel", "groomer:Julien"}, false, V::Month, today, "3"},
     };
+    const QString allGroomers = QString::fromLatin1(kAllEmployeesId);
     for (const auto &way : ways) {
-        for (const char *back : {"Escape", "Horaire"}) {
-            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QString::fromUtf8(way.way), QString::fromUtf8(back))))
-                << way.steps << way.phone << QString::fromUtf8(back) << way.view << way.around
-                << QString::fromUtf8(way.groomer);
+        // Each way as it stands, then after "Tous": the groomer that way shows
+        // is "Tous" again unless the way chose another.
+        for (const bool tous : {false, true}) {
+            if (tous && way.phone)
+                continue; // that way is "Tous" already
+            QStringList steps = way.steps;
+            QString groomer = QString::fromUtf8(way.groomer);
+            if (tous) {
+                steps.prepend(QStringLiteral("groomer:Tous"));
+                if (!steps.join(QLatin1Char(' ')).contains(QStringLiteral("groomer:J")))
+                    groomer = allGroomers;
+            }
+            const bool endsOnRappel = steps.last() == QLatin1String("rappel");
+            for (const bool throughClient : {true, false}) {
+                if (!throughClient && !endsOnRappel)
+                    continue; // the other ways end on the calendar
+                for (const char *back : {"Escape", "Horaire"}) {
+                    QTest::newRow(qPrintable(QStringLiteral("%1%2, %3%4")
+                                                 .arg(tous ? QStringLiteral("Tous, ") : QString(),
+                                                      QString::fromUtf8(way.way),
+                                                      throughClient ? QStringLiteral("Client, ") : QString(),
+                                                      QString::fromUtf8(back))))
+                        << steps << way.phone << throughClient << QString::fromUtf8(back) << way.view
+                        << way.around << groomer;
+                }
+            }
         }
     }
 }
@@ -551,6 +578,7 @@ void TestMainFrame::backBringsTheViewLastShown()
 {
     QFETCH(QStringList, steps);
     QFETCH(bool, phone);
+    QFETCH(bool, throughClient);
     QFETCH(QString, back);
     QFETCH(CalendarViewType, view);
     QFETCH(QDate, around);
@@ -573,8 +601,10 @@ void TestMainFrame::backBringsTheViewLastShown()
         QCOMPARE(s.calendarControl->view(), view);
     }
 
-    QTest::mouseClick(child(screen, QStringLiteral("bottomItem1")), Qt::LeftButton); // "Client"
-    QCOMPARE(s.mainSectionIndex, 1);
+    if (throughClient) {
+        QTest::mouseClick(child(screen, QStringLiteral("bottomItem1")), Qt::LeftButton); // "Client"
+        QCOMPARE(s.mainSectionIndex, 1);
+    }
     const qsizetype before = m_responder.requestsFor(kLoad).size();
     if (back == QLatin1String("Escape")) {
         QTest::keyClick(m_nav->window(), Qt::Key_Escape);
@@ -593,6 +623,13 @@ void TestMainFrame::backBringsTheViewLastShown()
     QCOMPARE(first.field("idToiletteur"), groomer);
     QCOMPARE(first.field("dateDebut"), getDatePart(range.start));
     QCOMPARE(first.field("dateFin"), getDatePart(range.end));
+    // The calendar shown is that groomer's: one column per groomer for "Tous".
+    QCOMPARE(s.selectedEmployee.id, groomer);
+    const bool allShown = groomer == QLatin1String(kAllEmployeesId);
+    QCOMPARE(s.selectedEmployee.name == QLatin1String(kAllEmployeesName), allShown);
+    QTRY_VERIFY(!s.calendarLoadFlags.loading);
+    QCOMPARE(screen->navigation().singleCalendarView()->isVisible(), !allShown);
+    QCOMPARE(child<QWidget>(screen, QStringLiteral("calendarColumns"))->isVisible(), allShown);
 }
 
 void TestMainFrame::addButton_data()
@@ -750,13 +787,22 @@ void TestMainFrame::drawerBadge_data()
     QTest::addColumn<bool>("badge");
     QTest::addColumn<bool>("updateBadge");
     QTest::addColumn<QString>("invoiceBadge"); // "" when hidden
+    QTest::addColumn<bool>("facturesHidden");  // "Factures" hidden for the account
     CannedAnswer never;
     never.never = true;
-    QTest::newRow("up to date, nothing unpaid") << CannedAnswer::text("3.2.9\n") << QByteArray("0") << false << false << "";
-    QTest::newRow("another version") << CannedAnswer::text("3.3.0") << QByteArray("0") << true << true << "";
-    QTest::newRow("three unpaid invoices") << CannedAnswer::text("3.2.9") << QByteArray(" 3 ") << true << false << "3";
-    QTest::newRow("no version answer yet") << never << QByteArray("0") << true << true << "";
-    QTest::newRow("version refused") << CannedAnswer::text("3.2.9", 500) << QByteArray("0") << true << true << "";
+    QTest::newRow("up to date, nothing unpaid") << CannedAnswer::text("3.2.9\n") << QByteArray("0") << false << false << ""
+                                                << false;
+    QTest::newRow("another version") << CannedAnswer::text("3.3.0") << QByteArray("0") << true << true << "" << false;
+    QTest::newRow("three unpaid invoices") << CannedAnswer::text("3.2.9") << QByteArray(" 3 ") << true << false << "3"
+                                           << false;
+    QTest::newRow("no version answer yet") << never << QByteArray("0") << true << true << "" << false;
+    QTest::newRow("version refused") << CannedAnswer::text("3.2.9", 500) << QByteArray("0") << true << true << ""
+                                     << false;
+    // No dot for what the drawer does not show.
+    QTest::newRow("unpaid invoices, Factures hidden") << CannedAnswer::text("3.2.9") << QByteArray(" 3 ") << false
+                                                      << false << "3" << true;
+    QTest::newRow("another version, Factures hidden") << CannedAnswer::text("3.3.0") << QByteArray(" 3 ") << true
+                                                      << true << "3" << true;
 }
 
 void TestMainFrame::drawerBadge()
@@ -766,9 +812,11 @@ void TestMainFrame::drawerBadge()
     QFETCH(bool, badge);
     QFETCH(bool, updateBadge);
     QFETCH(QString, invoiceBadge);
+    QFETCH(bool, facturesHidden);
     m_responder.answer(kVersion, version);
     m_responder.answer(kInvoices, CannedAnswer::text(invoices));
-    MainCalendar *screen = open();
+    // The session hands over the account key that hides "Factures".
+    MainCalendar *screen = open(facturesHidden ? "v~1~x~2~admin~000000000000" : "v~1~x~2~admin~NEWKEY");
     // Before any answer the badge is there: the version is "" at start.
     QVERIFY(screen->frame().isDrawerBadgeShown());
     QVERIFY(waitReady(screen));
@@ -779,8 +827,9 @@ void TestMainFrame::drawerBadge()
     QCOMPARE(appBarBadge->isVisible(), badge);
     openDrawer(screen);
     QCOMPARE(screen->findChild<QWidget *>(QStringLiteral("updateBadge"))->isVisible(), updateBadge);
+    QCOMPARE(screen->findChild<QWidget *>(QStringLiteral("facturesTile"))->isVisible(), !facturesHidden);
     auto *facturesBadge = screen->findChild<IconBadge *>(QStringLiteral("facturesBadge"));
-    QCOMPARE(facturesBadge->isVisible(), !invoiceBadge.isEmpty());
+    QCOMPARE(facturesBadge->isVisible(), !facturesHidden && !invoiceBadge.isEmpty());
     if (!invoiceBadge.isEmpty())
         QCOMPARE(facturesBadge->text(), invoiceBadge);
 }
@@ -1222,19 +1271,23 @@ void TestMainFrame::navigation_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QDateTime>("to");
     QTest::addColumn<bool>("lastTappedFollows");
+    // The load of the calendar where it stood did not ask for every day the
+    // move shows (a month shows from the Sunday before its first day).
+    QTest::addColumn<bool>("loads");
     const auto at = [](int y, int m, int d, int h = 0) { return QDateTime(QDate(y, m, d), QTime(h, 0)); };
     QTest::newRow("Tous, month, 31 March back") << "Tous" << CalendarViewType::Month << at(2023, 3, 31, 10)
-                                                << "previousButton" << at(2023, 3, 3) << true;
+                                                << "previousButton" << at(2023, 3, 3) << true << true;
     QTest::newRow("Tous, month, January back") << "Tous" << CalendarViewType::Month << at(2024, 1, 15, 10)
-                                               << "previousButton" << at(2023, 12, 15) << true;
+                                               << "previousButton" << at(2023, 12, 15) << true << true;
     QTest::newRow("Tous, week on") << "Tous" << CalendarViewType::Week << at(2024, 5, 20, 10) << "nextButton"
-                                   << at(2024, 5, 27, 10) << true;
+                                   << at(2024, 5, 27, 10) << true << false;
     QTest::newRow("Tous, day back over the clock change") << "Tous" << CalendarViewType::Day << at(2024, 3, 11)
-                                                          << "previousWeekButton" << at(2024, 3, 10) << true;
+                                                          << "previousWeekButton" << at(2024, 3, 10) << true
+                                                          << false;
     QTest::newRow("one groomer, week on") << "Sophie" << CalendarViewType::Week << at(2024, 5, 20, 10)
-                                          << "nextWeekButton" << at(2024, 5, 27, 10) << false;
+                                          << "nextWeekButton" << at(2024, 5, 27, 10) << false << false;
     QTest::newRow("one groomer, month back") << "Sophie" << CalendarViewType::Month << at(2024, 3, 31, 10)
-                                             << "previousButton" << at(2024, 2, 29, 10) << false;
+                                             << "previousButton" << at(2024, 2, 29, 10) << false << true;
 }
 
 void TestMainFrame::navigation()
@@ -1245,19 +1298,36 @@ void TestMainFrame::navigation()
     QFETCH(QString, button);
     QFETCH(QDateTime, to);
     QFETCH(bool, lastTappedFollows);
+    QFETCH(bool, loads);
+    Clock::setNow(QDateTime(QDate(2024, 5, 20), QTime(10, 0)));
     MainCalendar *screen = open();
     QVERIFY(waitReady(screen));
+    const MainCalendarState &s = screen->state();
     trigger(screen, QStringLiteral("groomerMenu"), groomer);
-    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
-    screen->state().calendarControl->setView(view);
-    screen->state().calendarControl->setDisplayDate(from);
-    const QDateTime lastTapped = screen->state().lastTappedDate;
-    const int loads = loadCount();
+    QTRY_VERIFY(!s.calendarLoadFlags.loading);
+    s.calendarControl->setView(view);
+    s.calendarControl->setDisplayDate(from);
+    // The calendar where it stands is loaded first.
+    QCoreApplication::processEvents();
+    QTRY_VERIFY(!s.calendarLoadFlags.loading);
+    const QDateTime lastTapped = s.lastTappedDate;
+    const qsizetype before = m_responder.requestsFor(kLoad).size();
     QTest::mouseClick(child(screen, button), Qt::LeftButton);
-    QCOMPARE(screen->state().calendarControl->displayDate(), to);
-    QCOMPARE(screen->state().lastTappedDate, lastTappedFollows ? to : lastTapped);
-    QTest::qWait(50);
-    QCOMPARE(loadCount(), loads); // no load follows
+    QCOMPARE(s.calendarControl->displayDate(), to);
+    QCOMPARE(s.lastTappedDate, lastTappedFollows ? to : lastTapped);
+    // The move's check has run.
+    QCoreApplication::processEvents();
+    if (!loads) {
+        QVERIFY(!s.calendarLoadFlags.loading);
+        QCOMPARE(m_responder.requestsFor(kLoad).size(), before);
+        return;
+    }
+    // The range shown around the new date.
+    QTRY_VERIFY(m_responder.requestsFor(kLoad).size() > before);
+    const CalendarLoadRange range = calendarLoadRange(QDateTime(to.date(), QTime(12, 0)), view, groomer == QLatin1String("Tous"));
+    QCOMPARE(m_responder.requestsFor(kLoad).at(before).field("dateDebut"), getDatePart(range.start));
+    QCOMPARE(m_responder.requestsFor(kLoad).at(before).field("dateFin"), getDatePart(range.end));
+    QTRY_VERIFY(!s.calendarLoadFlags.loading);
 }
 
 void TestMainFrame::jumpToDate()
@@ -1306,6 +1376,152 @@ void TestMainFrame::jumpToDate()
     QCOMPARE(screen->state().calendarControl->displayDate(), chosen);
     QTest::qWait(50);
     QCOMPARE(loadCount(), loads);
+}
+
+void TestMainFrame::jumpLoadsTheDaysItShows_data()
+{
+    QTest::addColumn<QString>("groomer");
+    QTest::addColumn<QString>("view");  // of the view menu
+    QTest::addColumn<QDate>("day");     // the day jumped to
+    QTest::addColumn<bool>("loads");    // the last load did not ask for the days it shows
+    // Today is Monday 20 May 2024: one groomer loads from 45 days back, "Tous"
+    // from 15, both to a year after the range shown.
+    QTest::newRow("one groomer, past the year ahead") << u("Mélanie") << "Semaine" << QDate(2025, 9, 16) << true;
+    QTest::newRow("one groomer, before the window") << u("Mélanie") << "Semaine" << QDate(2024, 1, 10) << true;
+    QTest::newRow("one groomer, month before the window") << u("Mélanie") << "Mois" << QDate(2024, 2, 14) << true;
+    QTest::newRow("one groomer, within the year ahead") << u("Mélanie") << "Semaine" << QDate(2024, 9, 18) << false;
+    QTest::newRow("Tous, before the window") << "Tous" << "Semaine" << QDate(2024, 4, 24) << true;
+    QTest::newRow("Tous, day past the year ahead") << "Tous" << "Jour" << QDate(2025, 12, 1) << true;
+    QTest::newRow("Tous, within the year ahead") << "Tous" << "Semaine" << QDate(2024, 6, 12) << false;
+}
+
+void TestMainFrame::jumpLoadsTheDaysItShows()
+{
+    QFETCH(QString, groomer);
+    QFETCH(QString, view);
+    QFETCH(QDate, day);
+    QFETCH(bool, loads);
+    Clock::setNow(QDateTime(QDate(2024, 5, 20), QTime(10, 30)));
+    MainCalendar *screen = open();
+    QVERIFY(waitReady(screen));
+    if (groomer == QLatin1String("Tous"))
+        calendarStep(screen, QStringLiteral("groomer:Tous"));
+    if (view != QLatin1String("Semaine"))
+        calendarStep(screen, QStringLiteral("menu:") + view);
+    QVERIFY(!QTest::currentTestFailed());
+    const MainCalendarState &s = screen->state();
+    const QString id = s.selectedEmployee.id;
+    // Mélanie's appointment on the day jumped to, held until the test lets it go.
+    const QByteArray record = QStringLiteral(R"([{"typeCase":"1","idCaseHoraire":"8801","idClient":"51",)"
+                                             R"("prenomClient":"Éloïse","nomClient":"Tremblay","idAnimal":"61",)"
+                                             R"("nomAnimal":"Frimousse","nomFr":"Bichon maltais","idStatut":"1",)"
+                                             R"("dateJour":"%1","hreDebut":"8.5","hreFin":"9.5","codeSoins":"TC",)"
+                                             R"("codeSoinsExtras":"","descFr":"RDV","tel":"5145551234",)"
+                                             R"("telCell":"5145551234","couleur":"#2196F3","prixFinal":"50.00",)"
+                                             R"("noteRDV":"","idToiletteur":"2","prenomToiletteur":"Mélanie"}])")
+                                  .arg(day.toString(Qt::ISODate))
+                                  .toUtf8();
+    CannedAnswer held = CannedAnswer::json(record);
+    held.held = QStringLiteral("jump");
+    m_responder.answer(kLoad, held); // every pass of a load from now on
+    const qsizetype before = m_responder.requestsFor(kLoad).size();
+
+    QTest::mouseClick(child(screen, QStringLiteral("jumpToDateButton")), Qt::LeftButton);
+    OverlayDialog *dialog = topDialog();
+    QVERIFY(dialog);
+    dialog->findChild<QCalendarWidget *>()->setSelectedDate(day);
+    QTest::mouseClick(buttonOf(dialog, QStringLiteral("OK")), Qt::LeftButton);
+    QCOMPARE(s.calendarControl->displayDate().date(), day);
+    if (!loads) {
+        // The move's check has run: no load began, none is under way.
+        QCoreApplication::processEvents();
+        QVERIFY(!s.calendarLoadFlags.loading);
+        QCOMPARE(m_responder.requestsFor(kLoad).size(), before);
+        return;
+    }
+    // The range that the view shows around that day, under the spinner.
+    QTRY_COMPARE(m_responder.heldCount(QStringLiteral("jump")), 1);
+    QVERIFY(m_responder.requestsFor(kLoad).size() > before);
+    const RecordedRequest first = m_responder.requestsFor(kLoad).at(before);
+    const CalendarLoadRange range = calendarLoadRange(QDateTime(day, QTime(12, 0)), s.calendarControl->view(),
+                                                      id == QLatin1String(kAllEmployeesId));
+    QCOMPARE(first.field("idToiletteur"), id);
+    QCOMPARE(first.field("dateDebut"), getDatePart(range.start));
+    QCOMPARE(first.field("dateFin"), getDatePart(range.end));
+    QVERIFY(s.calendarLoadFlags.overlay);
+    QVERIFY(screen->frame().calendarOverlay()->isActive());
+    QVERIFY(screen->frame().calendarOverlay()->isVisible());
+    // Once it lands, the day holds what the service holds.
+    QTRY_VERIFY((m_responder.release(QStringLiteral("jump")), !s.calendarLoadFlags.loading));
+    const QList<CalendarCaseHoraire> &entries =
+        id == QLatin1String(kAllEmployeesId) ? s.calendarEntryListPerEmployee.value(1) : s.calendarEntryListSingle;
+    QVERIFY(std::any_of(entries.cbegin(), entries.cend(), [&](const CalendarCaseHoraire &entry) {
+        return entry.idCaseHoraire == QLatin1String("8801") && entry.from.date() == day;
+    }));
+    QVERIFY(!screen->frame().calendarOverlay()->isActive());
+}
+
+void TestMainFrame::viewChangedDuringALoadShowsItsOwnTexts()
+{
+    Clock::setNow(QDateTime(QDate(2024, 5, 20), QTime(10, 30)));
+    MainCalendar *screen = open();
+    QVERIFY(waitReady(screen));
+    const MainCalendarState &s = screen->state();
+    QCOMPARE(s.calendarControl->view(), CalendarViewType::Week);
+    // Mélanie's appointments today and in a month, every pass held.
+    const auto record = [](const char *id, const char *day) {
+        return QStringLiteral(R"({"typeCase":"1","idCaseHoraire":"%1","idClient":"51","prenomClient":"Éloïse",)"
+                              R"("nomClient":"Tremblay","idAnimal":"61","nomAnimal":"Frimousse",)"
+                              R"("nomFr":"Bichon maltais","idStatut":"1","dateJour":"%2","hreDebut":"8.5",)"
+                              R"("hreFin":"9.5","codeSoins":"TC","codeSoinsExtras":"","descFr":"RDV",)"
+                              R"("tel":"5145551234","telCell":"5145551234","couleur":"#2196F3","prixFinal":"50.00",)"
+                              R"("noteRDV":"Nerveux","idToiletteur":"2","prenomToiletteur":"Mélanie"})")
+            .arg(QString::fromLatin1(id), QString::fromLatin1(day));
+    };
+    CannedAnswer held = CannedAnswer::json(
+        (QLatin1Char('[') + record("8801", "2024-05-20") + QLatin1Char(',') + record("8802", "2024-06-20")
+         + QLatin1Char(']'))
+            .toUtf8());
+    held.held = QStringLiteral("load");
+    m_responder.answer(kLoad, held);
+    QTest::mouseClick(screen->refreshButton(), Qt::LeftButton);
+    // The first answer is in place; the next pass waits.
+    QTRY_COMPARE(m_responder.heldCount(QStringLiteral("load")), 1);
+    QVERIFY(m_responder.release(QStringLiteral("load")));
+    QTRY_VERIFY(!s.calendarEntryListSingle.isEmpty() && s.calendarLoadFlags.loading
+                && m_responder.heldCount(QStringLiteral("load")) == 1);
+    const auto textsAre = [&s](CalendarViewType view) {
+        for (const CalendarCaseHoraire &entry : s.calendarEntryListSingle) {
+            if (entry.caseHoraire && entry.eventName != entryTextByView(*entry.caseHoraire, view, s.infoAbrege))
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(textsAre(CalendarViewType::Week));
+    QVERIFY(!textsAre(CalendarViewType::Day));
+
+    // The day view, while the load runs: the day's texts at once, and in every
+    // answer still to come.
+    trigger(screen, QStringLiteral("viewMenu"), QStringLiteral("Jour"));
+    QCOMPARE(s.calendarControl->view(), CalendarViewType::Day);
+    QVERIFY(s.calendarLoadFlags.loading);
+    QVERIFY(textsAre(CalendarViewType::Day));
+    QVERIFY(m_responder.release(QStringLiteral("load")));
+    QTRY_VERIFY(std::any_of(s.calendarEntryListSingle.cbegin(), s.calendarEntryListSingle.cend(),
+                            [](const CalendarCaseHoraire &entry) { return entry.idCaseHoraire == QLatin1String("8802"); }));
+    QVERIFY(textsAre(CalendarViewType::Day));
+    // The view drawn shows them: the day's long text of today's appointment.
+    CalendarView *view = screen->navigation().singleCalendarView();
+    QVERIFY(view);
+    const QList<CalendarCaseHoraire> &entries = s.calendarEntryListSingle;
+    const auto today = std::find_if(entries.cbegin(), entries.cend(), [](const CalendarCaseHoraire &entry) {
+        return entry.idCaseHoraire == QLatin1String("8801");
+    });
+    QVERIFY(today != entries.cend());
+    QCOMPARE(today->eventName, today->caseHoraire->toStringLong());
+    QVERIFY(!view->entryRect(int(today - entries.cbegin())).isEmpty());
+    QTRY_VERIFY((m_responder.release(QStringLiteral("load")), !s.calendarLoadFlags.loading));
+    QVERIFY(textsAre(CalendarViewType::Day));
 }
 
 void TestMainFrame::dialogWidth_data()

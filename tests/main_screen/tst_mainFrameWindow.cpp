@@ -5,22 +5,33 @@
 // bars, the weekday hint stands above them, and the details bar shows its entry
 // as the calendar now holds it, over the calendar only.
 #include "calendar/calendarController.h"
+#include "calendar/calendarLoadRange.h"
 #include "calendar/calendarMenus.h"
+#include "calendar/gridPopupMenu.h"
 #include "calendar/calendarView.h"
 #include "calendar/editorRequest.h"
 #include "main_screen/editorOpeners.h"
 #include "main_screen/mainCalendar.h"
+#include "main_screen/mainFrame.h"
+#include "main_screen/sideListView.h"
+#include "main_screen/sideLists.h"
 #include "platform/clock.h"
+#include "utils/utils.h"
+#include "widgets/dialogs.h"
+#include "widgets/loadingOverlay.h"
 #include "widgets/notificationBar.h"
 #include "mainScreenFixture.h"
 
+#include <QCalendarWidget>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
@@ -105,6 +116,11 @@ private Q_SLOTS:
     void detailsBarFollowsItsEntry_data();
     void detailsBarFollowsItsEntry();
     void detailsBarShowsOverTheCalendarOnly();
+    void allGroomersComeBackFromRappel_data();
+    void allGroomersComeBackFromRappel();
+    void jumpShowsTheDaysOfTheServiceThere();
+    void receiptsShowTheSavedAmounts();
+    void clipboardBarFollowsItsEntry();
 
 private:
     MainCalendar *openScreen();
@@ -120,6 +136,11 @@ private:
     void clickAt(QWidget *widget);
     // The window as it is on the screen.
     QImage windowPicture() const;
+    // Triggers the entry `text` of the screen's menu `menu` (the groomer menu,
+    // the popup of the lists).
+    static void trigger(MainCalendar *screen, const QString &menu, const QString &text);
+    // Whether the window shows `widget` (or a child of it) at `point` of it.
+    bool drawnAt(QWidget *widget, const QPoint &point) const;
 
     ScriptedResponder m_responder;
     Navigator *m_nav = nullptr;
@@ -147,6 +168,9 @@ void TestMainFrameWindow::init()
 
 void TestMainFrameWindow::cleanup()
 {
+    // Answers a test left held go, to no one.
+    while (m_responder.release()) {
+    }
     delete m_nav;
     m_nav = nullptr;
     Clock::reset();
@@ -215,6 +239,18 @@ QImage TestMainFrameWindow::windowPicture() const
 {
     QWidget *window = m_nav->window();
     return window->screen()->grabWindow(window->winId()).toImage();
+}
+
+void TestMainFrameWindow::trigger(MainCalendar *screen, const QString &menu, const QString &text)
+{
+    QVERIFY2(triggerMenuEntry(screen, menu, text), qPrintable(QStringLiteral("no entry %1 in %2").arg(text, menu)));
+}
+
+bool TestMainFrameWindow::drawnAt(QWidget *widget, const QPoint &point) const
+{
+    QWidget *window = m_nav->window();
+    QWidget *under = window->childAt(widget->mapTo(window, point));
+    return under == widget || widget->isAncestorOf(under);
 }
 
 void TestMainFrameWindow::barsLeaveTheControlsReachable_data()
@@ -521,6 +557,217 @@ void TestMainFrameWindow::detailsBarShowsOverTheCalendarOnly()
     QTRY_VERIFY(bar->isVisible());
     QCOMPARE(screen->gestures().shownDetailsBar(), bar);
     QTRY_VERIFY(inWindow(calendar).bottom() < inWindow(bar).top());
+}
+
+void TestMainFrameWindow::allGroomersComeBackFromRappel_data()
+{
+    QTest::addColumn<QString>("back"); // "Escape" or "Horaire"
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("Horaire") << "Horaire";
+}
+
+void TestMainFrameWindow::allGroomersComeBackFromRappel()
+{
+    // Sophie's appointment at 10:00 and Julien's at 14:00.
+    QJsonObject julien = appointment(QStringLiteral("502"), 14);
+    julien["idToiletteur"] = "3";
+    julien["prenomToiletteur"] = "Julien";
+    m_responder.answer(kLoad, CannedAnswer::json(json({appointment(QStringLiteral("501"), 10), julien})));
+    const QString kSlotScript = QStringLiteral("updateCaseNA_V3.php");
+    m_responder.answer(kSlotScript, CannedAnswer::text("succes"));
+    QFETCH(QString, back);
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    const MainCalendarState &s = screen->state();
+    trigger(screen, QStringLiteral("groomerMenu"), QStringLiteral("Tous"));
+    QTRY_VERIFY(!s.calendarLoadFlags.loading);
+    QTRY_VERIFY(screen->findChild<QWidget *>(QStringLiteral("calendarColumns"))->isVisible());
+
+    // "Rappel": one calendar, the session's groomer's.
+    clickAt(screen->findChild<QToolButton *>(QStringLiteral("bottomItem4")));
+    QTRY_COMPARE(s.mainSectionIndex, 4);
+    QCOMPARE(s.selectedEmployee.name, QStringLiteral("Sophie"));
+    QCOMPARE(s.selectedEmployee.id, QStringLiteral("1"));
+    QTRY_VERIFY(!s.calendarLoadFlags.loading);
+    const qsizetype before = m_responder.requestsFor(kLoad).size();
+    if (back == QLatin1String("Escape"))
+        QTest::keyClick(m_nav->window(), Qt::Key_Escape);
+    else
+        clickAt(screen->findChild<QToolButton *>(QStringLiteral("bottomItem0")));
+    QTRY_COMPARE(s.mainSectionIndex, 0);
+    QTRY_VERIFY(m_responder.requestsFor(kLoad).size() > before);
+    QCOMPARE(m_responder.requestsFor(kLoad).at(before).field("idToiletteur"), QStringLiteral("1001"));
+    QTRY_VERIFY(!s.calendarLoadFlags.loading && !s.calendarLoadFlags.overlay);
+
+    // "Tous" again: a column per groomer on the screen, each with its own entries.
+    QCOMPARE(s.selectedEmployee.name, QStringLiteral("Tous"));
+    QVERIFY(!screen->navigation().singleCalendarView()->isVisible());
+    const QList<CalendarView *> columns = screen->navigation().columnCalendarViews();
+    QCOMPARE(columns.size(), 3);
+    QTest::qWait(50);
+    for (CalendarView *column : columns) {
+        QVERIFY(column->isVisible());
+        QVERIFY(drawnAt(column, column->rect().center()));
+    }
+    const auto idsOf = [&s](int column) {
+        QSet<QString> ids;
+        for (const CalendarCaseHoraire &entry : s.calendarEntryListPerEmployee.value(column))
+            ids.insert(entry.idCaseHoraire);
+        return ids;
+    };
+    QCOMPARE(idsOf(0), QSet<QString>{QStringLiteral("501")});
+    QCOMPARE(idsOf(1), QSet<QString>());
+    QCOMPARE(idsOf(2), QSet<QString>{QStringLiteral("502")});
+
+    // A long press (a right click) on Julien's empty 16:00, then "Pause": for Julien.
+    CalendarView *julienColumn = columns.at(2);
+    const QRectF cell = julienColumn->cellRect(CalendarElement::TimeSlot, QDateTime(kDay, QTime(16, 0)));
+    QVERIFY(!cell.isEmpty());
+    QVERIFY(drawnAt(julienColumn, cell.center().toPoint()));
+    QTest::mouseClick(m_nav->window()->windowHandle(), Qt::RightButton, {},
+                      julienColumn->mapTo(m_nav->window(), cell.center().toPoint()));
+    GridPopupMenu *menu = nullptr;
+    QTRY_VERIFY((menu = GridPopupMenu::openMenu(m_nav->window())));
+    QToolButton *pause = nullptr;
+    for (int i = 0; i < menu->items().size(); ++i)
+        if (menu->items().at(i).label == QStringLiteral("Pause"))
+            pause = menu->itemButtons().value(i);
+    QVERIFY(pause);
+    QTRY_VERIFY(pause->isVisible());
+    clickAt(pause);
+    QTRY_COMPARE(m_responder.requestsFor(kSlotScript).size(), 1);
+    QCOMPARE(m_responder.requestsFor(kSlotScript).first().field("idToiletteur"), QStringLiteral("3"));
+    // No request ever named a groomer "1001" but the loads of all of them.
+    for (const RecordedRequest &request : std::as_const(m_responder.requests)) {
+        if (request.script != kLoad)
+            QVERIFY2(request.field("idToiletteur") != QLatin1String("1001"), qPrintable(request.script));
+    }
+}
+
+void TestMainFrameWindow::jumpShowsTheDaysOfTheServiceThere()
+{
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    const MainCalendarState &s = screen->state();
+    // Sophie's week of 16 September 2025, past the year the calendar loaded.
+    const QDate day(2025, 9, 16);
+    QJsonObject far = appointment(QStringLiteral("8801"), 8.5);
+    far["dateJour"] = day.toString(Qt::ISODate);
+    CannedAnswer held = CannedAnswer::json(json({far}));
+    held.held = QStringLiteral("jump");
+    m_responder.answer(kLoad, held); // every pass of a load from now on
+    const qsizetype before = m_responder.requestsFor(kLoad).size();
+
+    clickAt(screen->findChild<QToolButton *>(QStringLiteral("jumpToDateButton")));
+    OverlayDialog *dialog = nullptr;
+    QTRY_VERIFY(!OverlayDialog::openDialogs(m_nav->window()).isEmpty());
+    dialog = OverlayDialog::openDialogs(m_nav->window()).last();
+    dialog->findChild<QCalendarWidget *>()->setSelectedDate(day);
+    QPushButton *ok = nullptr;
+    for (QPushButton *button : dialog->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("OK"))
+            ok = button;
+    QVERIFY(ok);
+    clickAt(ok);
+    QTRY_COMPARE(s.calendarControl->displayDate().date(), day);
+    // The week shown is asked for, under the spinner over the calendar.
+    QTRY_COMPARE(m_responder.heldCount(QStringLiteral("jump")), 1);
+    const CalendarLoadRange range = calendarLoadRange(QDateTime(day, QTime(12, 0)), CalendarViewType::Week, false);
+    QCOMPARE(m_responder.requestsFor(kLoad).at(before).field("dateDebut"), getDatePart(range.start));
+    QCOMPARE(m_responder.requestsFor(kLoad).at(before).field("dateFin"), getDatePart(range.end));
+    LoadingOverlay *overlay = screen->frame().calendarOverlay();
+    QTRY_VERIFY(overlay->isVisible());
+    CalendarView *calendar = screen->navigation().singleCalendarView();
+    QVERIFY(calendar);
+    QWidget *window = m_nav->window();
+    QVERIFY(drawnAt(overlay, overlay->mapFrom(window, calendar->mapTo(window, calendar->rect().center()))));
+    // Once it lands: Frimousse's 8:30 where the calendar draws it, no spinner.
+    QTRY_VERIFY((m_responder.release(QStringLiteral("jump")), !s.calendarLoadFlags.loading));
+    QTRY_VERIFY(!overlay->isVisible());
+    const int index = entryIndex(screen, QStringLiteral("8801"));
+    QVERIFY(index >= 0);
+    const QRectF drawn = calendar->entryRect(index);
+    QVERIFY(!drawn.isEmpty());
+    QTest::qWait(50);
+    QVERIFY(drawnAt(calendar, drawn.center().toPoint()));
+    QVERIFY(calendar->hitTest(drawn.center()).entries.contains(index));
+}
+
+void TestMainFrameWindow::receiptsShowTheSavedAmounts()
+{
+    const QString kRecus = QStringLiteral("getCaseHoraireRecu.php");
+    const QByteArray before = R"([{"typeCase":"1","idCaseHoraire":"501","idRecu":"7325","prenomClient":"Éloïse",)"
+                              R"("nomClient":"Tremblay","nomAnimal":"Béluga","dateJour":"2024-06-04","prixAvTx":"90",)"
+                              R"("prixFinal":"103.48","tauxTPS":"0.05","tauxTVQ":"0.09975"}])";
+    QByteArray after = before;
+    after.replace(R"("prixAvTx":"90","prixFinal":"103.48")", R"("prixAvTx":"110","prixFinal":"126.47")");
+    m_responder.answer(kRecus, CannedAnswer::json(before));
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    trigger(screen, QStringLiteral("subListMenu"), QString::fromUtf8("Liste des reçus"));
+    SideListView *view = screen->sideLists().sideListView();
+    QVERIFY(view);
+    QTRY_COMPARE(view->tileCount(), 1);
+    QTRY_COMPARE(view->display(), SideListView::Display::Tiles);
+    QCOMPARE(view->tile(0).subtitle.value(1).text, QStringLiteral("90.00"));
+
+    // A tap on the receipt's tile: its appointment's editor, which saves.
+    QListView *list = view->listView();
+    QTest::qWait(50);
+    QVERIFY(drawnAt(list->viewport(), view->tileRect(0).center()));
+    clickAt(list->viewport(), view->tileRect(0).center());
+    QTRY_COMPARE(m_editors.size(), 1);
+    QCOMPARE(m_editors.first().opener, EditorOpener::caseHoraire);
+    Page *editor = nullptr;
+    QTRY_VERIFY((editor = m_nav->top()) && editor != screen);
+    m_responder.answer(kRecus, CannedAnswer::json(after));
+    const qsizetype asked = m_responder.requestsFor(kRecus).size();
+    editor->closePage(QStringLiteral("saved~succes~x~2024-06-04~501~1"));
+
+    // The list is asked again, and its tile shows the new amount.
+    QTRY_VERIFY(m_responder.requestsFor(kRecus).size() > asked);
+    QTRY_COMPARE(view->tile(0).subtitle.value(1).text, QStringLiteral("110.00"));
+    QTRY_COMPARE(view->display(), SideListView::Display::Tiles);
+    QVERIFY(list->isVisible());
+    QVERIFY(drawnAt(list->viewport(), view->tileRect(0).center()));
+}
+
+void TestMainFrameWindow::clipboardBarFollowsItsEntry()
+{
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    copyFirstEntry(screen);
+    NotificationBar *bar = screen->clipboard().clipboardBar();
+    QVERIFY(bar);
+    QVERIFY(bar->messageTexts().last().startsWith(QStringLiteral("10:00 - 11:00")));
+    QVERIFY(bar->messageTexts().last().endsWith(QStringLiteral("[TC] 50.00$")));
+
+    // The appointment moves to 11:00 and costs 65.00; the calendar is refreshed.
+    QJsonObject changed = appointment(QStringLiteral("501"), 11);
+    changed["prixFinal"] = "65.00";
+    m_responder.answer(kLoad, CannedAnswer::json(json({changed})));
+    const qsizetype loads = m_responder.requestsFor(kLoad).size();
+    clickAt(screen->refreshButton());
+    QTRY_VERIFY(m_responder.requestsFor(kLoad).size() > loads);
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading && !screen->state().calendarLoadFlags.overlay);
+
+    // The same bar says it as the calendar now holds it, on the screen.
+    QCOMPARE(screen->clipboard().clipboardBar(), bar);
+    const QString text = bar->messageTexts().last();
+    QVERIFY2(text.startsWith(QStringLiteral("11:00 - 12:00")), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("[TC] 65.00$")), qPrintable(text));
+    QCOMPARE(screen->state().clipboardRecord->hreDebut, std::optional<QString>(QStringLiteral("11")));
+    QLabel *shown = nullptr;
+    for (QLabel *piece : bar->findChildren<QLabel *>(QStringLiteral("notificationText")))
+        if (piece->text().endsWith(QStringLiteral("[TC] 65.00$")))
+            shown = piece;
+    QVERIFY(shown && shown->isVisible());
+    QTRY_COMPARE(bar->phase(), NotificationBar::Phase::Shown);
+    QTest::qWait(50);
+    // The text takes no pointer: the bar is what the window shows there.
+    const QRect inBar(shown->mapTo(bar, QPoint(0, 0)), shown->size());
+    QVERIFY(bar->rect().contains(inBar));
+    QVERIFY(drawnAt(bar, inBar.center()));
 }
 
 QTEST_MAIN(TestMainFrameWindow)

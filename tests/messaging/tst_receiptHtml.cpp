@@ -102,7 +102,21 @@ void TestReceiptHtml::taxCases_data()
         << QStringList{"50.00", "57.49", lineTps, lineTvq, "2.50", "4.99"};
     QTest::newRow("taxes computed on the amount as written")
         << "0.05" << "0.5" << "0.125" << "0.19" << tps << tvq
-        << QStringList{"0.13", "0.19", lineTps, "TVQ: 1234567890 TQ0001 (50.000%)", "0.01", "0.07"};
+        << QStringList{"0.13", "0.21", lineTps, "TVQ: 1234567890 TQ0001 (50.000%)", "0.01", "0.07"};
+    // The total is the sum of the lines, each tax to the cent (halves up), also
+    // for a record whose stored total was computed otherwise.
+    QTest::newRow("100, stored as 114.97")
+        << "0.05" << "0.09975" << "100.00" << "114.97" << tps << tvq
+        << QStringList{"100.00", "114.98", lineTps, lineTvq, "5.00", "9.98"};
+    QTest::newRow("60, stored as 68.98")
+        << "0.05" << "0.09975" << "60.00" << "68.98" << tps << tvq
+        << QStringList{"60.00", "68.99", lineTps, lineTvq, "3.00", "5.99"};
+    QTest::newRow("140")
+        << "0.05" << "0.09975" << "140.00" << "160.96" << tps << tvq
+        << QStringList{"140.00", "160.97", lineTps, lineTvq, "7.00", "13.97"};
+    QTest::newRow("220")
+        << "0.05" << "0.09975" << "220.00" << "252.94" << tps << tvq
+        << QStringList{"220.00", "252.95", lineTps, lineTvq, "11.00", "21.95"};
     QTest::newRow("price not a number shows 0.00")
         << "0.05" << "0.09975" << "gratuit" << "" << tps << tvq
         << QStringList{"0.00", "0.00", lineTps, lineTvq, "0.00", "0.00"};

@@ -72,7 +72,6 @@ private Q_SLOTS:
     void newSlotWithFewTypes();
     void storedSlotFills_data();
     void storedSlotFills();
-    void unknownSlotBecomesNew();
     void namesakeKinds_data();
     void namesakeKinds();
     void savedTimesByKind_data();
@@ -82,6 +81,8 @@ private Q_SLOTS:
     void savedResultCarriesTheAnswer();
     void minutesHoldNumbers_data();
     void minutesHoldNumbers();
+    void kindChosenAgainGivesItsOwnTimes_data();
+    void kindChosenAgainGivesItsOwnTimes();
 };
 
 void TestCaseNaModel::newSlotDefaults()
@@ -114,21 +115,15 @@ void TestCaseNaModel::newSlotDefaults()
 void TestCaseNaModel::newSlotWithFewTypes_data()
 {
     QTest::addColumn<int>("count");
-    QTest::addColumn<bool>("loadFails");
-    QTest::newRow("two kinds") << 2 << false;
-    QTest::newRow("no kind") << 0 << false;
-    QTest::newRow("the load failed") << 0 << true;
+    QTest::newRow("two kinds") << 2;
+    QTest::newRow("no kind") << 0;
 }
 
 void TestCaseNaModel::newSlotWithFewTypes()
 {
     QFETCH(int, count);
-    QFETCH(bool, loadFails);
     CaseNaModel model(QStringLiteral("0"), QStringLiteral("7"), kKey, QDateTime(QDate(2024, 3, 5), QTime(23, 45)));
-    std::optional<QList<TypeCaseInfo>> types;
-    if (!loadFails)
-        types = demoTypes().mid(0, count);
-    model.applyTypes(types);
+    model.applyTypes(demoTypes().mid(0, count));
     // The slot opens with its times; the user picks the kind, and a save
     // before that is refused under the kind, not sent as kind "0".
     QCOMPARE(model.typeText(), QString());
@@ -181,7 +176,7 @@ void TestCaseNaModel::storedSlotFills()
     QVERIFY(model.isLoading());
     QCOMPARE(model.slotForm(), (FormFields{{QStringLiteral("license"), kKey},
                                            {QStringLiteral("idCaseHoraire"), QStringLiteral("55")}}));
-    model.applySlot(std::optional(std::optional(slot)));
+    model.applySlot(slot);
     QCOMPARE(model.typeText(), *slot.descFr);
     QCOMPARE(model.startText(), startText);
     QCOMPARE(model.endText(), endText);
@@ -233,7 +228,7 @@ void TestCaseNaModel::namesakeKinds()
         CaseHoraire slot = storedSlot("-7", "2024-03-05", "9", "10");
         slot.typeCase = storedKind;
         slot.descFr = QStringLiteral("Pause");
-        model.applySlot(std::optional(std::optional(slot)));
+        model.applySlot(slot);
     }
     if (chosen >= 0)
         model.selectType(chosen);
@@ -245,28 +240,6 @@ void TestCaseNaModel::namesakeKinds()
     const std::optional<FormFields> form = model.saveForm();
     QVERIFY(form);
     QCOMPARE(field(*form, "typeCaseHoraire"), sent);
-}
-
-void TestCaseNaModel::unknownSlotBecomesNew()
-{
-    CaseNaModel model(QStringLiteral("55"), QStringLiteral("7"), kKey, QDateTime());
-    model.applyTypes(demoTypes());
-    model.applySlot(std::optional(std::optional<CaseHoraire>()));
-    QCOMPARE(model.idCaseHoraire(), QStringLiteral("0"));
-    QCOMPARE(model.title(), QStringLiteral("Modif. non-dispo        ")); // chosen once
-    QCOMPARE(model.typeNames().size(), 5);
-    QCOMPARE(model.startText(), QString());
-    QVERIFY(!model.isLoading());
-    QVERIFY(!model.isModified());
-    // An empty form is refused with its messages, never read as a date.
-    model.selectType(positionOf(QStringLiteral("-3")));
-    QCOMPARE(model.validate().start, QStringLiteral("champ obligatoire"));
-    QVERIFY(!model.saveForm());
-    model.setStart(QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
-    model.setEnd(QTime(10, 0));
-    const std::optional<FormFields> form = model.saveForm();
-    QVERIFY(form);
-    QCOMPARE(field(*form, "idCaseHoraire"), QStringLiteral("0")); // created anew
 }
 
 void TestCaseNaModel::savedTimesByKind_data()
@@ -381,7 +354,7 @@ void TestCaseNaModel::checks()
     if (stored) {
         CaseHoraire slot = storedSlot("", "2024-03-05", "9", "10");
         slot.descFr = typeName.mid(7);
-        model.applySlot(std::optional(std::optional(slot)));
+        model.applySlot(slot);
     } else {
         model.selectType(positionOf(typeName));
     }
@@ -423,6 +396,71 @@ void TestCaseNaModel::minutesHoldNumbers()
     model.setMinutes(typed);
     model.minutesFocusLost();
     QTEST(model.minutesText(), "shown");
+}
+
+void TestCaseNaModel::kindChosenAgainGivesItsOwnTimes_data()
+{
+    // Steps: "kind -1" chooses a kind by its id, "start 09:00" and "end 10:15"
+    // set the times of the day, "load -1 0 8.5" fills a stored slot of that kind.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("startText");
+    QTest::addColumn<QString>("endText");
+    QTest::addColumn<QString>("hreDebut");
+    QTest::addColumn<QString>("hreFin");
+    // A new slot at 14:00: "Dîner" (-3), 14:00 to 14:30.
+    QTest::newRow("through before opening") << QStringList{"kind -1", "kind -3"} << "2024-03-05 14:00" << "14:30"
+                                            << "14.0" << "14.5";
+    QTest::newRow("through after closing") << QStringList{"kind -2", "kind -3"} << "2024-03-05 14:00" << "14:30"
+                                           << "14.0" << "14.5";
+    QTest::newRow("through the day note") << QStringList{"kind -99", "kind -3"} << "2024-03-05 14:00" << "14:30"
+                                          << "14.0" << "14.5";
+    QTest::newRow("through all three") << QStringList{"kind -99", "kind -1", "kind -2", "kind -7"}
+                                       << "2024-03-05 14:00" << "14:30" << "14.0" << "14.5";
+    QTest::newRow("the user's own times come back")
+        << QStringList{"kind -7", "start 09:00", "end 10:15", "kind -99", "kind -1", "kind -7"} << "2024-03-05 09:00"
+        << "10:15" << "9.0" << "10.25";
+    // The start the user sets under a kind of fixed times is the user's.
+    QTest::newRow("a start set under before opening")
+        << QStringList{"kind -1", "start 09:30", "kind -3"} << "2024-03-05 09:30" << "14:30" << "9.5" << "14.5";
+    QTest::newRow("before opening again follows the start")
+        << QStringList{"kind -1", "kind -3", "start 08:00", "kind -1"} << "2024-03-05 08:00" << "08:00" << "0.0"
+        << "8.0";
+    // A stored slot of a kind of fixed times: its end is the kind's, and the
+    // kind chosen after it starts with half an hour.
+    QTest::newRow("stored before opening, then Pause") << QStringList{"load -1 0 8.5", "kind -7"}
+                                                       << "2024-03-05 08:30" << "09:00" << "8.5" << "9.0";
+    QTest::newRow("stored day note, then Pause") << QStringList{"load -99 0 23.983333333333334", "kind -7"}
+                                                 << "2024-03-05 00:00" << "00:30" << "0.0" << "0.5";
+    QTest::newRow("stored Pause, through the day note") << QStringList{"load -7 10.25 10.75", "kind -99", "kind -7"}
+                                                        << "2024-03-05 10:15" << "10:45" << "10.25" << "10.75";
+}
+
+void TestCaseNaModel::kindChosenAgainGivesItsOwnTimes()
+{
+    QFETCH(QStringList, steps);
+    const bool stored = steps.first().startsWith(QLatin1String("load"));
+    CaseNaModel model(stored ? QStringLiteral("55") : QStringLiteral("0"), QStringLiteral("7"), kKey,
+                      QDateTime(QDate(2024, 3, 5), QTime(14, 0)));
+    model.applyTypes(demoTypes());
+    for (const QString &step : steps) {
+        const QStringList words = step.split(QLatin1Char(' '));
+        if (words.first() == QLatin1String("kind")) {
+            model.selectType(positionOf(words.at(1)));
+        } else if (words.first() == QLatin1String("start")) {
+            model.setStart(QDateTime(QDate(2024, 3, 5), QTime::fromString(words.at(1), QStringLiteral("HH:mm"))));
+        } else if (words.first() == QLatin1String("end")) {
+            model.setEnd(QTime::fromString(words.at(1), QStringLiteral("HH:mm")));
+        } else {
+            model.applySlot(storedSlot(words.at(1).toLatin1().constData(), "2024-03-05",
+                                       words.at(2).toLatin1().constData(), words.at(3).toLatin1().constData()));
+        }
+    }
+    QTEST(model.startText(), "startText");
+    QTEST(model.endText(), "endText");
+    const std::optional<FormFields> form = model.saveForm();
+    QVERIFY(form);
+    QTEST(field(*form, "hreDebut"), "hreDebut");
+    QTEST(field(*form, "hreFin"), "hreFin");
 }
 
 QTEST_GUILESS_MAIN(TestCaseNaModel)

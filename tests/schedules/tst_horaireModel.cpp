@@ -124,6 +124,7 @@ void TestHoraireModel::templateMenu()
     QVERIFY(!model.templatesFailed());
     model.applyTemplates(std::nullopt);
     QVERIFY(model.templatesFailed());
+    model.beginTemplatesLoad();
     model.applyTemplates(kTemplates);
     QVERIFY(!model.templatesFailed());
     QCOMPARE(model.templateChoices(),

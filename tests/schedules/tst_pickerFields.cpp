@@ -232,7 +232,10 @@ void TestPickerFields::typedTimeReplacesTheTime_data()
 {
     QTest::addColumn<QString>("editor");
     QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("way"); // "click" in the minutes, "select all" (Ctrl+A), "tab" from the calendar
+    // "click" in the minutes, "select all" (Ctrl+A), "tab" from the calendar,
+    // "second click" (a click in the focused time), "after typing" ("08:15"
+    // typed, then a click in the focused time).
+    QTest::addColumn<QString>("way");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QTime>("time"); // over 09:40
     const struct
@@ -245,6 +248,10 @@ void TestPickerFields::typedTimeReplacesTheTime_data()
         const QString name = QString::fromLatin1(editor) + QLatin1Char(' ') + QLatin1String(field) + QLatin1String(", ");
         QTest::newRow(qPrintable(name + "click, 10:30")) << editor << field << "click" << "10:30" << QTime(10, 30);
         QTest::newRow(qPrintable(name + "Ctrl+A, 10:30")) << editor << field << "select all" << "10:30" << QTime(10, 30);
+        QTest::newRow(qPrintable(name + "second click, 11:20"))
+            << editor << field << "second click" << "11:20" << QTime(11, 20);
+        QTest::newRow(qPrintable(name + "click after typing, 11:20"))
+            << editor << field << "after typing" << "11:20" << QTime(11, 20);
     }
     QTest::newRow("appointment, click, 1030") << "appointment" << "dateRdv" << "click" << "1030" << QTime(10, 30);
     QTest::newRow("appointment, click, 9:05") << "appointment" << "dateRdv" << "click" << "9:05" << QTime(9, 5);
@@ -279,10 +286,21 @@ void TestPickerFields::typedTimeReplacesTheTime()
     } else {
         // A click in the minutes, at the right of the text.
         const QRect text = entry->rect().adjusted(0, 0, -entry->height(), 0); // left of the arrows
-        clickInWindow(entry, QPoint(text.center().x() + text.width() / 8, text.center().y()));
+        const QPoint minutes(text.center().x() + text.width() / 8, text.center().y());
+        clickInWindow(entry, minutes);
         QTRY_VERIFY(entry->hasFocus());
         if (way == QLatin1String("select all"))
             QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
+        if (way == QLatin1String("after typing")) {
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("08:15"));
+            QCOMPARE(entry->time(), QTime(8, 15));
+        }
+        if (way == QLatin1String("second click") || way == QLatin1String("after typing")) {
+            // Past the double-click interval: a click of its own.
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+            clickInWindow(entry, minutes);
+            QVERIFY(entry->hasFocus());
+        }
     }
     QTest::keyClicks(QApplication::focusWidget(), typed);
     QCOMPARE(entry->time(), time);

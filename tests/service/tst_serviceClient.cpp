@@ -1,5 +1,6 @@
 #include "platform/appSettings.h"
 #include "service/serviceClient.h"
+#include "droppingServer.h"
 #include "scriptedResponder.h"
 
 #include <QSignalSpy>
@@ -62,6 +63,8 @@ private Q_SLOTS:
     void hungResponderTimesOut();
     void answerForClosedScreenDoesNothing();
     void insecureAddressIsRefused();
+    void requestLeavesOnce_data();
+    void requestLeavesOnce();
 
 private:
     ServiceAnswer postAndWait(const QString &script, const FormFields &fields, int timeoutMs = 10000);
@@ -407,6 +410,66 @@ void TestServiceClient::insecureAddressIsRefused()
     const ServiceAnswer a = postAndWait(QStringLiteral("x.php"), {});
     AppSettings::setInstance(saved);
     QVERIFY(!a.answered);
+}
+
+void TestServiceClient::requestLeavesOnce_data()
+{
+    // How the request goes ("save": a post; "load": a large answer's post;
+    // "get": an outside service's GET) and how many good answers its connection
+    // served before (0: a fresh connection; 1 and 2: one kept alive and reused).
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("answeredBefore");
+    for (const char *kind : {"save", "load", "get"}) {
+        for (int before : {0, 1, 2})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2 answered before").arg(kind).arg(before)))
+                << QString::fromLatin1(kind) << before;
+    }
+}
+
+void TestServiceClient::requestLeavesOnce()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, answeredBefore);
+    DroppingServer server;
+    QVERIFY(server.start());
+    server.setAnsweredBeforeDrop(answeredBefore);
+    const AppSettings saved = AppSettings::instance();
+    AppSettings s = saved;
+    s.serviceBaseUrl = server.baseUrl();
+    AppSettings::setInstance(s);
+    const auto call = [&] {
+        std::optional<ServiceAnswer> result;
+        const auto done = [&](const ServiceAnswer &a) { result = a; };
+        const FormFields fields{{QStringLiteral("license"), QStringLiteral("k")},
+                                {QStringLiteral("idCaseHoraire"), QStringLiteral("0")}};
+        if (kind == QLatin1String("save"))
+            ServiceClient::instance().post(QStringLiteral("save.php"), fields, nullptr, done);
+        else if (kind == QLatin1String("load"))
+            ServiceClient::instance().postUndecoded(QStringLiteral("load.php"), fields, nullptr, done);
+        else
+            ServiceClient::instance().get(QUrl(server.baseUrl() + QStringLiteral("maps.json")), nullptr, done);
+        (void)QTest::qWaitFor([&] { return result.has_value(); }, 10000);
+        return result;
+    };
+    for (int i = 0; i < answeredBefore; ++i) {
+        const std::optional<ServiceAnswer> good = call();
+        QVERIFY(good && good->isStatusOk());
+    }
+    const std::optional<ServiceAnswer> answer = call();
+    AppSettings::setInstance(saved);
+    QVERIFY(answer);
+    const ServiceAnswer &dropped = *answer;
+
+    // The dropped request reached the service once, and only once; the
+    // exchange ended without an answer, its outcome unknown.
+    QCOMPARE(server.requestLines.size(), answeredBefore + 1);
+    if (answeredBefore > 0)
+        QCOMPARE(server.connections, 1); // the connection was kept and reused
+    QVERIFY(!dropped.answered);
+    QVERIFY(!dropped.timedOut);
+    QVERIFY(dropped.mayHaveArrived);
+    QVERIFY(saveOutcomeUnknown(dropped));
+    QCOMPARE(saveWithoutAnswerText(dropped), QString::fromUtf8(kSaveOutcomeUnknownText));
 }
 
 QTEST_GUILESS_MAIN(TestServiceClient)

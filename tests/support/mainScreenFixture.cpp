@@ -2,9 +2,11 @@
 
 #include "platform/localStore.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -63,6 +65,20 @@ MainCalendar *openMainCalendar(Navigator *nav, const QString &key,
 {
     MainCalendar *screen = pushMainCalendar(nav, key, wire);
     return waitUntil(screen, ready, timeoutMs) ? screen : nullptr;
+}
+
+bool triggerMenuEntry(const QWidget *screen, const QString &menu, const QString &text)
+{
+    auto *found = screen->findChild<QMenu *>(menu);
+    if (!found)
+        return false;
+    for (QAction *action : found->actions()) {
+        if (action->text() == text) {
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace MainScreenFixture

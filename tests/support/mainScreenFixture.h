@@ -86,6 +86,10 @@ MainCalendar *openMainCalendar(Navigator *nav, const QString &key,
                                const std::function<bool(const MainCalendarState &)> &ready,
                                const std::function<void(MainCalendar *)> &wire = {}, int timeoutMs = 5000);
 
+// Triggers the entry `text` of the screen's menu named `menu` (the groomer
+// menu, the view menu, the popup of the lists); false when there is none.
+bool triggerMenuEntry(const QWidget *screen, const QString &menu, const QString &text);
+
 // The screen helpers every screen test shares.
 using ScreenFixture::buttonTexts;
 using ScreenFixture::clickButton;

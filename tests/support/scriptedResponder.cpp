@@ -158,6 +158,8 @@ void ScriptedResponder::serve(QTcpSocket *socket)
         answer = it->takeFirst();
     else if (m_standing.contains(request.script))
         answer = m_standing.value(request.script);
+    else if (m_fallback)
+        answer = m_fallback(request);
     else
         answer = CannedAnswer::text("no such script", 404);
     if (answer.never)

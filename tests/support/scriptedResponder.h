@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QTcpServer>
 
+#include <functional>
+
 // One request as it reached the responder.
 struct RecordedRequest
 {
@@ -47,7 +49,8 @@ struct CannedAnswer
 
 // A web service on loopback that answers what a test tells it and records every
 // request. Answers given with answerOnce are used first, in order; then the
-// standing answer of the script; else a 404.
+// standing answer of the script; then the fallback's (a service stood in
+// behind the responder); else a 404.
 class ScriptedResponder : public QObject
 {
     Q_OBJECT
@@ -63,6 +66,10 @@ public:
 
     void answer(const QString &script, const CannedAnswer &answer);
     void answerOnce(const QString &script, const CannedAnswer &answer);
+    // The answer of every script without one of its own; none: a 404.
+    void setFallback(std::function<CannedAnswer(const RecordedRequest &)> fallback) { m_fallback = std::move(fallback); }
+    // Drops the standing answer of `script`.
+    void forget(const QString &script) { m_standing.remove(script); }
 
     QList<RecordedRequest> requests;
     QList<RecordedRequest> requestsFor(const QString &script) const;
@@ -86,6 +93,7 @@ private:
     QTcpServer m_server;
     QHash<QString, CannedAnswer> m_standing;
     QHash<QString, QList<CannedAnswer>> m_once;
+    std::function<CannedAnswer(const RecordedRequest &)> m_fallback;
     QList<QPointer<QTcpSocket>> m_sockets;
     struct Held
     {

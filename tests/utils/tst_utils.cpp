@@ -42,6 +42,8 @@ private Q_SLOTS:
     void strToDouble();
     void numberFieldTexts_data();
     void numberFieldTexts();
+    void fieldMinutesNeverOverflow_data();
+    void fieldMinutesNeverOverflow();
 
     void strHourToMinutes_data();
     void strHourToMinutes();
@@ -81,6 +83,8 @@ private Q_SLOTS:
 
     void taxes_data();
     void taxes();
+    void roundedTax_data();
+    void roundedTax();
     void taxesRefuseBadText();
 };
 
@@ -251,31 +255,124 @@ void TestUtils::strToDouble()
 
 // ---- Durations -----------------------------------------------------------
 
+namespace {
+
+// The field kinds of the editors, by name for the rows.
+NumberRule numberRuleNamed(const QString &name)
+{
+    if (name == QLatin1String("money"))
+        return kSignedMoney;
+    if (name == QLatin1String("signed minutes"))
+        return kSignedMinutes;
+    if (name == QLatin1String("minutes"))
+        return kMinutes;
+    if (name == QLatin1String("distance"))
+        return kDistance;
+    return kTaxRate;
+}
+
+} // namespace
+
 void TestUtils::numberFieldTexts_data()
 {
+    QTest::addColumn<QString>("rule");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("money");
-    QTest::addColumn<QString>("whole");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");   // the focus rule's text
+    QTest::addColumn<QString>("message"); // under the field
     const QString no = QString::fromUtf8("doit être un nombre");
-    QTest::newRow("comma") << "12,5" << "12.50" << "13" << "";
-    QTest::newRow("point, blanks around") << " 12.5 " << "12.50" << "13" << "";
-    QTest::newRow("negative") << "-3" << "-3.00" << "-3" << "";
-    QTest::newRow("letters") << "abc" << "abc" << "abc" << no;
-    QTest::newRow("a letter O") << "12O" << "12O" << "12O" << no;
-    QTest::newRow("a unit") << "15 km" << "15 km" << "15 km" << no;
-    QTest::newRow("blanks") << "   " << "   " << "   " << no;
-    QTest::newRow("empty") << "" << "" << "" << no;
+    const QString money = QString::fromUtf8("doit être entre -99 999.99 et 99 999.99");
+    const QString signedMinutes = QString::fromUtf8("doit être entre -1 440 et 1 440 minutes");
+    const QString minutes = QString::fromUtf8("doit être entre 0 et 1 440 minutes");
+    const QString distance = QString::fromUtf8("doit être entre 0 et 10 000 km");
+    const QString rate = QString::fromUtf8("doit être entre -1 et 1");
+    for (const char *kind : {"money", "signed minutes", "minutes", "distance", "rate"}) {
+        for (const char *text : {"abc", "12O", "15 km", "   ", "", "1e3", "1E3", "0x10", "inf", "nan", "1,234.50",
+                                 "1.2.3", "1 000", "- 5", "5-", "--5", ".", ",", "١٢"})
+            QTest::addRow("%s, \"%s\"", kind, text) << kind << text << text << no;
+    }
+    auto row = [](const char *kind, const char *text, const char *shown, const QString &message) {
+        QTest::addRow("%s, \"%s\"", kind, text) << kind << text << QString::fromUtf8(shown) << message;
+    };
+    // Money: two decimals, up to 99 999.99 in size, on the amount to the cent.
+    row("money", "12,5", "12.50", "");
+    row("money", " 12.5 ", "12.50", "");
+    row("money", "-3", "-3.00", "");
+    row("money", "+3", "3.00", "");
+    row("money", ",5", "0.50", "");
+    row("money", "5,", "5.00", "");
+    row("money", "99999.99", "99999.99", "");
+    row("money", "-99999.99", "-99999.99", "");
+    row("money", "99999.994", "99999.99", "");
+    row("money", "99999.996", "99999.996", money);
+    row("money", "100000", "100000", money);
+    row("money", "3000000000", "3000000000", money);
+    row("money", "99999999999999999999999", "99999999999999999999999", money);
+    // Whole minutes: the minute the focus rule leaves, up to 1 440 in size.
+    row("signed minutes", "12,5", "13", "");
+    row("signed minutes", "1440", "1440", "");
+    row("signed minutes", "1440,4", "1440", "");
+    row("signed minutes", "1440,5", "1440,5", signedMinutes);
+    row("signed minutes", "-1440", "-1440", "");
+    row("signed minutes", "-1441", "-1441", signedMinutes);
+    row("signed minutes", "3000000000", "3000000000", signedMinutes);
+    row("signed minutes", "99999999999999999999999", "99999999999999999999999", signedMinutes);
+    // Without a sign: a sign is refused with the range.
+    row("minutes", "12,5", "13", "");
+    row("minutes", "0", "0", "");
+    row("minutes", "1440", "1440", "");
+    row("minutes", "1441", "1441", minutes);
+    row("minutes", "-5", "-5", minutes);
+    row("minutes", "+5", "+5", minutes);
+    // A distance: 0 to 10 000 km, two decimals.
+    row("distance", "12,345", "12.35", "");
+    row("distance", "0", "0.00", "");
+    row("distance", "10000", "10000.00", "");
+    row("distance", "10000.01", "10000.01", distance);
+    row("distance", "-1", "-1", distance);
+    // A tax rate: up to 1 in size, as typed with a point.
+    row("rate", "0,05", "0.05", "");
+    row("rate", " 0.09975 ", "0.09975", "");
+    row("rate", "-0,05", "-0.05", "");
+    row("rate", ",05", "0.05", "");
+    row("rate", "-,05", "-0.05", "");
+    row("rate", "1", "1", "");
+    row("rate", "-1", "-1", "");
+    row("rate", "1.0001", "1.0001", rate);
+    row("rate", "5", "5", rate);
 }
 
 void TestUtils::numberFieldTexts()
 {
+    QFETCH(QString, rule);
     QFETCH(QString, text);
-    QTEST(moneyFieldText(text), "money");
-    QTEST(wholeFieldText(text), "whole");
-    QTEST(numberFieldMessage(text), "message");
     QFETCH(QString, message);
-    QCOMPARE(holdsNumber(text), message.isEmpty());
+    const NumberRule r = numberRuleNamed(rule);
+    QTEST(numberFieldText(text, r), "shown");
+    QCOMPARE(numberFieldMessage(text, r), message);
+    QCOMPARE(holdsNumber(text, r), message.isEmpty());
+    QCOMPARE(fieldNumberText(text, r).has_value(), message.isEmpty());
+}
+
+void TestUtils::fieldMinutesNeverOverflow_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("minutes"); // -99999: none
+    QTest::newRow("12,5") << "12,5" << 13;
+    QTest::newRow("-12,5") << "-12,5" << -13;
+    QTest::newRow("1440") << "1440" << 1440;
+    QTest::newRow("3000000000") << "3000000000" << -99999;
+    QTest::newRow("2147483648") << "2147483648" << -99999;
+    QTest::newRow("-2147483649") << "-2147483649" << -99999;
+    QTest::newRow("99999999999999999999999") << "99999999999999999999999" << -99999;
+    QTest::newRow("1e3") << "1e3" << -99999;
+}
+
+void TestUtils::fieldMinutesNeverOverflow()
+{
+    QFETCH(QString, text);
+    QFETCH(int, minutes);
+    const std::optional<int> read = fieldMinutes(text, kSignedMinutes);
+    QCOMPARE(read.value_or(-99999), minutes);
 }
 
 void TestUtils::strHourToMinutes_data()
@@ -675,7 +772,14 @@ void TestUtils::taxes_data()
     QTest::addColumn<QString>("rate1");
     QTest::addColumn<QString>("rate2");
     QTest::addColumn<QString>("expected"); // number text of the result
-    QTest::newRow("after, just below the tie") << true << "100" << "0.05" << "0.09975" << "114.97";
+    // Each tax to the cent, halves up, then the lines added: 100 + 5.00 + 9.98.
+    QTest::newRow("after, 100") << true << "100" << "0.05" << "0.09975" << "114.98";
+    QTest::newRow("after, 60") << true << "60" << "0.05" << "0.09975" << "68.99";
+    QTest::newRow("after, 140") << true << "140" << "0.05" << "0.09975" << "160.97";
+    QTest::newRow("after, 220") << true << "220" << "0.05" << "0.09975" << "252.95";
+    QTest::newRow("after, 40") << true << "40" << "0.05" << "0.09975" << "45.99";
+    QTest::newRow("after, negative amount") << true << "-100" << "0.05" << "0.09975" << "-114.98";
+    QTest::newRow("after, cents") << true << "19.99" << "0.05" << "0.09975" << "22.98";
     QTest::newRow("before") << false << "114.98" << "0.05" << "0.09975" << "100.0";
     QTest::newRow("after, commas") << true << "50" << "0,05" << "0,09975" << "57.49";
     QTest::newRow("after, no tax") << true << "20" << "0" << "0" << "20.0";
@@ -693,6 +797,29 @@ void TestUtils::taxes()
     const double result = after ? ::calculateApresTaxes(amount, rate1, rate2) : ::calculateAvantTaxes(amount, rate1, rate2);
     QCOMPARE(::numberText(result), expected);
     QCOMPARE(::getMoneyFormat(::numberText(result)), ::getMoneyFormat(expected));
+}
+
+void TestUtils::roundedTax_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<QString>("expected");
+    // The products on their decimal values: 9.975, 13.965 and 0.005 are halves.
+    QTest::newRow("100 x 0.09975") << 100.0 << 0.09975 << "9.98";
+    QTest::newRow("140 x 0.09975") << 140.0 << 0.09975 << "13.97";
+    QTest::newRow("60 x 0.09975") << 60.0 << 0.09975 << "5.99";
+    QTest::newRow("0.10 x 0.05") << 0.1 << 0.05 << "0.01";
+    QTest::newRow("just below a half") << 0.09 << 0.05 << "0.00";
+    QTest::newRow("negative amount") << -100.0 << 0.09975 << "-9.98";
+    QTest::newRow("zero rate") << 100.0 << 0.0 << "0.00";
+}
+
+void TestUtils::roundedTax()
+{
+    QFETCH(double, amount);
+    QFETCH(double, rate);
+    QFETCH(QString, expected);
+    QCOMPARE(::roundedText(::roundedTax(amount, rate), 2), expected);
 }
 
 void TestUtils::taxesRefuseBadText()

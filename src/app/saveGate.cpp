@@ -1,0 +1,7 @@
+#include "app/saveGate.h"
+
+SaveGateWatch &SaveGateWatch::instance()
+{
+    static SaveGateWatch *watch = new SaveGateWatch;
+    return *watch;
+}

@@ -1,0 +1,325 @@
+// The program's ways out with unsaved edits, in a real window: the window
+// manager's close message, the application's quit and QWidget::close each ask
+// every editor, top first, before the window goes.
+#include "app/leaveProgram.h"
+#include "app/saveGate.h"
+#include "app/unsavedChangesGuard.h"
+#include "appointments/caseHorairePage.h"
+#include "widgets/loadingOverlay.h"
+#include "widgets/navigation.h"
+#include "appointmentData.h"
+#include "scriptedResponder.h"
+#include "screenFixture.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+using namespace ScreenFixture;
+
+namespace {
+
+// The save gate of an editor lives as long as its page, as a model's does.
+struct GateHolder : QObject
+{
+    using QObject::QObject;
+    SaveGate gate;
+};
+
+// An editor page with its guard and a save that the test decides.
+struct Editor
+{
+    enum class Save { Succeeds, FailsAfterAnswer, RefusedAtOnce };
+    QPointer<Page> page;
+    UnsavedChangesGuard *guard = nullptr;
+    GateHolder *holder = nullptr;
+    Save save = Save::Succeeds;
+    int saves = 0;
+    bool closed = false;
+};
+
+Editor *pushEditor(Navigator *nav, const QString &name, bool modified)
+{
+    auto *editor = new Editor;
+    editor->page = new Page;
+    editor->page->setObjectName(name);
+    editor->holder = new GateHolder(editor->page);
+    editor->guard = new UnsavedChangesGuard(editor->page, EditorKind::Appointment, [editor] {
+        ++editor->saves;
+        if (editor->save == Editor::Save::RefusedAtOnce)
+            return; // a field that does not validate: nothing is sent
+        if (!editor->holder->gate.begin())
+            return;
+        // The answer comes later, as the service's does.
+        QTimer::singleShot(50, editor->page, [editor] {
+            if (editor->save == Editor::Save::Succeeds) {
+                editor->page->closePage(QStringLiteral("saved"));
+                return;
+            }
+            editor->holder->gate.end();
+        });
+    });
+    editor->guard->setModified(modified);
+    nav->push(editor->page, [editor](const PageResult &) { editor->closed = true; });
+    return editor;
+}
+
+xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+{
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t found = reply ? reply->atom : XCB_NONE;
+    std::free(reply);
+    return found;
+}
+
+// The window manager's close message (WM_DELETE_WINDOW), through the X server.
+bool sendWindowManagerClose(QWidget *window)
+{
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return false;
+    xcb_connection_t *connection = x11->connection();
+    xcb_client_message_event_t event;
+    std::memset(&event, 0, sizeof event);
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(window->winId());
+    event.type = atom(connection, "WM_PROTOCOLS");
+    event.data.data32[0] = atom(connection, "WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+    xcb_flush(connection);
+    return true;
+}
+
+enum class WayOut { WindowManagerClose, ApplicationQuit, WidgetClose };
+
+void leaveBy(WayOut way, QWidget *window)
+{
+    switch (way) {
+    case WayOut::WindowManagerClose:
+        QVERIFY(sendWindowManagerClose(window));
+        return;
+    case WayOut::ApplicationQuit:
+        // The platform's quit (the session's end, the menu's Quit) reaches the
+        // application as this event; Qt closes the windows first, and one that
+        // refuses keeps the program running.
+        QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+        return;
+    case WayOut::WidgetClose:
+        window->close();
+        return;
+    }
+}
+
+// The question on screen: open, visible and on top at its centre.
+OverlayDialog *questionOnTop(Navigator *nav)
+{
+    OverlayDialog *dialog = nullptr;
+    if (!QTest::qWaitFor([&] { return (dialog = openDialog(nav)) != nullptr; }, 3000))
+        return nullptr;
+    if (labelText(dialog, QStringLiteral("dialogTitle")) != QStringLiteral("Voulez-vous enregistrer avant de quitter?"))
+        return nullptr;
+    QWidget *card = dialog->card();
+    const QPoint centre = card->mapTo(nav, card->rect().center());
+    QWidget *atCentre = nav->childAt(centre);
+    if (!card->isVisible() || !atCentre || (atCentre != card && !card->isAncestorOf(atCentre)))
+        return nullptr;
+    return dialog;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(WayOut)
+
+class TestLeaveProgram : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void cancelKeepsTheProgramAndItsEdits_data();
+    void cancelKeepsTheProgramAndItsEdits();
+    void stackedEditorsAskedTopFirstThenTheWindowCloses();
+    void failedSaveKeepsTheProgramOpen_data();
+    void failedSaveKeepsTheProgramOpen();
+    void nothingToLoseClosesAtOnce();
+    void appointmentNoteSurvivesTheWindowManagersClose();
+
+private:
+    Navigator *m_nav = nullptr;
+};
+
+void TestLeaveProgram::init()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    m_nav = showNavigator(QSize(900, 650));
+    guardWindowClose(m_nav);
+    QVERIFY(showActive(m_nav));
+}
+
+void TestLeaveProgram::cleanup()
+{
+    delete m_nav;
+    m_nav = nullptr;
+}
+
+void TestLeaveProgram::cancelKeepsTheProgramAndItsEdits_data()
+{
+    QTest::addColumn<WayOut>("way");
+    QTest::newRow("the window manager's close") << WayOut::WindowManagerClose;
+    QTest::newRow("the application's quit") << WayOut::ApplicationQuit;
+    QTest::newRow("the window's close") << WayOut::WidgetClose;
+}
+
+void TestLeaveProgram::cancelKeepsTheProgramAndItsEdits()
+{
+    QFETCH(WayOut, way);
+    Editor *editor = pushEditor(m_nav, QStringLiteral("appointment"), true);
+    leaveBy(way, m_nav);
+    OverlayDialog *question = questionOnTop(m_nav);
+    QVERIFY(question);
+    QCOMPARE(buttonTexts(question),
+             (QStringList{QStringLiteral("Annuler"), QStringLiteral("Ne pas enregistrer"), QStringLiteral("ENREGISTRER")}));
+    QVERIFY(m_nav->isVisible());
+    QVERIFY(clickButton(question, QStringLiteral("Annuler")));
+    QTRY_COMPARE(openDialog(m_nav), nullptr);
+    // The program stays, the editor with its edits on top.
+    QVERIFY(m_nav->isVisible());
+    QCOMPARE(m_nav->top(), editor->page.data());
+    QVERIFY(editor->guard->isModified());
+    QCOMPARE(editor->saves, 0);
+    // Asked again, it asks again.
+    leaveBy(way, m_nav);
+    QVERIFY(questionOnTop(m_nav));
+}
+
+void TestLeaveProgram::stackedEditorsAskedTopFirstThenTheWindowCloses()
+{
+    Editor *client = pushEditor(m_nav, QStringLiteral("client"), true);
+    Editor *unchanged = pushEditor(m_nav, QStringLiteral("unchanged"), false);
+    Editor *animal = pushEditor(m_nav, QStringLiteral("animal"), true);
+    Q_UNUSED(unchanged);
+    QVERIFY(sendWindowManagerClose(m_nav));
+    OverlayDialog *first = questionOnTop(m_nav);
+    QVERIFY(first);
+    // The top editor is the one asked, on screen beneath its question.
+    QCOMPARE(m_nav->top(), animal->page.data());
+    QVERIFY(animal->page->isVisible());
+    QVERIFY(clickButton(first, QStringLiteral("Ne pas enregistrer")));
+    // The page with nothing to lose goes, and the client editor is asked next.
+    QTRY_VERIFY(client->page && client->page->isVisible() && m_nav->top() == client->page);
+    OverlayDialog *second = questionOnTop(m_nav);
+    QVERIFY(second);
+    QVERIFY(second != first);
+    QVERIFY(m_nav->isVisible());
+    QVERIFY(clickButton(second, QStringLiteral("ENREGISTRER")));
+    // Saved, then the window goes.
+    QTRY_VERIFY(!m_nav->isVisible());
+    QCOMPARE(client->saves, 1);
+    QVERIFY(client->closed);
+    QCOMPARE(animal->saves, 0);
+}
+
+void TestLeaveProgram::failedSaveKeepsTheProgramOpen_data()
+{
+    QTest::addColumn<int>("save");
+    QTest::newRow("the service refused the save") << int(Editor::Save::FailsAfterAnswer);
+    QTest::newRow("a field refused it before sending") << int(Editor::Save::RefusedAtOnce);
+}
+
+void TestLeaveProgram::failedSaveKeepsTheProgramOpen()
+{
+    QFETCH(int, save);
+    Editor *client = pushEditor(m_nav, QStringLiteral("client"), true);
+    Editor *appointment = pushEditor(m_nav, QStringLiteral("appointment"), true);
+    appointment->save = Editor::Save(save);
+    QVERIFY(sendWindowManagerClose(m_nav));
+    OverlayDialog *question = questionOnTop(m_nav);
+    QVERIFY(question);
+    QVERIFY(clickButton(question, QStringLiteral("ENREGISTRER")));
+    QTRY_COMPARE(appointment->saves, 1);
+    // The save ended and the editor is still there: the round is over, nothing
+    // else is asked and the window stays.
+    QTRY_VERIFY(!appointment->holder->gate.isBusy());
+    QTRY_COMPARE(openDialog(m_nav), nullptr);
+    QCOMPARE(m_nav->top(), appointment->page.data());
+    QVERIFY(m_nav->isVisible());
+    QCOMPARE(client->saves, 0);
+    // A later successful save of the editor does not close the window.
+    appointment->save = Editor::Save::Succeeds;
+    appointment->guard->saveConfirmDialog();
+    QVERIFY(clickButton(openDialog(m_nav), QStringLiteral("ENREGISTRER")));
+    QTRY_VERIFY(appointment->closed);
+    QCOMPARE(m_nav->top(), client->page.data());
+    QVERIFY(m_nav->isVisible());
+    QCOMPARE(openDialog(m_nav), nullptr);
+}
+
+void TestLeaveProgram::nothingToLoseClosesAtOnce()
+{
+    pushEditor(m_nav, QStringLiteral("appointment"), false);
+    QVERIFY(sendWindowManagerClose(m_nav));
+    QTRY_VERIFY(!m_nav->isVisible());
+    QCOMPARE(openDialog(m_nav), nullptr);
+}
+
+void TestLeaveProgram::appointmentNoteSurvivesTheWindowManagersClose()
+{
+    using namespace AppointmentData;
+    using Field = CaseHoraireModel::Field;
+    ScriptedResponder responder;
+    QVERIFY(responder.start());
+    responder.useAsService();
+    responder.answer(QStringLiteral("getRace.php"), CannedAnswer::json(races()));
+    responder.answer(QStringLiteral("searchClient.php"), CannedAnswer::json(clients()));
+    responder.answer(QStringLiteral("getAnimalFromClientV1.php"), CannedAnswer::json(animals()));
+    responder.answer(QStringLiteral("getSoinsByRaceToiletteur.php"), CannedAnswer::json(soins()));
+    responder.answer(QStringLiteral("getSoinsExtra.php"), CannedAnswer::json("[]"));
+    responder.answer(QStringLiteral("getCaseHoraireByIdV1.php"), CannedAnswer::json(json({appointment501()})));
+    responder.answer(QStringLiteral("updateFicheRDV_V4b.php"), CannedAnswer::text("succes~0"));
+    const CaseHoraireArguments a = arguments(QStringLiteral("501"));
+    auto *page = new CaseHorairePage(a.idCaseHoraire, a.clients, a.groomerNames, a.groomerIds, a.idToiletteur,
+                                     a.sessionGroomerId, a.licenseKey, a.start, a.parameters, a.idAttente,
+                                     a.idClient, a.nomAnimal);
+    PageResult result;
+    m_nav->push(page, [&result](const PageResult &r) { result = r; });
+    QTRY_VERIFY(page->model()->soinsCodes().size() == 2 && !page->overlay()->isActive());
+    // "leave test" typed in "Note RDV".
+    QPlainTextEdit *note = page->noteEdit(Field::NoteRdv);
+    note->moveCursor(QTextCursor::End);
+    note->setFocus();
+    QTest::keyClicks(note, QStringLiteral(" leave test"));
+    QCOMPARE(page->model()->text(Field::NoteRdv), QStringLiteral("rdv leave test"));
+    QVERIFY(sendWindowManagerClose(m_nav));
+    OverlayDialog *question = questionOnTop(m_nav);
+    QVERIFY(question);
+    QVERIFY(clickButton(question, QStringLiteral("Annuler")));
+    QTRY_COMPARE(openDialog(m_nav), nullptr);
+    QVERIFY(m_nav->isVisible());
+    QCOMPARE(m_nav->top(), page);
+    QCOMPARE(note->toPlainText(), QStringLiteral("rdv leave test"));
+    QVERIFY(responder.requestsFor(QStringLiteral("updateFicheRDV_V4b.php")).isEmpty());
+    // Closed again, saved: the note is stored, then the window goes.
+    QVERIFY(sendWindowManagerClose(m_nav));
+    question = questionOnTop(m_nav);
+    QVERIFY(question);
+    QVERIFY(clickButton(question, QStringLiteral("ENREGISTRER")));
+    QTRY_VERIFY(!m_nav->isVisible());
+    const QList<RecordedRequest> saves = responder.requestsFor(QStringLiteral("updateFicheRDV_V4b.php"));
+    QVERIFY(!saves.isEmpty());
+    QCOMPARE(saves.first().field(QStringLiteral("noteRDV")), QStringLiteral("rdv leave test"));
+    QVERIFY(result && result->startsWith(QStringLiteral("saved")));
+}
+
+QTEST_MAIN(TestLeaveProgram)
+#include "tst_leaveProgram.moc"
