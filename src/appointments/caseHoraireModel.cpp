@@ -81,6 +81,7 @@ CaseHoraireModel::CaseHoraireModel(CaseHoraireArguments arguments, QObject *pare
     , m_idAttente(arguments.idAttente)
     , m_idClient(arguments.idClient)
     , m_nomAnimal(arguments.nomAnimal)
+    , m_idAnimal(arguments.idAnimal)
     , m_start(arguments.start)
     , m_arguments(arguments)
     , m_clients(arguments.clients)
@@ -162,6 +163,7 @@ void CaseHoraireModel::initState()
         m_groomerIds.removeLast();
     // A groomer that is not listed shows no name; the save asks for one.
     m_groomerName = groomerLabelOf(m_groomerIds, m_groomerNames, m_groomerId);
+    m_groomerListed = !m_groomerName.isEmpty();
 
     m_ratesReadable = m_parameters.tauxTPS && m_parameters.tauxTVQ && readDecimal(*m_parameters.tauxTPS)
                       && readDecimal(*m_parameters.tauxTVQ);
@@ -216,7 +218,8 @@ void CaseHoraireModel::loadNewAppointment()
 void CaseHoraireModel::onSelectToiletteuseId(const QString &id)
 {
     m_groomerName = groomerLabelOf(m_groomerIds, m_groomerNames, id);
-    m_groomerId = m_groomerName.isEmpty() ? QString() : id;
+    m_groomerListed = !m_groomerName.isEmpty();
+    m_groomerId = m_groomerListed ? id : QString();
     // Another groomer is a change to the appointment: leaving asks before dropping it.
     setModified();
     Q_EMIT stateChanged();
@@ -268,6 +271,7 @@ void CaseHoraireModel::fillFromCaseHoraire(const CaseHoraire &r)
     const RecordGroomer groomer = recordGroomer(m_groomerIds, m_groomerNames, r.idToiletteur, r.prenomToiletteur);
     m_groomerId = groomer.id.value_or(m_groomerId);
     m_groomerName = groomer.label;
+    m_groomerListed = groomer.id.has_value();
     setText(Field::TelCell, shownText(r.telCell));
     setText(Field::TelMaison, shownText(r.telMaison));
     setText(Field::Adresse, shownText(r.adresseDep));
@@ -302,6 +306,8 @@ void CaseHoraireModel::fillFromCaseHoraire(const CaseHoraire &r)
     setText(Field::Courriel, shownText(r.courriel));
     setText(Field::Prix, getMoneyFormat(r.prixFinal));
     setText(Field::AvTaxes, getMoneyFormat(r.prixAvTx));
+    // The appointment keeps its own service until another is chosen: its code may be another's.
+    m_soinsId = shownText(r.idSoins);
     setText(Field::Soins, shownText(r.codeDisplay));
     setText(Field::DescSoins, shownText(r.descSoins));
     setText(Field::NoteRdv, shownText(r.noteRDV));
@@ -459,9 +465,20 @@ void CaseHoraireModel::getDataFillListSoinsByRace(const QString &idRace, const Q
                  return;
              m_soins = *soins;
              m_soinsCodes = textsOf(m_soins, &SoinsInfo::codeDisplay);
+             m_soinsLabels = soinsMenuLabels(m_soins);
              Q_EMIT stateChanged();
-             if (m_idAttente != QLatin1String("0") && m_attente)
-                 onSelectSoins(shownText(m_attente->codeDisplay));
+             // The entry being booked chooses its own service, by its id.
+             if (m_idAttente != QLatin1String("0") && m_attente) {
+                 if (const std::optional<int> position = soinsPosition(m_soins, shownText(m_attente->idSoins))) {
+                     onSelectSoins(*position);
+                 } else {
+                     // Not offered for this breed and groomer: shown, for the save to refuse.
+                     m_soinsId.clear();
+                     setText(Field::Soins, shownText(m_attente->codeDisplay));
+                 }
+             } else if (const std::optional<int> position = soinsPosition(m_soins, m_soinsId)) {
+                 setText(Field::Soins, m_soinsLabels.at(*position));
+             }
          });
 }
 
@@ -594,6 +611,7 @@ void CaseHoraireModel::fillClientFieldsByClientInfo(const std::optional<ClientIn
         wantedId = m_attente ? shownText(m_attente->idAnimal) : QString();
         wanted = m_attente ? shownText(m_attente->nomAnimal) : QString();
     } else if (!m_nomAnimal.isEmpty()) {
+        wantedId = m_idAnimal;
         wanted = m_nomAnimal;
     } else {
         wantedId = ClientLookupRules::chosenAnimalIdOrNone(m_part);
@@ -622,9 +640,12 @@ void CaseHoraireModel::onSelectAnimal(int position)
     }
 }
 
-void CaseHoraireModel::onSelectSoins(const QString &code)
+void CaseHoraireModel::onSelectSoins(int position)
 {
-    setText(Field::Soins, code);
+    if (position < 0 || position >= m_soins.size() || position >= m_soinsLabels.size())
+        return;
+    m_soinsId = shownText(m_soins.at(position).idSoins);
+    setText(Field::Soins, m_soinsLabels.at(position));
     calculDuree();
     calculPrix();
     setModified();
@@ -663,7 +684,7 @@ void CaseHoraireModel::onRaceSubmitted()
 
 std::optional<SoinsInfo> CaseHoraireModel::chosenSoins() const
 {
-    return soinsOfCode(m_soins, m_soinsCodes, text(Field::Soins));
+    return soinsOfId(m_soins, m_soinsId);
 }
 
 void CaseHoraireModel::calculPrix()
@@ -701,7 +722,9 @@ void CaseHoraireModel::clearAnimalFields()
 void CaseHoraireModel::clearSoinsFields()
 {
     m_soinsCodes.clear();
+    m_soinsLabels.clear();
     m_soins.clear();
+    m_soinsId.clear();
     setText(Field::Minutes, QStringLiteral("0"));
     setText(Field::Prix, QStringLiteral("0.00"));
     setText(Field::AvTaxes, QStringLiteral("0.00"));
@@ -741,9 +764,10 @@ CaseHoraireModel::Messages CaseHoraireModel::validate() const
     }
     // A care service the loaded list lacks passes only as the record's own.
     if (!messages.contains(Field::Soins) && !chosenSoins()
-        && !(m_caseHoraire && shownText(m_caseHoraire->codeDisplay) == text(Field::Soins)
-             && m_caseHoraire->idSoins))
+        && !(m_caseHoraire && m_caseHoraire->idSoins && !m_soinsId.isEmpty() && m_soinsId == *m_caseHoraire->idSoins))
         messages.insert(Field::Soins, s(kUnknownService));
+    if (!messages.contains(Field::NomAnimal) && !ClientLookupRules::chosenAnimalId(m_part, text(Field::NomAnimal)))
+        messages.insert(Field::NomAnimal, s(kAmbiguousAnimal));
     return messages;
 }
 
@@ -757,8 +781,8 @@ std::optional<FormFields> CaseHoraireModel::saveFields(QString *refusal, Message
             *refusal = s(kSaveError);
         return std::nullopt;
     }
-    // The groomer shown is the one saved: a listed id under its own label.
-    if (m_groomerName.isEmpty() || groomerLabelOf(m_groomerIds, m_groomerNames, m_groomerId) != m_groomerName) {
+    // The groomer shown is the one saved: one the menu listed, never one found by its name.
+    if (!m_groomerListed) {
         if (refusal)
             *refusal = s(kUnknownGroomer);
         return std::nullopt;
@@ -776,13 +800,10 @@ std::optional<FormFields> CaseHoraireModel::saveFields(QString *refusal, Message
     const int minutes = *fieldMinutes(text(Field::Minutes), kSignedMinutes);
     const QString hreFin = doubleToTimeStrFormat((minutes + hreDebut.toDouble() * 60) / 60);
 
-    QString idSoins;
-    if (const std::optional<SoinsInfo> service = chosenSoins())
-        idSoins = shownText(service->idSoins);
-    else
-        idSoins = shownText(m_caseHoraire->idSoins);
+    // The service chosen, or the record's own (validated above).
+    const QString idSoins = m_soinsId;
     const QString soinsTempsExtra = numberText(*fieldNumber(text(Field::MinSup), kSignedMinutes) / 60);
-    const QString idAnimal = ClientLookupRules::chosenAnimalId(m_part, text(Field::NomAnimal));
+    const QString idAnimal = *ClientLookupRules::chosenAnimalId(m_part, text(Field::NomAnimal));
     const QString idRace = getIdRaceInList(m_races, text(Field::Race));
 
     auto f = [](const char *name, const QString &value) { return std::pair(QString::fromLatin1(name), value); };

@@ -52,6 +52,7 @@ struct CaseHoraireArguments
     QString idAttente;               // the waiting-list entry being booked, "0" for none
     QString idClient;                // a client chosen beforehand, "" for none
     QString nomAnimal;               // the animal chosen with that client, "" for none
+    QString idAnimal;                // that animal's id, "" for none
 };
 
 // The text fields of the appointment form, and the report of their changes.
@@ -82,7 +83,7 @@ public:
         Race,        // "Race"
         ToilPref,    // "Toil. préf."
         NoteAnimal,  // "Note animal"
-        Soins,       // "Soins": the service's codeDisplay
+        Soins,       // "Soins": the chosen service's menu label (a loaded record's codeDisplay until its services are listed)
         DescSoins,   // the service's description (not shown)
         Prix,        // "Prix"
         AvTaxes,     // "Av Taxes"
@@ -146,6 +147,10 @@ public:
     const QList<RaceInfo> &races() const { return m_races; }
     const QList<SoinsInfo> &soins() const { return m_soins; }
     const QStringList &soinsCodes() const { return m_soinsCodes; }
+    // What the "Soins" menu shows: the codes, told apart where two are alike.
+    const QStringList &soinsLabels() const { return m_soinsLabels; }
+    // The care service chosen (or the loaded record's), by its id; "" for none.
+    QString soinsId() const { return m_soinsId; }
     const QList<SoinsExtraInfo> &soinsExtras() const { return m_soinsExtras; }
     const QStringList &soinsExtraCodes() const { return m_soinsExtraCodes; }
     const std::optional<QList<CaseHoraire>> &history() const { return m_history; }
@@ -154,7 +159,7 @@ public:
     void onSelectToiletteuseId(const QString &id);  // the app bar's groomer menu: the entry's id
     void onSelectToiletteur(const QString &name);   // the menu of "Toil. préf."
     void onSelectAnimal(int position); // its position in the client's animals
-    void onSelectSoins(const QString &code);
+    void onSelectSoins(int position); // its position in the services listed
     // Enter in "Race".
     void onRaceSubmitted();
 
@@ -239,6 +244,7 @@ public:
     // What the editor says where the form cannot be read as it stands.
     static constexpr auto kNotANumber = "doit être un nombre";
     static constexpr auto kUnknownService = "choisir un soin de la liste";
+    static constexpr auto kAmbiguousAnimal = ClientLookupRules::kAmbiguousAnimal;
     static constexpr auto kUnreadableDate = "date et heure illisibles";
     static constexpr auto kUnknownGroomer = "Employé inconnu : choisir un employé dans la liste des employés.";
     static constexpr auto kUnreadableRates =
@@ -315,6 +321,7 @@ private:
     QString m_licenseKey;
     QString m_groomerName;
     QString m_groomerId;
+    bool m_groomerListed = false; // m_groomerId is a listed groomer's, shown by its label
     QStringList m_groomerNames;
     QStringList m_groomerIds;
     QString m_tauxTPS = QStringLiteral("-0.1302457");
@@ -324,6 +331,7 @@ private:
     QString m_idAttente;
     QString m_idClient;
     QString m_nomAnimal;
+    QString m_idAnimal;
     QDateTime m_start;
     CaseHoraireArguments m_arguments; // as the opener handed them
 
@@ -336,6 +344,8 @@ private:
     QList<RaceInfo> m_races;
     QList<SoinsInfo> m_soins;
     QStringList m_soinsCodes;
+    QStringList m_soinsLabels;
+    QString m_soinsId;
     QList<SoinsExtraInfo> m_soinsExtras;
     QStringList m_soinsExtraCodes;
     std::optional<QList<CaseHoraire>> m_history;

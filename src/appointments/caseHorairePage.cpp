@@ -53,10 +53,11 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
                                  const QString &idToiletteur, const QString &sessionGroomerId,
                                  const QString &licenseKey, const QDateTime &start, const ParamAppInfo &parameters,
                                  const QString &idAttente, const QString &idClient, const QString &nomAnimal,
-                                 QWidget *parent)
+                                 const QString &idAnimal, QWidget *parent)
     : Page(parent)
     , m_model(new CaseHoraireModel({idCaseHoraire, clients, groomerNames, groomerIds, idToiletteur,
-                                    sessionGroomerId, licenseKey, start, parameters, idAttente, idClient, nomAnimal},
+                                    sessionGroomerId, licenseKey, start, parameters, idAttente, idClient, nomAnimal,
+                                    idAnimal},
                                    this))
     , m_guard(new UnsavedChangesGuard(this, EditorKind::Appointment, [this] { saveFiche(); }))
     , m_form(
@@ -139,7 +140,8 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     QLineEdit *toilPref = m_form.addEdit(Field::ToilPref, QStringLiteral("toiletteurPref"), QStringLiteral("Toil. préf."));
     menuButton(
         this, QStringLiteral("toilPrefMenuButton"), s(kToilPrefMenuTooltip), toilPref,
-        [this] { return m_model->groomerNames(); }, [this](const QString &name) { m_model->onSelectToiletteur(name); });
+        [this] { return m_model->groomerNames(); },
+        [this](int position) { m_model->onSelectToiletteur(m_model->groomerNames().value(position)); });
     line({Field::Race, Field::ToilPref});
     m_form.addNote(Field::NoteAnimal, QStringLiteral("noteAnimal"), QStringLiteral("Note animal"));
     line({Field::NoteAnimal});
@@ -150,8 +152,8 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     QLineEdit *soins = m_form.addEdit(Field::Soins, QStringLiteral("soins"), QStringLiteral("Soins"));
     soins->setReadOnly(true);
     menuButton(
-        this, QStringLiteral("soinsMenuButton"), s(kSoinsMenuTooltip), soins, [this] { return m_model->soinsCodes(); },
-        [this](const QString &code) { m_model->onSelectSoins(code); });
+        this, QStringLiteral("soinsMenuButton"), s(kSoinsMenuTooltip), soins, [this] { return m_model->soinsLabels(); },
+        [this](int position) { m_model->onSelectSoins(position); });
     m_form.addEdit(Field::Prix, QStringLiteral("prixFinal"), QStringLiteral("Prix"));
     QLineEdit *avTaxes = m_form.addEdit(Field::AvTaxes, QStringLiteral("prixAvTx"), QStringLiteral("Av Taxes"));
     avTaxes->setReadOnly(true);

@@ -43,7 +43,7 @@ public:
                     const QStringList &groomerIds, const QString &idToiletteur, const QString &sessionGroomerId,
                     const QString &licenseKey, const QDateTime &start, const ParamAppInfo &parameters,
                     const QString &idAttente, const QString &idClient, const QString &nomAnimal,
-                    QWidget *parent = nullptr);
+                    const QString &idAnimal = QString(), QWidget *parent = nullptr);
 
     CaseHoraireModel *model() const { return m_model; }
     UnsavedChangesGuard *guard() const { return m_guard; }

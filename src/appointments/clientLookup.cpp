@@ -96,18 +96,24 @@ std::optional<int> chosenAnimalPosition(const QList<AnimalInfo> &animals, const 
                 return position;
         }
     }
-    int chosen = 0;
+    std::optional<int> named;
     for (int position = 0; position < animals.size(); ++position) {
-        if (shownText(animals.at(position).nomAnimal) == wantedName)
-            chosen = position;
+        if (shownText(animals.at(position).nomAnimal) != wantedName)
+            continue;
+        if (named)
+            return 0;
+        named = position;
     }
-    return chosen;
+    return named.value_or(0);
 }
 
-std::optional<SoinsInfo> soinsOfCode(const QList<SoinsInfo> &soins, const QStringList &codes, const QString &code)
+std::optional<int> soinsPosition(const QList<SoinsInfo> &soins, const QString &idSoins)
 {
-    const int position = findInArrayString(codes, code);
-    if (position < 0 || position >= soins.size())
+    if (idSoins.isEmpty())
         return std::nullopt;
-    return soins.at(position);
+    for (int position = 0; position < soins.size(); ++position) {
+        if (soins.at(position).idSoins == idSoins)
+            return position;
+    }
+    return std::nullopt;
 }

@@ -39,13 +39,14 @@ std::optional<RaceInfo> breedByFoldedName(const QList<RaceInfo> &races, const QS
 std::optional<RaceInfo> breedByExactName(const QList<RaceInfo> &races, const QString &name);
 
 // The position of the animal to choose in a client's list: the one of the
-// wanted id, else the last whose name equals the wanted one, else the first;
-// nothing for an empty list.
+// wanted id, else the one animal whose name is the wanted one, else (no animal
+// or several of that name: a name does not tell which) the first; nothing for
+// an empty list.
 std::optional<int> chosenAnimalPosition(const QList<AnimalInfo> &animals, const QString &wantedId,
                                         const QString &wantedName);
 
-// The care service whose code stands at the text's place in the codes, or none.
-std::optional<SoinsInfo> soinsOfCode(const QList<SoinsInfo> &soins, const QStringList &codes, const QString &code);
+// The position of the care service of id `idSoins` in the list, or none.
+std::optional<int> soinsPosition(const QList<SoinsInfo> &soins, const QString &idSoins);
 
 // The texts of one field of the records, in their order (the menus' parallel lists).
 template<class Record>

@@ -32,6 +32,7 @@ namespace ClientLookupRules {
 
 inline constexpr auto kOnePhone = "au moins un numéro doit être spécifié";
 inline constexpr auto kRaceUnknown = "Race inexistante";
+inline constexpr auto kAmbiguousAnimal = "plusieurs animaux portent ce nom : choisir l'animal dans la liste";
 // The header of the client part, and the colour of its client icon.
 inline constexpr auto kNouveauClient = " NOUVEAU CLIENT";
 inline constexpr auto kClientTrouve = " CLIENT TROUVÉ";
@@ -69,16 +70,26 @@ inline QString chosenAnimalIdOrNone(const ClientPartState &part)
 }
 
 // The idAnimal a save sends for the "Nom animal" text: the chosen animal's
-// while the text is still its name, else that of the first animal of that
-// name, else "0" (a new animal).
-inline QString chosenAnimalId(const ClientPartState &part, const QString &nomAnimal)
+// while the text is still its name; else, for a typed name, that of the one
+// listed animal of that name, or "0" (a new animal) when none bears it.
+// Nothing when several listed animals bear the typed name: the name alone does
+// not tell which, and the user chooses in the list.
+inline std::optional<QString> chosenAnimalId(const ClientPartState &part, const QString &nomAnimal)
 {
     if (part.chosenAnimal >= 0 && part.chosenAnimal < part.animals.size()) {
         const AnimalInfo &animal = part.animals.at(part.chosenAnimal);
         if (shownText(animal.nomAnimal) == nomAnimal && animal.idAnimal)
             return *animal.idAnimal;
     }
-    return getIdAnimalInList(part.animals, nomAnimal);
+    std::optional<QString> found;
+    for (const AnimalInfo &animal : part.animals) {
+        if (!animal.nomAnimal || *animal.nomAnimal != nomAnimal || !animal.idAnimal)
+            continue;
+        if (found)
+            return std::nullopt;
+        found = *animal.idAnimal;
+    }
+    return found.value_or(QStringLiteral("0"));
 }
 
 // A client found fills the client part: the header, the client's id, its

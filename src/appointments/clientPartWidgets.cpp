@@ -67,12 +67,8 @@ EditorAppBar *groomerAppBar(QObject *context, std::function<QStringList()> groom
     return appBar;
 }
 
-namespace {
-
-// The menu button; each choice goes to `choose` with its position and label as
-// the menu listed them.
-QToolButton *listMenuButton(QObject *context, const QString &objectName, const QString &tooltip, QWidget *beside,
-                            std::function<QStringList()> items, std::function<void(int, const QString &)> choose)
+QToolButton *menuButton(QObject *context, const QString &objectName, const QString &tooltip, QWidget *beside,
+                        std::function<QStringList()> items, std::function<void(int)> choose)
 {
     auto *button = new QToolButton;
     button->setObjectName(objectName);
@@ -87,28 +83,11 @@ QToolButton *listMenuButton(QObject *context, const QString &objectName, const Q
         menu->clear();
         const QStringList listed = items();
         for (int position = 0; position < listed.size(); ++position) {
-            const QString item = listed.at(position);
-            menu->addAction(menuText(item), context, [choose, position, item] { choose(position, item); });
+            menu->addAction(menuText(listed.at(position)), context, [choose, position] { choose(position); });
         }
     });
     beside->setProperty("menuButton", QVariant::fromValue<QWidget *>(button));
     return button;
-}
-
-} // namespace
-
-QToolButton *menuButton(QObject *context, const QString &objectName, const QString &tooltip, QWidget *beside,
-                        std::function<QStringList()> items, std::function<void(const QString &)> choose)
-{
-    return listMenuButton(context, objectName, tooltip, beside, std::move(items),
-                          [choose](int, const QString &item) { choose(item); });
-}
-
-QToolButton *menuButton(QObject *context, const QString &objectName, const QString &tooltip, QWidget *beside,
-                        std::function<QStringList()> items, std::function<void(int)> choose)
-{
-    return listMenuButton(context, objectName, tooltip, beside, std::move(items),
-                          [choose](int position, const QString &) { choose(position); });
 }
 
 void fillClientTile(ListTile *tile, const SuggestionItem &item, const QColor &background, const QColor &textColour)

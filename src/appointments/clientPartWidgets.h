@@ -55,12 +55,8 @@ EditorAppBar *groomerAppBar(QObject *context, std::function<QStringList()> groom
                             std::function<void(const QString &)> choose);
 
 // A menu button beside a field (its "menuButton" property): the menu lists
-// `items` when it opens; a choice goes to `choose`.
-QToolButton *menuButton(QObject *context, const QString &objectName, const QString &tooltip, QWidget *beside,
-                        std::function<QStringList()> items, std::function<void(const QString &)> choose);
-
-// The same, for a menu that chooses a record: a choice goes to `choose` with
-// its position in `items`, so that two entries of one label stay apart.
+// `items` when it opens; a choice goes to `choose` with its position in
+// `items`, never its text, so that no choice is found again by what it shows.
 QToolButton *menuButton(QObject *context, const QString &objectName, const QString &tooltip, QWidget *beside,
                         std::function<QStringList()> items, std::function<void(int)> choose);
 

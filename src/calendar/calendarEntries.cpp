@@ -527,14 +527,8 @@ bool CalendarEntryRules::groups() const
 
 int CalendarEntryRules::columnOf(const CaseHoraire &record) const
 {
-    if (record.idToiletteur) {
-        const qsizetype byId = columnIds.indexOf(*record.idToiletteur);
-        if (byId >= 0)
-            return int(byId);
-    }
-    if (record.prenomToiletteur)
-        return int(columnNames.indexOf(*record.prenomToiletteur));
-    return -1;
+    // By the id alone: a first name may be several groomers'.
+    return record.idToiletteur ? int(columnIds.indexOf(*record.idToiletteur)) : -1;
 }
 
 CalendarConversion convertCaseHoraireList(const std::shared_ptr<const QList<CaseHoraire>> &records,

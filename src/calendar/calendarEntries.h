@@ -49,13 +49,12 @@ struct CalendarEntryRules
     bool allEmployees = false;
     // The groomers of the columns, in their order ("Tous" not among them).
     QStringList columnIds;
-    QStringList columnNames;
     QList<StatutInfo> statuses;
 
     // Whether appointments that start together are gathered into one entry.
     bool groups() const;
-    // The column of a record: the groomer whose id is its "idToiletteur", else
-    // the first groomer whose first name is its "prenomToiletteur"; -1 for none.
+    // The column of a record: the groomer whose id is its "idToiletteur"; -1 for
+    // none (a record is never placed by its groomer's first name).
     int columnOf(const CaseHoraire &record) const;
 };
 

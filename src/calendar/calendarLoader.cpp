@@ -152,51 +152,32 @@ void CalendarLoader::clearLoading()
     m_ctx.state().calendarLoadFlags.loading = false;
 }
 
-void CalendarLoader::onSelectToiletteuse(const QString &name)
-{
-    // The label first: two groomers may share a first name, never a label.
-    const EmployeeLists &lists = m_ctx.state().employeeLists;
-    int index = findInArrayString(lists.labels, name);
-    if (index < 0)
-        index = findInArrayString(lists.names, name);
-    selectEmployeeAt(name, index);
-}
-
 void CalendarLoader::onSelectToiletteuseId(const QString &id)
 {
-    const EmployeeLists &lists = m_ctx.state().employeeLists;
-    const int index = findInArrayString(lists.ids, id);
-    selectEmployeeAt(index >= 0 && index < lists.labels.size() ? lists.labels.at(index) : QString(), index);
-}
-
-void CalendarLoader::selectEmployeeAt(const QString &name, int index)
-{
+    // A groomer is chosen by its id alone: two groomers may show one name.
+    // A choice the lists do not hold shows the first groomer.
     // A calendar load runs: the choice changes nothing and is not stored. A
     // reminders load gives way, since the choice leads back to the calendar.
     if (m_ctx.state().calendarLoadFlags.loading && calendarLoading().kind == LoadKind::Calendar)
         return;
-    if (m_ctx.state().employeeLists.names.isEmpty())
+    const EmployeeLists &lists = m_ctx.state().employeeLists;
+    if (lists.ids.isEmpty() || lists.labels.size() != lists.ids.size())
         return;
+    const qsizetype index = std::max<qsizetype>(lists.ids.indexOf(id), 0);
+    const QString chosen = lists.ids.at(index);
     m_ctx.ensureCalendarSection();
-    const QStringList &labels = m_ctx.state().employeeLists.labels;
-    // A groomer found is named by its label, which tells it apart when stored.
-    const QString label = index >= 0 && index < labels.size() ? labels.at(index) : name;
-    m_ctx.state().selectedEmployee.name = label;
+    m_ctx.state().selectedEmployee.name = lists.labels.at(index);
     m_ctx.showCalendarSection();
-    if (label == QLatin1String(kAllEmployeesName)) {
+    if (chosen == QLatin1String(kAllEmployeesId)) {
         if (Platform::isMobile() && !isTablet(m_ctx.host()))
             m_ctx.setCalendarView(CalendarViewType::Day);
         setCalendarParam(true);
     } else {
-        // Stored as given when unknown, before the check below.
-        LocalStore::writeText(DisplayOptionKeys::nomToiletteur, label);
+        // The groomer shown at the next start, by its id.
+        LocalStore::writeText(DisplayOptionKeys::idToiletteur, chosen);
         setCalendarParam(false);
     }
-    if (index < 0) {
-        m_ctx.state().selectedEmployee.name = labels.value(0, m_ctx.state().employeeLists.names.first());
-        index = 0;
-    }
-    m_ctx.state().selectedEmployee.id = m_ctx.state().employeeLists.ids.at(index);
+    m_ctx.state().selectedEmployee.id = chosen;
     m_ctx.state().selectedEmployee.chosen = true;
     m_ctx.redraw();
     calendarReload();
@@ -595,7 +576,6 @@ CalendarEntryRules CalendarLoader::calendarEntryRules() const
     const qsizetype groomers = std::min(m_ctx.state().calendarEntryListPerEmployee.size(),
                                         std::max<qsizetype>(0, m_ctx.state().employeeLists.ids.size() - 1));
     rules.columnIds = m_ctx.state().employeeLists.ids.mid(0, groomers);
-    rules.columnNames = m_ctx.state().employeeLists.names.mid(0, groomers);
     rules.statuses = m_ctx.state().statuses;
     return rules;
 }

@@ -30,7 +30,6 @@ public:
     // The groomer shown, its parameters and the loads. A groomer is chosen by
     // its id (the groomer menu) or by a text (the stored choice, "Tous"): its
     // label, else its first name.
-    void onSelectToiletteuse(const QString &name);
     void onSelectToiletteuseId(const QString &id);
     void setCalendarParam(bool allEmployees);
     void getData_fillCaseHoraire(const QString &date, const QString &idToiletteur);
@@ -98,7 +97,6 @@ private:
     void changeEntryLists(CalendarConversion &conversion, bool newList, CalendarPreparedLists *prepared);
     // The lists change otherwise than by prepared lists: the calendars index them.
     void dropDayIndexes();
-    void selectEmployeeAt(const QString &name, int index);
     void endCalendarLoad(quint64 generation);
     void loadShownDaysIfMissing();
     CalendarViewType shownView() const;

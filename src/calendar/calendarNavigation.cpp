@@ -60,7 +60,7 @@ void CalendarNavigation::_showMultiSelectToiletteur()
             return; // "CANCEL" changes nothing
         setShownEmployees(QSet<QString>(result->cbegin(), result->cend()));
         m_ctx.redraw();
-        m_ctx.onSelectToiletteuse(QString::fromLatin1(kAllEmployeesName));
+        m_ctx.onSelectToiletteuseId(QString::fromLatin1(kAllEmployeesId));
     });
 }
 

@@ -41,6 +41,7 @@ EditorRequest caseHoraireRequest(const MainCalendarState &state, const QString &
     if (state.nextAppointmentClient) {
         request.idClient = shownText(state.nextAppointmentClient->idClient);
         request.nomAnimal = shownText(state.nextAppointmentClient->nomAnimal);
+        request.idAnimal = shownText(state.nextAppointmentClient->idAnimal);
     }
     return request;
 }

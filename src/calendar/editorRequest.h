@@ -49,6 +49,7 @@ struct EditorRequest
     QString idAttente;              // the waiting-list entry of a new appointment ("0": none)
     QString idClient;               // the animal's owner, or the client chosen for the next appointment
     QString nomAnimal;              // the animal chosen for the next appointment
+    QString idAnimal;               // its id: two animals of the client may share its name
     QString codeSoins;              // the care service's code and species
     QString nomEspece;
     QString accountKey;             // the key the parameters and export openers take

@@ -3,6 +3,7 @@
 // deletion from the list.
 #include "calendar/listAttenteDialog.h"
 
+#include "records/toiletteurInfo.h"
 #include "service/serviceClient.h"
 #include "utils/launchers.h"
 #include "utils/utils.h"
@@ -57,7 +58,10 @@ QWidget *ListAttenteDialog::getListTileAttenteInfo(const AttenteInfo &record, in
     const QStringList title{
         QStringLiteral("#") + QString::number(index + 1),
         QStringLiteral("[") + shownText(record.codeDisplay) + QStringLiteral("] ")
-            + floatToTimeFormat(record.tempsEstime) + QStringLiteral(" - ") + shownText(record.prenomToiletteur),
+            + floatToTimeFormat(record.tempsEstime) + QStringLiteral(" - ")
+            + recordGroomer(m_ctx.state().employeeLists.ids, m_ctx.state().employeeLists.labels, record.idToiletteur,
+                            record.prenomToiletteur)
+                  .label,
         shownText(record.nomRace) + QStringLiteral(" (") + shownText(record.nomAnimal) + QLatin1Char(')'),
         shownText(record.prenomClient) + QLatin1Char(' ') + shownText(record.nomClient),
         phoneFormat(shownText(record.tel), QStringLiteral("-")),

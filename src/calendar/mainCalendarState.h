@@ -229,6 +229,9 @@ struct MainCalendarState
 // The local store keys of the display options (the font size and the scale have
 // names of our own).
 namespace DisplayOptionKeys {
+// The groomer shown at start-up, by its id; an older version stored its label
+// (or first name) under "nomToiletteur", read once.
+inline const QString idToiletteur = QStringLiteral("idToiletteur");
 inline const QString nomToiletteur = QStringLiteral("nomToiletteur");
 inline const QString calendarFontSize = QStringLiteral("calendarFontSize");
 inline const QString calendarScale = QStringLiteral("calendarScale");

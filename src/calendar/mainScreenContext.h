@@ -54,7 +54,6 @@ public:
     virtual LoadingOverlay *calendarOverlay() const = 0;
 
     // ---- Calendar loads (the loader) ----
-    virtual void onSelectToiletteuse(const QString &name) = 0;
     virtual void onSelectToiletteuseId(const QString &id) = 0;
     // The calendar's hours and window for one groomer or all of them.
     virtual void setCalendarParam(bool allEmployees) = 0;

@@ -90,6 +90,7 @@ void AttenteModel::initState()
 {
     setLoading(true);
     m_groomerName = groomerLabelOf(m_groomerIds, m_groomerNames, m_groomerId);
+    m_groomerListed = !m_groomerName.isEmpty();
     setText(Field::ClientHeader, s(kInfoClient));
     setText(Field::AnimalHeader, s(kInfoAnimal));
 
@@ -121,7 +122,8 @@ void AttenteModel::loadAttente()
 void AttenteModel::onSelectToiletteuseId(const QString &id)
 {
     m_groomerName = groomerLabelOf(m_groomerIds, m_groomerNames, id);
-    m_groomerId = m_groomerName.isEmpty() ? QString() : id;
+    m_groomerListed = !m_groomerName.isEmpty();
+    m_groomerId = m_groomerListed ? id : QString();
     // The groomer is saved with the entry: leaving asks before dropping the choice.
     setModified();
     Q_EMIT stateChanged();
@@ -179,6 +181,7 @@ void AttenteModel::fillFromAttente(const AttenteInfo &r)
     const RecordGroomer groomer = recordGroomer(m_groomerIds, m_groomerNames, r.idToiletteur, r.prenomToiletteur);
     m_groomerId = groomer.id.value_or(m_groomerId);
     m_groomerName = groomer.label;
+    m_groomerListed = groomer.id.has_value();
     setText(Field::TelCell, shownText(r.telCell));
     setText(Field::TelMaison, shownText(r.telMaison));
     setText(Field::Adresse, shownText(r.adresse));
@@ -188,6 +191,8 @@ void AttenteModel::fillFromAttente(const AttenteInfo &r)
     m_part.formClientId = shownText(r.idClient);
     setText(Field::NoteDispo, shownText(r.noteDispo));
     setText(Field::Courriel, shownText(r.courriel));
+    // The entry keeps its own service until another is chosen: its code may be another's.
+    m_soinsId = shownText(r.idSoins);
     setText(Field::Soins, shownText(r.codeDisplay));
     setText(Field::NomAnimal, shownText(r.nomAnimal));
     getData_fillListAnimal(m_licenseKey, m_part.formClientId, shownText(r.idAnimal), text(Field::NomAnimal), true);
@@ -274,6 +279,9 @@ void AttenteModel::getData_fillListSoinsByRace(const QString &key, const QString
                  return;
              m_soins = *soins;
              m_soinsCodes = textsOf(m_soins, &SoinsInfo::codeDisplay);
+             m_soinsLabels = soinsMenuLabels(m_soins);
+             if (const std::optional<int> position = soinsPosition(m_soins, m_soinsId))
+                 setText(Field::Soins, m_soinsLabels.at(*position));
              Q_EMIT stateChanged();
          });
 }
@@ -346,9 +354,12 @@ void AttenteModel::onSelectAnimal(int position)
     ClientLookupRules::selectAnimal(*this, m_part, position);
 }
 
-void AttenteModel::onSelectSoins(const QString &code)
+void AttenteModel::onSelectSoins(int position)
 {
-    setText(Field::Soins, code);
+    if (position < 0 || position >= m_soins.size() || position >= m_soinsLabels.size())
+        return;
+    m_soinsId = shownText(m_soins.at(position).idSoins);
+    setText(Field::Soins, m_soinsLabels.at(position));
     setModified();
 }
 
@@ -377,7 +388,7 @@ void AttenteModel::onRaceSubmitted()
 
 std::optional<SoinsInfo> AttenteModel::chosenSoins() const
 {
-    return soinsOfCode(m_soins, m_soinsCodes, text(Field::Soins));
+    return soinsOfId(m_soins, m_soinsId);
 }
 
 void AttenteModel::clearAnimalFields()
@@ -389,7 +400,9 @@ void AttenteModel::clearAnimalFields()
 void AttenteModel::clearSoinsFields()
 {
     m_soinsCodes.clear();
+    m_soinsLabels.clear();
     m_soins.clear();
+    m_soinsId.clear();
     setText(Field::Soins, QString());
     Q_EMIT stateChanged();
 }
@@ -416,6 +429,8 @@ AttenteModel::Messages AttenteModel::validate() const
     // The service is taken from the list the last breed loaded.
     if (!messages.contains(Field::Soins) && !chosenSoins())
         messages.insert(Field::Soins, s(kUnknownService));
+    if (!messages.contains(Field::NomAnimal) && !ClientLookupRules::chosenAnimalId(m_part, text(Field::NomAnimal)))
+        messages.insert(Field::NomAnimal, s(kAmbiguousAnimal));
     return messages;
 }
 
@@ -429,15 +444,15 @@ std::optional<FormFields> AttenteModel::saveFields(QString *refusal, Messages *m
             *refusal = s(kSaveError);
         return std::nullopt;
     }
-    // The groomer shown is the one saved: a listed id under its own label.
-    if (m_groomerName.isEmpty() || groomerLabelOf(m_groomerIds, m_groomerNames, m_groomerId) != m_groomerName) {
+    // The groomer shown is the one saved: one the menu listed, never one found by its name.
+    if (!m_groomerListed) {
         if (refusal)
             *refusal = s(kUnknownGroomer);
         return std::nullopt;
     }
     const SoinsInfo soins = *chosenSoins();
     const double minSup = *fieldNumber(text(Field::MinSup), kSignedMinutes);
-    const QString idAnimal = ClientLookupRules::chosenAnimalId(m_part, text(Field::NomAnimal));
+    const QString idAnimal = *ClientLookupRules::chosenAnimalId(m_part, text(Field::NomAnimal));
     const QString idRace = getIdRaceInList(m_races, text(Field::Race));
 
     auto f = [](const char *name, const QString &value) { return std::pair(QString::fromLatin1(name), value); };

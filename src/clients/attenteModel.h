@@ -60,7 +60,7 @@ public:
         MinSup,      // "min. sup"
         Race,        // "Race"
         NoteAnimal,  // "Note animal"
-        Soins,       // "Soins": the service's codeDisplay
+        Soins,       // "Soins": the chosen service's menu label (the entry's codeDisplay until its services are listed)
         NoteDispo,   // "Note sur disponibilité"
     };
     Q_ENUM(Field)
@@ -116,11 +116,15 @@ public:
     const QList<RaceInfo> &races() const { return m_races; }
     const QList<SoinsInfo> &soins() const { return m_soins; }
     const QStringList &soinsCodes() const { return m_soinsCodes; }
+    // What the "Soins" menu shows: the codes, told apart where two are alike.
+    const QStringList &soinsLabels() const { return m_soinsLabels; }
+    // The care service chosen (or the entry's own), by its id; "" for none.
+    QString soinsId() const { return m_soinsId; }
 
     // ---- Choices -------------------------------------------------------
     void onSelectToiletteuseId(const QString &id); // the app bar's groomer menu: the entry's id
     void onSelectAnimal(int position); // its position in the client's animals
-    void onSelectSoins(const QString &code);
+    void onSelectSoins(int position); // its position in the services listed
     // Enter in "Race".
     void onRaceSubmitted();
     void clearSoinsFields();
@@ -176,6 +180,7 @@ public:
     // What the editor says where the form cannot be read as it stands.
     static constexpr auto kNotANumber = "doit être un nombre";
     static constexpr auto kUnknownService = "choisir un soin de la liste";
+    static constexpr auto kAmbiguousAnimal = ClientLookupRules::kAmbiguousAnimal;
     static constexpr auto kUnknownGroomer = "Employé inconnu : choisir un employé dans la liste des employés.";
 
     static constexpr QRgb kNewClientColour = ClientLookupRules::kNewClientColour;
@@ -232,6 +237,7 @@ private:
     QString m_licenseKey;
     QString m_groomerName;
     QString m_groomerId;
+    bool m_groomerListed = false; // m_groomerId is a listed groomer's, shown by its label
     QStringList m_groomerNames;
     QStringList m_groomerIds;
     ParamAppInfo m_parameters;
@@ -242,6 +248,8 @@ private:
     QList<RaceInfo> m_races;
     QList<SoinsInfo> m_soins;
     QStringList m_soinsCodes;
+    QStringList m_soinsLabels;
+    QString m_soinsId;
     quint64 m_animalRequest = 0;
     quint64 m_soinsRequest = 0;
 

@@ -132,8 +132,8 @@ AttentePage::AttentePage(const QString &idAttente, const QList<ClientInfo> &clie
     QLineEdit *soins = m_form.addEdit(Field::Soins, QStringLiteral("soins"), QStringLiteral("Soins"));
     soins->setReadOnly(true);
     menuButton(
-        this, QStringLiteral("soinsMenuButton"), s(kSoinsMenuTooltip), soins, [this] { return m_model->soinsCodes(); },
-        [this](const QString &code) { m_model->onSelectSoins(code); });
+        this, QStringLiteral("soinsMenuButton"), s(kSoinsMenuTooltip), soins, [this] { return m_model->soinsLabels(); },
+        [this](int position) { m_model->onSelectSoins(position); });
     line({Field::Soins});
     m_form.addNote(Field::NoteDispo, QStringLiteral("noteDispo"), QStringLiteral("Note sur disponibilité"));
     line({Field::NoteDispo});

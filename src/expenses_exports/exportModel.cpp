@@ -1,7 +1,10 @@
 #include "expenses_exports/exportModel.h"
 
+#include "records/menuLabels.h"
 #include "records/toiletteurInfo.h"
 #include "utils/utils.h"
+
+#include <iterator>
 
 namespace {
 
@@ -17,19 +20,6 @@ QString serviceDate(const QDate &date)
 
 } // namespace
 
-ExportKind exportKindOf(const QString &text)
-{
-    if (text == u(kKindRevenue))
-        return ExportKind::Revenue;
-    if (text == u(kKindMileage))
-        return ExportKind::Mileage;
-    if (text == u(kKindExpenses))
-        return ExportKind::Expenses;
-    if (text == u(kKindClients))
-        return ExportKind::Clients;
-    return ExportKind::StoredQuery;
-}
-
 ExportModel::ExportModel(const QStringList &groomerIds, const QStringList &groomerNames, const ParamAppInfo &params,
                          const QDate &today)
     : m_ids(groomerIds), m_names(groomerNames), m_params(params)
@@ -43,26 +33,42 @@ ExportModel::ExportModel(const QStringList &groomerIds, const QStringList &groom
     m_toiletteur = u(kAllGroomersName);
     m_toiletteurId = u(kAllGroomersId);
     m_extraction = u(kKindRevenue);
-    m_kinds = {u(kKindRevenue), u(kKindClients), u(kKindMileage), u(kKindExpenses)};
+    m_kinds = builtInKinds();
+}
+
+QStringList ExportModel::builtInKinds()
+{
+    return {u(kKindRevenue), u(kKindClients), u(kKindMileage), u(kKindExpenses)};
 }
 
 void ExportModel::setStoredQueries(const QList<RequeteInfo> &queries)
 {
     m_queries = queries;
-    for (const RequeteInfo &query : queries)
-        m_kinds.append(query.titreRequete.value_or(QString()));
+    QList<QStringList> forms;
+    for (const RequeteInfo &query : queries) {
+        const QString title = query.titreRequete.value_or(QString());
+        forms.append({title, labelWithId(title, query.idRequete.value_or(QString()))});
+    }
+    m_kinds = builtInKinds() + distinctMenuLabels(forms, builtInKinds());
 }
 
-void ExportModel::selectExtraction(const QString &kind)
+void ExportModel::selectExtraction(int position)
 {
-    m_extraction = kind;
+    static constexpr ExportKind kBuiltIn[] = {ExportKind::Revenue, ExportKind::Clients, ExportKind::Mileage,
+                                              ExportKind::Expenses};
+    if (position < 0 || position >= m_kinds.size())
+        return;
+    m_extraction = m_kinds.at(position);
+    const int builtIn = int(std::size(kBuiltIn));
+    m_kind = position < builtIn ? kBuiltIn[position] : ExportKind::StoredQuery;
+    m_query = position < builtIn ? -1 : position - builtIn;
     const auto hideFree = [this] {
         for (int n = 0; n < kFreeFields; ++n) {
             m_freeShown[n] = false;
             m_freeLabel[n].clear();
         }
     };
-    switch (exportKindOf(kind)) {
+    switch (m_kind) {
     case ExportKind::Revenue:
     case ExportKind::Mileage:
         m_toiletteurShown = m_dateDebutShown = m_dateFinShown = true;
@@ -128,11 +134,9 @@ QString ExportModel::groomerId() const
 
 std::optional<RequeteInfo> ExportModel::storedQuery() const
 {
-    for (const RequeteInfo &query : m_queries) {
-        if (query.titreRequete && *query.titreRequete == m_extraction)
-            return query;
-    }
-    return std::nullopt;
+    if (m_kind != ExportKind::StoredQuery || m_query < 0 || m_query >= m_queries.size())
+        return std::nullopt;
+    return m_queries.at(m_query);
 }
 
 bool ExportModel::hasHomeAddress() const
@@ -200,7 +204,7 @@ QString ExportModel::fileName() const
 QString ExportModel::subject() const
 {
     QString kind = m_extraction;
-    if (exportKindOf(m_extraction) == ExportKind::StoredQuery) {
+    if (m_kind == ExportKind::StoredQuery) {
         if (const std::optional<RequeteInfo> query = storedQuery())
             kind = query->titreRequete.value_or(QString());
     }

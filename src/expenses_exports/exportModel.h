@@ -27,9 +27,6 @@ inline constexpr auto kNoHomeAddress = "Votre adresse initiale dans les paramèt
 
 enum class ExportKind { Revenue, Clients, Mileage, Expenses, StoredQuery };
 
-// The kind a text of the "Extraction" menu names: the four built-in kinds first, any
-// other text a stored query.
-ExportKind exportKindOf(const QString &text);
 
 class ExportModel
 {
@@ -39,7 +36,9 @@ public:
     ExportModel(const QStringList &groomerIds, const QStringList &groomerNames, const ParamAppInfo &params,
                 const QDate &today);
 
-    // The "Extraction" menu: the four built-in kinds, then the stored queries' titles.
+    // The "Extraction" menu: the four built-in kinds, then the stored queries'
+    // titles, each told apart from the others (a query titled as a built-in kind
+    // or as another query shows its id).
     const QStringList &kinds() const { return m_kinds; }
     const QStringList &groomerNames() const { return m_names; }
     const QStringList &groomerIds() const { return m_ids; }
@@ -49,7 +48,8 @@ public:
     void setStoredQueries(const QList<RequeteInfo> &queries);
     const QList<RequeteInfo> &storedQueries() const { return m_queries; }
 
-    void selectExtraction(const QString &kind);
+    // The entry at `position` in kinds(): the kind follows the place chosen, never its text.
+    void selectExtraction(int position);
     // The "Toiletteur" menu: the id of the entry chosen, shown by its label.
     void selectToiletteurId(const QString &id);
     // A date chosen in a picker; "Date début" never lies after "Date fin".
@@ -72,10 +72,10 @@ public:
     bool isDateDebutShown() const { return m_dateDebutShown; }
     bool isDateFinShown() const { return m_dateFinShown; }
 
-    ExportKind kind() const { return exportKindOf(m_extraction); }
+    ExportKind kind() const { return m_kind; }
     // The chosen groomer's id ("1001" for "Tous").
     QString groomerId() const;
-    // The stored query the "Extraction" text names: the first of that title.
+    // The stored query chosen in the "Extraction" menu, if one is.
     std::optional<RequeteInfo> storedQuery() const;
     // The mileage needs the salon's starting address.
     bool hasHomeAddress() const;
@@ -86,7 +86,7 @@ public:
     static FormFields clientsForm(const QString &license);
     FormFields expensesForm(const QString &license) const;
     FormFields mileageForm(const QString &license) const;
-    // Nothing when no stored query has that title.
+    // Nothing when no stored query is chosen.
     std::optional<FormFields> storedQueryForm(const QString &license) const;
 
     // The file's name: the kind (a stored query: the "Extraction" text) with every
@@ -97,12 +97,16 @@ public:
     QString subject() const;
 
 private:
+    static QStringList builtInKinds();
+
     QStringList m_ids;
     QStringList m_names;
     ParamAppInfo m_params;
     QStringList m_kinds;
     QList<RequeteInfo> m_queries;
-    QString m_extraction;
+    QString m_extraction;   // the label shown
+    ExportKind m_kind = ExportKind::Revenue;
+    int m_query = -1;       // the stored query chosen, its place in m_queries
     QString m_toiletteur;   // the label shown
     QString m_toiletteurId; // the groomer chosen
     QString m_dateDebut;

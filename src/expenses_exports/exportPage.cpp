@@ -194,8 +194,9 @@ void ExportPage::buildScreen()
     auto *kindMenu = new QMenu(m_extractionMenu);
     connect(kindMenu, &QMenu::aboutToShow, this, [this, kindMenu] {
         kindMenu->clear();
-        for (const QString &kind : m_model.kinds())
-            kindMenu->addAction(menuText(kind), this, [this, kind] { onSelectExtraction(kind); });
+        const QStringList kinds = m_model.kinds();
+        for (int position = 0; position < kinds.size(); ++position)
+            kindMenu->addAction(menuText(kinds.at(position)), this, [this, position] { onSelectExtraction(position); });
     });
     m_extractionMenu->setMenu(kindMenu);
     extraction.line->addWidget(m_extractionMenu);
@@ -284,9 +285,9 @@ void ExportPage::fillRequete()
         });
 }
 
-void ExportPage::onSelectExtraction(const QString &kind)
+void ExportPage::onSelectExtraction(int position)
 {
-    m_model.selectExtraction(kind);
+    m_model.selectExtraction(position);
     refreshFields();
 }
 

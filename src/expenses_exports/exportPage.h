@@ -35,7 +35,7 @@ public:
     QString csvText() const { return m_csvText; }
     bool isRunning() const { return m_running; }
 
-    void onSelectExtraction(const QString &kind);
+    void onSelectExtraction(int position);
     void onSelectToiletteurId(const QString &id);
     void showPickerDateDeb();
     void showPickerDateFin();

@@ -209,7 +209,7 @@ void MainFrame::_onItemTapped(int index)
     switch (index) {
     case 0:
         backToCalendarSection();
-        m_ctx.onSelectToiletteuse(m_ctx.state().selectedEmployee.name);
+        m_ctx.onSelectToiletteuseId(m_ctx.state().selectedEmployee.id);
         break;
     case 4:
         // The calendar section kept the view it showed last (savedView);

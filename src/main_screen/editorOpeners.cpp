@@ -90,7 +90,7 @@ void EditorOpeners::open(const EditorRequest &r)
 {
     if (r.opener == EditorOpener::caseHoraire)
         openCaseHorairePage(r.id, r.clients, r.groomerNames, r.groomerIds, r.employeeId, r.sessionEmployeeId,
-                            r.dateTime, r.paramApp, r.idAttente, r.idClient, r.nomAnimal);
+                            r.dateTime, r.paramApp, r.idAttente, r.idClient, r.nomAnimal, r.idAnimal);
     else if (r.opener == EditorOpener::caseNa)
         openCaseNaPage(r.id, r.groomerNames, r.groomerIds, r.employeeId, r.sessionEmployeeId, r.dateTime);
     else if (r.opener == EditorOpener::horaire)
@@ -162,12 +162,13 @@ void EditorOpeners::openCaseHorairePage(const QString &idCaseHoraire, const QLis
                                         const QStringList &groomerNames, const QStringList &groomerIds,
                                         const QString &idToiletteur, const QString &sessionEmployeeId,
                                         const QDateTime &dateTime, const ParamAppInfo &params,
-                                        const QString &idAttente, const QString &idClient, const QString &nomAnimal)
+                                        const QString &idAttente, const QString &idClient, const QString &nomAnimal,
+                                        const QString &idAnimal)
 {
     Page *page = editorPage(EditorOpener::caseHoraire, [&]() -> Page * {
         return build<CaseHorairePage>(EditorOpener::caseHoraire, idCaseHoraire, clients, groomerNames, groomerIds,
                                       idToiletteur, sessionEmployeeId, m_ctx.globalLicenceKey(), dateTime, params,
-                                      idAttente, idClient, nomAnimal);
+                                      idAttente, idClient, nomAnimal, idAnimal);
     });
     push(page, [this, dateTime](const PageResult &result) { onCaseHoraireResult(result, dateTime); },
          [this, dateTime](const QString &result) {

@@ -31,7 +31,7 @@ public:
                              const QStringList &groomerNames, const QStringList &groomerIds,
                              const QString &idToiletteur, const QString &sessionEmployeeId, const QDateTime &dateTime,
                              const ParamAppInfo &params, const QString &idAttente, const QString &idClient,
-                             const QString &nomAnimal);
+                             const QString &nomAnimal, const QString &idAnimal);
     void openCaseNaPage(const QString &idCaseHoraire, const QStringList &groomerNames, const QStringList &groomerIds,
                         const QString &idToiletteur, const QString &sessionEmployeeId, const QDateTime &dateTime);
     // Opens nothing when cellEmployeeId is not among the groomer ids.

@@ -65,11 +65,6 @@ void MainCalendar::Links::getParamApp()
 
 // ---- The loader ----------------------------------------------------------
 
-void MainCalendar::Links::onSelectToiletteuse(const QString &name)
-{
-    m_screen.m_loader->onSelectToiletteuse(name);
-}
-
 void MainCalendar::Links::onSelectToiletteuseId(const QString &id)
 {
     m_screen.m_loader->onSelectToiletteuseId(id);

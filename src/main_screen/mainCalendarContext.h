@@ -29,7 +29,6 @@ public:
     void logout() override { m_screen.logout(); }
     void takeStoreHandle(bool windowsStore) override;
     void afterEachRedraw(QObject *receiver, std::function<void()> then) override;
-    void onSelectToiletteuse(const QString &name) override;
     void onSelectToiletteuseId(const QString &id) override;
     void setCalendarParam(bool allEmployees) override;
     void calendarReload() override;

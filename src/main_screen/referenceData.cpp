@@ -63,7 +63,7 @@ void ReferenceData::getData_fillListToiletteuse()
             m_ctx.state().employeeSelectItems.clear();
             m_ctx.state().employeeLists = {};
             // Each groomer is chosen by its id, under its menu label.
-            const QStringList labels = groomerMenuLabels(*groomers);
+            const QStringList labels = groomerMenuLabels(*groomers, {QString::fromLatin1(kAllEmployeesName)});
             QSet<QString> shown;
             for (qsizetype i = 0; i < groomers->size(); ++i) {
                 const ToiletteurInfo &groomer = groomers->at(i);
@@ -127,9 +127,8 @@ void ReferenceData::loadSharedPref()
     // Each option is read by the rule of its type; one of another type falls back
     // to its own default without stopping the others.
     m_ctx.takeStoreHandle(Platform::isWindows());
-    using K = QString;
     namespace Key = DisplayOptionKeys;
-    const StoreRead<QString> groomer = LocalStore::readText(K(Key::nomToiletteur));
+    const std::optional<QString> groomer = storedGroomerId();
     StoredDisplayOptions options;
     options.calendarFontSize = LocalStore::readDouble(Key::calendarFontSize).valueOr(10);
     options.calendarScale = LocalStore::readDouble(Key::calendarScale).valueOr(15);
@@ -141,5 +140,27 @@ void ReferenceData::loadSharedPref()
     options.mapApp = storedMapApp([](const QString &key) { return LocalStore::readText(key).toOptional(); });
     m_ctx.applyStoredDisplayOptions(options);
     m_ctx.redraw();
-    m_ctx.onSelectToiletteuse(groomer.found() ? groomer.value : m_ctx.state().selectedEmployee.name);
+    m_ctx.onSelectToiletteuseId(groomer.value_or(m_ctx.state().selectedEmployee.id));
+}
+
+std::optional<QString> ReferenceData::storedGroomerId() const
+{
+    namespace Key = DisplayOptionKeys;
+    // A choice stored by an older version, by its label or first name: found
+    // once among the groomers (as that version found it), then kept by its id.
+    const StoreRead<QString> name = LocalStore::readText(Key::nomToiletteur);
+    if (name.found())
+        LocalStore::remove(Key::nomToiletteur);
+    if (const StoreRead<QString> id = LocalStore::readText(Key::idToiletteur); id.found())
+        return id.value;
+    if (!name.found())
+        return std::nullopt;
+    const EmployeeLists &lists = m_ctx.state().employeeLists;
+    qsizetype index = lists.labels.indexOf(name.value);
+    if (index < 0)
+        index = lists.names.indexOf(name.value);
+    if (index < 0 || index >= lists.ids.size())
+        return std::nullopt;
+    LocalStore::writeText(Key::idToiletteur, lists.ids.at(index));
+    return lists.ids.at(index);
 }

@@ -2,6 +2,10 @@
 
 #include "calendar/mainScreenContext.h"
 
+#include <QString>
+
+#include <optional>
+
 // The reference data of the main screen: the salon parameters, the statuses, the
 // groomers, the unpaid-invoice count, the latest version, and the stored display
 // options read at opening. Writes paramApp, statuses, employeeLists,
@@ -21,4 +25,8 @@ public:
     void getNbFactureNonPaye(const QString &idkey, const QString &token);
     void getLatestVersion();
     void loadSharedPref();
+
+private:
+    // The groomer stored as the one shown at start-up, by its id.
+    std::optional<QString> storedGroomerId() const;
 };

@@ -173,11 +173,11 @@ TileContent soinsTile(const SoinsInfo &soins)
     return tile;
 }
 
-TileContent attenteTile(const AttenteInfo &attente)
+TileContent attenteTile(const AttenteInfo &attente, const QString &groomer)
 {
     TileContent tile;
     tile.title = QStringLiteral("[") + shownText(attente.codeDisplay) + QStringLiteral("] ")
-        + floatToTimeFormat(attente.tempsEstime) + QStringLiteral(" (") + shownText(attente.prenomToiletteur)
+        + floatToTimeFormat(attente.tempsEstime) + QStringLiteral(" (") + groomer
         + QStringLiteral(")\n") + shownText(attente.nomRace) + QStringLiteral(" (") + shownText(attente.nomAnimal)
         + QStringLiteral(")\n") + shownText(attente.prenomClient) + QLatin1Char(' ') + shownText(attente.nomClient)
         + QLatin1Char('\n') + phone(attente.tel, QStringLiteral("-"));
@@ -191,13 +191,12 @@ TileContent attenteTile(const AttenteInfo &attente)
     return tile;
 }
 
-TileContent modeleHoraireTile(const ModeleHoraireInfo &modele)
+TileContent modeleHoraireTile(const ModeleHoraireInfo &modele, const QString &groomer)
 {
     TileContent tile;
     tile.avatar = TileAvatar{firstLetter(modele.prenomToiletteur) + firstLetter(modele.nomToiletteur),
                              TileGlyph::None, kPurple};
-    tile.title = shownText(modele.nomModele) + QStringLiteral("  [") + shownText(modele.prenomToiletteur)
-        + QStringLiteral("]");
+    tile.title = shownText(modele.nomModele) + QStringLiteral("  [") + groomer + QStringLiteral("]");
     return tile;
 }
 

@@ -89,8 +89,10 @@ struct TileContent
 TileContent clientTile(const ClientInfo &client);
 TileContent raceTile(const RaceInfo &race);
 TileContent soinsTile(const SoinsInfo &soins);
-TileContent attenteTile(const AttenteInfo &attente);
-TileContent modeleHoraireTile(const ModeleHoraireInfo &modele);
+// `groomer`: the entry's or template's groomer as the groomer menus name it
+// (recordGroomer), so that two groomers of one first name stay apart.
+TileContent attenteTile(const AttenteInfo &attente, const QString &groomer);
+TileContent modeleHoraireTile(const ModeleHoraireInfo &modele, const QString &groomer);
 TileContent depenseTile(const DepenseInfo &depense);
 TileContent recuTile(const CaseHoraire &recu);
 

@@ -1,6 +1,7 @@
 #include "main_screen/sideLists.h"
 
 #include "main_screen/sideListView.h"
+#include "records/toiletteurInfo.h"
 #include "service/serviceClient.h"
 #include "utils/launchers.h"
 #include "widgets/dialogs.h"
@@ -41,8 +42,8 @@ void postSideList(SideLists *lists, SideListKind kind, const QString &search,
                                    });
 }
 
-template<class T>
-QList<TileContent> tilesOf(const QList<T> &records, TileContent (*tile)(const T &))
+template<class T, class Tile>
+QList<TileContent> tilesOf(const QList<T> &records, Tile tile)
 {
     QList<TileContent> tiles;
     tiles.reserve(records.size());
@@ -239,12 +240,22 @@ void SideLists::requestSideList(SideListKind kind)
         _fetchDataSoinsInfo([deliver](const std::optional<QList<SoinsInfo>> &records) { deliver(records, &soinsTile); });
         break;
     case SideListKind::Attente:
-        _fetchDataAttenteInfo(
-            [deliver](const std::optional<QList<AttenteInfo>> &records) { deliver(records, &attenteTile); });
+        _fetchDataAttenteInfo([this, deliver](const std::optional<QList<AttenteInfo>> &records) {
+            const EmployeeLists lists = m_ctx.state().employeeLists;
+            deliver(records, [lists](const AttenteInfo &entry) {
+                return attenteTile(entry, recordGroomer(lists.ids, lists.labels, entry.idToiletteur,
+                                                        entry.prenomToiletteur).label);
+            });
+        });
         break;
     case SideListKind::ModeleHoraire:
-        _fetchDataModeleHoraireInfo(
-            [deliver](const std::optional<QList<ModeleHoraireInfo>> &records) { deliver(records, &modeleHoraireTile); });
+        _fetchDataModeleHoraireInfo([this, deliver](const std::optional<QList<ModeleHoraireInfo>> &records) {
+            const EmployeeLists lists = m_ctx.state().employeeLists;
+            deliver(records, [lists](const ModeleHoraireInfo &modele) {
+                return modeleHoraireTile(modele, recordGroomer(lists.ids, lists.labels, modele.idToiletteur,
+                                                               modele.prenomToiletteur).label);
+            });
+        });
         break;
     case SideListKind::Depense:
         _fetchDataDepenseInfo(

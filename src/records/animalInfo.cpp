@@ -1,6 +1,6 @@
 #include "records/animalInfo.h"
 
-#include <QHash>
+#include "records/menuLabels.h"
 
 namespace {
 
@@ -52,23 +52,9 @@ QString AnimalInfo::toString() const
         + QLatin1Char(')');
 }
 
-QString getIdAnimalInList(const QList<AnimalInfo> &list, const QString &nomAnimal)
-{
-    return idOfFirstNamed(list, &AnimalInfo::nomAnimal, &AnimalInfo::idAnimal, nomAnimal,
-                          QStringLiteral("0"));
-}
-
 QStringList animalMenuLabels(const QList<AnimalInfo> &animals)
 {
-    QHash<QString, int> sharing;
-    for (const AnimalInfo &animal : animals)
-        ++sharing[shownText(animal.nomAnimal)];
-    QStringList labels;
-    labels.reserve(animals.size());
-    for (const AnimalInfo &animal : animals) {
-        const QString name = shownText(animal.nomAnimal);
-        const bool breed = !shownText(animal.nomRace).trimmed().isEmpty();
-        labels.append(sharing.value(name) > 1 && breed ? animal.toString() : name);
-    }
-    return labels;
+    return recordMenuLabels(animals, &AnimalInfo::nomAnimal, &AnimalInfo::idAnimal, [](const AnimalInfo &animal) {
+        return shownText(animal.nomRace).trimmed().isEmpty() ? QString() : animal.toString();
+    });
 }

@@ -47,12 +47,7 @@ struct AnimalInfo
     bool operator==(const AnimalInfo &) const = default;
 };
 
-// The idAnimal of the first record whose nomAnimal equals `nomAnimal` (exact,
-// case-sensitive), or "0" when none does. A record lacking either field
-// never matches.
-QString getIdAnimalInList(const QList<AnimalInfo> &list, const QString &nomAnimal);
-
 // The labels of an animal menu, in the list's order: each animal's name; where
-// two animals of the list share a name, each of them as toString() (the breed
-// beside the name), when it has a breed.
+// another animal shows the same, its name and breed (toString()); where that is
+// still alike, followed by its id.
 QStringList animalMenuLabels(const QList<AnimalInfo> &animals);

@@ -1,5 +1,7 @@
 #include "records/modeleHoraireInfo.h"
 
+#include "records/menuLabels.h"
+
 namespace {
 
 constexpr RecordField<ModeleHoraireInfo> _fields[] = {
@@ -43,8 +45,14 @@ QJsonObject ModeleHoraireInfo::toJson() const
     return recordToJson<ModeleHoraireInfo>(*this, _fields);
 }
 
-QString getIdModeleHoraireInList(const QList<ModeleHoraireInfo> &list, const QString &nomModele)
+QStringList templateMenuLabels(const QList<ModeleHoraireInfo> &templates, const QStringList &taken)
 {
-    return idOfFirstNamed(list, &ModeleHoraireInfo::nomModele, &ModeleHoraireInfo::idModeleHoraire, nomModele,
-                          QStringLiteral("0"));
+    return recordMenuLabels(
+        templates, &ModeleHoraireInfo::nomModele, &ModeleHoraireInfo::idModeleHoraire,
+        [](const ModeleHoraireInfo &record) {
+            const QString groomer =
+                QString(shownText(record.prenomToiletteur) + QLatin1Char(' ') + shownText(record.nomToiletteur)).trimmed();
+            return groomer.isEmpty() ? QString() : shownText(record.nomModele) + QStringLiteral(" (") + groomer + QLatin1Char(')');
+        },
+        taken);
 }

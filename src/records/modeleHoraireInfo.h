@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -44,7 +45,7 @@ struct ModeleHoraireInfo
     bool operator==(const ModeleHoraireInfo &) const = default;
 };
 
-// The idModeleHoraire of the first record whose nomModele equals `nomModele` (exact,
-// case-sensitive), or "0" when none does. A record lacking either field
-// never matches.
-QString getIdModeleHoraireInList(const QList<ModeleHoraireInfo> &list, const QString &nomModele);
+// The labels of a template menu, in the list's order: each template's name;
+// where another template (or one of the `taken` labels) shows the same, its
+// name and its groomer's; where that is still alike, followed by its id.
+QStringList templateMenuLabels(const QList<ModeleHoraireInfo> &templates, const QStringList &taken = {});

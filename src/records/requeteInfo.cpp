@@ -32,9 +32,3 @@ QJsonObject RequeteInfo::toJson() const
 {
     return recordToJson<RequeteInfo>(*this, _fields);
 }
-
-QString getIdRequeteInList(const QList<RequeteInfo> &list, const QString &titreRequete)
-{
-    return idOfFirstNamed(list, &RequeteInfo::titreRequete, &RequeteInfo::idRequete, titreRequete,
-                          QStringLiteral("-1"));
-}

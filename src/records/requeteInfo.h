@@ -34,7 +34,3 @@ struct RequeteInfo
     bool operator==(const RequeteInfo &) const = default;
 };
 
-// The idRequete of the first record whose titreRequete equals `titreRequete` (exact,
-// case-sensitive), or "-1" when none does. A record lacking either field
-// never matches.
-QString getIdRequeteInList(const QList<RequeteInfo> &list, const QString &titreRequete);

@@ -1,5 +1,7 @@
 #include "records/soinsInfo.h"
 
+#include "records/menuLabels.h"
+
 namespace {
 
 constexpr RecordField<SoinsInfo> _fields[] = {
@@ -44,4 +46,22 @@ QString SoinsInfo::toString() const
     return shownText(codeDisplay)
         + QLatin1Char(' ')
         + shownText(descSoins);
+}
+
+QStringList soinsMenuLabels(const QList<SoinsInfo> &soins)
+{
+    return recordMenuLabels(soins, &SoinsInfo::codeDisplay, &SoinsInfo::idSoins, [](const SoinsInfo &service) {
+        return shownText(service.descSoins).trimmed().isEmpty() ? QString() : service.toString();
+    });
+}
+
+std::optional<SoinsInfo> soinsOfId(const QList<SoinsInfo> &soins, const QString &idSoins)
+{
+    if (idSoins.isEmpty())
+        return std::nullopt;
+    for (const SoinsInfo &service : soins) {
+        if (service.idSoins == idSoins)
+            return service;
+    }
+    return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -42,3 +43,11 @@ struct SoinsInfo
 
     bool operator==(const SoinsInfo &) const = default;
 };
+
+// The labels of a care-service menu, in the list's order: each service's
+// codeDisplay; where another service shows the same, its code and description
+// (toString()); where that is still alike, followed by its id.
+QStringList soinsMenuLabels(const QList<SoinsInfo> &soins);
+
+// The service of the list whose idSoins is `idSoins`, or none.
+std::optional<SoinsInfo> soinsOfId(const QList<SoinsInfo> &soins, const QString &idSoins);

@@ -1,6 +1,6 @@
 #include "records/toiletteurInfo.h"
 
-#include <QHash>
+#include "records/menuLabels.h"
 
 namespace {
 
@@ -37,19 +37,15 @@ QJsonObject ToiletteurInfo::toJson() const
     return recordToJson<ToiletteurInfo>(*this, _fields);
 }
 
-QStringList groomerMenuLabels(const QList<ToiletteurInfo> &groomers)
+QStringList groomerMenuLabels(const QList<ToiletteurInfo> &groomers, const QStringList &taken)
 {
-    QHash<QString, int> sharing;
-    for (const ToiletteurInfo &groomer : groomers)
-        ++sharing[groomer.prenomToiletteur.value_or(QString())];
-    QStringList labels;
-    labels.reserve(groomers.size());
-    for (const ToiletteurInfo &groomer : groomers) {
-        const QString first = groomer.prenomToiletteur.value_or(QString());
-        const QString last = groomer.nomToiletteur.value_or(QString()).trimmed();
-        labels.append(sharing.value(first) > 1 && !last.isEmpty() ? first + QLatin1Char(' ') + last : first);
-    }
-    return labels;
+    return recordMenuLabels(
+        groomers, &ToiletteurInfo::prenomToiletteur, &ToiletteurInfo::idToiletteur,
+        [](const ToiletteurInfo &groomer) {
+            const QString last = shownText(groomer.nomToiletteur).trimmed();
+            return last.isEmpty() ? QString() : shownText(groomer.prenomToiletteur) + QLatin1Char(' ') + last;
+        },
+        taken);
 }
 
 QString groomerLabelOf(const QStringList &ids, const QStringList &labels, const QString &id)
@@ -61,9 +57,7 @@ QString groomerLabelOf(const QStringList &ids, const QStringList &labels, const 
 RecordGroomer recordGroomer(const QStringList &ids, const QStringList &labels, const RecordText &idToiletteur,
                             const RecordText &prenomToiletteur)
 {
-    qsizetype position = idToiletteur ? ids.indexOf(*idToiletteur) : -1;
-    if (position < 0 && prenomToiletteur)
-        position = labels.indexOf(*prenomToiletteur);
+    const qsizetype position = idToiletteur ? ids.indexOf(*idToiletteur) : -1;
     if (position >= 0 && position < ids.size() && position < labels.size())
         return {ids.at(position), labels.at(position)};
     return {std::nullopt, prenomToiletteur.value_or(QString())};

@@ -38,19 +38,20 @@ struct ToiletteurInfo
 };
 
 // The label of each groomer in the menus that choose one, in the list's order:
-// its first name, followed by a blank and its last name when another groomer of
-// the list has the same first name. A menu entry carries the groomer's id; the
-// label only tells the entries apart.
-QStringList groomerMenuLabels(const QList<ToiletteurInfo> &groomers);
+// its first name; where another groomer (or one of the `taken` labels, such as
+// "Tous") shows the same, its first and last names; where that is still alike,
+// followed by its id. A menu entry carries the groomer's id; the label only
+// tells the entries apart.
+QStringList groomerMenuLabels(const QList<ToiletteurInfo> &groomers, const QStringList &taken = {});
 
 // The label at the place of `id` among `ids` (parallel lists); empty when the id
 // is not listed.
 QString groomerLabelOf(const QStringList &ids, const QStringList &labels, const QString &id);
 
 // The groomer a loaded record names, among parallel `ids` and `labels`: its id
-// when the id is listed, else the first groomer whose label is the record's
-// first name; shown by that groomer's label. When neither is listed: no id, and
-// the record's first name as it came.
+// when the id is listed, shown by that groomer's label. A record whose id is not
+// listed names no listed groomer (a first name may be several groomers'): no
+// id, and the record's first name as it came.
 struct RecordGroomer
 {
     std::optional<QString> id;

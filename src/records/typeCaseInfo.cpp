@@ -23,9 +23,3 @@ QJsonObject TypeCaseInfo::toJson() const
 {
     return recordToJson<TypeCaseInfo>(*this, _fields);
 }
-
-QString getIdTypeCaseInList(const QList<TypeCaseInfo> &list, const QString &typeCase)
-{
-    return idOfFirstNamed(list, &TypeCaseInfo::typeCase, &TypeCaseInfo::idTypeCase, typeCase,
-                          QStringLiteral("0"));
-}

@@ -25,7 +25,3 @@ struct TypeCaseInfo
     bool operator==(const TypeCaseInfo &) const = default;
 };
 
-// The idTypeCase of the first record whose typeCase equals `typeCase` (exact,
-// case-sensitive), or "0" when none does. A record lacking either field
-// never matches.
-QString getIdTypeCaseInList(const QList<TypeCaseInfo> &list, const QString &typeCase);

@@ -1,5 +1,7 @@
 #include "schedules/caseNaModel.h"
 
+#include "records/menuLabels.h"
+
 #include "utils/numberField.h"
 #include "utils/utils.h"
 
@@ -49,14 +51,14 @@ FormFields CaseNaModel::typeListForm() const
 bool CaseNaModel::applyTypes(const QList<TypeCaseInfo> &types)
 {
     m_types = types;
-    m_typeNames.clear();
-    for (const TypeCaseInfo &type : m_types)
-        m_typeNames.append(shownText(type.typeCase));
+    m_typeNames = recordMenuLabels(m_types, &TypeCaseInfo::typeCase, &TypeCaseInfo::idTypeCase,
+                                   [](const TypeCaseInfo &) { return QString(); });
     if (!isNew())
         return true;
     // A new slot: the third kind of the list (none when the list is shorter,
     // so that the user picks one), the tapped time and half an hour.
     m_typeText = m_typeNames.size() >= 3 ? m_typeNames.at(2) : QString();
+    m_typeId = m_types.size() >= 3 ? shownText(m_types.at(2).idTypeCase) : QString();
     m_ownStartText = m_start.toString(kDateTimeFormat);
     m_ownEndText = getTimePart(m_start.addSecs(30 * 60));
     m_minutesText = QStringLiteral("30");
@@ -76,8 +78,7 @@ FormFields CaseNaModel::slotForm() const
 
 void CaseNaModel::applySlot(const CaseHoraire &slot)
 {
-    const QString typeName = shownText(slot.descFr);
-    selectType(typeName);
+    selectStoredKind(slot);
     try {
         m_minutesText = QString::number(strHeureToMinute(slot.hreFin) - strHeureToMinute(slot.hreDebut));
     } catch (const ConversionError &) {
@@ -98,7 +99,7 @@ void CaseNaModel::applySlot(const CaseHoraire &slot)
         m_ownStartText.clear();
         m_ownEndText.clear();
     }
-    selectType(typeName);
+    selectStoredKind(slot);
     m_noteText = shownText(slot.noteRDV);
     m_loading = false;
     m_modified = false;
@@ -106,13 +107,28 @@ void CaseNaModel::applySlot(const CaseHoraire &slot)
 
 QString CaseNaModel::typeId() const
 {
-    return getIdTypeCaseInList(m_types, m_typeText);
+    return m_typeId.isEmpty() ? QStringLiteral("0") : m_typeId;
 }
 
-void CaseNaModel::selectType(const QString &name)
+void CaseNaModel::selectType(int position)
+{
+    if (position < 0 || position >= m_types.size() || position >= m_typeNames.size())
+        return;
+    m_modified = true;
+    m_typeText = m_typeNames.at(position);
+    m_typeId = shownText(m_types.at(position).idTypeCase);
+    applyKind();
+}
+
+void CaseNaModel::selectStoredKind(const CaseHoraire &slot)
 {
     m_modified = true;
-    m_typeText = name;
+    m_typeId = shownText(slot.typeCase);
+    m_typeText = shownText(slot.descFr);
+    for (qsizetype position = 0; position < m_types.size() && position < m_typeNames.size(); ++position) {
+        if (!m_typeId.isEmpty() && m_types.at(position).idTypeCase == m_typeId)
+            m_typeText = m_typeNames.at(position);
+    }
     applyKind();
 }
 

@@ -54,7 +54,8 @@ public:
     void applySlot(const CaseHoraire &slot);
 
     // ---- The user's changes ------------------------------------------------
-    void selectType(const QString &name);
+    // The kind at `position` in the menu (typeNames()): chosen by its place, never its name.
+    void selectType(int position);
     void setStart(const QDateTime &start);   // "Heure début": date and time
     void setEnd(const QTime &end);           // "Heure fin": time of day
     void setNote(const QString &note);
@@ -94,7 +95,9 @@ public:
     const QString &idToiletteur() const { return m_idToiletteur; }
     bool isNew() const { return m_idCaseHoraire == QLatin1String("0"); }
     const QList<TypeCaseInfo> &types() const { return m_types; }
+    // The menu's labels, in the kinds' order, no two alike.
     const QStringList &typeNames() const { return m_typeNames; }
+    // The kind chosen (or the stored slot's own), "0" for none.
     QString typeId() const;
 
     const QString &typeText() const { return m_typeText; }
@@ -121,6 +124,9 @@ private:
     void applyKind();
     // The texts of a kind that sets its own times follow the start.
     void showWhatIsSent();
+    // The stored slot's own kind, by its id; shown by its description when the
+    // menu lacks it.
+    void selectStoredKind(const CaseHoraire &slot);
 
     QString m_accountKey;
     QString m_idCaseHoraire;
@@ -130,6 +136,7 @@ private:
     QList<TypeCaseInfo> m_types;
     QStringList m_typeNames;
     QString m_typeText;
+    QString m_typeId;
     QString m_startText; // "Heure début" as shown and sent
     QString m_endText;   // "Heure fin" as shown and sent
     // The start and end the user set (or the stored slot's own), kept while a

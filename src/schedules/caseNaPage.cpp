@@ -167,7 +167,7 @@ void CaseNaPage::onSelectTypeCase(int position)
 {
     if (position < 0 || position >= m_model.typeNames().size())
         return;
-    m_model.selectType(m_model.typeNames().at(position));
+    m_model.selectType(position);
     m_typeField->setError(QString());
     showModel();
 }

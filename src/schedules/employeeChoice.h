@@ -7,14 +7,12 @@
 #include <QString>
 #include <QStringList>
 
-// The place of the groomer of id `employeeId` named `employeeName`: the id tells
-// apart two groomers of one name. Without the id among the ids (or with another
-// name at its place), the first employee of that name; -1 when none.
+// The place of the groomer of id `employeeId` in the employee lists; -1 when
+// the id is not listed. A groomer is never found by its name, which may be
+// another's.
 inline int employeePosition(const QStringList &employeeIds, const QStringList &employeeNames,
-                            const QString &employeeName, const QString &employeeId)
+                            const QString &employeeId)
 {
     const qsizetype byId = employeeId.isEmpty() ? -1 : employeeIds.indexOf(employeeId);
-    if (byId >= 0 && byId < employeeNames.size() && employeeNames.at(byId) == employeeName)
-        return int(byId);
-    return findInArrayString(employeeNames, employeeName);
+    return byId < employeeNames.size() ? int(byId) : -1;
 }

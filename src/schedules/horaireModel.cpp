@@ -10,7 +10,7 @@ HoraireModel::HoraireModel(const QString &accountKey, const QStringList &employe
     , m_employeeIds(employeeIds)
     , m_employeeNames(employeeNames)
     , m_groomerText(employeeName)
-    , m_groomerPosition(employeePosition(employeeIds, employeeNames, employeeName, employeeId))
+    , m_groomerPosition(employeePosition(employeeIds, employeeNames, employeeId))
     , m_start(date)
     , m_end(date)
 {
@@ -27,10 +27,10 @@ void HoraireModel::applyTemplates(const std::optional<QList<ModeleHoraireInfo>> 
     if (!templates)
         return;
     m_templates = *templates;
-    m_choices.clear();
-    for (const ModeleHoraireInfo &record : m_templates)
-        m_choices.append(shownText(record.nomModele));
-    m_choices.append(QString::fromLatin1(kRemovalEntry));
+    // Each template under a label of its own; none reads as the removal entry.
+    const QString removal = QString::fromLatin1(kRemovalEntry);
+    m_choices = templateMenuLabels(m_templates, {removal});
+    m_choices.append(removal);
     // A choice made in an earlier menu no longer points anywhere.
     m_templateText.clear();
     m_templatePosition = -1;
@@ -85,7 +85,7 @@ std::optional<QString> HoraireModel::groomerId() const
 HoraireModel::Checks HoraireModel::validate() const
 {
     Checks checks;
-    if (m_templateText.isEmpty() && m_templatePosition < 0)
+    if (m_templatePosition < 0)
         checks.templateError = QString::fromLatin1(kTemplateRequired);
     if (m_groomerText.isEmpty())
         checks.groomerError = QString::fromLatin1(kGroomerRequired);
@@ -128,7 +128,7 @@ std::optional<HoraireModel::Request> HoraireModel::saveRequest() const
     }
     return Request{QString::fromLatin1(kApplyScript),
                    {{QStringLiteral("license"), m_accountKey},
-                    {QStringLiteral("idModeleHoraire"), getIdModeleHoraireInList(m_templates, m_templateText)},
+                    {QStringLiteral("idModeleHoraire"), shownText(m_templates.at(m_templatePosition).idModeleHoraire)},
                     {QStringLiteral("dates"), datesText(m_start, m_end)},
                     {QStringLiteral("idToiletteur"), groomer}}};
 }

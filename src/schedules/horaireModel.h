@@ -40,8 +40,9 @@ public:
     static inline const QDate kFirstDate = QDate(2000, 1, 1);
     static inline const QDate kLastDate = QDate(2101, 1, 1);
 
-    // `employeeId`: the id of the groomer named `employeeName` (two groomers may
-    // share a name); empty when the opener has none.
+    // `employeeId`: the groomer the screen opens with, found by its id alone (two
+    // groomers may share a name); `employeeName` is shown while that id is not
+    // listed, and the save then asks for a groomer.
     HoraireModel(const QString &accountKey, const QStringList &employeeIds, const QStringList &employeeNames,
                  const QString &employeeName, const QDate &date, const QString &employeeId = QString());
 

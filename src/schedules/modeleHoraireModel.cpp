@@ -35,7 +35,7 @@ ModeleHoraireModel::ModeleHoraireModel(const QString &accountKey, const QStringL
     , m_employeeNames(employeeNames)
     , m_idModeleHoraire(idModeleHoraire)
     , m_groomerText(employeeName)
-    , m_groomerPosition(employeePosition(employeeIds, employeeNames, employeeName, employeeId))
+    , m_groomerPosition(employeePosition(employeeIds, employeeNames, employeeId))
 {
     for (Day &day : m_days) {
         day.opening = shownText(params.hreOuverture);
@@ -66,16 +66,12 @@ std::optional<FormFields> ModeleHoraireModel::applyRecord(
     const ModeleHoraireInfo &record = **answer;
     if (record.nomModele)
         m_description = *record.nomModele;
-    if (record.prenomToiletteur) {
-        m_groomerText = *record.prenomToiletteur;
-        m_groomerPosition =
-            employeePosition(m_employeeIds, m_employeeNames, m_groomerText, record.idToiletteur.value_or(QString()));
-    }
-    // A listed groomer shows its label: its first name may be another's.
-    const qsizetype listed = record.idToiletteur ? m_employeeIds.indexOf(*record.idToiletteur) : -1;
-    if (listed >= 0 && listed < m_employeeNames.size()) {
-        m_groomerPosition = int(listed);
-        m_groomerText = m_employeeNames.at(listed);
+    // The template's own groomer, by its id, shown by its label: its first name
+    // may be another's. One not listed shows its first name and is chosen again.
+    if (record.prenomToiletteur || record.idToiletteur) {
+        m_groomerPosition = employeePosition(m_employeeIds, m_employeeNames, record.idToiletteur.value_or(QString()));
+        m_groomerText = m_groomerPosition >= 0 ? m_employeeNames.at(m_groomerPosition)
+                                               : record.prenomToiletteur.value_or(QString());
     }
     // The template keeps the groomer it was stored with.
     if (record.idToiletteur && !record.idToiletteur->isEmpty())

@@ -53,8 +53,9 @@ public:
         bool dayOff = false;
     };
 
-    // `employeeId`: the id of the groomer named `employeeName` (two groomers may
-    // share a name); empty when the opener has none.
+    // `employeeId`: the groomer the screen opens with, found by its id alone (two
+    // groomers may share a name); `employeeName` is shown while that id is not
+    // listed, and the save then asks for a groomer.
     ModeleHoraireModel(const QString &accountKey, const QStringList &employeeIds, const QStringList &employeeNames,
                        const QString &employeeName, const QString &idModeleHoraire, const ParamAppInfo &params,
                        const QString &employeeId = QString());

@@ -22,8 +22,8 @@ class ModeleHorairePage : public Page
 {
     Q_OBJECT
 public:
-    // `employeeId`: the id of the groomer named `employeeName`, which tells apart
-    // two groomers of one name.
+    // `employeeId`: the groomer the screen opens with, by its id (two groomers
+    // may share a name); `employeeName` only shows it.
     ModeleHorairePage(const QString &accountKey, const QStringList &employeeIds, const QStringList &employeeNames,
                       const QString &employeeName, const QString &idModeleHoraire, const ParamAppInfo &params,
                       const QString &employeeId = QString(), QWidget *parent = nullptr);

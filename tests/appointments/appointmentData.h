@@ -90,6 +90,46 @@ inline QByteArray soins()
     });
 }
 
+// Two care services shown as "T", each with its own price and time (used
+// alone), and a third service of its own code.
+inline QByteArray namesakeSoins()
+{
+    return json({
+        {{"idSoins", "2"}, {"codeDisplay", "T"}, {"descSoins", "Toilettage"}, {"tarifExtra", "75"},
+         {"soinsTempsExtra", "1"}, {"tarifAbsolu", "1"}, {"tempsAbsolu", "1"}},
+        {{"idSoins", "5"}, {"codeDisplay", "B"}, {"descSoins", "Bain"}, {"tarifExtra", "30"},
+         {"soinsTempsExtra", "0.5"}, {"tarifAbsolu", "1"}, {"tempsAbsolu", "1"}},
+        {{"idSoins", "11"}, {"codeDisplay", "T"}, {"descSoins", "Toilettage de luxe"}, {"tarifExtra", "99"},
+         {"soinsTempsExtra", "1.5"}, {"tarifAbsolu", "1"}, {"tempsAbsolu", "1"}},
+    });
+}
+
+// What the "Soins" menu shows for them.
+inline QStringList namesakeSoinsLabels()
+{
+    return {QStringLiteral("T Toilettage"), QStringLiteral("B"), QStringLiteral("T Toilettage de luxe")};
+}
+
+// The rows of the namesake services: the service of the loaded record (none:
+// a new appointment), the menu entry chosen (-1: none), and what the save sends.
+inline void addNamesakeSoinsRows()
+{
+    QTest::addColumn<QString>("recordSoins"); // the record's idSoins, "" for a new record
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("prix");    // "" where the record's own price stays
+    QTest::addColumn<QString>("minutes"); // the same for the minutes
+    QTest::addColumn<QString>("idSoins");
+    QTest::newRow("new, the second T chosen") << "" << 2 << "T Toilettage de luxe" << "99.00" << "90" << "11";
+    QTest::newRow("new, the first T chosen") << "" << 0 << "T Toilettage" << "75.00" << "60" << "2";
+    QTest::newRow("the record's second T, a note typed") << "11" << -1 << "T Toilettage de luxe" << "" << "" << "11";
+    QTest::newRow("the record's first T, a note typed") << "2" << -1 << "T Toilettage" << "" << "" << "2";
+    QTest::newRow("the record's second T, the first chosen") << "11" << 0 << "T Toilettage" << "75.00" << "60"
+                                                            << "2";
+    QTest::newRow("the record's first T, the second chosen") << "2" << 2 << "T Toilettage de luxe" << "99.00"
+                                                            << "90" << "11";
+}
+
 inline QJsonObject appointment501()
 {
     return {{"idCaseHoraire", "501"}, {"typeCase", "1"},        {"idClient", "12"},
@@ -135,18 +175,23 @@ inline QStringList namesakeGroomerIds()
 inline void addNamesakeGroomerRows()
 {
     QTest::addColumn<QString>("recordGroomer"); // the record's idToiletteur
+    QTest::addColumn<QString>("recordName");    // the record's prenomToiletteur
     QTest::addColumn<QString>("chosen");        // the id chosen in the app bar's menu, if any
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("sent");
-    QTest::newRow("the second Sophie's record") << "4" << "" << "Sophie Gagnon" << "4";
-    QTest::newRow("the first Sophie's record") << "1" << "" << "Sophie Tremblay" << "1";
-    QTest::newRow("the second Sophie chosen") << "1" << "4" << "Sophie Gagnon" << "4";
-    QTest::newRow("the first Sophie chosen") << "4" << "1" << "Sophie Tremblay" << "1";
-    QTest::newRow("an unlisted id chosen is refused") << "4" << "9" << "" << "";
+    QTest::newRow("the second Sophie's record") << "4" << "Sophie" << "" << "Sophie Gagnon" << "4";
+    QTest::newRow("the first Sophie's record") << "1" << "Sophie" << "" << "Sophie Tremblay" << "1";
+    QTest::newRow("the second Sophie chosen") << "1" << "Sophie" << "4" << "Sophie Gagnon" << "4";
+    QTest::newRow("the first Sophie chosen") << "4" << "Sophie" << "1" << "Sophie Tremblay" << "1";
+    QTest::newRow("an unlisted id chosen is refused") << "4" << "Sophie" << "9" << "" << "";
+    // A record's groomer is never found again by its name, even one that reads as a label.
+    QTest::newRow("an unlisted groomer named as a label is refused") << "9" << "Marc" << "" << "Marc" << "";
+    QTest::newRow("an unlisted groomer named as a label, Marc chosen") << "9" << "Marc" << "2" << "Marc" << "2";
 }
 
 inline CaseHoraireArguments arguments(const QString &id, const QString &idAttente = QStringLiteral("0"),
-                                      const QString &idClient = QString(), const QString &nomAnimal = QString())
+                                      const QString &idClient = QString(), const QString &nomAnimal = QString(),
+                                      const QString &idAnimal = QString())
 {
     CaseHoraireArguments a;
     a.idCaseHoraire = id;
@@ -160,6 +205,7 @@ inline CaseHoraireArguments arguments(const QString &id, const QString &idAttent
     a.idAttente = idAttente;
     a.idClient = idClient;
     a.nomAnimal = nomAnimal;
+    a.idAnimal = idAnimal;
     return a;
 }
 

@@ -45,6 +45,11 @@ private Q_SLOTS:
     void priceAndDurationOfTheChoices();
     void namesakeAnimals_data();
     void namesakeAnimals();
+    void namesakeSoins_data();
+    void namesakeSoins();
+    void namesakeAnimalFromThePicker_data();
+    void namesakeAnimalFromThePicker();
+    void typedNameOfTwoAnimalsIsRefused();
     void newAnimalEntryEmptiesTheAnimal();
     void raceCommit_data();
     void raceCommit();
@@ -218,7 +223,7 @@ void TestCaseHoraireModel::waitingListEntryWinsOverTheGivenClient()
     answerTheLists();
     m_responder->answer(QStringLiteral("getAttenteById.php"),
                         CannedAnswer::json(json({{{"idAttente", "7"}, {"idClient", "12"}, {"nomAnimal", "Rex"},
-                                                  {"codeDisplay", "PENS"}}})));
+                                                  {"idSoins", "32"}, {"codeDisplay", "PENS"}}})));
     auto model = open(arguments(QStringLiteral("0"), QStringLiteral("7"), QStringLiteral("13"), QStringLiteral("Mia")));
     QTRY_COMPARE(model->text(Field::Soins), QStringLiteral("PENS"));
     QCOMPARE(chain(), (QStringList{"getAttenteById.php", "searchClient.php",
@@ -321,12 +326,13 @@ void TestCaseHoraireModel::namesakeGroomers_data()
 void TestCaseHoraireModel::namesakeGroomers()
 {
     QFETCH(QString, recordGroomer);
+    QFETCH(QString, recordName);
     QFETCH(QString, chosen);
     QFETCH(QString, shown);
     QFETCH(QString, sent);
     answerTheLists();
     QJsonObject record = appointment501();
-    record[QStringLiteral("prenomToiletteur")] = QStringLiteral("Sophie");
+    record[QStringLiteral("prenomToiletteur")] = recordName;
     record[QStringLiteral("idToiletteur")] = recordGroomer;
     m_responder->answer(QStringLiteral("getCaseHoraireByIdV1.php"), CannedAnswer::json(json({record})));
     CaseHoraireArguments a = arguments(QStringLiteral("501"));
@@ -355,13 +361,13 @@ void TestCaseHoraireModel::priceAndDurationOfTheChoices()
 {
     auto model = openExisting();
     // Rex: Caniche (+10, +0.5 h), prix sup 5.00, min. sup 15; TOIL 45, 1.25 h.
-    model->onSelectSoins(QStringLiteral("TOIL"));
+    model->onSelectSoins(0); // "TOIL"
     QCOMPARE(model->text(Field::Prix), QStringLiteral("60.00"));
     QCOMPARE(model->text(Field::Minutes), QStringLiteral("120"));
     // 60.00 + 3.00 + 5.99 (5.985 to the cent): 68.99.
     QCOMPARE(model->text(Field::AvTaxes), QStringLiteral("68.99"));
     QVERIFY(model->isModified());
-    model->onSelectSoins(QStringLiteral("PENS"));
+    model->onSelectSoins(1); // "PENS"
     QCOMPARE(model->text(Field::Prix), QStringLiteral("30.00"));
     QCOMPARE(model->text(Field::Minutes), QStringLiteral("120"));
     // A typed price keeps its amount until the next choice.
@@ -436,6 +442,109 @@ void TestCaseHoraireModel::namesakeAnimals()
     QCOMPARE(saved.field(QStringLiteral("idAnimal")), sent);
     QCOMPARE(saved.field(QStringLiteral("nomAnimal")), model->text(Field::NomAnimal));
     QCOMPARE(saved.field(QStringLiteral("tarifExtra")), prixSup);
+}
+
+// Two care services shown as "T": the menu tells them apart, the price and
+// time are the chosen one's, and the save sends its id; a loaded appointment
+// keeps its own service when another field is edited.
+void TestCaseHoraireModel::namesakeSoins_data()
+{
+    addNamesakeSoinsRows();
+}
+
+void TestCaseHoraireModel::namesakeSoins()
+{
+    QFETCH(QString, recordSoins);
+    QFETCH(int, chosen);
+    QFETCH(QString, shown);
+    QFETCH(QString, prix);
+    QFETCH(QString, minutes);
+    QFETCH(QString, idSoins);
+    answerTheLists();
+    m_responder->answer(QStringLiteral("getSoinsByRaceToiletteur.php"), CannedAnswer::json(AppointmentData::namesakeSoins()));
+    QJsonObject record = appointment501();
+    record[QStringLiteral("idSoins")] = recordSoins;
+    record[QStringLiteral("codeDisplay")] = QStringLiteral("T");
+    record[QStringLiteral("prixFinal")] = QStringLiteral("80");
+    m_responder->answer(QStringLiteral("getCaseHoraireByIdV1.php"), CannedAnswer::json(json({record})));
+    const bool stored = !recordSoins.isEmpty();
+    auto model = open(arguments(stored ? QStringLiteral("501") : QStringLiteral("0"), QStringLiteral("0"),
+                                QStringLiteral("12"), QStringLiteral("Rex")));
+    QTRY_VERIFY(model->soinsCodes().size() == 3 && !model->isLoading());
+    QCOMPARE(model->soinsLabels(), namesakeSoinsLabels());
+    if (chosen >= 0)
+        model->onSelectSoins(chosen);
+    else
+        model->editText(Field::NoteRdv, QStringLiteral("brossage en plus"));
+    QCOMPARE(model->text(Field::Soins), shown);
+    QCOMPARE(model->text(Field::Prix), prix.isEmpty() ? QStringLiteral("80.00") : prix);
+    if (!minutes.isEmpty())
+        QCOMPARE(model->text(Field::Minutes), minutes);
+    model->editText(Field::Prenom, QStringLiteral("Hélène"));
+    model->editText(Field::Nom, QStringLiteral("Tremblay"));
+    m_responder->answer(kSave, CannedAnswer::text("succes~0~2024-03-05~501~2"));
+    model->saveFiche();
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
+    const RecordedRequest saved = m_responder->requestsFor(kSave).first();
+    QCOMPARE(saved.field(QStringLiteral("idSoins")), idSoins);
+    QCOMPARE(saved.field(QStringLiteral("prixFinal")), prix.isEmpty() ? QStringLiteral("80.00") : prix);
+}
+
+// The client picker hands the animal's id with its name: of two animals of one
+// name, the editor opens on the one chosen in the picker.
+void TestCaseHoraireModel::namesakeAnimalFromThePicker_data()
+{
+    QTest::addColumn<QString>("idAnimal");
+    QTest::addColumn<QString>("note"); // the note of the animal the form holds
+    QTest::newRow("the first Minou") << "24" << "le gris";
+    QTest::newRow("the second Minou") << "25" << "le blanc";
+}
+
+void TestCaseHoraireModel::namesakeAnimalFromThePicker()
+{
+    QFETCH(QString, idAnimal);
+    QFETCH(QString, note);
+    answerTheLists();
+    m_responder->answer(QStringLiteral("getAnimalFromClientV1.php"), CannedAnswer::json(namesakeAnimalList()));
+    auto model = open(arguments(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("12"), QStringLiteral("Minou"),
+                                idAnimal));
+    QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading());
+    QCOMPARE(model->text(Field::NoteAnimal), note);
+    model->onSelectSoins(0);
+    m_responder->answer(kSave, CannedAnswer::text("succes~0~2024-03-05~900~2"));
+    model->saveFiche();
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
+    QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("idAnimal")), idAnimal);
+}
+
+// A name typed for a new animal that two of the client's animals bear does not
+// tell which: the save asks for the animal to be chosen in the list.
+void TestCaseHoraireModel::typedNameOfTwoAnimalsIsRefused()
+{
+    answerTheLists();
+    m_responder->answer(QStringLiteral("getAnimalFromClientV1.php"), CannedAnswer::json(namesakeAnimalList()));
+    auto model = open(arguments(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("12"), QStringLiteral("Rex")));
+    QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading());
+    model->onSelectAnimal(3); // "Nouvel animal"
+    model->editText(Field::NomAnimal, QStringLiteral("Minou"));
+    model->setFocused(Field::Race, true);
+    model->editText(Field::Race, QStringLiteral("Caniche"));
+    model->setFocused(Field::Race, false);
+    QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading());
+    model->onSelectSoins(0);
+    QSignalSpy shown(model.get(), &CaseHoraireModel::validationShown);
+    model->saveFiche();
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(shown.first().first().value<CaseHoraireModel::Messages>().value(Field::NomAnimal),
+             QString::fromUtf8(CaseHoraireModel::kAmbiguousAnimal));
+    QVERIFY(m_responder->requestsFor(kSave).isEmpty());
+    QVERIFY(!model->isSaving());
+    // A name one animal bears is that animal.
+    model->editText(Field::NomAnimal, QStringLiteral("Rex"));
+    m_responder->answer(kSave, CannedAnswer::text("succes~0~2024-03-05~900~2"));
+    model->saveFiche();
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
+    QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("idAnimal")), QStringLiteral("21"));
 }
 
 void TestCaseHoraireModel::newAnimalEntryEmptiesTheAnimal()
@@ -562,7 +671,7 @@ void TestCaseHoraireModel::saveFieldsOfANewAppointment()
     model->editText(Field::MinSup, QStringLiteral("15"));
     model->setText(Field::Race, QStringLiteral("Caniche"));
     QTRY_COMPARE(model->soinsCodes().size(), 2);
-    model->onSelectSoins(QStringLiteral("TOIL"));
+    model->onSelectSoins(0); // "TOIL"
     model->editText(Field::DateRdv, QStringLiteral("2024-03-05 23:00"));
     model->editText(Field::Minutes, QStringLiteral("60"));
     model->saveFiche();
@@ -772,7 +881,7 @@ void TestCaseHoraireModel::refusals()
     if (change == QLatin1String("date"))
         model->editText(Field::DateRdv, QStringLiteral("2024-02-30 09:00"));
     if (change == QLatin1String("service"))
-        model->setText(Field::Soins, QStringLiteral("COUPE"));
+        model->clearSoinsFields(); // a breed that offers no service
     if (change == QLatin1String("min sup"))
         model->setText(Field::MinSup, QStringLiteral("abc"));
     QSignalSpy toasts(model.get(), &CaseHoraireModel::toastRequested);
@@ -886,7 +995,7 @@ void TestCaseHoraireModel::numberFieldsHoldNumbers()
     m_responder->answer(kSave, CannedAnswer::text("succes~0"));
     model->editText(Field::DateRdv, QStringLiteral("2024-03-05 09:20"));
     // A service of its own price and time: the extras change neither.
-    model->onSelectSoins(QStringLiteral("PENS"));
+    model->onSelectSoins(1); // "PENS"
     const QString prix = model->text(Field::Prix);
     model->setFocused(Field(field), true);
     model->editText(Field(field), typed);

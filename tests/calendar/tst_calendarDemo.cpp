@@ -151,7 +151,7 @@ void TestCalendarDemo::demoWeek()
     QVERIFY(checked > 0);
 
     // All groomers: one column each, the day notes in every column.
-    screen->loader().onSelectToiletteuse(QStringLiteral("Tous"));
+    screen->loader().onSelectToiletteuseId(QStringLiteral("1001"));
     QTRY_VERIFY_WITH_TIMEOUT(state.calendarLoadFlags.loading, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!state.calendarLoadFlags.loading, 20000);
     QVERIFY(!state.calendarLoadFlags.loadError);

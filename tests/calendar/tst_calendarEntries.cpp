@@ -86,7 +86,6 @@ CalendarEntryRules allRules(CalendarViewType view = CalendarViewType::Week)
     rules.allEmployees = true;
     rules.calendarInterval = 30;
     rules.columnIds = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
-    rules.columnNames = {QStringLiteral("Sophie"), QString::fromUtf8("Mélanie"), QStringLiteral("Julien")};
     return rules;
 }
 
@@ -708,7 +707,8 @@ void TestCalendarEntries::allGroomersColumns()
     rules.statuses = statuses();
     const CaseHoraire note = slot(QStringLiteral("-99"), QStringLiteral("1"), kDay, QStringLiteral("8.5"),
                                   QStringLiteral("9"));
-    // Found by its id, then by its first name when its id is none of the columns.
+    // Found by its id alone: one whose id is none of the columns is left out,
+    // whatever its first name.
     const CaseHoraire byName = ofGroomer(appointment(QStringLiteral("3"), kDay, QStringLiteral("10"), QStringLiteral("11")),
                                          QStringLiteral("77"), QStringLiteral("Julien"));
     const CalendarConversion c = convert(
@@ -724,7 +724,8 @@ void TestCalendarEntries::allGroomersColumns()
                    QStringLiteral("3"), QStringLiteral("Julien"))},
         rules);
     QCOMPARE(c.columns.size(), 3);
-    QCOMPARE(c.skipped, 0);
+    QCOMPARE(c.skipped, 1);
+    QCOMPARE(c.firstSkippedId, QStringLiteral("3"));
     QVERIFY(c.single.isEmpty());
     const auto ids = [](const QList<CalendarCaseHoraire> &list) {
         QStringList out;
@@ -735,7 +736,7 @@ void TestCalendarEntries::allGroomersColumns()
     // The day note stands in every column, as one and the same entry.
     QCOMPARE(ids(c.columns.at(0)), (QStringList{"1", "4"}));
     QCOMPARE(ids(c.columns.at(1)), (QStringList{"1", "2", "5"}));
-    QCOMPARE(ids(c.columns.at(2)), (QStringList{"1", "3", "6;"}));
+    QCOMPARE(ids(c.columns.at(2)), (QStringList{"1", "6;"}));
     QCOMPARE(c.columns.at(0).first().caseHoraire, c.columns.at(2).first().caseHoraire);
 }
 

@@ -233,7 +233,7 @@ bool TestCalendarLoading::waitForLoads(int count, int timeoutMs)
 void TestCalendarLoading::selectAll(MainCalendar *screen)
 {
     const qsizetype before = m_responder.requestsFor(kLoad).size();
-    screen->loader().onSelectToiletteuse(QStringLiteral("Tous"));
+    screen->loader().onSelectToiletteuseId(QStringLiteral("1001"));
     QVERIFY(waitForLoads(int(before) + 3));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
 }
@@ -274,7 +274,7 @@ void TestCalendarLoading::passes()
     screen->state().currentView = view;
     screen->state().calendarControl->setView(view);
     m_responder.clear();
-    screen->loader().onSelectToiletteuse(groomer);
+    screen->loader().onSelectToiletteuseId(id);
     QVERIFY(waitForLoads(3));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
     QTest::qWait(50);
@@ -293,8 +293,8 @@ void TestCalendarLoading::passes()
     QVERIFY(!flags.overlay);
     QVERIFY(!flags.loadError);
     // "Tous" is never stored as the groomer: the one shown before stays stored.
-    QCOMPARE(LocalStore::readText(DisplayOptionKeys::nomToiletteur).value,
-             groomer == QLatin1String("Tous") ? QStringLiteral("Sophie") : groomer);
+    QCOMPARE(LocalStore::readText(DisplayOptionKeys::idToiletteur).value,
+             groomer == QLatin1String("Tous") ? QStringLiteral("1") : id);
 }
 
 void TestCalendarLoading::firstPassReplacesTheOthersAdd()
@@ -391,11 +391,11 @@ void TestCalendarLoading::groomerChoiceWhileALoadRuns()
     screen->loader().calendarReload();
     QVERIFY(waitForLoads(4));
     QVERIFY(screen->state().calendarLoadFlags.loading);
-    LocalStore::writeText(DisplayOptionKeys::nomToiletteur, QStringLiteral("Sophie"));
-    screen->loader().onSelectToiletteuse(QStringLiteral("Julien"));
+    LocalStore::writeText(DisplayOptionKeys::idToiletteur, QStringLiteral("1"));
+    screen->loader().onSelectToiletteuseId(QStringLiteral("3"));
     QCOMPARE(screen->state().selectedEmployee.name, QStringLiteral("Sophie"));
     QCOMPARE(screen->state().selectedEmployee.id, QStringLiteral("1"));
-    QCOMPARE(LocalStore::readText(DisplayOptionKeys::nomToiletteur).value, QStringLiteral("Sophie"));
+    QCOMPARE(LocalStore::readText(DisplayOptionKeys::idToiletteur).value, QStringLiteral("1"));
     // A reload asked meanwhile is dropped, not queued.
     screen->loader().calendarReload();
     QTRY_VERIFY_WITH_TIMEOUT(!screen->state().calendarLoadFlags.loading, 3000);

@@ -609,7 +609,7 @@ void TestCalendarMenus::longPressMarksItsColumnOnly()
     QFETCH(QDateTime, cell);
     // The choice of groomer waits for the first load's end.
     QTRY_VERIFY(!m_s.screen->state().calendarLoadFlags.loading);
-    m_s.screen->loader().onSelectToiletteuse(QStringLiteral("Tous"));
+    m_s.screen->loader().onSelectToiletteuseId(QStringLiteral("1001"));
     m_s.screen->frame().setCalendarView(view);
     m_s.screen->state().calendarControl->setDisplayDate(cell);
     QTRY_COMPARE(m_s.screen->navigation().columnCalendarViews().size(), 2);

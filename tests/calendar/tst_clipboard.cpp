@@ -145,7 +145,7 @@ MainCalendar *TestClipboard::openScreen()
 
 bool TestClipboard::showAllGroomers(MainCalendar *screen)
 {
-    screen->loader().onSelectToiletteuse(QStringLiteral("Tous"));
+    screen->loader().onSelectToiletteuseId(QStringLiteral("1001"));
     if (!QTest::qWaitFor([&] { return !screen->state().calendarLoadFlags.loading; }, 5000))
         return false;
     QTest::qWait(150);

@@ -115,7 +115,7 @@ MainCalendar *TestSlotActions::openScreen()
     if (!screen)
         return nullptr;
     // Mélanie's calendar (groomer 7), long-pressed in her calendar.
-    screen->loader().onSelectToiletteuse(QString::fromUtf8("Mélanie"));
+    screen->loader().onSelectToiletteuseId(QStringLiteral("7"));
     if (!QTest::qWaitFor([&] { return !screen->state().calendarLoadFlags.loading; }, 5000))
         return nullptr;
     QTest::qWait(150); // let the load's passes settle
@@ -408,7 +408,7 @@ void TestSlotActions::reloadIsForTheColumnSentFor()
     // answer comes, a long press in Sophie's column moves cellEmployeeId.
     MainCalendar *screen = openScreen();
     QVERIFY(screen);
-    screen->loader().onSelectToiletteuse(QStringLiteral("Tous"));
+    screen->loader().onSelectToiletteuseId(QStringLiteral("1001"));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
     QTest::qWait(150);
     m_responder.clear();

@@ -38,6 +38,8 @@ private Q_SLOTS:
     void animalChoice();
     void namesakeAnimals_data();
     void namesakeAnimals();
+    void namesakeSoins_data();
+    void namesakeSoins();
     void foundClientKeepsTheTypedAnimal();
     void raceCommitWithoutAnimalEmptiesTheServices();
     void lateAnimalListOfAnotherClientIsDropped();
@@ -269,6 +271,46 @@ void TestAttenteModel::animalChoice()
     QVERIFY(!model->isModified());
 }
 
+// Two care services shown as "T": the entry keeps its own until another is
+// chosen, and the save sends the id of the one shown.
+void TestAttenteModel::namesakeSoins_data()
+{
+    QTest::addColumn<QString>("entrySoins");
+    QTest::addColumn<int>("chosen"); // the menu entry chosen, -1 for none
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("idSoins");
+    QTest::newRow("the entry's second T, a note typed") << "11" << -1 << "T Toilettage de luxe" << "11";
+    QTest::newRow("the entry's first T, a note typed") << "2" << -1 << "T Toilettage" << "2";
+    QTest::newRow("the entry's first T, the second chosen") << "2" << 2 << "T Toilettage de luxe" << "11";
+    QTest::newRow("the entry's second T, the first chosen") << "11" << 0 << "T Toilettage" << "2";
+}
+
+void TestAttenteModel::namesakeSoins()
+{
+    QFETCH(QString, entrySoins);
+    QFETCH(int, chosen);
+    QFETCH(QString, shown);
+    QFETCH(QString, idSoins);
+    answerTheLists();
+    m_responder->answer(QStringLiteral("getSoinsByRaceToiletteur.php"), CannedAnswer::json(AppointmentData::namesakeSoins()));
+    QJsonObject entry = attente7();
+    entry[QStringLiteral("idSoins")] = entrySoins;
+    entry[QStringLiteral("codeDisplay")] = QStringLiteral("T");
+    m_responder->answer(QStringLiteral("getAttenteById.php"), CannedAnswer::json(json({entry})));
+    auto model = open(QStringLiteral("7"));
+    QTRY_VERIFY(model->soinsCodes().size() == 3 && !model->isLoading());
+    QCOMPARE(model->soinsLabels(), namesakeSoinsLabels());
+    if (chosen >= 0)
+        model->onSelectSoins(chosen);
+    else
+        model->editText(Field::NoteDispo, QStringLiteral("les jeudis aussi"));
+    QCOMPARE(model->text(Field::Soins), shown);
+    m_responder->answer(kSave, CannedAnswer::text("succes"));
+    model->saveFiche();
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
+    QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("idSoins")), idSoins);
+}
+
 void TestAttenteModel::namesakeAnimals_data()
 {
     QTest::addColumn<QByteArray>("animalList");
@@ -393,7 +435,7 @@ void TestAttenteModel::lateAnimalListOfAnotherClientIsDropped()
     QTest::qWait(400);
     QCOMPARE(model->formClientId(), QStringLiteral("13"));
     QCOMPARE(model->animalNames(), (QStringList{"Mia", "Nouvel animal"}));
-    QCOMPARE(getIdAnimalInList(model->animals(), model->text(Field::NomAnimal)), QStringLiteral("41"));
+    QCOMPARE(model->animals().at(0).idAnimal, QStringLiteral("41"));
 }
 
 void TestAttenteModel::lateAnimalListOfAClientLeftIsDropped()
@@ -425,12 +467,13 @@ void TestAttenteModel::namesakeGroomers_data()
 void TestAttenteModel::namesakeGroomers()
 {
     QFETCH(QString, recordGroomer);
+    QFETCH(QString, recordName);
     QFETCH(QString, chosen);
     QFETCH(QString, shown);
     QFETCH(QString, sent);
     answerTheLists();
     QJsonObject record = attente7();
-    record[QStringLiteral("prenomToiletteur")] = QStringLiteral("Sophie");
+    record[QStringLiteral("prenomToiletteur")] = recordName;
     record[QStringLiteral("idToiletteur")] = recordGroomer;
     m_responder->answer(QStringLiteral("getAttenteById.php"), CannedAnswer::json(json({record})));
     auto model = std::make_unique<AttenteModel>(QStringLiteral("7"), QList<ClientInfo>{}, namesakeGroomerNames(),
@@ -438,10 +481,10 @@ void TestAttenteModel::namesakeGroomers()
                                                 QStringLiteral("cle-salon"), attenteParameters());
     model->initState();
     QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading());
-    // The services loaded are the entry's own groomer's.
+    // The services loaded are the entry's own groomer's (one not listed leaves the opener's).
     QCOMPARE(m_responder->requestsFor(QStringLiteral("getSoinsByRaceToiletteur.php")).last().field(
                  QStringLiteral("idToiletteur")),
-             recordGroomer);
+             namesakeGroomerIds().contains(recordGroomer) ? recordGroomer : QStringLiteral("2"));
     if (!chosen.isEmpty())
         model->onSelectToiletteuseId(chosen);
     QCOMPARE(model->groomerName(), shown);
@@ -595,14 +638,18 @@ void TestAttenteModel::refusals()
         entry.insert(QStringLiteral("idToiletteur"), QStringLiteral("9")); // neither the name nor the id listed
         m_responder->answer(QStringLiteral("getAttenteById.php"), CannedAnswer::json(json({entry})));
     }
+    if (change == QLatin1String("soins")) {
+        // The entry's service, by its id, is none of those its breed lists, though its code is.
+        QJsonObject entry = attente7();
+        entry.insert(QStringLiteral("idSoins"), QStringLiteral("99"));
+        m_responder->answer(QStringLiteral("getAttenteById.php"), CannedAnswer::json(json({entry})));
+    }
     auto model = open(QStringLiteral("7"));
     QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading());
     if (change == QLatin1String("minSup"))
         model->editText(Field::MinSup, QStringLiteral("abc"));
     else if (change == QLatin1String("minSupEmpty"))
         model->editText(Field::MinSup, QString());
-    else if (change == QLatin1String("soins"))
-        model->setText(Field::Soins, QStringLiteral("BAIN"));
     else if (change == QLatin1String("race")) {
         model->setFocused(Field::Race, true);
         model->editText(Field::Race, QStringLiteral("Inconnue"));

@@ -70,7 +70,8 @@ private Q_SLOTS:
     void defaultRevenueRunSendsAllGroomersAndToday();
     void fieldsShownByKind_data();
     void fieldsShownByKind();
-    void storedQueryTitledLikeABuiltInKindRunsThatKind();
+    void storedQueriesOfOneTitle_data();
+    void storedQueriesOfOneTitle();
     void freeFieldKeepsItsTextAndIsSentWhileHidden();
     void datePickersOpenOnTheEndDateAndKeepTheOrder();
     void mileageWithoutHomeAddressAlertsAndSendsNothing();
@@ -126,7 +127,7 @@ ExportPage *TestExportPage::openPage(const ParamAppInfo &params)
                                 {QStringLiteral("Julie"), QStringLiteral("Marc")}, params);
     m_nav->push(page);
     // The stored queries arrive: the kind list grows once.
-    if (!QTest::qWaitFor([&] { return page->model().kinds().size() == 7; }))
+    if (!QTest::qWaitFor([&] { return page->model().kinds().size() > 4; }))
         qWarning("the stored queries did not arrive");
     return page;
 }
@@ -159,7 +160,7 @@ void TestExportPage::startsWithTheBuiltInKindsThenTheStoredQueries()
     QCOMPARE(m_responder.requestsFor(QStringLiteral("getRequete.php"))[0].field("license"), kKey);
     QCOMPARE(page->model().kinds(),
              QStringList({"Revenu-Service", "Liste clients", "Calcul Kilométrage", "Calcul dépenses",
-                          "Clients d'une ville", "Ventes par service", "Liste clients"}));
+                          "Clients d'une ville", "Ventes par service", "Liste clients #9"}));
     QCOMPARE(page->findChild<QLineEdit *>("extraction")->text(), QStringLiteral("Revenu-Service"));
     QCOMPARE(page->findChild<QLineEdit *>("toiletteur")->text(), QStringLiteral("Tous"));
     QCOMPARE(page->findChild<QLineEdit *>("dateDebut")->text(), QStringLiteral("2024-03-05"));
@@ -244,20 +245,45 @@ void TestExportPage::fieldsShownByKind()
     QCOMPARE(page->findChild<QLineEdit *>("extraction")->text(), kind);
 }
 
-void TestExportPage::storedQueryTitledLikeABuiltInKindRunsThatKind()
+// A stored query titled as a built-in kind, and two stored queries of one
+// title: each menu entry runs its own, told apart by the query's id.
+void TestExportPage::storedQueriesOfOneTitle_data()
 {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("idRequete"); // "": the built-in client list
+    QTest::addColumn<QString>("file");
+    QTest::newRow("the built-in client list") << "Liste clients" << "" << "Liste-clients.csv";
+    QTest::newRow("the query titled as the client list") << "Liste clients #9" << "9" << "Liste-clients-#9.csv";
+    QTest::newRow("the first of one title") << "Ventes par service #8" << "8" << "Ventes-par-service-#8.csv";
+    QTest::newRow("the second of one title") << "Ventes par service #10" << "10" << "Ventes-par-service-#10.csv";
+}
+
+void TestExportPage::storedQueriesOfOneTitle()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, idRequete);
+    QFETCH(QString, file);
+    QByteArray queries = kStoredQueries;
+    queries.replace("\n]\n", ",\n {\"idRequete\":\"10\",\"titreRequete\":\"Ventes par service\",\"colEntetes\":\"Y\"}\n]\n");
+    m_responder.answer(QStringLiteral("getRequete.php"), CannedAnswer::json(queries));
     m_responder.answer(QStringLiteral("searchClient.php"), CannedAnswer::json(R"([{"nomClient":"Côté","prenomClient":"Hélène",
         "telMaison":"8195551234"}])"));
+    m_responder.answer(QStringLiteral("getStatsCustom.php"), CannedAnswer::text("a;b\n"));
     ExportPage *page = openPage();
-    choose(page, QStringLiteral("Liste clients"));
+    QCOMPARE(page->model().kinds().mid(4),
+             QStringList({"Clients d'une ville", "Ventes par service #8", "Liste clients #9", "Ventes par service #10"}));
+    choose(page, kind);
+    QCOMPARE(page->findChild<QLineEdit *>("extraction")->text(), kind);
     QTest::mouseClick(page->findChild<QPushButton *>("exportAction"), Qt::LeftButton);
-    waitForFile(QStringLiteral("Liste-clients.csv"));
-    QCOMPARE(m_responder.requestsFor(QStringLiteral("getStatsCustom.php")).size(), 0);
-    const RecordedRequest request = m_responder.requestsFor(QStringLiteral("searchClient.php")).value(0);
-    QCOMPARE(request.fieldNames(), QStringList({"license", "search"}));
-    QCOMPARE(request.field("search"), QString());
-    QVERIFY(readAll(documentsFile(QStringLiteral("Liste-clients.csv")))
-                .endsWith("\nC\xF4t\xE9;H\xE9l\xE8ne;;;819-555-1234;;;;;;;;;\n"));
+    waitForFile(file);
+    if (idRequete.isEmpty()) {
+        QCOMPARE(m_responder.requestsFor(QStringLiteral("getStatsCustom.php")).size(), 0);
+        QCOMPARE(m_responder.requestsFor(QStringLiteral("searchClient.php")).size(), 1);
+        return;
+    }
+    QCOMPARE(m_responder.requestsFor(QStringLiteral("searchClient.php")).size(), 0);
+    QCOMPARE(m_responder.requestsFor(QStringLiteral("getStatsCustom.php")).size(), 1);
+    QCOMPARE(m_responder.requestsFor(QStringLiteral("getStatsCustom.php")).first().field("idRequete"), idRequete);
 }
 
 void TestExportPage::freeFieldKeepsItsTextAndIsSentWhileHidden()

@@ -523,6 +523,7 @@ void TestEditorOpeners::editorsBuilt_data()
                                         "att-4",             // idAttente
                                         "cli-5",             // idClient
                                         "Biscotte",          // nomAnimal
+                                        "ani-7",             // idAnimal
                                     };
     QTest::newRow("slot") << EditorOpener::caseNa << "CaseNaPage"
                           << QStringList{
@@ -634,6 +635,7 @@ void TestEditorOpeners::editorsBuilt()
     request.idAttente = QStringLiteral("att-4");
     request.idClient = QStringLiteral("cli-5");
     request.nomAnimal = QStringLiteral("Biscotte");
+    request.idAnimal = QStringLiteral("ani-7");
     request.codeSoins = QStringLiteral("TC");
     request.nomEspece = QStringLiteral("Chien");
     request.accountKey = QStringLiteral("KEY-6");
@@ -681,6 +683,7 @@ void TestEditorOpeners::secondTapOpensTheAppointment()
     AnimalClientInfo chosen = AnimalClientInfo::noClientChosen();
     chosen.idClient = QStringLiteral("41");
     chosen.nomAnimal = QStringLiteral("Moka");
+    chosen.idAnimal = QStringLiteral("31"); // the client may have two animals named Moka
     state.nextAppointmentClient = chosen;
     CaseHoraire record;
     record.typeCase = QStringLiteral("1");
@@ -701,7 +704,7 @@ void TestEditorOpeners::secondTapOpensTheAppointment()
     QCOMPARE(m_editors,
              QStringList{QString::fromUtf8("openCaseHorairePage id=501 clients=3 names=Sophie|Mélanie|Julien|Tous "
                                            "ids=1|2|3|1001 groomer=3 session=1 at=2024-03-13 14:30 "
-                                           "salon=Salon Éden attente=0 client=41 animal=Moka")});
+                                           "salon=Salon Éden attente=0 client=41 animal=Moka#31")});
     QVERIFY(qobject_cast<CaseHorairePage *>(m_nav->top()));
 }
 

@@ -417,8 +417,10 @@ void TestMainCalendarStartup::groomerLists()
     QCOMPARE(id, selectedId);
     QCOMPARE(screen->global_listToiletteur(), s.employeeLists.names);
     // "Tous" is never stored as the groomer.
-    const StoreRead<QString> stored = LocalStore::readText(DisplayOptionKeys::nomToiletteur);
+    const StoreRead<QString> stored = LocalStore::readText(DisplayOptionKeys::idToiletteur);
     QCOMPARE(stored.found(), selectedName != QLatin1String("Tous"));
+    if (stored.found())
+        QCOMPARE(stored.value, selectedId);
 }
 
 void TestMainCalendarStartup::groomerLoadFailsWithoutEndlessOverlay()

@@ -1,6 +1,8 @@
-// Two groomers of one first name, Sophie Tremblay (1) and Sophie Gagnon (4),
-// taken through every screen that chooses a groomer: each menu names them by
-// first and last name (the others by first name only), and the entry chosen
+// Groomers of every kind of namesake, taken through every screen that chooses a
+// groomer: two of one first name, Sophie Tremblay (1) and Sophie Gagnon (4);
+// a second Sophie Tremblay (5); two named Marie with no last name (6, 7); and
+// one whose first name reads "Sophie Tremblay" (8). Each menu names them apart
+// (the first name, then the last name, then the id), and the entry chosen
 // hands on its own id.
 #include "appointments/caseHorairePage.h"
 #include "calendar/editorRequest.h"
@@ -9,6 +11,8 @@
 #include "expenses_exports/exportPage.h"
 #include "main_screen/editorOpeners.h"
 #include "main_screen/mainFrame.h"
+#include "main_screen/sideListView.h"
+#include "main_screen/sideLists.h"
 #include "platform/localStore.h"
 #include "schedules/horairePage.h"
 #include "schedules/modeleHorairePage.h"
@@ -24,6 +28,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+#include <functional>
+
 using namespace MainScreenFixture;
 
 namespace {
@@ -32,7 +39,11 @@ const QByteArray kNamesakesJson = R"([
     {"idToiletteur":"1","prenomToiletteur":"Sophie","nomToiletteur":"Tremblay"},
     {"idToiletteur":"2","prenomToiletteur":"Mélanie & Co","nomToiletteur":"Roy"},
     {"idToiletteur":"3","prenomToiletteur":"Julien","nomToiletteur":"Côté"},
-    {"idToiletteur":"4","prenomToiletteur":"Sophie","nomToiletteur":"Gagnon"}])";
+    {"idToiletteur":"4","prenomToiletteur":"Sophie","nomToiletteur":"Gagnon"},
+    {"idToiletteur":"5","prenomToiletteur":"Sophie","nomToiletteur":"Tremblay"},
+    {"idToiletteur":"6","prenomToiletteur":"Marie","nomToiletteur":""},
+    {"idToiletteur":"7","prenomToiletteur":"Marie"},
+    {"idToiletteur":"8","prenomToiletteur":"Sophie Tremblay","nomToiletteur":null}])";
 const QByteArray kParamJson = R"([{"nomSalon":"Salon Éden","hreOuverture":"09:00","hreFermeture":"18:00",
     "adresseInitiale":"1 rue du Salon","tauxTPS":"0.05","tauxTVQ":"0.09975"}])";
 const QByteArray kStoredQueries = R"([{"idRequete":"8","titreRequete":"Ventes par toiletteur",
@@ -44,7 +55,9 @@ QString u(const char *text)
 }
 
 // "&" in a name is shown as it is, no shortcut mark.
-const QStringList kLabels{u("Sophie Tremblay"), u("Mélanie & Co"), u("Julien"), u("Sophie Gagnon")};
+const QStringList kLabels{u("Sophie Tremblay #1"), u("Mélanie & Co"), u("Julien"), u("Sophie Gagnon"),
+                          u("Sophie Tremblay #5"), u("Marie #6"), u("Marie #7"), u("Sophie Tremblay #8")};
+const QStringList kIds{u("1"), u("2"), u("3"), u("4"), u("5"), u("6"), u("7"), u("8")};
 
 // A menu entry's text as the menu draws it: "&&" is one "&", a lone "&" marks
 // the shortcut and is not drawn.
@@ -88,7 +101,10 @@ private Q_SLOTS:
     void cleanup();
 
     void mainScreenGroomerMenu();
+    void storedChoiceComesBack_data();
     void storedChoiceComesBack();
+    void sideListsNameTheGroomer_data();
+    void sideListsNameTheGroomer();
     void groomersToShow();
     void editorMenus_data();
     void editorMenus();
@@ -96,10 +112,13 @@ private Q_SLOTS:
     void exportSendsTheChosenId();
 
 private:
-    MainCalendar *openScreen();
+    // The main screen once its first calendar load (the first of `ours`, when
+    // given) has been answered.
+    MainCalendar *openScreen(const std::function<bool(const RecordedRequest &)> &ours = {});
 
     ScriptedResponder m_responder;
     Navigator *m_nav = nullptr;
+    int m_keys = 0;
 };
 
 void TestNamesakeGroomers::initTestCase()
@@ -126,11 +145,16 @@ void TestNamesakeGroomers::cleanup()
     m_nav = nullptr;
 }
 
-MainCalendar *TestNamesakeGroomers::openScreen()
+MainCalendar *TestNamesakeGroomers::openScreen(const std::function<bool(const RecordedRequest &)> &ours)
 {
-    MainCalendar *screen = openMainCalendar(m_nav, QStringLiteral("OLDKEY"), [this](const MainCalendarState &s) {
+    const auto loaded = [this, ours] {
+        const QList<RecordedRequest> loads = m_responder.requestsFor(kLoad);
+        return std::any_of(loads.cbegin(), loads.cend(),
+                           [&](const RecordedRequest &load) { return !ours || ours(load); });
+    };
+    MainCalendar *screen = openMainCalendar(m_nav, QStringLiteral("OLDKEY"), [loaded](const MainCalendarState &s) {
         return s.paramApp.has_value() && s.typeCompte.has_value() && !s.employeeLists.ids.isEmpty()
-            && s.calendarControl && !m_responder.requestsFor(kLoad).isEmpty() && !s.calendarLoadFlags.loading;
+            && s.calendarControl && loaded() && !s.calendarLoadFlags.loading;
     });
     if (screen)
         (void)QTest::qWaitFor([&] { return !screen->state().calendarLoadFlags.overlay; }, 3000);
@@ -146,50 +170,124 @@ void TestNamesakeGroomers::mainScreenGroomerMenu()
     QVERIFY(menu);
     QCOMPARE(textsOf(menu), kLabels + QStringList{u("Tous")});
 
-    m_responder.clear();
-    menu->actions().at(3)->trigger();
-    QTRY_VERIFY(!m_responder.requestsFor(kLoad).isEmpty());
-    QCOMPARE(m_responder.requestsFor(kLoad).last().field("idToiletteur"), u("4"));
-    QCOMPARE(screen->state().selectedEmployee.id, u("4"));
-    QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("groomerName"))->text(), u("Sophie Gagnon"));
-    QCOMPARE(LocalStore::readText(DisplayOptionKeys::nomToiletteur).value, u("Sophie Gagnon"));
-    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    // Each entry is its own groomer: its calendar is loaded, it is named by its
+    // label, it is stored by its id, and the calendar section chosen again
+    // (the bottom bar's return) keeps it.
+    for (qsizetype i = kIds.size() - 1; i >= 0; --i) {
+        m_responder.clear();
+        menu->actions().at(i)->trigger();
+        QTRY_VERIFY(!m_responder.requestsFor(kLoad).isEmpty());
+        QCOMPARE(m_responder.requestsFor(kLoad).last().field("idToiletteur"), kIds.at(i));
+        QCOMPARE(screen->state().selectedEmployee.id, kIds.at(i));
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("groomerName"))->text(), kLabels.at(i));
+        QCOMPARE(LocalStore::readText(DisplayOptionKeys::idToiletteur).value, kIds.at(i));
+        QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
 
-    // The calendar section chosen again keeps the second Sophie.
-    m_responder.clear();
-    screen->frame()._onItemTapped(0);
-    QTRY_VERIFY(!m_responder.requestsFor(kLoad).isEmpty());
-    QCOMPARE(m_responder.requestsFor(kLoad).last().field("idToiletteur"), u("4"));
-    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+        m_responder.clear();
+        screen->frame()._onItemTapped(0);
+        QTRY_VERIFY(!m_responder.requestsFor(kLoad).isEmpty());
+        QCOMPARE(m_responder.requestsFor(kLoad).last().field("idToiletteur"), kIds.at(i));
+        QCOMPARE(screen->state().selectedEmployee.id, kIds.at(i));
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("groomerName"))->text(), kLabels.at(i));
+        QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    }
+}
 
-    // The first Sophie is still hers.
-    m_responder.clear();
-    menu->actions().at(0)->trigger();
-    QTRY_VERIFY(!m_responder.requestsFor(kLoad).isEmpty());
-    QCOMPARE(m_responder.requestsFor(kLoad).last().field("idToiletteur"), u("1"));
-    QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("groomerName"))->text(), u("Sophie Tremblay"));
+// The groomer shown at start-up is stored by its id; a label or first name that
+// an older version stored is read once, as that version read it, and kept by
+// its id from then on.
+void TestNamesakeGroomers::storedChoiceComesBack_data()
+{
+    QTest::addColumn<QString>("storedId");    // under "idToiletteur"
+    QTest::addColumn<QString>("storedLabel"); // under the older "nomToiletteur"
+    QTest::addColumn<QString>("shown");       // the id of the groomer shown
+    QTest::newRow("the second Sophie Tremblay by its id") << "5" << "" << "5";
+    QTest::newRow("the first Sophie Tremblay by its id") << "1" << "" << "1";
+    QTest::newRow("the second Marie by its id") << "7" << "" << "7";
+    QTest::newRow("the first name that reads as a label, by its id") << "8" << "" << "8";
+    QTest::newRow("the id wins over an older label") << "4" << "Julien" << "4";
+    QTest::newRow("an id no longer listed: the first groomer") << "9" << "" << "1";
+    QTest::newRow("an older label") << "" << "Sophie Gagnon" << "4";
+    QTest::newRow("an older label with an id") << "" << "Sophie Tremblay #5" << "5";
+    QTest::newRow("an older first name") << "" << "Julien" << "3";
+    QTest::newRow("an older shared first name: the first of it") << "" << "Sophie" << "1";
+    QTest::newRow("an older name no longer listed: the session's") << "" << "Zoé" << "1";
+    QTest::newRow("nothing stored: the session's") << "" << "" << "1";
 }
 
 void TestNamesakeGroomers::storedChoiceComesBack()
 {
-    // The choice stored by the menu, and a first name stored by an older version.
-    for (const auto &[stored, id] : {std::pair(u("Sophie Gagnon"), u("4")), std::pair(u("Julien"), u("3")),
-                                     std::pair(u("Sophie"), u("1"))}) {
-        LocalStore::writeText(DisplayOptionKeys::nomToiletteur, stored);
-        m_responder.clear();
-        MainCalendar *screen = openScreen();
-        QVERIFY(screen);
-        QCOMPARE(m_responder.requestsFor(kLoad).first().field("idToiletteur"), id);
-        QCOMPARE(screen->state().selectedEmployee.id, id);
-        screen->closePage();
+    QFETCH(QString, storedId);
+    QFETCH(QString, storedLabel);
+    QFETCH(QString, shown);
+    if (!storedId.isEmpty())
+        LocalStore::writeText(DisplayOptionKeys::idToiletteur, storedId);
+    if (!storedLabel.isEmpty())
+        LocalStore::writeText(DisplayOptionKeys::nomToiletteur, storedLabel);
+    // A key of this row's own: a request of an earlier screen that lands late
+    // carries another key, and is not this screen's.
+    const QString key = QStringLiteral("KEY-") + QString::number(++m_keys);
+    m_responder.answer(kSession, CannedAnswer::text("valide~1~x~1~admin~" + key.toUtf8()));
+    MainCalendar *screen = openScreen([key](const RecordedRequest &load) { return load.field("license") == key; });
+    QVERIFY(screen);
+    QCOMPARE(screen->state().accountKey, key);
+    QList<RecordedRequest> loads;
+    for (const RecordedRequest &load : m_responder.requestsFor(kLoad)) {
+        if (load.field("license") == key)
+            loads.append(load);
     }
+    QVERIFY(!loads.isEmpty());
+    QCOMPARE(loads.first().field("idToiletteur"), shown);
+    QCOMPARE(screen->state().selectedEmployee.id, shown);
+    // From now on the choice is stored by its id alone.
+    QCOMPARE(LocalStore::readText(DisplayOptionKeys::idToiletteur).value, shown);
+    QVERIFY(!LocalStore::readText(DisplayOptionKeys::nomToiletteur).found());
+}
+
+// The waiting list and the template list name each entry's groomer as the
+// menus do.
+void TestNamesakeGroomers::sideListsNameTheGroomer_data()
+{
+    QTest::addColumn<int>("subList");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("waiting list") << 6 << "searchAttente.php"
+                                  << QByteArray(R"([{"idAttente":"1","codeDisplay":"T","tempsEstime":"1","idToiletteur":"4","prenomToiletteur":"Sophie"},
+                                                   {"idAttente":"2","codeDisplay":"T","tempsEstime":"1","idToiletteur":"5","prenomToiletteur":"Sophie"},
+                                                   {"idAttente":"3","codeDisplay":"T","tempsEstime":"1","idToiletteur":"9","prenomToiletteur":"Zoé"}])")
+                                  << QStringList{u("[T] 01:00 (Sophie Gagnon)"), u("[T] 01:00 (Sophie Tremblay #5)"),
+                                                 u("[T] 01:00 (Zoé)")};
+    QTest::newRow("templates") << 7 << "searchModeleHoraire.php"
+                               << QByteArray(R"([{"idModeleHoraire":"1","nomModele":"Été","idToiletteur":"7","prenomToiletteur":"Marie"},
+                                                {"idModeleHoraire":"2","nomModele":"Été","idToiletteur":"6","prenomToiletteur":"Marie"}])")
+                               << QStringList{u("Été  [Marie #7]"), u("Été  [Marie #6]")};
+}
+
+void TestNamesakeGroomers::sideListsNameTheGroomer()
+{
+    QFETCH(int, subList);
+    QFETCH(QString, script);
+    QFETCH(QByteArray, answer);
+    QFETCH(QStringList, shown);
+    m_responder.answer(script, CannedAnswer::json(answer));
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    screen->state().mainSectionIndex = 5;
+    screen->state().mainSubListIndex = subList;
+    screen->redraw();
+    auto *view = qobject_cast<SideListView *>(screen->sideLists().getSectionBody(5));
+    QVERIFY(view);
+    QTRY_COMPARE(view->tileCount(), shown.size());
+    for (int i = 0; i < shown.size(); ++i)
+        QCOMPARE(view->tile(i).title.split(QLatin1Char('\n')).first(), shown.at(i));
 }
 
 void TestNamesakeGroomers::groomersToShow()
 {
     MainCalendar *screen = openScreen();
     QVERIFY(screen);
-    screen->findChild<QMenu *>(QStringLiteral("groomerMenu"))->actions().at(4)->trigger(); // "Tous"
+    screen->findChild<QMenu *>(QStringLiteral("groomerMenu"))->actions().at(kLabels.size())->trigger(); // "Tous"
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
     QStringList headers;
     for (QLabel *label : screen->findChildren<QLabel *>(QStringLiteral("calendarColumnName")))
@@ -206,36 +304,58 @@ void TestNamesakeGroomers::groomersToShow()
     QCOMPARE(boxes, kLabels);
     dialog->checkBoxes().at(3)->click(); // the second Sophie alone is hidden
     QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
-    QCOMPARE(screen->state().shownEmployees, (QSet<QString>{u("1"), u("2"), u("3")}));
+    QStringList others = kIds;
+    others.removeAt(3);
+    QCOMPARE(screen->state().shownEmployees, QSet<QString>(others.cbegin(), others.cend()));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
     QStringList shown;
     for (QWidget *column : screen->findChildren<QWidget *>(QStringLiteral("calendarColumn"))) {
         if (!column->isHidden())
             shown.append(column->findChild<QLabel *>(QStringLiteral("calendarColumnName"))->text());
     }
-    QCOMPARE(shown, kLabels.mid(0, 3));
+    QStringList shownLabels = kLabels;
+    shownLabels.removeAt(3);
+    QCOMPARE(shown, shownLabels);
 }
 
 // Each editor the main screen opens: its groomer menu, and the groomer held
-// after the second Sophie is chosen in it.
+// after a namesake is chosen in it (the second Sophie, the second Sophie
+// Tremblay, the one whose first name reads "Sophie Tremblay").
 void TestNamesakeGroomers::editorMenus_data()
 {
     QTest::addColumn<QString>("editor");
-    QTest::addColumn<bool>("withTous");   // the menu lists "Tous"
-    QTest::addColumn<QString>("held");    // what the editor holds after the choice
-    QTest::newRow("appointment, app bar") << "appointment" << false << "4 Sophie Gagnon";
-    QTest::newRow("appointment, Toil. préf.") << "appointment preferred" << false << "Sophie Gagnon";
-    QTest::newRow("waiting list, app bar") << "waiting list" << true << "4 Sophie Gagnon";
-    QTest::newRow("animal, Toil. préf.") << "animal" << false << "Sophie Gagnon";
-    QTest::newRow("template application") << "template application" << true << "4 Sophie Gagnon";
-    QTest::newRow("template") << "template" << true << "4 Sophie Gagnon";
-    QTest::newRow("export") << "export" << true << "4 Sophie Gagnon";
+    QTest::addColumn<bool>("withTous"); // the menu lists "Tous"
+    QTest::addColumn<int>("chosen");    // the entry chosen
+    QTest::addColumn<QString>("held");  // what the editor holds after the choice
+    const struct
+    {
+        const char *row;
+        const char *editor;
+        bool withTous;
+        bool byId; // the editor holds the id beside the label
+    } editors[] = {
+        {"appointment, app bar", "appointment", false, true},
+        {"appointment, Toil. préf.", "appointment preferred", false, false},
+        {"waiting list, app bar", "waiting list", true, true},
+        {"animal, Toil. préf.", "animal", false, false},
+        {"template application", "template application", true, true},
+        {"template", "template", true, true},
+        {"export", "export", true, true},
+    };
+    for (const auto &e : editors) {
+        for (int chosen : {3, 4, 7}) {
+            const QString held = e.byId ? kIds.at(chosen) + QLatin1Char(' ') + kLabels.at(chosen) : kLabels.at(chosen);
+            QTest::addRow("%s, %s", e.row, qPrintable(kLabels.at(chosen)))
+                << QString::fromLatin1(e.editor) << e.withTous << chosen << held;
+        }
+    }
 }
 
 void TestNamesakeGroomers::editorMenus()
 {
     QFETCH(QString, editor);
     QFETCH(bool, withTous);
+    QFETCH(int, chosen);
     QFETCH(QString, held);
     MainCalendar *screen = openScreen();
     QVERIFY(screen);
@@ -307,7 +427,7 @@ void TestNamesakeGroomers::editorMenus()
     }
     QVERIFY(menu);
     QCOMPARE(textsOf(menu), withTous ? kLabels + QStringList{u("Tous")} : kLabels);
-    menu->actions().at(3)->trigger();
+    menu->actions().at(chosen)->trigger();
     QCOMPARE(heldNow(), held);
     menu->close();
 }

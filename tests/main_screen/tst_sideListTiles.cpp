@@ -1,6 +1,7 @@
 // What the tiles of the side lists show, the rules of their menus and the
 // outcome of a deletion's answer.
 #include "main_screen/sideListTiles.h"
+#include "records/toiletteurInfo.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -250,7 +251,9 @@ void TestSideListTiles::attenteTile()
     QFETCH(QString, title);
     QFETCH(QStringList, subtitle);
     QFETCH(QList<int>, styles);
-    const TileContent tile = ::attenteTile(record<AttenteInfo>(json));
+    // A groomer the lists do not hold shows its first name.
+    const AttenteInfo entry = record<AttenteInfo>(json);
+    const TileContent tile = ::attenteTile(entry, recordGroomer({}, {}, entry.idToiletteur, entry.prenomToiletteur).label);
     QVERIFY(!tile.avatar);
     QCOMPARE(tile.titleSize, 14);
     QCOMPARE(tile.title, title);
@@ -285,8 +288,10 @@ void TestSideListTiles::attenteMenu()
 
 void TestSideListTiles::modeleHoraireTile()
 {
-    const TileContent tile = ::modeleHoraireTile(record<ModeleHoraireInfo>(
-        R"({"nomModele":"Semaine régulière","prenomToiletteur":"mélanie","nomToiletteur":"gagnon"})"));
+    const TileContent tile = ::modeleHoraireTile(
+        record<ModeleHoraireInfo>(
+            R"({"nomModele":"Semaine régulière","prenomToiletteur":"mélanie","nomToiletteur":"gagnon"})"),
+        QString::fromUtf8("mélanie"));
     QVERIFY(tile.avatar);
     QCOMPARE(tile.avatar->letters, QStringLiteral("mg")); // as they are, no change of case
     QCOMPARE(tile.avatar->colour, quint32(0xFF800080));

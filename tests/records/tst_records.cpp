@@ -21,6 +21,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QTest>
 
 #include <functional>
@@ -177,6 +178,9 @@ private Q_SLOTS:
     void noClientChosen();
     void groomerMenuLabels_data();
     void groomerMenuLabels();
+    void groomerMenuLabelsBesideTous();
+    void otherMenuLabels_data();
+    void otherMenuLabels();
     void listedGroomerOfRecord_data();
     void listedGroomerOfRecord();
 };
@@ -501,32 +505,6 @@ void TestRecords::nameLookups_data()
     QTest::newRow("race, record without id skipped") << getIdRaceInList(races, u"Bouvier"_s) << u"11"_s;
     QTest::newRow("race, none") << getIdRaceInList(races, u"Husky"_s) << u"-1"_s;
     QTest::newRow("race, empty name") << getIdRaceInList(races, u""_s) << u"-1"_s;
-
-    const QList<ModeleHoraireInfo> modeles = {
-        recordOf<ModeleHoraireInfo>({{u"idModeleHoraire"_s, u"4"_s}, {u"nomModele"_s, u"Été"_s}}),
-    };
-    QTest::newRow("modele, match") << getIdModeleHoraireInList(modeles, u"Été"_s) << u"4"_s;
-    QTest::newRow("modele, none") << getIdModeleHoraireInList(modeles, u"Ete"_s) << u"0"_s;
-
-    const QList<TypeCaseInfo> types = {
-        recordOf<TypeCaseInfo>({{u"idTypeCase"_s, u"-3"_s}, {u"typeCase"_s, u"Dîner"_s}}),
-        recordOf<TypeCaseInfo>({{u"idTypeCase"_s, u"-7"_s}, {u"typeCase"_s, u"Pause"_s}}),
-    };
-    QTest::newRow("type, match") << getIdTypeCaseInList(types, u"Pause"_s) << u"-7"_s;
-    QTest::newRow("type, none") << getIdTypeCaseInList(types, u"Congé"_s) << u"0"_s;
-
-    const QList<AnimalInfo> animaux = {
-        recordOf<AnimalInfo>({{u"idAnimal"_s, u"7"_s}, {u"nomAnimal"_s, u"Filou"_s}}),
-        recordOf<AnimalInfo>({{u"idAnimal"_s, u"8"_s}, {u"nomAnimal"_s, u"Filou"_s}}),
-    };
-    QTest::newRow("animal, first of two") << getIdAnimalInList(animaux, u"Filou"_s) << u"7"_s;
-    QTest::newRow("animal, none") << getIdAnimalInList(animaux, u"Rex"_s) << u"0"_s;
-
-    const QList<RequeteInfo> requetes = {
-        recordOf<RequeteInfo>({{u"idRequete"_s, u"2"_s}, {u"titreRequete"_s, u"Clients actifs"_s}}),
-    };
-    QTest::newRow("requete, match") << getIdRequeteInList(requetes, u"Clients actifs"_s) << u"2"_s;
-    QTest::newRow("requete, none") << getIdRequeteInList(requetes, u"Clients"_s) << u"-1"_s;
 }
 
 void TestRecords::nameLookups()
@@ -625,7 +603,24 @@ void TestRecords::groomerMenuLabels_data()
         << QStringList{u"Léa A"_s, u"Léa B"_s, u"Léa C"_s};
     QTest::newRow("a shared first name without a last name")
         << QList<ToiletteurInfo>{groomer("1", "Sophie", std::nullopt), groomer("4", "Sophie", u" Gagnon "_s)}
-        << QStringList{u"Sophie"_s, u"Sophie Gagnon"_s};
+        << QStringList{u"Sophie #1"_s, u"Sophie Gagnon"_s};
+    QTest::newRow("one first and last name twice")
+        << QList<ToiletteurInfo>{groomer("1", "Sophie", u"Tremblay"_s), groomer("5", "Sophie", u"Tremblay"_s),
+                                 groomer("3", "Julien", u"Côté"_s)}
+        << QStringList{u"Sophie Tremblay #1"_s, u"Sophie Tremblay #5"_s, u"Julien"_s};
+    QTest::newRow("two first names and no last name")
+        << QList<ToiletteurInfo>{groomer("6", "Marie", std::nullopt), groomer("7", "Marie", u""_s)}
+        << QStringList{u"Marie #6"_s, u"Marie #7"_s};
+    QTest::newRow("a first name that reads as another's label")
+        << QList<ToiletteurInfo>{groomer("8", "Sophie Tremblay", std::nullopt), groomer("1", "Sophie", u"Tremblay"_s),
+                                 groomer("4", "Sophie", u"Gagnon"_s)}
+        << QStringList{u"Sophie Tremblay #8"_s, u"Sophie Tremblay #1"_s, u"Sophie Gagnon"_s};
+    QTest::newRow("a first name that reads as an id label")
+        << QList<ToiletteurInfo>{groomer("6", "Marie", std::nullopt), groomer("7", "Marie", std::nullopt),
+                                 groomer("9", "Marie #6", std::nullopt)}
+        << QStringList{u"Marie #6"_s, u"Marie #7"_s, u"Marie #6 #9"_s};
+    QTest::newRow("one id twice") << QList<ToiletteurInfo>{groomer("2", "Léa", std::nullopt), groomer("2", "Léa", std::nullopt)}
+                                  << QStringList{u"Léa #2 (1)"_s, u"Léa #2 (2)"_s};
     QTest::newRow("first names differing in case only")
         << QList<ToiletteurInfo>{groomer("1", "Sophie", u"Tremblay"_s), groomer("4", "sophie", u"Gagnon"_s)}
         << QStringList{u"Sophie"_s, u"sophie"_s};
@@ -637,6 +632,66 @@ void TestRecords::groomerMenuLabels()
     QFETCH(QList<ToiletteurInfo>, groomers);
     QFETCH(QStringList, labels);
     QCOMPARE(::groomerMenuLabels(groomers), labels);
+    QCOMPARE(QSet<QString>(labels.cbegin(), labels.cend()).size(), labels.size());
+}
+
+// "Tous" is the all-groomers entry of the menus: no groomer reads as it.
+void TestRecords::groomerMenuLabelsBesideTous()
+{
+    const QList<ToiletteurInfo> salon = {groomer("1", "Tous", u"Lemieux"_s), groomer("2", "Tous", std::nullopt),
+                                         groomer("3", "Julien", u"Côté"_s)};
+    QCOMPARE(::groomerMenuLabels(salon, {u"Tous"_s}),
+             (QStringList{u"Tous Lemieux"_s, u"Tous #2"_s, u"Julien"_s}));
+}
+
+void TestRecords::otherMenuLabels_data()
+{
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QStringList>("expected");
+    const auto animal = [](const char *id, const char *name, const char *breed) {
+        return recordOf<AnimalInfo>({{u"idAnimal"_s, QString::fromUtf8(id)}, {u"nomAnimal"_s, QString::fromUtf8(name)},
+                                     {u"nomRace"_s, QString::fromUtf8(breed)}});
+    };
+    QTest::newRow("animals, one name, two breeds")
+        << animalMenuLabels({animal("31", "Minou", "Persan"), animal("32", "Minou", "Siamois"), animal("33", "Rex", "")})
+        << QStringList{u"Minou (Persan)"_s, u"Minou (Siamois)"_s, u"Rex"_s};
+    QTest::newRow("animals, one name, one breed")
+        << animalMenuLabels({animal("31", "Minou", "Persan"), animal("32", "Minou", "Persan")})
+        << QStringList{u"Minou (Persan) #31"_s, u"Minou (Persan) #32"_s};
+    QTest::newRow("animals, one name, no breed")
+        << animalMenuLabels({animal("31", "Minou", ""), animal("32", "Minou", "")})
+        << QStringList{u"Minou #31"_s, u"Minou #32"_s};
+    const auto service = [](const char *id, const char *code, const char *description) {
+        return recordOf<SoinsInfo>({{u"idSoins"_s, QString::fromUtf8(id)}, {u"codeDisplay"_s, QString::fromUtf8(code)},
+                                    {u"descSoins"_s, QString::fromUtf8(description)}});
+    };
+    QTest::newRow("services, one code")
+        << soinsMenuLabels({service("2", "T", "Toilettage"), service("5", "B", "Bain"),
+                            service("11", "T", "Toilettage de luxe")})
+        << QStringList{u"T Toilettage"_s, u"B"_s, u"T Toilettage de luxe"_s};
+    QTest::newRow("services, one code and description")
+        << soinsMenuLabels({service("2", "T", "Toilettage"), service("11", "T", "Toilettage")})
+        << QStringList{u"T Toilettage #2"_s, u"T Toilettage #11"_s};
+    const auto weekly = [](const char *id, const char *name, const char *first) {
+        return recordOf<ModeleHoraireInfo>({{u"idModeleHoraire"_s, QString::fromUtf8(id)},
+                                            {u"nomModele"_s, QString::fromUtf8(name)},
+                                            {u"prenomToiletteur"_s, QString::fromUtf8(first)}});
+    };
+    QTest::newRow("templates, one name")
+        << templateMenuLabels({weekly("4", "Été", "Sophie"), weekly("5", "Été", "Julien"), weekly("6", "Hiver", "Sophie")})
+        << QStringList{u"Été (Sophie)"_s, u"Été (Julien)"_s, u"Hiver"_s};
+    QTest::newRow("templates, one name and groomer")
+        << templateMenuLabels({weekly("4", "Été", "Sophie"), weekly("5", "Été", "Sophie")})
+        << QStringList{u"Été (Sophie) #4"_s, u"Été (Sophie) #5"_s};
+    QTest::newRow("templates, a name that reads as the removal entry")
+        << templateMenuLabels({weekly("4", "Supprimer", "")}, {u"Supprimer"_s}) << QStringList{u"Supprimer #4"_s};
+}
+
+void TestRecords::otherMenuLabels()
+{
+    QFETCH(QStringList, labels);
+    QFETCH(QStringList, expected);
+    QCOMPARE(labels, expected);
 }
 
 void TestRecords::listedGroomerOfRecord_data()
@@ -647,8 +702,9 @@ void TestRecords::listedGroomerOfRecord_data()
     using Id = std::optional<QString>;
     QTest::newRow("the second Sophie by its id") << RecordText(u"4"_s) << RecordText(u"Sophie"_s) << Id(u"4"_s);
     QTest::newRow("the first Sophie by its id") << RecordText(u"1"_s) << RecordText(u"Sophie"_s) << Id(u"1"_s);
-    QTest::newRow("an id not listed, a label") << RecordText(u"9"_s) << RecordText(u"Julien"_s) << Id(u"3"_s);
-    QTest::newRow("no id, a label") << RecordText() << RecordText(u"Sophie Gagnon"_s) << Id(u"4"_s);
+    // A first name or label is never taken for the groomer.
+    QTest::newRow("an id not listed, a label") << RecordText(u"9"_s) << RecordText(u"Julien"_s) << Id();
+    QTest::newRow("no id, a label") << RecordText() << RecordText(u"Sophie Gagnon"_s) << Id();
     QTest::newRow("no id, a shared first name") << RecordText() << RecordText(u"Sophie"_s) << Id();
     QTest::newRow("neither") << RecordText(u"9"_s) << RecordText(u"Zoé"_s) << Id();
 }

@@ -33,6 +33,17 @@ QString nameOf(const QString &id)
     return {};
 }
 
+// The place of the kind `id` in the menu.
+int positionOf(const QString &id)
+{
+    const QList<TypeCaseInfo> types = demoTypes();
+    for (int position = 0; position < types.size(); ++position) {
+        if (*types.at(position).idTypeCase == id)
+            return position;
+    }
+    return -1;
+}
+
 QString field(const FormFields &fields, const char *name)
 {
     return formValue(fields, QLatin1String(name)).value_or(QStringLiteral("<absent>"));
@@ -61,6 +72,8 @@ private Q_SLOTS:
     void newSlotWithFewTypes();
     void storedSlotFills_data();
     void storedSlotFills();
+    void namesakeKinds_data();
+    void namesakeKinds();
     void savedTimesByKind_data();
     void savedTimesByKind();
     void checks_data();
@@ -183,6 +196,52 @@ void TestCaseNaModel::storedSlotFills()
     QCOMPARE(field(*form, "typeCaseHoraire"), *slot.typeCase);
 }
 
+// Two kinds of one name: the menu tells them apart, the kind chosen is sent by
+// its place, and a stored slot keeps its own kind.
+void TestCaseNaModel::namesakeKinds_data()
+{
+    QTest::addColumn<QString>("storedKind"); // "": a new slot
+    QTest::addColumn<int>("chosen");         // -1: none
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("new, the second Pause chosen") << "" << 5 << "Pause #-8" << "-8";
+    QTest::newRow("new, the first Pause chosen") << "" << 3 << "Pause #-7" << "-7";
+    QTest::newRow("the stored second Pause, a note typed") << "-8" << -1 << "Pause #-8" << "-8";
+    QTest::newRow("the stored first Pause, a note typed") << "-7" << -1 << "Pause #-7" << "-7";
+}
+
+void TestCaseNaModel::namesakeKinds()
+{
+    QFETCH(QString, storedKind);
+    QFETCH(int, chosen);
+    QFETCH(QString, shown);
+    QFETCH(QString, sent);
+    QList<TypeCaseInfo> types = demoTypes();
+    types.append(TypeCaseInfo{QStringLiteral("-8"), QStringLiteral("Pause")});
+    QVERIFY(*types.at(3).idTypeCase == QLatin1String("-7") && *types.at(3).typeCase == QLatin1String("Pause"));
+    CaseNaModel model(storedKind.isEmpty() ? QStringLiteral("0") : QStringLiteral("9"), QStringLiteral("7"), kKey,
+                      QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+    model.applyTypes(types);
+    QCOMPARE(model.typeNames().mid(3),
+             (QStringList{QStringLiteral("Pause #-7"), QStringLiteral("Note du jour"), QStringLiteral("Pause #-8")}));
+    if (!storedKind.isEmpty()) {
+        CaseHoraire slot = storedSlot("-7", "2024-03-05", "9", "10");
+        slot.typeCase = storedKind;
+        slot.descFr = QStringLiteral("Pause");
+        model.applySlot(slot);
+    }
+    if (chosen >= 0)
+        model.selectType(chosen);
+    else
+        model.setNote(QStringLiteral("dîner"));
+    model.setStart(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+    model.setEnd(QTime(10, 0));
+    QCOMPARE(model.typeText(), shown);
+    const std::optional<FormFields> form = model.saveForm();
+    QVERIFY(form);
+    QCOMPARE(field(*form, "typeCaseHoraire"), sent);
+}
+
 void TestCaseNaModel::savedTimesByKind_data()
 {
     QTest::addColumn<QString>("kind");
@@ -232,11 +291,11 @@ void TestCaseNaModel::savedTimesByKind()
         model.applyTypes(demoTypes());
         model.setEnd(end);
         if (kindFirst) {
-            model.selectType(nameOf(kind));
+            model.selectType(positionOf(kind));
             model.setStart(start);
         } else {
             model.setStart(start);
-            model.selectType(nameOf(kind));
+            model.selectType(positionOf(kind));
         }
         QCOMPARE(model.endText(), shownEnd);
         QCOMPARE(model.startText(), shownStart);
@@ -245,7 +304,7 @@ void TestCaseNaModel::savedTimesByKind()
     CaseNaModel model(QStringLiteral("0"), QStringLiteral("7"), kKey, QDateTime(QDate(2024, 1, 2), QTime(10, 0)));
     model.applyTypes(demoTypes());
     model.setEnd(end);
-    model.selectType(nameOf(kind));
+    model.selectType(positionOf(kind));
     model.setStart(start);
     QCOMPARE(model.endText(), shownEnd);
     QCOMPARE(model.isEndEditable(), kind == QLatin1String("-7") || kind == QLatin1String("-3"));
@@ -264,22 +323,20 @@ void TestCaseNaModel::savedTimesByKind()
 
 void TestCaseNaModel::checks_data()
 {
-    QTest::addColumn<QString>("typeName");
+    QTest::addColumn<QString>("typeName"); // the kind's id, or "stored:" and a stored slot's description
     QTest::addColumn<QTime>("start");
     QTest::addColumn<QTime>("end");
     QTest::addColumn<QString>("typeError");
     QTest::addColumn<QString>("endError");
     const QString required = QStringLiteral("champ obligatoire");
     const QString before = QString::fromUtf8("l'heure de fin précède l'heure de début");
-    QTest::newRow("end before start") << nameOf(QStringLiteral("-7")) << QTime(10, 0) << QTime(9, 45) << QString()
-                                      << before;
+    QTest::newRow("end before start") << "-7" << QTime(10, 0) << QTime(9, 45) << QString() << before;
     // The kinds whose end is fixed send their own end whatever "Heure fin" holds.
-    QTest::newRow("-1 ignores Heure fin") << nameOf(QStringLiteral("-1")) << QTime(10, 0) << QTime(9, 45)
-                                          << QString() << QString();
-    QTest::newRow("-99 ignores Heure fin") << nameOf(QStringLiteral("-99")) << QTime(10, 0) << QTime(9, 45)
-                                           << QString() << QString();
-    QTest::newRow("no kind") << QString() << QTime(9, 0) << QTime(10, 0) << required << QString();
-    QTest::newRow("a kind not in the list") << QStringLiteral("Vacances") << QTime(9, 0) << QTime(10, 0)
+    QTest::newRow("-1 ignores Heure fin") << "-1" << QTime(10, 0) << QTime(9, 45) << QString() << QString();
+    QTest::newRow("-99 ignores Heure fin") << "-99" << QTime(10, 0) << QTime(9, 45) << QString() << QString();
+    // A stored slot of no kind, and one whose kind has a description but no id.
+    QTest::newRow("no kind") << "stored:" << QTime(9, 0) << QTime(10, 0) << required << QString();
+    QTest::newRow("a kind not in the list") << "stored:Vacances" << QTime(9, 0) << QTime(10, 0)
                                             << QStringLiteral("choisissez un type de la liste") << QString();
 }
 
@@ -290,9 +347,17 @@ void TestCaseNaModel::checks()
     QFETCH(QTime, end);
     QFETCH(QString, typeError);
     QFETCH(QString, endError);
-    CaseNaModel model(QStringLiteral("0"), QStringLiteral("7"), kKey, QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+    const bool stored = typeName.startsWith(QLatin1String("stored:"));
+    CaseNaModel model(stored ? QStringLiteral("9") : QStringLiteral("0"), QStringLiteral("7"), kKey,
+                      QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
     model.applyTypes(demoTypes());
-    model.selectType(typeName);
+    if (stored) {
+        CaseHoraire slot = storedSlot("", "2024-03-05", "9", "10");
+        slot.descFr = typeName.mid(7);
+        model.applySlot(slot);
+    } else {
+        model.selectType(positionOf(typeName));
+    }
     model.setStart(QDateTime(QDate(2024, 3, 5), start));
     model.setEnd(end);
     const CaseNaModel::Checks checks = model.validate();
@@ -380,7 +445,7 @@ void TestCaseNaModel::kindChosenAgainGivesItsOwnTimes()
     for (const QString &step : steps) {
         const QStringList words = step.split(QLatin1Char(' '));
         if (words.first() == QLatin1String("kind")) {
-            model.selectType(nameOf(words.at(1)));
+            model.selectType(positionOf(words.at(1)));
         } else if (words.first() == QLatin1String("start")) {
             model.setStart(QDateTime(QDate(2024, 3, 5), QTime::fromString(words.at(1), QStringLiteral("HH:mm"))));
         } else if (words.first() == QLatin1String("end")) {

@@ -98,7 +98,7 @@ void TestHoraireModel::endsFollowEachOther()
     QFETCH(QDate, chosen);
     QFETCH(QString, start);
     QFETCH(QString, end);
-    HoraireModel model(kKey, kIds, kNames, QStringLiteral("Sophie"), QDate(2024, 3, 5));
+    HoraireModel model(kKey, kIds, kNames, QStringLiteral("Sophie"), QDate(2024, 3, 5), QStringLiteral("11"));
     QCOMPARE(model.startText(), QStringLiteral("2024-03-05"));
     QCOMPARE(model.endText(), QStringLiteral("2024-03-05"));
     model.setEndDate(QDate(2024, 3, 10));
@@ -113,7 +113,7 @@ void TestHoraireModel::endsFollowEachOther()
 
 void TestHoraireModel::templateMenu()
 {
-    HoraireModel model(kKey, kIds, kNames, QStringLiteral("Sophie"), QDate(2024, 3, 5));
+    HoraireModel model(kKey, kIds, kNames, QStringLiteral("Sophie"), QDate(2024, 3, 5), QStringLiteral("11"));
     QCOMPARE(model.templatesForm(), (FormFields{{QStringLiteral("license"), kKey}}));
     QVERIFY(model.templateChoices().isEmpty());
     QVERIFY(!model.templatesFailed());
@@ -128,8 +128,8 @@ void TestHoraireModel::templateMenu()
     model.applyTemplates(kTemplates);
     QVERIFY(!model.templatesFailed());
     QCOMPARE(model.templateChoices(),
-             (QStringList{QString::fromUtf8("Semaine régulière"), QStringLiteral("Supression cases grises"),
-                          QString::fromUtf8("Semaine régulière"), QString::fromUtf8("Horaire d'été"),
+             (QStringList{QString::fromUtf8("Semaine régulière #40"), QStringLiteral("Supression cases grises #41"),
+                          QString::fromUtf8("Semaine régulière #42"), QString::fromUtf8("Horaire d'été"),
                           QStringLiteral("Supression cases grises")}));
 }
 
@@ -144,8 +144,8 @@ void TestHoraireModel::requestSent_data()
     QTest::newRow("the removal entry") << 4 << -1 << "deleteCaseNaByDates.php" << "" << "11";
     // A template that bears the removal's name applies as a template.
     QTest::newRow("a template named like the removal") << 1 << -1 << "insertCaseNaFromModele.php" << "41" << "11";
-    QTest::newRow("two templates of one name: the first") << 2 << -1 << "insertCaseNaFromModele.php" << "40"
-                                                           << "11";
+    QTest::newRow("two templates of one name: the one chosen") << 2 << -1 << "insertCaseNaFromModele.php" << "42"
+                                                                << "11";
     QTest::newRow("the second Sophie") << 0 << 2 << "insertCaseNaFromModele.php" << "40" << "13";
     QTest::newRow("Tous") << 0 << 3 << "insertCaseNaFromModele.php" << "40" << "1001";
     QTest::newRow("removal for Tous") << 4 << 3 << "deleteCaseNaByDates.php" << "" << "1001";
@@ -158,7 +158,7 @@ void TestHoraireModel::requestSent()
     QFETCH(QString, script);
     QFETCH(QString, idModeleHoraire);
     QFETCH(QString, idToiletteur);
-    HoraireModel model(kKey, kIds, kNames, QStringLiteral("Sophie"), QDate(2020, 3, 6));
+    HoraireModel model(kKey, kIds, kNames, QStringLiteral("Sophie"), QDate(2020, 3, 6), QStringLiteral("11"));
     model.setEndDate(QDate(2020, 3, 9));
     model.applyTemplates(kTemplates);
     model.selectTemplate(templatePosition);
@@ -192,9 +192,10 @@ void TestHoraireModel::givenGroomer_data()
     QTest::newRow("the second Sophie") << "Sophie" << "13" << "13";
     QTest::newRow("the first Sophie") << "Sophie" << "11" << "11";
     QTest::newRow("Tous") << "Tous" << "1001" << "1001";
-    QTest::newRow("no id: the first of the name") << "Sophie" << "" << "11";
-    QTest::newRow("id of another name: the name") << "Sophie" << "12" << "11";
-    QTest::newRow("id of no groomer: the name") << "Sophie" << "99" << "11";
+    // The id decides: a name is never looked up, it may be several groomers'.
+    QTest::newRow("no id: no groomer") << "Sophie" << "" << "";
+    QTest::newRow("id of another name: the id") << "Sophie" << "12" << "12";
+    QTest::newRow("id of no groomer: no groomer") << "Sophie" << "99" << "";
 }
 
 void TestHoraireModel::givenGroomer()
@@ -208,8 +209,9 @@ void TestHoraireModel::givenGroomer()
     for (int position : {0, 4}) { // a template, then the removal
         model.selectTemplate(position);
         const std::optional<HoraireModel::Request> request = model.saveRequest();
-        QVERIFY(request);
-        QCOMPARE(field(request->fields, "idToiletteur"), idToiletteur);
+        QCOMPARE(request.has_value(), !idToiletteur.isEmpty());
+        if (request)
+            QCOMPARE(field(request->fields, "idToiletteur"), idToiletteur);
     }
 }
 
@@ -235,7 +237,8 @@ void TestHoraireModel::checks()
     QFETCH(QString, givenGroomer);
     QFETCH(QString, templateError);
     QFETCH(QString, groomerError);
-    HoraireModel model(kKey, kIds, kNames, givenGroomer, QDate(2024, 3, 5));
+    HoraireModel model(kKey, kIds, kNames, givenGroomer, QDate(2024, 3, 5),
+                       givenGroomer == QLatin1String("Sophie") ? QStringLiteral("11") : QString());
     if (templatesLoaded)
         model.applyTemplates(kTemplates);
     model.selectTemplate(templatePosition);

@@ -77,7 +77,8 @@ private Q_SLOTS:
 
 void TestModeleHoraireModel::exampleSavesByteForByte()
 {
-    ModeleHoraireModel model(kKey, kIds, kNames, QStringLiteral("Tous"), QStringLiteral("0"), params());
+    ModeleHoraireModel model(kKey, kIds, kNames, QStringLiteral("Tous"), QStringLiteral("0"), params(),
+                             QStringLiteral("1001"));
     for (int day = 1; day <= 5; ++day) {
         model.setOpening(day, QTime(9, 0));
         model.setClosing(day, QTime(17, 30));
@@ -101,7 +102,7 @@ void TestModeleHoraireModel::exampleSavesByteForByte()
 void TestModeleHoraireModel::newTemplateDefaults()
 {
     ModeleHoraireModel model(kKey, kIds, kNames, QString::fromUtf8("Mélanie"), QStringLiteral("0"),
-                             params("08:30", "18:00"));
+                             params("08:30", "18:00"), QStringLiteral("12"));
     QVERIFY(!model.loadsStoredTemplate());
     QVERIFY(model.isReady());
     QCOMPARE(model.description(), QString());
@@ -222,19 +223,22 @@ void TestModeleHoraireModel::groomerSent_data()
     QTest::addColumn<int>("picked");   // -1: none picked
     QTest::addColumn<QString>("storedId"); // "": a new template
     QTest::addColumn<QString>("sent");
-    QTest::newRow("new, given Tous") << "Tous" << "" << -1 << "" << "-1";
-    QTest::newRow("new, given Sophie") << "Sophie" << "" << -1 << "" << "11";
-    QTest::newRow("new, second Sophie picked") << "Sophie" << "" << 2 << "" << "13";
-    QTest::newRow("new, Tous picked") << "Sophie" << "" << 3 << "" << "-1";
+    QTest::newRow("new, given Tous") << "Tous" << "1001" << -1 << "" << "-1";
+    QTest::newRow("new, given Sophie") << "Sophie" << "11" << -1 << "" << "11";
+    QTest::newRow("new, second Sophie picked") << "Sophie" << "11" << 2 << "" << "13";
+    QTest::newRow("new, Tous picked") << "Sophie" << "11" << 3 << "" << "-1";
+    // A name without its id names no groomer: the user picks one.
+    QTest::newRow("new, a name alone") << "Sophie" << "" << -1 << "" << "refused";
+    QTest::newRow("new, a name alone, Mélanie picked") << "Sophie" << "" << 1 << "" << "12";
     QTest::newRow("stored for all, kept") << "Sophie" << "" << -1 << "-1" << "-1";
     QTest::newRow("stored second Sophie, kept") << "Sophie" << "" << -1 << "13" << "13";
     QTest::newRow("stored, another picked") << "Sophie" << "" << 1 << "13" << "12";
     // Two groomers named Sophie: the id handed with the name tells them apart.
     QTest::newRow("new, given the second Sophie") << "Sophie" << "13" << -1 << "" << "13";
     QTest::newRow("new, given the first Sophie") << "Sophie" << "11" << -1 << "" << "11";
-    QTest::newRow("new, given Tous by its id") << "Tous" << "1001" << -1 << "" << "-1";
-    QTest::newRow("new, id of another name: the name") << "Sophie" << "12" << -1 << "" << "11";
-    QTest::newRow("new, id of no groomer: the name") << "Sophie" << "99" << -1 << "" << "11";
+    // The id decides; the name only shows it.
+    QTest::newRow("new, id of another name: the id") << "Sophie" << "12" << -1 << "" << "12";
+    QTest::newRow("new, id of no groomer: refused") << "Sophie" << "99" << -1 << "" << "refused";
     QTest::newRow("new, second Sophie given, Mélanie picked") << "Sophie" << "13" << 1 << "" << "12";
 }
 
@@ -255,6 +259,10 @@ void TestModeleHoraireModel::groomerSent()
     if (picked >= 0)
         model.selectGroomer(picked);
     const ModeleHoraireModel::Save save = model.saveForm();
+    if (sent == QLatin1String("refused")) {
+        QVERIFY(!save.form);
+        return;
+    }
     QVERIFY2(save.form, qPrintable(save.refusal));
     QCOMPARE(field(*save.form, "idToiletteur"), sent);
 }
@@ -310,7 +318,7 @@ void TestModeleHoraireModel::unreadableSalonHours()
     p.hreOuverture = opening;
     p.hreFermeture = closing;
     ModeleHoraireModel model(kKey, kIds, kNames, unknownGroomer.isEmpty() ? QStringLiteral("Sophie") : unknownGroomer,
-                             QStringLiteral("0"), p);
+                             QStringLiteral("0"), p, unknownGroomer.isEmpty() ? QStringLiteral("11") : QStringLiteral("99"));
     QCOMPARE(model.days()[0].opening, opening); // shown as the parameters hold it
     const ModeleHoraireModel::Save save = model.saveForm();
     QVERIFY(!save.form);

@@ -117,11 +117,13 @@ QLineEdit *TestPickerFields::openField(const QString &editor, const QString &fie
         ParamAppInfo params;
         params.hreOuverture = QStringLiteral("09:00");
         params.hreFermeture = QStringLiteral("17:30");
-        page = new ModeleHorairePage(kKey, kIds, kNames, QStringLiteral("Sophie"), QStringLiteral("0"), params);
+        page = new ModeleHorairePage(kKey, kIds, kNames, QStringLiteral("Sophie"), QStringLiteral("0"), params,
+                                     QStringLiteral("11"));
         m_nav->push(page);
     } else if (editor == QLatin1String("application")) {
         auto *application = new HorairePage(kKey, kIds, kNames, QStringLiteral("Sophie"),
-                                            QDateTime(QDate(2024, 3, 5), QTime(10, 0)), ParamAppInfo());
+                                            QDateTime(QDate(2024, 3, 5), QTime(10, 0)), ParamAppInfo(),
+                                            QStringLiteral("11"));
         QSignalSpy loaded(application, &HorairePage::templatesLoaded);
         m_nav->push(application);
         if (!loaded.wait())

@@ -173,14 +173,16 @@ ModeleHorairePage *TestSchedulePages::openStoredTemplate(Closed *closed)
     params.hreOuverture = QStringLiteral("09:00");
     params.hreFermeture = QStringLiteral("18:00");
     return open(m_nav.get(),
-                new ModeleHorairePage(kKey, kIds, kNames, QStringLiteral("Sophie"), QStringLiteral("40"), params),
+                new ModeleHorairePage(kKey, kIds, kNames, QStringLiteral("Sophie"), QStringLiteral("40"), params,
+                                      QStringLiteral("11")),
                 closed);
 }
 
 HorairePage *TestSchedulePages::openApplication(Closed *closed)
 {
     auto *page = open(m_nav.get(), new HorairePage(kKey, kIds, kNames, QString::fromUtf8("Mélanie"),
-                                                   QDateTime(QDate(2020, 3, 6), QTime(10, 0)), ParamAppInfo()),
+                                                   QDateTime(QDate(2020, 3, 6), QTime(10, 0)), ParamAppInfo(),
+                                                   QStringLiteral("12")),
                       closed);
     QSignalSpy loaded(page, &HorairePage::templatesLoaded);
     return loaded.wait() ? page : nullptr;
@@ -462,7 +464,7 @@ void TestSchedulePages::templateEditorDuplicateStaysOpen()
     m_responder->answer(QStringLiteral("updateModeleHoraireSemaine.php"), CannedAnswer::text("doublon"));
     Closed closed;
     auto *page = open(m_nav.get(), new ModeleHorairePage(kKey, kIds, kNames, QStringLiteral("Julien"),
-                                                         QStringLiteral("0"), params),
+                                                         QStringLiteral("0"), params, QStringLiteral("13")),
                       &closed);
     QVERIFY(!page->overlay()->isActive());
     QVERIFY(m_responder->requests.isEmpty()); // a new template loads nothing
@@ -593,7 +595,7 @@ void TestSchedulePages::applicationSendsOneRequestPerPress()
     QCOMPARE(page->startField()->edit()->text(), QStringLiteral("2020-03-06"));
     QCOMPARE(page->endField()->edit()->text(), QStringLiteral("2020-03-06"));
     QCOMPARE(menuTexts(page->templateField()),
-             (QStringList{QString::fromUtf8("Semaine régulière"), QStringLiteral("Supression cases grises"),
+             (QStringList{QString::fromUtf8("Semaine régulière"), QStringLiteral("Supression cases grises #41"),
                           QStringLiteral("Supression cases grises")}));
 
     // A save with no template is refused under the field.
@@ -651,7 +653,8 @@ void TestSchedulePages::applicationRemovesARange()
     m_responder->answer(QStringLiteral("deleteCaseNaByDates.php"), CannedAnswer::text("doublon"));
     Closed closed;
     auto *page = open(m_nav.get(), new HorairePage(kKey, kIds, kNames, QStringLiteral("Sophie"),
-                                                   QDateTime(QDate(2024, 3, 5), QTime(10, 0)), ParamAppInfo()),
+                                                   QDateTime(QDate(2024, 3, 5), QTime(10, 0)), ParamAppInfo(),
+                                                   QStringLiteral("11")),
                       &closed);
     QSignalSpy loaded(page, &HorairePage::templatesLoaded);
     QVERIFY(loaded.wait());
@@ -689,7 +692,8 @@ void TestSchedulePages::applicationReloadsAfterAFailedTemplateLoad()
     m_responder->answerOnce(QStringLiteral("getModeleHoraire.php"), CannedAnswer::text(body, status));
     Closed closed;
     auto *page = open(m_nav.get(), new HorairePage(kKey, kIds, kNames, QStringLiteral("Sophie"),
-                                                   QDateTime(QDate(2024, 3, 5), QTime(10, 0)), ParamAppInfo()),
+                                                   QDateTime(QDate(2024, 3, 5), QTime(10, 0)), ParamAppInfo(),
+                                                   QStringLiteral("11")),
                       &closed);
     QVERIFY(!page->loadFailedBanner()->isVisible());
     QSignalSpy loaded(page, &HorairePage::templatesLoaded);

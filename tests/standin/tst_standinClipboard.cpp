@@ -171,7 +171,7 @@ void TestStandinClipboard::copyAndCutShowAtTheirNewPlace()
     QVERIFY(entriesOf(screen->state().calendarEntryListSingle, cutId).isEmpty());
 
     // Mélanie's calendar shows the cut appointment at 16:05, under its own id.
-    screen->loader().onSelectToiletteuse(QString::fromUtf8("Mélanie"));
+    screen->loader().onSelectToiletteuseId(melanie);
     QVERIFY(waitForLoad(screen));
     QTRY_COMPARE_WITH_TIMEOUT(entriesOf(screen->state().calendarEntryListSingle, cutId).size(), 1, 10000);
     QCOMPARE(entriesOf(screen->state().calendarEntryListSingle, cutId).first().from, cutTarget);

@@ -480,7 +480,7 @@ void TestStandinSchedules::applicationScreenFillsNextWeek()
         PageResult result;
         bool closed = false;
         auto *page = new HorairePage(m_key, ids, names, m_groomerNames.at(1), QDateTime(sunday, QTime(9, 0)),
-                                     ParamAppInfo());
+                                     ParamAppInfo(), groomer);
         nav->push(page, [&](const PageResult &r) {
             closed = true;
             result = r;

@@ -20,7 +20,7 @@ inline QString describeEditorRequest(const EditorRequest &r)
     if (r.opener == EditorOpener::caseHoraire) {
         add("id", r.id), add("clients", clients), add("names", list(r.groomerNames)), add("ids", list(r.groomerIds));
         add("groomer", r.employeeId), add("session", r.sessionEmployeeId), add("at", at), add("salon", salon);
-        add("attente", r.idAttente), add("client", r.idClient), add("animal", r.nomAnimal);
+        add("attente", r.idAttente), add("client", r.idClient), add("animal", r.idAnimal.isEmpty() ? r.nomAnimal : r.nomAnimal + QLatin1Char('#') + r.idAnimal);
     } else if (r.opener == EditorOpener::caseNa) {
         add("id", r.id), add("names", list(r.groomerNames)), add("ids", list(r.groomerIds));
         add("groomer", r.employeeId), add("session", r.sessionEmployeeId), add("at", at);

@@ -270,7 +270,6 @@ CalendarEntryRules weekOfAllGroomers()
     rules.calendarEndHour = 19;
     for (int g = 0; g < kGroomers; ++g) {
         rules.columnIds.append(QString::number(g + 1));
-        rules.columnNames.append(QString::fromUtf8(kGroomerNames[g]));
     }
     const char *const statuses[][2] = {{"1", "#2196F3"}, {"2", "#4CAF50"}, {"3", "#FF9800"}, {"6", "#9C27B0"},
                                        {"7", "#795548"}, {"99", "#F44336"}, {"101", "#673AB7"}, {"102", "#3F51B5"}};

@@ -231,16 +231,17 @@ Page *TestLoadingOverlayEditors::open(const QString &editor)
                                              R"({"idTypeCase":"-2","typeCase":"Après la fermeture"},)"
                                              R"({"idTypeCase":"-3","typeCase":"Dîner"}])"));
         held("getCaseHoraireById.php",
-             record(R"({"idCaseHoraire":"9","descFr":"Dîner","dateJour":"2024-03-05","hreDebut":"12.0",)"
+             record(R"({"idCaseHoraire":"9","typeCase":"-3","descFr":"Dîner","dateJour":"2024-03-05","hreDebut":"12.0",)"
                     R"("hreFin":"13.0","noteRDV":"pause"})"));
         return new CaseNaPage(QStringLiteral("9"), QStringLiteral("11"), kKey, start);
     }
     if (editor == QLatin1String("template")) {
         held("getModeleHoraireById.php",
-             record(R"({"idModeleHoraire":"40","nomModele":"Semaine","prenomToiletteur":"Sophie"})"));
+             record(R"({"idModeleHoraire":"40","nomModele":"Semaine","idToiletteur":"11","prenomToiletteur":"Sophie"})"));
         held("getModeleHoraireItem.php",
              record(R"({"jourSemaine":"1","typeCase":"-1","hreDebut":"0.0","hreFin":"8.5"})"));
-        return new ModeleHorairePage(kKey, kIds, kNames, QStringLiteral("Sophie"), QStringLiteral("40"), params);
+        return new ModeleHorairePage(kKey, kIds, kNames, QStringLiteral("Sophie"), QStringLiteral("40"), params,
+                                     QStringLiteral("11"));
     }
     if (editor == QLatin1String("expense")) {
         held("getCatDepense.php", record(R"({"idCatDepense":"2","descCatDepense":"Fournitures"})"));
