@@ -1075,9 +1075,9 @@ std::unique_ptr<CaseHoraireModel> TestCaseHoraireModel::openNewForZoe()
     model->editText(Field::MinSup, QStringLiteral("0"));
     model->setText(Field::Race, QStringLiteral("Caniche"));
     [&] { QTRY_COMPARE(model->soinsCodes().size(), 2); }();
-    model->onSelectSoins(QStringLiteral("TOIL"));
+    model->onSelectSoins(int(model->soinsCodes().indexOf(QStringLiteral("TOIL"))));
     model->editText(Field::DateRdv, QStringLiteral("2024-03-05 23:30"));
-    model->editText(Field::Minutes, QStringLiteral("60"));
+    model->editText(Field::Minutes, QStringLiteral("30")); // to midnight: the end stays on its day
     return model;
 }
 
@@ -1122,7 +1122,7 @@ void TestCaseHoraireModel::creationOfUnknownOutcomeIsLookedForFirst_data()
     const QJsonObject made{{"idCaseHoraire", "905"}, {"idClient", "88"}, {"prenomClient", "Zoé"},
                            {"nomClient", "Roy"},     {"idAnimal", "89"}, {"nomAnimal", "Biscuit"},
                            {"idToiletteur", "1"},    {"dateJour", "2024-03-05"}, {"hreDebut", "23.5"},
-                           {"hreFin", "24.5"}};
+                           {"hreFin", "24"}};
     QJsonObject otherHour = made;
     otherHour["idCaseHoraire"] = "903";
     otherHour["hreDebut"] = "22.5";

@@ -384,9 +384,9 @@ void TestCaseHorairePage::madeAppointmentIsFoundAndToldOnScreen()
     model->editText(Field::NomAnimal, QStringLiteral("Biscuit"));
     model->setText(Field::Race, QStringLiteral("Caniche"));
     QTRY_COMPARE(model->soinsCodes().size(), 2);
-    model->onSelectSoins(QStringLiteral("TOIL"));
+    model->onSelectSoins(int(model->soinsCodes().indexOf(QStringLiteral("TOIL"))));
     model->editText(Field::DateRdv, QStringLiteral("2024-03-05 23:30"));
-    model->editText(Field::Minutes, QStringLiteral("60"));
+    model->editText(Field::Minutes, QStringLiteral("30")); // to midnight: the end stays on its day
     m_responder->useAsService(1);
     m_responder->answer(kSave, CannedAnswer::withoutReadableAnswer(QStringLiteral("hung")));
     QSignalSpy unknown(opened->page, &Page::outcomeUnknown);

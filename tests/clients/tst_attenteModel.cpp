@@ -779,12 +779,11 @@ void TestAttenteModel::creationOfUnknownOutcomeIsLookedForFirst()
     QFETCH(bool, made);
     const QString lookup = QStringLiteral("searchAttente.php");
     answerTheLists();
-    m_responder->answer(QStringLiteral("getAttenteById.php"), CannedAnswer::json("[]"));
-    auto model = open(QStringLiteral("7"));
+    auto model = open(QStringLiteral("0"));
     QTRY_VERIFY(model->isNewEntry());
     model->fillClientFieldsByClientInfo(model->clients().first());
     QTRY_COMPARE(model->soinsCodes().size(), 2);
-    model->onSelectSoins(QStringLiteral("PENS"));
+    model->onSelectSoins(int(model->soinsCodes().indexOf(QStringLiteral("PENS"))));
     m_responder->useAsService(1);
     m_responder->answer(kSave, CannedAnswer::withoutReadableAnswer(QStringLiteral("hung")));
     QSignalSpy alerts(model.get(), &AttenteModel::alertRequested);

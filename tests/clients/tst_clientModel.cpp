@@ -839,8 +839,9 @@ void TestClientModel::receiptReceivedOverSmtps()
     QVERIFY2(html.contains(QString::fromUtf8("<p>Éloïse &lt;b&gt;Côté&lt;/b&gt;</p>")), qPrintable(html));
     QVERIFY2(html.contains(QStringLiteral("<p>Gentil<br>Mord un peu</p>")), qPrintable(html));
     QVERIFY(!html.contains(QStringLiteral("vNoteRdv")));
+    // The total is the sum of the receipt's lines.
     QVERIFY2(html.contains(QStringLiteral("#501 Bain &amp; coupe 86.20 TPS: 123456789 (5%) 4.31 "
-                                          "TVQ: 987654321 (9.975%) 8.60 75.00")),
+                                          "TVQ: 987654321 (9.975%) 8.60 99.11")),
              qPrintable(html));
     QVERIFY(m_responder->requests.isEmpty()); // the web service is not asked
 }
