@@ -581,10 +581,7 @@ void TestSoinsPage::namesakeSpeciesKeepTheirOwnIds()
     if (!stored.isEmpty())
         QTRY_COMPARE(page->lineEdit(SoinsModel::DescSoins)->text(), QStringLiteral("Bain chat"));
     // The menu tells the two Chat apart.
-    emit page->speciesMenu()->aboutToShow();
-    QStringList labels;
-    for (QAction *action : page->speciesMenu()->actions())
-        labels.append(action->text());
+    const QStringList labels = openedMenuLabels(page->speciesMenu());
     QCOMPARE(labels.size(), 3);
     QCOMPARE(QSet<QString>(labels.begin(), labels.end()).size(), 3);
     if (chosen >= 0) {
@@ -594,17 +591,13 @@ void TestSoinsPage::namesakeSpeciesKeepTheirOwnIds()
     QTest::keyClicks(page->lineEdit(SoinsModel::DescSoins), QStringLiteral(" x"));
     QTest::keyClicks(page->lineEdit(SoinsModel::Code), QStringLiteral("C"));
     QTRY_VERIFY(!page->model().breedRequestOut());
-    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
-    if (idEspece.isEmpty()) {
-        // Two species bear the stored name: the user chooses, nothing goes out.
-        QTRY_COMPARE(failureAlertTexts(page), QStringList{QString::fromUtf8(SoinsModel::kUnknownSpeciesToast)});
-        QVERIFY(m_responder.requestsFor(QStringLiteral("updateSoins_v1.php")).isEmpty());
+    // Without an id: two species bear the stored name, the user chooses.
+    RecordedRequest sent;
+    pressSave(page, page->appBar()->saveIconButton(), closed, m_responder, QStringLiteral("updateSoins_v1.php"),
+              idEspece.isEmpty() ? QString::fromUtf8(SoinsModel::kUnknownSpeciesToast) : QString(), &sent);
+    if (QTest::currentTestFailed() || idEspece.isEmpty())
         return;
-    }
-    QTRY_VERIFY(closed.closed);
-    const QList<RecordedRequest> saves = m_responder.requestsFor(QStringLiteral("updateSoins_v1.php"));
-    QCOMPARE(saves.size(), 1);
-    QCOMPARE(saves.first().field(QStringLiteral("idEspece")), idEspece);
+    QCOMPARE(sent.field(QStringLiteral("idEspece")), idEspece);
     // The breeds are searched by the species' own name, never its menu label.
     for (const QString &search : searches(m_responder))
         QVERIFY2(search.isEmpty() || search == QLatin1String("Chat") || search == QLatin1String("Chien"), qPrintable(search));
