@@ -1,5 +1,6 @@
 #include "catalogue/raceModel.h"
 
+#include "records/menuLabels.h"
 #include "utils/numberField.h"
 #include "utils/utils.h"
 
@@ -41,24 +42,30 @@ void RaceModel::applySizes(const QList<TailleInfo> &sizes)
 
 QStringList RaceModel::sizeNames() const
 {
-    QStringList names;
-    names.reserve(m_sizes.size());
-    for (const TailleInfo &size : m_sizes)
-        names.append(shownText(size.taille));
-    return names;
+    return recordMenuLabels(m_sizes, &TailleInfo::taille, &TailleInfo::idTaille,
+                            [](const TailleInfo &) { return QString(); });
 }
 
 std::optional<TailleInfo> RaceModel::currentSize() const
 {
     if (m_chosenSize)
         return m_chosenSize;
-    if (!m_loadedEspece)
+    if (!m_loadedSize)
         return std::nullopt;
+    // The loaded breed keeps its own size: by its idTaille; a record without it,
+    // by the one size of its name within its species (of namesakes, none).
+    std::optional<TailleInfo> found;
+    int matching = 0;
     for (const TailleInfo &size : m_sizes) {
-        if (size.taille && *size.taille == text(Taille) && size.idEspece && *size.idEspece == *m_loadedEspece)
-            return size;
+        const bool same = m_loadedSize->idTaille
+            ? size.idTaille == m_loadedSize->idTaille
+            : size.taille && size.taille == m_loadedSize->taille && size.idEspece == m_loadedSize->idEspece;
+        if (same) {
+            found = size;
+            ++matching;
+        }
     }
-    return std::nullopt;
+    return matching == 1 ? found : std::nullopt;
 }
 
 std::optional<QString> RaceModel::selectTaille(int index)
@@ -68,7 +75,7 @@ std::optional<QString> RaceModel::selectTaille(int index)
         return std::nullopt;
     const std::optional<TailleInfo> before = currentSize();
     const TailleInfo &chosen = m_sizes.at(index);
-    setText(Taille, shownText(chosen.taille));
+    setText(Taille, sizeNames().at(index));
     m_chosenSize = chosen;
     if (before && before->idEspece != chosen.idEspece) {
         // The breed changes species: its services are those of the new one.
@@ -87,9 +94,13 @@ QString RaceModel::applyRace(const RaceInfo &race)
     setText(Soins, shownText(race.soins));
     setText(Taille, shownText(race.nomTaille));
     m_chosenSize.reset();
-    m_loadedEspece = shownText(race.idEspece);
+    TailleInfo own;
+    own.idTaille = race.idTaille && !race.idTaille->isEmpty() ? race.idTaille : RecordText();
+    own.taille = race.nomTaille;
+    own.idEspece = shownText(race.idEspece);
+    m_loadedSize = own;
     inactif = race.actif && *race.actif == QLatin1String("0");
-    return *m_loadedEspece;
+    return shownText(race.idEspece);
 }
 
 int RaceModel::beginServicesRequest(const QString &idEspece)

@@ -59,10 +59,11 @@ public:
     // ---- Sizes ----------------------------------------------------------
     void applySizes(const QList<TailleInfo> &sizes);
     const QList<TailleInfo> &sizes() const { return m_sizes; }
+    // The menu's labels, in the sizes' order, no two alike.
     QStringList sizeNames() const;
-    // The breed's size: the menu entry last chosen, else for a loaded breed the
-    // size of its nomTaille within its own species; nothing when neither names a
-    // loaded size.
+    // The breed's size: the menu entry last chosen, else for a loaded breed its
+    // own idTaille (a record without it: the one size of its nomTaille within its
+    // own species); nothing when neither names a loaded size.
     std::optional<TailleInfo> currentSize() const;
 
     // Entry `index` of the size menu was chosen. The species whose services must
@@ -109,7 +110,7 @@ private:
 
     QList<TailleInfo> m_sizes;
     std::optional<TailleInfo> m_chosenSize;   // the menu entry chosen
-    std::optional<QString> m_loadedEspece;    // the loaded breed's species, to find its size
+    std::optional<TailleInfo> m_loadedSize;   // the loaded breed's own size: its id, name and species
 
     QList<std::pair<QString, QString>> m_items;
     QStringList m_selectedCodes;

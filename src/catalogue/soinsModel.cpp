@@ -1,5 +1,6 @@
 #include "catalogue/soinsModel.h"
 
+#include "records/menuLabels.h"
 #include "utils/numberField.h"
 #include "utils/utils.h"
 
@@ -55,31 +56,57 @@ void SoinsModel::formatPrix()
 bool SoinsModel::applySpecies(const QList<EspeceInfo> &species)
 {
     m_species = species;
-    if (text(Espece).isEmpty() && !m_species.isEmpty()) {
-        setText(Espece, shownText(m_species.first().nomEspece));
-        return !text(Espece).isEmpty();
+    const QString before = text(Espece);
+    const QStringList labels = speciesNames();
+    if (m_especeId.isEmpty() && text(Espece).isEmpty() && !m_species.isEmpty()) {
+        m_especeId = shownText(m_species.first().idEspece);
+        m_especeName = shownText(m_species.first().nomEspece);
+        setText(Espece, labels.first());
+    } else if (!m_especeId.isEmpty()) {
+        for (qsizetype position = 0; position < m_species.size(); ++position) {
+            if (m_species.at(position).idEspece == m_especeId)
+                setText(Espece, labels.at(position));
+        }
     }
-    return false;
+    return text(Espece) != before;
 }
 
 QStringList SoinsModel::speciesNames() const
 {
-    QStringList names;
-    names.reserve(m_species.size());
-    for (const EspeceInfo &species : m_species)
-        names.append(shownText(species.nomEspece));
-    return names;
+    return recordMenuLabels(m_species, &EspeceInfo::nomEspece, &EspeceInfo::idEspece,
+                            [](const EspeceInfo &) { return QString(); });
 }
 
-void SoinsModel::selectEspece(const QString &name)
+void SoinsModel::selectEspece(int position)
 {
+    if (position < 0 || position >= m_species.size())
+        return;
     setModified();
-    setText(Espece, name);
+    m_especeId = shownText(m_species.at(position).idEspece);
+    m_especeName = shownText(m_species.at(position).nomEspece);
+    setText(Espece, speciesNames().at(position));
 }
 
 QString SoinsModel::idEspece() const
 {
-    return getIdEspeceInList(m_species, text(Espece));
+    if (!m_especeId.isEmpty()) {
+        for (const EspeceInfo &species : m_species) {
+            if (species.idEspece == m_especeId)
+                return m_especeId;
+        }
+        return QStringLiteral("0");
+    }
+    // A loaded service whose record names its species without its id: the one
+    // species of that name; of namesakes, none (the user chooses in the menu).
+    QString found = QStringLiteral("0");
+    int named = 0;
+    for (const EspeceInfo &species : m_species) {
+        if (!m_especeName.isEmpty() && species.nomEspece == m_especeName && species.idEspece) {
+            found = *species.idEspece;
+            ++named;
+        }
+    }
+    return named == 1 ? found : QStringLiteral("0");
 }
 
 void SoinsModel::applySoins(const SoinsInfo &soins)
@@ -88,7 +115,11 @@ void SoinsModel::applySoins(const SoinsInfo &soins)
     setText(Code, shownText(soins.codeSoins));
     setText(Minutes, strHourToMinutes(soins.soinsTempsExtra));
     setText(Prix, getMoneyFormat(soins.tarifExtra));
-    setText(Espece, shownText(soins.nomEspece));
+    // The service keeps its own species, whatever its namesakes.
+    m_especeId = shownText(soins.idEspece);
+    m_especeName = shownText(soins.nomEspece);
+    setText(Espece, m_especeName);
+    applySpecies(m_species);
     inactif = isSet(soins.nonUtilise);
     tarifAbsolu = isSet(soins.tarifAbsolu);
     tempsAbsolu = isSet(soins.tempsAbsolu);
@@ -99,17 +130,16 @@ void SoinsModel::applySoins(const SoinsInfo &soins)
 
 std::optional<QString> SoinsModel::breedRequestNeeded() const
 {
-    const QString &species = text(Espece);
-    if (m_requestedSpecies != species)
-        return species;
+    if (m_requestedSpecies != m_especeName)
+        return m_especeName;
     if (m_breeds.isEmpty() && !m_breedRequestOut)
-        return species;
+        return m_especeName;
     return std::nullopt;
 }
 
-int SoinsModel::beginBreedRequest(const QString &species)
+int SoinsModel::beginBreedRequest(const QString &search)
 {
-    m_requestedSpecies = species;
+    m_requestedSpecies = search;
     m_breedRequestOut = true;
     return ++m_breedToken;
 }
@@ -139,7 +169,7 @@ void SoinsModel::breedRequestFailed(int token)
 
 bool SoinsModel::breedsCurrent() const
 {
-    return !m_breedRequestOut && m_breedsSpecies && *m_breedsSpecies == text(Espece);
+    return !m_breedRequestOut && m_breedsSpecies && *m_breedsSpecies == m_especeName;
 }
 
 void SoinsModel::toggleBreed(int index)

@@ -69,26 +69,33 @@ public:
     void formatPrix();
 
     // ---- Species --------------------------------------------------------
-    // The species answer; Espèce takes the first name when it is empty. True
-    // when Espèce changed.
+    // The species answer; Espèce takes the first species when none is chosen
+    // yet, and the service's own species shows its menu label. True when
+    // Espèce changed.
     bool applySpecies(const QList<EspeceInfo> &species);
     const QList<EspeceInfo> &species() const { return m_species; }
+    // The menu's labels, in the species' order, no two alike.
     QStringList speciesNames() const;
-    // A species chosen in the menu.
-    void selectEspece(const QString &name);
-    // The idEspece of the Espèce text, "0" when no species of the menu has it.
+    // The species at `position` in the menu (speciesNames()): chosen by its
+    // place, never by its name.
+    void selectEspece(int position);
+    // The species chosen (or the loaded service's own: its idEspece, else the
+    // one species of its name), "0" when the menu lacks it or namesakes leave
+    // it open.
     QString idEspece() const;
+    // The name the breed search of the species is made with.
+    const QString &speciesSearch() const { return m_especeName; }
 
     // ---- The service ----------------------------------------------------
     // Element 0 of "getSoinsById.php" fills the form (not a change of the user).
     void applySoins(const SoinsInfo &soins);
 
     // ---- Breeds ---------------------------------------------------------
-    // The species whose breeds must be asked for now, if any: Espèce differs from
-    // the species last asked for, or the list is empty and nothing is out.
+    // The search whose breeds must be asked for now, if any: the species differs
+    // from the one last asked for, or the list is empty and nothing is out.
     std::optional<QString> breedRequestNeeded() const;
-    // A breed request for that species goes out; its token.
-    int beginBreedRequest(const QString &species);
+    // A breed request goes out with `search`; its token.
+    int beginBreedRequest(const QString &search);
     // The answer of a request. Only the latest request's answer is used (an
     // answer for an earlier species is dropped); false when dropped.
     bool applyBreeds(int token, const QList<RaceInfo> &breeds);
@@ -97,7 +104,7 @@ public:
 
     bool breedsAnswered() const { return m_breedsSpecies.has_value(); } // a first answer has come
     bool breedRequestOut() const { return m_breedRequestOut; }
-    // The list shown belongs to the species Espèce shows and nothing is out.
+    // The list shown belongs to the species chosen and nothing is out.
     bool breedsCurrent() const;
 
     const QList<RaceInfo> &breeds() const { return m_breeds; }
@@ -136,12 +143,15 @@ private:
     QString m_bandText;
 
     QList<EspeceInfo> m_species;
+    QString m_especeId;   // the species chosen, or the loaded service's own
+    QString m_especeName; // its name
 
     QList<RaceInfo> m_breeds;
     QStringList m_breedIds;
     QList<bool> m_selected;
-    std::optional<QString> m_requestedSpecies; // the species of the latest breed request
-    std::optional<QString> m_breedsSpecies;    // the species of the list shown
+    // The breed search is made with the species' name: namesakes share a list.
+    std::optional<QString> m_requestedSpecies; // the search of the latest breed request
+    std::optional<QString> m_breedsSpecies;    // the search of the list shown
     int m_breedToken = 0;
     bool m_breedRequestOut = false;
 };

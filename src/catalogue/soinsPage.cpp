@@ -258,9 +258,10 @@ void SoinsPage::showFlags()
 void SoinsPage::showSpeciesMenu()
 {
     m_speciesMenu->clear();
-    for (const QString &name : m_model.speciesNames()) {
-        QAction *action = m_speciesMenu->addAction(menuText(name));
-        connect(action, &QAction::triggered, this, [this, name] { onSelectEspece(name); });
+    const QStringList labels = m_model.speciesNames();
+    for (int position = 0; position < labels.size(); ++position) {
+        QAction *action = m_speciesMenu->addAction(menuText(labels.at(position)));
+        connect(action, &QAction::triggered, this, [this, position] { onSelectEspece(position); });
     }
 }
 
@@ -346,9 +347,9 @@ void SoinsPage::startBreedRequest(const QString &species)
     });
 }
 
-void SoinsPage::onSelectEspece(const QString &name)
+void SoinsPage::onSelectEspece(int position)
 {
-    m_model.selectEspece(name);
+    m_model.selectEspece(position);
     markModified();
     showTexts();
     _fetchDataRaceInfo();
@@ -388,7 +389,7 @@ void SoinsPage::saveSoins()
         m_pendingSave = true;
         m_overlay->setActive(true);
         if (!m_model.breedRequestOut())
-            startBreedRequest(m_model.text(SoinsModel::Espece));
+            startBreedRequest(m_model.speciesSearch());
         return;
     case SoinsModel::SaveStep::Send:
         updateSoins();

@@ -61,7 +61,7 @@ private:
     // The breed-list rule: asks for the breeds of the Espèce text when needed.
     void _fetchDataRaceInfo();
     void startBreedRequest(const QString &species);
-    void onSelectEspece(const QString &name);
+    void onSelectEspece(int position);
     void saveSoins();
     void updateSoins();
     void continuePendingSave();

@@ -23,9 +23,3 @@ QJsonObject EspeceInfo::toJson() const
 {
     return recordToJson<EspeceInfo>(*this, _fields);
 }
-
-QString getIdEspeceInList(const QList<EspeceInfo> &list, const QString &nomEspece)
-{
-    return idOfFirstNamed(list, &EspeceInfo::nomEspece, &EspeceInfo::idEspece, nomEspece,
-                          QStringLiteral("0"));
-}

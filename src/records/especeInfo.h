@@ -24,8 +24,3 @@ struct EspeceInfo
 
     bool operator==(const EspeceInfo &) const = default;
 };
-
-// The idEspece of the first record whose nomEspece equals `nomEspece` (exact,
-// case-sensitive), or "0" when none does. A record lacking either field
-// never matches.
-QString getIdEspeceInList(const QList<EspeceInfo> &list, const QString &nomEspece);

@@ -164,7 +164,8 @@ void TestRaceModel::sizeChange()
     const std::optional<QString> species = model.selectTaille(chosen);
     QVERIFY(model.isModified());
     QCOMPARE(species, kSizes.at(chosen).idEspece);
-    QCOMPARE(model.text(RaceModel::Taille), *kSizes.at(chosen).taille);
+    // The menu's label: two "Standard" are told apart.
+    QCOMPARE(model.text(RaceModel::Taille), model.sizeNames().at(chosen));
     QCOMPARE(model.text(RaceModel::Soins), soins);
     QCOMPARE(!model.serviceItems().isEmpty(), itemsKept && loaded);
     QCOMPARE(model.currentSize()->idTaille, kSizes.at(chosen).idTaille);

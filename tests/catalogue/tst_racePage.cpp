@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -62,6 +63,8 @@ private Q_SLOTS:
     void lettersInThePriceAreRefused_data();
     void lettersInThePriceAreRefused();
     void servicesDialogDrawsABoxPerService();
+    void namesakeSizesKeepTheirOwnIds_data();
+    void namesakeSizesKeepTheirOwnIds();
 
 private:
     ScriptedResponder m_responder;
@@ -143,7 +146,7 @@ void TestRacePage::sizeOfAnotherSpeciesEmptiesTheServices()
     m_responder.answer(QStringLiteral("getSoinsByIdEspece.php"), CannedAnswer::json(kCatServices));
     // The cats' "Standard", although the dogs' comes first under that name.
     chooseSize(page, 3);
-    QCOMPARE(page->lineEdit(RaceModel::Taille)->text(), QStringLiteral("Standard"));
+    QCOMPARE(page->lineEdit(RaceModel::Taille)->text(), page->model().sizeNames().at(3));
     QCOMPARE(page->lineEdit(RaceModel::Soins)->text(), QString());
     QTRY_COMPARE(m_responder.requestsFor(QStringLiteral("getSoinsByIdEspece.php")).size(), 2);
     QCOMPARE(m_responder.requestsFor(QStringLiteral("getSoinsByIdEspece.php")).last().field(QStringLiteral("idEspece")),
@@ -404,6 +407,72 @@ void TestRacePage::servicesDialogDrawsABoxPerService()
     const QColor inside =
         ticked.pixelColor(boxes.at(1)->mapTo(nav.get(), indicator.topLeft() + QPoint(4, 4)) * ticked.devicePixelRatio());
     QVERIFY2(inside.red() > 90 && inside.green() < 60 && inside.blue() > 90, qPrintable(inside.name()));
+}
+
+void TestRacePage::namesakeSizesKeepTheirOwnIds_data()
+{
+    QTest::addColumn<QByteArray>("stored");  // the breed's record, "" for a new breed
+    QTest::addColumn<int>("chosen");         // the menu entry chosen, -1 for none
+    QTest::addColumn<QString>("idTaille");   // sent, "" when nothing may be sent
+    QTest::addColumn<QString>("idEspece");
+    const QByteArray ofDogs6 =
+        R"([{"idRace":"12","nomRaceFr":"Caniche royal","idEspece":"1","idTaille":"6","nomTaille":"Standard",)"
+        R"("tempsExtra":"0.25","tarifExtra":"5","actif":"1","soins":"[BAIN]"}])";
+    const QByteArray ofCats5 = QByteArray(ofDogs6).replace(R"("idEspece":"1","idTaille":"6")",
+                                                           R"("idEspece":"2","idTaille":"5")");
+    const QByteArray withoutId = QByteArray(ofDogs6).replace(R"("idTaille":"6",)", "");
+    QTest::newRow("stored with the dogs' second Standard") << ofDogs6 << -1 << "6" << "1";
+    QTest::newRow("stored with the cats' Standard") << ofCats5 << -1 << "5" << "2";
+    QTest::newRow("stored, the dogs' first Standard chosen") << ofDogs6 << 1 << "3" << "1";
+    QTest::newRow("stored without its size id, two of its name") << withoutId << -1 << "" << "";
+    QTest::newRow("stored without its size id, then chosen") << withoutId << 3 << "6" << "1";
+    QTest::newRow("new, the cats' Standard chosen") << QByteArray() << 2 << "5" << "2";
+    QTest::newRow("new, the dogs' second Standard chosen") << QByteArray() << 3 << "6" << "1";
+}
+
+void TestRacePage::namesakeSizesKeepTheirOwnIds()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(int, chosen);
+    QFETCH(QString, idTaille);
+    QFETCH(QString, idEspece);
+    // Two "Standard" for dogs, one for cats.
+    m_responder.answer(QStringLiteral("getTaille.php"),
+                       CannedAnswer::json(R"([{"idTaille":"1","taille":"Petit","idEspece":"1"},)"
+                                          R"({"idTaille":"3","taille":"Standard","idEspece":"1"},)"
+                                          R"({"idTaille":"5","taille":"Standard","idEspece":"2"},)"
+                                          R"({"idTaille":"6","taille":"Standard","idEspece":"1"}])"));
+    if (!stored.isEmpty())
+        m_responder.answer(QStringLiteral("getRaceById.php"), CannedAnswer::json(stored));
+    std::unique_ptr<Navigator> nav(showNavigator());
+    ClosedEditor closed;
+    auto *page = new RacePage(stored.isEmpty() ? QStringLiteral("0") : QStringLiteral("12"), kKey);
+    pushEditor(nav.get(), page, &closed);
+    QTRY_COMPARE(page->model().sizes().size(), 4);
+    if (!stored.isEmpty()) {
+        QTRY_COMPARE(page->lineEdit(RaceModel::Race)->text(), QStringLiteral("Caniche royal"));
+        QTRY_COMPARE(page->model().serviceItems().size(), 3);
+    }
+    // The menu tells the three "Standard" apart.
+    const QStringList labels = openedMenuLabels(page->sizeMenu());
+    QCOMPARE(labels.size(), 4);
+    QCOMPARE(QSet<QString>(labels.begin(), labels.end()).size(), 4);
+    if (chosen >= 0) {
+        chooseSize(page, chosen);
+        QCOMPARE(page->lineEdit(RaceModel::Taille)->text(), labels.at(chosen));
+        QTRY_COMPARE(page->model().serviceItems().size(), 3);
+    }
+    QLineEdit *race = page->lineEdit(RaceModel::Race);
+    race->selectAll();
+    typeText(race, QStringLiteral("Caniche royal x"));
+    // Without an id: two sizes of the stored name in its species, the user chooses.
+    RecordedRequest sent;
+    pressSave(page, page->appBar()->saveIconButton(), closed, m_responder, QStringLiteral("insertRace.php"),
+              idTaille.isEmpty() ? QString::fromUtf8(RaceModel::kUnknownSizeToast) : QString(), &sent);
+    if (QTest::currentTestFailed() || idTaille.isEmpty())
+        return;
+    QCOMPARE(sent.field(QStringLiteral("idTaille")), idTaille);
+    QCOMPARE(sent.field(QStringLiteral("idEspece")), idEspece);
 }
 
 QTEST_MAIN(TestRacePage)

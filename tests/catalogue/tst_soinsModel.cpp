@@ -210,11 +210,14 @@ void TestSoinsModel::saveStep()
         model.editText(SoinsModel::Code, value);
     else if (field == QLatin1String("prix"))
         model.editText(SoinsModel::Prix, value);
-    else if (field == QLatin1String("espece"))
-        model.selectEspece(value);
+    else if (field == QLatin1String("espece")) {
+        // The menu lacks the service's species.
+        model.applySpecies({species(QStringLiteral("5"), value)});
+        model.markModified();
+    }
     else if (field == QLatin1String("listOf")) {
         // The menu shows the cat, the list still holds the dogs.
-        model.selectEspece(value);
+        model.selectEspece(1);
         const int token = model.beginBreedRequest(value);
         model.breedRequestFailed(token);
     } else if (field == QLatin1String("request")) {
@@ -348,10 +351,10 @@ void TestSoinsModel::breedRequestRule()
     QCOMPARE(model.breedRequestNeeded(), std::nullopt);
     QVERIFY(model.breedsCurrent());
     // The same species chosen again keeps the list and its selection.
-    model.selectEspece(QStringLiteral("Chien"));
+    model.selectEspece(0);
     QCOMPARE(model.breedRequestNeeded(), std::nullopt);
     QCOMPARE(model.breedSelected(), QList<bool>{true});
-    model.selectEspece(QStringLiteral("Chat"));
+    model.selectEspece(1);
     QCOMPARE(model.breedRequestNeeded(), std::optional(QStringLiteral("Chat")));
     QVERIFY(!model.breedsCurrent());
 }
@@ -359,9 +362,9 @@ void TestSoinsModel::breedRequestRule()
 void TestSoinsModel::answerOfAnEarlierSpeciesDropped()
 {
     SoinsModel model = loadedBain({breed(QStringLiteral("12"), QStringLiteral("Caniche"), QStringLiteral("[BAIN]"))});
-    model.selectEspece(QStringLiteral("Chat"));
+    model.selectEspece(1);
     const int cats = model.beginBreedRequest(QStringLiteral("Chat"));
-    model.selectEspece(QStringLiteral("Chien"));
+    model.selectEspece(0);
     const int dogs = model.beginBreedRequest(QStringLiteral("Chien"));
     QVERIFY(model.applyBreeds(dogs, {breed(QStringLiteral("12"), QStringLiteral("Caniche"), QStringLiteral("[BAIN]"))}));
     // The cats' answer comes last and is dropped: the list stays the dogs'.
@@ -376,10 +379,10 @@ void TestSoinsModel::speciesChangeRebuildsTheSelection()
     SoinsModel model = loadedBain({breed(QStringLiteral("12"), QStringLiteral("Caniche"), QStringLiteral("[BAIN]")),
                                    breed(QStringLiteral("15"), QStringLiteral("Bichon"), QString())});
     model.toggleBreed(1);
-    model.selectEspece(QStringLiteral("Chat"));
+    model.selectEspece(1);
     int token = model.beginBreedRequest(*model.breedRequestNeeded());
     model.applyBreeds(token, {breed(QStringLiteral("40"), QStringLiteral("Persan"), QString())});
-    model.selectEspece(QStringLiteral("Chien"));
+    model.selectEspece(0);
     token = model.beginBreedRequest(*model.breedRequestNeeded());
     model.applyBreeds(token, {breed(QStringLiteral("12"), QStringLiteral("Caniche"), QStringLiteral("[BAIN]")),
                               breed(QStringLiteral("15"), QStringLiteral("Bichon"), QString())});

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -89,6 +90,8 @@ private Q_SLOTS:
     void lettersInThePriceAreRefused();
     void breedListAnswersOnceAllRacesIsUnticked();
     void failedBreedRequestKeepsWhatTheListShows();
+    void namesakeSpeciesKeepTheirOwnIds_data();
+    void namesakeSpeciesKeepTheirOwnIds();
 
 private:
     // A new service "Bain" opened, its species shown; nothing when it never shows.
@@ -539,6 +542,65 @@ void TestSoinsPage::failedBreedRequestKeepsWhatTheListShows()
     // Its tiles still answer taps.
     clickInWindow(page->breedTiles().first());
     QVERIFY(page->breedTiles().first()->isSelected());
+}
+
+void TestSoinsPage::namesakeSpeciesKeepTheirOwnIds_data()
+{
+    QTest::addColumn<QByteArray>("stored");   // the service's record, "" for a new one
+    QTest::addColumn<int>("chosen");          // the menu entry chosen, -1 for none
+    QTest::addColumn<QString>("idEspece");    // sent, "" when nothing may be sent
+    const QByteArray ofCat3 = R"([{"idSoins":"7","codeSoins":"CBAIN","descSoins":"Bain chat","idEspece":"3",)"
+                              R"("nomEspece":"Chat","tarifExtra":"40","soinsTempsExtra":"0.5","allRaces":"1"}])";
+    const QByteArray ofCat2 = QByteArray(ofCat3).replace(R"("idEspece":"3")", R"("idEspece":"2")");
+    const QByteArray unnamed = QByteArray(ofCat3).replace(R"("idEspece":"3",)", "");
+    QTest::newRow("new, the second Chat chosen") << QByteArray() << 2 << "3";
+    QTest::newRow("new, the first Chat chosen") << QByteArray() << 1 << "2";
+    QTest::newRow("stored with the second Chat") << ofCat3 << -1 << "3";
+    QTest::newRow("stored with the first Chat") << ofCat2 << -1 << "2";
+    QTest::newRow("stored with the second Chat, the first chosen") << ofCat3 << 1 << "2";
+    QTest::newRow("stored without its species id") << unnamed << -1 << "";
+    QTest::newRow("stored without its species id, then chosen") << unnamed << 2 << "3";
+}
+
+void TestSoinsPage::namesakeSpeciesKeepTheirOwnIds()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(int, chosen);
+    QFETCH(QString, idEspece);
+    m_responder.answer(QStringLiteral("searchEspece.php"),
+                       CannedAnswer::json(R"([{"idEspece":"1","nomEspece":"Chien"},{"idEspece":"2","nomEspece":"Chat"},)"
+                                          R"({"idEspece":"3","nomEspece":"Chat"}])"));
+    if (!stored.isEmpty())
+        m_responder.answer(QStringLiteral("getSoinsById.php"), CannedAnswer::json(stored));
+    std::unique_ptr<Navigator> nav(showNavigator());
+    ClosedEditor closed;
+    auto *page = new SoinsPage(stored.isEmpty() ? QStringLiteral("0") : QStringLiteral("7"), kKey,
+                               stored.isEmpty() ? QString() : QStringLiteral("CBAIN"), QString());
+    pushEditor(nav.get(), page, &closed);
+    QTRY_COMPARE(page->model().species().size(), 3);
+    if (!stored.isEmpty())
+        QTRY_COMPARE(page->lineEdit(SoinsModel::DescSoins)->text(), QStringLiteral("Bain chat"));
+    // The menu tells the two Chat apart.
+    const QStringList labels = openedMenuLabels(page->speciesMenu());
+    QCOMPARE(labels.size(), 3);
+    QCOMPARE(QSet<QString>(labels.begin(), labels.end()).size(), 3);
+    if (chosen >= 0) {
+        page->speciesMenu()->actions().at(chosen)->trigger();
+        QCOMPARE(page->lineEdit(SoinsModel::Espece)->text(), labels.at(chosen));
+    }
+    QTest::keyClicks(page->lineEdit(SoinsModel::DescSoins), QStringLiteral(" x"));
+    QTest::keyClicks(page->lineEdit(SoinsModel::Code), QStringLiteral("C"));
+    QTRY_VERIFY(!page->model().breedRequestOut());
+    // Without an id: two species bear the stored name, the user chooses.
+    RecordedRequest sent;
+    pressSave(page, page->appBar()->saveIconButton(), closed, m_responder, QStringLiteral("updateSoins_v1.php"),
+              idEspece.isEmpty() ? QString::fromUtf8(SoinsModel::kUnknownSpeciesToast) : QString(), &sent);
+    if (QTest::currentTestFailed() || idEspece.isEmpty())
+        return;
+    QCOMPARE(sent.field(QStringLiteral("idEspece")), idEspece);
+    // The breeds are searched by the species' own name, never its menu label.
+    for (const QString &search : searches(m_responder))
+        QVERIFY2(search.isEmpty() || search == QLatin1String("Chat") || search == QLatin1String("Chien"), qPrintable(search));
 }
 
 QTEST_MAIN(TestSoinsPage)

@@ -482,17 +482,6 @@ void TestRecords::nameLookups_data()
     QTest::addColumn<QString>("found");
     QTest::addColumn<QString>("expected");
 
-    const QList<EspeceInfo> especes = {
-        recordOf<EspeceInfo>({{u"idEspece"_s, u"1"_s}, {u"nomEspece"_s, u"Chien"_s}}),
-        recordOf<EspeceInfo>({{u"idEspece"_s, u"2"_s}, {u"nomEspece"_s, u"Chat"_s}}),
-        recordOf<EspeceInfo>({{u"idEspece"_s, u"3"_s}, {u"nomEspece"_s, u"Chat"_s}}),
-    };
-    QTest::newRow("espece, match") << getIdEspeceInList(especes, u"Chien"_s) << u"1"_s;
-    QTest::newRow("espece, first of two") << getIdEspeceInList(especes, u"Chat"_s) << u"2"_s;
-    QTest::newRow("espece, case matters") << getIdEspeceInList(especes, u"chat"_s) << u"0"_s;
-    QTest::newRow("espece, none") << getIdEspeceInList(especes, u"Lapin"_s) << u"0"_s;
-    QTest::newRow("espece, empty list") << getIdEspeceInList({}, u"Chien"_s) << u"0"_s;
-
     const QList<RaceInfo> races = {
         recordOf<RaceInfo>({{u"idRace"_s, u"10"_s}, {u"nomRaceFr"_s, u"Caniche"_s},
                             {u"nomRaceEn"_s, u"Poodle"_s}}),
