@@ -200,7 +200,7 @@ void TestRacePage::sizeOfNoLoadedSizeIsSaid()
     QTest::mouseClick(page->inactifBox(), Qt::LeftButton);
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
     // Said in an alert that waits for "OK".
-    QCOMPARE(failureAlertTexts(page), QStringList{QString::fromUtf8("Choisissez la taille dans le menu Espèce.")});
+    QTRY_COMPARE(failureAlertTexts(page), QStringList{QString::fromUtf8("Choisissez la taille dans le menu Espèce.")});
     QCOMPARE(toasts.texts, QStringList{});
     QVERIFY(!page->isSaving());
     QVERIFY(!closed.closed);

@@ -493,7 +493,7 @@ void TestSchedulePages::templateOfUnknownOutcomeIsLookedForFirst()
     m_responder->answer(save, CannedAnswer::withoutReadableAnswer(QStringLiteral("hung")));
     Closed closed;
     auto *page = open(m_nav.get(), new ModeleHorairePage(kKey, kIds, kNames, QStringLiteral("Julien"),
-                                                         QStringLiteral("0"), params),
+                                                         QStringLiteral("0"), params, QStringLiteral("13")),
                       &closed);
     QSignalSpy unknown(page, &Page::outcomeUnknown);
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
