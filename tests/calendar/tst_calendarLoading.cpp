@@ -434,11 +434,13 @@ void TestCalendarLoading::viewChangeWhileALoadRuns()
         screen->navigation().onCalendarViewChanged();
     }
     QCOMPARE(screen->state().calendarControl->view(), CalendarViewType::Day);
+    // The load under way ends with all its passes, then the waiting reload makes
+    // one more full load for the day view: counted in whole loads, whatever the
+    // moment the view changed at.
+    constexpr qsizetype kPassesPerLoad = 3;
+    const qsizetype after = (before + kPassesPerLoad - 1) / kPassesPerLoad * kPassesPerLoad + kPassesPerLoad;
+    QTRY_COMPARE_WITH_TIMEOUT(m_responder.requestsFor(kLoad).size(), after, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!screen->state().calendarLoadFlags.loading, 3000);
-    // The waiting reload: one more full load (its passes), for the day view.
-    QTRY_VERIFY_WITH_TIMEOUT(m_responder.requestsFor(kLoad).size() > before, 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(!screen->state().calendarLoadFlags.loading, 3000);
-    const qsizetype after = m_responder.requestsFor(kLoad).size();
     QTest::qWait(300);
     QCOMPARE(m_responder.requestsFor(kLoad).size(), after); // once, not again and again
 }

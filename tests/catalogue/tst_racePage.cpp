@@ -143,6 +143,7 @@ void TestRacePage::sizeOfAnotherSpeciesEmptiesTheServices()
     pushEditor(nav.get(), page, &closed);
     QTRY_COMPARE(page->model().serviceItems().size(), 3);
     QTRY_COMPARE(page->model().sizes().size(), 4);
+    QTRY_VERIFY(page->model().isLoaded()); // the services of its species too
     m_responder.answer(QStringLiteral("getSoinsByIdEspece.php"), CannedAnswer::json(kCatServices));
     // The cats' "Standard", although the dogs' comes first under that name.
     chooseSize(page, 3);
@@ -171,6 +172,7 @@ void TestRacePage::newBreedHasNoServicesUntilASize()
     QCOMPARE(page->lineEdit(RaceModel::Minutes)->text(), QStringLiteral("0"));
     QVERIFY(!page->inactifBox()->isChecked());
     QTRY_COMPARE(page->model().sizes().size(), 4);
+    QTRY_VERIFY(page->model().isLoaded()); // the services of its species too
     QVERIFY(m_responder.requestsFor(QStringLiteral("getRaceById.php")).isEmpty());
     QTest::mouseClick(page->soinsButton(), Qt::LeftButton);
     auto *dialog = qobject_cast<MultiSelectDialogView *>(openDialog(nav.get()));
@@ -197,6 +199,7 @@ void TestRacePage::sizeOfNoLoadedSizeIsSaid()
     pushEditor(nav.get(), page, &closed);
     QTRY_COMPARE(page->lineEdit(RaceModel::Taille)->text(), QString::fromUtf8("Géant"));
     QTRY_COMPARE(page->model().sizes().size(), 4);
+    QTRY_VERIFY(page->model().isLoaded()); // the services of its species too
     QTest::mouseClick(page->inactifBox(), Qt::LeftButton);
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
     // Said in an alert that waits for "OK".
@@ -216,6 +219,7 @@ void TestRacePage::duplicateIsAnError()
     auto *page = new RacePage(QStringLiteral("12"), kKey);
     pushEditor(nav.get(), page, &closed);
     QTRY_COMPARE(page->model().sizes().size(), 4);
+    QTRY_VERIFY(page->model().isLoaded()); // the services of its species too
     QTRY_COMPARE(page->lineEdit(RaceModel::Race)->text(), QStringLiteral("Caniche nain"));
     QLineEdit *race = page->lineEdit(RaceModel::Race);
     race->selectAll();
@@ -245,6 +249,7 @@ void TestRacePage::breedOfUnknownOutcomeIsLookedForFirst()
     auto *page = new RacePage(QStringLiteral("0"), kKey);
     pushEditor(nav.get(), page, &closed);
     QTRY_COMPARE(page->model().sizes().size(), 4);
+    QTRY_VERIFY(page->model().isLoaded()); // the services of its species too
     typeText(page->lineEdit(RaceModel::Race), QStringLiteral("Beagle"));
     chooseSize(page, 0);
     m_responder.useAsService(1);
@@ -320,6 +325,7 @@ void TestRacePage::lettersInThePriceAreRefused()
     pushEditor(nav.get(), page, &closed);
     QTRY_COMPARE(page->lineEdit(RaceModel::Race)->text(), QStringLiteral("Caniche nain"));
     QTRY_COMPARE(page->model().sizes().size(), 4);
+    QTRY_VERIFY(page->model().isLoaded()); // the services of its species too
     QTRY_VERIFY(page->model().isLoaded());
     // Typed, and saved without leaving the field.
     QLineEdit *prix = page->lineEdit(RaceModel::Prix);
@@ -449,6 +455,7 @@ void TestRacePage::namesakeSizesKeepTheirOwnIds()
     auto *page = new RacePage(stored.isEmpty() ? QStringLiteral("0") : QStringLiteral("12"), kKey);
     pushEditor(nav.get(), page, &closed);
     QTRY_COMPARE(page->model().sizes().size(), 4);
+    QTRY_VERIFY(page->model().isLoaded()); // the services of its species too
     if (!stored.isEmpty()) {
         QTRY_COMPARE(page->lineEdit(RaceModel::Race)->text(), QStringLiteral("Caniche royal"));
         QTRY_COMPARE(page->model().serviceItems().size(), 3);
