@@ -80,6 +80,29 @@ inline QByteArray races()
     });
 }
 
+// Two breeds of one name in two species, the cat's first, and a breed of its
+// own name.
+inline QByteArray namesakeRaces()
+{
+    return json({
+        {{"idRace", "9"}, {"nomRaceFr", "Caniche"}, {"nomEspece", "Chat"}, {"tempsExtra", "0"}, {"tarifExtra", "20"}},
+        {{"idRace", "3"}, {"nomRaceFr", "Caniche"}, {"nomEspece", "Chien"}, {"tempsExtra", "0.5"}, {"tarifExtra", "10"}},
+        {{"idRace", "4"}, {"nomRaceFr", "Bichon Frisé"}, {"nomEspece", "Chien"}, {"tempsExtra", "0.25"},
+         {"tarifExtra", "5"}},
+    });
+}
+
+// The client's animals, Rex being the dog's Caniche (3).
+inline QByteArray namesakeRaceAnimals()
+{
+    return json({
+        {{"idAnimal", "21"}, {"idClient", "12"}, {"nomAnimal", "Rex"}, {"idRace", "3"}, {"nomRace", "Caniche"},
+         {"note", "mord"}, {"tarifExtra", "5"}, {"soinsTempsExtra", "0.25"}},
+        {{"idAnimal", "0"}, {"idClient", "12"}, {"nomAnimal", "Nouvel animal"}, {"nomRace", ""},
+         {"tarifExtra", "0"}, {"soinsTempsExtra", "0"}},
+    });
+}
+
 inline QByteArray soins()
 {
     return json({

@@ -53,6 +53,8 @@ private Q_SLOTS:
     void newAnimalEntryEmptiesTheAnimal();
     void raceCommit_data();
     void raceCommit();
+    void namesakeBreeds_data();
+    void namesakeBreeds();
     void focusLossFormats();
 
     void saveFieldsOfAnEditedAppointment();
@@ -603,6 +605,58 @@ void TestCaseHoraireModel::raceCommit()
         QCOMPARE(model->text(Field::Minutes), QStringLiteral("105"));
     }
     QVERIFY(model->isModified());
+}
+
+// Two breeds "Caniche", the cat's (9) listed before the dog's (3), Rex's own.
+// A breed picked is the one sent; a typed name one breed bears is that breed;
+// a typed name both bear is refused; the loaded animal keeps its own breed.
+void TestCaseHoraireModel::namesakeBreeds_data()
+{
+    QTest::addColumn<QString>("picked"); // the idRace picked in the suggestions, "" for none
+    QTest::addColumn<QString>("typed");  // "" leaves the loaded breed
+    QTest::addColumn<QString>("idRace"); // "" for a refused save
+    QTest::addColumn<QString>("prix");
+    QTest::newRow("picked first") << "9" << "Caniche" << "9" << "70.00";
+    QTest::newRow("picked second") << "3" << "Caniche" << "3" << "60.00";
+    QTest::newRow("typed unique") << "" << QString::fromUtf8("Bichon Frisé") << "4" << "55.00";
+    QTest::newRow("typed ambiguous") << "" << "caniche" << "" << "";
+    QTest::newRow("loaded keeps its own") << "" << "" << "3" << "60.00";
+}
+
+void TestCaseHoraireModel::namesakeBreeds()
+{
+    QFETCH(QString, picked);
+    QFETCH(QString, typed);
+    QFETCH(QString, idRace);
+    QFETCH(QString, prix);
+    answerTheLists();
+    m_responder->answer(QStringLiteral("getRace.php"), CannedAnswer::json(AppointmentData::namesakeRaces()));
+    m_responder->answer(QStringLiteral("getAnimalFromClientV1.php"),
+                        CannedAnswer::json(AppointmentData::namesakeRaceAnimals()));
+    auto model = open(arguments(QStringLiteral("501")));
+    QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading());
+    if (!typed.isEmpty()) {
+        model->setFocused(Field::Race, true);
+        if (!picked.isEmpty())
+            model->onRacePicked(*findInRaceInfoList(model->races(), picked));
+        model->editText(Field::Race, typed);
+        model->setFocused(Field::Race, false);
+    }
+    model->onSelectSoins(0); // "TOIL"
+    model->editText(Field::NoteRdv, QStringLiteral("une note"));
+    m_responder->answer(kSave, CannedAnswer::text("succes~0~2024-03-05~501~2"));
+    QSignalSpy shown(model.get(), &CaseHoraireModel::validationShown);
+    model->saveFiche();
+    if (idRace.isEmpty()) {
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(shown.first().first().value<CaseHoraireModel::Messages>().value(Field::Race),
+                 QString::fromUtf8(CaseHoraireModel::kAmbiguousRace));
+        QVERIFY(m_responder->requestsFor(kSave).isEmpty());
+        return;
+    }
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
+    QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("idRace")), idRace);
+    QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("prixFinal")), prix);
 }
 
 void TestCaseHoraireModel::focusLossFormats()
