@@ -38,6 +38,9 @@ std::optional<RaceInfo> breedByFoldedName(const QList<RaceInfo> &races, const QS
 // The breed whose French name is exactly the text, or none.
 std::optional<RaceInfo> breedByExactName(const QList<RaceInfo> &races, const QString &name);
 
+// A typed name that several breeds bear, with no breed picked.
+inline constexpr auto kAmbiguousBreed = "plusieurs races portent ce nom : choisir la race dans la liste";
+
 // The breed a breed field holds: the one picked in its suggestions or the
 // loaded record's own (`id`), as long as the field still shows its `name`.
 struct BreedChoice

@@ -33,7 +33,7 @@ namespace ClientLookupRules {
 inline constexpr auto kOnePhone = "au moins un numéro doit être spécifié";
 inline constexpr auto kRaceUnknown = "Race inexistante";
 inline constexpr auto kAmbiguousAnimal = "plusieurs animaux portent ce nom : choisir l'animal dans la liste";
-inline constexpr auto kAmbiguousRace = "plusieurs races portent ce nom : choisir la race dans la liste";
+inline constexpr auto kAmbiguousRace = ::kAmbiguousBreed;
 // The header of the client part, and the colour of its client icon.
 inline constexpr auto kNouveauClient = " NOUVEAU CLIENT";
 inline constexpr auto kClientTrouve = " CLIENT TROUVÉ";

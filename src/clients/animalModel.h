@@ -146,7 +146,7 @@ public:
     static constexpr auto kRequired = "champ obligatoire";
     static constexpr auto kNotANumber = "doit être un nombre";
     static constexpr auto kRaceUnknown = "Race inexistante";
-    static constexpr auto kAmbiguousRace = "plusieurs races portent ce nom : choisir la race dans la liste";
+    static constexpr auto kAmbiguousRace = ::kAmbiguousBreed;
     static constexpr auto kDuplicate = "doublon de téléphone";
 
 Q_SIGNALS:

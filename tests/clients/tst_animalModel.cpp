@@ -67,6 +67,8 @@ private Q_SLOTS:
     void creationOfUnknownOutcomeIsLookedForFirst_data();
     void creationOfUnknownOutcomeIsLookedForFirst();
 
+    void namesakeBreeds_data();
+    void namesakeBreeds();
 private:
     std::unique_ptr<AnimalModel> open(const QString &idAnimal);
     std::unique_ptr<AnimalModel> openExisting();
@@ -643,6 +645,55 @@ void TestAnimalModel::creationOfUnknownOutcomeIsLookedForFirst()
     QTRY_COMPARE(closed.count(), 1);
     QCOMPARE(m_responder->requestsFor(kSave).size(), 2);
     QCOMPARE(m_responder->requestsFor(kSave).last().field(QStringLiteral("idAnimal")), QStringLiteral("44"));
+}
+
+// Two breeds "Caniche", a cat's (11) listed before the dog's (7), Filou's own.
+void TestAnimalModel::namesakeBreeds_data()
+{
+    QTest::addColumn<QString>("picked"); // the idRace picked in the suggestions, "" for none
+    QTest::addColumn<QString>("typed");  // "" leaves the loaded breed
+    QTest::addColumn<QString>("idRace"); // "" for a refused save
+    QTest::addColumn<QString>("totalPrix");
+    QTest::newRow("picked first") << "11" << "Caniche" << "11" << "24.00";
+    QTest::newRow("picked second") << "7" << "Caniche" << "7" << "14.00";
+    QTest::newRow("typed unique") << "" << QString::fromUtf8("Bichon Frisé") << "5" << "9.00";
+    QTest::newRow("typed ambiguous") << "" << "caniche" << "" << "";
+    QTest::newRow("loaded keeps its own") << "" << "" << "7" << "64.00";
+}
+
+void TestAnimalModel::namesakeBreeds()
+{
+    QFETCH(QString, picked);
+    QFETCH(QString, typed);
+    QFETCH(QString, idRace);
+    QFETCH(QString, totalPrix);
+    m_responder->answer(QStringLiteral("getRace.php"),
+                        CannedAnswer::json(json({race("11", "Caniche", "0", "20"), race("7", "Caniche", "0.75", "10"),
+                                                 race("5", QString::fromUtf8("Bichon Frisé"), "0.25", "5")})));
+    auto model = openExisting();
+    QTRY_VERIFY(model->animal().has_value() && model->races().size() == 3);
+    if (!typed.isEmpty()) {
+        model->setFocused(Field::Race, true);
+        if (!picked.isEmpty())
+            model->onRacePicked(*findInRaceInfoList(model->races(), picked));
+        model->editText(Field::Race, typed);
+        model->setFocused(Field::Race, false);
+        model->onRaceChanged(model->raceValue(typed));
+    }
+    model->editText(Field::NoteAnimal, QStringLiteral("une note"));
+    m_responder->answer(kSave, CannedAnswer::text("succes~42"));
+    QSignalSpy shown(model.get(), &AnimalModel::validationShown);
+    model->saveAnimal();
+    if (idRace.isEmpty()) {
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(shown.first().first().value<AnimalModel::Messages>().value(Field::Race),
+                 QString::fromUtf8(AnimalModel::kAmbiguousRace));
+        QVERIFY(m_responder->requestsFor(kSave).isEmpty());
+        return;
+    }
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
+    QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("idRace")), idRace);
+    QCOMPARE(model->text(Field::TotalPrix), totalPrix);
 }
 
 QTEST_GUILESS_MAIN(TestAnimalModel)
