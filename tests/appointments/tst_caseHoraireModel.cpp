@@ -612,15 +612,7 @@ void TestCaseHoraireModel::raceCommit()
 // a typed name both bear is refused; the loaded animal keeps its own breed.
 void TestCaseHoraireModel::namesakeBreeds_data()
 {
-    QTest::addColumn<QString>("picked"); // the idRace picked in the suggestions, "" for none
-    QTest::addColumn<QString>("typed");  // "" leaves the loaded breed
-    QTest::addColumn<QString>("idRace"); // "" for a refused save
-    QTest::addColumn<QString>("prix");
-    QTest::newRow("picked first") << "9" << "Caniche" << "9" << "70.00";
-    QTest::newRow("picked second") << "3" << "Caniche" << "3" << "60.00";
-    QTest::newRow("typed unique") << "" << QString::fromUtf8("Bichon Frisé") << "4" << "55.00";
-    QTest::newRow("typed ambiguous") << "" << "caniche" << "" << "";
-    QTest::newRow("loaded keeps its own") << "" << "" << "3" << "60.00";
+    addNamesakeBreedRows("9", "3", "4", {"70.00", "60.00", "55.00", "60.00"});
 }
 
 void TestCaseHoraireModel::namesakeBreeds()
@@ -628,20 +620,14 @@ void TestCaseHoraireModel::namesakeBreeds()
     QFETCH(QString, picked);
     QFETCH(QString, typed);
     QFETCH(QString, idRace);
-    QFETCH(QString, prix);
+    QFETCH(QString, total);
     answerTheLists();
     m_responder->answer(QStringLiteral("getRace.php"), CannedAnswer::json(AppointmentData::namesakeRaces()));
     m_responder->answer(QStringLiteral("getAnimalFromClientV1.php"),
                         CannedAnswer::json(AppointmentData::namesakeRaceAnimals()));
     auto model = open(arguments(QStringLiteral("501")));
     QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading());
-    if (!typed.isEmpty()) {
-        model->setFocused(Field::Race, true);
-        if (!picked.isEmpty())
-            model->onRacePicked(*findInRaceInfoList(model->races(), picked));
-        model->editText(Field::Race, typed);
-        model->setFocused(Field::Race, false);
-    }
+    typeBreed(*model, picked, typed);
     model->onSelectSoins(0); // "TOIL"
     model->editText(Field::NoteRdv, QStringLiteral("une note"));
     m_responder->answer(kSave, CannedAnswer::text("succes~0~2024-03-05~501~2"));
@@ -656,7 +642,7 @@ void TestCaseHoraireModel::namesakeBreeds()
     }
     QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
     QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("idRace")), idRace);
-    QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("prixFinal")), prix);
+    QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("prixFinal")), total);
 }
 
 void TestCaseHoraireModel::focusLossFormats()

@@ -2,6 +2,7 @@
 // the load, the totals, the breed field's commit, the date rules and the save
 // (the 16 fields, the answers, one save at a time).
 #include "animalData.h"
+#include "../appointments/appointmentData.h"
 #include "numberRows.h"
 #include "scriptedResponder.h"
 #include "toldOnce.h"
@@ -650,15 +651,7 @@ void TestAnimalModel::creationOfUnknownOutcomeIsLookedForFirst()
 // Two breeds "Caniche", a cat's (11) listed before the dog's (7), Filou's own.
 void TestAnimalModel::namesakeBreeds_data()
 {
-    QTest::addColumn<QString>("picked"); // the idRace picked in the suggestions, "" for none
-    QTest::addColumn<QString>("typed");  // "" leaves the loaded breed
-    QTest::addColumn<QString>("idRace"); // "" for a refused save
-    QTest::addColumn<QString>("totalPrix");
-    QTest::newRow("picked first") << "11" << "Caniche" << "11" << "24.00";
-    QTest::newRow("picked second") << "7" << "Caniche" << "7" << "14.00";
-    QTest::newRow("typed unique") << "" << QString::fromUtf8("Bichon Frisé") << "5" << "9.00";
-    QTest::newRow("typed ambiguous") << "" << "caniche" << "" << "";
-    QTest::newRow("loaded keeps its own") << "" << "" << "7" << "64.00";
+    AppointmentData::addNamesakeBreedRows("11", "7", "5", {"24.00", "14.00", "9.00", "64.00"});
 }
 
 void TestAnimalModel::namesakeBreeds()
@@ -666,20 +659,16 @@ void TestAnimalModel::namesakeBreeds()
     QFETCH(QString, picked);
     QFETCH(QString, typed);
     QFETCH(QString, idRace);
-    QFETCH(QString, totalPrix);
+    QFETCH(QString, total);
     m_responder->answer(QStringLiteral("getRace.php"),
                         CannedAnswer::json(json({race("11", "Caniche", "0", "20"), race("7", "Caniche", "0.75", "10"),
                                                  race("5", QString::fromUtf8("Bichon Frisé"), "0.25", "5")})));
     auto model = openExisting();
     QTRY_VERIFY(model->animal().has_value() && model->races().size() == 3);
-    if (!typed.isEmpty()) {
-        model->setFocused(Field::Race, true);
-        if (!picked.isEmpty())
-            model->onRacePicked(*findInRaceInfoList(model->races(), picked));
-        model->editText(Field::Race, typed);
-        model->setFocused(Field::Race, false);
+    AppointmentData::typeBreed(*model, picked, typed);
+    // What the field reports when left.
+    if (!typed.isEmpty())
         model->onRaceChanged(model->raceValue(typed));
-    }
     model->editText(Field::NoteAnimal, QStringLiteral("une note"));
     m_responder->answer(kSave, CannedAnswer::text("succes~42"));
     QSignalSpy shown(model.get(), &AnimalModel::validationShown);
@@ -693,7 +682,7 @@ void TestAnimalModel::namesakeBreeds()
     }
     QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
     QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("idRace")), idRace);
-    QCOMPARE(model->text(Field::TotalPrix), totalPrix);
+    QCOMPARE(model->text(Field::TotalPrix), total);
 }
 
 QTEST_GUILESS_MAIN(TestAnimalModel)

@@ -829,14 +829,7 @@ void TestAttenteModel::creationOfUnknownOutcomeIsLookedForFirst()
 // Two breeds "Caniche", the cat's (9) listed before the dog's (3), Rex's own.
 void TestAttenteModel::namesakeBreeds_data()
 {
-    QTest::addColumn<QString>("picked"); // the idRace picked in the suggestions, "" for none
-    QTest::addColumn<QString>("typed");  // "" leaves the loaded breed
-    QTest::addColumn<QString>("idRace"); // "" for a refused save
-    QTest::newRow("picked first") << "9" << "Caniche" << "9";
-    QTest::newRow("picked second") << "3" << "Caniche" << "3";
-    QTest::newRow("typed unique") << "" << QString::fromUtf8("Bichon Frisé") << "4";
-    QTest::newRow("typed ambiguous") << "" << "caniche" << "";
-    QTest::newRow("loaded keeps its own") << "" << "" << "3";
+    addNamesakeBreedRows("9", "3", "4");
 }
 
 void TestAttenteModel::namesakeBreeds()
@@ -849,14 +842,8 @@ void TestAttenteModel::namesakeBreeds()
     m_responder->answer(QStringLiteral("getAnimalFromClientV1.php"), CannedAnswer::json(namesakeRaceAnimals()));
     auto model = open(QStringLiteral("7"));
     QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading());
-    if (!typed.isEmpty()) {
-        model->setFocused(Field::Race, true);
-        if (!picked.isEmpty())
-            model->onRacePicked(*findInRaceInfoList(model->races(), picked));
-        model->editText(Field::Race, typed);
-        model->setFocused(Field::Race, false);
-        QTRY_VERIFY(!model->isLoading());
-    }
+    typeBreed(*model, picked, typed);
+    QTRY_VERIFY(!model->isLoading());
     model->onSelectSoins(0);
     model->editText(Field::NoteAnimal, QStringLiteral("une note"));
     m_responder->answer(kSave, CannedAnswer::text("succes~7"));
