@@ -1,7 +1,5 @@
 #include "appointments/clientLookup.h"
 
-#include "records/menuLabels.h"
-
 namespace {
 
 // A record's text as the comparisons of the lookups read it.
@@ -128,19 +126,6 @@ QString chosenBreedId(const QList<RaceInfo> &races, const BreedChoice &choice, c
 bool breedUnsettled(const QList<RaceInfo> &races, const BreedChoice &choice, const QString &text)
 {
     return !choiceHolds(choice, text) && breedsNamed(races, text).size() > 1;
-}
-
-QStringList breedLabels(const QList<RaceInfo> &races)
-{
-    QList<QStringList> forms;
-    for (const RaceInfo &race : races) {
-        const QString name = shownText(race.nomRaceFr);
-        const QString species = name + QStringLiteral(" (") + shownText(race.nomEspece) + QLatin1Char(')');
-        const QString size = name + QStringLiteral(" (") + shownText(race.nomEspece) + QStringLiteral(", ")
-            + shownText(race.nomTaille) + QLatin1Char(')');
-        forms.append({name, species, size, labelWithId(size, shownText(race.idRace))});
-    }
-    return distinctMenuLabels(forms);
 }
 
 std::optional<int> chosenAnimalPosition(const QList<AnimalInfo> &animals, const QString &wantedId,

@@ -58,9 +58,7 @@ std::optional<RaceInfo> chosenBreed(const QList<RaceInfo> &races, const BreedCho
 QString chosenBreedId(const QList<RaceInfo> &races, const BreedChoice &choice, const QString &text);
 // Several breeds bear the text as their name and no choice settles which.
 bool breedUnsettled(const QList<RaceInfo> &races, const BreedChoice &choice, const QString &text);
-// The suggestion labels of `races`: a name that several breeds bear shows its
-// species (then its size, then its id).
-QStringList breedLabels(const QList<RaceInfo> &races);
+
 
 // The position of the animal to choose in a client's list: the one of the
 // wanted id, else the one animal whose name is the wanted one, else (no animal

@@ -1,7 +1,5 @@
 #include "appointments/clientPartWidgets.h"
 
-#include "appointments/clientLookup.h"
-
 #include "widgets/appIcons.h"
 #include "widgets/editorAppBar.h"
 #include "widgets/listDialog.h"
@@ -180,7 +178,7 @@ void addClientSearchIcon(SuggestionField *search)
 
 QList<SuggestionItem> breedItems(const QList<RaceInfo> &breeds)
 {
-    const QStringList labels = breedLabels(breeds);
+    const QStringList labels = raceMenuLabels(breeds);
     QList<SuggestionItem> items;
     for (qsizetype i = 0; i < breeds.size(); ++i)
         items.append({shownText(breeds.at(i).nomRaceFr), QVariant::fromValue(breeds.at(i)), labels.value(i)});
