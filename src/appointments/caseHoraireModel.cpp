@@ -663,7 +663,7 @@ void CaseHoraireModel::onRacePicked(const RaceInfo &race)
 
 std::optional<RaceInfo> CaseHoraireModel::raceValue(const QString &text) const
 {
-    return breedByFoldedName(m_races, text);
+    return chosenBreed(m_races, m_part.breed, text);
 }
 
 std::optional<RaceInfo> CaseHoraireModel::exactRace() const

@@ -375,7 +375,7 @@ void AttenteModel::onRacePicked(const RaceInfo &race)
 
 std::optional<RaceInfo> AttenteModel::raceValue(const QString &text) const
 {
-    return breedByFoldedName(m_races, text);
+    return chosenBreed(m_races, m_part.breed, text);
 }
 
 void AttenteModel::raceCommit()
