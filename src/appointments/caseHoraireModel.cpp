@@ -656,19 +656,24 @@ QList<RaceInfo> CaseHoraireModel::getFilteredListRaceInfo(const QList<RaceInfo> 
     return breedsMatching(races, text);
 }
 
+void CaseHoraireModel::onRacePicked(const RaceInfo &race)
+{
+    ClientLookupRules::racePicked(m_part, race);
+}
+
 std::optional<RaceInfo> CaseHoraireModel::raceValue(const QString &text) const
 {
-    return breedByFoldedName(m_races, text);
+    return chosenBreed(m_races, m_part.breed, text);
 }
 
 std::optional<RaceInfo> CaseHoraireModel::exactRace() const
 {
-    return breedByExactName(m_races, text(Field::Race));
+    return chosenBreed(m_races, m_part.breed, text(Field::Race));
 }
 
 void CaseHoraireModel::raceCommit()
 {
-    ClientLookupRules::raceCommit(*this, [this](const RaceInfo &breed) {
+    ClientLookupRules::raceCommit(*this, m_part, [this](const RaceInfo &breed) {
         writeText(Field::Race, shownText(breed.nomRaceFr));
         const std::optional<RaceInfo> exact = exactRace();
         getDataFillListSoinsByRace(exact ? shownText(exact->idRace) : shownText(breed.idRace), m_groomerId);
@@ -742,7 +747,9 @@ CaseHoraireModel::Messages CaseHoraireModel::validate() const
         if (text(field).isEmpty())
             messages.insert(field, s(kRequired));
     }
-    if (!raceValue(text(Field::Race)) || text(Field::Race).isEmpty())
+    if (!text(Field::Race).isEmpty() && breedUnsettled(m_races, m_part.breed, text(Field::Race)))
+        messages.insert(Field::Race, QString::fromUtf8(ClientLookupRules::kAmbiguousRace));
+    else if (!chosenBreed(m_races, m_part.breed, text(Field::Race)) || text(Field::Race).isEmpty())
         messages.insert(Field::Race, s(kRequired));
     for (Field field : {Field::PrixSup, Field::MinSup, Field::Prix, Field::Minutes}) {
         if (text(field).isEmpty())
@@ -804,7 +811,7 @@ std::optional<FormFields> CaseHoraireModel::saveFields(QString *refusal, Message
     const QString idSoins = m_soinsId;
     const QString soinsTempsExtra = numberText(*fieldNumber(text(Field::MinSup), kSignedMinutes) / 60);
     const QString idAnimal = *ClientLookupRules::chosenAnimalId(m_part, text(Field::NomAnimal));
-    const QString idRace = getIdRaceInList(m_races, text(Field::Race));
+    const QString idRace = chosenBreedId(m_races, m_part.breed, text(Field::Race));
 
     auto f = [](const char *name, const QString &value) { return std::pair(QString::fromLatin1(name), value); };
     return FormFields{

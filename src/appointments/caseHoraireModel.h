@@ -174,6 +174,8 @@ public:
     static QList<RaceInfo> getFilteredListRaceInfo(const QList<RaceInfo> &races, const QString &text);
     // The breed whose folded French name equals the folded text, or none.
     std::optional<RaceInfo> raceValue(const QString &text) const;
+    // A breed picked in the suggestions of "Race" (before its text comes in).
+    void onRacePicked(const RaceInfo &race);
 
     // ---- Client ---------------------------------------------------------
     // The clients that match the text, in list order: by phone (new appointments
@@ -245,6 +247,7 @@ public:
     static constexpr auto kNotANumber = "doit être un nombre";
     static constexpr auto kUnknownService = "choisir un soin de la liste";
     static constexpr auto kAmbiguousAnimal = ClientLookupRules::kAmbiguousAnimal;
+    static constexpr auto kAmbiguousRace = ClientLookupRules::kAmbiguousRace;
     static constexpr auto kUnreadableDate = "date et heure illisibles";
     static constexpr auto kUnknownGroomer = "Employé inconnu : choisir un employé dans la liste des employés.";
     static constexpr auto kUnreadableRates =

@@ -128,7 +128,8 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     SuggestionField *race = m_form.addSuggestion(Field::Race, QStringLiteral("race"), QStringLiteral("Race"));
     setUpBreedField(
         race, [this](const QString &text) { return CaseHoraireModel::getFilteredListRaceInfo(m_model->races(), text); },
-        [this](const QString &text) { return m_model->raceValue(text); });
+        [this](const QString &text) { return m_model->raceValue(text); },
+        [this](const RaceInfo &breed) { m_model->onRacePicked(breed); });
     // The model commits the breed itself (focus loss, the program's writes).
     race->setSubmitHandler([this](const QString &) { m_model->onRaceSubmitted(); });
     m_raceIcon = race->lineEdit()->addAction(QIcon(), QLineEdit::LeadingPosition);

@@ -85,6 +85,49 @@ std::optional<RaceInfo> breedByExactName(const QList<RaceInfo> &races, const QSt
     return std::nullopt;
 }
 
+static QList<RaceInfo> breedsNamed(const QList<RaceInfo> &races, const QString &text)
+{
+    QList<RaceInfo> found;
+    const QString folded = foldedTypedText(text);
+    for (const RaceInfo &race : races) {
+        if (race.nomRaceFr && foldedRecordText(race.nomRaceFr) == folded)
+            found.append(race);
+    }
+    return found;
+}
+
+static bool choiceHolds(const BreedChoice &choice, const QString &text)
+{
+    return !choice.id.isEmpty() && choice.name == text;
+}
+
+std::optional<RaceInfo> chosenBreed(const QList<RaceInfo> &races, const BreedChoice &choice, const QString &text)
+{
+    if (choiceHolds(choice, text)) {
+        for (const RaceInfo &race : races) {
+            if (shownText(race.idRace) == choice.id)
+                return race;
+        }
+    }
+    const QList<RaceInfo> named = breedsNamed(races, text);
+    if (named.size() == 1)
+        return named.first();
+    return std::nullopt;
+}
+
+QString chosenBreedId(const QList<RaceInfo> &races, const BreedChoice &choice, const QString &text)
+{
+    if (choiceHolds(choice, text))
+        return choice.id;
+    const std::optional<RaceInfo> race = chosenBreed(races, choice, text);
+    return race && race->idRace ? *race->idRace : QStringLiteral("-1");
+}
+
+bool breedUnsettled(const QList<RaceInfo> &races, const BreedChoice &choice, const QString &text)
+{
+    return !choiceHolds(choice, text) && breedsNamed(races, text).size() > 1;
+}
+
 std::optional<int> chosenAnimalPosition(const QList<AnimalInfo> &animals, const QString &wantedId,
                                         const QString &wantedName)
 {

@@ -38,6 +38,28 @@ std::optional<RaceInfo> breedByFoldedName(const QList<RaceInfo> &races, const QS
 // The breed whose French name is exactly the text, or none.
 std::optional<RaceInfo> breedByExactName(const QList<RaceInfo> &races, const QString &name);
 
+// A typed name that several breeds bear, with no breed picked.
+inline constexpr auto kAmbiguousBreed = "plusieurs races portent ce nom : choisir la race dans la liste";
+
+// The breed a breed field holds: the one picked in its suggestions or the
+// loaded record's own (`id`), as long as the field still shows its `name`.
+struct BreedChoice
+{
+    QString id;
+    QString name;
+};
+
+// The breed the field stands for: the choice while the text is its name and the
+// list holds it; else the one breed whose name the text is (case and accents
+// aside); nothing when no breed or several bear that name.
+std::optional<RaceInfo> chosenBreed(const QList<RaceInfo> &races, const BreedChoice &choice, const QString &text);
+// The idRace sent: the choice's while the text is its name (a loaded record
+// keeps its own), else the chosen breed's; "-1" for none.
+QString chosenBreedId(const QList<RaceInfo> &races, const BreedChoice &choice, const QString &text);
+// Several breeds bear the text as their name and no choice settles which.
+bool breedUnsettled(const QList<RaceInfo> &races, const BreedChoice &choice, const QString &text);
+
+
 // The position of the animal to choose in a client's list: the one of the
 // wanted id, else the one animal whose name is the wanted one, else (no animal
 // or several of that name: a name does not tell which) the first; nothing for

@@ -33,6 +33,7 @@ namespace ClientLookupRules {
 inline constexpr auto kOnePhone = "au moins un numéro doit être spécifié";
 inline constexpr auto kRaceUnknown = "Race inexistante";
 inline constexpr auto kAmbiguousAnimal = "plusieurs animaux portent ce nom : choisir l'animal dans la liste";
+inline constexpr auto kAmbiguousRace = ::kAmbiguousBreed;
 // The header of the client part, and the colour of its client icon.
 inline constexpr auto kNouveauClient = " NOUVEAU CLIENT";
 inline constexpr auto kClientTrouve = " CLIENT TROUVÉ";
@@ -50,7 +51,15 @@ struct ClientPartState
     QStringList animalNames;
     QStringList animalLabels; // what the animal menu shows, in the animals' order
     int chosenAnimal = -1;    // the position of the listed animal chosen, -1 for none
+    BreedChoice breed;        // the breed picked, or the loaded animal's own
 };
+
+// A breed picked in the suggestions of "Race": it is the one the field holds
+// while it shows its name. Comes before the picked text.
+inline void racePicked(ClientPartState &part, const RaceInfo &race)
+{
+    part.breed = {shownText(race.idRace), shownText(race.nomRaceFr)};
+}
 
 // The client's animals become the list the menu offers.
 inline void setAnimals(ClientPartState &part, const QList<AnimalInfo> &animals)
@@ -215,6 +224,7 @@ const AnimalInfo *selectAnimal(Model &m, ClientPartState &part, int position)
         return nullptr;
     const AnimalInfo &animal = part.animals.at(position);
     m.setText(F::NoteAnimal, shownText(animal.note));
+    part.breed = {shownText(animal.idRace), shownText(animal.nomRace)};
     m.setText(F::Race, shownText(animal.nomRace));
     if constexpr (hasToilPref)
         m.setText(F::ToilPref, shownText(animal.toiletteurPref));
@@ -307,13 +317,14 @@ void swapPhones(Model &m)
 // The breed commit: "Race" reported its text. An empty breed or animal name
 // empties the care services; a text of no breed takes the first breed that
 // contains it, or alerts "Race inexistante" (not while the breeds are not in);
-// a breed found goes to `commit`, the editor's own step.
+// a name several breeds bear waits for a choice in the list; the breed chosen
+// goes to `commit`, the editor's own step.
 template<class Model, class Commit>
-void raceCommit(Model &m, Commit commit)
+void raceCommit(Model &m, ClientPartState &part, Commit commit)
 {
     using F = typename Model::Field;
     const QString race = m.text(F::Race);
-    const std::optional<RaceInfo> value = breedByFoldedName(m.races(), race);
+    const std::optional<RaceInfo> value = chosenBreed(m.races(), part.breed, race);
     if (!m.races().isEmpty())
         m.setModified();
     if (race.isEmpty())
@@ -323,6 +334,8 @@ void raceCommit(Model &m, Commit commit)
         return;
     }
     if (!value) {
+        if (breedUnsettled(m.races(), part.breed, race))
+            return;
         const QList<RaceInfo> found = breedsMatching(m.races(), race);
         if (found.isEmpty()) {
             if (!race.isEmpty() && !m.races().isEmpty()) {
@@ -336,6 +349,7 @@ void raceCommit(Model &m, Commit commit)
             m.setText(F::Race, name); // commits that breed at once
         return;
     }
+    part.breed = {shownText(value->idRace), shownText(value->nomRaceFr)};
     commit(*value);
 }
 

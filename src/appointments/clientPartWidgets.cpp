@@ -176,20 +176,26 @@ void addClientSearchIcon(SuggestionField *search)
     search->lineEdit()->addAction(appIcon(QStringLiteral("magnify"), Qt::white), QLineEdit::TrailingPosition);
 }
 
+QList<SuggestionItem> breedItems(const QList<RaceInfo> &breeds)
+{
+    const QStringList labels = raceMenuLabels(breeds);
+    QList<SuggestionItem> items;
+    for (qsizetype i = 0; i < breeds.size(); ++i)
+        items.append({shownText(breeds.at(i).nomRaceFr), QVariant::fromValue(breeds.at(i)), labels.value(i)});
+    return items;
+}
+
 void setUpBreedField(SuggestionField *race, std::function<QList<RaceInfo>(const QString &)> search,
-                     std::function<std::optional<RaceInfo>(const QString &)> value)
+                     std::function<std::optional<RaceInfo>(const QString &)> value,
+                     std::function<void(const RaceInfo &)> picked)
 {
     race->setSuggestionBoxHeight(65);
-    race->setSearch([search](const QString &text) {
-        QList<SuggestionItem> items;
-        for (const RaceInfo &breed : search(text))
-            items.append({shownText(breed.nomRaceFr), QVariant::fromValue(breed)});
-        return items;
-    });
+    race->setSearch([search](const QString &text) { return breedItems(search(text)); });
     race->setTileFiller([](ListTile *tile, const SuggestionItem &item) {
         paintTile(tile, kTileBlue);
-        tile->addText(item.text, ListTile::Role::Title, ListTile::Bold);
+        tile->addText(item.label.isEmpty() ? item.text : item.label, ListTile::Role::Title, ListTile::Bold);
     });
+    race->setPickHandler([picked](const SuggestionItem &item) { picked(item.data.value<RaceInfo>()); });
     race->setConversion([value](const QString &text) -> SuggestionValue {
         if (const std::optional<RaceInfo> breed = value(text))
             return SuggestionItem{shownText(breed->nomRaceFr), QVariant::fromValue(*breed)};

@@ -288,10 +288,14 @@ void setUpPhoneField(SuggestionField *phone, Model *model, typename Model::Field
     });
     phone->setSubmitHandler([model, field](const QString &) { model->onPhoneSubmitted(field); });
 }
-// The breed field: its search over `races`, its tiles, its box of 65 and its
-// conversion by `value`.
+// The suggestions of `breeds`, their tiles' labels told apart where two breeds
+// bear one name.
+QList<SuggestionItem> breedItems(const QList<RaceInfo> &breeds);
+// The breed field: its search over `races`, its tiles, its box of 65, its
+// conversion by `value`, and the breed picked handed to `picked`.
 void setUpBreedField(SuggestionField *race, std::function<QList<RaceInfo>(const QString &)> search,
-                     std::function<std::optional<RaceInfo>(const QString &)> value);
+                     std::function<std::optional<RaceInfo>(const QString &)> value,
+                     std::function<void(const RaceInfo &)> picked);
 // The breed field's leading glyph: a cat for "Chat", else an animal.
 void showBreedGlyph(QAction *icon, const QString &text);
 

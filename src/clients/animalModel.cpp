@@ -1,5 +1,7 @@
 #include "clients/animalModel.h"
 
+#include "appointments/clientLookup.h"
+
 #include "service/serviceClient.h"
 #include "utils/numberField.h"
 #include "utils/utils.h"
@@ -150,6 +152,7 @@ void AnimalModel::fillFrom(const AnimalInfo &animal)
     const QString dateRappel = shownText(animal.dateRappel);
     setText(Field::DateRappel, dateRappel.isEmpty() ? serviceDateOf(QDate::currentDate()) : dateRappel.left(10));
     setText(Field::NomAnimal, shownText(animal.nomAnimal));
+    m_breed = {shownText(animal.idRace), shownText(animal.nomRace)};
     setText(Field::Race, shownText(animal.nomRace));
     setText(Field::TarifExtra, getMoneyFormat(animal.tarifExtra));
     setText(Field::MinutesExtra, strHourToMinutes(animal.soinsTempsExtra));
@@ -173,12 +176,7 @@ void AnimalModel::fillFrom(const AnimalInfo &animal)
 
 std::optional<RaceInfo> AnimalModel::exactRace() const
 {
-    const QString name = text(Field::Race);
-    for (const RaceInfo &race : m_races) {
-        if (race.nomRaceFr && *race.nomRaceFr == name)
-            return race;
-    }
-    return std::nullopt;
+    return chosenBreed(m_races, m_breed, text(Field::Race));
 }
 
 void AnimalModel::calculPrix()
@@ -243,12 +241,12 @@ QList<RaceInfo> AnimalModel::getFilteredListRaceInfo(const QList<RaceInfo> &race
 
 std::optional<RaceInfo> AnimalModel::raceValue(const QString &text) const
 {
-    const QString wanted = folded(text);
-    for (const RaceInfo &race : m_races) {
-        if (race.nomRaceFr && folded(*race.nomRaceFr) == wanted)
-            return race;
-    }
-    return std::nullopt;
+    return chosenBreed(m_races, m_breed, text);
+}
+
+void AnimalModel::onRacePicked(const RaceInfo &race)
+{
+    m_breed = {shownText(race.idRace), shownText(race.nomRaceFr)};
 }
 
 void AnimalModel::onRaceChanged(const std::optional<RaceInfo> &race)
@@ -261,12 +259,14 @@ void AnimalModel::onRaceChanged(const std::optional<RaceInfo> &race)
         setText(Field::TotalPrix, QStringLiteral("0.00"));
     }
     if (race) {
+        m_breed = {shownText(race->idRace), shownText(race->nomRaceFr)};
         setText(Field::Race, shownText(race->nomRaceFr));
         calculDuree();
         calculPrix();
         return;
     }
-    if (typed.isEmpty())
+    // A name several breeds bear waits for a choice in the list.
+    if (typed.isEmpty() || breedUnsettled(m_races, m_breed, typed))
         return;
     const QList<RaceInfo> found = getFilteredListRaceInfo(m_races, typed);
     if (!found.isEmpty()) {
@@ -356,7 +356,9 @@ AnimalModel::Messages AnimalModel::validate() const
         if (!text(field).isEmpty() && !holdsNumber(text(field), rule))
             messages.insert(field, numberFieldMessage(text(field), rule));
     }
-    if (!raceValue(text(Field::Race)))
+    if (!text(Field::Race).isEmpty() && breedUnsettled(m_races, m_breed, text(Field::Race)))
+        messages.insert(Field::Race, s(kAmbiguousRace));
+    else if (!raceValue(text(Field::Race)))
         messages.insert(Field::Race, s(kRequired));
     return messages;
 }
@@ -375,7 +377,6 @@ void AnimalModel::commitBeforeSave()
 
 FormFields AnimalModel::saveFields() const
 {
-    const std::optional<RaceInfo> race = raceValue(text(Field::Race));
     auto f = [](const char *name, const QString &value) { return std::pair(QString::fromLatin1(name), value); };
     return {
         f("license", m_licenseKey),
@@ -383,7 +384,7 @@ FormFields AnimalModel::saveFields() const
         f("actif", flag(Flag::Inactif) ? QStringLiteral("0") : QStringLiteral("1")),
         f("idClient", m_idClient),
         f("nomAnimal", text(Field::NomAnimal)),
-        f("idRace", race ? shownText(race->idRace) : QStringLiteral("-1")),
+        f("idRace", chosenBreedId(m_races, m_breed, text(Field::Race))),
         f("tarifExtra", fieldNumberText(text(Field::TarifExtra), kSignedMoney).value_or(text(Field::TarifExtra))),
         f("soinsTempsExtra",
           strMinuteToHour(fieldNumberText(text(Field::MinutesExtra), kSignedMinutes).value_or(text(Field::MinutesExtra)))),

@@ -9,6 +9,7 @@
 #include "app/saveGate.h"
 #include "app/editorForm.h"
 #include "records/animalInfo.h"
+#include "appointments/clientLookup.h"
 #include "records/raceInfo.h"
 #include "service/formCodec.h"
 
@@ -107,6 +108,8 @@ public:
     static constexpr int kMaxSuggestions = 200;
     // The field's value: the breed whose folded French name equals the folded text.
     std::optional<RaceInfo> raceValue(const QString &text) const;
+    // A breed picked in the suggestions of "Race" (before its text comes in).
+    void onRacePicked(const RaceInfo &race);
     // The change handling: the field lost the focus (with its value) or a
     // suggestion was chosen (with that breed).
     void onRaceChanged(const std::optional<RaceInfo> &race);
@@ -143,6 +146,7 @@ public:
     static constexpr auto kRequired = "champ obligatoire";
     static constexpr auto kNotANumber = "doit être un nombre";
     static constexpr auto kRaceUnknown = "Race inexistante";
+    static constexpr auto kAmbiguousRace = ::kAmbiguousBreed;
     static constexpr auto kDuplicate = "doublon de téléphone";
 
 Q_SIGNALS:
@@ -185,6 +189,8 @@ private:
     bool m_raceFocused = false;
     std::optional<AnimalInfo> m_animal;
     QList<RaceInfo> m_races;
+    // The breed picked, or the loaded animal's own, while "Race" shows its name.
+    BreedChoice m_breed;
     bool m_closed = false;
     SaveGate m_saveGate;
 };

@@ -2,6 +2,7 @@
 
 #include "app/editorLoadView.h"
 #include "app/unsavedChangesGuard.h"
+#include "appointments/clientPartWidgets.h"
 #include "widgets/appIcons.h"
 #include "widgets/datePicker.h"
 #include "widgets/dialogs.h"
@@ -83,16 +84,14 @@ AnimalPage::AnimalPage(const QString &idAnimal, const QString &idClient, const Q
     m_race->lineEdit()->installEventFilter(this);
     m_fieldOf.insert(m_race->lineEdit(), Field::Race);
     m_race->setSearch([this](const QString &text) {
-        QList<SuggestionItem> items;
-        for (const RaceInfo &race : AnimalModel::getFilteredListRaceInfo(m_model->races(), text))
-            items.append({shownText(race.nomRaceFr), QVariant::fromValue(race)});
-        return items;
+        return ClientPart::breedItems(AnimalModel::getFilteredListRaceInfo(m_model->races(), text));
     });
     m_race->setTileFiller([](ListTile *tile, const SuggestionItem &item) {
         QFont bold = tile->font();
         bold.setBold(true);
-        tile->addTitle(item.text)->setFont(bold);
+        tile->addTitle(item.label.isEmpty() ? item.text : item.label)->setFont(bold);
     });
+    m_race->setPickHandler([this](const SuggestionItem &item) { m_model->onRacePicked(item.data.value<RaceInfo>()); });
     m_race->setConversion([this](const QString &text) -> SuggestionValue {
         const std::optional<RaceInfo> race = m_model->raceValue(text);
         if (!race)

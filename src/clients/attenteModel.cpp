@@ -368,16 +368,21 @@ QList<RaceInfo> AttenteModel::getFilteredListRaceInfo(const QList<RaceInfo> &rac
     return breedsMatching(races, text);
 }
 
+void AttenteModel::onRacePicked(const RaceInfo &race)
+{
+    ClientLookupRules::racePicked(m_part, race);
+}
+
 std::optional<RaceInfo> AttenteModel::raceValue(const QString &text) const
 {
-    return breedByFoldedName(m_races, text);
+    return chosenBreed(m_races, m_part.breed, text);
 }
 
 void AttenteModel::raceCommit()
 {
-    ClientLookupRules::raceCommit(*this, [this](const RaceInfo &breed) {
+    ClientLookupRules::raceCommit(*this, m_part, [this](const RaceInfo &breed) {
         writeText(Field::Race, shownText(breed.nomRaceFr));
-        getData_fillListSoinsByRace(m_licenseKey, getIdRaceInList(m_races, text(Field::Race)), m_groomerId);
+        getData_fillListSoinsByRace(m_licenseKey, chosenBreedId(m_races, m_part.breed, text(Field::Race)), m_groomerId);
     });
 }
 
@@ -417,7 +422,9 @@ AttenteModel::Messages AttenteModel::validate() const
         if (text(field).isEmpty())
             messages.insert(field, s(kRequired));
     }
-    if (!raceValue(text(Field::Race)) || text(Field::Race).isEmpty())
+    if (!text(Field::Race).isEmpty() && breedUnsettled(m_races, m_part.breed, text(Field::Race)))
+        messages.insert(Field::Race, QString::fromUtf8(ClientLookupRules::kAmbiguousRace));
+    else if (!chosenBreed(m_races, m_part.breed, text(Field::Race)) || text(Field::Race).isEmpty())
         messages.insert(Field::Race, s(kRequired));
     // An extra that holds no number is not sent.
     for (Field field : {Field::PrixSup, Field::MinSup}) {
@@ -453,7 +460,7 @@ std::optional<FormFields> AttenteModel::saveFields(QString *refusal, Messages *m
     const SoinsInfo soins = *chosenSoins();
     const double minSup = *fieldNumber(text(Field::MinSup), kSignedMinutes);
     const QString idAnimal = *ClientLookupRules::chosenAnimalId(m_part, text(Field::NomAnimal));
-    const QString idRace = getIdRaceInList(m_races, text(Field::Race));
+    const QString idRace = chosenBreedId(m_races, m_part.breed, text(Field::Race));
 
     auto f = [](const char *name, const QString &value) { return std::pair(QString::fromLatin1(name), value); };
     return FormFields{

@@ -134,6 +134,8 @@ public:
     // The breed field's conversion: the breed whose folded French name equals
     // the folded text, or none.
     std::optional<RaceInfo> raceValue(const QString &text) const;
+    // A breed picked in the suggestions of "Race" (before its text comes in).
+    void onRacePicked(const RaceInfo &race);
 
     // ---- Client ---------------------------------------------------------
     // The clients that match the text, in list order: by phone (new entries

@@ -1,5 +1,7 @@
 #include "records/raceInfo.h"
 
+#include "records/menuLabels.h"
+
 namespace {
 
 constexpr RecordField<RaceInfo> _fields[] = {
@@ -43,4 +45,12 @@ QString getIdRaceInList(const QList<RaceInfo> &list, const QString &nomRaceFr)
 std::optional<RaceInfo> findInRaceInfoList(const QList<RaceInfo> &list, const QString &idRace)
 {
     return findFirstById(list, &RaceInfo::idRace, idRace);
+}
+
+QStringList raceMenuLabels(const QList<RaceInfo> &races)
+{
+    return recordMenuLabels(races, &RaceInfo::nomRaceFr, &RaceInfo::idRace, [](const RaceInfo &race) {
+        const QString species = shownText(race.nomEspece).trimmed();
+        return species.isEmpty() ? QString() : shownText(race.nomRaceFr) + QStringLiteral(" (") + species + u')';
+    });
 }

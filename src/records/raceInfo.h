@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -43,3 +44,7 @@ QString getIdRaceInList(const QList<RaceInfo> &list, const QString &nomRaceFr);
 // The first record whose idRace equals `idRace`, else the first record of the
 // list; nothing only for an empty list.
 std::optional<RaceInfo> findInRaceInfoList(const QList<RaceInfo> &list, const QString &idRace);
+
+// The labels of a list of breeds, no two alike: a name that several breeds bear
+// shows its species, then its id.
+QStringList raceMenuLabels(const QList<RaceInfo> &races);

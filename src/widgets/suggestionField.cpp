@@ -310,6 +310,8 @@ void SuggestionField::watchAncestors(bool watch)
 void SuggestionField::pick(const SuggestionItem &item)
 {
     m_picked = item;
+    if (m_pickHandler)
+        m_pickHandler(item);
     // The text goes in while the field still has the focus (no new list, no
     // report); leaving the field then reports the item.
     m_picking = true;

@@ -48,6 +48,7 @@ struct SuggestionItem
 {
     QString text;
     QVariant data;
+    QString label = {}; // what its tile shows where that is not its text (a namesake told apart)
 };
 
 // What the field reports: an item, or none.
@@ -65,6 +66,7 @@ public:
     using ChangeHandler = std::function<void(const SuggestionValue &value)>;
     using SubmitHandler = std::function<void(const QString &text)>;
     using Validator = std::function<QString(const SuggestionValue &value)>;
+    using PickHandler = std::function<void(const SuggestionItem &item)>;
 
     explicit SuggestionField(QWidget *parent = nullptr);
     ~SuggestionField() override;
@@ -77,6 +79,8 @@ public:
     void setChangeHandler(ChangeHandler handler) { m_changeHandler = std::move(handler); }
     void setSubmitHandler(SubmitHandler handler) { m_submitHandler = std::move(handler); }
     void setValidator(Validator validator) { m_validator = std::move(validator); }
+    // Told of a tile tapped, before its text goes into the field.
+    void setPickHandler(PickHandler handler) { m_pickHandler = std::move(handler); }
     void setSuggestionBoxHeight(int height);
     int suggestionBoxHeight() const { return m_boxHeight; }
 
@@ -133,5 +137,6 @@ private:
     ChangeHandler m_changeHandler;
     SubmitHandler m_submitHandler;
     Validator m_validator;
+    PickHandler m_pickHandler;
     SuggestionValue m_picked;
 };

@@ -80,6 +80,60 @@ inline QByteArray races()
     });
 }
 
+// Two breeds of one name in two species, the cat's first, and a breed of its
+// own name.
+inline QByteArray namesakeRaces()
+{
+    return json({
+        {{"idRace", "9"}, {"nomRaceFr", "Caniche"}, {"nomEspece", "Chat"}, {"tempsExtra", "0"}, {"tarifExtra", "20"}},
+        {{"idRace", "3"}, {"nomRaceFr", "Caniche"}, {"nomEspece", "Chien"}, {"tempsExtra", "0.5"}, {"tarifExtra", "10"}},
+        {{"idRace", "4"}, {"nomRaceFr", "Bichon Frisé"}, {"nomEspece", "Chien"}, {"tempsExtra", "0.25"},
+         {"tarifExtra", "5"}},
+    });
+}
+
+// The client's animals, Rex being the dog's Caniche (3).
+inline QByteArray namesakeRaceAnimals()
+{
+    return json({
+        {{"idAnimal", "21"}, {"idClient", "12"}, {"nomAnimal", "Rex"}, {"idRace", "3"}, {"nomRace", "Caniche"},
+         {"note", "mord"}, {"tarifExtra", "5"}, {"soinsTempsExtra", "0.25"}},
+        {{"idAnimal", "0"}, {"idClient", "12"}, {"nomAnimal", "Nouvel animal"}, {"nomRace", ""},
+         {"tarifExtra", "0"}, {"soinsTempsExtra", "0"}},
+    });
+}
+
+// The rows of a table of namesake breeds: two "Caniche", `first` listed before
+// `second` (the loaded animal's), and `unique` the one "Bichon Frisé"; with the
+// total each row gives (picked first, picked second, typed unique, loaded).
+inline void addNamesakeBreedRows(const QString &first, const QString &second, const QString &unique,
+                                 const QStringList &totals = {QString(), QString(), QString(), QString()})
+{
+    QTest::addColumn<QString>("picked"); // the idRace picked in the suggestions, "" for none
+    QTest::addColumn<QString>("typed");  // "" leaves the loaded breed
+    QTest::addColumn<QString>("idRace"); // "" for a refused save
+    QTest::addColumn<QString>("total");
+    QTest::newRow("picked first") << first << "Caniche" << first << totals.at(0);
+    QTest::newRow("picked second") << second << "Caniche" << second << totals.at(1);
+    QTest::newRow("typed unique") << "" << QString::fromUtf8("Bichon Frisé") << unique << totals.at(2);
+    QTest::newRow("typed ambiguous") << "" << "caniche" << "" << "";
+    QTest::newRow("loaded keeps its own") << "" << "" << second << totals.at(3);
+}
+
+// "Race" as the user leaves it: the breed picked in the suggestions (if any),
+// its text typed, the field left; nothing for an empty `typed`.
+template<class Model>
+void typeBreed(Model &model, const QString &picked, const QString &typed)
+{
+    if (typed.isEmpty())
+        return;
+    model.setFocused(Model::Field::Race, true);
+    if (!picked.isEmpty())
+        model.onRacePicked(*findInRaceInfoList(model.races(), picked));
+    model.editText(Model::Field::Race, typed);
+    model.setFocused(Model::Field::Race, false);
+}
+
 inline QByteArray soins()
 {
     return json({

@@ -53,6 +53,8 @@ private Q_SLOTS:
     void newAnimalEntryEmptiesTheAnimal();
     void raceCommit_data();
     void raceCommit();
+    void namesakeBreeds_data();
+    void namesakeBreeds();
     void focusLossFormats();
 
     void saveFieldsOfAnEditedAppointment();
@@ -603,6 +605,44 @@ void TestCaseHoraireModel::raceCommit()
         QCOMPARE(model->text(Field::Minutes), QStringLiteral("105"));
     }
     QVERIFY(model->isModified());
+}
+
+// Two breeds "Caniche", the cat's (9) listed before the dog's (3), Rex's own.
+// A breed picked is the one sent; a typed name one breed bears is that breed;
+// a typed name both bear is refused; the loaded animal keeps its own breed.
+void TestCaseHoraireModel::namesakeBreeds_data()
+{
+    addNamesakeBreedRows("9", "3", "4", {"70.00", "60.00", "55.00", "60.00"});
+}
+
+void TestCaseHoraireModel::namesakeBreeds()
+{
+    QFETCH(QString, picked);
+    QFETCH(QString, typed);
+    QFETCH(QString, idRace);
+    QFETCH(QString, total);
+    answerTheLists();
+    m_responder->answer(QStringLiteral("getRace.php"), CannedAnswer::json(AppointmentData::namesakeRaces()));
+    m_responder->answer(QStringLiteral("getAnimalFromClientV1.php"),
+                        CannedAnswer::json(AppointmentData::namesakeRaceAnimals()));
+    auto model = open(arguments(QStringLiteral("501")));
+    QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading());
+    typeBreed(*model, picked, typed);
+    model->onSelectSoins(0); // "TOIL"
+    model->editText(Field::NoteRdv, QStringLiteral("une note"));
+    m_responder->answer(kSave, CannedAnswer::text("succes~0~2024-03-05~501~2"));
+    QSignalSpy shown(model.get(), &CaseHoraireModel::validationShown);
+    model->saveFiche();
+    if (idRace.isEmpty()) {
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(shown.first().first().value<CaseHoraireModel::Messages>().value(Field::Race),
+                 QString::fromUtf8(CaseHoraireModel::kAmbiguousRace));
+        QVERIFY(m_responder->requestsFor(kSave).isEmpty());
+        return;
+    }
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
+    QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("idRace")), idRace);
+    QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("prixFinal")), total);
 }
 
 void TestCaseHoraireModel::focusLossFormats()

@@ -2,6 +2,7 @@
 // the load, the totals, the breed field's commit, the date rules and the save
 // (the 16 fields, the answers, one save at a time).
 #include "animalData.h"
+#include "../appointments/appointmentData.h"
 #include "numberRows.h"
 #include "scriptedResponder.h"
 #include "toldOnce.h"
@@ -67,6 +68,8 @@ private Q_SLOTS:
     void creationOfUnknownOutcomeIsLookedForFirst_data();
     void creationOfUnknownOutcomeIsLookedForFirst();
 
+    void namesakeBreeds_data();
+    void namesakeBreeds();
 private:
     std::unique_ptr<AnimalModel> open(const QString &idAnimal);
     std::unique_ptr<AnimalModel> openExisting();
@@ -643,6 +646,43 @@ void TestAnimalModel::creationOfUnknownOutcomeIsLookedForFirst()
     QTRY_COMPARE(closed.count(), 1);
     QCOMPARE(m_responder->requestsFor(kSave).size(), 2);
     QCOMPARE(m_responder->requestsFor(kSave).last().field(QStringLiteral("idAnimal")), QStringLiteral("44"));
+}
+
+// Two breeds "Caniche", a cat's (11) listed before the dog's (7), Filou's own.
+void TestAnimalModel::namesakeBreeds_data()
+{
+    AppointmentData::addNamesakeBreedRows("11", "7", "5", {"24.00", "14.00", "9.00", "64.00"});
+}
+
+void TestAnimalModel::namesakeBreeds()
+{
+    QFETCH(QString, picked);
+    QFETCH(QString, typed);
+    QFETCH(QString, idRace);
+    QFETCH(QString, total);
+    m_responder->answer(QStringLiteral("getRace.php"),
+                        CannedAnswer::json(json({race("11", "Caniche", "0", "20"), race("7", "Caniche", "0.75", "10"),
+                                                 race("5", QString::fromUtf8("Bichon Frisé"), "0.25", "5")})));
+    auto model = openExisting();
+    QTRY_VERIFY(model->animal().has_value() && model->races().size() == 3);
+    AppointmentData::typeBreed(*model, picked, typed);
+    // What the field reports when left.
+    if (!typed.isEmpty())
+        model->onRaceChanged(model->raceValue(typed));
+    model->editText(Field::NoteAnimal, QStringLiteral("une note"));
+    m_responder->answer(kSave, CannedAnswer::text("succes~42"));
+    QSignalSpy shown(model.get(), &AnimalModel::validationShown);
+    model->saveAnimal();
+    if (idRace.isEmpty()) {
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(shown.first().first().value<AnimalModel::Messages>().value(Field::Race),
+                 QString::fromUtf8(AnimalModel::kAmbiguousRace));
+        QVERIFY(m_responder->requestsFor(kSave).isEmpty());
+        return;
+    }
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
+    QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("idRace")), idRace);
+    QCOMPARE(model->text(Field::TotalPrix), total);
 }
 
 QTEST_GUILESS_MAIN(TestAnimalModel)

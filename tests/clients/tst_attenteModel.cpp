@@ -63,6 +63,8 @@ private Q_SLOTS:
     void creationOfUnknownOutcomeIsLookedForFirst_data();
     void creationOfUnknownOutcomeIsLookedForFirst();
 
+    void namesakeBreeds_data();
+    void namesakeBreeds();
 private:
     void answerTheLists();
     std::unique_ptr<AttenteModel> open(const QString &idAttente,
@@ -822,6 +824,40 @@ void TestAttenteModel::creationOfUnknownOutcomeIsLookedForFirst()
     QCOMPARE(m_responder->requestsFor(kSave).size(), 2);
     QCOMPARE(lastSave().field(QStringLiteral("idAttente")), QStringLiteral("9"));
     QCOMPARE(lastSave().field(QStringLiteral("idClient")), QStringLiteral("13"));
+}
+
+// Two breeds "Caniche", the cat's (9) listed before the dog's (3), Rex's own.
+void TestAttenteModel::namesakeBreeds_data()
+{
+    addNamesakeBreedRows("9", "3", "4");
+}
+
+void TestAttenteModel::namesakeBreeds()
+{
+    QFETCH(QString, picked);
+    QFETCH(QString, typed);
+    QFETCH(QString, idRace);
+    answerTheLists();
+    m_responder->answer(QStringLiteral("getRace.php"), CannedAnswer::json(namesakeRaces()));
+    m_responder->answer(QStringLiteral("getAnimalFromClientV1.php"), CannedAnswer::json(namesakeRaceAnimals()));
+    auto model = open(QStringLiteral("7"));
+    QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading());
+    typeBreed(*model, picked, typed);
+    QTRY_VERIFY(!model->isLoading());
+    model->onSelectSoins(0);
+    model->editText(Field::NoteAnimal, QStringLiteral("une note"));
+    m_responder->answer(kSave, CannedAnswer::text("succes~7"));
+    QSignalSpy shown(model.get(), &AttenteModel::validationShown);
+    model->saveFiche();
+    if (idRace.isEmpty()) {
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(shown.first().first().value<AttenteModel::Messages>().value(Field::Race),
+                 QString::fromUtf8(ClientLookupRules::kAmbiguousRace));
+        QVERIFY(m_responder->requestsFor(kSave).isEmpty());
+        return;
+    }
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
+    QCOMPARE(lastSave().field(QStringLiteral("idRace")), idRace);
 }
 
 QTEST_GUILESS_MAIN(TestAttenteModel)

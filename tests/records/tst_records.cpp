@@ -650,6 +650,16 @@ void TestRecords::otherMenuLabels_data()
     QTest::newRow("animals, one name, no breed")
         << animalMenuLabels({animal("31", "Minou", ""), animal("32", "Minou", "")})
         << QStringList{u"Minou #31"_s, u"Minou #32"_s};
+    const auto breed = [](const char *id, const char *name, const char *species) {
+        return recordOf<RaceInfo>({{u"idRace"_s, QString::fromUtf8(id)}, {u"nomRaceFr"_s, QString::fromUtf8(name)},
+                                   {u"nomEspece"_s, QString::fromUtf8(species)}});
+    };
+    QTest::newRow("breeds, one name, two species")
+        << raceMenuLabels({breed("9", "Caniche", "Chat"), breed("3", "Caniche", "Chien"), breed("4", "Bichon", "Chien")})
+        << QStringList{u"Caniche (Chat)"_s, u"Caniche (Chien)"_s, u"Bichon"_s};
+    QTest::newRow("breeds, one name, one species")
+        << raceMenuLabels({breed("3", "Caniche", "Chien"), breed("8", "Caniche", "Chien")})
+        << QStringList{u"Caniche (Chien) #3"_s, u"Caniche (Chien) #8"_s};
     const auto service = [](const char *id, const char *code, const char *description) {
         return recordOf<SoinsInfo>({{u"idSoins"_s, QString::fromUtf8(id)}, {u"codeDisplay"_s, QString::fromUtf8(code)},
                                     {u"descSoins"_s, QString::fromUtf8(description)}});
