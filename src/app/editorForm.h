@@ -28,6 +28,7 @@
 // (lookForCreation) before the editor sends it again, so that the program never
 // makes it twice.
 
+#include "records/recordFields.h"
 #include "service/formCodec.h"
 #include "service/serviceClient.h"
 
@@ -186,6 +187,12 @@ public:
     QString sentField(const char *name) const
     {
         return m_sent ? formValue(*m_sent, QString::fromLatin1(name)).value_or(QString()) : QString();
+    }
+    // Whether a stored field reads as the creation sent field `name`, blanks
+    // around either left aside.
+    bool sentAs(const RecordText &stored, const char *name) const
+    {
+        return shownText(stored).trimmed() == sentField(name).trimmed();
     }
     // Found, or known not to be there: the next save goes out.
     void resolved() { m_sent.reset(); }

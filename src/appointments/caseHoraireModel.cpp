@@ -934,21 +934,18 @@ void CaseHoraireModel::onSaveAnswer(const ServiceAnswer &answer, const FormField
 bool CaseHoraireModel::isUnknownCreation(const CaseHoraire &record) const
 {
     const UnknownCreation &sent = m_unknownCreation;
-    auto same = [&sent](const RecordText &stored, const char *name) {
-        return shownText(stored).trimmed() == sent.sentField(name).trimmed();
-    };
     // The start is sent with four decimals: a minute apart is 0.0167.
-    if (!sameNumberText(shownText(record.hreDebut), sent.sentField("hreDebut"), 0.005) || !same(record.dateJour, "dateJour")
-        || !same(record.idToiletteur, "idToiletteur"))
+    if (!sameNumberText(shownText(record.hreDebut), sent.sentField("hreDebut"), 0.005) || !sent.sentAs(record.dateJour, "dateJour")
+        || !sent.sentAs(record.idToiletteur, "idToiletteur"))
         return false;
     // A client or an animal that the creation was to make is known by its names.
     const bool newClient = sent.sentField("idClient") == QLatin1String("0");
-    if (newClient ? !same(record.prenomClient, "prenomClient") || !same(record.nomClient, "nomClient")
-                  : !same(record.idClient, "idClient"))
+    if (newClient ? !sent.sentAs(record.prenomClient, "prenomClient") || !sent.sentAs(record.nomClient, "nomClient")
+                  : !sent.sentAs(record.idClient, "idClient"))
         return false;
     if (newClient || sent.sentField("idAnimal") == QLatin1String("0"))
-        return same(record.nomAnimal, "nomAnimal");
-    return same(record.idAnimal, "idAnimal");
+        return sent.sentAs(record.nomAnimal, "nomAnimal");
+    return sent.sentAs(record.idAnimal, "idAnimal");
 }
 
 void CaseHoraireModel::lookForUnknownCreation(const FormFields &fields)

@@ -171,8 +171,8 @@ RaceModel::SaveStep RaceModel::saveStep() const
 bool RaceModel::isUnknownCreation(const RaceInfo &race) const
 {
     return shownText(race.idRace) != QLatin1String("0")
-        && shownText(race.nomRaceFr).trimmed() == unknownCreation().sentField("nomRace").trimmed()
-        && shownText(race.idTaille).trimmed() == unknownCreation().sentField("idTaille").trimmed();
+        && unknownCreation().sentAs(race.nomRaceFr, "nomRace")
+        && unknownCreation().sentAs(race.idTaille, "idTaille");
 }
 
 void RaceModel::takeCreatedId(const QString &idRace)

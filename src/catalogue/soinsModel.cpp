@@ -220,11 +220,8 @@ QString SoinsModel::raceIds() const
 
 bool SoinsModel::isUnknownCreation(const SoinsInfo &soins) const
 {
-    auto same = [this](const RecordText &stored, const char *name) {
-        return shownText(stored).trimmed() == unknownCreation().sentField(name).trimmed();
-    };
-    return shownText(soins.idSoins) != QLatin1String("0") && same(soins.codeSoins, "codeSoins")
-        && same(soins.descSoins, "descSoins") && same(soins.idEspece, "idEspece");
+    return shownText(soins.idSoins) != QLatin1String("0") && unknownCreation().sentAs(soins.codeSoins, "codeSoins")
+        && unknownCreation().sentAs(soins.descSoins, "descSoins") && unknownCreation().sentAs(soins.idEspece, "idEspece");
 }
 
 void SoinsModel::takeCreatedId(const QString &idSoins)

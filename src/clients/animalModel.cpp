@@ -448,12 +448,9 @@ void AnimalModel::lookForUnknownCreation(const FormFields &fields)
          {QStringLiteral("addNew"), QStringLiteral("0")}},
         this, m_unknownCreation,
         [this](const AnimalInfo &animal) {
-            auto same = [this](const RecordText &stored, const char *name) {
-                return shownText(stored).trimmed() == m_unknownCreation.sentField(name).trimmed();
-            };
-            return shownText(animal.idAnimal) != QLatin1String("0") && same(animal.nomAnimal, "nomAnimal")
-                && same(animal.idRace, "idRace") && same(animal.note, "noteAnimal")
-                && same(animal.toiletteurPref, "toiletteurPref");
+            return shownText(animal.idAnimal) != QLatin1String("0") && m_unknownCreation.sentAs(animal.nomAnimal, "nomAnimal")
+                && m_unknownCreation.sentAs(animal.idRace, "idRace") && m_unknownCreation.sentAs(animal.note, "noteAnimal")
+                && m_unknownCreation.sentAs(animal.toiletteurPref, "toiletteurPref");
         },
         [this](const AnimalInfo &animal) { m_idAnimal = shownText(animal.idAnimal); },
         [this, fields] { sendAnimal(fields); },

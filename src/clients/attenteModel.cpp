@@ -531,16 +531,13 @@ void AttenteModel::lookForUnknownCreation(const FormFields &fields)
         this, m_unknownCreation,
         [this](const AttenteInfo &entry) {
             const UnknownCreation &sent = m_unknownCreation;
-            auto same = [&sent](const RecordText &stored, const char *name) {
-                return shownText(stored).trimmed() == sent.sentField(name).trimmed();
-            };
-            if (!same(entry.idToiletteur, "idToiletteur") || !same(entry.noteDispo, "noteDispo")
-                || !same(entry.nomAnimal, "nomAnimal"))
+            if (!sent.sentAs(entry.idToiletteur, "idToiletteur") || !sent.sentAs(entry.noteDispo, "noteDispo")
+                || !sent.sentAs(entry.nomAnimal, "nomAnimal"))
                 return false;
             // A client that the creation was to make is known by its names.
             if (sent.sentField("idClient") == QLatin1String("0"))
-                return same(entry.prenomClient, "prenomClient") && same(entry.nomClient, "nomClient");
-            return same(entry.idClient, "idClient");
+                return sent.sentAs(entry.prenomClient, "prenomClient") && sent.sentAs(entry.nomClient, "nomClient");
+            return sent.sentAs(entry.idClient, "idClient");
         },
         [this](const AttenteInfo &entry) {
             m_idAttente = shownText(entry.idAttente);

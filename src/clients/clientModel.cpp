@@ -286,12 +286,9 @@ void ClientModel::lookForUnknownCreation(bool addAnimal)
         QStringLiteral("searchClient.php"), {{kLicense, m_licenseKey}, {QStringLiteral("search"), QString()}}, this,
         m_unknownCreation,
         [this](const ClientInfo &client) {
-            auto same = [this](const RecordText &stored, const char *name) {
-                return shownText(stored).trimmed() == m_unknownCreation.sentField(name).trimmed();
-            };
-            return same(client.prenomClient, "prenom") && same(client.nomClient, "nom")
-                && same(client.telMaison, "telMaison") && same(client.telCell, "telCell")
-                && same(client.courriel, "courriel");
+            return m_unknownCreation.sentAs(client.prenomClient, "prenom") && m_unknownCreation.sentAs(client.nomClient, "nom")
+                && m_unknownCreation.sentAs(client.telMaison, "telMaison") && m_unknownCreation.sentAs(client.telCell, "telCell")
+                && m_unknownCreation.sentAs(client.courriel, "courriel");
         },
         [this](const ClientInfo &client) { m_idClient = shownText(client.idClient); },
         [this, addAnimal] { sendClient(addAnimal); },

@@ -261,11 +261,8 @@ QString CaseNaModel::savedResult(const QString &answer)
 
 bool CaseNaModel::isUnknownCreation(const CaseHoraire &record) const
 {
-    auto same = [this](const RecordText &stored, const char *name) {
-        return shownText(stored).trimmed() == unknownCreation.sentField(name).trimmed();
-    };
-    return same(record.dateJour, "dateJour") && same(record.idToiletteur, "idToiletteur")
-        && same(record.typeCase, "typeCaseHoraire") && same(record.noteRDV, "noteRDV")
+    return unknownCreation.sentAs(record.dateJour, "dateJour") && unknownCreation.sentAs(record.idToiletteur, "idToiletteur")
+        && unknownCreation.sentAs(record.typeCase, "typeCaseHoraire") && unknownCreation.sentAs(record.noteRDV, "noteRDV")
         && sameNumberText(shownText(record.hreDebut), unknownCreation.sentField("hreDebut"), 0.005)
         && sameNumberText(shownText(record.hreFin), unknownCreation.sentField("hreFin"), 0.005);
 }

@@ -132,8 +132,8 @@ void ModeleHoraireModel::setDayOff(int day, bool off)
 bool ModeleHoraireModel::isUnknownCreation(const ModeleHoraireInfo &modele) const
 {
     return shownText(modele.idModeleHoraire) != QLatin1String("0")
-        && shownText(modele.nomModele).trimmed() == unknownCreation.sentField("nomModele").trimmed()
-        && shownText(modele.idToiletteur).trimmed() == unknownCreation.sentField("idToiletteur").trimmed();
+        && unknownCreation.sentAs(modele.nomModele, "nomModele")
+        && unknownCreation.sentAs(modele.idToiletteur, "idToiletteur");
 }
 
 void ModeleHoraireModel::takeCreatedRecord(const ModeleHoraireInfo &modele)
