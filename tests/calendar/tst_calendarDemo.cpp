@@ -125,10 +125,14 @@ void TestCalendarDemo::demoWeek()
     state.calendarControl->setDisplayDate(QDateTime(Clock::today(), QTime(12, 30)));
     QTest::qWait(300);
     save(&nav, QStringLiteral("calendarDemoWeek.png"));
-    // The picture: every timed entry drawn in full shows its own colour inside
-    // its rectangle (sampled away from its text, at its left edge).
+    // The picture: every timed entry shows its own colour inside its rectangle:
+    // most of its pixels are of that colour, whatever its text covers (an entry
+    // cut by the view's edge has its text down to that edge).
     const QImage picture = view->grab().toImage();
     const qreal ratio = picture.devicePixelRatio();
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 60;
+    };
     int checked = 0;
     for (int i = 0; i < view->dataSource()->count(); ++i) {
         const QRectF rect = view->entryRect(i);
@@ -140,12 +144,24 @@ void TestCalendarDemo::demoWeek()
             alone = j == i || view->dataSource()->isAllDay(j) || !view->entryRect(j).intersects(rect);
         if (!alone)
             continue;
-        const QPoint at = (QPointF(rect.left() + 3, rect.bottom() - 3) * ratio).toPoint();
-        const QColor drawn = picture.pixelColor(at);
         const QColor wanted = view->dataSource()->colour(i);
-        QVERIFY2(std::abs(drawn.red() - wanted.red()) + std::abs(drawn.green() - wanted.green())
-                         + std::abs(drawn.blue() - wanted.blue()) < 60,
-                 qPrintable(view->dataSource()->subject(i) + QStringLiteral(": ") + drawn.name()));
+        const QRect inside = QRectF(rect.topLeft() * ratio, rect.size() * ratio).toAlignedRect().adjusted(2, 2, -2, -2)
+                                 & picture.rect();
+        int own = 0;
+        QColor other;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const QColor drawn = picture.pixelColor(x, y);
+                if (near(drawn, wanted))
+                    ++own;
+                else if (!other.isValid())
+                    other = drawn;
+            }
+        const int all = inside.width() * inside.height();
+        QVERIFY2(all > 0 && own * 2 > all,
+                 qPrintable(view->dataSource()->subject(i) + QStringLiteral(": %1 of %2 pixels of ").arg(own).arg(all)
+                            + wanted.name() + QStringLiteral(", first other ")
+                            + (other.isValid() ? other.name() : QStringLiteral("none"))));
         ++checked;
     }
     QVERIFY(checked > 0);
