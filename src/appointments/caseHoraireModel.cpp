@@ -684,7 +684,7 @@ void CaseHoraireModel::raceCommit()
 
 void CaseHoraireModel::onRaceSubmitted()
 {
-    ClientLookupRules::raceSubmitted(*this);
+    ClientLookupRules::raceSubmitted(*this, m_part.breed);
 }
 
 std::optional<SoinsInfo> CaseHoraireModel::chosenSoins() const

@@ -367,9 +367,11 @@ void raceCommitOnBreeds(Model &m, Commit commit)
     m.setModified(modified);
 }
 
-// Enter in "Race": the first breed that contains the text, or the alert.
+// Enter in "Race": the first breed that contains the text, taken as a tap on
+// its suggestion would take it (that breed, not only its name, which another
+// breed may bear), or the alert.
 template<class Model>
-void raceSubmitted(Model &m)
+void raceSubmitted(Model &m, BreedChoice &choice)
 {
     using F = typename Model::Field;
     const QList<RaceInfo> found = breedsMatching(m.races(), m.text(F::Race));
@@ -380,7 +382,8 @@ void raceSubmitted(Model &m)
         }
         return;
     }
-    m.setText(F::Race, shownText(found.first().nomRaceFr));
+    choice = {shownText(found.first().idRace), shownText(found.first().nomRaceFr)};
+    m.setText(F::Race, choice.name);
 }
 
 // The phones' validators: at least one, each empty or of ten digits.

@@ -290,7 +290,9 @@ void AnimalModel::onRaceSubmitted()
         }
         return;
     }
-    setText(Field::Race, shownText(found.first().nomRaceFr));
+    // The breed itself, as a tap on its suggestion: another may bear its name.
+    m_breed = {shownText(found.first().idRace), shownText(found.first().nomRaceFr)};
+    setText(Field::Race, m_breed.name);
 }
 
 // ---- Choices and dates -----------------------------------------------------

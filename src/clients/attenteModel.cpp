@@ -388,7 +388,7 @@ void AttenteModel::raceCommit()
 
 void AttenteModel::onRaceSubmitted()
 {
-    ClientLookupRules::raceSubmitted(*this);
+    ClientLookupRules::raceSubmitted(*this, m_part.breed);
 }
 
 std::optional<SoinsInfo> AttenteModel::chosenSoins() const

@@ -109,28 +109,33 @@ inline QByteArray namesakeRaceAnimals()
 inline void addNamesakeBreedRows(const QString &first, const QString &second, const QString &unique,
                                  const QStringList &totals = {QString(), QString(), QString(), QString()})
 {
-    QTest::addColumn<QString>("picked"); // the idRace picked in the suggestions, "" for none
+    QTest::addColumn<QString>("picked"); // the idRace picked in the suggestions, "" for none, "enter" for the Enter key
     QTest::addColumn<QString>("typed");  // "" leaves the loaded breed
     QTest::addColumn<QString>("idRace"); // "" for a refused save
     QTest::addColumn<QString>("total");
     QTest::newRow("picked first") << first << "Caniche" << first << totals.at(0);
     QTest::newRow("picked second") << second << "Caniche" << second << totals.at(1);
+    QTest::newRow("typed part, Enter") << "enter" << "cani" << first << totals.at(0);
     QTest::newRow("typed unique") << "" << QString::fromUtf8("Bichon Frisé") << unique << totals.at(2);
     QTest::newRow("typed ambiguous") << "" << "caniche" << "" << "";
     QTest::newRow("loaded keeps its own") << "" << "" << second << totals.at(3);
 }
 
 // "Race" as the user leaves it: the breed picked in the suggestions (if any),
-// its text typed, the field left; nothing for an empty `typed`.
+// its text typed (then Enter for a `picked` of "enter"), the field left;
+// nothing for an empty `typed`.
 template<class Model>
 void typeBreed(Model &model, const QString &picked, const QString &typed)
 {
     if (typed.isEmpty())
         return;
     model.setFocused(Model::Field::Race, true);
-    if (!picked.isEmpty())
+    const bool enter = picked == QLatin1String("enter");
+    if (!picked.isEmpty() && !enter)
         model.onRacePicked(*findInRaceInfoList(model.races(), picked));
     model.editText(Model::Field::Race, typed);
+    if (enter)
+        model.onRaceSubmitted();
     model.setFocused(Model::Field::Race, false);
 }
 

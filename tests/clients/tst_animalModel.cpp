@@ -668,7 +668,7 @@ void TestAnimalModel::namesakeBreeds()
     AppointmentData::typeBreed(*model, picked, typed);
     // What the field reports when left.
     if (!typed.isEmpty())
-        model->onRaceChanged(model->raceValue(typed));
+        model->onRaceChanged(model->raceValue(model->text(Field::Race)));
     model->editText(Field::NoteAnimal, QStringLiteral("une note"));
     m_responder->answer(kSave, CannedAnswer::text("succes~42"));
     QSignalSpy shown(model.get(), &AnimalModel::validationShown);
