@@ -9,6 +9,7 @@
 #include "platform/memoryReturn.h"
 #include "platform/secretStore.h"
 #include "platform/smtpSender.h"
+#include "platform/terminationSignals.h"
 #include "utils/workerThreads.h"
 #include "widgets/dialogs.h"
 #include "widgets/navigation.h"
@@ -93,6 +94,9 @@ CalendarApp::CalendarApp(QObject *parent)
     m_window->push(new WelcomePage);
     // Closing the window (or quitting) asks first where an editor holds edits.
     guardWindowClose(m_window);
+    // So does a termination signal, which closes the window as its close button
+    // does.
+    connect(new TerminationSignals(this), &TerminationSignals::requested, m_window, [this] { m_window->close(); });
 
     connect(&AccountKeyStore::instance(), &AccountKeyStore::keptForSessionOnly, this,
             &CalendarApp::showSessionOnlyNotice);

@@ -2,9 +2,10 @@
 
 // The program's ways out and the editors' unsaved edits: the window's close
 // (the window manager's close, the application's quit, which closes the
-// window), sign-out and a refused session each ask every editor with unsaved
-// edits the leave question of its guard, "Voulez-vous enregistrer avant de
-// quitter?", before they go on, whatever editor or dialog is open.
+// window, a termination signal, which closes it too), sign-out and a refused
+// session each ask every editor with unsaved edits the leave question of its
+// guard, "Voulez-vous enregistrer avant de quitter?", before they go on,
+// whatever editor or dialog is open.
 //
 //     leaveOpenEditors(navigator(), this, [this] { signOut(); });
 
