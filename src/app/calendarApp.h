@@ -21,7 +21,7 @@ class QTranslator;
 //   standard dialogs (qtbase_fr.qm from Qt's translations folder);
 // - every way out asks the editors with unsaved edits first: the window's close
 //   and quit, a termination signal (SIGTERM, SIGHUP, SIGINT: the window's
-//   close).
+//   close), the desktop session's end (the session manager's commit request).
 class CalendarApp : public QObject
 {
     Q_OBJECT

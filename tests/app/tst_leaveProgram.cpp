@@ -1,6 +1,8 @@
 // The program's ways out with unsaved edits, in a real window: the window
-// manager's close message, the application's quit, QWidget::close and a
-// termination signal each ask every editor, top first, before the window goes.
+// manager's close message, the application's quit, QWidget::close, a
+// termination signal and the desktop session's end each ask every editor, top
+// first, before the window goes (the session's end before its handler answers
+// the session manager).
 #include "app/calendarApp.h"
 #include "app/leaveProgram.h"
 #include "app/loginPage.h"
@@ -218,6 +220,8 @@ private Q_SLOTS:
     void failedSaveKeepsTheProgramOpen();
     void nothingToLoseClosesAtOnce();
     void appointmentNoteSurvivesTheWindowManagersClose();
+    void sessionEnd_data();
+    void sessionEnd();
     void terminationSignalAsksTheEditor_data();
     void terminationSignalAsksTheEditor();
     // Last: the application's event loop runs and quits.
@@ -364,6 +368,110 @@ void TestLeaveProgram::appointmentNoteSurvivesTheWindowManagersClose()
     QVERIFY(!saves.isEmpty());
     QCOMPARE(saves.first().field(QStringLiteral("noteRDV")), QStringLiteral("rdv leave test"));
     QVERIFY(editor.result && editor.result->startsWith(QStringLiteral("saved")));
+}
+
+void TestLeaveProgram::sessionEnd_data()
+{
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<bool>("interactionGranted");
+    QTest::addColumn<QString>("answer"); // the button the user clicks; "" when nothing should be asked
+    QTest::addColumn<int>("save");
+    QTest::addColumn<bool>("asksForInteraction");
+    QTest::addColumn<bool>("cancels");
+    QTest::addColumn<bool>("editorStays");
+    QTest::addColumn<int>("saves");
+    QTest::addColumn<bool>("windowCloseAskedFirst");
+
+    const int succeeds = int(Editor::Save::Succeeds);
+    QTest::newRow("no unsaved edits: nothing asked, the session goes on")
+        << false << true << QString() << succeeds << false << false << true << 0 << false;
+    QTest::newRow("edits, asked, Annuler: the session is cancelled")
+        << true << true << QStringLiteral("Annuler") << succeeds << true << true << true << 0 << false;
+    QTest::newRow("edits, asked, Ne pas enregistrer: the editor is left")
+        << true << true << QStringLiteral("Ne pas enregistrer") << succeeds << true << false << false << 0 << false;
+    QTest::newRow("edits, asked, ENREGISTRER: saved, then the session goes on")
+        << true << true << QStringLiteral("ENREGISTRER") << succeeds << true << false << false << 1 << false;
+    QTest::newRow("edits, asked, ENREGISTRER refused by the service: the session is cancelled")
+        << true << true << QStringLiteral("ENREGISTRER") << int(Editor::Save::FailsAfterAnswer) << true << true
+        << true << 1 << false;
+    QTest::newRow("edits, asked, ENREGISTRER refused by a field: the session is cancelled")
+        << true << true << QStringLiteral("ENREGISTRER") << int(Editor::Save::RefusedAtOnce) << true << true << true
+        << 1 << false;
+    QTest::newRow("edits, interaction refused: nothing asked, cancelled or dropped")
+        << true << false << QString() << succeeds << true << false << true << 0 << false;
+    QTest::newRow("edits, the window's close already asking, Annuler: the session is cancelled")
+        << true << true << QStringLiteral("Annuler") << succeeds << true << true << true << 0 << true;
+}
+
+void TestLeaveProgram::sessionEnd()
+{
+    QFETCH(bool, modified);
+    QFETCH(bool, interactionGranted);
+    QFETCH(QString, answer);
+    QFETCH(int, save);
+    QFETCH(bool, asksForInteraction);
+    QFETCH(bool, cancels);
+    QFETCH(bool, editorStays);
+    QFETCH(int, saves);
+    QFETCH(bool, windowCloseAskedFirst);
+    Editor *client = pushEditor(m_nav, QStringLiteral("client"), false);
+    Editor *editor = pushEditor(m_nav, QStringLiteral("appointment"), modified);
+    editor->save = Editor::Save(save);
+    if (windowCloseAskedFirst) {
+        QVERIFY(!m_nav->close());
+        QVERIFY(questionOnTop(m_nav));
+    }
+
+    // The user, while the session manager waits for the answer: the question
+    // is on screen, on top, before the handler has returned.
+    bool returned = false;
+    QStringList asked;
+    QTimer user;
+    user.setInterval(10);
+    QElapsedTimer waiting;
+    waiting.start();
+    connect(&user, &QTimer::timeout, this, [&] {
+        if (returned)
+            return;
+        if (OverlayDialog *question = questionShown(m_nav)) {
+            asked.append(answer);
+            user.stop();
+            if (!clickButton(question, answer.isEmpty() ? QStringLiteral("Annuler") : answer))
+                question->close();
+        } else if (!answer.isEmpty() && waiting.elapsed() > 5000) {
+            // Never asked: the editor goes, so that the handler returns and
+            // the test fails on what was asked.
+            user.stop();
+            if (editor->page)
+                editor->page->closePage();
+        }
+    });
+    user.start();
+    int interactionAsked = 0;
+    int cancelled = 0;
+    answerSessionEnd(
+        m_nav,
+        [&] {
+            ++interactionAsked;
+            return interactionGranted;
+        },
+        [&] { ++cancelled; });
+    returned = true;
+    user.stop();
+
+    QCOMPARE(asked, answer.isEmpty() ? QStringList() : QStringList{answer});
+    QCOMPARE(interactionAsked, asksForInteraction ? 1 : 0);
+    QCOMPARE(cancelled, cancels ? 1 : 0);
+    QCOMPARE(editor->saves, saves);
+    QCOMPARE(bool(editor->page), editorStays);
+    if (editorStays) {
+        QCOMPARE(m_nav->top(), editor->page.data());
+        QCOMPARE(editor->guard->isModified(), modified);
+    } else {
+        QCOMPARE(m_nav->top(), client->page.data());
+    }
+    QVERIFY(m_nav->isVisible());
+    QCOMPARE(openDialog(m_nav), nullptr);
 }
 
 void TestLeaveProgram::terminationSignalAsksTheEditor_data()
