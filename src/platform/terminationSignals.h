@@ -5,10 +5,12 @@
 // the terminal). While an object of this class lives, they no longer end the
 // process at once: each one is handed to the event loop as `requested`, and
 // the program decides how to end (the window's close, which asks the editors
-// first). The previous handlers come back when the object goes.
+// first). A signal the program was started to ignore (nohup's SIGHUP, SIGINT
+// in a background job) stays ignored. The previous handlers come back when the
+// object goes.
 //
-//     auto *signals = new TerminationSignals(this);
-//     connect(signals, &TerminationSignals::requested, window, &QWidget::close);
+//     auto *route = new TerminationSignals(this);
+//     connect(route, &TerminationSignals::requested, window, &QWidget::close);
 //
 // The handler only writes the signal's number to a socket pair (what a signal
 // handler may safely do); a QSocketNotifier reads it in the event loop. One

@@ -485,6 +485,9 @@ void TestLeaveProgram::terminationSignalAsksTheEditor_data()
 void TestLeaveProgram::terminationSignalAsksTheEditor()
 {
     QFETCH(int, signalNumber);
+    // A signal ignored from the start stays ignored: the test starts from the
+    // default, as a program run from a terminal does.
+    std::signal(signalNumber, SIG_DFL);
     CalendarApp shell;
     QVERIFY(showShell(shell));
     Navigator *nav = shell.window();
@@ -530,6 +533,7 @@ void TestLeaveProgram::terminationSignalWithNothingToLoseQuits()
     delete m_nav;
     m_nav = nullptr;
     QApplication::setQuitOnLastWindowClosed(true);
+    std::signal(SIGTERM, SIG_DFL);
     CalendarApp shell;
     QVERIFY(showShell(shell));
     Editor *editor = pushEditor(shell.window(), QStringLiteral("appointment"), false);
