@@ -215,6 +215,8 @@ private Q_SLOTS:
     void cleanup();
     void cancelKeepsTheProgramAndItsEdits_data();
     void cancelKeepsTheProgramAndItsEdits();
+    void backQuestionGivesWayToTheWayOut_data();
+    void backQuestionGivesWayToTheWayOut();
     void stackedEditorsAskedTopFirstThenTheWindowCloses();
     void failedSaveKeepsTheProgramOpen_data();
     void failedSaveKeepsTheProgramOpen();
@@ -273,6 +275,29 @@ void TestLeaveProgram::cancelKeepsTheProgramAndItsEdits()
     // Asked again, it asks again.
     leaveBy(way, m_nav);
     QVERIFY(questionOnTop(m_nav));
+}
+
+void TestLeaveProgram::backQuestionGivesWayToTheWayOut_data()
+{
+    cancelKeepsTheProgramAndItsEdits_data();
+}
+
+void TestLeaveProgram::backQuestionGivesWayToTheWayOut()
+{
+    QFETCH(WayOut, way);
+    Editor *editor = pushEditor(m_nav, QStringLiteral("appointment"), true);
+    // The back arrow's question is open when the program is asked to end.
+    editor->guard->onLeavePage();
+    OverlayDialog *back = questionOnTop(m_nav);
+    QVERIFY(back);
+    leaveBy(way, m_nav);
+    // One question on screen, the way out's, which goes on once answered.
+    QTRY_VERIFY(questionShown(m_nav) && questionShown(m_nav) != back);
+    QCOMPARE(OverlayDialog::openDialogs(m_nav).size(), 1);
+    QVERIFY(clickButton(questionShown(m_nav), QStringLiteral("Ne pas enregistrer")));
+    QTRY_VERIFY(!m_nav->isVisible());
+    QVERIFY(editor->closed);
+    QCOMPARE(editor->saves, 0);
 }
 
 void TestLeaveProgram::stackedEditorsAskedTopFirstThenTheWindowCloses()
