@@ -9,6 +9,7 @@
 #include "platform/memoryReturn.h"
 #include "platform/secretStore.h"
 #include "platform/smtpSender.h"
+#include "platform/terminationSignals.h"
 #include "utils/workerThreads.h"
 #include "widgets/dialogs.h"
 #include "widgets/navigation.h"
@@ -19,6 +20,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPalette>
+#include <QSessionManager>
 #include <QStyle>
 #include <QTranslator>
 
@@ -93,6 +95,14 @@ CalendarApp::CalendarApp(QObject *parent)
     m_window->push(new WelcomePage);
     // Closing the window (or quitting) asks first where an editor holds edits.
     guardWindowClose(m_window);
+    // So do a termination signal, which closes the window as its close button
+    // does, and the end of the desktop session.
+    connect(new TerminationSignals(this), &TerminationSignals::requested, m_window, [this] { m_window->close(); });
+#if QT_CONFIG(sessionmanager)
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+        answerSessionEnd(m_window, [&manager] { return manager.allowsInteraction(); }, [&manager] { manager.cancel(); });
+    });
+#endif
 
     connect(&AccountKeyStore::instance(), &AccountKeyStore::keptForSessionOnly, this,
             &CalendarApp::showSessionOnlyNotice);

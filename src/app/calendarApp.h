@@ -18,7 +18,10 @@ class QTranslator;
 // - theme: primary colour 0xFF800080, accent 0xFF39C9BB, the same look on every
 //   platform (the Fusion style with the theme's palette);
 // - French (Canada), fr_CA, as the only locale, with Qt's own French texts for its
-//   standard dialogs (qtbase_fr.qm from Qt's translations folder).
+//   standard dialogs (qtbase_fr.qm from Qt's translations folder);
+// - every way out asks the editors with unsaved edits first: the window's close
+//   and quit, a termination signal (SIGTERM, SIGHUP, SIGINT: the window's
+//   close), the desktop session's end (the session manager's commit request).
 class CalendarApp : public QObject
 {
     Q_OBJECT

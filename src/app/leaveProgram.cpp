@@ -5,6 +5,7 @@
 #include "widgets/navigation.h"
 
 #include <QEvent>
+#include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
 
@@ -79,15 +80,18 @@ public:
         });
     }
 
+    bool isOver() const { return m_ended; }
+
+Q_SIGNALS:
+    void ended();
+
 private:
     void end()
     {
         m_ended = true;
         deleteLater();
+        Q_EMIT ended();
     }
-
-public:
-    bool ended() const { return m_ended; }
 
 private:
     QPointer<Navigator> m_navigator;
@@ -100,7 +104,7 @@ private:
 LeaveRound *openRound(const Navigator *navigator)
 {
     for (LeaveRound *round : navigator->findChildren<LeaveRound *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (!round->ended())
+        if (!round->isOver())
             return round;
     }
     return nullptr;
@@ -170,6 +174,27 @@ void guardWindowClose(Navigator *navigator)
 {
     if (navigator)
         new WindowCloseGuard(navigator);
+}
+
+void answerSessionEnd(Navigator *navigator, const std::function<bool()> &mayInteract,
+                      const std::function<void()> &cancel)
+{
+    if (!navigator || (!hasUnsavedEditors(navigator, nullptr) && !openRound(navigator)))
+        return;
+    if (!mayInteract())
+        return;
+    // The session manager waits for the answer: the questions run in a loop
+    // of their own until the round ends.
+    leaveOpenEditors(navigator, nullptr, {});
+    const QPointer<Navigator> window(navigator);
+    if (LeaveRound *round = openRound(navigator)) {
+        QEventLoop loop;
+        QObject::connect(round, &LeaveRound::ended, &loop, &QEventLoop::quit);
+        QObject::connect(round, &QObject::destroyed, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (window && hasUnsavedEditors(window, nullptr))
+        cancel();
 }
 
 #include "leaveProgram.moc"

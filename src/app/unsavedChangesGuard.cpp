@@ -87,16 +87,18 @@ void UnsavedChangesGuard::showQuestion(std::function<void()> stayed, std::functi
                 self->m_page->closePage(self->m_discardResult);
         },
         QString::fromUtf8(kLeaveSave), std::move(save));
-    if (!stayed)
-        return;
     const QList<OverlayDialog *> open = OverlayDialog::openDialogs(m_page ? m_page->window() : nullptr);
     if (open.isEmpty() || open.last()->buttons().isEmpty()) {
-        stayed(); // the page is closing: no question could be asked
+        if (stayed)
+            stayed(); // the page is closing: no question could be asked
         return;
     }
+    OverlayDialog *question = open.last();
+    m_question = question;
+    if (!stayed)
+        return;
     // "Annuler" (the first button), Escape and a tap beside the question keep
     // the form open.
-    OverlayDialog *question = open.last();
     connect(question->buttons().first(), &QPushButton::clicked, this, stayed);
     connect(question, &OverlayDialog::finished, this, [stayed](bool dismissed) {
         if (dismissed)
@@ -110,6 +112,10 @@ void UnsavedChangesGuard::askBeforeLeaving(std::function<void(bool left)> done)
         done(true);
         return;
     }
+    // The question the back arrow opened gives way to this one, which tells
+    // the way out its answer: one question on screen.
+    if (m_question && m_question->isOpen())
+        m_question->dismiss();
     // The connections of this question live until it has its outcome.
     QPointer<QObject> ask = new QObject(this);
     auto finished = std::make_shared<bool>(false);

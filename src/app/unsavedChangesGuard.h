@@ -27,6 +27,7 @@
 
 #include <functional>
 
+class OverlayDialog;
 class Page;
 
 class UnsavedChangesGuard : public QObject
@@ -49,7 +50,8 @@ public:
     // "Ne pas enregistrer" closed it, or "ENREGISTRER" saved it and it closed;
     // false on "Annuler" (or the question closed without an answer) and when the
     // save failed or was refused, so the editor stays with its edits. An
-    // unmodified form is left as it is: `done(true)` at once.
+    // unmodified form is left as it is: `done(true)` at once. A question the
+    // back arrow left open is replaced by this one.
     void askBeforeLeaving(std::function<void(bool left)> done);
 
     EditorKind kind() const { return m_kind; }
@@ -70,5 +72,6 @@ private:
     std::function<void()> m_save;
     bool m_modified = false;
     int m_backHandler = 0;
+    QPointer<OverlayDialog> m_question; // the question last shown
     QString m_discardResult = QString::fromLatin1(kEditorCancel);
 };

@@ -1,7 +1,11 @@
 // The program's ways out with unsaved edits, in a real window: the window
-// manager's close message, the application's quit and QWidget::close each ask
-// every editor, top first, before the window goes.
+// manager's close message, the application's quit, QWidget::close, a
+// termination signal and the desktop session's end each ask every editor, top
+// first, before the window goes (the session's end before its handler answers
+// the session manager).
+#include "app/calendarApp.h"
 #include "app/leaveProgram.h"
+#include "app/loginPage.h"
 #include "app/saveGate.h"
 #include "app/unsavedChangesGuard.h"
 #include "appointments/caseHorairePage.h"
@@ -10,18 +14,22 @@
 #include "appointmentData.h"
 #include "scriptedResponder.h"
 #include "screenFixture.h"
+#include "platform/terminationSignals.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 using namespace ScreenFixture;
 
@@ -121,11 +129,12 @@ void leaveBy(WayOut way, QWidget *window)
     }
 }
 
-// The question on screen: open, visible and on top at its centre.
-OverlayDialog *questionOnTop(Navigator *nav)
+// The question, when it is on screen now: open, visible and on top at its
+// centre.
+OverlayDialog *questionShown(Navigator *nav)
 {
-    OverlayDialog *dialog = nullptr;
-    if (!QTest::qWaitFor([&] { return (dialog = openDialog(nav)) != nullptr; }, 3000))
+    OverlayDialog *dialog = openDialog(nav);
+    if (!dialog)
         return nullptr;
     if (labelText(dialog, QStringLiteral("dialogTitle")) != QStringLiteral("Voulez-vous enregistrer avant de quitter?"))
         return nullptr;
@@ -135,6 +144,63 @@ OverlayDialog *questionOnTop(Navigator *nav)
     if (!card->isVisible() || !atCentre || (atCentre != card && !card->isAncestorOf(atCentre)))
         return nullptr;
     return dialog;
+}
+
+// Waits for the question on screen.
+OverlayDialog *questionOnTop(Navigator *nav)
+{
+    OverlayDialog *dialog = nullptr;
+    return QTest::qWaitFor([&] { return (dialog = questionShown(nav)) != nullptr; }, 3000) ? dialog : nullptr;
+}
+
+// The appointment editor on appointment 501, against the scripted responder,
+// loaded, with " leave test" typed at the end of its "Note RDV".
+struct AppointmentWithANote
+{
+    ScriptedResponder responder;
+    PageResult result;
+    CaseHorairePage *page = nullptr;
+    QPlainTextEdit *note = nullptr;
+
+    bool open(Navigator *nav)
+    {
+        using namespace AppointmentData;
+        using Field = CaseHoraireModel::Field;
+        if (!responder.start())
+            return false;
+        responder.useAsService();
+        responder.answer(QStringLiteral("getRace.php"), CannedAnswer::json(races()));
+        responder.answer(QStringLiteral("searchClient.php"), CannedAnswer::json(clients()));
+        responder.answer(QStringLiteral("getAnimalFromClientV1.php"), CannedAnswer::json(animals()));
+        responder.answer(QStringLiteral("getSoinsByRaceToiletteur.php"), CannedAnswer::json(soins()));
+        responder.answer(QStringLiteral("getSoinsExtra.php"), CannedAnswer::json("[]"));
+        responder.answer(QStringLiteral("getCaseHoraireByIdV1.php"), CannedAnswer::json(json({appointment501()})));
+        responder.answer(QStringLiteral("updateFicheRDV_V4b.php"), CannedAnswer::text("succes~0"));
+        const CaseHoraireArguments a = arguments(QStringLiteral("501"));
+        page = new CaseHorairePage(a.idCaseHoraire, a.clients, a.groomerNames, a.groomerIds, a.idToiletteur,
+                                   a.sessionGroomerId, a.licenseKey, a.start, a.parameters, a.idAttente, a.idClient,
+                                   a.nomAnimal);
+        nav->push(page, [this](const PageResult &r) { result = r; });
+        CaseHorairePage *loading = page;
+        if (!QTest::qWaitFor([loading] { return loading->model()->soinsCodes().size() == 2 && !loading->overlay()->isActive(); }))
+            return false;
+        note = page->noteEdit(Field::NoteRdv);
+        note->moveCursor(QTextCursor::End);
+        note->setFocus();
+        QTest::keyClicks(note, QStringLiteral(" leave test"));
+        return page->model()->text(Field::NoteRdv) == QStringLiteral("rdv leave test");
+    }
+
+    QList<RecordedRequest> saves() const { return responder.requestsFor(QStringLiteral("updateFicheRDV_V4b.php")); }
+};
+
+// The program's shell, shown, once its start-up screen has made way for the
+// sign-in screen (no stored key here).
+bool showShell(CalendarApp &shell)
+{
+    shell.show();
+    Navigator *nav = shell.window();
+    return showActive(nav) && QTest::qWaitFor([nav] { return qobject_cast<LoginPage *>(nav->top()) != nullptr; });
 }
 
 } // namespace
@@ -149,11 +215,19 @@ private Q_SLOTS:
     void cleanup();
     void cancelKeepsTheProgramAndItsEdits_data();
     void cancelKeepsTheProgramAndItsEdits();
+    void backQuestionGivesWayToTheWayOut_data();
+    void backQuestionGivesWayToTheWayOut();
     void stackedEditorsAskedTopFirstThenTheWindowCloses();
     void failedSaveKeepsTheProgramOpen_data();
     void failedSaveKeepsTheProgramOpen();
     void nothingToLoseClosesAtOnce();
     void appointmentNoteSurvivesTheWindowManagersClose();
+    void sessionEnd_data();
+    void sessionEnd();
+    void terminationSignalAsksTheEditor_data();
+    void terminationSignalAsksTheEditor();
+    // Last: the application's event loop runs and quits.
+    void terminationSignalWithNothingToLoseQuits();
 
 private:
     Navigator *m_nav = nullptr;
@@ -201,6 +275,29 @@ void TestLeaveProgram::cancelKeepsTheProgramAndItsEdits()
     // Asked again, it asks again.
     leaveBy(way, m_nav);
     QVERIFY(questionOnTop(m_nav));
+}
+
+void TestLeaveProgram::backQuestionGivesWayToTheWayOut_data()
+{
+    cancelKeepsTheProgramAndItsEdits_data();
+}
+
+void TestLeaveProgram::backQuestionGivesWayToTheWayOut()
+{
+    QFETCH(WayOut, way);
+    Editor *editor = pushEditor(m_nav, QStringLiteral("appointment"), true);
+    // The back arrow's question is open when the program is asked to end.
+    editor->guard->onLeavePage();
+    OverlayDialog *back = questionOnTop(m_nav);
+    QVERIFY(back);
+    leaveBy(way, m_nav);
+    // One question on screen, the way out's, which goes on once answered.
+    QTRY_VERIFY(questionShown(m_nav) && questionShown(m_nav) != back);
+    QCOMPARE(OverlayDialog::openDialogs(m_nav).size(), 1);
+    QVERIFY(clickButton(questionShown(m_nav), QStringLiteral("Ne pas enregistrer")));
+    QTRY_VERIFY(!m_nav->isVisible());
+    QVERIFY(editor->closed);
+    QCOMPARE(editor->saves, 0);
 }
 
 void TestLeaveProgram::stackedEditorsAskedTopFirstThenTheWindowCloses()
@@ -275,50 +372,209 @@ void TestLeaveProgram::nothingToLoseClosesAtOnce()
 
 void TestLeaveProgram::appointmentNoteSurvivesTheWindowManagersClose()
 {
-    using namespace AppointmentData;
-    using Field = CaseHoraireModel::Field;
-    ScriptedResponder responder;
-    QVERIFY(responder.start());
-    responder.useAsService();
-    responder.answer(QStringLiteral("getRace.php"), CannedAnswer::json(races()));
-    responder.answer(QStringLiteral("searchClient.php"), CannedAnswer::json(clients()));
-    responder.answer(QStringLiteral("getAnimalFromClientV1.php"), CannedAnswer::json(animals()));
-    responder.answer(QStringLiteral("getSoinsByRaceToiletteur.php"), CannedAnswer::json(soins()));
-    responder.answer(QStringLiteral("getSoinsExtra.php"), CannedAnswer::json("[]"));
-    responder.answer(QStringLiteral("getCaseHoraireByIdV1.php"), CannedAnswer::json(json({appointment501()})));
-    responder.answer(QStringLiteral("updateFicheRDV_V4b.php"), CannedAnswer::text("succes~0"));
-    const CaseHoraireArguments a = arguments(QStringLiteral("501"));
-    auto *page = new CaseHorairePage(a.idCaseHoraire, a.clients, a.groomerNames, a.groomerIds, a.idToiletteur,
-                                     a.sessionGroomerId, a.licenseKey, a.start, a.parameters, a.idAttente,
-                                     a.idClient, a.nomAnimal);
-    PageResult result;
-    m_nav->push(page, [&result](const PageResult &r) { result = r; });
-    QTRY_VERIFY(page->model()->soinsCodes().size() == 2 && !page->overlay()->isActive());
-    // "leave test" typed in "Note RDV".
-    QPlainTextEdit *note = page->noteEdit(Field::NoteRdv);
-    note->moveCursor(QTextCursor::End);
-    note->setFocus();
-    QTest::keyClicks(note, QStringLiteral(" leave test"));
-    QCOMPARE(page->model()->text(Field::NoteRdv), QStringLiteral("rdv leave test"));
+    AppointmentWithANote editor;
+    QVERIFY(editor.open(m_nav));
     QVERIFY(sendWindowManagerClose(m_nav));
     OverlayDialog *question = questionOnTop(m_nav);
     QVERIFY(question);
     QVERIFY(clickButton(question, QStringLiteral("Annuler")));
     QTRY_COMPARE(openDialog(m_nav), nullptr);
     QVERIFY(m_nav->isVisible());
-    QCOMPARE(m_nav->top(), page);
-    QCOMPARE(note->toPlainText(), QStringLiteral("rdv leave test"));
-    QVERIFY(responder.requestsFor(QStringLiteral("updateFicheRDV_V4b.php")).isEmpty());
+    QCOMPARE(m_nav->top(), editor.page);
+    QCOMPARE(editor.note->toPlainText(), QStringLiteral("rdv leave test"));
+    QVERIFY(editor.saves().isEmpty());
     // Closed again, saved: the note is stored, then the window goes.
     QVERIFY(sendWindowManagerClose(m_nav));
     question = questionOnTop(m_nav);
     QVERIFY(question);
     QVERIFY(clickButton(question, QStringLiteral("ENREGISTRER")));
     QTRY_VERIFY(!m_nav->isVisible());
-    const QList<RecordedRequest> saves = responder.requestsFor(QStringLiteral("updateFicheRDV_V4b.php"));
+    const QList<RecordedRequest> saves = editor.saves();
     QVERIFY(!saves.isEmpty());
     QCOMPARE(saves.first().field(QStringLiteral("noteRDV")), QStringLiteral("rdv leave test"));
-    QVERIFY(result && result->startsWith(QStringLiteral("saved")));
+    QVERIFY(editor.result && editor.result->startsWith(QStringLiteral("saved")));
+}
+
+void TestLeaveProgram::sessionEnd_data()
+{
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<bool>("interactionGranted");
+    QTest::addColumn<QString>("answer"); // the button the user clicks; "" when nothing should be asked
+    QTest::addColumn<int>("save");
+    QTest::addColumn<bool>("asksForInteraction");
+    QTest::addColumn<bool>("cancels");
+    QTest::addColumn<bool>("editorStays");
+    QTest::addColumn<int>("saves");
+    QTest::addColumn<bool>("windowCloseAskedFirst");
+
+    const int succeeds = int(Editor::Save::Succeeds);
+    QTest::newRow("no unsaved edits: nothing asked, the session goes on")
+        << false << true << QString() << succeeds << false << false << true << 0 << false;
+    QTest::newRow("edits, asked, Annuler: the session is cancelled")
+        << true << true << QStringLiteral("Annuler") << succeeds << true << true << true << 0 << false;
+    QTest::newRow("edits, asked, Ne pas enregistrer: the editor is left")
+        << true << true << QStringLiteral("Ne pas enregistrer") << succeeds << true << false << false << 0 << false;
+    QTest::newRow("edits, asked, ENREGISTRER: saved, then the session goes on")
+        << true << true << QStringLiteral("ENREGISTRER") << succeeds << true << false << false << 1 << false;
+    QTest::newRow("edits, asked, ENREGISTRER refused by the service: the session is cancelled")
+        << true << true << QStringLiteral("ENREGISTRER") << int(Editor::Save::FailsAfterAnswer) << true << true
+        << true << 1 << false;
+    QTest::newRow("edits, asked, ENREGISTRER refused by a field: the session is cancelled")
+        << true << true << QStringLiteral("ENREGISTRER") << int(Editor::Save::RefusedAtOnce) << true << true << true
+        << 1 << false;
+    QTest::newRow("edits, interaction refused: nothing asked, cancelled or dropped")
+        << true << false << QString() << succeeds << true << false << true << 0 << false;
+    QTest::newRow("edits, the window's close already asking, Annuler: the session is cancelled")
+        << true << true << QStringLiteral("Annuler") << succeeds << true << true << true << 0 << true;
+}
+
+void TestLeaveProgram::sessionEnd()
+{
+    QFETCH(bool, modified);
+    QFETCH(bool, interactionGranted);
+    QFETCH(QString, answer);
+    QFETCH(int, save);
+    QFETCH(bool, asksForInteraction);
+    QFETCH(bool, cancels);
+    QFETCH(bool, editorStays);
+    QFETCH(int, saves);
+    QFETCH(bool, windowCloseAskedFirst);
+    Editor *client = pushEditor(m_nav, QStringLiteral("client"), false);
+    Editor *editor = pushEditor(m_nav, QStringLiteral("appointment"), modified);
+    editor->save = Editor::Save(save);
+    if (windowCloseAskedFirst) {
+        QVERIFY(!m_nav->close());
+        QVERIFY(questionOnTop(m_nav));
+    }
+
+    // The user, while the session manager waits for the answer: the question
+    // is on screen, on top, before the handler has returned.
+    bool returned = false;
+    QStringList asked;
+    QTimer user;
+    user.setInterval(10);
+    QElapsedTimer waiting;
+    waiting.start();
+    connect(&user, &QTimer::timeout, this, [&] {
+        if (returned)
+            return;
+        if (OverlayDialog *question = questionShown(m_nav)) {
+            asked.append(answer);
+            user.stop();
+            if (!clickButton(question, answer.isEmpty() ? QStringLiteral("Annuler") : answer))
+                question->close();
+        } else if (!answer.isEmpty() && waiting.elapsed() > 5000) {
+            // Never asked: the editor goes, so that the handler returns and
+            // the test fails on what was asked.
+            user.stop();
+            if (editor->page)
+                editor->page->closePage();
+        }
+    });
+    user.start();
+    int interactionAsked = 0;
+    int cancelled = 0;
+    answerSessionEnd(
+        m_nav,
+        [&] {
+            ++interactionAsked;
+            return interactionGranted;
+        },
+        [&] { ++cancelled; });
+    returned = true;
+    user.stop();
+
+    QCOMPARE(asked, answer.isEmpty() ? QStringList() : QStringList{answer});
+    QCOMPARE(interactionAsked, asksForInteraction ? 1 : 0);
+    QCOMPARE(cancelled, cancels ? 1 : 0);
+    QCOMPARE(editor->saves, saves);
+    QCOMPARE(bool(editor->page), editorStays);
+    if (editorStays) {
+        QCOMPARE(m_nav->top(), editor->page.data());
+        QCOMPARE(editor->guard->isModified(), modified);
+    } else {
+        QCOMPARE(m_nav->top(), client->page.data());
+    }
+    QVERIFY(m_nav->isVisible());
+    QCOMPARE(openDialog(m_nav), nullptr);
+}
+
+void TestLeaveProgram::terminationSignalAsksTheEditor_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM (kill, a logout)") << SIGTERM;
+    QTest::newRow("SIGHUP (the terminal went)") << SIGHUP;
+    QTest::newRow("SIGINT (Ctrl+C)") << SIGINT;
+}
+
+void TestLeaveProgram::terminationSignalAsksTheEditor()
+{
+    QFETCH(int, signalNumber);
+    // A signal ignored from the start stays ignored: the test starts from the
+    // default, as a program run from a terminal does.
+    std::signal(signalNumber, SIG_DFL);
+    CalendarApp shell;
+    QVERIFY(showShell(shell));
+    Navigator *nav = shell.window();
+    auto *signalRoute = shell.findChild<TerminationSignals *>();
+    QVERIFY(signalRoute);
+    QSignalSpy received(signalRoute, &TerminationSignals::requested);
+    AppointmentWithANote editor;
+    QVERIFY(editor.open(nav));
+    CaseHorairePage *page = editor.page;
+
+    QCOMPARE(::kill(::getpid(), signalNumber), 0);
+    OverlayDialog *question = questionOnTop(nav);
+    QVERIFY(question);
+    QCOMPARE(received.count(), 1);
+    QCOMPARE(received.first().first().toInt(), signalNumber);
+    QVERIFY(nav->isVisible());
+    QCOMPARE(nav->top(), page);
+    // A second signal while the question is open asks nothing more.
+    QCOMPARE(::kill(::getpid(), signalNumber), 0);
+    QVERIFY(received.wait());
+    QCOMPARE(OverlayDialog::openDialogs(nav).size(), 1);
+    QCOMPARE(questionShown(nav), question);
+    // "Annuler": the program stays with the editor and its text.
+    QVERIFY(clickButton(question, QStringLiteral("Annuler")));
+    QTRY_COMPARE(openDialog(nav), nullptr);
+    QVERIFY(nav->isVisible());
+    QCOMPARE(nav->top(), page);
+    QCOMPARE(editor.note->toPlainText(), QStringLiteral("rdv leave test"));
+    QCOMPARE(page->model()->text(CaseHoraireModel::Field::NoteRdv), QStringLiteral("rdv leave test"));
+    QVERIFY(editor.saves().isEmpty());
+    // Another signal asks again; the edits left, the window goes.
+    QCOMPARE(::kill(::getpid(), signalNumber), 0);
+    question = questionOnTop(nav);
+    QVERIFY(question);
+    QVERIFY(clickButton(question, QStringLiteral("Ne pas enregistrer")));
+    QTRY_VERIFY(!nav->isVisible());
+    QVERIFY(editor.saves().isEmpty());
+}
+
+void TestLeaveProgram::terminationSignalWithNothingToLoseQuits()
+{
+    // The program's window alone, as when it runs.
+    delete m_nav;
+    m_nav = nullptr;
+    QApplication::setQuitOnLastWindowClosed(true);
+    std::signal(SIGTERM, SIG_DFL);
+    CalendarApp shell;
+    QVERIFY(showShell(shell));
+    Editor *editor = pushEditor(shell.window(), QStringLiteral("appointment"), false);
+    QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
+    QTimer::singleShot(0, this, [] { ::kill(::getpid(), SIGTERM); });
+    // Only so that a program that never quits fails instead of hanging.
+    QTimer hung;
+    hung.setSingleShot(true);
+    connect(&hung, &QTimer::timeout, this, [] { QCoreApplication::exit(1); });
+    hung.start(30000);
+    const int code = QApplication::exec();
+    hung.stop();
+    QCOMPARE(code, 0);
+    QCOMPARE(quitting.count(), 1);
+    QVERIFY(!shell.window()->isVisible());
+    QCOMPARE(editor->saves, 0);
 }
 
 QTEST_MAIN(TestLeaveProgram)
