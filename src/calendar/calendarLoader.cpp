@@ -342,6 +342,9 @@ void CalendarLoader::runCalendarPass(quint64 generation, int pass)
     CalendarLoadingData &load = calendarLoading();
     if (generation != load.generation)
         return;
+    // The screen is closing or signing out: no pass leaves any more.
+    if (m_ctx.isDisposed())
+        return;
     if (pass >= load.passes.size()) {
         endCalendarLoad(generation);
         return;

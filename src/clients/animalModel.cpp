@@ -1,7 +1,7 @@
 #include "clients/animalModel.h"
 
 #include "appointments/clientLookup.h"
-
+#include "platform/clock.h"
 #include "service/serviceClient.h"
 #include "utils/numberField.h"
 #include "utils/utils.h"
@@ -62,7 +62,7 @@ void AnimalModel::initState()
         setText(Field::MinutesExtra, QStringLiteral("0"));
         setText(Field::TarifExtra, QStringLiteral("0.00"));
         setText(Field::NomAnimal, QString());
-        setText(Field::DateRappel, serviceDateOf(QDate::currentDate()));
+        setText(Field::DateRappel, serviceDateOf(Clock::today()));
         m_title = s(kNewTitle);
         return;
     }
@@ -150,7 +150,7 @@ void AnimalModel::fillFrom(const AnimalInfo &animal)
     m_animal = animal;
     Q_EMIT filled();
     const QString dateRappel = shownText(animal.dateRappel);
-    setText(Field::DateRappel, dateRappel.isEmpty() ? serviceDateOf(QDate::currentDate()) : dateRappel.left(10));
+    setText(Field::DateRappel, dateRappel.isEmpty() ? serviceDateOf(Clock::today()) : dateRappel.left(10));
     setText(Field::NomAnimal, shownText(animal.nomAnimal));
     m_breed = {shownText(animal.idRace), shownText(animal.nomRace)};
     setText(Field::Race, shownText(animal.nomRace));
@@ -334,7 +334,7 @@ std::optional<QDate> AnimalModel::dateRappelTapped() const
 {
     if (!isDateRappelActive())
         return std::nullopt;
-    return pickerStart(text(Field::DateRappel), QDate::currentDate());
+    return pickerStart(text(Field::DateRappel), Clock::today());
 }
 
 void AnimalModel::onDateRappelChosen(const QDate &date)

@@ -316,8 +316,10 @@ void MainCalendar::signOut()
     m_signingOut = true;
     closePagesAbove();
     // Stop every request of this screen before the key goes: no request may leave
-    // with a removed key, and the start-up screen must find no key.
-    m_autoRefreshTimer->stop();
+    // with a removed key, and the start-up screen must find no key. Disposed, the
+    // screen also starts no further pass of a load whose answer comes while the
+    // key store finishes.
+    dispose();
     AccountKeyStore &keys = AccountKeyStore::instance();
     keys.remove();
     const QPointer<MainCalendar> self(this);

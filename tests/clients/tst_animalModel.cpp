@@ -8,6 +8,7 @@
 #include "toldOnce.h"
 
 #include "clients/animalModel.h"
+#include "platform/clock.h"
 #include "service/serviceClient.h"
 
 #include <QSignalSpy>
@@ -23,9 +24,13 @@ namespace {
 
 const QString kSave = QStringLiteral("updateAnimal_V3.php");
 
+// The program's clock stands at a day of its own, late in the evening: a date
+// the model takes from "today" is this one, whatever day and hour the test runs.
+const QDateTime kNow(QDate(2031, 2, 28), QTime(23, 59, 30));
+
 QString today()
 {
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return kNow.date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 } // namespace
@@ -79,6 +84,7 @@ private:
 
 void TestAnimalModel::init()
 {
+    Clock::setNow(kNow);
     delete m_responder;
     m_responder = new ScriptedResponder(this);
     QVERIFY(m_responder->start());
@@ -308,8 +314,8 @@ void TestAnimalModel::dateRappelPicker_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QDate>("opensAt");
     QTest::newRow("both") << true << true << "2025-06-01" << QDate(2025, 6, 1);
-    QTest::newRow("both, empty") << true << true << "" << QDate::currentDate();
-    QTest::newRow("both, no date") << true << true << "2025-13-45" << QDate::currentDate();
+    QTest::newRow("both, empty") << true << true << "" << kNow.date();
+    QTest::newRow("both, no date") << true << true << "2025-13-45" << kNow.date();
     QTest::newRow("allowed only") << true << false << "2025-06-01" << QDate();
     QTest::newRow("to send only") << false << true << "2025-06-01" << QDate();
     QTest::newRow("none") << false << false << "2025-06-01" << QDate();

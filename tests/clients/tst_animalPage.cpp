@@ -11,6 +11,7 @@
 
 #include "clients/animalPage.h"
 #include "clients/clientPage.h"
+#include "platform/clock.h"
 #include "widgets/loadingOverlay.h"
 #include "widgets/suggestionField.h"
 
@@ -93,6 +94,7 @@ void TestAnimalPage::cleanup()
     m_opened.reset();
     delete m_responder;
     m_responder = nullptr;
+    Clock::reset();
 }
 
 Opened *TestAnimalPage::open(const QString &idAnimal)
@@ -117,12 +119,15 @@ QAbstractButton *TestAnimalPage::button(const char *name) const
 
 void TestAnimalPage::newAnimalScreen()
 {
+    // The new animal's reminder date is the day of the program's clock.
+    const QDate today(2031, 2, 28);
+    Clock::setNow(QDateTime(today, QTime(23, 59, 30)));
     AnimalPage *page = open(QStringLiteral("0"))->page;
     saveScreenshot(page->window(), QStringLiteral(VOSTREL_SCREENSHOT_DIR), QStringLiteral("animalPage-new.png"));
     QCOMPARE(page->titleLabel()->text(), QStringLiteral("Nouvel animal              "));
     QCOMPARE(page->fieldEdit(Field::MinutesExtra)->text(), QStringLiteral("0"));
     QCOMPARE(page->fieldEdit(Field::TarifExtra)->text(), QStringLiteral("0.00"));
-    QCOMPARE(page->fieldEdit(Field::DateRappel)->text(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    QCOMPARE(page->fieldEdit(Field::DateRappel)->text(), today.toString(QStringLiteral("yyyy-MM-dd")));
     QCOMPARE(page->fieldEdit(Field::TotalPrix)->text(), QString());
     QVERIFY(!page->fieldEdit(Field::TotalPrix)->isEnabled());
     QVERIFY(!page->fieldEdit(Field::TotalDuree)->isEnabled());

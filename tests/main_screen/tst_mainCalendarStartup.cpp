@@ -53,6 +53,7 @@ private Q_SLOTS:
     void displayOptions_data();
     void displayOptions();
     void timerTickReloadsAndSignOutStopsIt();
+    void signOutDuringALoadSendsNoFurtherPass();
     void backActionReturnsToCalendar();
     void nothingLoadsWithoutAGroomer_data();
     void nothingLoadsWithoutAGroomer();
@@ -550,6 +551,24 @@ void TestMainCalendarStartup::timerTickReloadsAndSignOutStopsIt()
     QTest::qWait(700);
     for (qsizetype i = afterSignOut; i < m_responder.requests.size(); ++i)
         QVERIFY(m_responder.requests.at(i).script != kLoad);
+}
+
+void TestMainCalendarStartup::signOutDuringALoadSendsNoFurtherPass()
+{
+    AccountKeyStore::instance().resetSession();
+    QPointer<MainCalendar> screen = open();
+    QVERIFY(waitForFirstLoad(screen));
+    QVERIFY(waitUntil(screen, [](const MainCalendarState &s) { return !s.calendarLoadFlags.loading; }));
+    m_responder.clear();
+    // Once the sign-out has begun (the key store removes the key), neither a
+    // load's next pass nor a reload asked meanwhile leaves with the old key.
+    screen->logout();
+    QVERIFY(!screen.isNull());
+    screen->loader().calendarReload();
+    QTRY_VERIFY(screen.isNull());
+    QTRY_VERIFY(qobject_cast<LoginPage *>(m_nav->top()));
+    QTest::qWait(700);
+    QVERIFY(m_responder.requestsFor(kLoad).isEmpty());
 }
 
 void TestMainCalendarStartup::backActionReturnsToCalendar()

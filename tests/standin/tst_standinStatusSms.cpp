@@ -287,8 +287,10 @@ void TestStandinStatusSms::reminderSent()
 
 void TestStandinStatusSms::reminderCancelled()
 {
+    // An animal with a reminder date: those with none hold an empty date, and
+    // which animals have one depends on the day the salon was seeded.
     const auto animal = m_store.selectOne(
-        QStringLiteral("SELECT idAnimal, dateRappel FROM animal WHERE accountId = ? AND dateRappel IS NOT NULL"
+        QStringLiteral("SELECT idAnimal, dateRappel FROM animal WHERE accountId = ? AND dateRappel <> ''"
                        " ORDER BY idAnimal DESC LIMIT 1"),
         {m_account});
     QVERIFY(animal);
