@@ -8,6 +8,7 @@
 #include "platform/secretStore.h"
 #include "widgets/dialogs.h"
 #include "scriptedResponder.h"
+#include "screenFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QProxyStyle>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -99,7 +101,7 @@ void TestCalendarApp::homeIsTheStartUpScreen()
     // No key: the sign-in screen in place of the start-up screen.
     QTRY_VERIFY(qobject_cast<LoginPage *>(app.window()->top()));
     QCOMPARE(app.window()->depth(), 1);
-    QTest::qWait(50);
+    QTRY_VERIFY(app.window()->top()->isVisible());
     QDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots"));
     dir.mkpath(QStringLiteral("."));
     QVERIFY(app.window()->grab().save(dir.absoluteFilePath(QStringLiteral("loginPage-app.png"))));
@@ -121,6 +123,7 @@ void TestCalendarApp::keyKeptForThisRunIsToldOnce()
     QCOMPARE(qobject_cast<MainCalendar *>(app.window()->top())->accountKey(), QStringLiteral("CLE-SESSION"));
     // No keychain answers: the user is told why the next start will ask again.
     QTRY_COMPARE(dialogMessages(app.window()), QStringList{AccountKeyStore::sessionOnlyNotice()});
+    QVERIFY(ScreenFixture::isOnTop(OverlayDialog::openDialogs(app.window()).first()));
     QDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots"));
     dir.mkpath(QStringLiteral("."));
     QVERIFY(app.window()->grab().save(dir.absoluteFilePath(QStringLiteral("sessionOnlyNotice.png"))));
@@ -128,9 +131,12 @@ void TestCalendarApp::keyKeptForThisRunIsToldOnce()
     QTRY_VERIFY(dialogMessages(app.window()).isEmpty());
     // Nothing was written; a second sign-in in this run is not told again.
     QVERIFY(LocalStore::readText(QStringLiteral("licenseKey")).absent());
+    QSignalSpy told(&AccountKeyStore::instance(), &AccountKeyStore::keptForSessionOnly);
     AccountKeyStore::instance().write(QStringLiteral("CLE-2"));
     QVERIFY(AccountKeyStore::instance().waitForPendingWork());
-    QTest::qWait(20);
+    // The write has ended as the first did, kept for this run, and said nothing.
+    QVERIFY(AccountKeyStore::instance().isSessionOnly());
+    QCOMPARE(told.count(), 0);
     QVERIFY(dialogMessages(app.window()).isEmpty());
 }
 

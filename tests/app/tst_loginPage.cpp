@@ -13,6 +13,7 @@
 #include "widgets/loadingOverlay.h"
 #include "widgets/navigation.h"
 #include "scriptedResponder.h"
+#include "screenFixture.h"
 #include "storedAccount.h"
 
 #include <QApplication>
@@ -81,27 +82,9 @@ QStringList dialogMessages(const QWidget *window)
     return texts;
 }
 
-// The messages of the open alerts that wait for "OK".
-QStringList failureAlertTexts(const QWidget *window)
-{
-    QStringList texts;
-    for (OverlayDialog *dialog : OverlayDialog::openDialogs(window->window())) {
-        const QList<QPushButton *> buttons = dialog->buttons();
-        if (buttons.size() == 1 && buttons.first()->text() == QLatin1String("OK"))
-            texts.append(dialog->findChild<QLabel *>(QStringLiteral("dialogMessage"))->text());
-    }
-    return texts;
-}
+// The messages of the open alerts that wait for "OK" and are on the screen.
+using ScreenFixture::failureAlertTexts;
 
-QStringList visibleToasts(const QWidget *window)
-{
-    QStringList texts;
-    for (QLabel *label : window->findChildren<QLabel *>(QStringLiteral("toast"))) {
-        if (label->isVisible())
-            texts.append(label->text());
-    }
-    return texts;
-}
 
 // The program's start: the start-up screen finds no key and opens the sign-in screen.
 struct StartedWindow
@@ -258,7 +241,7 @@ void TestLoginPage::looksAsItShould()
     saveScreenshot(&w.nav, QStringLiteral("loginPage.png"));
 
     w.nav.resize(420, 760);
-    QTest::qWait(20);
+    QTRY_COMPARE(w.login->width(), 420);
     saveScreenshot(&w.nav, QStringLiteral("loginPage-narrow.png"));
 }
 
@@ -458,7 +441,7 @@ void TestLoginPage::answerWithoutKeyLeavesTheScreenUsable()
     QTRY_VERIFY(!w.login->isLoading());
     // Said in an alert that waits for "OK".
     QCOMPARE(failureAlertTexts(&w.nav), QStringList{QStringLiteral("Réponse inattendue du service. Réessayez.")});
-    QCOMPARE(visibleToasts(&w.nav), QStringList{});
+    QCOMPARE(ScreenFixture::visibleToastTexts(&w.nav), QStringList{});
     OverlayDialog::openDialogs(&w.nav).last()->buttons().first()->click();
     QVERIFY(OverlayDialog::openDialogs(&w.nav).isEmpty());
     QCOMPARE(w.nav.top(), w.login.data());
@@ -506,7 +489,7 @@ void TestLoginPage::noAnswerLeavesTheScreenUsable()
     QVERIFY(w.login->isLoading());
     QTRY_VERIFY_WITH_TIMEOUT(!w.login->isLoading(), 10000);
     QCOMPARE(failureAlertTexts(&w.nav), QStringList{QString::fromUtf8(kNoAnswerText)});
-    QCOMPARE(visibleToasts(&w.nav), QStringList{});
+    QCOMPARE(ScreenFixture::visibleToastTexts(&w.nav), QStringList{});
     QCOMPARE(w.nav.top(), w.login.data());
     QCOMPARE(w.login->emailField()->text(), QStringLiteral("demo@vostrel.test"));
     QVERIFY(LocalStore::readText(kEntry).absent());
@@ -568,7 +551,10 @@ void TestLoginPage::storedKeyForwardsOnlyFromStart()
         QCOMPARE(nav.depth(), staysBeneath ? 3 : 2);
         QCOMPARE(login.isNull() || login->isClosing(), !staysBeneath);
     } else {
-        QTest::qWait(200);
+        // A read of the stored key asked now ends after any the page asked.
+        bool read = false;
+        AccountKeyStore::instance().read(nullptr, [&read](const AccountKeyRead &) { read = true; });
+        QTRY_VERIFY(read);
         QCOMPARE(nav.top(), login.data());
         // A successful sign-in overwrites the refused key.
         m_responder->answer(kScript, CannedAnswer::text("valide~1~x~12~admin~CLE-NOUVELLE"));
@@ -587,7 +573,7 @@ void TestLoginPage::privacyLinkOpensTheTermsPage()
     QCOMPARE(LoginPage::termsUrl(), QStringLiteral("https://pages.example.com/vostrel/terms.html"));
     QTest::mouseClick(w.login->privacyLink(), Qt::LeftButton);
     QCOMPARE(m_launcher.launched, QList<QUrl>{QUrl(QStringLiteral("https://pages.example.com/vostrel/terms.html"))});
-    QVERIFY(visibleToasts(&w.nav).isEmpty());
+    QVERIFY(ScreenFixture::visibleToastTexts(&w.nav).isEmpty());
     QCOMPARE(w.nav.top(), w.login.data());
 }
 
@@ -600,7 +586,7 @@ void TestLoginPage::privacyLinkThatCannotOpen()
     QVERIFY(m_launcher.launched.isEmpty());
     QCOMPARE(failureAlertTexts(&w.nav),
              QStringList{QStringLiteral("Impossible d'ouvrir la page des politiques de confidentialité.")});
-    QCOMPARE(visibleToasts(&w.nav), QStringList{});
+    QCOMPARE(ScreenFixture::visibleToastTexts(&w.nav), QStringList{});
 }
 
 void TestLoginPage::passwordCannotBeCopiedOrCut()

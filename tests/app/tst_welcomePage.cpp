@@ -7,6 +7,7 @@
 #include "platform/secretStore.h"
 #include "widgets/loadingOverlay.h"
 #include "widgets/navigation.h"
+#include "scriptedResponder.h"
 #include "storedAccount.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 Q_DECLARE_METATYPE(PlatformKind)
 
@@ -121,8 +123,12 @@ void TestWelcomePage::noKeyOpensSignIn()
     QVERIFY(login->fromStart());
     // The sign-in screen takes the waiting page's place.
     QCOMPARE(w.nav.pages(), QList<Page *>{login});
-    QTest::qWait(50);
-    QCOMPARE(w.nav.depth(), 1); // and nothing else happens
+    // The sign-in screen's own read of the store has ended: nothing else happens.
+    bool read = false;
+    AccountKeyStore::instance().read(nullptr, [&read](const AccountKeyRead &) { read = true; });
+    QTRY_VERIFY(read);
+    QCOMPARE(serviceRequestsInFlight(), 0);
+    QCOMPARE(w.nav.depth(), 1);
 }
 
 void TestWelcomePage::backLeavesTheSignInScreenAlone_data()
@@ -168,7 +174,7 @@ void TestWelcomePage::backLeavesTheSignInScreenAlone()
     else
         QTest::mousePress(focus, Qt::BackButton);
     // Back does nothing: the sign-in screen is the only page, none is left beneath it.
-    QTest::qWait(20);
+    QCoreApplication::processEvents(); // what the back action posted has run
     QVERIFY(login && !login->isClosing());
     QCOMPARE(w.nav.pages(), QList<Page *>{login.data()});
     QVERIFY(login->isVisible());
@@ -284,8 +290,11 @@ void TestWelcomePage::macOSReadsAfterTheFirstFrame()
     auto *welcome = new WelcomePage;
     QSignalSpy read(welcome, &WelcomePage::storeRead);
     nav.push(welcome);
-    // Not drawn yet: nothing is read, however long the events run.
-    QTest::qWait(20);
+    // Not drawn yet: nothing is read, however long the events run: the events
+    // waiting, and a timer's turn after them, have run.
+    bool turned = false;
+    QTimer::singleShot(0, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
     QVERIFY(!welcome->hasReadStore());
     nav.show();
     QVERIFY(QTest::qWaitForWindowExposed(&nav));

@@ -362,8 +362,9 @@ void TestCaseHorairePage::saveWithoutAnswerWaitsForOk()
     QCOMPARE(labelText(alert, QStringLiteral("dialogTitle")), QString());
     QCOMPARE(buttonTexts(alert), QStringList{QStringLiteral("OK")});
     // It waits to be read: no passing toast, and it stays past a toast's time.
-    QTest::qWait(1200);
+    QVERIFY(aToastHasHadItsTime(m_nav.get()));
     QVERIFY(alert->isOpen());
+    QVERIFY(isOnTop(alert));
     QVERIFY(!toasts.texts.contains(message));
     QVERIFY(!opened->closed);
     QVERIFY(clickButton(alert, QStringLiteral("OK")));

@@ -66,9 +66,9 @@ inline bool open(Navigator *nav, Screen &s)
 // so far: a clean slate for the test.
 inline bool waitForFirstLoad(ScriptedResponder &responder, Screen &s)
 {
-    if (!QTest::qWaitFor([&] { return !s.loadDates.isEmpty() || !responder.requestsFor(kLoad).isEmpty(); }, 5000))
+    if (!QTest::qWaitFor([&] { return !s.loadDates.isEmpty() || !responder.requestsFor(kLoad).isEmpty(); }, 5000)
+        || !serviceRequestsSettle())
         return false;
-    QTest::qWait(50);
     s.loadDates.clear();
     s.editors.clear();
     responder.clear();

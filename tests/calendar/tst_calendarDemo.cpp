@@ -123,7 +123,7 @@ void TestCalendarDemo::demoWeek()
     screen->state().cellHeight = 22;
     screen->redraw();
     state.calendarControl->setDisplayDate(QDateTime(Clock::today(), QTime(12, 30)));
-    QTest::qWait(300);
+    QTest::qWait(300); // a screenshot only: the texts' layout has run its slices
     save(&nav, QStringLiteral("calendarDemoWeek.png"));
     // The picture: every timed entry shows its own colour inside its rectangle:
     // most of its pixels are of that colour, whatever its text covers (an entry
@@ -182,7 +182,7 @@ void TestCalendarDemo::demoWeek()
     QVERIFY(kindsOfTheWeek(state.calendarEntryListPerEmployee.at(0)).contains(QStringLiteral("-1000")));
     QVERIFY(kindsOfTheWeek(state.calendarEntryListPerEmployee.at(1)).contains(QStringLiteral("-2001")));
     QVERIFY(!screen->navigation().singleCalendarView()->isVisible());
-    QTest::qWait(300);
+    QTest::qWait(300); // a screenshot only: the texts' layout has run its slices
     save(&nav, QStringLiteral("calendarDemoTous.png"));
 }
 

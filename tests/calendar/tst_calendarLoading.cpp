@@ -34,6 +34,13 @@ using namespace MainScreenFixture;
 
 namespace {
 
+// Nothing of the program in flight and no conversion running: what the loader
+// would do with the answers it had, it has done.
+bool loaderSettled(MainCalendar *screen)
+{
+    return serviceRequestsInFlight() == 0 && screen->loader().conversionsRunning() == 0;
+}
+
 const QString kMonday = QStringLiteral("2024-05-13");
 const QString kTuesday = QStringLiteral("2024-05-14");
 const QString kWednesday = QStringLiteral("2024-05-15");
@@ -277,7 +284,7 @@ void TestCalendarLoading::passes()
     screen->loader().onSelectToiletteuseId(id);
     QVERIFY(waitForLoads(3));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
-    QTest::qWait(50);
+    QTRY_VERIFY_WITH_TIMEOUT(loaderSettled(screen), 15000);
     const QList<RecordedRequest> requests = m_responder.requestsFor(kLoad);
     QCOMPARE(requests.size(), 3);
     QStringList asked;
@@ -344,7 +351,7 @@ void TestCalendarLoading::remindersSection()
     screen->loader().calendarReload();
     QTRY_COMPARE(m_responder.requestsFor(kReminders).size(), 1);
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
-    QTest::qWait(50);
+    QTRY_VERIFY_WITH_TIMEOUT(loaderSettled(screen), 15000);
     QCOMPARE(m_responder.requestsFor(kReminders).first().fieldNames(), (QStringList{"license"}));
     QCOMPARE(m_responder.requestsFor(kReminders).size(), 1);
     QVERIFY(m_responder.requestsFor(kLoad).isEmpty());
@@ -368,7 +375,7 @@ void TestCalendarLoading::switchingToRemindersReplacesTheRunningLoad()
     screen->loader().calendarReload();
     QTRY_COMPARE(m_responder.requestsFor(kReminders).size(), 1);
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
-    QTest::qWait(600); // the calendar's late answer arrives, and counts for nothing
+    QTRY_VERIFY_WITH_TIMEOUT(loaderSettled(screen), 15000); // the calendar's late answer has arrived, and counts for nothing
     QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"R"}));
     QCOMPARE(m_responder.requestsFor(kLoad).size(), 4);
     // Back to the calendar while the reminders load: the same the other way.
@@ -379,7 +386,7 @@ void TestCalendarLoading::switchingToRemindersReplacesTheRunningLoad()
     screen->loader().calendarReload();
     QVERIFY(waitForLoads(7));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
-    QTest::qWait(600);
+    QTRY_VERIFY_WITH_TIMEOUT(loaderSettled(screen), 15000);
     QVERIFY(screen->state().calendarEntryListSingle.isEmpty());
 }
 
@@ -399,7 +406,7 @@ void TestCalendarLoading::groomerChoiceWhileALoadRuns()
     // A reload asked meanwhile is dropped, not queued.
     screen->loader().calendarReload();
     QTRY_VERIFY_WITH_TIMEOUT(!screen->state().calendarLoadFlags.loading, 3000);
-    QTest::qWait(100);
+    QTRY_VERIFY_WITH_TIMEOUT(loaderSettled(screen), 15000);
     QCOMPARE(m_responder.requestsFor(kLoad).size(), 6);
     for (const RecordedRequest &request : m_responder.requestsFor(kLoad))
         QCOMPARE(request.field("idToiletteur"), QStringLiteral("1"));
@@ -441,7 +448,7 @@ void TestCalendarLoading::viewChangeWhileALoadRuns()
     const qsizetype after = (before + kPassesPerLoad - 1) / kPassesPerLoad * kPassesPerLoad + kPassesPerLoad;
     QTRY_COMPARE_WITH_TIMEOUT(m_responder.requestsFor(kLoad).size(), after, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!screen->state().calendarLoadFlags.loading, 3000);
-    QTest::qWait(300);
+    QTRY_VERIFY_WITH_TIMEOUT(loaderSettled(screen), 15000);
     QCOMPARE(m_responder.requestsFor(kLoad).size(), after); // once, not again and again
 }
 
@@ -464,7 +471,7 @@ void TestCalendarLoading::answersOfAReplacedLoadAreDropped()
     screen->loader().getData_fillCaseHoraire(getDatePart(screen->state().loadWindowStart), screen->state().selectedEmployee.id);
     QVERIFY(waitForLoads(8));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
-    QTest::qWait(700); // the late answer arrives
+    QTRY_VERIFY_WITH_TIMEOUT(loaderSettled(screen), 15000); // the late answer has arrived
     QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"A", "B", "C"}));
     // The replaced load asked for nothing more.
     QCOMPARE(m_responder.requestsFor(kLoad).size(), 8);
@@ -743,7 +750,7 @@ void TestCalendarLoading::userAccountWindow()
     // and the screen says why the week stays empty.
     QVERIFY(waitForLoads(4));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
-    QTest::qWait(50);
+    QTRY_VERIFY_WITH_TIMEOUT(loaderSettled(screen), 15000);
     QCOMPARE(m_responder.requestsFor(kLoad).size(), 4);
     for (const RecordedRequest &request : m_responder.requestsFor(kLoad)) {
         QVERIFY2(request.field("dateDebut") >= earliest, qPrintable(request.field("dateDebut")));
@@ -758,7 +765,7 @@ void TestCalendarLoading::userAccountWindow()
     screen->loader().smartRefreshCalendarByDateInterval(QStringLiteral("000"), QStringLiteral("2024-03-01"),
                                                QStringLiteral("2024-04-02"));
     QVERIFY(waitForLoads(int(before) + 1));
-    QTest::qWait(50);
+    QTRY_VERIFY_WITH_TIMEOUT(loaderSettled(screen), 15000);
     QCOMPARE(m_responder.requestsFor(kLoad).size(), before + 1);
     QCOMPARE(m_responder.requestsFor(kLoad).last().field("dateDebut"), earliest);
 }
@@ -862,7 +869,7 @@ void TestCalendarLoading::refreshOfAStayPastMidnight()
     screen->loader().smartRefreshCalendarByDateInterval(QStringLiteral("P"), day, day);
     QVERIFY(waitForLoads(6 + int(askedDays.size())));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
-    QTest::qWait(50);
+    QTRY_VERIFY_WITH_TIMEOUT(loaderSettled(screen), 15000);
     QStringList asked;
     for (const RecordedRequest &request : m_responder.requestsFor(kLoad).mid(6))
         asked.append(request.field("dateDebut"));
@@ -937,7 +944,7 @@ void TestCalendarLoading::moveBetweenDaysAndGroomers()
     screen->loader().smartRefreshCalendarByDateDistinct(QStringLiteral("X"), kMonday, toDay, QString::number(toGroomer));
     QVERIFY(waitForLoads(int(asked) + requests));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
-    QTest::qWait(50);
+    QTRY_VERIFY_WITH_TIMEOUT(loaderSettled(screen), 15000);
     const QList<RecordedRequest> made = m_responder.requestsFor(kLoad).mid(asked);
     QCOMPARE(made.size(), requests);
     QCOMPARE(made.at(0).field("idToiletteur"), QStringLiteral("1"));
@@ -1039,7 +1046,7 @@ void TestCalendarLoading::failedRefreshLeavesTheCalendar()
     screen->loader().smartRefreshCalendarByDateDistinct(QStringLiteral("A"), kMonday, kTuesday, QStringLiteral("1"));
     QVERIFY(waitForLoads(8));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
-    QTest::qWait(50);
+    QTRY_VERIFY_WITH_TIMEOUT(loaderSettled(screen), 15000);
     QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"A", "B"}));
     // It says so, and the refresh button stays red until a load succeeds.
     QCOMPARE(lastFailureAlert(), QString::fromUtf8("Calendrier non actualisé : réponse illisible du service."));
@@ -1058,14 +1065,14 @@ void TestCalendarLoading::failedRefreshLeavesTheCalendar()
     screen->state().cellEmployeeId = QStringLiteral("9");
     screen->loader().smartRefreshCalendarByDateInterval(QStringLiteral("A"), kMonday, kMonday);
     QVERIFY(!screen->state().calendarLoadFlags.overlay);
-    QTest::qWait(50);
+    QTRY_VERIFY_WITH_TIMEOUT(loaderSettled(screen), 15000);
     QCOMPARE(m_responder.requestsFor(kLoad).size(), asked);
     // A paste from a groomer without a column to Mélanie: her day is refreshed.
     screen->loader().smartRefreshCalendarByDateDistinct(QStringLiteral("A"), kMonday, kTuesday, QStringLiteral("2"),
                                                         QStringLiteral("9"));
     QVERIFY(waitForLoads(int(asked) + 1));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
-    QTest::qWait(50);
+    QTRY_VERIFY_WITH_TIMEOUT(loaderSettled(screen), 15000);
     QCOMPARE(m_responder.requestsFor(kLoad).size(), asked + 1);
     QCOMPARE(m_responder.requestsFor(kLoad).last().field("idToiletteur"), QStringLiteral("2"));
     QCOMPARE(m_responder.requestsFor(kLoad).last().field("dateDebut"), kTuesday);
@@ -1089,7 +1096,7 @@ void TestCalendarLoading::refreshDuringAFullLoadIsKept()
                                                QStringLiteral("2024-06-03"));
     QVERIFY(waitForLoads(6));
     QTRY_VERIFY_WITH_TIMEOUT(!screen->state().calendarLoadFlags.loading, 3000);
-    QTest::qWait(50);
+    QTRY_VERIFY_WITH_TIMEOUT(loaderSettled(screen), 15000);
     const QList<CalendarCaseHoraire> &list = screen->state().calendarEntryListSingle;
     QCOMPARE(ids(list), (QStringList{"A", "G", "F"}));
     QCOMPARE(list.at(2).background, QColor(0xFF4CAF50));
@@ -1124,7 +1131,7 @@ void TestCalendarLoading::conversionOfAReplacedLoadIsDropped()
     QTRY_COMPARE(screen->loader().conversionsRunning(), 0);
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
     QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"R"}));
-    QTest::qWait(100);
+    QTRY_VERIFY_WITH_TIMEOUT(loaderSettled(screen), 15000);
     QCOMPARE(m_responder.requestsFor(kLoad).size(), 4);
     QCOMPARE(m_responder.requestsFor(kReminders).size(), 1);
     screen->loader().setConversionPool(nullptr);
@@ -1240,7 +1247,7 @@ void TestCalendarLoading::loadedListsComeWithTheirIndexes()
     screen->loader().calendarReload();
     QVERIFY(waitForLoads(int(before) + 3));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
-    QTest::qWait(50);
+    QTRY_VERIFY_WITH_TIMEOUT(loaderSettled(screen), 15000);
 
     const MainCalendarState &state = screen->state();
     const auto indexesAsTheCalendarWould = [](const CalendarListIndex &ready, const QList<CalendarCaseHoraire> &list) {

@@ -298,7 +298,7 @@ void TestCalendarMenus::tapOutsideClosesWithoutAction()
     QTRY_VERIFY(guard.isNull());
     QVERIFY(m_s.editors.isEmpty());
     QVERIFY(!openDialog(m_s.screen));
-    QTest::qWait(50);
+    QVERIFY(serviceRequestsSettle());
     QCOMPARE(actionScripts(m_responder), QStringList());
     // A new long press opens a menu again; a second one replaces it.
     QVERIFY(longPress("1"));
@@ -321,7 +321,7 @@ void TestCalendarMenus::emptyPlaceRunsNothing()
     QTest::mouseClick(menu->itemButtons().at(2), Qt::LeftButton);
     QVERIFY(!m_s.screen->menus().openCalendarMenu());
     QVERIFY(!openDialog(m_s.screen));
-    QTest::qWait(50);
+    QVERIFY(serviceRequestsSettle());
     QCOMPARE(actionScripts(m_responder), QStringList());
 }
 
@@ -356,8 +356,7 @@ void TestCalendarMenus::deletion()
     QVERIFY(!openDialog(m_s.screen));
     if (requests > 0)
         QVERIFY(QTest::qWaitFor([this] { return !m_responder.requestsFor(kStatus).isEmpty(); }, 5000));
-    else
-        QTest::qWait(100);
+    QVERIFY(serviceRequestsSettle());
     const QList<RecordedRequest> sent = m_responder.requestsFor(kStatus);
     QCOMPARE(sent.size(), requests);
     QCOMPARE(actionScripts(m_responder), requests ? QStringList{kStatus} : QStringList());
@@ -407,7 +406,7 @@ void TestCalendarMenus::pasteWithEmptyClipboard()
     choose(longPress(typeCase), QStringLiteral("Coller"));
     // Toasts take their turns: the second shows once the first has had its time.
     QTRY_COMPARE(m_toasts->texts, toasts);
-    QTest::qWait(50);
+    QVERIFY(serviceRequestsSettle());
     QCOMPARE(actionScripts(m_responder), QStringList());
 }
 
@@ -437,7 +436,7 @@ void TestCalendarMenus::copyModes()
     QVERIFY(state.clipboardRecord);
     QCOMPARE(state.clipboardRecord->idCaseHoraire, std::optional<QString>(QStringLiteral("501")));
     QVERIFY(m_s.screen->clipboard().clipboardBar());
-    QTest::qWait(50);
+    QVERIFY(serviceRequestsSettle());
     QCOMPARE(actionScripts(m_responder), QStringList()); // nothing is sent
 }
 

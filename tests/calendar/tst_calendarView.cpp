@@ -244,8 +244,10 @@ void TestCalendarView::longPressReportsEntriesUnderPointer()
         if (rightClick) {
             QTest::mouseClick(&f.view, Qt::RightButton, {}, p);
         } else {
+            // Held until the long press is reported, as a hand holds on.
+            const qsizetype before = holds.count();
             QTest::mousePress(&f.view, Qt::LeftButton, {}, p);
-            QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 150);
+            QTRY_VERIFY(holds.count() > before);
             QTest::mouseRelease(&f.view, Qt::LeftButton, {}, p);
         }
     };
@@ -281,8 +283,9 @@ void TestCalendarView::shortPressIsATap()
     QSignalSpy holds(&f.view, &CalendarView::longPressed);
     const QPoint p = f.view.entryRect(0).center().toPoint();
     QTest::mousePress(&f.view, Qt::LeftButton, {}, p);
-    QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() / 4);
+    QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() / 4); // a short press, as a hand makes it
     QTest::mouseRelease(&f.view, Qt::LeftButton, {}, p);
+    // Past the hold's time: a long press still running would be reported by then.
     QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval());
     QCOMPARE(taps.count(), 1);
     QCOMPARE(holds.count(), 0);

@@ -53,22 +53,6 @@ CalendarCaseHoraire entryOf(const CaseHoraire &r, const QString &id, const QStri
     return e;
 }
 
-QList<QLabel *> visibleToasts(const QWidget *window)
-{
-    QList<QLabel *> toasts;
-    for (QLabel *label : window->findChildren<QLabel *>(QStringLiteral("toast"))) {
-        if (label->isVisible())
-            toasts.append(label);
-    }
-    return toasts;
-}
-
-QString toastText(const QWidget *window)
-{
-    const QList<QLabel *> toasts = visibleToasts(window);
-    return toasts.isEmpty() ? QString() : toasts.last()->text();
-}
-
 } // namespace
 
 class TestClipboard : public QObject
@@ -138,7 +122,8 @@ MainCalendar *TestClipboard::openScreen()
     });
     if (!screen)
         return nullptr;
-    QTest::qWait(150); // let the first load's passes settle
+    if (!serviceRequestsSettle()) // the first load's passes
+        return nullptr;
     m_responder.clear();
     return screen;
 }
@@ -146,9 +131,8 @@ MainCalendar *TestClipboard::openScreen()
 bool TestClipboard::showAllGroomers(MainCalendar *screen)
 {
     screen->loader().onSelectToiletteuseId(QStringLiteral("1001"));
-    if (!QTest::qWaitFor([&] { return !screen->state().calendarLoadFlags.loading; }, 5000))
+    if (!QTest::qWaitFor([&] { return !screen->state().calendarLoadFlags.loading; }, 5000) || !serviceRequestsSettle())
         return false;
-    QTest::qWait(150);
     m_responder.clear();
     return screen->state().selectedEmployee.id == QLatin1String("1001");
 }
@@ -234,14 +218,14 @@ void TestClipboard::copyThenPasteOnAnotherDayAndGroomer()
     // Thursday is reloaded for groomer 2, Monday for groomer 1.
     QTRY_COMPARE(refreshes(), (QStringList{"2 2024-06-06", "1 2024-06-03"}));
     // A copy stays: the bar and the clipboard, and a second paste makes a second copy.
-    QTest::qWait(200);
+    QVERIFY(serviceRequestsSettle());
     QCOMPARE(s.clipboardMode, 20);
     QCOMPARE(s.clipboardIds, QStringLiteral("501"));
     QVERIFY(screen->clipboard().clipboardBar() == bar);
     screen->clipboard().pasteClipboard(CalendarMenuKind::Cell);
     QTRY_COMPARE(m_responder.requestsFor(kCopyRdv).size(), 2);
     QTRY_COMPARE(refreshes().size(), 4);
-    QVERIFY(toastText(m_nav).isEmpty());
+    QVERIFY(visibleToasts(m_nav).isEmpty());
 }
 
 void TestClipboard::cutGroupSendsAllIdsAndEmptiesAfterSuccess()
@@ -274,7 +258,7 @@ void TestClipboard::cutGroupSendsAllIdsAndEmptiesAfterSuccess()
     QTRY_COMPARE(refreshes(), (QStringList{"1 2024-06-06", "1 2024-06-03"}));
     // The clipboard is empty now.
     screen->clipboard().pasteClipboard(CalendarMenuKind::Cell);
-    QCOMPARE(toastText(m_nav), kEmptyClipboard);
+    QTRY_VERIFY(toastOnTop(m_nav, kEmptyClipboard));
 }
 
 void TestClipboard::copyFromGroupMenuUsesGroupMode_data()
@@ -333,10 +317,10 @@ void TestClipboard::failedCutStaysPasteable()
     screen->clipboard().pasteClipboard(CalendarMenuKind::Cell);
     QVERIFY(m_responder.waitForRequests(1));
     if (answered) {
-        QTRY_COMPARE(toastText(m_nav), QString::fromUtf8(body));
+        QTRY_VERIFY(toastOnTop(m_nav, QString::fromUtf8(body)));
     } else {
-        QTest::qWait(1500); // past the transfer time-out
-        QVERIFY(toastText(m_nav).isEmpty());
+        QVERIFY(serviceRequestsSettle()); // the transfer time-out has ended it
+        QVERIFY(visibleToasts(m_nav).isEmpty());
     }
     QCOMPARE(screen->state().clipboardMode, 21);
     QCOMPARE(screen->state().clipboardIds, QStringLiteral("501"));
@@ -390,7 +374,7 @@ void TestClipboard::copySlotUsesSlotCopyScript()
     QCOMPARE(m_responder.requests.first().script, kCopyNa);
     QCOMPARE(m_responder.requests.first().field("idCaseHoraire"), QStringLiteral("701"));
     QCOMPARE(m_responder.requests.first().field("hreDebut"), QStringLiteral("10.3333"));
-    QTest::qWait(200);
+    QVERIFY(serviceRequestsSettle()); // its answer and the reloads it asks
     QCOMPARE(screen->state().clipboardMode, 20); // a copy stays
 }
 
@@ -414,8 +398,11 @@ void TestClipboard::emptyClipboardPaste()
     QVERIFY(screen);
     target(screen, kThursday, QTime(14, 30), QStringLiteral("2"));
     screen->clipboard().pasteClipboard(menu);
-    QTest::qWait(100);
-    QCOMPARE(toastText(m_nav), toast ? kEmptyClipboard : QString());
+    QCOMPARE(serviceRequestsInFlight(), 0);
+    if (toast)
+        QTRY_VERIFY(toastOnTop(m_nav, kEmptyClipboard));
+    else
+        QVERIFY(visibleToasts(m_nav).isEmpty());
     QVERIFY(m_responder.requests.isEmpty());
 }
 
@@ -434,8 +421,8 @@ void TestClipboard::terminerEmptiesClipboard()
     QVERIFY(!screen->state().clipboardRecord);
     QVERIFY(!screen->clipboard().clipboardBar());
     screen->clipboard().pasteClipboard(CalendarMenuKind::Appointment);
-    QCOMPARE(toastText(m_nav), kEmptyClipboard);
-    QTest::qWait(100);
+    QTRY_VERIFY(toastOnTop(m_nav, kEmptyClipboard));
+    QCOMPARE(serviceRequestsInFlight(), 0);
     QVERIFY(m_responder.requests.isEmpty());
 }
 
@@ -477,13 +464,13 @@ void TestClipboard::answerActsOnWhatWasSent()
     screen->state().cellEmployeeId = QStringLiteral("3");
     pressAndCopy(screen, b, entryOf(b, "502", "1", "B"), CalendarMenuKind::Appointment, false);
     NotificationBar *bar = screen->clipboard().clipboardBar();
-    QTest::qWait(600);
-    QCOMPARE(screen->state().clipboardMode, 20);
-    QCOMPARE(screen->state().clipboardIds, QStringLiteral("502"));
-    QVERIFY(screen->clipboard().clipboardBar() == bar);
     // The days reloaded are those of the cut that was sent: Thursday for groomer
     // 2, Monday for groomer 1; the column of the later long press stays as it is.
     QTRY_COMPARE(refreshes(), (QStringList{"2 2024-06-06", "1 2024-06-03"}));
+    // The cut's answer has been acted on.
+    QCOMPARE(screen->state().clipboardMode, 20);
+    QCOMPARE(screen->state().clipboardIds, QStringLiteral("502"));
+    QVERIFY(screen->clipboard().clipboardBar() == bar);
     QCOMPARE(screen->state().cellEmployeeId, QStringLiteral("3"));
 }
 

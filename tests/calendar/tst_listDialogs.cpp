@@ -729,7 +729,7 @@ void TestListDialogs::textsFollowTheAccountType()
         const QUrl link = m_launcher.launched.first();
         QCOMPARE(link.scheme(), QStringLiteral("sms"));
         QCOMPARE(QUrlQuery(link).queryItemValue("body", QUrl::FullyDecoded), deviceText);
-        QTest::qWait(50);
+        QCoreApplication::processEvents(); // what the status's answer posted has run
         QVERIFY(m_responder.requestsFor(kSendSms).isEmpty());
     } else {
         QTRY_COMPARE(m_responder.requestsFor(kSendSms).size(), 1);
@@ -780,7 +780,7 @@ void TestListDialogs::textFirstThenStatus()
         screen->state().paramApp.reset();
     choose(openMenu(qobject_cast<QAbstractButton *>(tilesOf(dialog).first()->leading())), item);
     QTRY_COMPARE(failureAlertTexts(m_nav->window()), QStringList{toast});
-    QTest::qWait(100);
+    QCoreApplication::processEvents(); // what the outcome posted has run
     QCOMPARE(m_responder.requestsFor(kStatusChange).size(), statusSent ? 1 : 0);
     QVERIFY(m_responder.requestsFor(kSendSms).isEmpty());
     QVERIFY(m_launcher.launched.isEmpty());
@@ -1031,6 +1031,10 @@ void TestListDialogs::deletingBlanksTheRow()
     QCOMPARE(request.fieldNames(), (QStringList{"license", "idAttente"}));
     QCOMPARE(request.field("license"), QStringLiteral("OLDKEY"));
     QCOMPARE(request.field("idAttente"), QStringLiteral("8"));
+    // The list stays open after its own action: its outcome shows over the list's card.
+    QLabel *toast = nullptr;
+    QTRY_VERIFY((toast = toastOnTop(m_nav->window(), QString::fromUtf8("Supprimé"))) != nullptr);
+    QVERIFY(ScreenFixture::shownOver(toast, dialog->card()));
     QString why;
     QVERIFY2(ScreenFixture::toastIsSeenForItsTime(m_nav->window(), QString::fromUtf8("Supprimé"), &why),
              qPrintable(why));
@@ -1426,7 +1430,7 @@ void TestListDialogs::screenshots()
     ListDialog *dialog = openStack(screen, 888, {appointment("11", "Éloïse", "Biscotte"), confirmed,
                                                  appointment("13", "Zoé", "Pixel")});
     QVERIFY(dialog);
-    QTest::qWait(100);
+    QTest::qWait(100); // a screenshot only: the dialog's opening has settled
     QVERIFY(m_nav->grab().save(QStringLiteral(VOSTREL_SCREENSHOT_DIR "/listDialog-cancellations.png")));
     QMenu *menu = openMenu(qobject_cast<QAbstractButton *>(tilesOf(dialog).first()->leading()));
     QVERIFY(menu);
@@ -1439,7 +1443,7 @@ void TestListDialogs::screenshots()
     noNotes["noteDispo"] = "";
     dialog = openWaitingList(screen, {attente("7", "Anne", "Moka"), noNotes, attente("9", "Léa", "Nala")});
     QVERIFY(dialog);
-    QTest::qWait(100);
+    QTest::qWait(100); // a screenshot only: the dialog's opening has settled
     QVERIFY(m_nav->grab().save(QStringLiteral(VOSTREL_SCREENSHOT_DIR "/listDialog-attente.png")));
     menu = openMenu(qobject_cast<QAbstractButton *>(tilesOf(dialog).first()->trailing()));
     QVERIFY(menu);
@@ -1455,12 +1459,12 @@ void TestListDialogs::screenshots()
     other["noteAnimal"] = "";
     ListDialog *picker = openPickerWith(screen, {animalClient("5", "Biscotte"), animalClient("6", "Pixel"), other});
     QVERIFY(picker);
-    QTest::qWait(100);
+    QTest::qWait(100); // a screenshot only: the picker's opening has settled
     QVERIFY(m_nav->grab().save(QStringLiteral(VOSTREL_SCREENSHOT_DIR "/clientPicker.png")));
     ListTile *tile = tilesOf(picker).at(1);
     QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(tile->width() / 2, 8));
     QTRY_VERIFY(!screen->picker().clientPicker());
-    QTest::qWait(400);
+    QTest::qWait(400); // a screenshot only: the bar's slide has ended
     QVERIFY(m_nav->grab().save(QStringLiteral(VOSTREL_SCREENSHOT_DIR "/clientPicker-bar.png")));
 }
 

@@ -97,8 +97,11 @@ void TestReceipts::cleanup()
 MainCalendar *TestReceipts::open()
 {
     MainCalendar *screen = openScreen(m_nav);
-    if (screen)
-        m_toasts->texts.clear();
+    // The start-up's requests, the first load's among them, have all ended.
+    if (!screen || !QTest::qWaitFor([this] { return !m_responder.requestsFor(kLoad).isEmpty(); })
+        || !screenSettles(screen))
+        return nullptr;
+    m_toasts->texts.clear();
     return screen;
 }
 
@@ -126,7 +129,9 @@ void TestReceipts::annulerOnlyCloses()
     QVERIFY(screen);
     screen->receipts().envoyerRecu(appointment());
     QVERIFY(clickButton(openDialog(screen), QStringLiteral("Annuler")));
-    QTest::qWait(100);
+    // Nothing of it is on its way: no request, no message being sent.
+    QCOMPARE(serviceRequestsInFlight(), 0);
+    waitForMessagesBeingSent();
     QVERIFY(!openDialog(screen));
     QVERIFY(m_launcher.launched.isEmpty());
     QVERIFY(!QFile::exists(documentsFilePath(kReceiptPreviewFile)));
@@ -208,8 +213,9 @@ void TestReceipts::noEmailAddress()
     QCOMPARE(buttonTexts(dialog).last(), QStringLiteral("envoyer à Courriel non défini"));
     QVERIFY(clickButton(dialog, QStringLiteral("envoyer à Courriel non défini")));
     QCOMPARE(m_toasts->texts, QStringList{QStringLiteral("Courriel non défini")});
-    QTest::qWait(200);
-    QCOMPARE(m_toasts->texts.size(), 1); // nothing is sent, nothing follows
+    waitForMessagesBeingSent();
+    QVERIFY(aToastHasHadItsTime(m_nav));
+    QCOMPARE(m_toasts->textsBeforeTestToast(), QStringList{QStringLiteral("Courriel non défini")}); // nothing is sent, nothing follows
 }
 
 void TestReceipts::receiptThatCannotBeMade_data()
@@ -301,9 +307,11 @@ void TestReceipts::emailRefused()
     OverlayDialog *alert = openDialog(screen);
     QCOMPARE(labelText(alert, QStringLiteral("dialogMessage")), toast);
     QCOMPARE(buttonTexts(alert), QStringList{QStringLiteral("OK")});
-    QTest::qWait(300);
-    QCOMPARE(m_toasts->texts, QStringList{});
+    waitForMessagesBeingSent();
+    QVERIFY(aToastHasHadItsTime(m_nav));
+    QCOMPARE(m_toasts->textsBeforeTestToast(), QStringList{});
     QVERIFY(alert->isOpen());
+    QVERIFY(isOnTop(alert));
     QVERIFY(clickButton(alert, QStringLiteral("OK")));
     QVERIFY(!openDialog(screen));
     server.stop();

@@ -116,9 +116,9 @@ MainCalendar *TestSlotActions::openScreen()
         return nullptr;
     // Mélanie's calendar (groomer 7), long-pressed in her calendar.
     screen->loader().onSelectToiletteuseId(QStringLiteral("7"));
-    if (!QTest::qWaitFor([&] { return !screen->state().calendarLoadFlags.loading; }, 5000))
+    if (!QTest::qWaitFor([&] { return !screen->state().calendarLoadFlags.loading; }, 5000)
+        || !serviceRequestsSettle()) // the load's passes
         return nullptr;
-    QTest::qWait(150); // let the load's passes settle
     m_responder.clear();
     screen->state().cellEmployeeId = QStringLiteral("7");
     return screen;
@@ -240,7 +240,7 @@ void TestSlotActions::unreadableHoursSendNothing()
     MainCalendar *screen = openScreen();
     QVERIFY(screen);
     screen->slotActions().addOuvertureFermeture(QDateTime(kDay, QTime(10, 0)), QStringLiteral("8:30"), QStringLiteral("17:00"));
-    QTest::qWait(100);
+    QCOMPARE(serviceRequestsInFlight(), 0);
     QVERIFY(m_responder.requests.isEmpty());
     // Told in an alert that waits for "OK".
     QCOMPARE(failureAlertTexts(m_nav).size(), 1);
@@ -410,7 +410,7 @@ void TestSlotActions::reloadIsForTheColumnSentFor()
     QVERIFY(screen);
     screen->loader().onSelectToiletteuseId(QStringLiteral("1001"));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
-    QTest::qWait(150);
+    QVERIFY(serviceRequestsSettle());
     m_responder.clear();
     CannedAnswer slow = CannedAnswer::text("succes");
     slow.delayMs = 300;
@@ -528,8 +528,9 @@ void TestSlotActions::noAnswerIsToldAndLeavesNoOverlay()
     QVERIFY(screen->calendarOverlay() && !screen->calendarOverlay()->isActive());
     QCOMPARE(toastText(m_nav), QString());
     QVERIFY(m_responder.requestsFor(kLoad).isEmpty());
-    QTest::qWait(1500); // longer than any toast
+    QVERIFY(aToastHasHadItsTime(m_nav));
     QCOMPARE(failureAlertTexts(screen), QStringList{QString::fromUtf8(kSaveOutcomeUnknownText)});
+    QVERIFY(isOnTop(alert));
     QVERIFY(clickButton(alert, QStringLiteral("OK")));
     QTRY_COMPARE(failureAlertTexts(screen), QStringList{});
 }

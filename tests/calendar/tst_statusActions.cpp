@@ -131,12 +131,10 @@ MainCalendar *TestStatusActions::open(const QString &typeCompte)
         return nullptr;
     connect(screen, &MainCalendar::calendarLoadRequested, this,
             [this](const QString &, const QString &id) { m_loads.append(id); });
-    // Let the start-up requests go by; from here on only the actions' requests count.
-    qsizetype seen = -1;
-    for (int i = 0; i < 50 && seen != m_responder.requests.size(); ++i) {
-        seen = m_responder.requests.size();
-        QTest::qWait(100);
-    }
+    // Let the start-up requests go by, the first load's among them; from here on
+    // only the actions' requests count.
+    if (!QTest::qWaitFor([this] { return !m_responder.requestsFor(kLoad).isEmpty(); }) || !screenSettles(screen))
+        return nullptr;
     m_responder.clear();
     m_loads.clear();
     m_toasts->texts.clear();
@@ -195,8 +193,10 @@ void TestStatusActions::statusAnswers()
     m_responder.answer(kStatus, CannedAnswer::text(body, status));
     screen->statusActions().updateStatutCaseHoraire(QStringLiteral("501"), QStringLiteral("4"), showToast);
     QVERIFY(waitForScript(kStatus));
-    QTest::qWait(200);
-    QCOMPARE(m_toasts->texts, toasts);
+    // Its answer has been acted on, and every toast it asked has had its turn.
+    QVERIFY(serviceRequestsSettle());
+    QVERIFY(aToastHasHadItsTime(m_nav));
+    QCOMPARE(m_toasts->textsBeforeTestToast(), toasts);
     QCOMPARE(failureAlertTexts(screen), alert.isEmpty() ? QStringList{} : QStringList{alert});
 }
 
@@ -232,7 +232,7 @@ void TestStatusActions::statusChangeWithoutAnswerIsTold()
     QVERIFY(alertOnTop(screen));
     if (how != QLatin1String("refused"))
         QTRY_VERIFY(m_responder.requestsFor(kStatus).size() >= 3);
-    QTest::qWait(300);
+    QVERIFY(serviceRequestsSettle()); // every change has ended
     QCOMPARE(failureAlertTexts(screen), QStringList{alert});
     m_responder.useAsService();
 }
@@ -273,12 +273,12 @@ void TestStatusActions::statusChangeReloadsTheAppointmentsDay()
     state.cellEmployeeId = QStringLiteral("1");
     QVERIFY(waitForScript(kStatus));
     if (!reloads) {
-        QTest::qWait(500);
+        QVERIFY(serviceRequestsSettle()); // the slow answer has been acted on
         QVERIFY(m_responder.requestsFor(kLoad).isEmpty());
         return;
     }
     QVERIFY(waitForScript(kLoad));
-    QTest::qWait(200);
+    QVERIFY(serviceRequestsSettle());
     const QList<RecordedRequest> loads = m_responder.requestsFor(kLoad);
     QCOMPARE(loads.size(), 1);
     const QString serviceDay = day.toString(QStringLiteral("yyyy-MM-dd"));
@@ -307,7 +307,7 @@ void TestStatusActions::appointmentTextWithoutCellNumber()
     else
         screen->statusActions().smsSoinsTerminesItem(record, QStringLiteral("501"));
     QCOMPARE(m_toasts->texts, QStringList{QStringLiteral("Cellulaire non spécifié")});
-    QTest::qWait(200);
+    QCOMPARE(serviceRequestsInFlight(), 0);
     QVERIFY(m_responder.requests.isEmpty()); // the status stays as it was
     QVERIFY(m_launcher.launched.isEmpty());
 }
@@ -366,7 +366,7 @@ void TestStatusActions::appointmentTextByAccount()
     QCOMPARE(status.field("idCaseHoraire"), QStringLiteral("501"));
     QCOMPARE(status.field("idStatut"), code);
     if (smsType.isEmpty()) {
-        QTest::qWait(300);
+        QVERIFY(serviceRequestsSettle()); // the status has been answered and acted on
         QVERIFY(m_responder.requestsFor(kSms).isEmpty());
         // Where the platform has no SMS link, the screen says no text left this
         // computer; after the device link, nothing.
@@ -415,8 +415,9 @@ void TestStatusActions::messageSentNeedsStatus200()
     m_responder.answer(kSms, CannedAnswer::text(body, status));
     screen->statusActions().sendSmsConfirmation(appointment());
     QVERIFY(waitForScript(kSms));
-    QTest::qWait(200);
-    QCOMPARE(m_toasts->texts, toasts);
+    QVERIFY(serviceRequestsSettle());
+    QVERIFY(aToastHasHadItsTime(m_nav));
+    QCOMPARE(m_toasts->textsBeforeTestToast(), toasts);
 }
 
 void TestStatusActions::textWithoutParameters()
@@ -430,7 +431,7 @@ void TestStatusActions::textWithoutParameters()
     QCOMPARE(m_toasts->texts, QStringList{});
     screen->state().paramApp.reset();
     screen->statusActions().rappelItem(appointment(), kReminderSend);
-    QTest::qWait(200);
+    QCOMPARE(serviceRequestsInFlight(), 0);
     QVERIFY(m_responder.requests.isEmpty());
 }
 
@@ -444,12 +445,12 @@ void TestStatusActions::groupClientSmsConf()
     QCOMPARE(labelText(dialog, "dialogTitle"), QStringLiteral("Envoi SMS confirmation"));
     QCOMPARE(labelText(dialog, "dialogMessage"), QStringLiteral("Exécuter pour tous les RDV du groupe?"));
     QCOMPARE(buttonTexts(dialog), (QStringList{"non", "oui"}));
-    QTest::qWait(100);
+    QCOMPARE(serviceRequestsInFlight(), 0);
     QVERIFY(m_responder.requests.isEmpty()); // nothing before the answer
     QVERIFY(clickButton(dialog, QStringLiteral("oui")));
     QVERIFY(waitForScript(kStatus, 3));
     QVERIFY(waitForScript(kSms, 1));
-    QTest::qWait(200);
+    QVERIFY(serviceRequestsSettle());
     QStringList ids;
     for (const RecordedRequest &request : m_responder.requestsFor(kStatus)) {
         QCOMPARE(request.field("idStatut"), QStringLiteral("2"));
@@ -503,7 +504,7 @@ void TestStatusActions::groupItems()
     QVERIFY(waitForScript(kStatus, 2));
     if (!smsType.isEmpty())
         QVERIFY(waitForScript(kSms));
-    QTest::qWait(200);
+    QVERIFY(serviceRequestsSettle());
     QStringList ids;
     for (const RecordedRequest &request : m_responder.requestsFor(kStatus)) {
         QCOMPARE(request.field("idStatut"), code);
@@ -528,7 +529,7 @@ void TestStatusActions::groupAnsweredNon()
     OverlayDialog *dialog = openDialog(screen);
     QVERIFY(dialog);
     QVERIFY(clickButton(dialog, QStringLiteral("non")));
-    QTest::qWait(200);
+    QCOMPARE(serviceRequestsInFlight(), 0);
     QVERIFY(!openDialog(screen));
     QVERIFY(m_responder.requests.isEmpty());
 }
@@ -542,7 +543,7 @@ void TestStatusActions::groupSmsWithoutCellNumber()
     QVERIFY(screen->statusActions().groupStatusItem(QStringLiteral("Sms conf."), record, QStringLiteral("501;502;")));
     QVERIFY(clickButton(openDialog(screen), QStringLiteral("oui")));
     QCOMPARE(m_toasts->texts, QStringList{QStringLiteral("Cellulaire non spécifié")});
-    QTest::qWait(200);
+    QCOMPARE(serviceRequestsInFlight(), 0);
     QVERIFY(m_responder.requests.isEmpty()); // no status changes
 }
 
@@ -554,8 +555,9 @@ void TestStatusActions::groupConfirmerErrorsShowNothing()
     QVERIFY(screen->statusActions().groupStatusItem(QStringLiteral("Confirmer"), appointment(), QStringLiteral("501;502;503;")));
     QVERIFY(clickButton(openDialog(screen), QStringLiteral("oui")));
     QVERIFY(waitForScript(kStatus, 3));
-    QTest::qWait(300);
-    QCOMPARE(m_toasts->texts, QStringList{});
+    QVERIFY(serviceRequestsSettle());
+    QVERIFY(aToastHasHadItsTime(m_nav));
+    QCOMPARE(m_toasts->textsBeforeTestToast(), QStringList{});
     QCOMPARE(reloadCount(), 0);
 }
 
@@ -567,7 +569,7 @@ void TestStatusActions::groupCareFinishedOnDevice()
     QVERIFY(screen->statusActions().groupStatusItem(QStringLiteral("  Soins\nterminés"), appointment(), QStringLiteral("501;502;")));
     QVERIFY(clickButton(openDialog(screen), QStringLiteral("oui")));
     QVERIFY(waitForScript(kStatus, 2));
-    QTest::qWait(200);
+    QVERIFY(serviceRequestsSettle());
     QVERIFY(m_responder.requestsFor(kSms).isEmpty());
     QCOMPARE(m_launcher.launched.size(), 1);
     QCOMPARE(decodedLink(m_launcher.launched.first()),
@@ -634,7 +636,7 @@ void TestStatusActions::reminders()
         QCOMPARE(sms.field("telCell"), QStringLiteral("5145551234"));
         QCOMPARE(sms.field("message"), QStringLiteral("Il est temps de revoir Médor."));
     } else {
-        QTest::qWait(200);
+        QVERIFY(serviceRequestsSettle());
         QVERIFY(m_responder.requestsFor(kSms).isEmpty());
     }
     QCOMPARE(m_launcher.launched.size(), link.isEmpty() ? 0 : 1);
@@ -650,7 +652,7 @@ void TestStatusActions::reminderRefusedShowsAnswerAndReloadsNothing()
     screen->statusActions().rappelItem(appointment(), kReminderCancel);
     QVERIFY(waitForScript(kRappel));
     QTRY_COMPARE(m_toasts->texts, QStringList{QStringLiteral("error: animal introuvable")});
-    QTest::qWait(200);
+    QVERIFY(serviceRequestsSettle());
     QCOMPARE(reloadCount(), 0);
 }
 

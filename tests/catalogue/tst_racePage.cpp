@@ -338,7 +338,7 @@ void TestRacePage::lettersInThePriceAreRefused()
     QVERIFY(page->field(RaceModel::Prix)->errorLabel()->isVisible());
     QCOMPARE(page->field(RaceModel::Race)->error(), QString());
     QVERIFY(!page->isSaving());
-    QTest::qWait(50);
+    QCOMPARE(serviceRequestsInFlight(), 0);
     QVERIFY(m_responder.requestsFor(QStringLiteral("insertRace.php")).isEmpty());
     QVERIFY(!closed.closed);
     // A number is saved, the message gone.
@@ -364,7 +364,7 @@ void TestRacePage::servicesDialogDrawsABoxPerService()
     QVERIFY(dialog);
     const QList<QCheckBox *> boxes = dialog->checkBoxes();
     QCOMPARE(boxes.size(), 3);
-    QTest::qWait(50);
+    ScreenFixture::settleWindow(nav.get());
     const QImage shot = nav->grab().toImage();
     saveScreenshot(nav.get(), QStringLiteral(VOSTREL_SCREENSHOT_DIR), QStringLiteral("racePage-soinsBoxes.png"));
     const qreal ratio = shot.devicePixelRatio();
@@ -405,7 +405,7 @@ void TestRacePage::servicesDialogDrawsABoxPerService()
     // Ticked in the dialog, the box is drawn ticked.
     QTest::mouseClick(boxes.at(1), Qt::LeftButton);
     QVERIFY(boxes.at(1)->isChecked());
-    QTest::qWait(20);
+    ScreenFixture::settleWindow(nav.get());
     const QImage ticked = nav->grab().toImage();
     QStyleOptionButton option;
     option.initFrom(boxes.at(1));

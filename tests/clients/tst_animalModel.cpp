@@ -504,7 +504,7 @@ void TestAnimalModel::validation()
     const auto messages = shown.first().first().value<AnimalModel::Messages>();
     QCOMPARE(messages.keys(), QList<Field>{Field(field)});
     QCOMPARE(messages.value(Field(field)), QStringLiteral("champ obligatoire"));
-    QTest::qWait(50);
+    QCOMPARE(serviceRequestsInFlight(), 0);
     QCOMPARE(m_responder->requestsFor(kSave).size(), 0);
 }
 
@@ -515,7 +515,7 @@ void TestAnimalModel::unchangedSaveCancels()
     model->saveAnimal();
     QCOMPARE(closed.size(), 1);
     QCOMPARE(closed.first().first().toString(), QStringLiteral("cancel"));
-    QTest::qWait(50);
+    QCOMPARE(serviceRequestsInFlight(), 0);
     QCOMPARE(m_responder->requestsFor(kSave).size(), 0);
 }
 
@@ -566,7 +566,7 @@ void TestAnimalModel::doublePressSavesOnce()
     model->saveAnimal();
     QVERIFY(model->isSaving());
     QTRY_VERIFY(!model->isSaving());
-    QTest::qWait(50);
+    QVERIFY(serviceRequestsSettle());
     QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
     model->saveAnimal();
     QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 2);

@@ -201,7 +201,7 @@ void TestAnimalPage::unknownBreedAlertsAndIsRefused()
     QTRY_VERIFY(race->hasFocus());
     QTest::mouseClick(button("saveButton"), Qt::LeftButton);
     QCOMPARE(page->raceField()->errorText(), QStringLiteral("champ obligatoire"));
-    QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
+    QVERIFY(serviceRequestsSettle()); // nothing left on its way
     QCOMPARE(m_responder->requestsFor(kSave).size(), 0);
 }
 
@@ -262,7 +262,7 @@ void TestAnimalPage::extrasLeftHoldingNoNumber()
     QCOMPARE(edit->text(), typed);
     QCOMPARE(page->fieldEdit(Field::TotalPrix)->text(), totalPrix);
     QCOMPARE(page->fieldEdit(Field::TotalDuree)->text(), totalDuree);
-    QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
+    QVERIFY(serviceRequestsSettle()); // nothing left on its way
     QVERIFY(m_responder->requestsFor(kSave).isEmpty());
 }
 

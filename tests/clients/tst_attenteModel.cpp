@@ -140,7 +140,7 @@ void TestAttenteModel::clientListRefusedKeepsTheOpenersList()
     QSignalSpy toasts(model.get(), &AttenteModel::toastRequested);
     QVERIFY(m_responder->waitForRequests(2));
     QTRY_COMPARE(model->races().size(), 2);
-    QTest::qWait(50);
+    QVERIFY(serviceRequestsSettle());
     QCOMPARE(model->clients().size(), 1);
     QCOMPARE(shownText(model->clients().first().nomClient), QStringLiteral("Gagnon"));
     QCOMPARE(toasts.count(), 0);
@@ -411,7 +411,7 @@ void TestAttenteModel::raceCommitWithoutAnimalEmptiesTheServices()
     model->setFocused(Field::Race, false);
     QCOMPARE(model->text(Field::Soins), QString());
     QVERIFY(model->soinsCodes().isEmpty());
-    QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
+    QVERIFY(serviceRequestsSettle()); // nothing left on its way
     QVERIFY(m_responder->requestsFor(QStringLiteral("getSoinsByRaceToiletteur.php")).isEmpty());
 }
 
@@ -434,7 +434,7 @@ void TestAttenteModel::lateAnimalListOfAnotherClientIsDropped()
     QTRY_COMPARE(model->text(Field::NomAnimal), QStringLiteral("Mia"));
     QVERIFY(m_responder->waitForRequests(4));
     QTRY_VERIFY(!model->isLoading());
-    QTest::qWait(400);
+    QVERIFY(serviceRequestsSettle()); // the older answers have arrived
     QCOMPARE(model->formClientId(), QStringLiteral("13"));
     QCOMPARE(model->animalNames(), (QStringList{"Mia", "Nouvel animal"}));
     QCOMPARE(model->animals().at(0).idAnimal, QStringLiteral("41"));
@@ -675,7 +675,7 @@ void TestAttenteModel::refusals()
     } else {
         QVERIFY(messages.isEmpty());
     }
-    QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
+    QVERIFY(serviceRequestsSettle()); // nothing left on its way
     QVERIFY(m_responder->requestsFor(kSave).isEmpty());
     QVERIFY(!model->isSaving());
 }
@@ -719,7 +719,7 @@ void TestAttenteModel::numberFieldsHoldNumbers()
         QCOMPARE(messages.value(Field(field)), message);
         QCOMPARE(model->text(Field(field)), typed); // as typed, never a zero
         QVERIFY(!model->isSaving());
-        QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
+        QVERIFY(serviceRequestsSettle()); // nothing left on its way
         QVERIFY(m_responder->requestsFor(kSave).isEmpty());
         return;
     }
@@ -739,7 +739,7 @@ void TestAttenteModel::doublePressSendsOneSave()
     model->saveFiche();
     QTRY_COMPARE(closed.count(), 1);
     model->saveFiche();
-    QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
+    QVERIFY(serviceRequestsSettle()); // nothing left on its way
     QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
 }
 

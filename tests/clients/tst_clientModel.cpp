@@ -198,7 +198,7 @@ void TestClientModel::unchangedSaveCancels()
     QSignalSpy closed(model, &ClientModel::closeRequested);
     model->saveClient();
     QCOMPARE(strings(closed), QStringList{QStringLiteral("cancel")});
-    QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
+    QVERIFY(serviceRequestsSettle()); // nothing left on its way
     QVERIFY(m_responder->requestsFor(kUpdate).isEmpty());
     QVERIFY(m_responder->requestsFor(kInsert).isEmpty());
 
@@ -260,7 +260,7 @@ void TestClientModel::invalidFormSendsNothing()
     const auto messages = shown.first().first().value<ClientModel::Messages>();
     QCOMPARE(messages.value(Field::Prenom), QStringLiteral("champ obligatoire"));
     QCOMPARE(messages.value(Field::Nom), QStringLiteral("champ obligatoire"));
-    QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
+    QVERIFY(serviceRequestsSettle()); // nothing left on its way
     QVERIFY(m_responder->requestsFor(kInsert).isEmpty());
     QCOMPARE(model->text(Field::Courriel), QStringLiteral("a@b.ca"));
 }
@@ -418,7 +418,7 @@ void TestClientModel::fabOnAnExistingClientOpensAtOnce()
     QCOMPARE(animal.first().at(0).toString(), QStringLiteral("0"));
     QCOMPARE(animal.first().at(1).toString(), QStringLiteral("12"));
     QCOMPARE(model->text(Field::Prenom), QStringLiteral("Elsa"));
-    QTest::qWait(50);
+    QCOMPARE(serviceRequestsInFlight(), 0);
     QVERIFY(m_responder->requestsFor(kUpdate).isEmpty());
 }
 
@@ -436,7 +436,7 @@ void TestClientModel::doublePressInsertsOnce()
     model->onPressFab();
     model->saveClient();
     QTRY_COMPARE(animal.size(), 1);
-    QTest::qWait(100);
+    QVERIFY(serviceRequestsSettle());
     QCOMPARE(m_responder->requestsFor(kInsert).size(), 1);
     QVERIFY(m_responder->requestsFor(kUpdate).isEmpty());
 }
@@ -525,7 +525,7 @@ void TestClientModel::listsAskedAtEveryRedraw()
     QTRY_COMPARE(m_responder->requestsFor(kAppointments).size(), before + 2);
     // Typing does not redraw.
     model->editText(Field::Note1, QStringLiteral("x"));
-    QTest::qWait(50);
+    QVERIFY(serviceRequestsSettle());
     QCOMPARE(m_responder->requestsFor(kAnimals).size(), before + 2);
     // A failed appointments list shows the indicator in the middle again.
     m_responder->answer(kAppointments, CannedAnswer::json(appointments(), 500));
@@ -548,7 +548,7 @@ void TestClientModel::olderListAnswerDropped()
     model->redraw();
     QTRY_VERIFY(!model->isAnimalsLoading());
     QCOMPARE(model->animals()->first().nomAnimal, QStringLiteral("Nouveau"));
-    QTest::qWait(600); // the older answer arrives and is dropped
+    QVERIFY(serviceRequestsSettle()); // the older answer has arrived and is dropped
     QCOMPARE(model->animals()->size(), 1);
     QCOMPARE(model->animals()->first().nomAnimal, QStringLiteral("Nouveau"));
 }
@@ -750,7 +750,7 @@ void TestClientModel::menuRouting()
         QTRY_COMPARE(m_responder->requestsFor(kStatus).size(), 1);
     if (!smsType.isEmpty())
         QTRY_COMPARE(m_responder->requestsFor(kSms).size(), 1);
-    QTest::qWait(100);
+    QVERIFY(serviceRequestsSettle());
     QCOMPARE(m_responder->requestsFor(kStatus).size(), status.isEmpty() ? 0 : 1);
     QCOMPARE(m_responder->requestsFor(kSms).size(), smsType.isEmpty() ? 0 : 1);
     if (!status.isEmpty()) {
@@ -812,7 +812,7 @@ void TestClientModel::deviceRouteWithoutSmsLink()
     m_responder->clear();
     m_model->runMenuItem(Menu::Leading, QStringLiteral("soinsTermines"), record("501", "5145550199", ""));
     QCOMPARE(alertMessages(noTextAlerts), QStringList{kMessageUnavailable});
-    QTest::qWait(50);
+    QCOMPARE(serviceRequestsInFlight(), 0);
     QVERIFY(m_responder->requests.isEmpty());
 }
 

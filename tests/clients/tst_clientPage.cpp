@@ -320,7 +320,7 @@ void TestClientPage::cancelAsksFirst()
     QCOMPARE(labelText(dialog, QStringLiteral("dialogMessage")),
              QString::fromUtf8("Êtes-vous sûr(e) de vouloir supprimer ce RDV?"));
     QVERIFY(clickButton(dialog, QStringLiteral("non")));
-    QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
+    QVERIFY(serviceRequestsSettle()); // nothing left on its way
     QVERIFY(m_responder->requests.isEmpty());
 
     badge = qobject_cast<QAbstractButton *>(page->appointmentTiles().first()->leading());
@@ -390,7 +390,7 @@ void TestClientPage::openingAnAppointment()
     m_responder->clear();
     editor->closePage(result);
     QTRY_COMPARE(m_nav->top(), page);
-    QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
+    QVERIFY(serviceRequestsSettle()); // nothing left on its way
     QCOMPARE(m_responder->requestsFor(kAppointments).size(), reloads ? 1 : 0);
     QCOMPARE(m_responder->requestsFor(kAnimals).size(), reloads ? 1 : 0);
 }

@@ -279,7 +279,8 @@ void TestClientPageWindow::keysReachTheFields()
         expectedFocus = prenom;
     }
     waitForLists();
-    QTest::qWait(50); // the lists' answers are shown
+    QVERIFY(serviceRequestsSettle()); // the lists' answers are shown
+    QCoreApplication::processEvents();
     QWidget *focus = QApplication::focusWidget();
     QVERIFY2(!qobject_cast<LoadingOverlay *>(focus), focus ? focus->metaObject()->className() : "none");
     QVERIFY(!focus || focus->isVisible());
@@ -372,7 +373,7 @@ void TestClientPageWindow::rowsStayAlignedUnderAMessage()
                                    : failing == QLatin1String("fixe") ? Field::Fixe
                                                                       : Field::Cellulaire)
                     ->isVisible());
-    QTest::qWait(20);
+    ScreenFixture::settleWindow(window);
     saveScreenshot(window, QStringLiteral(VOSTREL_SCREENSHOT_DIR),
                    QStringLiteral("clientPageWindow-message-%1.png").arg(failing));
     for (const auto &[left, right] : {std::pair(Field::Prenom, Field::Nom), std::pair(Field::Fixe, Field::Cellulaire)}) {

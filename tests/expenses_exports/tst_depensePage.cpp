@@ -178,7 +178,7 @@ void TestDepensePage::newExpenseOpens()
 {
     open(QStringLiteral("0"));
     QVERIFY(m_responder.waitForRequests(1));
-    QTest::qWait(0);
+    QVERIFY(serviceRequestsSettle());
     QCOMPARE(m_responder.scripts(), QStringList{QStringLiteral("getCatDepense.php")});
     QCOMPARE(m_responder.requests.first().fields, (FormFields{{"license", kKey}}));
     QCOMPARE(child<QLabel>(QStringLiteral("title"))->text(), QStringLiteral("Nouvelle dépense   "));
@@ -390,7 +390,7 @@ void TestDepensePage::doublePressSavesOnce()
     click(QStringLiteral("saveText"));
     QTRY_VERIFY(m_closed);
     QCOMPARE(m_result, PageResult(QStringLiteral("saved")));
-    QTest::qWait(100);
+    QVERIFY(serviceRequestsSettle());
     const QList<RecordedRequest> saves = m_responder.requestsFor(QStringLiteral("updateDepense.php"));
     QCOMPARE(saves.size(), 1);
     QCOMPARE(saves.first().fieldNames(),
@@ -416,7 +416,7 @@ void TestDepensePage::inconsistentAmountsShowUnderTheFourFields()
         QVERIFY(error->isVisible());
         QCOMPARE(error->text(), QStringLiteral("Incohérence montants"));
     }
-    QTest::qWait(50);
+    QCOMPARE(serviceRequestsInFlight(), 0);
     QVERIFY(m_responder.requestsFor(QStringLiteral("updateDepense.php")).isEmpty());
     QVERIFY(!m_closed);
     saveScreenshot(m_nav.get(), QStringLiteral(VOSTREL_SCREENSHOT_DIR), QStringLiteral("depensePage-inconsistent.png"));
@@ -649,8 +649,9 @@ void TestDepensePage::distance()
     auto *distance = child<QLineEdit>(QStringLiteral("distanceKm"));
     QCOMPARE(distance->text(), field);
     QTRY_COMPARE(shown.texts, toasts); // toasts take their turns
-    QTest::qWait(1200);
-    QCOMPARE(shown.texts, toasts); // and no more of them
+    QVERIFY(serviceRequestsSettle());
+    QVERIFY(aToastHasHadItsTime(m_nav.get()));
+    QCOMPARE(shown.texts, toasts + QStringList{kTestToastText}); // and no more of them
     const QList<RecordedRequest> asked = m_responder.requestsFor(kDistanceScript);
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.first().rawQuery,
@@ -672,7 +673,7 @@ void TestDepensePage::distanceWithAnEmptyDestinationAsksNothing()
     click(QStringLiteral("calculDistance"));
     QCOMPARE(child<QLineEdit>(QStringLiteral("distanceKm"))->text(), QStringLiteral("0.00"));
     QVERIFY(!overlayShown());
-    QTest::qWait(50);
+    QCOMPARE(serviceRequestsInFlight(), 0);
     QVERIFY(m_responder.requestsFor(kDistanceScript).isEmpty());
 }
 

@@ -237,7 +237,7 @@ void TestDistanceMatrixRequest::keyNotReadSendsNothing()
                    "d'autres utilisateurs que vous. Pour le corriger, rendez ce fichier lisible par vous seul "
                    "(chmod 600 « /home/salon/.config/Vostrel/settings.ini »), ou placez ce secret dans le trousseau de clés du système "
                    "(service « Vostrel », entrée « mapsApiKey »)."));
-    QTest::qWait(50);
+    QCOMPARE(serviceRequestsInFlight(), 0);
     QVERIFY(m_responder.requests.isEmpty());
 }
 

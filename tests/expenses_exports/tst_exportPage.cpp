@@ -383,7 +383,7 @@ void TestExportPage::mileageWithoutHomeAddressAlertsAndSendsNothing()
     QCOMPARE(openDialog(page), alert);
     QVERIFY(clickButton(alert, QStringLiteral("fermer")));
     QTRY_VERIFY(!openDialog(page));
-    QTest::qWait(50);
+    QCOMPARE(serviceRequestsInFlight(), 0);
     QVERIFY(m_responder.requests.isEmpty());
     QVERIFY(!page->isRunning());
 }
@@ -427,9 +427,10 @@ void TestExportPage::exportActionsWaitForTheRun()
     QVERIFY(!action->isEnabled());
     QVERIFY(!icon->isEnabled());
     QVERIFY(page->findChild<LoadingOverlay *>()->isActive());
+    const int inFlight = serviceRequestsInFlight();
     page->extractToFile();
     QTest::mouseClick(icon, Qt::LeftButton);
-    QTest::qWait(50);
+    QCOMPARE(serviceRequestsInFlight(), inFlight); // no second request on its way
     QCOMPARE(m_responder.requestsFor(QStringLiteral("getStatsCaseHoraireV1.php")).size(), 1);
     // The back arrow still leaves, with no value.
     bool closed = false;

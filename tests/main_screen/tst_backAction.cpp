@@ -182,7 +182,7 @@ void TestBackAction::frontmostAloneTakesTheBackAction()
     QCOMPARE(screen->state().mainSectionIndex, 5);
     QCOMPARE(screen->state().mainSubListIndex, 6);
     // Nothing left in flight: a load the back action had started would be recorded.
-    QTRY_COMPARE(serviceRequestsInFlight(), 0);
+    QVERIFY(serviceRequestsSettle());
     QCOMPARE(m_responder.requestsFor(kLoad).size(), loadsBefore);
 }
 

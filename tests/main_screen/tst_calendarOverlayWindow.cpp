@@ -77,7 +77,7 @@ void TestCalendarOverlayWindow::tickUnderAnEditorLeavesTheCalendarFree()
                && !s.calendarLoadFlags.overlay;
     });
     QVERIFY(screen);
-    QTest::qWait(50);
+    QVERIFY(serviceRequestsSettle());
     QVERIFY(!screen->calendarOverlay()->isVisible());
     QWidget *area = screen->calendarArea();
     const QPoint tapAt = area->mapTo(m_nav, QPoint(area->width() / 2, area->height() / 2));
@@ -99,7 +99,7 @@ void TestCalendarOverlayWindow::tickUnderAnEditorLeavesTheCalendarFree()
     QVERIFY(QMetaObject::invokeMethod(screen->autoRefreshTimer(), "timeout"));
     QTRY_VERIFY(m_responder.requestsFor(kLoad).size() > loadsBefore);
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading && !screen->state().calendarLoadFlags.overlay);
-    QTest::qWait(loadDelayMs + 50); // every pass of the tick has answered
+    QVERIFY(serviceRequestsSettle()); // every pass of the tick has answered
 
     // Back to the calendar with the editor's back arrow.
     QTest::mouseClick(editor->findChild<QToolButton *>(QStringLiteral("backButton")), Qt::LeftButton);
@@ -107,7 +107,7 @@ void TestCalendarOverlayWindow::tickUnderAnEditorLeavesTheCalendarFree()
         QVERIFY(clickButton(question, QStringLiteral("Ne pas enregistrer")));
     QTRY_COMPARE(m_nav->top(), screen);
     QTRY_VERIFY(screen->isVisible());
-    QTest::qWait(50);
+    ScreenFixture::settleWindow(m_nav);
     saveScreenshot(m_nav, QStringLiteral(VOSTREL_SCREENSHOT_DIR),
                    QStringLiteral("calendarOverlayWindow-back-%1.png").arg(loadDelayMs));
     QVERIFY(!screen->calendarOverlay()->isActive());

@@ -93,6 +93,8 @@ private:
     MainCalendar *openScreen();
     // Shows section 0 (the calendar), 1 to 3 (the lists) or 6 to 8 (the popup's lists).
     static void showSection(MainCalendar *screen, int section);
+    // Whether the section shown has had its list's answer, and nothing else is asked.
+    static bool sectionSettled(MainCalendar *screen, int section);
     // Opens the request's editor with a plain page in its place and closes it with `result`.
     void openAndClose(MainCalendar *screen, const EditorRequest &request, const PageResult &result);
 
@@ -142,7 +144,8 @@ MainCalendar *TestEditorOpeners::openScreen()
     if (!screen)
         return nullptr;
     (void)QTest::qWaitFor([&] { return !screen->state().calendarLoadFlags.overlay; }, 3000);
-    QTest::qWait(50);
+    if (!serviceRequestsSettle())
+        return nullptr;
     m_responder.clear();
     m_editors.clear();
     m_fullLoads = 0;
@@ -155,6 +158,18 @@ void TestEditorOpeners::showSection(MainCalendar *screen, int section)
         screen->frame().onSubListChosen(section);
     else if (section > 0)
         screen->frame()._onItemTapped(section);
+}
+
+bool TestEditorOpeners::sectionSettled(MainCalendar *screen, int section)
+{
+    if (section > 0 && !QTest::qWaitFor([screen] {
+            const SideListView *view = screen->sideLists().sideListView();
+            return view
+                && (view->display() == SideListView::Display::Tiles
+                    || view->display() == SideListView::Display::Failure);
+        }))
+        return false;
+    return serviceRequestsSettle();
 }
 
 void TestEditorOpeners::openAndClose(MainCalendar *screen, const EditorRequest &request, const PageResult &result)
@@ -224,7 +239,8 @@ void TestEditorOpeners::appointmentResult()
     QCOMPARE(!screen->gestures().shownDetailsBar(), barDismissed);
     QCOMPARE(screen->state().nextAppointmentClient == AnimalClientInfo::noClientChosen(), choiceCleared);
     if (loads.isEmpty()) {
-        QTest::qWait(200);
+        // Whatever the result sent has been answered: no load among it.
+        QVERIFY(serviceRequestsSettle());
         QCOMPARE(loadsOf(m_responder), QStringList());
     } else {
         QTRY_COMPARE(loadsOf(m_responder), loads);
@@ -262,7 +278,8 @@ void TestEditorOpeners::slotResult()
     // The slot editor never closes the details bar.
     QVERIFY(screen->gestures().shownDetailsBar());
     if (loads.isEmpty()) {
-        QTest::qWait(200);
+        // Whatever the result sent has been answered: no load among it.
+        QVERIFY(serviceRequestsSettle());
         QCOMPARE(loadsOf(m_responder), QStringList());
     } else {
         QTRY_COMPARE(loadsOf(m_responder), loads);
@@ -328,7 +345,7 @@ void TestEditorOpeners::otherResults()
         QVERIFY(edit);
         edit->setText(field);
     }
-    QTest::qWait(100);
+    QVERIFY(sectionSettled(screen, section));
     m_responder.clear();
     const QHash<QString, EditorRequest> requests = editorRequests(screen->state(), QDateTime(QDate(2024, 3, 11), QTime(9, 0)));
     ToastRecorder toasts;
@@ -342,7 +359,7 @@ void TestEditorOpeners::otherResults()
         const RecordedRequest &sent = m_responder.requestsFor(script).last();
         QCOMPARE(script + QLatin1Char(' ') + sent.field("search"), request);
     } else {
-        QTest::qWait(200);
+        QVERIFY(serviceRequestsSettle());
         for (const RecordedRequest &sent : m_responder.requests) {
             if (sent.script != kLoad && sent.script != kReminders)
                 asked.append(sent.script);
@@ -448,7 +465,7 @@ void TestEditorOpeners::unknownOutcomeAsksAgain()
     MainCalendar *screen = openScreen();
     QVERIFY(screen);
     showSection(screen, section);
-    QTest::qWait(100);
+    QVERIFY(sectionSettled(screen, section));
     screen->gestures().showDetailsBar(nullptr, {NotificationText{QStringLiteral("Médor"), false}});
     AnimalClientInfo chosen = AnimalClientInfo::noClientChosen();
     chosen.idClient = QStringLiteral("41");

@@ -131,13 +131,15 @@ bool TestMainCalendarStartup::waitForFirstLoad(MainCalendar *screen, QString *id
 
 void TestMainCalendarStartup::openingOrder()
 {
-    CannedAnswer slowSession = CannedAnswer::text("valide~1~x~2~admin~NEWKEY");
-    slowSession.delayMs = 200;
-    m_responder.answer(kSession, slowSession);
+    CannedAnswer heldSession = CannedAnswer::text("valide~1~x~2~admin~NEWKEY");
+    heldSession.held = QStringLiteral("session");
+    m_responder.answer(kSession, heldSession);
     MainCalendar *screen = open();
-    QTest::qWait(100);
+    // The check has reached the service and waits for its answer.
+    QTRY_COMPARE(m_responder.heldCount(QStringLiteral("session")), 1);
     QVERIFY(!screen->autoRefreshTimer()->isActive()); // not before the check is accepted
     QVERIFY(screen->state().calendarLoadFlags.overlay);
+    QVERIFY(m_responder.release(QStringLiteral("session")));
     QString id;
     QVERIFY(waitForFirstLoad(screen, &id));
     const QStringList scripts = m_responder.scripts();
@@ -177,7 +179,7 @@ void TestMainCalendarStartup::refusedSessionOpensSignIn()
     QTRY_VERIFY(qobject_cast<LoginPage *>(m_nav->top()));
     QVERIFY(!qobject_cast<LoginPage *>(m_nav->top())->fromStart());
     QTRY_VERIFY(screen.isNull()); // the main screen closed
-    QTest::qWait(100);
+    QVERIFY(serviceRequestsSettle());
     QCOMPARE(m_responder.scripts().count(kSession), 1); // the sign-in screen waits for the user
     QVERIFY(m_responder.requestsFor(kParam).isEmpty());
 }
@@ -218,7 +220,7 @@ void TestMainCalendarStartup::backDoesNothingOnSignInAfterRefusal()
         QTest::keyClick(focus, Qt::Key_Left, Qt::AltModifier);
     else
         QTest::mousePress(focus, Qt::BackButton);
-    QTest::qWait(20);
+    QCoreApplication::processEvents(); // what the back action posted has run
     QVERIFY(login && !login->isClosing());
     QCOMPARE(m_nav->pages(), QList<Page *>{login.data()});
     QVERIFY(login->isVisible());
@@ -308,7 +310,9 @@ void TestMainCalendarStartup::secondSignOutDoesNothing()
     if (screen)
         screen->logout(); // while the first one removes the key
     QTRY_VERIFY(qobject_cast<LoginPage *>(m_nav->top()));
-    QTest::qWait(100);
+    // The key's removal and every request the sign-out made have ended.
+    QVERIFY(AccountKeyStore::instance().waitForPendingWork());
+    QVERIFY(serviceRequestsSettle());
     QCOMPARE(welcomes.size(), 1);
     QCOMPARE(signedOut.count(), 1);
     QCOMPARE(m_nav->pages().size(), 1);
@@ -462,7 +466,7 @@ void TestMainCalendarStartup::invoicesAndVersion()
     m_responder.answer(kInvoices, CannedAnswer::text(invoiceAnswer));
     MainCalendar *screen = open();
     QTRY_COMPARE(screen->state().latestVersion, QStringLiteral("3.2.9"));
-    QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
+    QVERIFY(serviceRequestsSettle()); // nothing left on its way
     const auto invoiceRequests = m_responder.requestsFor(kInvoices);
     QCOMPARE(!invoiceRequests.isEmpty(), invoiceAsked);
     if (invoiceAsked) {
@@ -548,7 +552,8 @@ void TestMainCalendarStartup::timerTickReloadsAndSignOutStopsIt()
     QTRY_VERIFY(screen.isNull());
     QTRY_VERIFY(qobject_cast<LoginPage *>(m_nav->top()));
     const int afterSignOut = m_responder.requests.size();
-    QTest::qWait(700);
+    // The screen is gone, and its timer with it: what it had sent has ended.
+    QVERIFY(serviceRequestsSettle());
     for (qsizetype i = afterSignOut; i < m_responder.requests.size(); ++i)
         QVERIFY(m_responder.requests.at(i).script != kLoad);
 }
@@ -618,7 +623,8 @@ void TestMainCalendarStartup::nothingLoadsWithoutAGroomer()
     const QString message = screen->unreachableMessage();
     if (trigger == QLatin1String("timer")) {
         QTRY_VERIFY(screen->autoRefreshTimer()->isActive());
-        QTest::qWait(700); // several ticks
+        QSignalSpy ticks(screen->autoRefreshTimer(), &QTimer::timeout);
+        QTRY_VERIFY(ticks.count() >= 3); // several ticks
     } else if (trigger == QLatin1String("back")) {
         screen->state().mainSectionIndex = 4;
         QVERIFY(m_nav->back()->dispatch());
@@ -628,7 +634,7 @@ void TestMainCalendarStartup::nothingLoadsWithoutAGroomer()
         QVERIFY(rappel);
         QTest::mouseClick(rappel, Qt::LeftButton);
     }
-    QTest::qWait(200);
+    QVERIFY(serviceRequestsSettle());
     // No load started (a late request of an earlier test's screen may still
     // reach the responder: this screen's own signal counts).
     QVERIFY(m_loads.isEmpty());

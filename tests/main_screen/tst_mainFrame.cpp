@@ -753,13 +753,14 @@ void TestMainFrame::refreshButton()
     QVERIFY(refresh->styleSheet().contains(QStringLiteral("#f44336")));
     // A load under way: the animation on no background; pressing does nothing.
     screen->state().calendarLoadFlags.loadError = false;
+    QVERIFY(screenSettles(screen)); // what the start-up asked has ended
     screen->state().calendarLoadFlags.loading = true;
     screen->redraw();
     QVERIFY(refresh->styleSheet().contains(QStringLiteral("transparent")));
     QCOMPARE(refresh->iconSize(), QSize(40, 40));
     const int before = loadCount();
     QTest::mouseClick(refresh, Qt::LeftButton);
-    QTest::qWait(100);
+    QCOMPARE(serviceRequestsInFlight(), 0);
     QCOMPARE(loadCount(), before);
     screen->state().calendarLoadFlags.loading = false;
     screen->redraw();
@@ -1092,7 +1093,7 @@ void TestMainFrame::legend()
     }
     QCOMPARE(dialog->buttons().size(), 1);
     // A tap beside it does not close it; "fermer" does.
-    QTest::qWait(250);
+    QTest::qWait(250); // a screenshot only: the dialog's opening has ended
     if (names.size() == 3)
         save(QStringLiteral("legend.png"));
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
@@ -1128,7 +1129,7 @@ void TestMainFrame::backKeepsDialogsOpen()
     QVERIFY(shown);
     QVERIFY(m_nav->back()->dispatch());
     QTest::keyClick(shown, Qt::Key_Escape);
-    QTest::qWait(100);
+    QCoreApplication::processEvents(); // what the back action posted has run
     QCOMPARE(topDialog(), shown);
     QVERIFY(shown->isOpen());
     QCOMPARE(m_nav->top(), screen);
@@ -1374,7 +1375,7 @@ void TestMainFrame::jumpToDate()
     const QDateTime chosen(QDate(2025, 2, 3), QTime(0, 0));
     QCOMPARE(screen->state().lastTappedDate, chosen);
     QCOMPARE(screen->state().calendarControl->displayDate(), chosen);
-    QTest::qWait(50);
+    QCoreApplication::processEvents(); // a load asked at the next turn is counted too
     QCOMPARE(loadCount(), loads);
 }
 

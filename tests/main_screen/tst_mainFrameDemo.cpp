@@ -6,6 +6,7 @@
 #include "platform/appSettings.h"
 #include "platform/clock.h"
 #include "widgets/navigation.h"
+#include "screenFixture.h"
 #include "screenshot.h"
 #include "standinFixture.h"
 #include "standinStore.h"
@@ -83,7 +84,7 @@ void TestMainFrameDemo::drawerOverTheDemoCalendar()
         return !flags.overlay && !flags.loading;
     }, 15000));
     QVERIFY(screen->unreachableMessage().isEmpty());
-    QTest::qWait(300);
+    QTest::qWait(300); // a screenshot only: the texts' layout has run its slices
     save(&nav, QStringLiteral("mainScreenDemo.png"));
 
     screen->frame().openDrawer();
@@ -103,9 +104,9 @@ void TestMainFrameDemo::drawerOverTheDemoCalendar()
     // The options in view.
     auto *scroll = screen->frame().drawer()->findChild<QScrollArea *>();
     QVERIFY(scroll);
-    QTest::qWait(50);
+    ScreenFixture::settleWindow(&nav); // the box laid out in the scroll area
     scroll->ensureWidgetVisible(screen->frame().drawer()->findChild<QWidget *>(QStringLiteral("mapOption")), 0, 8);
-    QTest::qWait(100);
+    ScreenFixture::settleWindow(&nav);
     save(&nav, QStringLiteral("displayOptions.png"));
 }
 

@@ -303,7 +303,7 @@ void TestMainFrameWindow::barsLeaveTheControlsReachable()
     for (NotificationBar *bar : bars)
         QTRY_COMPARE(bar->phase(), NotificationBar::Phase::Shown);
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading && !screen->state().calendarLoadFlags.overlay);
-    QTest::qWait(50);
+    ScreenFixture::settleWindow(m_nav); // laid out and on the screen as it stands
 
     // Every control is clear of the bars, and is what the window shows where it is.
     auto *bottomBar = screen->findChild<QWidget *>(QStringLiteral("bottomBar"));
@@ -380,7 +380,7 @@ void TestMainFrameWindow::secondTapOnALowEntryOpensItsEditor()
         screen->picker().showBarAnimalClient(screen, {{QString::fromUtf8("Éloïse Tremblay")}, {QStringLiteral("Béluga")}});
     CalendarView *calendar = screen->navigation().singleCalendarView();
     QVERIFY(calendar && calendar->isVisible());
-    QTest::qWait(50);
+    ScreenFixture::settleWindow(m_nav); // laid out and on the screen as it stands
     int low = -1;
     QRectF lowRect;
     for (int i = 0; i < screen->state().calendarEntryListSingle.size(); ++i) {
@@ -398,7 +398,7 @@ void TestMainFrameWindow::secondTapOnALowEntryOpensItsEditor()
     QTRY_VERIFY(screen->gestures().shownDetailsBar());
     NotificationBar *bar = screen->gestures().shownDetailsBar();
     QTRY_COMPARE(bar->phase(), NotificationBar::Phase::Shown);
-    QTest::qWait(50);
+    ScreenFixture::settleWindow(m_nav); // laid out and on the screen as it stands
     const QList<NotificationBar *> bars = NotificationBar::barsOf(screen);
     // Where the entry was drawn, the bar is now: without room made, the second
     // tap would land on it.
@@ -439,7 +439,7 @@ void TestMainFrameWindow::weekdayHintStandsAboveTheBars()
     QVERIFY(bar);
     QVERIFY(bar->messageTexts().join(QLatin1Char('\n')).endsWith(QStringLiteral("[TC] 50.00$")));
     QTRY_COMPARE(bar->phase(), NotificationBar::Phase::Shown);
-    QTest::qWait(50);
+    ScreenFixture::settleWindow(m_nav); // laid out and on the screen as it stands
 
     // A tap on an empty slot: the weekday hint.
     const QRectF cell = calendar->cellRect(CalendarElement::TimeSlot, QDateTime(kDay, QTime(9, 30)));
@@ -511,7 +511,7 @@ void TestMainFrameWindow::detailsBarFollowsItsEntry()
     }
     QTRY_VERIFY(m_responder.requestsFor(kLoad).size() > loads);
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading && !screen->state().calendarLoadFlags.overlay);
-    QTest::qWait(50);
+    ScreenFixture::settleWindow(m_nav); // laid out and on the screen as it stands
     if (gone) {
         QTRY_VERIFY(!screen->gestures().shownDetailsBar());
         QVERIFY(NotificationBar::barsOf(screen).isEmpty());
@@ -604,7 +604,7 @@ void TestMainFrameWindow::allGroomersComeBackFromRappel()
     QVERIFY(!screen->navigation().singleCalendarView()->isVisible());
     const QList<CalendarView *> columns = screen->navigation().columnCalendarViews();
     QCOMPARE(columns.size(), 3);
-    QTest::qWait(50);
+    ScreenFixture::settleWindow(m_nav); // laid out and on the screen as it stands
     for (CalendarView *column : columns) {
         QVERIFY(column->isVisible());
         QVERIFY(drawnAt(column, column->rect().center()));
@@ -688,7 +688,7 @@ void TestMainFrameWindow::jumpShowsTheDaysOfTheServiceThere()
     QVERIFY(index >= 0);
     const QRectF drawn = calendar->entryRect(index);
     QVERIFY(!drawn.isEmpty());
-    QTest::qWait(50);
+    ScreenFixture::settleWindow(m_nav); // laid out and on the screen as it stands
     QVERIFY(drawnAt(calendar, drawn.center().toPoint()));
     QVERIFY(calendar->hitTest(drawn.center()).entries.contains(index));
 }
@@ -713,7 +713,7 @@ void TestMainFrameWindow::receiptsShowTheSavedAmounts()
 
     // A tap on the receipt's tile: its appointment's editor, which saves.
     QListView *list = view->listView();
-    QTest::qWait(50);
+    ScreenFixture::settleWindow(m_nav); // laid out and on the screen as it stands
     QVERIFY(drawnAt(list->viewport(), view->tileRect(0).center()));
     clickAt(list->viewport(), view->tileRect(0).center());
     QTRY_COMPARE(m_editors.size(), 1);
@@ -763,7 +763,7 @@ void TestMainFrameWindow::clipboardBarFollowsItsEntry()
             shown = piece;
     QVERIFY(shown && shown->isVisible());
     QTRY_COMPARE(bar->phase(), NotificationBar::Phase::Shown);
-    QTest::qWait(50);
+    ScreenFixture::settleWindow(m_nav); // laid out and on the screen as it stands
     // The text takes no pointer: the bar is what the window shows there.
     const QRect inBar(shown->mapTo(bar, QPoint(0, 0)), shown->size());
     QVERIFY(bar->rect().contains(inBar));

@@ -199,9 +199,9 @@ MainCalendar *TestSideLists::openAccepted()
         [this, loaded](MainCalendar *screen) {
             connect(screen, &MainCalendar::calendarLoadRequested, this, [loaded] { *loaded = true; });
         });
-    if (!screen)
+    // The start-up's passes have all been answered.
+    if (!screen || !serviceRequestsSettle())
         return nullptr;
-    QTest::qWait(20);
     return screen;
 }
 
@@ -246,7 +246,7 @@ void TestSideLists::firstDisplayAndMainClientList()
     // A redraw requests nothing more.
     screen->redraw();
     QCOMPARE(screen->sideLists().getSectionBody(1), static_cast<QWidget *>(view));
-    QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
+    QVERIFY(serviceRequestsSettle()); // nothing left on its way
     QCOMPARE(m_responder.requestsFor(kClients).size(), 1);
 
     // "dup": the filtered answer is shown; the full list stays the editors' list.
@@ -286,7 +286,7 @@ void TestSideLists::onlyTheNewestAnswerIsShown()
     screen->sideLists().onSideListSearchChanged();
     QTRY_COMPARE(titles(view), QStringList{"Answer, ab"});
     QCOMPARE(view->display(), SideListView::Display::Tiles);
-    QTest::qWait(600); // the answer to "a" has come and gone
+    QVERIFY(serviceRequestsSettle()); // the answer to "a" has come and gone
     QCOMPARE(m_responder.requestsFor(kClients).size(), 3);
     QCOMPARE(titles(view), QStringList{"Answer, ab"});
     QCOMPARE(screen->state().mainClientList.size(), 2); // neither was an empty search
@@ -302,7 +302,7 @@ void TestSideLists::olderFullAnswerNeverReplacesNewerClientList()
     screen->sideLists().refreshSideList();
     QTRY_COMPARE(titles(view), QStringList{"Dupont, Luc"});
     QTRY_COMPARE(screen->state().mainClientList.size(), 1);
-    QTest::qWait(600);
+    QVERIFY(serviceRequestsSettle()); // the older answer has come too
     QCOMPARE(m_responder.requestsFor(kClients).size(), 2);
     QCOMPARE(screen->state().mainClientList.size(), 1);
     QCOMPARE(titles(view), QStringList{"Dupont, Luc"});
@@ -324,7 +324,7 @@ void TestSideLists::typedThenCleared()
     QVERIFY(clear->isVisible());
     QTest::mouseClick(clear, Qt::LeftButton);
     QTRY_COMPARE(m_responder.requestsFor(kClients).size(), 3);
-    QTest::qWait(100);
+    QVERIFY(serviceRequestsSettle());
     QCOMPARE(searches(m_responder.requestsFor(kClients)), (QStringList{"a", "ab", ""}));
     QVERIFY(field->text().isEmpty());
     QVERIFY(!clear->isVisible());
@@ -339,7 +339,7 @@ void TestSideLists::typedThenCleared()
     screen->state().listSearchText.client = QStringLiteral("h");
     screen->redraw();
     QTRY_COMPARE(m_responder.requestsFor(kClients).size(), 2);
-    QTest::qWait(100);
+    QVERIFY(serviceRequestsSettle());
     QCOMPARE(searches(m_responder.requestsFor(kClients)), (QStringList{"x", "h"}));
 }
 
@@ -361,9 +361,8 @@ void TestSideLists::failedLoadSaysSoAndRetries()
     m_responder.answer(kRaces, CannedAnswer::json(body, status));
     SideListView *view = showSection(screen, 2);
     QTRY_COMPARE(m_responder.requestsFor(kRaces).size(), 1);
-    QTest::qWait(100);
     // The failure is said, with a way to ask again (no endless spinner).
-    QCOMPARE(view->display(), SideListView::Display::Failure);
+    QTRY_COMPARE(view->display(), SideListView::Display::Failure);
     auto *message = view->findChild<QLabel *>(QStringLiteral("sideListFailureMessage"));
     QVERIFY(message && message->isVisible());
     QCOMPARE(message->text(), QString::fromUtf8(kSideListFailureText));
@@ -609,7 +608,7 @@ void TestSideLists::deleteExpense()
     QCOMPARE(buttons, (QStringList{"annuler", "SUPPRIMER"}));
     QTest::mouseClick(dialogButton(dialog, button), Qt::LeftButton);
     if (toast.isEmpty()) {
-        QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
+        QVERIFY(serviceRequestsSettle()); // nothing left on its way
         QVERIFY(m_responder.requestsFor(QStringLiteral("deleteDepense.php")).isEmpty());
         QCOMPARE(m_responder.requestsFor(kDepenses).size(), 2);
         return;

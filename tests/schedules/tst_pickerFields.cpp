@@ -224,7 +224,7 @@ void TestPickerFields::greyedEndTakesNoTap()
     emit slot->typeField()->chosen(1);
     QCOMPARE(edit->text(), QStringLiteral("23:59"));
     clickInWindow(edit, textPoint(edit));
-    QTest::qWait(50);
+    QCoreApplication::processEvents(); // what the click posted has run
     QCOMPARE(openDialog(m_nav.get()), nullptr);
 }
 
@@ -296,7 +296,7 @@ void TestPickerFields::typedTimeReplacesTheTime()
             QCOMPARE(entry->time(), QTime(8, 15));
         }
         if (way == QLatin1String("second click") || way == QLatin1String("after typing")) {
-            // Past the double-click interval: a click of its own.
+            // Past the double-click interval, as a user's hand is: a click of its own.
             QTest::qWait(QApplication::doubleClickInterval() + 50);
             clickInWindow(entry, minutes);
             QVERIFY(entry->hasFocus());

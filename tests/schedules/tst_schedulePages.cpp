@@ -96,7 +96,7 @@ void pickDate(QWidget *screen, const QDate &date)
 
 void screenshot(QWidget *window, const char *name)
 {
-    QTest::qWait(50);
+    ScreenFixture::settleWindow(window);
     saveScreenshot(window, QStringLiteral(VOSTREL_SCREENSHOT_DIR), QString::fromLatin1(name));
 }
 
@@ -282,7 +282,7 @@ void TestSchedulePages::endBeforeStartIsRefusedUnderHeureFin()
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
     QCOMPARE(page->endField()->error(), QString::fromUtf8("l'heure de fin précède l'heure de début"));
     screenshot(m_nav.get(), "caseNaPage-endBeforeStart.png");
-    QTRY_COMPARE(serviceRequestsInFlight(), 0); // nothing left on its way
+    QVERIFY(serviceRequestsSettle()); // nothing left on its way
     QVERIFY(m_responder->requestsFor(QStringLiteral("updateCaseNA_V4.php")).isEmpty());
     QVERIFY(!closed.closed);
 }

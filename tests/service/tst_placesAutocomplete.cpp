@@ -88,7 +88,8 @@ PlacesAnswer TestPlacesAutocomplete::askAndWait(const QString &text)
         ++calls;
     });
     [&] { QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 15000); }();
-    QTest::qWait(50); // a second call would come here
+    // Every answer that could call again has been handled.
+    [&] { QVERIFY(serviceRequestsSettle()); }();
     [&] { QCOMPARE(calls, 1); }();
     return result;
 }
@@ -253,7 +254,7 @@ void TestPlacesAutocomplete::answerForGoneContextDoesNothing()
     placesAutocomplete().predictions(u"rue"_s, context, [&](const PlacesAnswer &) { called = true; });
     delete context;
     QVERIFY(m_responder.waitForRequests(1));
-    QTest::qWait(200);
+    QVERIFY(serviceRequestsSettle()); // the answer has arrived
     QVERIFY(!called);
 }
 
@@ -273,7 +274,7 @@ void TestPlacesAutocomplete::keyNotReadSendsNothing()
                    "d'autres utilisateurs que vous. Pour le corriger, rendez ce fichier lisible par vous seul "
                    "(chmod 600 « /home/salon/.config/Vostrel/settings.ini »), ou placez ce secret dans le trousseau de clés du système "
                    "(service « Vostrel », entrée « mapsApiKey »)."));
-    QTest::qWait(50);
+    QCOMPARE(serviceRequestsInFlight(), 0);
     QVERIFY(m_responder.requests.isEmpty());
     settings.refusedSecrets.clear();
     AppSettings::setInstance(settings);

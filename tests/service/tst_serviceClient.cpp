@@ -396,7 +396,7 @@ void TestServiceClient::answerForClosedScreenDoesNothing()
                                    screen, [&](const ServiceAnswer &) { ran = true; });
     QVERIFY(m_responder.waitForRequests(1)); // the request went out...
     delete screen;                           // ...and its screen closed before the answer
-    QTest::qWait(600);
+    QVERIFY(serviceRequestsSettle()); // the answer has arrived
     QVERIFY(!ran);
     QCOMPARE(m_responder.requests.size(), 1); // the request itself was not cancelled
 }

@@ -28,6 +28,7 @@
 #include "schedules/scheduleWidgets.h"
 #include "widgets/loadingOverlay.h"
 #include "widgets/navigation.h"
+#include "scriptedResponder.h"
 #include "screenFixture.h"
 #include "screenshot.h"
 #include "standinFixture.h"
@@ -226,8 +227,9 @@ void TestEditorRoads::cleanup()
     // A road that failed half-way leaves its editor: it goes, so the next road
     // starts from the main screen.
     for (int i = 0; i < 3 && m_nav->top() != m_screen; ++i) {
-        m_nav->top()->closePage();
-        QTest::qWait(50);
+        QPointer<Page> closing = m_nav->top();
+        closing->closePage();
+        QTRY_VERIFY(closing.isNull() || m_nav->top() != closing);
     }
 }
 
@@ -246,7 +248,8 @@ void TestEditorRoads::checkLoaded(Page *editor, QWidget *changed, const std::fun
 {
     QVERIFY2(QTest::qWaitFor([&] { return ready() && activeOverlays(editor) == 0; }, 10000),
              qPrintable(name + QStringLiteral(": the editor did not finish loading")));
-    QTest::qWait(150); // the last frame painted
+    QVERIFY(serviceRequestsSettle()); // every load of the editor answered
+    ScreenFixture::settleWindow(m_nav.get()); // the last frame painted
     saveScreenshot(m_nav.get(), QStringLiteral(VOSTREL_SCREENSHOT_DIR), QStringLiteral("road-%1.png").arg(name));
     const QImage shot = m_nav->grab().toImage();
 

@@ -15,6 +15,7 @@
 #include "records/calendarCaseHoraire.h"
 #include "widgets/loadingOverlay.h"
 #include "widgets/navigation.h"
+#include "scriptedResponder.h"
 #include "screenFixture.h"
 #include "screenshot.h"
 #include "standinFixture.h"
@@ -107,7 +108,7 @@ void TestStandinMainRoad::signInOpenMoveAndSaveAnAppointment()
         const CalendarLoadFlags &flags = screen->state().calendarLoadFlags;
         return !flags.overlay && !flags.loading;
     }, 15000));
-    QTest::qWait(300);
+    QVERIFY(serviceRequestsSettle());
     CalendarView *view = screen->navigation().singleCalendarView();
     QVERIFY(view && view->isVisible());
     const QList<QDate> days = view->visibleDays();
@@ -181,7 +182,7 @@ void TestStandinMainRoad::signInOpenMoveAndSaveAnAppointment()
     QCOMPARE(stored.value(QStringLiteral("dateJour")).toString(), newDay.toString(Qt::ISODate));
 
     // On screen: the appointment drawn in the other day's column, at its new time.
-    QTest::qWait(300);
+    QTest::qWait(300); // a screenshot only: the texts' layout has run its slices
     saveScreenshot(&nav, QStringLiteral(VOSTREL_SCREENSHOT_DIR), QStringLiteral("mainRoadMovedAppointment.png"));
     const int moved = indexOf(view, id);
     QVERIFY(moved >= 0);

@@ -1,5 +1,7 @@
 #include "mainScreenFixture.h"
 
+#include "calendar/calendarLoader.h"
+#include "main_screen/mainCalendar.h"
 #include "platform/localStore.h"
 
 #include <QAction>
@@ -65,6 +67,14 @@ MainCalendar *openMainCalendar(Navigator *nav, const QString &key,
 {
     MainCalendar *screen = pushMainCalendar(nav, key, wire);
     return waitUntil(screen, ready, timeoutMs) ? screen : nullptr;
+}
+
+bool screenSettles(MainCalendar *screen, int timeoutMs)
+{
+    return QTest::qWaitFor([screen] {
+        return !screen->state().calendarLoadFlags.loading && screen->loader().conversionsRunning() == 0
+            && serviceRequestsInFlight() == 0;
+    }, timeoutMs);
 }
 
 bool triggerMenuEntry(const QWidget *screen, const QString &menu, const QString &text)

@@ -86,6 +86,10 @@ MainCalendar *openMainCalendar(Navigator *nav, const QString &key,
                                const std::function<bool(const MainCalendarState &)> &ready,
                                const std::function<void(MainCalendar *)> &wire = {}, int timeoutMs = 5000);
 
+// Waits until the screen has done what it had to: no load under way, no
+// conversion running, no request of the program in flight. False after `timeoutMs`.
+bool screenSettles(MainCalendar *screen, int timeoutMs = 15000);
+
 // Triggers the entry `text` of the screen's menu named `menu` (the groomer
 // menu, the view menu, the popup of the lists); false when there is none.
 bool triggerMenuEntry(const QWidget *screen, const QString &menu, const QString &text);
@@ -98,6 +102,12 @@ using ScreenFixture::labelText;
 using ScreenFixture::openDialog;
 using ScreenFixture::showNavigator;
 using ScreenFixture::tilesOf;
+using ScreenFixture::aToastHasHadItsTime;
+using ScreenFixture::isOnTop;
+using ScreenFixture::kTestToastText;
+using ScreenFixture::shownOnTop;
+using ScreenFixture::toastOnTop;
+using ScreenFixture::visibleToasts;
 
 } // namespace MainScreenFixture
 

@@ -13,6 +13,11 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 namespace ScreenFixture {
 
@@ -54,6 +59,22 @@ bool isOnTop(QWidget *message)
     return hit && (hit == message || message->isAncestorOf(hit));
 }
 
+bool shownOver(QWidget *message, QWidget *beneath)
+{
+    if (!message || !beneath || !message->isVisible() || !beneath->isVisible())
+        return false;
+    QWidget *window = message->window();
+    const QRect common = QRect(message->mapTo(window, QPoint(0, 0)), message->size())
+                             .intersected(QRect(beneath->mapTo(window, QPoint(0, 0)), beneath->size()));
+    if (common.isEmpty())
+        return false;
+    const bool passesPointer = message->testAttribute(Qt::WA_TransparentForMouseEvents);
+    message->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    QWidget *hit = window->childAt(common.center());
+    message->setAttribute(Qt::WA_TransparentForMouseEvents, passesPointer);
+    return hit && (hit == message || message->isAncestorOf(hit));
+}
+
 QLabel *toastOnTop(const QWidget *window, const QString &text)
 {
     for (QLabel *toast : window->findChildren<QLabel *>(QStringLiteral("toast"), Qt::FindDirectChildrenOnly)) {
@@ -61,6 +82,30 @@ QLabel *toastOnTop(const QWidget *window, const QString &text)
             return toast;
     }
     return nullptr;
+}
+
+QList<QLabel *> visibleToasts(const QWidget *window)
+{
+    QList<QLabel *> toasts;
+    for (QLabel *toast : window->findChildren<QLabel *>(QStringLiteral("toast"))) {
+        if (toast->isVisible())
+            toasts.append(toast);
+    }
+    return toasts;
+}
+
+QStringList visibleToastTexts(const QWidget *window)
+{
+    QStringList texts;
+    for (const QLabel *toast : visibleToasts(window))
+        texts.append(toast->text());
+    return texts;
+}
+
+QLabel *onlyToastOnTop(const QWidget *window, const QString &text)
+{
+    const QList<QLabel *> toasts = visibleToasts(window);
+    return toasts.size() == 1 && toasts.first()->text() == text && isOnTop(toasts.first()) ? toasts.first() : nullptr;
 }
 
 bool toastIsSeenForItsTime(const QWidget *window, const QString &text, QString *why, int timeoutMs)
@@ -87,7 +132,7 @@ bool toastIsSeenForItsTime(const QWidget *window, const QString &text, QString *
                        .arg(time);
             return false;
         }
-        QTest::qWait(25);
+        QTest::qWait(25); // the pace of the look, not a verdict: each look checks it on top
     }
     return true;
 }
@@ -123,10 +168,41 @@ bool messageIsSeen(const QWidget *window, const QString &text, bool waitsForOk, 
     return true;
 }
 
-QImage grabFromScreen(QWidget *widget)
+bool aToastHasHadItsTime(QWidget *window, int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    textToast(window, kTestToastText);
+    QPointer<QLabel> toast;
+    const auto ours = [&] {
+        for (QLabel *shown : window->findChildren<QLabel *>(QStringLiteral("toast"), Qt::FindDirectChildrenOnly)) {
+            if (shown->text() == kTestToastText && shown->isVisible())
+                toast = shown;
+        }
+        return !toast.isNull();
+    };
+    if (!QTest::qWaitFor(ours, timeoutMs))
+        return false;
+    return QTest::qWaitFor([&] { return !toast || !toast->isVisible(); }, int(std::max<qint64>(0, timeoutMs - waited.elapsed())));
+}
+
+void settleWindow(QWidget *widget)
 {
     QCoreApplication::processEvents();
-    QTest::qWait(80); // the X server shows the last paint
+    QCoreApplication::sendPostedEvents();
+    QWidget *window = widget->window();
+    window->repaint();
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (xcb_connection_t *connection = x11 ? x11->connection() : nullptr) {
+        // The server answers requests in order: once this one is answered, the
+        // paint sent before it is on the screen.
+        free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+}
+
+QImage grabFromScreen(QWidget *widget)
+{
+    settleWindow(widget);
     QWidget *window = widget->window();
     const QPoint origin = widget->mapTo(window, QPoint(0, 0));
     const QPixmap grabbed = window->windowHandle()->screen()->grabWindow(window->winId(), origin.x(), origin.y(),
@@ -259,6 +335,17 @@ ToastRecorder::ToastRecorder()
 ToastRecorder::~ToastRecorder()
 {
     qApp->removeEventFilter(this);
+}
+
+QStringList ToastRecorder::textsBeforeTestToast() const
+{
+    QStringList before;
+    for (const QString &text : texts) {
+        if (text.endsWith(ScreenFixture::kTestToastText))
+            break;
+        before.append(text);
+    }
+    return before;
 }
 
 bool ToastRecorder::eventFilter(QObject *watched, QEvent *event)

@@ -54,8 +54,18 @@ QList<ListTile *> tilesOf(ListDialog *dialog);
 // gives it or a part of it. A toast lets the pointer through to what lies
 // beneath: it is asked as if it took the pointer.
 bool isOnTop(QWidget *message);
+// Whether `message` shows over `beneath` where the two meet: at the centre of
+// their common part the window holds `message` or a part of it (a toast asked
+// as if it took the pointer). False when either is hidden or they do not meet.
+bool shownOver(QWidget *message, QWidget *beneath);
 // The toast that shows `text` now, visible and on top; nullptr when none does.
 QLabel *toastOnTop(const QWidget *window, const QString &text);
+// The toasts of `window` that are visible now, on top or covered: what a test
+// that says no toast shows reads. One that says a toast shows reads toastOnTop.
+QList<QLabel *> visibleToasts(const QWidget *window);
+QStringList visibleToastTexts(const QWidget *window);
+// The one toast visible in `window` when it shows `text` on top; else nullptr.
+QLabel *onlyToastOnTop(const QWidget *window, const QString &text);
 // Waits until a toast shows `text` on top and checks that it stays so, visible
 // and on top, for its whole time; false (with the reason in `why`) otherwise.
 bool toastIsSeenForItsTime(const QWidget *window, const QString &text, QString *why, int timeoutMs = 5000);
@@ -68,6 +78,18 @@ OverlayDialog *failureAlertOnTop(const QWidget *window, const QString &message, 
 bool messageIsSeen(const QWidget *window, const QString &text, bool waitsForOk, QString *why,
                    int timeoutMs = 5000);
 
+// The text of the toast a test raises itself (aToastHasHadItsTime).
+inline const QString kTestToastText = QStringLiteral("(a toast's time)");
+// Raises a centre toast of the test's own (kTestToastText) in `window` and
+// waits until it has shown for its whole time and gone. The toasts asked before
+// it have all shown then (they take their turns), and what is still on the
+// screen has outlasted a toast. False when it never showed or never went.
+bool aToastHasHadItsTime(QWidget *window, int timeoutMs = 15000);
+
+// Delivers the events waiting (the layouts asked are applied), paints `widget`'s
+// window now and, under an X server, waits for the server's answer to a request
+// sent after that paint: the server then holds it.
+void settleWindow(QWidget *widget);
 // Real window only: what the X server's screen shows of `widget`, once its last
 // paint has reached the screen.
 QImage grabFromScreen(QWidget *widget);
@@ -91,6 +113,8 @@ public:
     ToastRecorder();
     ~ToastRecorder() override;
     QStringList texts;
+    // The texts recorded before the test's own toast (ScreenFixture::aToastHasHadItsTime).
+    QStringList textsBeforeTestToast() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

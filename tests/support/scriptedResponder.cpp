@@ -1,5 +1,7 @@
 #include "scriptedResponder.h"
 
+#include <QTest>
+
 #include "platform/appSettings.h"
 #include "service/serviceClient.h"
 
@@ -225,4 +227,9 @@ int serviceRequestsInFlight()
             ++running;
     }
     return running;
+}
+
+bool serviceRequestsSettle(int timeoutMs)
+{
+    return QTest::qWaitFor([] { return serviceRequestsInFlight() == 0; }, timeoutMs);
 }

@@ -33,6 +33,8 @@ struct RecordedRequest
 // With the save gate free, none in flight and none recorded, nothing was sent
 // and nothing will be: a test's "nothing was sent" reads this, never a pause.
 int serviceRequestsInFlight();
+// Waits until no request of the program is in flight; false after `timeoutMs`.
+bool serviceRequestsSettle(int timeoutMs = 15000);
 
 // The exact answer to give.
 struct CannedAnswer

@@ -19,6 +19,10 @@
 
 namespace {
 
+using ScreenFixture::isOnTop;
+using ScreenFixture::onlyToastOnTop;
+using ScreenFixture::visibleToasts;
+
 QStringList buttonTexts(const OverlayDialog *dialog)
 {
     QStringList texts;
@@ -41,24 +45,6 @@ void saveScreenshot(QWidget *window, const QString &name)
     QDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots"));
     dir.mkpath(QStringLiteral("."));
     QVERIFY(window->grab().save(dir.absoluteFilePath(name)));
-}
-
-QList<QLabel *> visibleToasts(const QWidget *window)
-{
-    QList<QLabel *> toasts;
-    for (QLabel *label : window->findChildren<QLabel *>(QStringLiteral("toast"))) {
-        if (label->isVisible())
-            toasts.append(label);
-    }
-    return toasts;
-}
-
-// The one toast on screen when it shows `text`, else nullptr. Taken in the same
-// turn as the check, so that a one-second toast cannot be gone in between.
-QLabel *onlyToast(const QWidget *window, const QString &text)
-{
-    const QList<QLabel *> toasts = visibleToasts(window);
-    return toasts.size() == 1 && toasts.first()->text() == text ? toasts.first() : nullptr;
 }
 
 } // namespace
@@ -423,9 +409,9 @@ void TestDialogs::failureAlertWaitsForOk()
     QCOMPARE(OverlayDialog::openDialogs(m_window.get()).size(), 1);
     // It stays when its screen closes, and it has no time limit.
     delete screen;
-    QTest::qWait(1200);
+    QVERIFY(ScreenFixture::aToastHasHadItsTime(m_window.get()));
     QCOMPARE(onlyDialog(), alert);
-    QVERIFY(alert->isVisible());
+    QVERIFY(ScreenFixture::isOnTop(alert));
     buttonNamed(alert, QStringLiteral("OK"))->click();
     QVERIFY(OverlayDialog::openDialogs(m_window.get()).isEmpty());
 }
@@ -581,7 +567,7 @@ void TestDialogs::toastsTakeTheirTurns()
     QCoreApplication::processEvents();
     for (int i = 0; i < texts.size(); ++i) {
         QLabel *shown = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((shown = onlyToast(m_window.get(), texts.at(i))) != nullptr, 4000);
+        QTRY_VERIFY_WITH_TIMEOUT((shown = onlyToastOnTop(m_window.get(), texts.at(i))) != nullptr, 4000);
         // Nothing waiting shows over it before it has had its turn.
         auto *timer = shown->findChild<QTimer *>(QStringLiteral("toastTimer"));
         QVERIFY(timer && timer->isActive());
@@ -600,12 +586,8 @@ void TestDialogs::newerDayHintTakesThePlaceOfTheShownOne()
     textToastBottom(m_window.get(), QStringLiteral("mercredi 6 mars 9:00"));
     // The toast that waited shows at once, in its turn, then the newer hint; the
     // older hint does not come back.
-    QTRY_VERIFY_WITH_TIMEOUT(visibleToasts(m_window.get()).size() == 1
-                                 && visibleToasts(m_window.get()).first()->text() == QString::fromUtf8("sauvegardé"),
-                             500);
-    QTRY_VERIFY_WITH_TIMEOUT(visibleToasts(m_window.get()).size() == 1
-                                 && visibleToasts(m_window.get()).first()->text() == QStringLiteral("mercredi 6 mars 9:00"),
-                             3000);
+    QTRY_VERIFY_WITH_TIMEOUT(onlyToastOnTop(m_window.get(), QString::fromUtf8("sauvegardé")), 500);
+    QTRY_VERIFY_WITH_TIMEOUT(onlyToastOnTop(m_window.get(), QStringLiteral("mercredi 6 mars 9:00")), 3000);
     QTRY_VERIFY_WITH_TIMEOUT(visibleToasts(m_window.get()).isEmpty(), 7000);
 }
 
@@ -617,9 +599,7 @@ void TestDialogs::toastOfAClosedScreenStillShows()
     textToast(m_window.get(), QStringLiteral("avant"));
     textToast(screen, QString::fromUtf8("Supprimé"));
     delete screen;
-    QTRY_VERIFY_WITH_TIMEOUT(visibleToasts(m_window.get()).size() == 1
-                                 && visibleToasts(m_window.get()).first()->text() == QString::fromUtf8("Supprimé"),
-                             4000);
+    QTRY_VERIFY_WITH_TIMEOUT(onlyToastOnTop(m_window.get(), QString::fromUtf8("Supprimé")), 4000);
 }
 
 void TestDialogs::lastWordOfAClosingPageShowsOverThePageBeneath_data()
@@ -694,7 +674,11 @@ void TestDialogs::toastStaysBeneathAnOpenDialog()
     OverlayDialog *alert = onlyDialog();
     QVERIFY(alert);
     QPointer<QLabel> shown;
-    QTRY_VERIFY_WITH_TIMEOUT((shown = onlyToast(m_window.get(), QStringLiteral("Message"))) != nullptr, 4000);
+    // It shows beneath the alert.
+    QTRY_VERIFY_WITH_TIMEOUT(visibleToasts(m_window.get()).size() == 1
+                                 && visibleToasts(m_window.get()).first()->text() == QStringLiteral("Message"),
+                             4000);
+    shown = visibleToasts(m_window.get()).first();
     QCoreApplication::processEvents(); // what restacks after a child joins the window
     QCoreApplication::processEvents();
     QVERIFY(shown && shown->isVisible());
@@ -712,6 +696,7 @@ void TestDialogs::toastLooks()
     QCOMPARE(toasts.size(), 1);
     QLabel *toast = toasts.first();
     QCOMPARE(toast->text(), QString::fromUtf8("Rendez-vous enregistré"));
+    QVERIFY(isOnTop(toast));
     // Centred, for 1 second counted from its own showing.
     QVERIFY(qAbs(toast->geometry().center().y() - m_window->height() / 2) <= 1);
     QVERIFY(qAbs(toast->geometry().center().x() - m_window->width() / 2) <= 1);
@@ -729,6 +714,7 @@ void TestDialogs::bottomToast()
     const QList<QLabel *> toasts = visibleToasts(m_window.get());
     QCOMPARE(toasts.size(), 1);
     QCOMPARE(toasts.first()->text(), QStringLiteral("mardi 5 mars 14:30"));
+    QVERIFY(isOnTop(toasts.first()));
     QVERIFY(toasts.first()->geometry().bottom() > m_window->height() - 80);
     QCOMPARE(toasts.first()->findChild<QTimer *>(QStringLiteral("toastTimer"))->interval(), 5000);
 }
@@ -771,12 +757,14 @@ void TestDialogs::bottomToastClosesWhenCovered()
     }
     // It closes as the cover opens, long before its 5 seconds.
     QTRY_VERIFY_WITH_TIMEOUT(visibleToasts(m_window.get()).isEmpty(), 1000);
-    // Nothing else shows in its place afterwards.
-    QTest::qWait(50);
-    QVERIFY(visibleToasts(m_window.get()).isEmpty());
-    // A toast asked later shows as usual.
+    // A toast asked later shows as usual, and nothing else showed in its place
+    // before it: the hint that waited went with the one covered.
+    if (cover == QLatin1String("dialog"))
+        QVERIFY(ScreenFixture::clickButton(OverlayDialog::openDialogs(m_window.get()).first(), QStringLiteral("OK")));
+    ToastRecorder shownAfter;
     textToast(m_window.get(), QString::fromUtf8("sauvegardé"));
-    QTRY_VERIFY(onlyToast(m_window.get(), QString::fromUtf8("sauvegardé")));
+    QTRY_VERIFY(onlyToastOnTop(m_window.get(), QString::fromUtf8("sauvegardé")));
+    QCOMPARE(shownAfter.texts, QStringList{QString::fromUtf8("sauvegardé")});
 }
 
 void TestDialogs::shortTextStaysOnOneLine_data()
@@ -798,7 +786,7 @@ void TestDialogs::shortTextStaysOnOneLine()
     else
         textToast(m_window.get(), text);
     QLabel *toast = nullptr;
-    QTRY_VERIFY((toast = onlyToast(m_window.get(), text)) != nullptr);
+    QTRY_VERIFY((toast = onlyToastOnTop(m_window.get(), text)) != nullptr);
     // As high as the text laid out on one unbounded line.
     const int oneLine = toast->heightForWidth(4000);
     QVERIFY2(toast->height() <= oneLine,

@@ -162,7 +162,7 @@ void TestLoadingOverlay::looks()
     screen.tabs->setCurrentIndex(1);
     screen.overlay->setActive(true);
     QTRY_VERIFY(screen.overlay->isVisible());
-    QTest::qWait(20);
+    ScreenFixture::settleWindow(screen.window.get());
     const QColor seen = shownAt(screen.overlay, QPoint(4, screen.overlay->height() - 4));
     QVERIFY2(std::abs(seen.red() - layer.red()) <= 2 && std::abs(seen.green() - layer.green()) <= 2
                  && std::abs(seen.blue() - layer.blue()) <= 2,

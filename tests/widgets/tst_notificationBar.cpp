@@ -31,10 +31,19 @@ NotificationBarOptions twoTexts(int showMs = 0, int hideMs = 0)
     return options;
 }
 
-// Lets the animations of the bars run to their end.
-void settle(int milliseconds = 50)
+// Waits until the animations of the bars of `screen` have run to their end
+// (every bar shown, or gone), then applies the layouts they asked.
+bool settled(QWidget *screen)
 {
-    QTest::qWait(milliseconds);
+    const bool still = QTest::qWaitFor([screen] {
+        for (const NotificationBar *bar : screen->findChildren<NotificationBar *>()) {
+            if (bar->phase() == NotificationBar::Phase::Showing || bar->phase() == NotificationBar::Phase::Hiding)
+                return false;
+        }
+        return true;
+    });
+    QCoreApplication::sendPostedEvents();
+    return still;
 }
 
 } // namespace
@@ -56,7 +65,7 @@ private Q_SLOTS:
     {
         NotificationBar *bar = NotificationBar::showBar(m_screen.get(), twoTexts());
         QVERIFY(bar);
-        settle();
+        QVERIFY(settled(m_screen.get()));
         QCOMPARE(bar->phase(), NotificationBar::Phase::Shown);
         QCOMPARE(bar->messageTexts(),
                  QStringList({QStringLiteral("09:00 - 10:00\nC 514-555-1234"), QStringLiteral("NC: Très nerveux")}));
@@ -86,7 +95,7 @@ private Q_SLOTS:
             NotificationBar::dismissBar(bar);
         };
         bar = NotificationBar::showBar(m_screen.get(), options);
-        settle();
+        QVERIFY(settled(m_screen.get()));
         QSignalSpy dismissed(bar.data(), &NotificationBar::dismissed);
         QTest::mouseClick(bar->actionButton(), Qt::LeftButton);
         QCOMPARE(runs, 1);
@@ -122,8 +131,16 @@ private Q_SLOTS:
         NotificationBarOptions options = twoTexts();
         options.durationMs = duration;
         QPointer<NotificationBar> bar = NotificationBar::showBar(m_screen.get(), options);
-        settle(150);
-        QCOMPARE(bar.isNull(), gone);
+        if (gone) {
+            QTRY_VERIFY(bar.isNull());
+            return;
+        }
+        // A bar of 10 ms shown after it has come and gone: the first is still there.
+        NotificationBarOptions brief = twoTexts();
+        brief.durationMs = 10;
+        QPointer<NotificationBar> other = NotificationBar::showBar(m_screen.get(), brief);
+        QTRY_VERIFY(other.isNull());
+        QVERIFY(!bar.isNull());
     }
 
     void animationTimesAreKept()
@@ -140,11 +157,11 @@ private Q_SLOTS:
     {
         NotificationBar *first = NotificationBar::showBar(m_screen.get(), twoTexts());
         NotificationBar *second = NotificationBar::showBar(m_screen.get(), twoTexts());
-        settle();
+        QVERIFY(settled(m_screen.get()));
         QCOMPARE(first->geometry().bottom(), m_screen->rect().bottom());
         QCOMPARE(second->geometry().bottom(), first->geometry().top() - 1);
         first->dismiss();
-        settle();
+        QVERIFY(settled(m_screen.get()));
         QCOMPARE(second->geometry().bottom(), m_screen->rect().bottom());
     }
 
@@ -152,7 +169,7 @@ private Q_SLOTS:
     {
         NotificationBar *first = NotificationBar::showBar(m_screen.get(), twoTexts());
         NotificationBar *second = NotificationBar::showBar(m_screen.get(), twoTexts());
-        settle();
+        QVERIFY(settled(m_screen.get()));
         const int both = NotificationBar::stackTop(m_screen.get());
         first->setAside(true);
         QVERIFY(!first->isVisible());
@@ -169,7 +186,7 @@ private Q_SLOTS:
     void messageReplacedInPlace()
     {
         NotificationBar *bar = NotificationBar::showBar(m_screen.get(), twoTexts());
-        settle();
+        QVERIFY(settled(m_screen.get()));
         NotificationBarOptions longer = twoTexts();
         longer.message[1].text = QStringLiteral("NC: Très nerveux\nNA: Mord\nNR: Arrive en retard");
         bar->setMessage(longer.message);
@@ -177,7 +194,7 @@ private Q_SLOTS:
         const QList<QLabel *> labels = bar->findChildren<QLabel *>(QStringLiteral("notificationText"));
         QCOMPARE(labels.size(), 2);
         QCOMPARE(labels.at(1)->text(), longer.message.at(1).text);
-        settle();
+        QVERIFY(settled(m_screen.get()));
         // Taller for its lines, still resting on the bottom.
         QCOMPARE(bar->geometry().bottom(), m_screen->rect().bottom());
         QVERIFY(bar->rect().contains(labels.at(1)->geometry()));
@@ -190,7 +207,7 @@ private Q_SLOTS:
         NotificationBarOptions options = twoTexts();
         options.swipeToDismiss = true;
         NotificationBar *bar = NotificationBar::showBar(m_screen.get(), options);
-        settle();
+        QVERIFY(settled(m_screen.get()));
         QSignalSpy swiped(bar, &NotificationBar::swipedAway);
         const QPoint start(100, bar->height() / 2);
         QTest::mousePress(bar, Qt::LeftButton, {}, start);

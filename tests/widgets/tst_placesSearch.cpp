@@ -165,9 +165,12 @@ void TestPlacesSearch::errorGoesToOnErrorOnce()
     QVERIFY(search->tiles().isEmpty());
 
     // Typing on gets the same error: the user is not told again at every key.
+    places.setHeld(true);
     typeText(search->searchField(), u" r"_s);
     QTRY_COMPARE(places.asked.size(), 3);
-    QTest::qWait(50);
+    // Each request has had its answer, in turn.
+    while (places.heldCount() > 0)
+        QVERIFY(places.answerHeld(PlacesAnswer::serviceError(u"The provided API key is invalid."_s)));
     QCOMPARE(calls.events, QStringList{u"error:The provided API key is invalid."_s});
     QVERIFY(search->isOpen());
 
@@ -246,7 +249,7 @@ void TestPlacesSearch::emptyStartTextAsksNothing()
     open(m_nav->top(), QString(), calls);
     PlacesSearch *search = PlacesSearch::openIn(m_nav->top());
     QVERIFY(search);
-    QTest::qWait(20);
+    QCoreApplication::processEvents(); // what the opening posted has run
     QVERIFY(places.asked.isEmpty());
     QVERIFY(search->tiles().isEmpty());
     QCOMPARE(search->noticeText(), QString());
