@@ -10,7 +10,7 @@ PKGS=(
   fonts-roboto fonts-materialdesignicons-webfont
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix wine64
-  xauth xvfb xdotool imagemagick
+  xauth xvfb xdotool imagemagick libxcb1-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -166,6 +166,7 @@ void TestMainFrame::cleanup()
     // Answers a test left held go, to no one.
     while (m_responder.release()) {
     }
+    m_responder.hangUpUnanswered();
     delete m_nav;
     m_nav = nullptr;
     UrlLauncher::setInstance(nullptr);

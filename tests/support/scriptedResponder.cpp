@@ -12,6 +12,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <utility>
+
 QStringList RecordedRequest::fieldNames() const
 {
     QStringList names;
@@ -167,8 +169,10 @@ void ScriptedResponder::serve(QTcpSocket *socket)
         answer = m_fallback(request);
     else
         answer = CannedAnswer::text("no such script", 404);
-    if (answer.never)
+    if (answer.never) {
+        m_unanswered.append(socket);
         return;
+    }
     if (answer.cut) {
         socket->abort(); // the request has arrived; its answer never leaves
         return;
@@ -216,6 +220,15 @@ bool ScriptedResponder::release(const QString &name)
         return true;
     }
     return false;
+}
+
+void ScriptedResponder::hangUpUnanswered()
+{
+    const QList<QPointer<QTcpSocket>> sockets = std::exchange(m_unanswered, {});
+    for (const QPointer<QTcpSocket> &socket : sockets) {
+        if (socket)
+            socket->abort();
+    }
 }
 
 int serviceRequestsInFlight()

@@ -91,6 +91,11 @@ public:
     // Sends the oldest held answer under `name` (under any name when empty); false
     // when none waits. A test orders the answers by releasing them in turn.
     bool release(const QString &name = QString());
+    // Closes every connection whose request was never to be answered
+    // (CannedAnswer::never): the program's request ends as one without an
+    // answer, now rather than at its timeout, so that it is not still in flight
+    // in the next test.
+    void hangUpUnanswered();
 
 Q_SIGNALS:
     void requestReceived(const RecordedRequest &request);
@@ -111,4 +116,5 @@ private:
         QByteArray reply;
     };
     QList<Held> m_held;
+    QList<QPointer<QTcpSocket>> m_unanswered;
 };
