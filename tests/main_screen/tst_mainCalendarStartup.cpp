@@ -572,7 +572,9 @@ void TestMainCalendarStartup::signOutDuringALoadSendsNoFurtherPass()
     screen->loader().calendarReload();
     QTRY_VERIFY(screen.isNull());
     QTRY_VERIFY(qobject_cast<LoginPage *>(m_nav->top()));
-    QTest::qWait(700);
+    // The screen is gone, and its passes and timers with it: once what it had
+    // sent has ended, nothing more can leave.
+    QVERIFY(serviceRequestsSettle());
     QVERIFY(m_responder.requestsFor(kLoad).isEmpty());
 }
 
