@@ -316,7 +316,7 @@ void swapPhones(Model &m)
 
 // The breed commit: "Race" reported its text. An empty breed or animal name
 // empties the care services; a text of no breed takes the first breed that
-// contains it, or alerts "Race inexistante" (not while the breeds are not in);
+// contains it (that breed, not only its name), or alerts "Race inexistante" (not while the breeds are not in);
 // a name several breeds bear waits for a choice in the list; the breed chosen
 // goes to `commit`, the editor's own step.
 template<class Model, class Commit>
@@ -344,9 +344,11 @@ void raceCommit(Model &m, ClientPartState &part, Commit commit)
             }
             return;
         }
-        const QString name = shownText(found.first().nomRaceFr);
-        if (name != race)
-            m.setText(F::Race, name); // commits that breed at once
+        // That breed itself, as Enter or a tap on its suggestion takes it:
+        // its name may be another breed's too.
+        part.breed = {shownText(found.first().idRace), shownText(found.first().nomRaceFr)};
+        if (part.breed.name != race)
+            m.setText(F::Race, part.breed.name); // commits that breed at once
         return;
     }
     part.breed = {shownText(value->idRace), shownText(value->nomRaceFr)};

@@ -116,6 +116,7 @@ inline void addNamesakeBreedRows(const QString &first, const QString &second, co
     QTest::newRow("picked first") << first << "Caniche" << first << totals.at(0);
     QTest::newRow("picked second") << second << "Caniche" << second << totals.at(1);
     QTest::newRow("typed part, Enter") << "enter" << "cani" << first << totals.at(0);
+    QTest::newRow("typed part, left") << "" << "cani" << first << totals.at(0);
     QTest::newRow("typed unique") << "" << QString::fromUtf8("Bichon Frisé") << unique << totals.at(2);
     QTest::newRow("typed ambiguous") << "" << "caniche" << "" << "";
     QTest::newRow("loaded keeps its own") << "" << "" << second << totals.at(3);
