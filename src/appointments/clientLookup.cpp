@@ -66,25 +66,6 @@ QList<RaceInfo> breedsMatching(const QList<RaceInfo> &races, const QString &text
     return found;
 }
 
-std::optional<RaceInfo> breedByFoldedName(const QList<RaceInfo> &races, const QString &text)
-{
-    const QString folded = foldedTypedText(text);
-    for (const RaceInfo &race : races) {
-        if (race.nomRaceFr && foldedRecordText(race.nomRaceFr) == folded)
-            return race;
-    }
-    return std::nullopt;
-}
-
-std::optional<RaceInfo> breedByExactName(const QList<RaceInfo> &races, const QString &name)
-{
-    for (const RaceInfo &race : races) {
-        if (race.nomRaceFr && *race.nomRaceFr == name)
-            return race;
-    }
-    return std::nullopt;
-}
-
 static QList<RaceInfo> breedsNamed(const QList<RaceInfo> &races, const QString &text)
 {
     QList<RaceInfo> found;

@@ -32,12 +32,6 @@ std::optional<ClientInfo> clientByLastName(const QList<ClientInfo> &clients, con
 // an empty text finds none.
 QList<RaceInfo> breedsMatching(const QList<RaceInfo> &races, const QString &text);
 
-// The breed whose folded French name equals the folded text, or none.
-std::optional<RaceInfo> breedByFoldedName(const QList<RaceInfo> &races, const QString &text);
-
-// The breed whose French name is exactly the text, or none.
-std::optional<RaceInfo> breedByExactName(const QList<RaceInfo> &races, const QString &name);
-
 // A typed name that several breeds bear, with no breed picked.
 inline constexpr auto kAmbiguousBreed = "plusieurs races portent ce nom : choisir la race dans la liste";
 

@@ -36,12 +36,6 @@ QJsonObject RaceInfo::toJson() const
     return recordToJson<RaceInfo>(*this, _fields);
 }
 
-QString getIdRaceInList(const QList<RaceInfo> &list, const QString &nomRaceFr)
-{
-    return idOfFirstNamed(list, &RaceInfo::nomRaceFr, &RaceInfo::idRace, nomRaceFr,
-                          QStringLiteral("-1"));
-}
-
 std::optional<RaceInfo> findInRaceInfoList(const QList<RaceInfo> &list, const QString &idRace)
 {
     return findFirstById(list, &RaceInfo::idRace, idRace);

@@ -36,11 +36,6 @@ struct RaceInfo
     bool operator==(const RaceInfo &) const = default;
 };
 
-// The idRace of the first record whose nomRaceFr equals `nomRaceFr` (exact,
-// case-sensitive), or "-1" when none does. A record lacking either field
-// never matches.
-QString getIdRaceInList(const QList<RaceInfo> &list, const QString &nomRaceFr);
-
 // The first record whose idRace equals `idRace`, else the first record of the
 // list; nothing only for an empty list.
 std::optional<RaceInfo> findInRaceInfoList(const QList<RaceInfo> &list, const QString &idRace);

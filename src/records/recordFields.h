@@ -128,21 +128,6 @@ inline QString shownText(const RecordText &value)
     return value.value_or(QString());
 }
 
-// The `id` of the first record whose `compared` field equals `text` (exact,
-// case-sensitive), or `noMatch`. A record lacking either field never matches.
-template<class Record>
-QString idOfFirstNamed(const QList<Record> &list, RecordText Record::*compared,
-                       RecordText Record::*id, const QString &text, const QString &noMatch)
-{
-    for (const Record &record : list) {
-        const RecordText &value = record.*compared;
-        const RecordText &found = record.*id;
-        if (value && found && *value == text)
-            return *found;
-    }
-    return noMatch;
-}
-
 // The first record whose `id` field equals `id`, else the first record of the
 // list; nothing only when the list is empty.
 template<class Record>

@@ -138,7 +138,6 @@ void checkLookups(const ServiceAnswer &answer)
 {
     if (const auto races = recordListAnswer<RaceInfo>(answer, StatusCheck::Any)) {
         const QString name = races->isEmpty() ? QString() : races->first().nomRaceFr.value_or(QString());
-        (void)getIdRaceInList(*races, name);
         (void)findInRaceInfoList(*races, name);
     }
     if (const auto statuts = recordListAnswer<StatutInfo>(answer, StatusCheck::Any))

@@ -170,8 +170,6 @@ private Q_SLOTS:
     void groomerSizesUnderCapitalKey();
     void textForms_data();
     void textForms();
-    void nameLookups_data();
-    void nameLookups();
     void idLookups_data();
     void idLookups();
     void idLookupOfEmptyList();
@@ -475,32 +473,6 @@ void TestRecords::textForms()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(text, expected);
-}
-
-void TestRecords::nameLookups_data()
-{
-    QTest::addColumn<QString>("found");
-    QTest::addColumn<QString>("expected");
-
-    const QList<RaceInfo> races = {
-        recordOf<RaceInfo>({{u"idRace"_s, u"10"_s}, {u"nomRaceFr"_s, u"Caniche"_s},
-                            {u"nomRaceEn"_s, u"Poodle"_s}}),
-        recordOf<RaceInfo>({{u"nomRaceFr"_s, u"Bouvier"_s}}), // no id: never matches
-        recordOf<RaceInfo>({{u"idRace"_s, u"11"_s}, {u"nomRaceFr"_s, u"Bouvier"_s}}),
-        recordOf<RaceInfo>({{u"idRace"_s, u"12"_s}}),         // no name
-    };
-    QTest::newRow("race, match") << getIdRaceInList(races, u"Caniche"_s) << u"10"_s;
-    QTest::newRow("race, English name not compared") << getIdRaceInList(races, u"Poodle"_s) << u"-1"_s;
-    QTest::newRow("race, record without id skipped") << getIdRaceInList(races, u"Bouvier"_s) << u"11"_s;
-    QTest::newRow("race, none") << getIdRaceInList(races, u"Husky"_s) << u"-1"_s;
-    QTest::newRow("race, empty name") << getIdRaceInList(races, u""_s) << u"-1"_s;
-}
-
-void TestRecords::nameLookups()
-{
-    QFETCH(QString, found);
-    QFETCH(QString, expected);
-    QCOMPARE(found, expected);
 }
 
 void TestRecords::idLookups_data()
