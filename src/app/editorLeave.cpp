@@ -5,9 +5,12 @@ EditorLeaveRule editorLeaveRule(EditorKind kind)
     switch (kind) {
     case EditorKind::Appointment:
     case EditorKind::UnavailabilitySlot:
-        return {true, QString::fromLatin1(kEditorCancel)};
+        return {EditorBack::Leaves, true, QString::fromLatin1(kEditorCancel)};
     case EditorKind::SalonParameters:
-        return {false, std::nullopt};
+        return {EditorBack::Ignored, true, std::nullopt};
+    case EditorKind::ScheduleTemplate:
+        // Its back closes it at once; the program's ways out still ask it.
+        return {EditorBack::NotTaken, false, std::nullopt};
     case EditorKind::Client:
     case EditorKind::Animal:
     case EditorKind::WaitingList:
@@ -16,5 +19,5 @@ EditorLeaveRule editorLeaveRule(EditorKind kind)
     case EditorKind::Expense:
         break;
     }
-    return {true, std::nullopt};
+    return {EditorBack::Leaves, true, std::nullopt};
 }

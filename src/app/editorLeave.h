@@ -1,8 +1,11 @@
 #pragma once
 
-// What leaving an editor does, per editor: whether the system back action is
-// taken by the editor while it is open, and what a form that was not modified
-// closes with.
+// What leaving an editor does, per editor: what the system back action does
+// while the editor is open, whether its back arrow and the back action ask
+// before a modified form goes, and what a form left without the question closes
+// with. Whatever the kind, the program's own ways out (the window's close,
+// quit, sign-out, a refused session) ask every editor with unsaved edits: an
+// editor that holds edits has a guard, even where its back asks nothing.
 
 #include <QString>
 
@@ -18,12 +21,25 @@ enum class EditorKind {
     Breed,
     SalonParameters,
     Expense,
+    ScheduleTemplate,
+};
+
+// What the system back action does while the editor is the top page.
+enum class EditorBack {
+    Leaves,  // the editor takes it and leaves as its back arrow does
+    Ignored, // the editor takes it and does nothing
+    NotTaken, // the navigator's own: the page closes with no value
 };
 
 struct EditorLeaveRule
 {
-    bool interceptsBack;
-    std::optional<QString> unmodifiedResult; // the editor result of leaving an unchanged form
+    EditorBack systemBack;
+    // Whether the back arrow (and a back action that leaves) asks before a
+    // modified form goes; when not, the editor closes at once, edits or none.
+    bool backAsks;
+    // The editor result of leaving without the question (an unchanged form, or
+    // any form where the back asks nothing).
+    std::optional<QString> unmodifiedResult;
 };
 
 EditorLeaveRule editorLeaveRule(EditorKind kind);

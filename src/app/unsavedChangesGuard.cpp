@@ -20,8 +20,11 @@ UnsavedChangesGuard::UnsavedChangesGuard(Page *page, EditorKind kind, std::funct
     , m_kind(kind)
     , m_save(std::move(save))
 {
-    // The page meets its navigator when it is pushed: the back handler is
-    // registered then.
+    // An editor that leaves the back action to the navigator registers no
+    // handler. The page meets its navigator when it is pushed: the back
+    // handler is registered then.
+    if (editorLeaveRule(kind).systemBack == EditorBack::NotTaken)
+        return;
     if (page->navigator())
         registerBackHandler();
     else
@@ -51,7 +54,7 @@ bool UnsavedChangesGuard::onBack(bool alreadyConsumed)
     if (alreadyConsumed || !m_page || m_page->isClosing() || !m_page->navigator()
         || m_page->navigator()->top() != m_page)
         return false;
-    if (editorLeaveRule(m_kind).interceptsBack)
+    if (editorLeaveRule(m_kind).systemBack == EditorBack::Leaves)
         onLeavePage();
     return true;
 }
@@ -60,11 +63,12 @@ void UnsavedChangesGuard::onLeavePage()
 {
     if (!m_page || m_page->isClosing())
         return;
-    if (m_modified) {
+    const EditorLeaveRule rule = editorLeaveRule(m_kind);
+    if (m_modified && rule.backAsks) {
         saveConfirmDialog();
         return;
     }
-    m_page->closePage(editorLeaveRule(m_kind).unmodifiedResult);
+    m_page->closePage(rule.unmodifiedResult);
 }
 
 void UnsavedChangesGuard::saveConfirmDialog()

@@ -14,7 +14,10 @@
 // The system back action is taken only while the editor's page is the top page
 // and no newer handler took the press, so with two editors open one press leaves
 // one. The salon-parameters editor takes the system back action and does nothing
-// with it (only its back arrow asks), so Escape never drops its edits.
+// with it (only its back arrow asks), so Escape never drops its edits. The
+// schedule template editor's back arrow and back action close it at once, edits
+// or none (it takes no back action: the navigator's closes it), yet its guard
+// has the program's ways out ask it as they ask every other editor.
 //
 // The program's own ways out (the window's close, quit, sign-out, a refused
 // session) ask the same question through askBeforeLeaving, editor by editor
@@ -40,7 +43,8 @@ public:
     bool isModified() const { return m_modified; }
     void setModified(bool modified = true) { m_modified = modified; }
 
-    // Leaves the editor: asks when the form was modified, else closes it.
+    // Leaves the editor: asks when the form was modified (and the editor's back
+    // asks), else closes it.
     void onLeavePage();
     // The question (shown by onLeavePage on a modified form).
     void saveConfirmDialog();

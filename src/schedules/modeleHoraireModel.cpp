@@ -102,31 +102,55 @@ void ModeleHoraireModel::applyItems(const std::optional<QList<ModeleHoraireItemI
     }
 }
 
+void ModeleHoraireModel::setDescription(const QString &text)
+{
+    if (m_description == text)
+        return;
+    m_description = text;
+    m_modified = true;
+}
+
 void ModeleHoraireModel::selectGroomer(int position)
 {
     if (position < 0 || position >= m_employeeNames.size())
         return;
+    const std::optional<QString> before = groomerId();
+    const QString shownBefore = m_groomerText;
     m_groomerPosition = position;
     m_groomerText = m_employeeNames.at(position);
     m_loadedGroomerId.reset();
+    if (groomerId() != before || m_groomerText != shownBefore)
+        m_modified = true;
 }
 
 void ModeleHoraireModel::setOpening(int day, const QTime &time)
 {
-    if (day >= 0 && day < kDays && time.isValid())
-        m_days[day].opening = time.toString(kTimeFormat);
+    setTime(&Day::opening, day, time);
 }
 
 void ModeleHoraireModel::setClosing(int day, const QTime &time)
 {
-    if (day >= 0 && day < kDays && time.isValid())
-        m_days[day].closing = time.toString(kTimeFormat);
+    setTime(&Day::closing, day, time);
+}
+
+void ModeleHoraireModel::setTime(QString Day::*hour, int day, const QTime &time)
+{
+    if (day < 0 || day >= kDays || !time.isValid())
+        return;
+    QString &shown = m_days[day].*hour;
+    const QString text = time.toString(kTimeFormat);
+    if (shown != text) {
+        shown = text;
+        m_modified = true;
+    }
 }
 
 void ModeleHoraireModel::setDayOff(int day, bool off)
 {
-    if (day >= 0 && day < kDays)
-        m_days[day].dayOff = off;
+    if (day < 0 || day >= kDays || m_days[day].dayOff == off)
+        return;
+    m_days[day].dayOff = off;
+    m_modified = true;
 }
 
 bool ModeleHoraireModel::isUnknownCreation(const ModeleHoraireInfo &modele) const

@@ -77,7 +77,8 @@ public:
     bool loadFailed() const { return isLoadFailed(); }
 
     // ---- The user's changes ------------------------------------------------
-    void setDescription(const QString &text) { m_description = text; }
+    // Each one that changes the form sets the modified flag; the loads do not.
+    void setDescription(const QString &text);
     // The groomer at this position of the employee lists.
     void selectGroomer(int position);
     void setOpening(int day, const QTime &time);
@@ -103,6 +104,9 @@ public:
     const QString &idModeleHoraire() const { return m_idModeleHoraire; }
     bool isLoading() const { return m_loading; }
     void setLoading(bool loading) { m_loading = loading; }
+    // Whether the user changed the form since it opened: what the program's
+    // ways out ask about (its back arrow asks nothing).
+    bool isModified() const { return m_modified; }
     // The groomer id the save sends, or nothing when the groomer is unknown.
     std::optional<QString> groomerId() const;
 
@@ -116,6 +120,9 @@ public:
     void takeCreatedRecord(const ModeleHoraireInfo &modele);
 
 private:
+    // The opening or closing hour of a day, as the user picked it.
+    void setTime(QString Day::*hour, int day, const QTime &time);
+
     QString m_accountKey;
     QStringList m_employeeIds;
     QStringList m_employeeNames;
@@ -128,4 +135,5 @@ private:
     Part m_recordPart = 0;
     Part m_itemsPart = 0;
     bool m_loading = false;
+    bool m_modified = false;
 };

@@ -1,5 +1,6 @@
 #include "schedules/modeleHorairePage.h"
 
+#include "app/unsavedChangesGuard.h"
 #include "schedules/scheduleSave.h"
 #include "schedules/scheduleWidgets.h"
 #include "service/serviceClient.h"
@@ -30,6 +31,7 @@ ModeleHorairePage::ModeleHorairePage(const QString &accountKey, const QStringLis
     setLocale(QLocale(QLocale::French, QLocale::Canada));
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral("ModeleHorairePage { background: white; }"));
+    m_guard = new UnsavedChangesGuard(this, EditorKind::ScheduleTemplate, [this] { save(); });
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -95,8 +97,10 @@ ModeleHorairePage::ModeleHorairePage(const QString &accountKey, const QStringLis
                                     });
         });
         connect(m_dayOff[day], &QCheckBox::toggled, this, [this, day](bool checked) {
-            if (!m_showing)
+            if (!m_showing) {
                 m_model.setDayOff(day, checked);
+                m_guard->setModified(m_model.isModified());
+            }
         });
     }
     grid->setColumnStretch(1, 1);
@@ -106,11 +110,12 @@ ModeleHorairePage::ModeleHorairePage(const QString &accountKey, const QStringLis
 
     m_overlay = new LoadingOverlay(scroll);
 
-    connect(m_appBar, &EditorAppBar::backRequested, this, [this] { closePage(); });
+    connect(m_appBar, &EditorAppBar::backRequested, m_guard, &UnsavedChangesGuard::onLeavePage);
     connect(m_appBar, &EditorAppBar::saveRequested, this, &ModeleHorairePage::save);
     connect(m_groomer, &ScheduleField::chosen, this, &ModeleHorairePage::onSelectToiletteur);
     connect(m_description, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_model.setDescription(text);
+        m_guard->setModified(m_model.isModified());
     });
 
     showModel();
@@ -125,6 +130,7 @@ LoadFailedBanner *ModeleHorairePage::loadFailedBanner() const
 
 void ModeleHorairePage::showModel()
 {
+    m_guard->setModified(m_model.isModified());
     m_showing = true;
     if (m_description->text() != m_model.description())
         m_description->setText(m_model.description());

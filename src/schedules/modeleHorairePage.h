@@ -2,7 +2,9 @@
 
 // The weekly schedule template editor: a description, the groomer, and per
 // weekday (Sunday first) the opening and closing times and the day off. Closes
-// with "saved" after a save, with no value by its back arrow (it asks nothing).
+// with "saved" after a save, with no value by its back arrow and the back action
+// (they ask nothing). The program's ways out ask it, as they ask every editor,
+// when the user changed the form: "ENREGISTRER" runs its save.
 
 #include "app/saveGate.h"
 #include "schedules/modeleHoraireModel.h"
@@ -17,6 +19,7 @@ class QCheckBox;
 class QLineEdit;
 class EditorAppBar;
 class ScheduleField;
+class UnsavedChangesGuard;
 
 class ModeleHorairePage : public Page
 {
@@ -37,6 +40,7 @@ public:
     QCheckBox *dayOffBox(int day) const { return m_dayOff[day]; }
     LoadingOverlay *overlay() const { return m_overlay; }
     LoadFailedBanner *loadFailedBanner() const;
+    UnsavedChangesGuard *guard() const { return m_guard; }
 
     void save();
 
@@ -55,6 +59,7 @@ private:
 
     ModeleHoraireModel m_model;
     SaveGate m_saveGate;
+    UnsavedChangesGuard *m_guard = nullptr;
     EditorAppBar *m_appBar = nullptr;
     QLineEdit *m_description = nullptr;
     ScheduleField *m_groomer = nullptr;

@@ -2,13 +2,15 @@
 // manager's close message, the application's quit, QWidget::close, a
 // termination signal and the desktop session's end each ask every editor, top
 // first, before the window goes (the session's end before its handler answers
-// the session manager).
+// the session manager). The schedule template editor, whose back asks nothing,
+// is asked as well.
 #include "app/calendarApp.h"
 #include "app/leaveProgram.h"
 #include "app/loginPage.h"
 #include "app/saveGate.h"
 #include "app/unsavedChangesGuard.h"
 #include "appointments/caseHorairePage.h"
+#include "schedules/modeleHorairePage.h"
 #include "widgets/loadingOverlay.h"
 #include "widgets/navigation.h"
 #include "appointmentData.h"
@@ -17,6 +19,7 @@
 #include "platform/terminationSignals.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -194,6 +197,55 @@ struct AppointmentWithANote
     QList<RecordedRequest> saves() const { return responder.requestsFor(QStringLiteral("updateFicheRDV_V4b.php")); }
 };
 
+// The schedule template editor on stored template 40 (Sophie's, the salon open
+// from 09:00 to 18:00), against the scripted responder, loaded, with " hiver"
+// typed at the end of its description when `edit`.
+struct TemplateWithEdits
+{
+    ScriptedResponder responder;
+    PageResult result;
+    bool closed = false;
+    ModeleHorairePage *page = nullptr;
+
+    static constexpr auto kSaveScript = "updateModeleHoraireSemaine.php";
+
+    bool open(Navigator *nav, bool edit, const QByteArray &saveAnswer)
+    {
+        if (!responder.start())
+            return false;
+        responder.useAsService();
+        responder.answer(QStringLiteral("getModeleHoraireById.php"),
+                         CannedAnswer::json(R"([{"idModeleHoraire":"40","nomModele":"Semaine régulière",)"
+                                            R"("idToiletteur":"11","prenomToiletteur":"Sophie"}])"));
+        responder.answer(QStringLiteral("getModeleHoraireItem.php"),
+                         CannedAnswer::json(R"([{"jourSemaine":"0","typeCase":"-5","hreDebut":"9","hreFin":"17"}])"));
+        responder.answer(QString::fromLatin1(kSaveScript), CannedAnswer::text(saveAnswer));
+        ParamAppInfo params;
+        params.hreOuverture = QStringLiteral("09:00");
+        params.hreFermeture = QStringLiteral("18:00");
+        page = new ModeleHorairePage(QStringLiteral("cle-123"),
+                                     {QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("1001")},
+                                     {QStringLiteral("Sophie"), QString::fromUtf8("Mélanie"), QStringLiteral("Tous")},
+                                     QStringLiteral("Sophie"), QStringLiteral("40"), params, QStringLiteral("11"));
+        nav->push(page, [this](const PageResult &r) {
+            closed = true;
+            result = r;
+        });
+        ModeleHorairePage *loading = page;
+        if (!QTest::qWaitFor([loading] { return loading->model().isReady() && !loading->overlay()->isActive(); }))
+            return false;
+        if (!edit)
+            return true;
+        QLineEdit *description = page->descriptionEdit();
+        description->setFocus();
+        description->end(false);
+        QTest::keyClicks(description, QStringLiteral(" hiver"));
+        return page->model().description() == QString::fromUtf8("Semaine régulière hiver");
+    }
+
+    QList<RecordedRequest> saves() const { return responder.requestsFor(QString::fromLatin1(kSaveScript)); }
+};
+
 // The program's shell, shown, once its start-up screen has made way for the
 // sign-in screen (no stored key here).
 bool showShell(CalendarApp &shell)
@@ -206,6 +258,7 @@ bool showShell(CalendarApp &shell)
 } // namespace
 
 Q_DECLARE_METATYPE(WayOut)
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 class TestLeaveProgram : public QObject
 {
@@ -222,6 +275,8 @@ private Q_SLOTS:
     void failedSaveKeepsTheProgramOpen();
     void nothingToLoseClosesAtOnce();
     void appointmentNoteSurvivesTheWindowManagersClose();
+    void templateEditorAskedByTheWindowManagersClose_data();
+    void templateEditorAskedByTheWindowManagersClose();
     void sessionEnd_data();
     void sessionEnd();
     void terminationSignalAsksTheEditor_data();
@@ -393,6 +448,80 @@ void TestLeaveProgram::appointmentNoteSurvivesTheWindowManagersClose()
     QVERIFY(!saves.isEmpty());
     QCOMPARE(saves.first().field(QStringLiteral("noteRDV")), QStringLiteral("rdv leave test"));
     QVERIFY(editor.result && editor.result->startsWith(QStringLiteral("saved")));
+}
+
+void TestLeaveProgram::templateEditorAskedByTheWindowManagersClose_data()
+{
+    // "answer": the button the user clicks, "" for a form left unchanged (nothing
+    // to ask); "result": what the editor closes with, none while it stays (the
+    // window stays with it, but for the unchanged form, which closes at once).
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QByteArray>("saveAnswer");
+    QTest::addColumn<int>("saves");
+    QTest::addColumn<PageResult>("result");
+    const QByteArray succeeds("succes~40");
+    QTest::newRow("edits, Annuler: the program stays with its edits")
+        << QStringLiteral("Annuler") << succeeds << 0 << PageResult();
+    QTest::newRow("edits, ENREGISTRER: the template's save, then the window closes")
+        << QStringLiteral("ENREGISTRER") << succeeds << 1 << PageResult(QStringLiteral("saved"));
+    QTest::newRow("edits, Ne pas enregistrer: nothing sent, the window closes")
+        << QStringLiteral("Ne pas enregistrer") << succeeds << 0 << PageResult(QStringLiteral("cancel"));
+    QTest::newRow("edits, ENREGISTRER refused as a duplicate: the program stays with its edits")
+        << QStringLiteral("ENREGISTRER") << QByteArray("doublon") << 1 << PageResult();
+    QTest::newRow("nothing to lose: the window closes at once") << QString() << succeeds << 0 << PageResult();
+}
+
+void TestLeaveProgram::templateEditorAskedByTheWindowManagersClose()
+{
+    QFETCH(QString, answer);
+    QFETCH(QByteArray, saveAnswer);
+    QFETCH(int, saves);
+    QFETCH(PageResult, result);
+    TemplateWithEdits editor;
+    QVERIFY(editor.open(m_nav, !answer.isEmpty(), saveAnswer));
+    QVERIFY(sendWindowManagerClose(m_nav));
+    if (answer.isEmpty()) {
+        QTRY_VERIFY(!m_nav->isVisible());
+        QCOMPARE(openDialog(m_nav), nullptr);
+        QVERIFY(editor.saves().isEmpty());
+        return;
+    }
+    OverlayDialog *question = questionOnTop(m_nav);
+    QVERIFY(question);
+    QCOMPARE(buttonTexts(question),
+             (QStringList{QStringLiteral("Annuler"), QStringLiteral("Ne pas enregistrer"), QStringLiteral("ENREGISTRER")}));
+    // The editor asked is on screen beneath its question, the window still there.
+    QVERIFY(m_nav->isVisible());
+    QCOMPARE(m_nav->top(), editor.page);
+    QVERIFY(clickButton(question, answer));
+    if (result) {
+        QTRY_VERIFY(!m_nav->isVisible());
+        QCOMPARE(editor.saves().size(), saves);
+        if (saves > 0)
+            QCOMPARE(editor.saves().first().field(QStringLiteral("nomModele")),
+                     QString::fromUtf8("Semaine régulière hiver"));
+        QVERIFY(editor.closed);
+        QCOMPARE(editor.result, result);
+        return;
+    }
+    if (saves > 0) {
+        // The service's refusal is told, and the editor stays.
+        QTRY_VERIFY(toastOnTop(m_nav, QStringLiteral("doublon Descriptif Horaire")));
+        QCOMPARE(editor.saves().size(), saves);
+    }
+    QTRY_COMPARE(openDialog(m_nav), nullptr);
+    QVERIFY(m_nav->isVisible());
+    QCOMPARE(m_nav->top(), editor.page);
+    QVERIFY(!editor.closed);
+    QCOMPARE(editor.page->descriptionEdit()->text(), QString::fromUtf8("Semaine régulière hiver"));
+    // The round is over: closed again, it asks again.
+    QVERIFY(sendWindowManagerClose(m_nav));
+    question = questionOnTop(m_nav);
+    QVERIFY(question);
+    QVERIFY(clickButton(question, QStringLiteral("Annuler")));
+    QTRY_COMPARE(openDialog(m_nav), nullptr);
+    QVERIFY(m_nav->isVisible());
+    QCOMPARE(editor.saves().size(), saves);
 }
 
 void TestLeaveProgram::sessionEnd_data()

@@ -80,6 +80,8 @@ void TestUnsavedChangesGuard::leavingUnmodified_data()
     QTest::newRow("expense, Escape") << EditorKind::Expense << true << true << none;
     QTest::newRow("parameters, arrow") << EditorKind::SalonParameters << false << true << none;
     QTest::newRow("parameters, Escape") << EditorKind::SalonParameters << true << false << none;
+    QTest::newRow("schedule template, arrow") << EditorKind::ScheduleTemplate << false << true << none;
+    QTest::newRow("schedule template, Escape") << EditorKind::ScheduleTemplate << true << true << none;
 }
 
 void TestUnsavedChangesGuard::leavingUnmodified()

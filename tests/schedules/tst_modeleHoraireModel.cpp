@@ -1,10 +1,16 @@
 // The weekly schedule template editor's model: the defaults, the two loads of
-// a stored template, the groomer it sends and the lists of its save.
+// a stored template, the groomer it sends, the lists of its save and what
+// counts as a change of the form.
 #include "schedules/modeleHoraireModel.h"
 
 #include <QTest>
 
+#include <functional>
+
 Q_DECLARE_METATYPE(ModeleHoraireItemInfo)
+
+using TemplateChange = std::function<void(ModeleHoraireModel &)>;
+Q_DECLARE_METATYPE(TemplateChange)
 
 namespace {
 
@@ -73,6 +79,8 @@ private Q_SLOTS:
     void saveWaitsForTheLoads();
     void unreadableSalonHours_data();
     void unreadableSalonHours();
+    void userChangesModifyTheForm_data();
+    void userChangesModifyTheForm();
 };
 
 void TestModeleHoraireModel::exampleSavesByteForByte()
@@ -334,3 +342,37 @@ void TestModeleHoraireModel::unreadableSalonHours()
 
 QTEST_GUILESS_MAIN(TestModeleHoraireModel)
 #include "tst_modeleHoraireModel.moc"
+
+void TestModeleHoraireModel::userChangesModifyTheForm_data()
+{
+    QTest::addColumn<TemplateChange>("change");
+    QTest::addColumn<bool>("modifies");
+    using M = ModeleHoraireModel;
+    QTest::newRow("the loads alone") << TemplateChange([](M &) {}) << false;
+    QTest::newRow("a new description") << TemplateChange([](M &m) { m.setDescription(QStringLiteral("Hiver")); })
+                                       << true;
+    QTest::newRow("the same description")
+        << TemplateChange([](M &m) { m.setDescription(QString::fromUtf8("Semaine régulière")); }) << false;
+    QTest::newRow("another groomer") << TemplateChange([](M &m) { m.selectGroomer(1); }) << true;
+    QTest::newRow("the stored groomer picked again") << TemplateChange([](M &m) { m.selectGroomer(2); }) << false;
+    QTest::newRow("an opening") << TemplateChange([](M &m) { m.setOpening(2, QTime(8, 20)); }) << true;
+    QTest::newRow("the same opening") << TemplateChange([](M &m) { m.setOpening(1, QTime(8, 30)); }) << false;
+    QTest::newRow("a closing") << TemplateChange([](M &m) { m.setClosing(6, QTime(12, 0)); }) << true;
+    QTest::newRow("a day off") << TemplateChange([](M &m) { m.setDayOff(3, true); }) << true;
+    QTest::newRow("a day off as it was") << TemplateChange([](M &m) { m.setDayOff(3, false); }) << false;
+}
+
+void TestModeleHoraireModel::userChangesModifyTheForm()
+{
+    QFETCH(TemplateChange, change);
+    QFETCH(bool, modifies);
+    ModeleHoraireModel model(kKey, kIds, kNames, QString::fromUtf8("Mélanie"), QStringLiteral("40"), params());
+    QVERIFY(!model.isModified());
+    QVERIFY(model.applyRecord(std::optional(std::optional(stored("13", "Sophie")))));
+    model.applyItems(QList<ModeleHoraireItemInfo>{item("1", "-1", "0", "8.5"), item("0", "-5", "9", "17")});
+    QVERIFY(model.isReady());
+    // What the loads wrote is the stored template: nothing to lose yet.
+    QVERIFY(!model.isModified());
+    change(model);
+    QCOMPARE(model.isModified(), modifies);
+}

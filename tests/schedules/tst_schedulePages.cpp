@@ -13,6 +13,7 @@
 #include "screenFixture.h"
 #include "screenshot.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLabel>
@@ -39,6 +40,9 @@ const QByteArray kTypes = QByteArray(
 const QStringList kIds{QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"), QStringLiteral("1001")};
 const QStringList kNames{QStringLiteral("Sophie"), QString::fromUtf8("Mélanie"), QStringLiteral("Julien"),
                          QStringLiteral("Tous")};
+
+enum class TemplateBack { Arrow, Escape };
+enum class TemplateChange { Description, DayOff };
 
 struct Closed
 {
@@ -102,6 +106,9 @@ void screenshot(QWidget *window, const char *name)
 
 } // namespace
 
+Q_DECLARE_METATYPE(TemplateBack)
+Q_DECLARE_METATYPE(TemplateChange)
+
 class TestSchedulePages : public QObject
 {
     Q_OBJECT
@@ -120,6 +127,8 @@ private Q_SLOTS:
 
     void templateEditorLoadsAndSaves();
     void templateEditorDuplicateStaysOpen();
+    void templateEditorBackAsksNothing_data();
+    void templateEditorBackAsksNothing();
     void templateOfUnknownOutcomeIsLookedForFirst();
     void templateEditorReloadsAfterAFailedLoad_data();
     void templateEditorReloadsAfterAFailedLoad();
@@ -478,6 +487,52 @@ void TestSchedulePages::templateEditorDuplicateStaysOpen()
     QTest::mouseClick(page->appBar()->backArrow(), Qt::LeftButton);
     QTRY_VERIFY(closed.closed);
     QCOMPARE(closed.result, PageResult());
+}
+
+void TestSchedulePages::templateEditorBackAsksNothing_data()
+{
+    QTest::addColumn<TemplateBack>("back");
+    QTest::addColumn<TemplateChange>("change");
+    QTest::newRow("description typed, back arrow") << TemplateBack::Arrow << TemplateChange::Description;
+    QTest::newRow("description typed, Escape") << TemplateBack::Escape << TemplateChange::Description;
+    QTest::newRow("a day off ticked, back arrow") << TemplateBack::Arrow << TemplateChange::DayOff;
+    QTest::newRow("a day off ticked, Escape") << TemplateBack::Escape << TemplateChange::DayOff;
+}
+
+void TestSchedulePages::templateEditorBackAsksNothing()
+{
+    // The edits are the program's ways out's to ask about: the editor's own
+    // back closes it at once, with no value, as an unchanged one.
+    QFETCH(TemplateBack, back);
+    QFETCH(TemplateChange, change);
+    ParamAppInfo params;
+    params.hreOuverture = QStringLiteral("09:00");
+    params.hreFermeture = QStringLiteral("17:30");
+    Closed closed;
+    auto *page = open(m_nav.get(), new ModeleHorairePage(kKey, kIds, kNames, QStringLiteral("Julien"),
+                                                         QStringLiteral("0"), params, QStringLiteral("13")),
+                      &closed);
+    if (change == TemplateChange::DayOff) {
+        QTest::mouseClick(page->dayOffBox(4), Qt::LeftButton);
+        QVERIFY(page->model().days()[4].dayOff);
+    } else {
+        page->descriptionEdit()->setFocus();
+        QTest::keyClicks(page->descriptionEdit(), QStringLiteral("Hiver"));
+    }
+    QVERIFY(page->model().isModified());
+    if (back == TemplateBack::Escape) {
+        m_nav->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_nav.get()));
+        QWidget *target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : page, Qt::Key_Escape);
+    } else {
+        QTest::mouseClick(page->appBar()->backArrow(), Qt::LeftButton);
+    }
+    QTRY_VERIFY(closed.closed);
+    QCOMPARE(closed.result, PageResult());
+    QCOMPARE(openDialog(m_nav.get()), nullptr);
+    QCOMPARE(m_nav->depth(), 1);
+    QVERIFY(m_responder->requests.isEmpty());
 }
 
 void TestSchedulePages::templateOfUnknownOutcomeIsLookedForFirst()
