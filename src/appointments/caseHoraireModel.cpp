@@ -984,13 +984,13 @@ void CaseHoraireModel::deleteAttente(const QString &idAttente, const QString &sa
     post(QStringLiteral("deleteAttente.php"),
          {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idAttente"), idAttente}},
          [this, saveAnswer](const ServiceAnswer &answer) {
-             const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
-             if (!text)
-                 failureAlert(s(kNoAnswerText));
-             else if (deletionAnswerFailed(*text))
-                 Q_EMIT toastRequested(*text);
+             // Told as the waiting-list side list tells its deletions: a removal
+             // not confirmed waits for "OK" over the screen that comes back.
+             const DeletionOutcome outcome = deletionOutcome(answer);
+             if (outcome.waitsForOk)
+                 failureAlert(outcome.toast);
              else
-                 Q_EMIT toastRequested(s(kDeleted));
+                 Q_EMIT toastRequested(outcome.toast);
              closeWith(QStringLiteral("saved~") + saveAnswer);
          });
 }

@@ -239,7 +239,6 @@ public:
     static constexpr auto kRequired = "champ obligatoire";
     static constexpr auto kSaveError = "save error";
     static constexpr auto kDuplicate = "doublon de téléphone";
-    static constexpr auto kDeleted = "Supprimé";
     static constexpr auto kLoadFailedText = "Le rendez-vous n'a pas pu être chargé.";
     static constexpr auto kWaitingListQuestion =
         "Ce client figure sur la liste d'attente.\n\nVoulez-vous le retirer de la liste?";

@@ -284,8 +284,9 @@ void CaseHorairePage::searchAddress()
             self->m_model->setModified();
         },
         [self](const QString &message) {
+            // The address search failed: its message waits for "OK".
             if (self)
-                textToast(self, message);
+                showFailureAlert(self, message);
         },
         [self] {
             if (self)

@@ -179,20 +179,10 @@ void Clipboard::pasteClipboard(CalendarMenuKind menu)
 
 namespace {
 
-// The answer of a paste: reload the two days, then end a cut's clipboard if it
-// still holds what was pasted.
-void onPasteAnswer(Clipboard *screen, const PasteRequest &request, const ServiceAnswer &answer)
+// Asks again the two days a paste touches: the target day for the target
+// column, and the source day for the source groomer when day or groomer differ.
+void refreshPastedDays(Clipboard *screen, const PasteRequest &request)
 {
-    const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
-    if (!text)
-        return; // no answer: nothing shown, the clipboard keeps its content
-    if (!pasteAnswerSucceeded(*text)) {
-        textToast(screen->context().host(), *text);
-        return;
-    }
-    MainCalendarState &state = screen->context().state();
-    // The target day for the target column, and the source day for the source
-    // groomer when day or groomer differ.
     const QString sourceDate =
         request.clipboardRecord ? request.clipboardRecord->dateJour.value_or(request.targetDate) : request.targetDate;
     const QString sourceEmployee = request.clipboardRecord
@@ -200,6 +190,28 @@ void onPasteAnswer(Clipboard *screen, const PasteRequest &request, const Service
                                        : request.targetEmployeeId;
     screen->context().smartRefreshCalendarByDateDistinct(QStringLiteral("0"), request.targetDate, sourceDate, sourceEmployee,
                                                request.targetEmployeeId);
+}
+
+// The answer of a paste: reload the two days, then end a cut's clipboard if it
+// still holds what was pasted. A refusal, or a paste without an answer, waits
+// for "OK" and leaves the clipboard as it was.
+void onPasteAnswer(Clipboard *screen, const PasteRequest &request, const ServiceAnswer &answer)
+{
+    const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
+    if (!text) {
+        showFailureAlert(screen->context().host(), saveWithoutAnswerText(answer));
+        // A paste that may have reached the service may have been made: the two
+        // days are shown as they now are.
+        if (saveOutcomeUnknown(answer))
+            refreshPastedDays(screen, request);
+        return;
+    }
+    if (!pasteAnswerSucceeded(*text)) {
+        showFailureAlert(screen->context().host(), *text);
+        return;
+    }
+    MainCalendarState &state = screen->context().state();
+    refreshPastedDays(screen, request);
     // (Its record may have been brought up to date meanwhile: the ids say what it holds.)
     if (request.mode == kModeCut && state.clipboardMode == request.mode && state.clipboardIds == request.clipboardIds)
         screen->dismissBarCopierColler();

@@ -276,7 +276,7 @@ void ListCaseHoraireDialog::setListCaseHoraireStatus(CaseHoraire record, int ind
             return;
         MainScreenContext &ctx = self->context();
         // The status; its success reloads the entry's day.
-        ctx.updateStatutCaseHoraire(shownText(record.idCaseHoraire), code, true);
+        ctx.updateStatutCaseHoraire(shownText(record.idCaseHoraire), code);
         if (const std::optional<StatutInfo> status = findInStatutInfoList(ctx.state().statuses, code)) {
             record.couleur = status->couleur;
             record.idStatut = status->idStatut;

@@ -115,8 +115,7 @@ public:
     virtual void requestEditor(const EditorRequest &request) = 0;
 
     // ---- Actions on entries ----
-    virtual void updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut,
-                                         bool showToast = true) = 0;
+    virtual void updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut) = 0;
     // `sent` runs once the web service accepted the text.
     virtual void sendSmsConfirmation(const CaseHoraire &record, std::function<void()> sent) = 0;
     virtual void sendSmsSoinsTermines(const CaseHoraire &record, std::function<void()> sent) = 0;

@@ -58,18 +58,19 @@ void refreshStatusDay(StatusActions *screen, const QString &idCaseHoraire, const
 
 } // namespace
 
-void StatusActions::updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut, bool showToast)
+void StatusActions::updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut)
 {
-    updateStatuts({idCaseHoraire}, idStatut, showToast);
+    updateStatuts({idCaseHoraire}, idStatut);
 }
 
-void StatusActions::updateStatuts(const QStringList &ids, const QString &idStatut, bool showToast)
+void StatusActions::updateStatuts(const QStringList &ids, const QString &idStatut)
 {
     // The day and the column reloaded are those of the appointment now: a tap made
     // while the answer travels must not move the reload elsewhere.
     const QString day = getDatePart(m_ctx.state().lastTappedDate);
     const QString groomer = m_ctx.state().cellEmployeeId;
-    // A group's changes that get no answer are told once.
+    // A group's refusals are told once, and so are its changes that get no answer.
+    auto refusalTold = std::make_shared<bool>(false);
     auto failureTold = std::make_shared<bool>(false);
     for (const QString &idCaseHoraire : ids) {
         ServiceClient::instance().post(
@@ -77,12 +78,14 @@ void StatusActions::updateStatuts(const QStringList &ids, const QString &idStatu
             {{kLicense, m_ctx.state().accountKey},
              {QStringLiteral("idCaseHoraire"), idCaseHoraire},
              {QStringLiteral("idStatut"), idStatut}},
-            this, [this, idCaseHoraire, day, groomer, showToast, failureTold](const ServiceAnswer &answer) {
+            this, [this, idCaseHoraire, day, groomer, refusalTold, failureTold](const ServiceAnswer &answer) {
                 QString body;
                 switch (actionOutcome(answer, &body)) {
                 case ActionOutcome::Refused:
-                    if (showToast)
-                        textToast(m_ctx.host(), body);
+                    if (!*refusalTold) {
+                        *refusalTold = true;
+                        showFailureAlert(m_ctx.host(), body);
+                    }
                     return;
                 case ActionOutcome::Failed:
                     if (!*failureTold) {
@@ -166,16 +169,20 @@ void StatusActions::updateAnimalRappel(const QString &idAnimal, int reminderMode
                                     {QStringLiteral("rappelAEnvoyer"), QStringLiteral("0")},
                                     {QStringLiteral("deltaDate"), reminderDeltaDate(reminderMode)}},
                                    this, [this](const ServiceAnswer &answer) {
-                                       const std::optional<QString> body = plainTextAnswer(answer, StatusCheck::Any);
-                                       if (!body) {
+                                       // A refusal (the answer whole), another status than 200
+                                       // or no answer waits for "OK"; nothing is reloaded then.
+                                       QString body;
+                                       switch (actionOutcome(answer, &body)) {
+                                       case ActionOutcome::Refused:
+                                           showFailureAlert(m_ctx.host(), body);
+                                           return;
+                                       case ActionOutcome::Failed:
                                            showFailureAlert(m_ctx.host(), actionFailureText(answer));
                                            return;
-                                       }
-                                       if (actionAnswerFailed(*body)) {
-                                           textToast(m_ctx.host(), *body);
+                                       case ActionOutcome::Done:
+                                           m_ctx.calendarReload();
                                            return;
                                        }
-                                       m_ctx.calendarReload();
                                    });
 }
 
@@ -246,14 +253,14 @@ bool StatusActions::groupStatusItem(const QString &label, const CaseHoraire &rec
                           if (ids.isEmpty())
                               return;
                           if (!item.sms) {
-                              updateStatuts(ids, item.idStatut, item.showToast);
+                              updateStatuts(ids, item.idStatut);
                               return;
                           }
                           // The group's statuses say that its text went out: they follow it.
                           const QPointer<StatusActions> self(this);
-                          auto sendStatuses = [self, ids, idStatut = item.idStatut, showToast = item.showToast] {
+                          auto sendStatuses = [self, ids, idStatut = item.idStatut] {
                               if (self)
-                                  self->updateStatuts(ids, idStatut, showToast);
+                                  self->updateStatuts(ids, idStatut);
                           };
                           if (route == SmsRoute::Device) {
                               QWidget *host = m_ctx.host();

@@ -12,11 +12,11 @@ class StatusActions : public MainScreenPart
 public:
     using MainScreenPart::MainScreenPart;
 
-    // A status change. One that gets no answer (or another status than 200) is
-    // told in the failure alert; a refusal in a toast when `showToast`.
-    void updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut, bool showToast = true);
-    // The same change for several appointments, a failure told once.
-    void updateStatuts(const QStringList &ids, const QString &idStatut, bool showToast = true);
+    // A status change. A refusal (the answer whole) and a change that gets no
+    // answer (or another status than 200) are told in the failure alert.
+    void updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut);
+    // The same change for several appointments, a refusal and a failure each told once.
+    void updateStatuts(const QStringList &ids, const QString &idStatut);
     // The web service's texts. `sent` runs once the service accepted the text
     // (the status or mark that says so); a text not accepted is told in the
     // failure alert, with the client's name.

@@ -261,7 +261,8 @@ void ParamAppPage::showAutocompleteAddress(Field field)
 
 void ParamAppPage::onAutocompleteAddressError(const QString &message)
 {
-    textToast(this, message);
+    // The address search failed: its message waits for "OK".
+    showFailureAlert(this, message);
 }
 
 void ParamAppPage::saveFiche()

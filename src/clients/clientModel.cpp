@@ -420,8 +420,7 @@ void ClientModel::updateAnimalRappel(const QString &idAnimal)
                {{kLicense, m_licenseKey},
                 {QStringLiteral("idAnimal"), idAnimal},
                 {QStringLiteral("rappelAEnvoyer"), QStringLiteral("0")}},
-               [this](const QString &text) { toast(text); }, [this] { toast(s(kReminderSent)); },
-               [this](const QString &text) { failureAlert(text); });
+               [this] { toast(s(kReminderSent)); }, [this](const QString &text) { failureAlert(text); });
 }
 
 void ClientModel::sendSmsRappel(const AnimalInfo &animal, const QString &phone, const QString &message)
@@ -512,8 +511,7 @@ void ClientModel::updateStatutCaseHoraire(const QString &idCaseHoraire, const QS
                {{kLicense, m_licenseKey},
                 {QStringLiteral("idCaseHoraire"), idCaseHoraire},
                 {QStringLiteral("idStatut"), idStatut}},
-               [this](const QString &text) { toast(text); }, [this] { redraw(); },
-               [this](const QString &text) { failureAlert(text); });
+               [this] { redraw(); }, [this](const QString &text) { failureAlert(text); });
 }
 
 void ClientModel::envoyerRecu(const CaseHoraire &record)

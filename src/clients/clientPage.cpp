@@ -544,7 +544,8 @@ void ClientPage::showAutocompleteAddress()
 
 void ClientPage::onAutocompleteAddressError(const QString &message)
 {
-    textToast(this, message);
+    // The address search failed: its message waits for "OK".
+    showFailureAlert(this, message);
 }
 
 void ClientPage::showAppointmentMenu(Menu menu, const CaseHoraire &record, QWidget *anchor)

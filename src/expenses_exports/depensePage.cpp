@@ -427,7 +427,8 @@ void DepensePage::showAutocompleteAddress(QPlainTextEdit *field)
 
 void DepensePage::onAutocompleteAddressError(const QString &message)
 {
-    textToast(this, message);
+    // The address search failed: its message waits for "OK".
+    showFailureAlert(this, message);
 }
 
 void DepensePage::calculateDistanceKm()

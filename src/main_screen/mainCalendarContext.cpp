@@ -209,9 +209,9 @@ void MainCalendar::Links::showMenuCellule(const QDateTime &dateTime, const QStri
 
 // ---- Actions on entries ----------------------------------------------------
 
-void MainCalendar::Links::updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut, bool showToast)
+void MainCalendar::Links::updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut)
 {
-    m_screen.m_statusActions->updateStatutCaseHoraire(idCaseHoraire, idStatut, showToast);
+    m_screen.m_statusActions->updateStatutCaseHoraire(idCaseHoraire, idStatut);
 }
 
 void MainCalendar::Links::sendSmsConfirmation(const CaseHoraire &record, std::function<void()> sent)

@@ -60,7 +60,7 @@ public:
     void showMenuCaseHoraireGroupClient(const CalendarCaseHoraire &entry) override;
     void showMenuCellule(const QDateTime &dateTime, const QString &employeeId) override;
     void requestEditor(const EditorRequest &request) override;
-    void updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut, bool showToast) override;
+    void updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut) override;
     void sendSmsConfirmation(const CaseHoraire &record, std::function<void()> sent) override;
     void sendSmsSoinsTermines(const CaseHoraire &record, std::function<void()> sent) override;
     void smsConfirmationItem(const CaseHoraire &record, const QString &idCaseHoraire) override;

@@ -246,17 +246,3 @@ QList<TileMenuItem> attenteMenu(const AttenteInfo &attente)
     };
 }
 
-DeletionOutcome deletionOutcome(const ServiceAnswer &answer)
-{
-    if (!answer.answered)
-        return {false, QString::fromUtf8(kNoAnswerText), true};
-    // A deletion that failed, or that is not confirmed, waits to be read.
-    if (answer.text && deletionAnswerFailed(*answer.text))
-        return {false, *answer.text, true};
-    if (answer.status == 200 && answer.text)
-        return {true, QString::fromUtf8(kDeletedText)};
-    // Another status, or a body that does not decode: the deletion is not confirmed.
-    if (answer.text && !answer.text->trimmed().isEmpty())
-        return {false, *answer.text, true};
-    return {false, QStringLiteral("Échec de la suppression (statut %1)").arg(answer.status), true};
-}

@@ -136,16 +136,4 @@ inline constexpr auto kDeleteCancelText = "annuler";
 inline constexpr auto kSideListFailureText = "La liste n'a pas pu être chargée.";
 inline constexpr auto kSideListRetryText = "Réessayer";
 inline constexpr auto kDeleteConfirmText = "SUPPRIMER";
-inline constexpr auto kDeletedText = "Supprimé";
 
-// The outcome of a deletion's answer: done ("Supprimé") only for a status 200
-// whose text holds no "erreur"; otherwise the toast to show.
-// No answer at all leaves the outcome unknown: the toast says the service did not
-// answer.
-struct DeletionOutcome
-{
-    bool done = false;
-    QString toast;
-    bool waitsForOk = false; // not done: the text is an alert that waits for "OK"
-};
-DeletionOutcome deletionOutcome(const ServiceAnswer &answer);

@@ -102,23 +102,22 @@ std::optional<GroupStatusItem> groupStatusItemFor(const QString &label)
     const QString statuses = QStringLiteral("Modifier les statuts");
     if (label == MenuLabel::annuler)
         return GroupStatusItem{QStringLiteral("Suppression du RDV"), QStringLiteral("SUPPRIMER"),
-                               AppointmentStatus::cancelled, true, std::nullopt};
+                               AppointmentStatus::cancelled, std::nullopt};
     if (label == MenuLabel::confirmer)
-        return GroupStatusItem{QStringLiteral("Confirmer les RDV"), yes, AppointmentStatus::confirmed, false,
-                               std::nullopt};
+        return GroupStatusItem{QStringLiteral("Confirmer les RDV"), yes, AppointmentStatus::confirmed, std::nullopt};
     if (label == MenuLabel::smsConf)
         return GroupStatusItem{QStringLiteral("Envoi SMS confirmation"), yes, AppointmentStatus::smsConfirmationSent,
-                               true, SmsItem::Confirmation};
+                               SmsItem::Confirmation};
     if (label == MenuLabel::clientArrive)
-        return GroupStatusItem{statuses, yes, AppointmentStatus::clientArrived, true, std::nullopt};
+        return GroupStatusItem{statuses, yes, AppointmentStatus::clientArrived, std::nullopt};
     if (label == MenuLabel::msgLaisse)
-        return GroupStatusItem{statuses, yes, AppointmentStatus::messageLeft, true, std::nullopt};
+        return GroupStatusItem{statuses, yes, AppointmentStatus::messageLeft, std::nullopt};
     if (label == MenuLabel::noShow)
-        return GroupStatusItem{statuses, yes, AppointmentStatus::noShow, true, std::nullopt};
+        return GroupStatusItem{statuses, yes, AppointmentStatus::noShow, std::nullopt};
     if (label == MenuLabel::inscrit)
-        return GroupStatusItem{statuses, yes, AppointmentStatus::registered, true, std::nullopt};
+        return GroupStatusItem{statuses, yes, AppointmentStatus::registered, std::nullopt};
     if (label == MenuLabel::soinsTermines)
-        return GroupStatusItem{QStringLiteral("Envoi Soins terminés"), yes, AppointmentStatus::careFinished, true,
+        return GroupStatusItem{QStringLiteral("Envoi Soins terminés"), yes, AppointmentStatus::careFinished,
                                SmsItem::SoinsTermines};
     return std::nullopt;
 }

@@ -85,7 +85,6 @@ struct GroupStatusItem
     QString title;
     QString confirmText;          // the confirming button; the other is "non"
     QString idStatut;
-    bool showToast = true;        // false: an "error" answer shows nothing
     std::optional<SmsItem> sms;   // the group's one text, if any
 };
 

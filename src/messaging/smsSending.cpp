@@ -30,20 +30,18 @@ QString actionFailureText(const ServiceAnswer &answer)
     return saveWithoutAnswerText(answer);
 }
 
-void postAction(QObject *context, const QString &script, const FormFields &fields, ToastFunction toast,
-                std::function<void()> done, ToastFunction failure)
+void postAction(QObject *context, const QString &script, const FormFields &fields, std::function<void()> done,
+                ToastFunction failure)
 {
     ServiceClient::instance().post(
-        script, fields, context,
-        [toast = std::move(toast), done = std::move(done), failure = std::move(failure)](const ServiceAnswer &answer) {
+        script, fields, context, [done = std::move(done), failure = std::move(failure)](const ServiceAnswer &answer) {
             QString body;
             switch (actionOutcome(answer, &body)) {
             case ActionOutcome::Refused:
-                toast(body);
+                failure(body);
                 return;
             case ActionOutcome::Failed:
-                if (failure)
-                    failure(actionFailureText(answer));
+                failure(actionFailureText(answer));
                 return;
             case ActionOutcome::Done:
                 done();

@@ -31,11 +31,11 @@ ActionOutcome actionOutcome(const ServiceAnswer &answer, QString *text);
 // reached the service), another status than 200.
 QString actionFailureText(const ServiceAnswer &answer);
 
-// Posts an action script: a refusal shows the answer whole, a success runs
-// `done`, a failure tells `failure` (actionFailureText), or nothing when none is
-// given. The answer is dropped once `context` is gone.
-void postAction(QObject *context, const QString &script, const FormFields &fields, ToastFunction toast,
-                std::function<void()> done, ToastFunction failure = {});
+// Posts an action script: a success runs `done`; a refusal (the answer whole)
+// or a failure (actionFailureText) is told to `failure`, the failure alert of
+// the caller. The answer is dropped once `context` is gone.
+void postAction(QObject *context, const QString &script, const FormFields &fields, std::function<void()> done,
+                ToastFunction failure);
 
 // The item's text for the route, filled from the record (`animal` in place of
 // the animal's name when given); nothing without parameters or text.

@@ -245,6 +245,21 @@ bool deletionAnswerFailed(const QString &text)
     return text.contains(QLatin1String("erreur"));
 }
 
+DeletionOutcome deletionOutcome(const ServiceAnswer &answer)
+{
+    if (!answer.answered)
+        return {false, QString::fromUtf8(kNoAnswerText), true};
+    // A deletion that failed, or that is not confirmed, waits to be read.
+    if (answer.text && deletionAnswerFailed(*answer.text))
+        return {false, *answer.text, true};
+    if (answer.status == 200 && answer.text)
+        return {true, QString::fromUtf8(kDeletedText)};
+    // Another status, or a body that does not decode: the deletion is not confirmed.
+    if (answer.text && !answer.text->trimmed().isEmpty())
+        return {false, *answer.text, true};
+    return {false, QStringLiteral("Échec de la suppression (statut %1)").arg(answer.status), true};
+}
+
 bool editorResultIsSaved(const std::optional<QString> &result)
 {
     return result && *result == QLatin1String("saved");

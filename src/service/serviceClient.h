@@ -132,6 +132,19 @@ bool actionAnswerFailed(const QString &text);                // contains "error"
 bool pasteAnswerSucceeded(const QString &text);              // contains "succes"
 bool deletionAnswerFailed(const QString &text);              // contains "erreur"
 
+// What a deletion's answer tells the user: "Supprimé" (kDeletedText) only for a
+// status 200 whose text holds no "erreur"; any other answer is a failure whose
+// text waits for "OK" (the answer itself, the status where it says nothing,
+// "ne répond pas" where no answer came).
+inline constexpr auto kDeletedText = "Supprimé";
+struct DeletionOutcome
+{
+    bool done = false;
+    QString toast;
+    bool waitsForOk = false; // not done: the text is an alert that waits for "OK"
+};
+DeletionOutcome deletionOutcome(const ServiceAnswer &answer);
+
 // The result an editor hands back when it closes.
 bool editorResultIsSaved(const std::optional<QString> &result);  // equals "saved"
 // A result containing "saved", split on "~" with each field trimmed (field 0 "saved").

@@ -31,7 +31,7 @@ struct PlacesAnswer;
 // from `startText` (language "fr", component "country:ca", key `mapsApiKey`, base
 // `placesBaseUrl` from the settings). `onChosen` gets the chosen prediction's
 // description; `onError` the error message of the places service's answer (the
-// editor shows it in a toast: `onAutocompleteAddressError`); `onFinished` runs when
+// editor shows it in the failure alert: `onAutocompleteAddressError`); `onFinished` runs when
 // the overlay closes, chosen or not.
 void showAutocompleteAddress(QWidget *screen, const QString &startText,
                              std::function<void(const QString &description)> onChosen,

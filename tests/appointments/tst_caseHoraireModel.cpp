@@ -827,9 +827,11 @@ void TestCaseHoraireModel::waitingListQuestion_data()
     QTest::addColumn<bool>("remove");
     QTest::addColumn<QByteArray>("deletion");
     QTest::addColumn<QString>("toast");
-    QTest::newRow("Non") << false << QByteArray() << "";
-    QTest::newRow("Oui") << true << QByteArray("succes") << "Supprimé";
-    QTest::newRow("Oui, deletion refused") << true << QByteArray("erreur: entrée introuvable") << "erreur: entrée introuvable";
+    QTest::addColumn<QString>("alert"); // a removal not confirmed waits for "OK"
+    QTest::newRow("Non") << false << QByteArray() << "" << "";
+    QTest::newRow("Oui") << true << QByteArray("succes") << "Supprimé" << "";
+    QTest::newRow("Oui, deletion refused") << true << QByteArray("erreur: entrée introuvable") << ""
+                                           << "erreur: entrée introuvable";
 }
 
 void TestCaseHoraireModel::waitingListQuestion()
@@ -837,6 +839,7 @@ void TestCaseHoraireModel::waitingListQuestion()
     QFETCH(bool, remove);
     QFETCH(QByteArray, deletion);
     QFETCH(QString, toast);
+    QFETCH(QString, alert);
     auto model = openExisting();
     const QByteArray answer("succes~ 57 ~2024-03-05~501~1");
     m_responder->answer(kSave, CannedAnswer::text(answer));
@@ -844,6 +847,7 @@ void TestCaseHoraireModel::waitingListQuestion()
     QSignalSpy asked(model.get(), &CaseHoraireModel::waitingListQuestionAsked);
     QSignalSpy closed(model.get(), &CaseHoraireModel::closeRequested);
     QSignalSpy toasts(model.get(), &CaseHoraireModel::toastRequested);
+    QSignalSpy alerts(model.get(), &CaseHoraireModel::alertRequested);
     model->saveFiche();
     QTRY_COMPARE(asked.count(), 1);
     QCOMPARE(asked.first().first().toString(),
@@ -859,8 +863,14 @@ void TestCaseHoraireModel::waitingListQuestion()
     if (remove) {
         QCOMPARE(deletions.first().fieldNames(), (QStringList{"license", "idAttente"}));
         QCOMPARE(deletions.first().field(QStringLiteral("idAttente")), QStringLiteral("57"));
-        QCOMPARE(toasts.count(), 1);
-        QCOMPARE(toasts.first().first().toString(), toast);
+        QCOMPARE(toasts.count(), toast.isEmpty() ? 0 : 1);
+        QCOMPARE(alerts.count(), alert.isEmpty() ? 0 : 1);
+        if (!toast.isEmpty())
+            QCOMPARE(toasts.first().first().toString(), toast);
+        if (!alert.isEmpty()) {
+            QCOMPARE(alerts.first().at(1).toString(), alert);
+            QCOMPARE(alerts.first().at(2).toString(), QStringLiteral("OK"));
+        }
     }
 }
 

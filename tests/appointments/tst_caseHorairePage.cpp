@@ -274,10 +274,13 @@ void TestCaseHorairePage::waitingListRemovalIsToldAfterClosing_data()
     QTest::addColumn<CannedAnswer>("deletion");
     QTest::addColumn<QString>("told");
     QTest::addColumn<bool>("waitsForOk");
+    // Only "Supprimé" is a toast: a removal not confirmed waits for "OK".
     QTest::newRow("removed") << CannedAnswer::text("succes") << QString::fromUtf8("Supprimé") << false;
     QTest::newRow("refused") << CannedAnswer::text("erreur: entrée introuvable")
-                             << QString::fromUtf8("erreur: entrée introuvable") << false;
-    QTest::newRow("status 500") << CannedAnswer::text("erreur: base", 500) << QString::fromUtf8("erreur: base") << false;
+                             << QString::fromUtf8("erreur: entrée introuvable") << true;
+    QTest::newRow("status 500") << CannedAnswer::text("erreur: base", 500) << QString::fromUtf8("erreur: base") << true;
+    QTest::newRow("status 500 without erreur")
+        << CannedAnswer::text("Internal Server Error", 500) << QStringLiteral("Internal Server Error") << true;
     CannedAnswer hung;
     hung.never = true;
     QTest::newRow("no answer") << hung << QString::fromUtf8(kNoAnswerText) << true;
@@ -306,7 +309,7 @@ void TestCaseHorairePage::waitingListRemovalIsToldAfterClosing()
         QTRY_VERIFY(closing.isNull());
     QString why;
     QVERIFY2(messageIsSeen(m_nav.get(), told, waitsForOk, &why, 10000), qPrintable(why));
-    QCOMPARE(toasts.texts, waitsForOk ? QStringList() : QStringList{told});
+    QCOMPARE(toasts.textsBeforeTestToast(), waitsForOk ? QStringList() : QStringList{told});
     QCOMPARE(m_responder->requestsFor(QStringLiteral("deleteAttente.php")).size(), 1);
 }
 
@@ -333,7 +336,7 @@ void TestCaseHorairePage::refusedSaveIsTold()
     button("saveButton")->click();
     QString why;
     QVERIFY2(messageIsSeen(m_nav.get(), told, waitsForOk, &why), qPrintable(why));
-    QCOMPARE(toasts.texts, waitsForOk ? QStringList() : QStringList{told});
+    QCOMPARE(toasts.textsBeforeTestToast(), waitsForOk ? QStringList() : QStringList{told});
     QVERIFY(!opened->closed);
 }
 

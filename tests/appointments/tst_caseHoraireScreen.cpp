@@ -60,7 +60,7 @@ private Q_SLOTS:
     void addressSectionFollowsTheParameter_data();
     void addressSectionFollowsTheParameter();
     void chosenAddressAsksBeforeLeaving();
-    void placesErrorShowsAToast();
+    void placesErrorWaitsForOk();
     void suggestionTilesAreDrawn_data();
     void suggestionTilesAreDrawn();
     void lookupKeepsTheEditsAndLoadsTheAnimalsOnce_data();
@@ -403,14 +403,17 @@ void TestCaseHoraireScreen::chosenAddressAsksBeforeLeaving()
     QVERIFY(!page->noteEdit(Field::Adresse)->hasFocus());
 }
 
-void TestCaseHoraireScreen::placesErrorShowsAToast()
+void TestCaseHoraireScreen::placesErrorWaitsForOk()
 {
     FakePlaces places;
     places.setError(QStringLiteral("REQUEST_DENIED"));
     ToastRecorder toasts;
     CaseHorairePage *page = open(QStringLiteral("501"), QStringLiteral("1"));
     page->placesButton()->click();
-    QTRY_VERIFY(toasts.texts.contains(QStringLiteral("REQUEST_DENIED")));
+    QString why;
+    QVERIFY2(ScreenFixture::messageIsSeen(page->window(), QStringLiteral("REQUEST_DENIED"), true, &why),
+             qPrintable(why));
+    QVERIFY(!toasts.textsBeforeTestToast().contains(QStringLiteral("REQUEST_DENIED")));
     QCOMPARE(page->noteEdit(Field::Adresse)->toPlainText(), QStringLiteral("1 rue du Lac"));
 }
 

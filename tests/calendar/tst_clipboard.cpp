@@ -4,6 +4,7 @@
 #include "calendar/gridPopupMenu.h"
 #include "main_screen/mainCalendar.h"
 #include "platform/appSettings.h"
+#include "service/serviceClient.h"
 #include "widgets/notificationBar.h"
 #include "mainScreenFixture.h"
 
@@ -293,9 +294,16 @@ void TestClipboard::failedCutStaysPasteable_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("answered");
-    QTest::newRow("refused") << QByteArray("erreur: plage introuvable") << 200 << true;
-    QTest::newRow("status 500") << QByteArray("Internal error") << 500 << true;
-    QTest::newRow("no answer") << QByteArray() << 200 << false;
+    QTest::addColumn<QString>("alert");
+    QTest::addColumn<QStringList>("reloads");
+    // Each waits for "OK"; a paste that may have been made shows its two days as they now are
+    // (one groomer shown: that groomer's two days).
+    QTest::newRow("refused") << QByteArray("erreur: plage introuvable") << 200 << true
+                             << QStringLiteral("erreur: plage introuvable") << QStringList{};
+    QTest::newRow("status 500") << QByteArray("Internal error") << 500 << true << QStringLiteral("Internal error")
+                                << QStringList{};
+    QTest::newRow("no answer") << QByteArray() << 200 << false << QString::fromUtf8(kSaveOutcomeUnknownText)
+                               << QStringList{"1 2024-06-06", "1 2024-06-03"};
 }
 
 void TestClipboard::failedCutStaysPasteable()
@@ -303,6 +311,8 @@ void TestClipboard::failedCutStaysPasteable()
     QFETCH(QByteArray, body);
     QFETCH(int, status);
     QFETCH(bool, answered);
+    QFETCH(QString, alert);
+    QFETCH(QStringList, reloads);
     if (!answered)
         m_responder.useAsService(1);
     MainCalendar *screen = openScreen();
@@ -314,18 +324,17 @@ void TestClipboard::failedCutStaysPasteable()
     m_responder.answerOnce(kCutRdv, answer);
     m_responder.answer(kCutRdv, CannedAnswer::text("succes"));
     target(screen, kThursday, QTime(14, 30), QStringLiteral("2"));
+    ToastRecorder toasts;
     screen->clipboard().pasteClipboard(CalendarMenuKind::Cell);
     QVERIFY(m_responder.waitForRequests(1));
-    if (answered) {
-        QTRY_VERIFY(toastOnTop(m_nav, QString::fromUtf8(body)));
-    } else {
-        QVERIFY(serviceRequestsSettle()); // the transfer time-out has ended it
-        QVERIFY(visibleToasts(m_nav).isEmpty());
-    }
+    QString why;
+    QVERIFY2(ScreenFixture::messageIsSeen(m_nav, alert, true, &why, 10000), qPrintable(why));
+    QCOMPARE(toasts.textsBeforeTestToast(), QStringList{});
     QCOMPARE(screen->state().clipboardMode, 21);
     QCOMPARE(screen->state().clipboardIds, QStringLiteral("501"));
     QVERIFY(screen->clipboard().clipboardBar());
-    QVERIFY(m_responder.requestsFor(kLoad).isEmpty()); // nothing reloaded
+    QVERIFY(serviceRequestsSettle());
+    QCOMPARE(refreshes(), reloads);
     // Pasted again, it goes through and ends the clipboard.
     screen->clipboard().pasteClipboard(CalendarMenuKind::Cell);
     QTRY_COMPARE(m_responder.requestsFor(kCutRdv).size(), 2);

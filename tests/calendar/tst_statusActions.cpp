@@ -74,12 +74,13 @@ private Q_SLOTS:
     void groupItems();
     void groupAnsweredNon();
     void groupSmsWithoutCellNumber();
-    void groupConfirmerErrorsShowNothing();
+    void groupRefusalsAreToldOnce();
     void groupCareFinishedOnDevice();
     void otherGroupLabelsDoNothing();
     void reminders_data();
     void reminders();
-    void reminderRefusedShowsAnswerAndReloadsNothing();
+    void reminderRefusedWaitsForOkAndReloadsNothing_data();
+    void reminderRefusedWaitsForOkAndReloadsNothing();
     void reminderWithoutAnswerIsTold();
 
 private:
@@ -168,16 +169,13 @@ void TestStatusActions::statusAnswers_data()
 {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<bool>("showToast");
-    QTest::addColumn<QStringList>("toasts");
     QTest::addColumn<QString>("alert"); // the failure alert, "" for none
-    QTest::newRow("refused, shown whole")
-        << 200 << QByteArray("error: RDV introuvable") << true << QStringList{"error: RDV introuvable"} << "";
-    QTest::newRow("refused, without toast") << 200 << QByteArray("error: RDV introuvable") << false << QStringList{}
-                                            << "";
-    QTest::newRow("done: no toast") << 200 << QByteArray("succes") << true << QStringList{} << "";
+    // Nothing passes as a toast: a refusal, shown whole, and a failure wait for "OK".
+    QTest::newRow("refused, shown whole until OK") << 200 << QByteArray("error: RDV introuvable")
+                                                   << QStringLiteral("error: RDV introuvable");
+    QTest::newRow("done: nothing said") << 200 << QByteArray("succes") << "";
     QTest::newRow("a 500 page is a failure, told until OK")
-        << 500 << QByteArray("<html><body>Internal error</body></html>") << true << QStringList{}
+        << 500 << QByteArray("<html><body>Internal error</body></html>")
         << QStringLiteral("Réponse inattendue du service (code 500).");
 }
 
@@ -185,19 +183,23 @@ void TestStatusActions::statusAnswers()
 {
     QFETCH(int, status);
     QFETCH(QByteArray, body);
-    QFETCH(bool, showToast);
-    QFETCH(QStringList, toasts);
     QFETCH(QString, alert);
     MainCalendar *screen = open(QStringLiteral("admin"));
     QVERIFY(screen);
     m_responder.answer(kStatus, CannedAnswer::text(body, status));
-    screen->statusActions().updateStatutCaseHoraire(QStringLiteral("501"), QStringLiteral("4"), showToast);
+    screen->statusActions().updateStatutCaseHoraire(QStringLiteral("501"), QStringLiteral("4"));
     QVERIFY(waitForScript(kStatus));
-    // Its answer has been acted on, and every toast it asked has had its turn.
+    // Its answer has been acted on.
     QVERIFY(serviceRequestsSettle());
-    QVERIFY(aToastHasHadItsTime(m_nav));
-    QCOMPARE(m_toasts->textsBeforeTestToast(), toasts);
-    QCOMPARE(failureAlertTexts(screen), alert.isEmpty() ? QStringList{} : QStringList{alert});
+    if (alert.isEmpty()) {
+        QVERIFY(aToastHasHadItsTime(m_nav));
+        QCOMPARE(failureAlertTexts(screen), QStringList{});
+    } else {
+        QCOMPARE(failureAlertTexts(screen), QStringList{alert});
+        QString why;
+        QVERIFY2(ScreenFixture::messageIsSeen(m_nav, alert, true, &why), qPrintable(why));
+    }
+    QCOMPARE(m_toasts->textsBeforeTestToast(), QStringList{});
 }
 
 void TestStatusActions::statusChangeWithoutAnswerIsTold_data()
@@ -547,8 +549,9 @@ void TestStatusActions::groupSmsWithoutCellNumber()
     QVERIFY(m_responder.requests.isEmpty()); // no status changes
 }
 
-void TestStatusActions::groupConfirmerErrorsShowNothing()
+void TestStatusActions::groupRefusalsAreToldOnce()
 {
+    // The group's "Confirmer" too: its three refusals are one alert that waits for "OK".
     MainCalendar *screen = open(QStringLiteral("admin"));
     QVERIFY(screen);
     m_responder.answer(kStatus, CannedAnswer::text("error: statut refusé"));
@@ -556,7 +559,9 @@ void TestStatusActions::groupConfirmerErrorsShowNothing()
     QVERIFY(clickButton(openDialog(screen), QStringLiteral("oui")));
     QVERIFY(waitForScript(kStatus, 3));
     QVERIFY(serviceRequestsSettle());
-    QVERIFY(aToastHasHadItsTime(m_nav));
+    QCOMPARE(failureAlertTexts(screen), QStringList{QStringLiteral("error: statut refusé")});
+    QString why;
+    QVERIFY2(ScreenFixture::messageIsSeen(m_nav, QStringLiteral("error: statut refusé"), true, &why), qPrintable(why));
     QCOMPARE(m_toasts->textsBeforeTestToast(), QStringList{});
     QCOMPARE(reloadCount(), 0);
 }
@@ -644,14 +649,30 @@ void TestStatusActions::reminders()
         QCOMPARE(decodedLink(m_launcher.launched.first()), link);
 }
 
-void TestStatusActions::reminderRefusedShowsAnswerAndReloadsNothing()
+void TestStatusActions::reminderRefusedWaitsForOkAndReloadsNothing_data()
 {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("alert");
+    QTest::newRow("refused, shown whole") << 200 << QByteArray("error: animal introuvable")
+                                          << QStringLiteral("error: animal introuvable");
+    QTest::newRow("a 500 page") << 500 << QByteArray("<h1>Internal Server Error</h1>")
+                                << QStringLiteral("Réponse inattendue du service (code 500).");
+}
+
+void TestStatusActions::reminderRefusedWaitsForOkAndReloadsNothing()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, alert);
     MainCalendar *screen = open(QStringLiteral("admin"));
     QVERIFY(screen);
-    m_responder.answer(kRappel, CannedAnswer::text("error: animal introuvable"));
+    m_responder.answer(kRappel, CannedAnswer::text(body, status));
     screen->statusActions().rappelItem(appointment(), kReminderCancel);
     QVERIFY(waitForScript(kRappel));
-    QTRY_COMPARE(m_toasts->texts, QStringList{QStringLiteral("error: animal introuvable")});
+    QString why;
+    QVERIFY2(ScreenFixture::messageIsSeen(m_nav, alert, true, &why), qPrintable(why));
+    QCOMPARE(m_toasts->textsBeforeTestToast(), QStringList{});
     QVERIFY(serviceRequestsSettle());
     QCOMPARE(reloadCount(), 0);
 }

@@ -291,10 +291,12 @@ void TestParamAppPage::addressSearchFillsTheStartAddress()
     QTRY_COMPARE(page->shownText(ParamAppModel::AdresseInitiale), place);
     QTRY_COMPARE(openDialog(nav.get()), nullptr);
 
-    // An error of the places service is told in a toast.
+    // An error of the places service waits for "OK".
     places.setError(QStringLiteral("REQUEST_DENIED"));
     QTest::mouseClick(pin, Qt::LeftButton);
-    QTRY_VERIFY(toasts.texts.contains(QStringLiteral("REQUEST_DENIED")));
+    QString why;
+    QVERIFY2(ScreenFixture::messageIsSeen(nav.get(), QStringLiteral("REQUEST_DENIED"), true, &why), qPrintable(why));
+    QVERIFY(!toasts.textsBeforeTestToast().contains(QStringLiteral("REQUEST_DENIED")));
     pressEscape(nav.get());
     QTRY_COMPARE(openDialog(nav.get()), nullptr);
 

@@ -76,6 +76,8 @@ private Q_SLOTS:
     void animalEditorSavedReloadsTheAnimals();
     void cancelAsksFirst();
     void refusedSaveWaitsForOk();
+    void refusedActionWaitsForOk_data();
+    void refusedActionWaitsForOk();
     void openingAnAppointment_data();
     void openingAnAppointment();
 
@@ -247,11 +249,14 @@ void TestClientPage::addressSearch()
     QVERIFY(page->guard()->isModified());
     QCOMPARE(places.asked.first(), QString::fromUtf8("12 rue des Érables\nLaval"));
 
-    // An error of the places service: its message, the field unchanged.
+    // An error of the places service: its message waits for "OK", the field unchanged.
     places.setError(QStringLiteral("The provided API key is invalid."));
     m_toasts->texts.clear();
     QTest::mouseClick(page->findChild<QAbstractButton *>(QStringLiteral("placesButton")), Qt::LeftButton);
-    QTRY_COMPARE(m_toasts->texts, QStringList{QStringLiteral("The provided API key is invalid.")});
+    QString why;
+    QVERIFY2(messageIsSeen(m_nav.get(), QStringLiteral("The provided API key is invalid."), true, &why),
+             qPrintable(why));
+    QCOMPARE(m_toasts->textsBeforeTestToast(), QStringList{});
     QCOMPARE(page->textEdit(Field::Adresse)->toPlainText(), chosen);
 }
 
@@ -349,6 +354,40 @@ void TestClientPage::refusedSaveWaitsForOk()
     QVERIFY(!m_toasts->texts.contains(QStringLiteral("Erreur de sauvegardeerreur: base")));
     QVERIFY(!opened->closed);
     QVERIFY(ScreenFixture::clickButton(failure, QStringLiteral("OK")));
+}
+
+void TestClientPage::refusedActionWaitsForOk_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("status change") << kStatus << QStringLiteral("error: statut refusé");
+    QTest::newRow("reminder's mark") << QStringLiteral("updateAnimalRappelToday.php")
+                                     << QStringLiteral("error: animal introuvable");
+}
+
+void TestClientPage::refusedActionWaitsForOk()
+{
+    // The service's refusal of an action, shown whole, waits for "OK" over the editor.
+    QFETCH(QString, script);
+    QFETCH(QString, refusal);
+    m_responder->answer(script, CannedAnswer::text(refusal.toUtf8()));
+    m_responder->answer(QStringLiteral("insertSendSms.php"), CannedAnswer::text("succes"));
+    Opened *opened = open(QStringLiteral("12"));
+    ClientModel *model = opened->page->model();
+    QVERIFY(model->appointments() && !model->appointments()->isEmpty());
+    QVERIFY(model->animals() && !model->animals()->isEmpty());
+    m_toasts->texts.clear();
+    if (script == kStatus) {
+        model->runMenuItem(ClientModel::Menu::Leading, QStringLiteral("confirmer"), model->appointments()->first());
+    } else {
+        model->editText(Field::Cellulaire, QStringLiteral("4385550123"));
+        model->sendReminder(model->animals()->first());
+    }
+    QString why;
+    QVERIFY2(ScreenFixture::messageIsSeen(m_nav.get(), refusal, true, &why), qPrintable(why));
+    QVERIFY(!m_toasts->textsBeforeTestToast().contains(refusal));
+    QCOMPARE(m_responder->requestsFor(script).size(), 1);
+    QVERIFY(!opened->closed);
 }
 
 void TestClientPage::openingAnAppointment_data()

@@ -93,7 +93,7 @@ private Q_SLOTS:
     void addressSearchFillsItsField_data();
     void addressSearchFillsItsField();
     void addressSearchClosedChangesNothing();
-    void addressSearchErrorShowsItsMessage();
+    void addressSearchErrorWaitsForOk();
 
 private:
     DepensePage *open(const QString &id);
@@ -455,7 +455,7 @@ void TestDepensePage::refusedSaveStaysOpen()
     click(QStringLiteral("saveText"));
     QString why;
     QVERIFY2(ScreenFixture::messageIsSeen(m_nav.get(), toast, waitsForOk, &why), qPrintable(why));
-    QCOMPARE(toasts.texts, waitsForOk ? QStringList() : QStringList{toast});
+    QCOMPARE(toasts.textsBeforeTestToast(), waitsForOk ? QStringList() : QStringList{toast});
     QVERIFY(!m_closed);
     QVERIFY(!overlayShown());
     QVERIFY(m_page->isModified());
@@ -774,14 +774,17 @@ void TestDepensePage::addressSearchClosedChangesNothing()
     QVERIFY(!m_page->isModified());
 }
 
-void TestDepensePage::addressSearchErrorShowsItsMessage()
+void TestDepensePage::addressSearchErrorWaitsForOk()
 {
     FakePlaces places;
     places.setError(QStringLiteral("The provided API key is invalid."));
     ToastRecorder toasts;
     open(QStringLiteral("0"));
     click(QStringLiteral("searchDepart"));
-    QTRY_COMPARE(toasts.texts, QStringList{QStringLiteral("The provided API key is invalid.")});
+    QString why;
+    QVERIFY2(ScreenFixture::messageIsSeen(m_nav.get(), QStringLiteral("The provided API key is invalid."), true, &why),
+             qPrintable(why));
+    QCOMPARE(toasts.textsBeforeTestToast(), QStringList{});
     QCOMPARE(child<QPlainTextEdit>(QStringLiteral("pointDepart"))->toPlainText(), kSalonAddress);
 }
 

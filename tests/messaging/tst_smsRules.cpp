@@ -167,20 +167,19 @@ void TestSmsRules::groupItems_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("confirm");
     QTest::addColumn<QString>("code");
-    QTest::addColumn<bool>("showToast");
     QTest::addColumn<int>("sms"); // -1: no text
-    QTest::newRow("Annuler") << "Annuler" << "Suppression du RDV" << "SUPPRIMER" << "99" << true << -1;
-    QTest::newRow("Confirmer") << "Confirmer" << "Confirmer les RDV" << "oui" << "3" << false << -1;
-    QTest::newRow("Sms conf.") << "Sms conf." << "Envoi SMS confirmation" << "oui" << "2" << true
+    QTest::newRow("Annuler") << "Annuler" << "Suppression du RDV" << "SUPPRIMER" << "99" << -1;
+    QTest::newRow("Confirmer") << "Confirmer" << "Confirmer les RDV" << "oui" << "3" << -1;
+    QTest::newRow("Sms conf.") << "Sms conf." << "Envoi SMS confirmation" << "oui" << "2"
                                << int(SmsItem::Confirmation);
     QTest::newRow("Client arrivé") << QStringLiteral("Client\narrivé") << "Modifier les statuts" << "oui" << "7"
-                                   << true << -1;
-    QTest::newRow("Msg laissé") << QStringLiteral("Msg laissé") << "Modifier les statuts" << "oui" << "5" << true
+                                   << -1;
+    QTest::newRow("Msg laissé") << QStringLiteral("Msg laissé") << "Modifier les statuts" << "oui" << "5"
                                 << -1;
-    QTest::newRow("No show") << "No show" << "Modifier les statuts" << "oui" << "4" << true << -1;
-    QTest::newRow("Inscrit") << "Inscrit" << "Modifier les statuts" << "oui" << "1" << true << -1;
+    QTest::newRow("No show") << "No show" << "Modifier les statuts" << "oui" << "4" << -1;
+    QTest::newRow("Inscrit") << "Inscrit" << "Modifier les statuts" << "oui" << "1" << -1;
     QTest::newRow("Soins terminés") << QStringLiteral("  Soins\nterminés") << QStringLiteral("Envoi Soins terminés")
-                                    << "oui" << "8" << true << int(SmsItem::SoinsTermines);
+                                    << "oui" << "8" << int(SmsItem::SoinsTermines);
 }
 
 void TestSmsRules::groupItems()
@@ -189,14 +188,12 @@ void TestSmsRules::groupItems()
     QFETCH(QString, title);
     QFETCH(QString, confirm);
     QFETCH(QString, code);
-    QFETCH(bool, showToast);
     QFETCH(int, sms);
     const std::optional<GroupStatusItem> item = groupStatusItemFor(label);
     QVERIFY(item.has_value());
     QCOMPARE(item->title, title);
     QCOMPARE(item->confirmText, confirm);
     QCOMPARE(item->idStatut, code);
-    QCOMPARE(item->showToast, showToast);
     QCOMPARE(item->sms.has_value(), sms >= 0);
     if (sms >= 0)
         QCOMPARE(int(*item->sms), sms);

@@ -346,7 +346,7 @@ void TestSchedulePages::slotSaveAnswers()
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
     QString why;
     QVERIFY2(ScreenFixture::messageIsSeen(m_nav.get(), toast, waitsForOk, &why), qPrintable(why));
-    QCOMPARE(toasts.texts, waitsForOk ? QStringList() : QStringList{toast});
+    QCOMPARE(toasts.textsBeforeTestToast(), waitsForOk ? QStringList() : QStringList{toast});
     QVERIFY(!closed.closed);
     QVERIFY(!page->overlay()->isActive());
     QCOMPARE(page->startField()->edit()->text(), QStringLiteral("2024-03-05 14:00"));

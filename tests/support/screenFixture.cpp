@@ -156,9 +156,18 @@ bool messageIsSeen(const QWidget *window, const QString &text, bool waitsForOk, 
 {
     if (!waitsForOk)
         return toastIsSeenForItsTime(window, text, why, timeoutMs);
-    OverlayDialog *alert = failureAlertOnTop(window, text, timeoutMs);
+    QPointer<OverlayDialog> alert = failureAlertOnTop(window, text, timeoutMs);
     if (!alert) {
         *why = QStringLiteral("no failure alert \"%1\" on top").arg(text);
+        return false;
+    }
+    // It waits for "OK": a toast's whole time later it is still open and on top.
+    if (!aToastHasHadItsTime(const_cast<QWidget *>(window))) {
+        *why = QStringLiteral("the test's toast never had its time over \"%1\"").arg(text);
+        return false;
+    }
+    if (!alert || !alert->isOpen() || !isOnTop(alert)) {
+        *why = QStringLiteral("\"%1\" did not wait for \"OK\" on top").arg(text);
         return false;
     }
     if (!clickButton(alert, QString::fromLatin1(kFailureAlertButton)) || alert->isOpen()) {

@@ -73,7 +73,8 @@ bool toastIsSeenForItsTime(const QWidget *window, const QString &text, QString *
 // when it never is.
 OverlayDialog *failureAlertOnTop(const QWidget *window, const QString &message, int timeoutMs = 5000);
 // `text` is seen as it should be: when it `waitsForOk`, in the failure alert on
-// top, which its "OK" then closes; else as a toast on top for its whole time.
+// top, still open and on top once a toast has had its time, and closed by its
+// "OK"; else as a toast on top for its whole time.
 // False, with the reason in `why`, otherwise.
 bool messageIsSeen(const QWidget *window, const QString &text, bool waitsForOk, QString *why,
                    int timeoutMs = 5000);
