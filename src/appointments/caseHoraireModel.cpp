@@ -77,7 +77,7 @@ CaseHoraireModel::CaseHoraireModel(CaseHoraireArguments arguments, QObject *pare
     , m_groomerId(arguments.idToiletteur)
     , m_groomerNames(arguments.groomerNames)
     , m_groomerIds(arguments.groomerIds)
-    , m_parameters(arguments.parameters)
+    , m_salon(arguments.parameters)
     , m_idAttente(arguments.idAttente)
     , m_idClient(arguments.idClient)
     , m_nomAnimal(arguments.nomAnimal)
@@ -165,19 +165,14 @@ void CaseHoraireModel::initState()
     m_groomerName = groomerLabelOf(m_groomerIds, m_groomerNames, m_groomerId);
     m_groomerListed = !m_groomerName.isEmpty();
 
-    m_ratesReadable = m_parameters.tauxTPS && m_parameters.tauxTVQ && readDecimal(*m_parameters.tauxTPS)
-                      && readDecimal(*m_parameters.tauxTVQ);
-    // Copied as numbers, with a point, whatever the parameters hold.
-    if (m_parameters.tauxTPS)
-        m_tauxTPS = numberWithPoint(*m_parameters.tauxTPS);
-    if (m_parameters.tauxTVQ)
-        m_tauxTVQ = numberWithPoint(*m_parameters.tauxTVQ);
+    takeRates();
 
     setText(Field::ClientHeader, s(kInfoClient));
     setText(Field::AnimalHeader, s(kInfoAnimal));
 
     // The breeds first, so that the animal's breed usually finds them.
     beginLoad();
+    loadSalonParameters();
     getDataFillListRace();
 
     if (m_newAppointment)
@@ -195,9 +190,32 @@ void CaseHoraireModel::initState()
     Q_EMIT stateChanged();
 }
 
+void CaseHoraireModel::takeRates()
+{
+    const ParamAppInfo &parameters = m_salon.parameters();
+    m_ratesReadable = parameters.tauxTPS && parameters.tauxTVQ && readDecimal(*parameters.tauxTPS)
+                      && readDecimal(*parameters.tauxTVQ);
+    // Copied as numbers, with a point, whatever the parameters hold.
+    if (parameters.tauxTPS)
+        m_tauxTPS = numberWithPoint(*parameters.tauxTPS);
+    if (parameters.tauxTVQ)
+        m_tauxTVQ = numberWithPoint(*parameters.tauxTVQ);
+}
+
+void CaseHoraireModel::loadSalonParameters()
+{
+    m_salon.loadPart(*this, m_licenseKey, this, [this] {
+        takeRates();
+        // The amounts beside the price, with the salon's own rates.
+        calculTaxes();
+        Q_EMIT stateChanged();
+    });
+}
+
 void CaseHoraireModel::loadAppointment()
 {
     beginLoad();
+    loadSalonParameters();
     getDataFillListRace();
     if (m_newAppointment)
         loadNewAppointment();

@@ -13,6 +13,7 @@
 
 #include "app/editorForm.h"
 #include "appointments/clientLookupRules.h"
+#include "app/salonParameters.h"
 #include "app/saveGate.h"
 #include "records/animalInfo.h"
 #include "records/attenteInfo.h"
@@ -125,7 +126,7 @@ public:
     QString tauxTVQ() const { return m_tauxTVQ; }
     QString idAttente() const { return m_idAttente; }
     QString idClient() const { return m_idClient; }
-    const ParamAppInfo &parameters() const { return m_parameters; }
+    const ParamAppInfo &parameters() const { return m_salon.parameters(); }
     // The arguments the opener handed to the editor, unchanged.
     const CaseHoraireArguments &arguments() const { return m_arguments; }
 
@@ -317,6 +318,9 @@ private:
     void closeWith(const QString &result);
     // A failure or an unknown outcome in our own words: an alert that waits for "OK".
     void failureAlert(const QString &text);
+    // The rates of the salon's parameters; the parameters asked as a part of the load when none were handed.
+    void takeRates();
+    void loadSalonParameters();
 
     QString m_idCaseHoraire;
     bool m_newAppointment = true;
@@ -329,7 +333,8 @@ private:
     QString m_tauxTPS = QStringLiteral("-0.1302457");
     QString m_tauxTVQ = QStringLiteral("0");
     bool m_ratesReadable = false;
-    ParamAppInfo m_parameters;
+    // The rates: the salon's parameters, a part of the load when none were handed.
+    SalonParameters m_salon;
     QString m_idAttente;
     QString m_idClient;
     QString m_nomAnimal;

@@ -110,7 +110,7 @@ struct StoredDisplayOptions
 // - the screen (MainCalendar: opening, session check, back action): the store
 //   handles (takeStoreHandle), accountKey, sessionCheckUserName /
 //   sessionCheckPassword, sessionEmployeeId, typeCompte, session, calendarControl;
-// - the reference data (main screen): paramApp, statuses, employeeLists,
+// - the reference data (main screen): paramApp, paramAppFailed, statuses, employeeLists,
 //   employeeSelectItems, unpaidInvoiceCount, latestVersion;
 // - the frame (main screen: app bar, bottom bar, floating buttons, drawer):
 //   mainSectionIndex and currentView (showCalendarSection, setCalendarView),
@@ -149,6 +149,8 @@ struct MainCalendarState
     bool windowsStore = false;
 
     std::optional<ParamAppInfo> paramApp;
+    // The last load of the parameters failed, and none are held: the screen says so.
+    bool paramAppFailed = false;
     CalendarController *calendarControl = nullptr;
     double calendarStartHour = 7.5;
     double calendarEndHour = 20;

@@ -581,13 +581,16 @@ void ClientPage::openAnimalPage(const QString &idAnimal, const QString &idClient
     if (!nav)
         return;
     auto *page = new AnimalPage(idAnimal, idClient, m_model->licenseKey(), m_model->groomerNames());
-    QPointer<ClientPage> self(this);
-    nav->push(page, [self](const PageResult &result) {
-        if (!self || !editorResultIsSaved(result))
+    EditorReturn editorReturn;
+    editorReturn.onResult = [this](const PageResult &result) {
+        if (!editorResultIsSaved(result))
             return;
-        textToast(self, s(kSaved));
-        self->m_model->redraw();
-    });
+        textToast(this, s(kSaved));
+        m_model->redraw();
+    };
+    // A save of unknown outcome asks the lists again, as a saved one would.
+    editorReturn.onUnknown = [this](const QString &) { m_model->redraw(); };
+    nav->pushEditor(page, this, std::move(editorReturn));
 }
 
 void ClientPage::openCaseHorairePage(const CaseHoraire &record)
@@ -599,11 +602,13 @@ void ClientPage::openCaseHorairePage(const CaseHoraire &record)
     auto *page = new CaseHorairePage(shownText(record.idCaseHoraire), {}, m_model->groomerNames(),
                                      m_model->groomerIds(), groomer, groomer, m_model->licenseKey(), QDateTime(),
                                      m_model->parameters(), QStringLiteral("0"), QString(), QString());
-    QPointer<ClientPage> self(this);
-    nav->push(page, [self](const PageResult &result) {
-        if (self && editorResultSavedFields(result))
-            self->m_model->redraw();
-    });
+    EditorReturn editorReturn;
+    editorReturn.onResult = [this](const PageResult &result) {
+        if (editorResultSavedFields(result))
+            m_model->redraw();
+    };
+    editorReturn.onUnknown = [this](const QString &) { m_model->redraw(); };
+    nav->pushEditor(page, this, std::move(editorReturn));
 }
 
 void ClientPage::onLeavePage()

@@ -140,20 +140,41 @@ void EditorOpeners::push(Page *page, std::function<void(const PageResult &)> onR
         return;
     }
     // The result is read once, when the editor's page is removed; a screen closed
-    // meanwhile reads nothing.
-    const QPointer<EditorOpeners> self(this);
-    // A save whose outcome is unknown leaves the editor open: what it would have
-    // reloaded once saved is asked again at once.
-    if (onUnknown) {
-        connect(page, &Page::outcomeUnknown, this, [self, onUnknown](const QString &result) {
-            if (self && !self->m_ctx.isDisposed())
-                onUnknown(result);
-        });
-    }
-    navigator->push(page, [self, onResult = std::move(onResult)](const PageResult &result) {
-        if (self && !self->m_ctx.isDisposed())
+    // meanwhile reads nothing. A save whose outcome is unknown leaves the editor
+    // open: what it would have reloaded once saved is asked again at once, and so
+    // is what an editor it opened would have reloaded.
+    const auto live = [this] { return !m_ctx.isDisposed(); };
+    EditorReturn editorReturn;
+    editorReturn.onResult = [live, onResult = std::move(onResult)](const PageResult &result) {
+        if (live())
             onResult(result);
-    });
+    };
+    if (onUnknown) {
+        editorReturn.onUnknown = [live, onUnknown = std::move(onUnknown)](const QString &result) {
+            if (live())
+                onUnknown(result);
+        };
+    }
+    editorReturn.onOpenedEditorUnknown = [this, live](Page *editor, const QString &result) {
+        if (live())
+            reloadBeneathOpenedEditor(editor, result);
+    };
+    navigator->pushEditor(page, this, std::move(editorReturn));
+}
+
+void EditorOpeners::reloadBeneathOpenedEditor(Page *editor, const QString &result)
+{
+    // An editor opened from an editor asks again what its own opener here would:
+    // the appointment's days (the day it left is its stored one, no date being
+    // handed to it), the screen after an animal.
+    if (auto *appointment = qobject_cast<CaseHorairePage *>(editor)) {
+        const std::optional<CaseHoraire> &stored = appointment->model()->caseHoraire();
+        if (reloadCaseHoraireDays(result, stored ? shownText(stored->dateJour) : QString(),
+                                  stored ? std::optional<QString>(shownText(stored->idToiletteur)) : std::nullopt))
+            m_ctx.redraw();
+    } else if (qobject_cast<AnimalPage *>(editor)) {
+        reloadAfterAnimal();
+    }
 }
 
 // ---- The openers -------------------------------------------------------------
@@ -341,12 +362,20 @@ void EditorOpeners::onCaseHoraireResult(const PageResult &result, const QDateTim
 
 bool EditorOpeners::reloadCaseHoraireDays(const QString &result, const QDateTime &dateTime)
 {
-    // 3 the new date, 4 the appointment, 5 the new groomer; the date handed to
-    // the editor names the day the appointment left.
+    // The date handed to the editor names the day the appointment left.
+    return reloadCaseHoraireDays(result, getDatePart(dateTime), std::nullopt);
+}
+
+bool EditorOpeners::reloadCaseHoraireDays(const QString &result, const QString &leftDay,
+                                          const std::optional<QString> &leftGroomer)
+{
+    // 3 the new date, 4 the appointment, 5 the new groomer.
     const std::optional<QStringList> fields = resultFields(result, 6);
     if (!fields)
         return false;
-    m_ctx.smartRefreshCalendarByDateDistinct(fields->at(4), getDatePart(dateTime), fields->at(3), fields->at(5));
+    // A day left that is not known: the day it was sent for.
+    m_ctx.smartRefreshCalendarByDateDistinct(fields->at(4), leftDay.isEmpty() ? fields->at(3) : leftDay, fields->at(3),
+                                             fields->at(5), leftGroomer);
     // The receipts list shows the appointment's amounts.
     m_ctx.refreshSideList();
     return true;

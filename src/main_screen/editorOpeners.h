@@ -17,7 +17,9 @@ class FrameContext;
 // or a slot left and reached, the whole calendar, the side list shown, or the
 // salon parameters. An editor whose save has an unknown outcome tells its
 // opener while it stays open (Page::outcomeUnknown, with the result it would
-// close with): the opener asks the same again at once, without a word.
+// close with): the opener asks the same again at once, without a word; and so
+// for an editor opened from an editor (the client editor's animal and
+// appointment editors), whose own opener asks again what it shows.
 class EditorOpeners : public QObject
 {
 public:
@@ -83,6 +85,10 @@ private:
     // What each result reloads once saved, also asked after an unknown outcome;
     // the days are read from a saved result's fields (false: too few).
     bool reloadCaseHoraireDays(const QString &result, const QDateTime &dateTime);
+    bool reloadCaseHoraireDays(const QString &result, const QString &leftDay,
+                               const std::optional<QString> &leftGroomer);
+    // After a save of unknown outcome in an editor that an editor opened.
+    void reloadBeneathOpenedEditor(Page *editor, const QString &result);
     bool reloadCaseNaDays(const QString &result, const QDateTime &dateTime);
     void reloadAfterAnimal();
     void reloadAfterClient();

@@ -43,7 +43,8 @@ public:
 
     // ---- The screen ----
     // What the screen shows instead of its data when the service could not be
-    // reached (empty when it could).
+    // reached, else that the salon's parameters could not be loaded (empty when
+    // all came).
     virtual QString unreachableMessage() const = 0;
     // The refresh button while the session or the groomers could not be loaded.
     virtual void onRefreshPressed() = 0;

@@ -215,6 +215,13 @@ void MainCalendar::showUnreachable(const QString &message)
     m_loader->setCalendarOverlay(false);
 }
 
+QString MainCalendar::unreachableMessage() const
+{
+    if (m_unreachableMessage.isEmpty() && m_state.paramAppFailed)
+        return QString::fromUtf8(kParamAppFailedText);
+    return m_unreachableMessage;
+}
+
 void MainCalendar::clearUnreachable()
 {
     m_unreachableMessage.clear();
@@ -227,6 +234,8 @@ void MainCalendar::onRefreshPressed()
         getData_validateLicenseKey();
         return;
     }
+    if (m_state.paramAppFailed)
+        m_referenceData->getParamApp();
     if (m_state.employeeLists.ids.isEmpty() || !m_unreachableMessage.isEmpty()) {
         // The session was accepted but the groomers could not be loaded.
         m_unreachableMessage.clear();

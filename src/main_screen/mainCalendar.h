@@ -95,8 +95,10 @@ public:
     void dispose();
 
     // What the screen shows instead of its data when the service could not be
-    // reached (empty when it could).
-    QString unreachableMessage() const { return m_unreachableMessage; }
+    // reached, else that the salon's parameters could not be loaded (empty when
+    // all came).
+    QString unreachableMessage() const;
+    static constexpr auto kParamAppFailedText = "Les paramètres du salon n'ont pas pu être chargés. Réessayez plus tard.";
     // Where the calendar section draws its calendar views, the loading overlay
     // above it, the refresh button (the frame's).
     QWidget *calendarArea() const;

@@ -24,7 +24,7 @@ public:
     void clearUnreachable() override { m_screen.clearUnreachable(); }
     QWidget *calendarArea() const override { return m_screen.calendarArea(); }
     LoadingOverlay *calendarOverlay() const override { return m_screen.calendarOverlay(); }
-    QString unreachableMessage() const override { return m_screen.m_unreachableMessage; }
+    QString unreachableMessage() const override { return m_screen.unreachableMessage(); }
     void onRefreshPressed() override { m_screen.onRefreshPressed(); }
     void logout() override { m_screen.logout(); }
     void takeStoreHandle(bool windowsStore) override;

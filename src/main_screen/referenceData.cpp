@@ -22,11 +22,15 @@ void ReferenceData::getParamApp()
         QStringLiteral("getParam_V4.php"), {{kLicense, m_ctx.state().accountKey}}, this,
         [this](const ServiceAnswer &answer) {
             const auto records = recordListAnswer<ParamAppInfo>(answer, StatusCheck::Any);
+            if (records && !records->isEmpty())
+                m_ctx.state().paramApp = records->first();
+            // Without them the editors that save with them ask for them themselves;
+            // the screen says that they could not be loaded, and its refresh button
+            // asks again.
+            m_ctx.state().paramAppFailed = !m_ctx.state().paramApp;
+            m_ctx.redraw();
             if (!records)
                 return;
-            if (!records->isEmpty())
-                m_ctx.state().paramApp = records->first();
-            m_ctx.redraw();
             m_ctx.setCalendarParam(m_ctx.state().selectedEmployee.name == QLatin1String(kAllEmployeesName));
             if (!m_ctx.state().paramApp)
                 return; // no parameters yet: neither the invoices nor the version

@@ -8,7 +8,7 @@
 
 // The reference data of the main screen: the salon parameters, the statuses, the
 // groomers, the unpaid-invoice count, the latest version, and the stored display
-// options read at opening. Writes paramApp, statuses, employeeLists,
+// options read at opening. Writes paramApp, paramAppFailed, statuses, employeeLists,
 // employeeSelectItems, unpaidInvoiceCount, latestVersion, the store handles'
 // flags of the option read, and the display options it reads (calendarFontSize,
 // calendarScale, cellHeight, groupRdvWeek, groupRdvDay, infoAbrege, mapApp); the

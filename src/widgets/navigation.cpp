@@ -126,6 +126,33 @@ void Navigator::push(Page *page, PageResultCallback onResult)
     Q_EMIT topChanged(page);
 }
 
+void Navigator::pushEditor(Page *page, QObject *opener, EditorReturn editorReturn)
+{
+    Page *openerPage = qobject_cast<Page *>(opener);
+    const QPointer<Page> beneath(openerPage);
+    const auto tellBeneath = [beneath](Page *editor, const QString &result) {
+        if (beneath)
+            Q_EMIT beneath->openedEditorOutcomeUnknown(editor, result);
+    };
+    connect(page, &Page::outcomeUnknown, opener,
+            [page, tellBeneath, onUnknown = editorReturn.onUnknown](const QString &result) {
+                if (onUnknown)
+                    onUnknown(result);
+                tellBeneath(page, result);
+            });
+    connect(page, &Page::openedEditorOutcomeUnknown, opener,
+            [tellBeneath, onOpened = editorReturn.onOpenedEditorUnknown](Page *editor, const QString &result) {
+                if (onOpened)
+                    onOpened(editor, result);
+                tellBeneath(editor, result);
+            });
+    const QPointer<QObject> alive(opener);
+    push(page, [alive, onResult = std::move(editorReturn.onResult)](const PageResult &result) {
+        if (alive && onResult)
+            onResult(result);
+    });
+}
+
 void Navigator::pushAsRoot(Page *page)
 {
     const QList<QPointer<Page>> beneath = m_pages;

@@ -39,6 +39,9 @@ public:
 Q_SIGNALS:
     void pageClosed();
     void outcomeUnknown(const QString &result);
+    // An editor opened from this page (or from one of its own) told a save of
+    // unknown outcome: this page's opener asks again what lies beneath it too.
+    void openedEditorOutcomeUnknown(Page *editor, const QString &result);
 
 private:
     friend class Navigator;
@@ -46,6 +49,18 @@ private:
     Navigator *m_navigator = nullptr;
     PageResultCallback m_onResult;
     bool m_closing = false;
+};
+
+// What the opener of an editor does with it (Navigator::pushEditor).
+struct EditorReturn
+{
+    // Its result, once it closes.
+    PageResultCallback onResult;
+    // Each save of unknown outcome while it stays open, with the result it would
+    // close with once saved: the opener asks again what that result touches.
+    std::function<void(const QString &result)> onUnknown;
+    // The same, told by an editor that this editor opened.
+    std::function<void(Page *editor, const QString &result)> onOpenedEditorUnknown;
 };
 
 // The system back action: Escape, Alt+Left and the mouse's back button. Handlers
@@ -90,6 +105,12 @@ public:
     ~Navigator() override;
 
     void push(Page *page, PageResultCallback onResult = {});
+    // Pushes an editor for its opener `opener`, whether the main screen or an
+    // editor: the callbacks run only while `opener` lives. Every opener of an
+    // editor pushes it so, for a save of unknown outcome to be asked again beneath
+    // it: an opener that is a page passes it down to its own opener
+    // (Page::openedEditorOutcomeUnknown), so that every page beneath asks again.
+    void pushEditor(Page *page, QObject *opener, EditorReturn editorReturn);
     // Pushes `page` and closes every page beneath it: the page becomes the root of
     // the stack, from which back leads nowhere.
     void pushAsRoot(Page *page);

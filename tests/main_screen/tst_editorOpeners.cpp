@@ -7,6 +7,7 @@
 #include "calendar/gridPopupMenu.h"
 #include "catalogue/racePage.h"
 #include "clients/animalPage.h"
+#include "clients/clientPage.h"
 #include "main_screen/editorOpeners.h"
 #include "main_screen/mainFrame.h"
 #include "main_screen/sideListView.h"
@@ -78,6 +79,8 @@ private Q_SLOTS:
     void everySavedResultAsksTheListShownAgain();
     void unknownOutcomeAsksAgain_data();
     void unknownOutcomeAsksAgain();
+    void openedEditorUnknownOutcomeAsksAgain_data();
+    void openedEditorUnknownOutcomeAsksAgain();
     void editorsBuilt_data();
     void editorsBuilt();
     void scheduleWithoutTheCellGroomerOpensNothing();
@@ -95,6 +98,9 @@ private:
     static void showSection(MainCalendar *screen, int section);
     // Whether the section shown has had its list's answer, and nothing else is asked.
     static bool sectionSettled(MainCalendar *screen, int section);
+    // What an unknown outcome asks again: the days (`loads`), the whole calendar,
+    // the side list's "script search" (`request`, or "").
+    void verifyAskedAgain(const QStringList &loads, bool calendarReload, const QString &request);
     // Opens the request's editor with a plain page in its place and closes it with `result`.
     void openAndClose(MainCalendar *screen, const EditorRequest &request, const PageResult &result);
 
@@ -419,6 +425,19 @@ void TestEditorOpeners::everySavedResultAsksTheListShownAgain()
 
 // ---- A save of unknown outcome ---------------------------------------------------
 
+void TestEditorOpeners::verifyAskedAgain(const QStringList &loads, bool calendarReload, const QString &request)
+{
+    if (!loads.isEmpty())
+        QTRY_COMPARE(loadsOf(m_responder), loads);
+    if (!request.isEmpty()) {
+        const QString script = request.section(QLatin1Char(' '), 0, 0);
+        QTRY_VERIFY(!m_responder.requestsFor(script).isEmpty());
+        QCOMPARE(script + QLatin1Char(' ') + m_responder.requestsFor(script).last().field("search"), request);
+    }
+    if (calendarReload)
+        QTRY_COMPARE(m_fullLoads, 1);
+}
+
 void TestEditorOpeners::unknownOutcomeAsksAgain_data()
 {
     QTest::addColumn<QString>("opener");
@@ -492,21 +511,97 @@ void TestEditorOpeners::unknownOutcomeAsksAgain()
     QVERIFY(standIn);
     ToastRecorder toasts;
     standIn->tellOutcomeUnknown(result);
-    if (!loads.isEmpty())
-        QTRY_COMPARE(loadsOf(m_responder), loads);
-    if (!request.isEmpty()) {
-        const QString script = request.section(QLatin1Char(' '), 0, 0);
-        QTRY_VERIFY(!m_responder.requestsFor(script).isEmpty());
-        QCOMPARE(script + QLatin1Char(' ') + m_responder.requestsFor(script).last().field("search"), request);
-    }
-    if (calendarReload)
-        QTRY_COMPARE(m_fullLoads, 1);
+    verifyAskedAgain(loads, calendarReload, request);
+    if (QTest::currentTestFailed())
+        return;
     // The editor stays open over a screen that says nothing and keeps its bars.
     QCOMPARE(m_nav->top(), standIn.data());
     QCOMPARE(toasts.texts, QStringList());
     QVERIFY(screen->gestures().shownDetailsBar());
     QCOMPARE(screen->state().nextAppointmentClient, chosen);
     standIn->closePage(std::nullopt);
+}
+
+// The animal and appointment editors of the client editor: a save of unknown
+// outcome there asks again the client editor's lists and, beneath it, what the
+// main screen's own opener of that editor would.
+void TestEditorOpeners::openedEditorUnknownOutcomeAsksAgain_data()
+{
+    QTest::addColumn<QString>("editor"); // "animal" or "appointment"
+    QTest::addColumn<int>("section");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QStringList>("loads"); // the days reloaded, "groomer date"
+    QTest::addColumn<bool>("calendarReload");
+    QTest::addColumn<QString>("request"); // "script search" asked again, or ""
+
+    // Stored on Monday for Sophie (1); sent for Wednesday and Julien (3).
+    QTest::newRow("appointment: the day it left and the day it was sent for")
+        << "appointment" << 0 << "saved~~0~2024-03-13~501~3" << QStringList{"1 2024-03-11", "3 2024-03-13"}
+        << false << "";
+    QTest::newRow("appointment moved within its day")
+        << "appointment" << 0 << "saved~~0~2024-03-11~501~1" << QStringList{"1 2024-03-11"} << false << "";
+    QTest::newRow("animal: the calendar") << "animal" << 0 << "saved" << QStringList() << true << "";
+    QTest::newRow("animal: the client list") << "animal" << 1 << "saved" << QStringList() << false
+                                             << "searchClient.php ";
+}
+
+void TestEditorOpeners::openedEditorUnknownOutcomeAsksAgain()
+{
+    QFETCH(QString, editor);
+    QFETCH(int, section);
+    QFETCH(QString, result);
+    QFETCH(QStringList, loads);
+    QFETCH(bool, calendarReload);
+    QFETCH(QString, request);
+    m_responder.answer(QStringLiteral("getCaseHoraireByIdV1.php"),
+                       CannedAnswer::json(R"([{"idCaseHoraire":"501","idClient":"41","idToiletteur":"1",)"
+                                          R"("dateJour":"2024-03-11","hreDebut":"10.0","hreFin":"11.0"}])"));
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    showSection(screen, section);
+    QVERIFY(sectionSettled(screen, section));
+    screen->editorOpeners().open(clientRequest(screen->state(), QStringLiteral("41")));
+    QPointer<ClientPage> client = qobject_cast<ClientPage *>(m_nav->top());
+    QVERIFY(client);
+    if (editor == QLatin1String("animal")) {
+        client->openAnimalPage(QStringLiteral("40"), QStringLiteral("41"));
+    } else {
+        CaseHoraire record;
+        record.idCaseHoraire = QStringLiteral("501");
+        record.idToiletteur = QStringLiteral("1");
+        client->openCaseHorairePage(record);
+    }
+    QPointer<Page> opened = m_nav->top();
+    QVERIFY(opened && opened != client);
+    if (auto *appointment = qobject_cast<CaseHorairePage *>(opened.data()))
+        QTRY_VERIFY(appointment->model()->caseHoraire().has_value());
+    QVERIFY(serviceRequestsSettle());
+    m_responder.clear();
+    m_fullLoads = 0;
+
+    ToastRecorder toasts;
+    opened->tellOutcomeUnknown(result);
+    // The client editor's lists are asked again.
+    QTRY_COMPARE(m_responder.requestsFor(QStringLiteral("getAnimalFromClientV1.php")).size(), 1);
+    QTRY_COMPARE(m_responder.requestsFor(QStringLiteral("getCaseHoraireByClient.php")).size(), 1);
+    QCOMPARE(m_responder.requestsFor(QStringLiteral("getAnimalFromClientV1.php")).first().field("idClient"),
+             QStringLiteral("41"));
+    // And what lies beneath the client editor.
+    verifyAskedAgain(loads, calendarReload, request);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(serviceRequestsSettle());
+    // Nothing else of the calendar is asked.
+    if (!calendarReload) {
+        QCOMPARE(m_fullLoads, 0);
+        QCOMPARE(loadsOf(m_responder), loads);
+    }
+    // The editor stays open over the client editor, without a word.
+    QCOMPARE(m_nav->top(), opened.data());
+    QCOMPARE(toasts.texts, QStringList());
+    opened->closePage(std::nullopt);
+    QTRY_COMPARE(m_nav->top(), client.data());
+    client->closePage(std::nullopt);
 }
 
 // ---- The editors built ---------------------------------------------------------

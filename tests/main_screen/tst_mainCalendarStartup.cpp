@@ -48,6 +48,8 @@ private Q_SLOTS:
     void groomerLists_data();
     void groomerLists();
     void groomerLoadFailsWithoutEndlessOverlay();
+    void parametersLoadFailureIsSaid_data();
+    void parametersLoadFailureIsSaid();
     void invoicesAndVersion_data();
     void invoicesAndVersion();
     void displayOptions_data();
@@ -442,6 +444,47 @@ void TestMainCalendarStartup::groomerLoadFailsWithoutEndlessOverlay()
     QTRY_VERIFY(!screen->unreachableMessage().isEmpty());
     QVERIFY(m_loads.isEmpty());
     QCOMPARE(screen->state().employeeLists.names, (QStringList{QString::fromUtf8("Zoé"), "Tous"}));
+}
+
+void TestMainCalendarStartup::parametersLoadFailureIsSaid_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("500 with an error page") << 500 << QByteArray("<html>Internal Server Error</html>") << false;
+    QTest::newRow("erreur") << 200 << QByteArray("erreur") << false;
+    QTest::newRow("no answer") << 200 << QByteArray() << true;
+    QTest::newRow("no record") << 200 << QByteArray("[]") << false;
+}
+
+void TestMainCalendarStartup::parametersLoadFailureIsSaid()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, cut);
+    CannedAnswer failed = CannedAnswer::text(body, status);
+    failed.cut = cut;
+    m_responder.answer(kParam, failed);
+    MainCalendar *screen = open();
+    QVERIFY(waitForFirstLoad(screen));
+    // The calendar loads; the screen says that the parameters did not.
+    const QString expected = QString::fromUtf8(MainCalendar::kParamAppFailedText);
+    QTRY_COMPARE(screen->unreachableMessage(), expected);
+    QVERIFY(!screen->state().paramApp);
+    auto *label = screen->findChild<QLabel *>(QStringLiteral("unreachableMessage"));
+    QVERIFY(label);
+    QTRY_VERIFY(label->isVisible());
+    QCOMPARE(label->text(), expected);
+    QCOMPARE(m_nav->childAt(label->mapTo(m_nav, label->rect().center())), label);
+    QVERIFY(serviceRequestsSettle());
+    // The refresh button asks for them again, and the message goes.
+    m_responder.answer(kParam, CannedAnswer::json(kParamJson));
+    const qsizetype asked = m_responder.requestsFor(kParam).size();
+    QTest::mouseClick(screen->refreshButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_responder.requestsFor(kParam).size(), asked + 1);
+    QTRY_VERIFY(screen->state().paramApp.has_value());
+    QTRY_VERIFY(screen->unreachableMessage().isEmpty());
+    QTRY_VERIFY(!label->isVisible());
 }
 
 void TestMainCalendarStartup::invoicesAndVersion_data()

@@ -3,7 +3,9 @@
 // the record's own body), "erreur", no answer (the connection closed), an
 // answer that does not decode, or an empty list where one record was asked.
 // The editor then shows its banner with "RECHARGER", its save sends nothing,
-// and "RECHARGER" asks again and fills the form with the stored record.
+// and "RECHARGER" asks again and fills the form with the stored record. An
+// editor that saves with the salon's parameters and is handed none (the main
+// screen could not load them) asks for them as a part of its load.
 #include "appointments/caseHorairePage.h"
 #include "catalogue/paramAppPage.h"
 #include "catalogue/racePage.h"
@@ -140,6 +142,8 @@ private:
 
     QString m_faultScript;
     Way m_way = Way::Status500;
+    // The parameters the editor is handed: the salon's, or none.
+    bool m_withoutParameters = false;
 };
 
 void TestEditorLoadFailures::initTestCase()
@@ -192,6 +196,7 @@ void TestEditorLoadFailures::init()
     m_responder.useAsService();
     m_responder.clear();
     m_faultScript.clear();
+    m_withoutParameters = false;
     m_nav.reset(showNavigator(QSize(1100, 800)));
 }
 
@@ -239,6 +244,7 @@ Opened TestEditorLoadFailures::open(Editor editor)
     QStringList appointmentIds = m_groomerIds;
     appointmentIds.append(QStringLiteral("1001"));
     const QDateTime start(QDate(2026, 12, 17), QTime(10, 0));
+    const ParamAppInfo params = m_withoutParameters ? ParamAppInfo() : m_params;
 
     switch (editor) {
     case Editor::Appointment: {
@@ -246,7 +252,7 @@ Opened TestEditorLoadFailures::open(Editor editor)
                                                " AND CAST(idClient AS INTEGER) > 0 ORDER BY idCaseHoraire LIMIT 1"),
                                 "idCaseHoraire");
         auto *page = new CaseHorairePage(id, m_clients, appointmentNames, appointmentIds, m_groomerIds.first(), QString(),
-                                         m_key, QDateTime(), m_params, QStringLiteral("0"), QString(), QString());
+                                         m_key, QDateTime(), params, QStringLiteral("0"), QString(), QString());
         opened = {page, page->model(), [page] {
                       return !page->model()->text(CaseHoraireModel::Field::NomAnimal).isEmpty()
                              && !page->model()->animals().isEmpty() && !page->model()->races().isEmpty();
@@ -259,7 +265,7 @@ Opened TestEditorLoadFailures::open(Editor editor)
             one(QStringLiteral("SELECT idAttente, nomClient FROM attente WHERE accountId = ? ORDER BY idAttente LIMIT 1"));
         const QString nom = entry ? text(*entry, "nomClient") : QString();
         auto *page = new CaseHorairePage(QStringLiteral("0"), m_clients, appointmentNames, appointmentIds,
-                                         m_groomerIds.first(), QString(), m_key, start, m_params,
+                                         m_groomerIds.first(), QString(), m_key, start, params,
                                          entry ? text(*entry, "idAttente") : QString(), QString(), QString());
         opened = {page, page->model(), [page, nom] {
                       return page->model()->attente().has_value() && !page->model()->clients().isEmpty()
@@ -274,7 +280,7 @@ Opened TestEditorLoadFailures::open(Editor editor)
             " WHERE a.accountId = ? ORDER BY a.idAnimal LIMIT 1"));
         const QString nom = animal ? text(*animal, "nomClient") : QString();
         auto *page = new CaseHorairePage(QStringLiteral("0"), m_clients, appointmentNames, appointmentIds,
-                                         m_groomerIds.first(), QString(), m_key, start, m_params, QStringLiteral("0"),
+                                         m_groomerIds.first(), QString(), m_key, start, params, QStringLiteral("0"),
                                          animal ? text(*animal, "idClient") : QString(),
                                          animal ? text(*animal, "nomAnimal") : QString());
         opened = {page, page->model(), [page, nom] {
@@ -286,7 +292,7 @@ Opened TestEditorLoadFailures::open(Editor editor)
     }
     case Editor::NewAppointment: {
         auto *page = new CaseHorairePage(QStringLiteral("0"), {}, appointmentNames, appointmentIds, m_groomerIds.first(),
-                                         QString(), m_key, start, m_params, QStringLiteral("0"), QString(), QString());
+                                         QString(), m_key, start, params, QStringLiteral("0"), QString(), QString());
         opened = {page, page->model(), [page] { return !page->model()->clients().isEmpty(); },
                   notSavedAfter(CaseHoraireModel::kLoadFailedText)};
         break;
@@ -296,7 +302,7 @@ Opened TestEditorLoadFailures::open(Editor editor)
             one(QStringLiteral("SELECT idClient, nomClient FROM client WHERE accountId = ? ORDER BY idClient LIMIT 1"));
         const QString nom = row ? text(*row, "nomClient") : QString();
         auto *page = new ClientPage(row ? text(*row, "idClient") : QString(), m_key, std::nullopt, m_groomerIds,
-                                    m_groomerNames, m_params);
+                                    m_groomerNames, params);
         opened = {page, page->model(), [page, nom] { return page->model()->text(ClientModel::Field::Nom) == nom; },
                   notSavedAfter(ClientModel::kLoadFailedText)};
         break;
@@ -320,7 +326,7 @@ Opened TestEditorLoadFailures::open(Editor editor)
             "SELECT idAttente, idToiletteur, nomClient FROM attente WHERE accountId = ? ORDER BY idAttente LIMIT 1"));
         const QString nom = row ? text(*row, "nomClient") : QString();
         auto *page = new AttentePage(row ? text(*row, "idAttente") : QString(), m_clients, m_groomerNames, m_groomerIds,
-                                     row ? text(*row, "idToiletteur") : QString(), QString(), m_key, m_params);
+                                     row ? text(*row, "idToiletteur") : QString(), QString(), m_key, params);
         opened = {page, page->model(), [page, nom] {
                       return page->model()->text(AttenteModel::Field::Nom) == nom && !page->model()->animals().isEmpty();
                   },
@@ -345,13 +351,13 @@ Opened TestEditorLoadFailures::open(Editor editor)
             "SELECT idModeleHoraire, nomModele FROM modeleHoraire WHERE accountId = ? ORDER BY idModeleHoraire LIMIT 1"));
         const QString nom = row ? text(*row, "nomModele") : QString();
         auto *page = new ModeleHorairePage(m_key, m_groomerIds, m_groomerNames, m_groomerNames.first(),
-                                           row ? text(*row, "idModeleHoraire") : QString(), m_params, m_groomerIds.first());
+                                           row ? text(*row, "idModeleHoraire") : QString(), params, m_groomerIds.first());
         opened = {page, &page->model(), [page, nom] { return page->model().description() == nom; },
                   QString::fromUtf8(ModeleHoraireModel::kLoadFailedToast)};
         break;
     }
     case Editor::TemplateApplication: {
-        auto *page = new HorairePage(m_key, m_groomerIds, m_groomerNames, m_groomerNames.first(), start, m_params,
+        auto *page = new HorairePage(m_key, m_groomerIds, m_groomerNames, m_groomerNames.first(), start, params,
                                      m_groomerIds.first());
         opened = {page, &page->model(), [page] { return page->model().templateChoices().size() > 1; },
                   notSavedAfter(HoraireModel::kTemplatesFailedText)};
@@ -392,7 +398,7 @@ Opened TestEditorLoadFailures::open(Editor editor)
         const std::optional<QJsonObject> row =
             one(QStringLiteral("SELECT idDepense, descDepense FROM depense WHERE accountId = ? ORDER BY idDepense LIMIT 1"));
         const QString desc = row ? text(*row, "descDepense") : QString();
-        auto *page = new DepensePage(row ? text(*row, "idDepense") : QString(), m_key, m_params);
+        auto *page = new DepensePage(row ? text(*row, "idDepense") : QString(), m_key, params);
         opened = {page, &page->model(), [page, desc] { return page->model().form.descDepense == desc; },
                   notSavedAfter(DepenseTexts::kLoadFailed)};
         break;
@@ -407,6 +413,7 @@ void TestEditorLoadFailures::failedLoadShowsItsBannerAndSavesNothing_data()
     QTest::addColumn<Editor>("editor");
     QTest::addColumn<QString>("script");
     QTest::addColumn<Way>("way");
+    QTest::addColumn<bool>("withoutParameters");
 
     // Each editor's loads, the record ones first (an empty list fails them too).
     const struct
@@ -415,6 +422,7 @@ void TestEditorLoadFailures::failedLoadShowsItsBannerAndSavesNothing_data()
         Editor editor;
         const char *script;
         bool oneRecord;
+        bool withoutParameters = false; // opened without the salon's parameters
     } loads[] = {
         {"appointment", Editor::Appointment, "getCaseHoraireByIdV1.php", true},
         {"appointment", Editor::Appointment, "getRace.php", false},
@@ -443,6 +451,11 @@ void TestEditorLoadFailures::failedLoadShowsItsBannerAndSavesNothing_data()
         {"breed", Editor::Breed, "getSoinsByIdEspece.php", false},
         {"parameters", Editor::Parameters, "getParam_V4.php", false},
         {"expense", Editor::Expense, "getDepenseById.php", true},
+        // The salon's parameters, when the opener had none to hand.
+        {"appointment without the parameters", Editor::Appointment, "getParam_V4.php", true, true},
+        {"new appointment without the parameters", Editor::NewAppointment, "getParam_V4.php", true, true},
+        {"appointment for a client without the parameters", Editor::AppointmentForClient, "getParam_V4.php", true,
+         true},
     };
     const struct
     {
@@ -458,7 +471,7 @@ void TestEditorLoadFailures::failedLoadShowsItsBannerAndSavesNothing_data()
             if (way.way == Way::EmptyList && !load.oneRecord)
                 continue;
             QTest::addRow("%s, %s: %s", load.name, load.script, way.name)
-                << load.editor << QString::fromLatin1(load.script) << way.way;
+                << load.editor << QString::fromLatin1(load.script) << way.way << load.withoutParameters;
         }
     }
 }
@@ -468,8 +481,10 @@ void TestEditorLoadFailures::failedLoadShowsItsBannerAndSavesNothing()
     QFETCH(Editor, editor);
     QFETCH(QString, script);
     QFETCH(Way, way);
+    QFETCH(bool, withoutParameters);
     m_faultScript = script;
     m_way = way;
+    m_withoutParameters = withoutParameters;
 
     const Opened opened = open(editor);
     QVERIFY(opened.page);
@@ -507,6 +522,21 @@ void TestEditorLoadFailures::failedLoadShowsItsBannerAndSavesNothing()
     QVERIFY(opened.filled());
     QVERIFY(!banner->isVisible());
     QVERIFY(save->isEnabled());
+    if (withoutParameters) {
+        // The rates the save sends are the salon's own.
+        const auto *appointment = qobject_cast<CaseHorairePage *>(opened.page);
+        QVERIFY(appointment);
+        const std::optional<QJsonObject> stored =
+            one(QStringLiteral("SELECT tauxTPS, tauxTVQ, nomSalon FROM paramApp WHERE accountId = ?"));
+        QVERIFY(stored);
+        const auto number = [&stored](const char *key) {
+            return stored->value(QLatin1String(key)).toVariant().toString().toDouble();
+        };
+        QVERIFY(number("tauxTPS") != 0);
+        QCOMPARE(appointment->model()->tauxTPS().toDouble(), number("tauxTPS"));
+        QCOMPARE(appointment->model()->tauxTVQ().toDouble(), number("tauxTVQ"));
+        QCOMPARE(appointment->model()->parameters().nomSalon.value_or(QString()), text(*stored, "nomSalon"));
+    }
 }
 
 QTEST_MAIN(TestEditorLoadFailures)

@@ -112,7 +112,10 @@ void TestEditorLooks::cleanup()
 
 Page *TestEditorLooks::open(const QString &editor)
 {
+    // The salon's parameters, as the main screen hands them once loaded.
     ParamAppInfo params;
+    params.tauxTPS = QStringLiteral("0.05");
+    params.tauxTVQ = QStringLiteral("0.09975");
     Page *page = nullptr;
     if (editor == QLatin1String("appointment"))
         page = new CaseHorairePage(QStringLiteral("0"), openersClients(), kNames, kIds, QStringLiteral("11"), QStringLiteral("11"),
