@@ -77,6 +77,8 @@ QList<ListMenuItem> caseHoraireContactItems(const CaseHoraire &record)
     return items;
 }
 
+constexpr auto kStackNotLoaded = "La liste des rendez-vous n'a pas pu être chargée.";
+
 } // namespace
 
 // ---- Loading -------------------------------------------------------------
@@ -91,8 +93,10 @@ void ListCaseHoraireDialog::fillListCaseHoraireDialog(const QString &ids, const 
             const std::optional<QList<CaseHoraire>> records =
                 recordListAnswer<CaseHoraire>(answer, StatusCheck::Require200);
             if (!records) {
-                // No dialog, no message; the calendar does not stay under its overlay.
+                // No dialog: the failure alert says why nothing opens, and the
+                // calendar does not stay under its overlay.
                 clearOverlayAndRedraw();
+                showFailureAlert(m_ctx.host(), QString::fromUtf8(kStackNotLoaded));
                 return;
             }
             clearListRows(m_ctx.state().listDialogRows);

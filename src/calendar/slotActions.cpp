@@ -40,10 +40,13 @@ void reloadDay(SlotActions *screen, const QString &day, const QString &employeeI
 
 // An action whose exchange brought no answer it can read: the failure alert
 // says so (the unknown outcome where the request may have reached the service),
-// and waits for "OK". Nothing is reloaded.
-void tellNoAnswer(SlotActions *screen, const ServiceAnswer &answer)
+// and waits for "OK". An action that may have been made shows its day as it
+// now is.
+void tellNoAnswer(SlotActions *screen, const ServiceAnswer &answer, const QString &day, const QString &employeeId)
 {
     showFailureAlert(screen->context().host(), saveWithoutAnswerText(answer));
+    if (saveOutcomeUnknown(answer))
+        reloadDay(screen, day, employeeId);
 }
 
 // The opening-hours and day-off requests: overlay on, the request, then on the
@@ -80,7 +83,7 @@ void postDayHours(SlotActions *screen, const QString &script, const QDateTime &c
         setOverlay(self, false);
         const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
         if (!text)
-            return tellNoAnswer(self, answer);
+            return tellNoAnswer(self, answer, day, employee);
         if (saveStatus(*text) == SaveStatus::Success)
             reloadDay(self, day, employee);
         else
@@ -137,7 +140,7 @@ void SlotActions::updateCaseNA_v2(const QString &accountKey, const QString &star
                                        // a refusal is said too, for nothing was added.
                                        const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
                                        if (!text)
-                                           return tellNoAnswer(self, answer);
+                                           return tellNoAnswer(self, answer, day, idToiletteur);
                                        reloadDay(self, day, idToiletteur);
                                        if (saveStatus(*text) != SaveStatus::Success)
                                            showFailureAlert(self->context().host(), saveFailureToast(*text));
@@ -164,7 +167,7 @@ void SlotActions::addNoteJour(const QDateTime &cellDate, const QString &idToilet
                                        setOverlay(self, false);
                                        const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
                                        if (!text)
-                                           return tellNoAnswer(self, answer);
+                                           return tellNoAnswer(self, answer, day, idToiletteur);
                                        switch (saveStatus(*text)) {
                                        case SaveStatus::Success:
                                            reloadDay(self, day, idToiletteur);
@@ -191,7 +194,7 @@ void SlotActions::calculateDispo(const QString &idToiletteur, const QString &dat
                                            return;
                                        const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
                                        if (!text)
-                                           return tellNoAnswer(self, answer);
+                                           return tellNoAnswer(self, answer, dateJour, idToiletteur);
                                        if (actionAnswerFailed(*text))
                                            showFailureAlert(self->context().host(), *text);
                                        else

@@ -373,6 +373,7 @@ void TestListDialogs::failedLoadOpensNothing_data()
     QTest::newRow("status 500 with records") << 500 << jsonArray({appointment("11", "Éloïse", "Biscotte")});
     QTest::newRow("error text") << 200 << QByteArray("error: licence");
     QTest::newRow("a number as a value") << 200 << QByteArray(R"([{"idCaseHoraire":11}])");
+    QTest::newRow("no answer") << 0 << QByteArray();
 }
 
 void TestListDialogs::failedLoadOpensNothing()
@@ -381,13 +382,20 @@ void TestListDialogs::failedLoadOpensNothing()
     QFETCH(QByteArray, body);
     MainCalendar *screen = openScreen();
     QVERIFY(screen);
-    m_responder.answer(kByIds, CannedAnswer::json(body, status));
+    m_responder.answer(kByIds, status == 0 ? CannedAnswer::withoutReadableAnswer(QStringLiteral("cut"))
+                                           : CannedAnswer::json(body, status));
     screen->stackedList().fillListCaseHoraireDialog(QStringLiteral("11;"), QStringLiteral("2024-05-14"), 777);
     QVERIFY(screen->state().calendarLoadFlags.overlay);
     QVERIFY(screen->calendarOverlay()->isActive()); // shown at once
     QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
     QVERIFY(!screen->calendarOverlay()->isActive());
     QVERIFY(!screen->stackedList().listDialog());
+    // Nothing opens but the failure alert, which says why and waits for "OK".
+    QString why;
+    QVERIFY2(ScreenFixture::messageIsSeen(m_nav->window(),
+                                          QString::fromUtf8("La liste des rendez-vous n'a pas pu être chargée."), true,
+                                          &why),
+             qPrintable(why));
     QVERIFY(OverlayDialog::openDialogs(m_nav->window()).isEmpty());
 }
 

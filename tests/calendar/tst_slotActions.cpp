@@ -524,10 +524,13 @@ void TestSlotActions::noAnswerIsToldAndLeavesNoOverlay()
     const QPoint centre = alert->card()->mapTo(m_nav, alert->card()->rect().center());
     QWidget *atCentre = m_nav->childAt(centre);
     QVERIFY(atCentre == alert->card() || alert->card()->isAncestorOf(atCentre));
-    QVERIFY(!screen->state().calendarLoadFlags.overlay);
-    QVERIFY(screen->calendarOverlay() && !screen->calendarOverlay()->isActive());
     QCOMPARE(toastText(m_nav), QString());
-    QVERIFY(m_responder.requestsFor(kLoad).isEmpty());
+    // The action may have been made: its day is shown as it now is, and once
+    // that refresh has landed no overlay is left.
+    QTRY_COMPARE(refreshes(), QStringList{QStringLiteral("7 2024-06-04")});
+    QVERIFY(serviceRequestsSettle());
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
+    QVERIFY(screen->calendarOverlay() && !screen->calendarOverlay()->isActive());
     QVERIFY(aToastHasHadItsTime(m_nav));
     QCOMPARE(failureAlertTexts(screen), QStringList{QString::fromUtf8(kSaveOutcomeUnknownText)});
     QVERIFY(isOnTop(alert));
