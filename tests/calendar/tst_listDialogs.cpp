@@ -167,6 +167,7 @@ private Q_SLOTS:
     void failedLoadOpensNothing_data();
     void failedLoadOpensNothing();
     void emptyAnswerOpensEmptyDialog();
+    void toastShownBeforeAListStaysOnTop();
     void closingTheDialog_data();
     void closingTheDialog();
     void menuItemsFollowTheRecord_data();
@@ -397,6 +398,19 @@ void TestListDialogs::failedLoadOpensNothing()
                                           &why),
              qPrintable(why));
     QVERIFY(OverlayDialog::openDialogs(m_nav->window()).isEmpty());
+}
+
+void TestListDialogs::toastShownBeforeAListStaysOnTop()
+{
+    // A toast already on the screen when a list opens is the outcome of what
+    // came before: the list opening over it does not hide it.
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    textToast(m_nav->window(), QStringLiteral("avant la liste"));
+    QTRY_VERIFY(toastOnTop(m_nav->window(), QStringLiteral("avant la liste")));
+    ListDialog *dialog = openStack(screen, 777, {appointment("11", "Éloïse", "Biscotte")});
+    QVERIFY(dialog && dialog->isOpen());
+    QVERIFY(toastOnTop(m_nav->window(), QStringLiteral("avant la liste")));
 }
 
 void TestListDialogs::emptyAnswerOpensEmptyDialog()
