@@ -28,6 +28,7 @@
 // (lookForCreation) before the editor sends it again, so that the program never
 // makes it twice.
 
+#include "app/saveRoad.h"
 #include "records/recordFields.h"
 #include "service/formCodec.h"
 #include "service/serviceClient.h"
@@ -89,6 +90,7 @@ public:
         ++m_round;
         m_pending = 0;
         m_failed = false;
+        loadBegun();
         reportLoad(before);
     }
     // A part the save needs goes out.
@@ -135,6 +137,10 @@ public:
             return std::nullopt;
         return *record;
     }
+
+protected:
+    // The load starts again: what the form held is what it reads now.
+    virtual void loadBegun() {}
 
 private:
     void reportLoad(LoadState before)
@@ -258,8 +264,13 @@ void lookForCreation(const QString &script, const FormFields &fields, QObject *c
     });
 }
 
+// The form base of every editor: its fields' texts, its one modified flag
+// (set by the user's edits alone, cleared by a load), and what the save road
+// reads of a form (SaveRoadEditor: the fields by number, the load, the flag).
+// A model derives from it and supplies the rest of SaveRoadEditor: its
+// record's id, its request, its read, how to find its record again.
 template<class Fields>
-class EditorForm : public Fields, public FormLoad
+class EditorForm : public Fields, public FormLoad, public SaveRoadEditor
 {
 public:
     using Field = typename Fields::Field;
@@ -315,6 +326,29 @@ public:
     }
     bool isLoading() const { return m_loading; }
 
+    // ---- What the save road reads of the form ---------------------------------
+    bool formModified() const override { return isModified(); }
+    FormLoad &formLoad() override { return *this; }
+    QString fieldText(int field) const override
+    {
+        return field >= 0 && field < kFieldCount ? m_texts[field] : QString();
+    }
+    void writeStoredField(int field, const QString &text) override
+    {
+        if (field >= 0 && field < kFieldCount)
+            setText(Field(field), text);
+    }
+    void formSaved() override { setModified(false); }
+    // The values of a record as the form shows them, for SaveRoad::recordLoaded
+    // and StoredRecord::values.
+    static QList<std::pair<int, QString>> fieldValues(std::initializer_list<std::pair<Field, QString>> values)
+    {
+        QList<std::pair<int, QString>> list;
+        for (const auto &[field, text] : values)
+            list.append({int(field), text});
+        return list;
+    }
+
     // A creation this form sent whose outcome is unknown, until it is looked for.
     UnknownCreation &unknownCreation() { return m_unknownCreation; }
     const UnknownCreation &unknownCreation() const { return m_unknownCreation; }
@@ -341,6 +375,7 @@ protected:
         return true;
     }
 
+    void loadBegun() override { setModified(false); }
     virtual void textWritten(Field) {}
     virtual bool editModifies(Field) const { return true; }
     virtual void focusChanged(Field, bool) {}

@@ -37,6 +37,7 @@ public:
     // What a save refused after a failed load says ("… Rien n'a été enregistré."
     // after the banner's text unless set).
     void setNotSavedText(const QString &text) { m_notSavedText = text; }
+    const QString &notSavedText() const { return m_notSavedText; }
 
     // Whether a save may go now. A save pressed before the load succeeded sends
     // nothing: after a failure it says so in an alert, while the load is out in

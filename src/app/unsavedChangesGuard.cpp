@@ -64,7 +64,7 @@ void UnsavedChangesGuard::onLeavePage()
     if (!m_page || m_page->isClosing())
         return;
     const EditorLeaveRule rule = editorLeaveRule(m_kind);
-    if (m_modified && rule.backAsks) {
+    if (isModified() && rule.backAsks) {
         saveConfirmDialog();
         return;
     }
@@ -112,7 +112,7 @@ void UnsavedChangesGuard::showQuestion(std::function<void()> stayed, std::functi
 
 void UnsavedChangesGuard::askBeforeLeaving(std::function<void(bool left)> done)
 {
-    if (!m_page || m_page->isClosing() || !m_modified) {
+    if (!m_page || m_page->isClosing() || !isModified()) {
         done(true);
         return;
     }

@@ -40,7 +40,10 @@ public:
     UnsavedChangesGuard(Page *page, EditorKind kind, std::function<void()> save);
     ~UnsavedChangesGuard() override;
 
-    bool isModified() const { return m_modified; }
+    // Whether the form holds edits: the form's own modified flag, which the
+    // guard reads (readModifiedFrom) rather than keeps.
+    bool isModified() const { return m_isModified ? m_isModified() : m_modified; }
+    void readModifiedFrom(std::function<bool()> isModified) { m_isModified = std::move(isModified); }
     void setModified(bool modified = true) { m_modified = modified; }
 
     // Leaves the editor: asks when the form was modified (and the editor's back
@@ -75,6 +78,7 @@ private:
     EditorKind m_kind;
     std::function<void()> m_save;
     bool m_modified = false;
+    std::function<bool()> m_isModified;
     int m_backHandler = 0;
     QPointer<OverlayDialog> m_question; // the question last shown
     QString m_discardResult = QString::fromLatin1(kEditorCancel);

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -405,6 +406,34 @@ void showConfirmDialog(QWidget *context, const QString &title, const QString &me
     QPushButton *cancel = dialog->addButton(cancelText, color, {});
     dialog->addButton(confirmText, color, std::move(onConfirm));
     dialog->open(cancel);
+}
+
+void showQuestion(QWidget *context, const QString &message, const QStringList &buttons, const QColor &color,
+                  std::function<void(int)> answer)
+{
+    if (!context) {
+        answer(0);
+        return;
+    }
+    OverlayDialog *dialog = makeAlert(context, QString(), message);
+    dialog->setObjectName(QStringLiteral("questionDialog"));
+    auto answered = std::make_shared<bool>(false);
+    QPushButton *first = nullptr;
+    for (int i = 0; i < buttons.size(); ++i) {
+        QPushButton *button = dialog->addButton(buttons.at(i), color, [answer, answered, i] {
+            *answered = true;
+            answer(i);
+        });
+        if (!first)
+            first = button;
+    }
+    QObject::connect(dialog, &OverlayDialog::finished, dialog, [answer, answered](bool dismissed) {
+        if (dismissed && !*answered) {
+            *answered = true;
+            answer(0);
+        }
+    });
+    dialog->open(first);
 }
 
 void showDoubleActionDialog(QWidget *context, const QString &title, const QString &message,

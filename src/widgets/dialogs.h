@@ -74,6 +74,13 @@ void showConfirmDialog(QWidget *context, const QString &title, const QString &me
                        const QColor &color, const QString &cancelText, const QString &confirmText,
                        std::function<void()> onConfirm);
 
+// A message without a title and its buttons in a row, written in `color`: each
+// closes the dialog, then `answer` gets its index; a dialog closed otherwise
+// (a click outside, the back action, its screen closing) answers 0, the
+// first button's (the one that only closes, "Annuler").
+void showQuestion(QWidget *context, const QString &message, const QStringList &buttons, const QColor &color,
+                  std::function<void(int)> answer);
+
 // Title, message and up to three buttons in a row, written in `color`:
 // `firstText` only closes (left out when it is ""); each action text closes,
 // then runs its action.

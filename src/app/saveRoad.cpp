@@ -1,0 +1,410 @@
+#include "app/saveRoad.h"
+
+#include "app/editorForm.h"
+#include "platform/appSettings.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+const QString *valueOf(const QList<std::pair<int, QString>> &values, int field)
+{
+    for (const auto &value : values) {
+        if (value.first == field)
+            return &value.second;
+    }
+    return nullptr;
+}
+
+void setValue(QList<std::pair<int, QString>> &values, int field, const QString &text)
+{
+    for (auto &value : values) {
+        if (value.first == field) {
+            value.second = text;
+            return;
+        }
+    }
+    values.append({field, text});
+}
+
+// Whether two requests of one creation differ, field by field.
+bool requestsDiffer(const FormFields &a, const FormFields &b)
+{
+    if (a.size() != b.size())
+        return true;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a.at(i) != b.at(i))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool sentAs(const FormFields &sent, const QString &stored, const char *name)
+{
+    return stored.trimmed() == formValue(sent, QString::fromLatin1(name)).value_or(QString()).trimmed();
+}
+
+SaveOutcome readSaveOutcome(const ServiceAnswer &answer)
+{
+    const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
+    if (!text)
+        return {saveOutcomeUnknown(answer) ? SaveOutcome::Kind::Unknown : SaveOutcome::Kind::NoAnswer, {}};
+    switch (saveStatus(*text)) {
+    case SaveStatus::Success:
+        return {SaveOutcome::Kind::Saved, *text};
+    case SaveStatus::Duplicate:
+        return {SaveOutcome::Kind::Duplicate, *text};
+    case SaveStatus::Failure:
+        break;
+    }
+    return {SaveOutcome::Kind::Refused, *text};
+}
+
+SaveRoad::SaveRoad(SaveRoadEditor &editor, QObject *parent)
+    : QObject(parent)
+    , m_editor(editor)
+{
+}
+
+SaveRoad::~SaveRoad() = default;
+
+void SaveRoad::recordLoaded(const QList<std::pair<int, QString>> &values)
+{
+    m_loadedValues = values;
+    m_loadedTexts.clear();
+    for (const auto &value : values)
+        m_loadedTexts.append({value.first, m_editor.fieldText(value.first)});
+    m_hasLoaded = true;
+}
+
+void SaveRoad::save()
+{
+    if (!m_view || m_view->closing() || !m_gate.begin())
+        return; // one save at a time
+    const FormLoad &load = m_editor.formLoad();
+    if (load.isLoadFailed()) {
+        stop(m_notSavedText);
+        return;
+    }
+    if (!load.isLoaded()) {
+        m_gate.end();
+        m_view->notice(s(kStillLoadingText));
+        Q_EMIT saveEnded();
+        return;
+    }
+    if (!m_editor.formModified() && m_editor.unmodifiedCancels() && !m_unknownSent) {
+        close(m_editor.cancelResult());
+        return;
+    }
+    QString refusal;
+    const std::optional<FormFields> request = m_editor.saveRequest(&refusal);
+    if (!request) {
+        stop(refusal);
+        return;
+    }
+    afterValidation(*request);
+}
+
+void SaveRoad::afterValidation(const FormFields &request)
+{
+    if (m_editor.creates()) {
+        if (m_unknownSent && m_editor.creationLook(request).has_value()) {
+            lookForUnknownCreation();
+            return;
+        }
+        if (m_editor.creationLook(request).has_value()) {
+            readCandidates(request);
+            return;
+        }
+        send(request, true);
+        return;
+    }
+    if (m_editor.rereads() && m_hasLoaded) {
+        m_view->setSaving(true);
+        m_editor.readStored(this, [this](const StoredRecord &stored) {
+            m_view->setSaving(false);
+            merge(stored);
+        });
+        return;
+    }
+    send(request, false);
+}
+
+void SaveRoad::merge(const StoredRecord &stored)
+{
+    switch (stored.state) {
+    case StoredRecord::State::Failed:
+        stop(s(kRereadFailedText));
+        return;
+    case StoredRecord::State::Gone: {
+        QString refusal;
+        const std::optional<FormFields> request = m_editor.saveRequest(&refusal);
+        stop(m_editor.goneText());
+        m_view->tellOpener(m_editor.unknownResult(request.value_or(FormFields())));
+        return;
+    }
+    case StoredRecord::State::Found:
+        break;
+    }
+    struct Conflict
+    {
+        int field;
+        QString here;
+        QString elsewhere;
+    };
+    QList<Conflict> conflicts;
+    for (const auto &[field, storedText] : stored.values) {
+        const QString *loadedValue = valueOf(m_loadedValues, field);
+        const QString *loadedText = valueOf(m_loadedTexts, field);
+        const QString now = m_editor.fieldText(field);
+        const bool here = loadedText ? now != *loadedText : false;
+        const bool elsewhere = loadedValue ? storedText != *loadedValue : false;
+        if (elsewhere && !here) {
+            // Changed elsewhere only: the stored value, which the form now shows.
+            m_editor.writeStoredField(field, storedText);
+            setValue(m_loadedValues, field, storedText);
+            setValue(m_loadedTexts, field, m_editor.fieldText(field));
+        } else if (elsewhere && now != storedText) {
+            conflicts.append({field, now, storedText});
+        } else if (elsewhere) {
+            // Both wrote the same: nothing left to settle.
+            setValue(m_loadedValues, field, storedText);
+        }
+    }
+    m_view->refresh();
+    auto goOn = [this] {
+        QString refusal;
+        const std::optional<FormFields> request = m_editor.saveRequest(&refusal);
+        if (!request) {
+            stop(refusal);
+            return;
+        }
+        send(*request, false);
+    };
+    if (conflicts.isEmpty()) {
+        goOn();
+        return;
+    }
+    QString message = m_editor.changedElsewhereText();
+    for (const Conflict &conflict : conflicts) {
+        message += QStringLiteral("\n\n") + m_editor.fieldLabel(conflict.field) + QLatin1Char('\n') + s(kHere)
+                   + conflict.here + QLatin1Char('\n') + s(kElsewhere) + conflict.elsewhere;
+    }
+    m_view->ask(message, {s(kCancel), s(kKeepMine), s(kTakeTheirs)}, [this, conflicts, goOn](int button) {
+        if (button == 0) {
+            m_gate.end();
+            Q_EMIT saveEnded();
+            return;
+        }
+        for (const Conflict &conflict : conflicts) {
+            // Either way the stored value is now the one seen: a later save asks
+            // only of what changes elsewhere after it.
+            setValue(m_loadedValues, conflict.field, conflict.elsewhere);
+            if (button == 2) {
+                m_editor.writeStoredField(conflict.field, conflict.elsewhere);
+                setValue(m_loadedTexts, conflict.field, m_editor.fieldText(conflict.field));
+            }
+        }
+        m_view->refresh();
+        goOn();
+    });
+}
+
+void SaveRoad::readCandidates(const FormFields &request)
+{
+    // The records that already look like this creation: after an unknown
+    // outcome, none of them is taken for the one it made.
+    find(request, [this, request](const FoundRecords &found) {
+        if (!found) {
+            stop(s(kNoAnswerText));
+            return;
+        }
+        QSet<QString> ids;
+        for (const FoundRecord &record : *found)
+            ids.insert(record.id);
+        m_before = ids;
+        m_sends = 0;
+        send(request, true);
+    });
+}
+
+void SaveRoad::lookForUnknownCreation()
+{
+    const FormFields sent = *m_unknownSent;
+    find(sent, [this, sent](const FoundRecords &found) {
+        if (!found) {
+            // Looked for again at the next save; nothing goes out meanwhile.
+            stop(s(kNoAnswerText));
+            return;
+        }
+        for (const FoundRecord &record : *found) {
+            if (m_before && m_before->contains(record.id))
+                continue;
+            // The form as it would go now, before the record is taken: the edits
+            // made since the send go out at once as an update of it.
+            QString refusal;
+            const std::optional<FormFields> now = m_editor.saveRequest(&refusal);
+            takeFound(record);
+            if (now && requestsDiffer(*now, sent)) {
+                const std::optional<FormFields> update = m_editor.saveRequest(&refusal);
+                if (update) {
+                    send(*update, false);
+                    return;
+                }
+            }
+            m_editor.formSaved();
+            stop(s(kCreationFoundText));
+            return;
+        }
+        // Not there yet: the first send may still land, so nothing goes out
+        // again unless the user says so.
+        m_view->ask(s(kNotFoundQuestion), {s(kCancel), s(kSendAgain)}, [this](int button) {
+            if (button != 1) {
+                m_gate.end();
+                Q_EMIT saveEnded();
+                return;
+            }
+            QString refusal;
+            const std::optional<FormFields> request = m_editor.saveRequest(&refusal);
+            if (!request) {
+                stop(refusal);
+                return;
+            }
+            m_unknownSent.reset();
+            send(*request, true);
+        });
+    });
+}
+
+void SaveRoad::find(const FormFields &sent, std::function<void(const FoundRecords &)> done)
+{
+    const std::optional<CreationLook> look = m_editor.creationLook(sent);
+    if (!look) {
+        done(std::nullopt);
+        return;
+    }
+    m_view->setSaving(true);
+    ServiceClient::instance().post(look->script, look->fields, this, [this, read = look->read, done](const ServiceAnswer &answer) {
+        m_view->setSaving(false);
+        done(read(answer));
+    });
+}
+
+void SaveRoad::takeFound(const FoundRecord &record)
+{
+    if (record.take)
+        record.take();
+    m_editor.recordMade(record.id);
+    m_unknownSent.reset();
+    m_before.reset();
+    m_sends = 0;
+    m_view->refresh();
+}
+
+void SaveRoad::send(const FormFields &request, bool creating)
+{
+    if (creating) {
+        ++m_sends;
+        m_lastCreation = request;
+    }
+    m_view->setSaving(true);
+    ServiceClient::instance().post(m_editor.saveScript(), request, this,
+                                   [this, request, creating](const ServiceAnswer &answer) {
+                                       onAnswer(answer, request, creating);
+                                   });
+}
+
+void SaveRoad::onAnswer(const ServiceAnswer &answer, const FormFields &sent, bool creating)
+{
+    m_view->setSaving(false);
+    const SaveOutcome outcome = m_editor.readAnswer(answer);
+    if (creating && m_sends > 1 && outcome.kind != SaveOutcome::Kind::NoAnswer)
+        lookForTwins();
+    switch (outcome.kind) {
+    case SaveOutcome::Kind::Saved:
+        m_unknownSent.reset();
+        if (creating) {
+            m_before.reset();
+            m_sends = 0;
+        }
+        if (!m_editor.afterSaved(outcome, sent))
+            close(m_editor.savedResult(outcome, sent));
+        return;
+    case SaveOutcome::Kind::Refused:
+        stop(m_editor.refusalText(outcome));
+        return;
+    case SaveOutcome::Kind::Duplicate:
+        stop(m_editor.duplicateText(outcome));
+        return;
+    case SaveOutcome::Kind::NoAnswer:
+        stop(s(kNoAnswerText));
+        return;
+    case SaveOutcome::Kind::Unknown:
+        onUnknownOutcome(sent, creating);
+        return;
+    }
+}
+
+void SaveRoad::onUnknownOutcome(const FormFields &sent, bool creating)
+{
+    if (creating && m_editor.creationLook(sent))
+        m_unknownSent = sent;
+    stop(s(kSaveOutcomeUnknownText));
+    m_view->tellOpener(m_editor.unknownResult(sent));
+}
+
+void SaveRoad::lookForTwins()
+{
+    // After a second send of one creation: one time-out later, both may have
+    // landed. The look outlives the editor, whose last word this may be.
+    const std::optional<CreationLook> look = m_editor.creationLook(m_lastCreation);
+    if (!look || !m_before)
+        return;
+    const QSet<QString> before = *m_before;
+    const std::function<void(const QString &)> say = m_view->lastingAlert();
+    const int seconds = qMax(1, AppSettings::instance().requestTimeoutSeconds);
+    QTimer::singleShot(seconds * 1000, QCoreApplication::instance(), [look = *look, before, say] {
+        ServiceClient::instance().post(look.script, look.fields, QCoreApplication::instance(),
+                                       [look, before, say](const ServiceAnswer &answer) {
+                                           const FoundRecords found = look.read(answer);
+                                           if (!found)
+                                               return;
+                                           QStringList made;
+                                           for (const FoundRecord &record : *found) {
+                                               if (!before.contains(record.id))
+                                                   made.append(record.description);
+                                           }
+                                           if (made.size() >= 2 && say)
+                                               say(s(kTwoMadeText) + made.join(QStringLiteral(" ; ")) + QLatin1Char('.'));
+                                       });
+    });
+}
+
+void SaveRoad::stop(const QString &alert)
+{
+    m_gate.end();
+    if (!alert.isEmpty())
+        m_view->failureAlert(alert);
+    Q_EMIT saveEnded();
+}
+
+void SaveRoad::close(const QString &result)
+{
+    // The gate stays shut: the editor goes.
+    m_view->close(result);
+}
+
+void SaveRoad::stay()
+{
+    m_gate.end();
+    m_view->refresh();
+    Q_EMIT saveEnded();
+}

@@ -1,0 +1,351 @@
+#pragma once
+
+// The one road by which an editor writes its record. Every editor's save goes
+// through SaveRoad::save(), which takes these steps in this order:
+//
+//   1. the gate: one save at a time (a press while one is out does nothing);
+//   2. the load: a record that did not load is never saved over ("… Rien n'a
+//      été enregistré." in the failure alert; "Chargement en cours" while it loads);
+//   3. nothing modified: the editor closes with its cancel result (where its
+//      save does so);
+//   4. the validation: the editor's request, or its messages under the fields;
+//   5. an existing record is read again, as it is stored now, and the user's
+//      changes are laid over it field by field (a field changed here and
+//      elsewhere is a conflict the user settles); a record removed or cancelled
+//      elsewhere is never saved over;
+//   6. a creation whose earlier send had an unknown outcome is looked for
+//      first: only a record that was not there before the first send counts;
+//      found, it is taken (and the form, if it differs from what was sent, goes
+//      out at once as an update of it); not found, the user is asked before a
+//      second send, for the first may still land;
+//   7. the send, once;
+//   8. a typed outcome (saved, refused, duplicate, unknown, no answer), and what
+//      each does: the close with the editor's result, the failure alert that
+//      waits for "OK", the opener asked again.
+//
+// An editor supplies (SaveRoadEditor) its record's id, its request, its read
+// and how to find its record again; the road holds the sequence, the gate, the
+// record as it was loaded and the creation of unknown outcome. The screen's
+// side (alerts, questions, the overlay, the close) is a SaveRoadView, the
+// page's (widgets/pageSaveView.h).
+
+#include "app/saveGate.h"
+#include "service/formCodec.h"
+#include "service/serviceClient.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class FormLoad;
+class QTimer;
+
+// What a save's answer said.
+struct SaveOutcome
+{
+    enum class Kind {
+        Saved,     // the service stored it
+        Refused,   // the service answered and did not store it: `text` is its answer
+        Duplicate, // refused as a duplicate
+        Unknown,   // no readable answer, though the request may have arrived
+        NoAnswer,  // the request cannot have arrived (connection refused, no host)
+    };
+    Kind kind = Kind::Refused;
+    QString text; // the service's answer (Saved, Refused, Duplicate)
+};
+
+// The common reading of a save's answer: its text whatever the status;
+// "succes" saved, then "doublon" a duplicate, any other text refused; no text
+// unknown or no answer by whether the request may have arrived.
+SaveOutcome readSaveOutcome(const ServiceAnswer &answer);
+
+// A record found by a look for a creation: its id, how the user knows it (the
+// text that names it when two were made), and what the editor does to take it.
+struct FoundRecord
+{
+    QString id;
+    QString description;
+    std::function<void()> take;
+};
+using FoundRecords = std::optional<QList<FoundRecord>>; // none: the read failed
+
+// One of the program's reads, and how its answer gives the records found.
+struct CreationLook
+{
+    QString script;
+    FormFields fields;
+    std::function<FoundRecords(const ServiceAnswer &)> read;
+};
+
+// A look over a read that answers a list of T (status 200 required): the
+// records `matches` accepts, each with its id, its description, and `take`.
+template<class T>
+CreationLook creationLookIn(const QString &script, const FormFields &fields, std::function<bool(const T &)> matches,
+                            std::function<QString(const T &)> id, std::function<QString(const T &)> describe,
+                            std::function<void(const T &)> take)
+{
+    return {script, fields, [matches, id, describe, take](const ServiceAnswer &answer) -> FoundRecords {
+                const std::optional<QList<T>> records = recordListAnswer<T>(answer, StatusCheck::Require200);
+                if (!records)
+                    return std::nullopt;
+                QList<FoundRecord> found;
+                for (const T &record : *records) {
+                    if (matches(record))
+                        found.append({id(record), describe(record), [take, record] {
+                                          if (take)
+                                              take(record);
+                                      }});
+                }
+                return found;
+            }};
+}
+
+// Whether a stored field reads as the request `sent` sent field `name`,
+// blanks around either left aside.
+bool sentAs(const FormFields &sent, const QString &stored, const char *name);
+
+// The record as it is stored now, read again before a save of an existing record.
+struct StoredRecord
+{
+    enum class State {
+        Found,  // `values` holds its fields
+        Gone,   // removed (no record) or cancelled elsewhere
+        Failed, // the read failed: no answer, a status other than 200, an answer that does not decode
+    };
+    State state = State::Failed;
+    // The form's text of each field the record fills in, by the editor's field
+    // number, as its load writes them. A field computed from others is left out:
+    // it follows the fields it comes from.
+    QList<std::pair<int, QString>> values;
+};
+
+// What an editor supplies to the road.
+class SaveRoadEditor
+{
+public:
+    virtual ~SaveRoadEditor() = default;
+
+    // ---- Its record --------------------------------------------------------
+    // The id of the record it edits; "0" (or empty) while it creates one.
+    virtual QString recordId() const { return {}; }
+    bool creates() const { return recordId().isEmpty() || recordId() == QLatin1String("0"); }
+    // Whether the form holds edits of the user (the form's one modified flag).
+    virtual bool formModified() const = 0;
+    // The load that guards it (what the editor loads before it may save).
+    virtual FormLoad &formLoad() = 0;
+
+    // ---- Its fields --------------------------------------------------------
+    // The script of the save (the insert's or the update's).
+    virtual QString saveScript() const { return {}; }
+    // The request for the present form, validated: none when a field is refused
+    // (the editor shows its messages, and `refusal`, when set, is said too).
+    virtual std::optional<FormFields> saveRequest(QString *refusal)
+    {
+        Q_UNUSED(refusal);
+        return std::nullopt;
+    }
+    // How the save's answer reads.
+    virtual SaveOutcome readAnswer(const ServiceAnswer &answer) const { return readSaveOutcome(answer); }
+
+    // ---- Its read ----------------------------------------------------------
+    // Whether an existing record is read again before its save (false: the
+    // editor's fields are its whole record, or it has no read).
+    virtual bool rereads() const { return false; }
+    // Reads the record as stored now and keeps it (its unshown fields go out
+    // from it); `done` with its values, or gone or failed.
+    virtual void readStored(QObject *context, std::function<void(const StoredRecord &)> done)
+    {
+        Q_UNUSED(context);
+        done({});
+    }
+    // The form's present text of a field, and the program's write of a stored
+    // value into it (it does not set the modified flag).
+    virtual QString fieldText(int field) const
+    {
+        Q_UNUSED(field);
+        return {};
+    }
+    virtual void writeStoredField(int field, const QString &text)
+    {
+        Q_UNUSED(field);
+        Q_UNUSED(text);
+    }
+    // The label of a field in the conflict question.
+    virtual QString fieldLabel(int field) const
+    {
+        Q_UNUSED(field);
+        return {};
+    }
+    // The first line of the conflict question ("Ce rendez-vous a été modifié
+    // ailleurs depuis son ouverture."), and what is said of a record removed
+    // or cancelled elsewhere.
+    virtual QString changedElsewhereText() const { return QString::fromUtf8(kChangedElsewhereText); }
+    virtual QString goneText() const { return QString::fromUtf8(kGoneText); }
+
+    // ---- How to find its record again -------------------------------------
+    // The read in which the records that look like the creation `sent` are
+    // found (none: a creation of unknown outcome cannot be looked for). Its
+    // reader must not rely on the editor being there: the road may read it
+    // once more after the editor closed. Only the `take` of what it finds,
+    // run while the editor is open, may reach the editor.
+    virtual std::optional<CreationLook> creationLook(const FormFields &sent) const
+    {
+        Q_UNUSED(sent);
+        return std::nullopt;
+    }
+
+    // ---- After the outcome -------------------------------------------------
+    // Whether a form without edits closes with cancelResult() instead of saving.
+    virtual bool unmodifiedCancels() const { return true; }
+    virtual QString cancelResult() const { return QStringLiteral("cancel"); }
+    // The result the editor closes with once saved, and the one its opener
+    // asks again after when the outcome is unknown.
+    virtual QString savedResult(const SaveOutcome &outcome, const FormFields &sent) const
+    {
+        Q_UNUSED(outcome);
+        Q_UNUSED(sent);
+        return QStringLiteral("saved");
+    }
+    virtual QString unknownResult(const FormFields &sent) const { return savedResult({SaveOutcome::Kind::Saved, {}}, sent); }
+    // What the failure alert says of a refusal and of a duplicate.
+    virtual QString refusalText(const SaveOutcome &outcome) const { return saveFailureToast(outcome.text); }
+    virtual QString duplicateText(const SaveOutcome &outcome) const
+    {
+        Q_UNUSED(outcome);
+        return QString::fromUtf8(kDuplicateText);
+    }
+    // A save that succeeded: by default the editor closes with savedResult.
+    // An editor with a step of its own after a save (a question, a second
+    // script) takes it here and ends with SaveRoad::close or SaveRoad::stay.
+    virtual bool afterSaved(const SaveOutcome &outcome, const FormFields &sent)
+    {
+        Q_UNUSED(outcome);
+        Q_UNUSED(sent);
+        return false;
+    }
+    // The editor now holds the record that its creation made, with this id
+    // (after a save whose answer gave it, or a look that found it): its title
+    // becomes the record's.
+    virtual void recordMade(const QString &id) { Q_UNUSED(id); }
+    // The form now holds what is stored (its modified flag clears).
+    virtual void formSaved() {}
+
+    static constexpr auto kChangedElsewhereText = "Cet enregistrement a été modifié ailleurs depuis son ouverture.";
+    static constexpr auto kGoneText = "Cet enregistrement a été supprimé ailleurs : rien n'a été enregistré.";
+    static constexpr auto kDuplicateText = "doublon de téléphone";
+};
+
+// The screen's side of the road.
+class SaveRoadView
+{
+public:
+    virtual ~SaveRoadView() = default;
+    // The overlay while a request of the save is out.
+    virtual void setSaving(bool saving) = 0;
+    // A failure or an outcome told in the alert that waits for "OK".
+    virtual void failureAlert(const QString &text) = 0;
+    // A passing word (the load still running).
+    virtual void notice(const QString &text) = 0;
+    // A question with its buttons, the first of which only closes it: `answer`
+    // gets the index of the button pressed (0 as well when it was closed otherwise).
+    virtual void ask(const QString &message, const QStringList &buttons, std::function<void(int)> answer) = 0;
+    // The editor closes with `result`.
+    virtual void close(const QString &result) = 0;
+    // The opener asks again what lies beneath (what it would after `result`).
+    virtual void tellOpener(const QString &result) = 0;
+    // The editor's title or state changed (a record taken, stored values written).
+    virtual void refresh() {}
+    // Whether the editor's page is going.
+    virtual bool closing() const { return false; }
+    // How a last word is said once the editor may have closed (over the window
+    // that held it).
+    virtual std::function<void(const QString &)> lastingAlert() = 0;
+};
+
+class SaveRoad : public QObject
+{
+    Q_OBJECT
+public:
+    SaveRoad(SaveRoadEditor &editor, QObject *parent = nullptr);
+    ~SaveRoad() override;
+
+    void setView(SaveRoadView *view) { m_view = view; }
+    // What a save refused after a failed load says.
+    void setNotSavedText(const QString &text) { m_notSavedText = text; }
+
+    // The save (the steps above).
+    void save();
+    // A save is out (or a question of it is open).
+    bool isSaving() const { return m_gate.isBusy(); }
+
+    // The record as loaded: the editor tells its values once its load has filled
+    // the form (also after "RECHARGER"), as StoredRecord::values. The form's
+    // texts at that moment are what the user's edits are told from.
+    void recordLoaded(const QList<std::pair<int, QString>> &values);
+
+    // For an editor's own step after a save (SaveRoadEditor::afterSaved): it
+    // closes with `result`, or stays open with the gate opened again.
+    void close(const QString &result);
+    void stay();
+
+    // The creation of unknown outcome, while one waits to be looked for.
+    bool creationPending() const { return m_unknownSent.has_value(); }
+    // How many times the present creation went out (tests).
+    int creationSends() const { return m_sends; }
+
+    static constexpr auto kStillLoadingText = "Chargement en cours : rien n'a été enregistré.";
+    static constexpr auto kCreationFoundText = "L'enregistrement avait été fait.";
+    static constexpr auto kNotFoundQuestion =
+        "Le premier envoi n'a pas été retrouvé, mais il peut encore arriver si le service est lent. Envoyer de nouveau ?";
+    static constexpr auto kSendAgain = "ENVOYER";
+    static constexpr auto kCancel = "Annuler";
+    static constexpr auto kTwoMadeText = "Deux enregistrements identiques ont été faits : ";
+    static constexpr auto kKeepMine = "GARDER MES VALEURS";
+    static constexpr auto kTakeTheirs = "PRENDRE LES LEURS";
+    static constexpr auto kHere = "ici : ";
+    static constexpr auto kElsewhere = "ailleurs : ";
+    static constexpr auto kRereadFailedText = "L'enregistrement n'a pas pu être relu : rien n'a été enregistré.";
+
+Q_SIGNALS:
+    // A save ended without closing its editor (refused, failed, cancelled).
+    void saveEnded();
+
+private:
+    void stop(const QString &alert);
+    void afterValidation(const FormFields &request);
+    void merge(const StoredRecord &stored);
+    void lookForUnknownCreation();
+    void readCandidates(const FormFields &request);
+    void find(const FormFields &sent, std::function<void(const FoundRecords &)> done);
+    void send(const FormFields &request, bool creating);
+    void onAnswer(const ServiceAnswer &answer, const FormFields &sent, bool creating);
+    void onUnknownOutcome(const FormFields &sent, bool creating);
+    void takeFound(const FoundRecord &record);
+    void lookForTwins();
+    QString currentText(int field) const;
+
+    SaveRoadEditor &m_editor;
+    SaveRoadView *m_view = nullptr;
+    SaveGate m_gate;
+    QString m_notSavedText;
+
+    // The record as loaded (or as last merged or saved): its stored values and
+    // the form's texts that showed them.
+    QList<std::pair<int, QString>> m_loadedValues;
+    QList<std::pair<int, QString>> m_loadedTexts;
+    bool m_hasLoaded = false;
+
+    // The creation: the ids of the records that looked like it before its first
+    // send, and the form of a send whose outcome is unknown.
+    std::optional<QSet<QString>> m_before;
+    std::optional<FormFields> m_unknownSent;
+    FormFields m_lastCreation;
+    int m_sends = 0;           // sends of this creation so far
+    QPointer<QTimer> m_twinLook; // the look one time-out after a second send
+};

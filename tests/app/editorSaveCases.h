@@ -1,0 +1,84 @@
+#pragma once
+
+// Every editor as the save-road table sees it: how to open it on a stored
+// record or a new one, a field the user changes, a field another desk changes,
+// the answers of its load, its read and its look. tst_editorSaves runs each
+// through every outcome of the road against the scripted responder, and
+// asserts what was sent and what the screen shows.
+//
+// Each folder of editors adds its cases in a file of its own
+// (editorSaves_<folder>.cpp), through one function declared below.
+
+#include "scriptedResponder.h"
+#include "widgets/navigation.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// A field as the table uses it: how the user (or the test) writes it on the
+// page, the request's field that carries it and the value it then sends, and
+// the record's JSON key with the value another desk stores.
+struct EditorSaveField
+{
+    QString label;        // its label in the conflict question
+    std::function<void(Page *, const QString &text)> type; // the user replaces its text
+    QString typed;        // what the user types
+    QString requestField; // the request field that carries it
+    QString sentTyped;    // what that field sends once `typed` was typed
+    QString jsonKey;      // the record's key in the read's answer
+    QString storedElsewhere; // what another desk stores there
+    QString sentElsewhere;   // what the request sends once that value is taken
+};
+
+struct EditorSaveCase
+{
+    QString name;           // names the rows: "dépense", "client", ...
+    QString updateScript;   // the save of a stored record
+    QString createScript;   // the save of a new one (empty: the same script)
+    QString savedAnswer = QStringLiteral("succes");
+    QByteArray refusedAnswer = "erreur";
+    QString refusedText;    // what the failure alert says of it
+    QByteArray duplicateAnswer; // empty: the editor has no duplicate outcome
+    QString duplicateText;
+    bool unmodifiedCancels = true; // a save without edits closes with "cancel"
+
+    // Sets on `responder` the standing answers of everything the editor loads
+    // for a stored record (its read included: `readScript` with `storedRecord({})`)
+    // and for a new one.
+    std::function<void(ScriptedResponder &)> answerLoad;
+    // The script of the record's read (the load's, which the road asks again)
+    // and its answer for the stored record with `changes` (JSON key → value)
+    // laid over it; `goneRecord` the answer once removed or cancelled elsewhere.
+    QString readScript;
+    std::function<QByteArray(const QHash<QString, QString> &changes)> storedRecord;
+    QByteArray goneRecord;
+    QString goneText;      // what the failure alert says then
+    QString notLoadedText; // "… Rien n'a été enregistré."
+
+    // Opens the editor in `navigator` on the stored record (`existing`) or a
+    // new one, once the load's answers are set; `closed` is told its result.
+    std::function<Page *(Navigator *, bool existing, std::function<void(const PageResult &)> closed)> open;
+    // Fills a new record so that its save validates.
+    std::function<void(Page *)> fillNew;
+    // Presses the save button.
+    std::function<void(Page *)> pressSave;
+
+    EditorSaveField userField;  // a field the user changes
+    EditorSaveField otherField; // a field another desk changes (the user leaves it)
+
+    // The look for a creation of unknown outcome: its script, and its answer
+    // holding records like the one `fillNew` makes, of these ids.
+    QString lookScript;
+    std::function<QByteArray(const QStringList &ids)> lookAnswer;
+};
+
+// One per folder of editors.
+QList<EditorSaveCase> expenseSaveCases();
+QList<EditorSaveCase> catalogueSaveCases();
+QList<EditorSaveCase> scheduleSaveCases();
+QList<EditorSaveCase> clientSaveCases();
+QList<EditorSaveCase> appointmentSaveCases();
