@@ -1,6 +1,7 @@
 // The three schedule screens as the user meets them, against the scripted
 // responder: what they show when they open, what their saves send and what
 // they close with.
+#include "app/saveRoad.h"
 #include "schedules/caseNaPage.h"
 #include "schedules/horairePage.h"
 #include "schedules/modeleHorairePage.h"
@@ -120,6 +121,8 @@ private Q_SLOTS:
     void newSlotSavesItsKindsTimes();
     void endBeforeStartIsRefusedUnderHeureFin();
     void storedSlotLeftUnchangedCloses();
+    void slotThatDidNotLoadTakesNoInput_data();
+    void slotThatDidNotLoadTakesNoInput();
     void slotSaveAnswers_data();
     void slotSaveAnswers();
     void slotOfUnknownOutcomeIsLookedForFirst_data();
@@ -169,6 +172,8 @@ void TestSchedulePages::cleanup()
 CaseNaPage *TestSchedulePages::openNewSlot(Closed *closed)
 {
     m_responder->answer(QStringLiteral("getTypeCaseNA.php"), CannedAnswer::json(kTypes));
+    // The groomer's day, where a creation first notes the slots that look like it.
+    m_responder->answer(QStringLiteral("getCaseHoraireByToiletteurV9.php"), CannedAnswer::json("[]"));
     auto *page = open(m_nav.get(), new CaseNaPage(QStringLiteral("0"), QStringLiteral("7"), kKey,
                                                   QDateTime(QDate(2024, 3, 5), QTime(14, 0))),
                       closed);
@@ -322,13 +327,45 @@ void TestSchedulePages::storedSlotLeftUnchangedCloses()
     QCOMPARE(m_responder->requests.size(), 2);
 }
 
+void TestSchedulePages::slotThatDidNotLoadTakesNoInput_data()
+{
+    QTest::addColumn<QString>("field"); // the picker field tapped
+    QTest::newRow("Heure début") << QStringLiteral("heureDebut");
+    QTest::newRow("Heure fin") << QStringLiteral("heureFin");
+}
+
+void TestSchedulePages::slotThatDidNotLoadTakesNoInput()
+{
+    QFETCH(QString, field);
+    m_responder->answer(QStringLiteral("getTypeCaseNA.php"), CannedAnswer::json(kTypes));
+    m_responder->answer(QStringLiteral("getCaseHoraireById.php"), CannedAnswer::text("erreur", 500));
+    Closed closed;
+    auto *page = open(m_nav.get(), new CaseNaPage(QStringLiteral("55"), QStringLiteral("7"), kKey, QDateTime()),
+                      &closed);
+    QSignalSpy loaded(page, &CaseNaPage::loaded);
+    QVERIFY(loaded.wait());
+    auto *banner = page->findChild<LoadFailedBanner *>();
+    QVERIFY(banner);
+    QVERIFY(banner->isVisible());
+    // A tap on a picker field opens nothing and writes nothing (no 2000-01-01).
+    ScheduleField *tapped = field == QLatin1String("heureDebut") ? page->startField() : page->endField();
+    QVERIFY(!tapped->edit()->isEnabled());
+    QTest::mouseClick(tapped->edit(), Qt::LeftButton);
+    QCOMPARE(openDialog(m_nav.get()), nullptr);
+    QCOMPARE(page->startField()->edit()->text(), QString());
+    QVERIFY(!page->typeField()->endButton()->isEnabled());
+    QVERIFY(!page->noteEdit()->isEnabled());
+    QVERIFY(!page->model().isModified());
+}
+
 void TestSchedulePages::slotSaveAnswers_data()
 {
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QString>("toast");
     QTest::addColumn<bool>("waitsForOk"); // a failure waits to be read
+    // A refusal is a failure: it waits for "OK" as well.
     QTest::newRow("doublon") << QByteArray("doublon: une note existe") << QStringLiteral("doublon de téléphone")
-                             << false;
+                             << true;
     QTest::newRow("error") << QByteArray("erreur: heures invalides")
                            << QStringLiteral("Erreur de sauvegardeerreur: heures invalides") << true;
 }
@@ -389,26 +426,35 @@ void TestSchedulePages::slotOfUnknownOutcomeIsLookedForFirst()
     m_responder->answer(lookup, CannedAnswer::json(day));
 
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
-    QTRY_COMPARE(m_responder->requestsFor(lookup).size(), 1);
-    QCOMPARE(m_responder->requestsFor(lookup).first().fields,
+    // Read once before the first send, once after its unknown outcome.
+    QTRY_COMPARE(m_responder->requestsFor(lookup).size(), 2);
+    QCOMPARE(m_responder->requestsFor(lookup).last().fields,
              (FormFields{{"license", kKey}, {"idToiletteur", "7"}, {"dateDebut", "2024-03-05"}, {"dateFin", "2024-03-05"}}));
+    QTRY_VERIFY(openDialog(m_nav.get()));
+    OverlayDialog *dialog = openDialog(m_nav.get());
+    QTRY_VERIFY(shownOnTop(dialog));
+    QCOMPARE(m_responder->requestsFor(save).size(), 1);
     if (found.isEmpty()) {
+        // Not there yet, though it may still land: sent again only when the user says so.
+        QCOMPARE(labelText(dialog, QStringLiteral("dialogMessage")), QString::fromUtf8(SaveRoad::kNotFoundQuestion));
+        QVERIFY(clickButton(dialog, QString::fromUtf8(SaveRoad::kSendAgain)));
         QTRY_VERIFY(closed.closed);
         QCOMPARE(m_responder->requestsFor(save).size(), 2);
         QCOMPARE(m_responder->requestsFor(save).last().field(QStringLiteral("idCaseHoraire")), QStringLiteral("0"));
         return;
     }
-    QTRY_VERIFY(openDialog(m_nav.get()));
-    OverlayDialog *alert = openDialog(m_nav.get());
     QCOMPARE(failureAlertTexts(m_nav.get()), QStringList{QString::fromUtf8(kCreationFoundText)});
-    QTRY_VERIFY(shownOnTop(alert));
-    QCOMPARE(m_responder->requestsFor(save).size(), 1);
-    QVERIFY(clickButton(alert, QStringLiteral("OK")));
+    QCOMPARE(page->appBar()->titleLabel()->text(), QStringLiteral("Modif. non-dispo        "));
+    QVERIFY(clickButton(dialog, QStringLiteral("OK")));
+    // The slot found holds the form: a note typed now goes out as its update.
+    page->noteEdit()->setFocus();
+    QTest::keyClicks(page->noteEdit(), QStringLiteral("plus tard"));
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
     QTRY_VERIFY(closed.closed);
     QCOMPARE(m_responder->requestsFor(save).size(), 2);
     QCOMPARE(m_responder->requestsFor(save).last().field(QStringLiteral("idCaseHoraire")), found);
-    QCOMPARE(m_responder->requestsFor(lookup).size(), 1);
+    QCOMPARE(m_responder->requestsFor(save).last().field(QStringLiteral("noteRDV")), QStringLiteral("plus tard"));
+    QCOMPARE(m_responder->requestsFor(lookup).size(), 2);
 }
 
 void TestSchedulePages::templateEditorLoadsAndSaves()
@@ -471,6 +517,8 @@ void TestSchedulePages::templateEditorDuplicateStaysOpen()
     params.hreOuverture = QStringLiteral("09:00");
     params.hreFermeture = QStringLiteral("17:30");
     m_responder->answer(QStringLiteral("updateModeleHoraireSemaine.php"), CannedAnswer::text("doublon"));
+    // The templates, where a creation first notes those that look like it.
+    m_responder->answer(QStringLiteral("searchModeleHoraire.php"), CannedAnswer::json("[]"));
     Closed closed;
     auto *page = open(m_nav.get(), new ModeleHorairePage(kKey, kIds, kNames, QStringLiteral("Julien"),
                                                          QStringLiteral("0"), params, QStringLiteral("13")),
@@ -480,9 +528,15 @@ void TestSchedulePages::templateEditorDuplicateStaysOpen()
     QCOMPARE(page->openingField(3)->edit()->text(), QStringLiteral("09:00"));
     ToastRecorder toasts;
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
-    QTRY_COMPARE(toasts.texts, QStringList{QStringLiteral("doublon Descriptif Horaire")});
+    // A refusal waits for "OK".
+    QString why;
+    QVERIFY2(ScreenFixture::messageIsSeen(m_nav.get(), QStringLiteral("doublon Descriptif Horaire"), true, &why),
+             qPrintable(why));
+    QCOMPARE(toasts.textsBeforeTestToast(), QStringList());
     QVERIFY(!closed.closed);
-    QCOMPARE(m_responder->requests.first().field(QStringLiteral("idToiletteur")), QStringLiteral("13"));
+    const QList<RecordedRequest> saves = m_responder->requestsFor(QStringLiteral("updateModeleHoraireSemaine.php"));
+    QCOMPARE(saves.size(), 1);
+    QCOMPARE(saves.first().field(QStringLiteral("idToiletteur")), QStringLiteral("13"));
     // The back arrow closes at once, without a result.
     QTest::mouseClick(page->appBar()->backArrow(), Qt::LeftButton);
     QTRY_VERIFY(closed.closed);
@@ -546,6 +600,7 @@ void TestSchedulePages::templateOfUnknownOutcomeIsLookedForFirst()
     params.hreFermeture = QStringLiteral("17:30");
     m_responder->useAsService(1);
     m_responder->answer(save, CannedAnswer::withoutReadableAnswer(QStringLiteral("hung")));
+    m_responder->answer(lookup, CannedAnswer::json("[]"));
     Closed closed;
     auto *page = open(m_nav.get(), new ModeleHorairePage(kKey, kIds, kNames, QStringLiteral("Julien"),
                                                          QStringLiteral("0"), params, QStringLiteral("13")),
@@ -569,7 +624,9 @@ void TestSchedulePages::templateOfUnknownOutcomeIsLookedForFirst()
     OverlayDialog *alert = openDialog(m_nav.get());
     QCOMPARE(failureAlertTexts(m_nav.get()), QStringList{QString::fromUtf8(kCreationFoundText)});
     QTRY_VERIFY(shownOnTop(alert));
-    QCOMPARE(m_responder->requestsFor(lookup).first().fields, (FormFields{{"license", kKey}, {"search", ""}}));
+    // Read once before the first send, once after its unknown outcome.
+    QCOMPARE(m_responder->requestsFor(lookup).size(), 2);
+    QCOMPARE(m_responder->requestsFor(lookup).last().fields, (FormFields{{"license", kKey}, {"search", ""}}));
     QCOMPARE(m_responder->requestsFor(save).size(), 1);
     QVERIFY(clickButton(alert, QStringLiteral("OK")));
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
@@ -724,7 +781,10 @@ void TestSchedulePages::applicationRemovesARange()
     pickDate(m_nav.get(), QDate(2024, 3, 11));
     ToastRecorder toasts;
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
-    QTRY_COMPARE(toasts.texts, QStringList{QStringLiteral("doublon de téléphone")});
+    // A refusal waits for "OK".
+    QString why;
+    QVERIFY2(ScreenFixture::messageIsSeen(m_nav.get(), QStringLiteral("doublon de téléphone"), true, &why), qPrintable(why));
+    QCOMPARE(toasts.textsBeforeTestToast(), QStringList());
     QVERIFY(!closed.closed);
     QCOMPARE(m_responder->requestsFor(QStringLiteral("deleteCaseNaByDates.php")).first().rawBody,
              QByteArray("license=cle-123&dateDeb=2024-03-11&dateFin=2024-03-12&idToiletteur=1001"));
@@ -761,6 +821,11 @@ void TestSchedulePages::applicationReloadsAfterAFailedTemplateLoad()
     QCOMPARE(page->loadFailedBanner()->reloadButton()->text(), QStringLiteral("RECHARGER"));
     QVERIFY(!page->overlay()->isActive());
     screenshot(m_nav.get(), "horairePage-failed.png");
+    // Nothing of the form takes input meanwhile: no picker, no menu.
+    QVERIFY(!page->startField()->edit()->isEnabled());
+    QVERIFY(!page->groomerField()->endButton()->isEnabled());
+    QTest::mouseClick(page->startField()->edit(), Qt::LeftButton);
+    QCOMPARE(openDialog(m_nav.get()), nullptr);
 
     QTest::mouseClick(page->loadFailedBanner()->reloadButton(), Qt::LeftButton);
     QVERIFY(!page->loadFailedBanner()->isVisible());
