@@ -121,6 +121,9 @@ private Q_SLOTS:
     void newSlotSavesItsKindsTimes();
     void endBeforeStartIsRefusedUnderHeureFin();
     void storedSlotLeftUnchangedCloses();
+    void storedSlotSavesOverWhatIsStoredNow_data();
+    void storedSlotSavesOverWhatIsStoredNow();
+    void templateSavesOverWhatIsStoredNow();
     void slotThatDidNotLoadTakesNoInput_data();
     void slotThatDidNotLoadTakesNoInput();
     void slotSaveAnswers_data();
@@ -325,6 +328,122 @@ void TestSchedulePages::storedSlotLeftUnchangedCloses()
     QTRY_VERIFY(closed.closed);
     QCOMPARE(closed.result, PageResult(QStringLiteral("cancel")));
     QCOMPARE(m_responder->requests.size(), 2);
+}
+
+void TestSchedulePages::storedSlotSavesOverWhatIsStoredNow_data()
+{
+    QTest::addColumn<QByteArray>("storedNow"); // the slot's read before the save
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("button");       // the conflict question's answer, "" for none
+    QTest::addColumn<QString>("told");         // the failure alert, "" for none
+    QTest::addColumn<QByteArray>("sent");      // the save's body, "" for none
+    const auto slot = [](const char *end, const char *groomer, const char *note) {
+        return QByteArray(R"([{"idCaseHoraire":"55","typeCase":"-3","descFr":"Dîner","dateJour":"2024-03-05",)"
+                          R"("hreDebut":"14","hreFin":")")
+            + end + R"(","idToiletteur":")" + groomer + R"(","noteRDV":")" + note + R"("}])";
+    };
+    const QByteArray head = "license=cle-123&idCaseHoraire=55&dateJour=2024-03-05&hreDebut=14.0";
+    QTest::newRow("unchanged elsewhere: as loaded") << slot("14.5", "7", "Note") << 200 << "" << ""
+                                                    << head + "&hreFin=14.5&typeCaseHoraire=-3&idToiletteur=7&noteRDV=ici";
+    QTest::newRow("the end changed elsewhere: kept") << slot("15", "7", "Note") << 200 << "" << ""
+                                                     << head + "&hreFin=15.0&typeCaseHoraire=-3&idToiletteur=7&noteRDV=ici";
+    QTest::newRow("moved to another groomer elsewhere: stays there")
+        << slot("14.5", "9", "Note") << 200 << "" << ""
+        << head + "&hreFin=14.5&typeCaseHoraire=-3&idToiletteur=9&noteRDV=ici";
+    QTest::newRow("the note changed both places: mine kept") << slot("14.5", "7", "ailleurs") << 200
+                                                             << QString::fromUtf8(SaveRoad::kKeepMine) << ""
+                                                             << head + "&hreFin=14.5&typeCaseHoraire=-3&idToiletteur=7&noteRDV=ici";
+    QTest::newRow("the note changed both places: theirs taken")
+        << slot("14.5", "7", "ailleurs") << 200 << QString::fromUtf8(SaveRoad::kTakeTheirs) << ""
+        << head + "&hreFin=14.5&typeCaseHoraire=-3&idToiletteur=7&noteRDV=ailleurs";
+    QTest::newRow("removed elsewhere: nothing sent") << QByteArray("[]") << 200 << "" << QString::fromUtf8(CaseNaModel::kGone)
+                                                     << QByteArray();
+    QTest::newRow("read again without a record list: nothing sent")
+        << QByteArray("erreur") << 500 << "" << QString::fromUtf8(SaveRoad::kRereadFailedText) << QByteArray();
+}
+
+void TestSchedulePages::storedSlotSavesOverWhatIsStoredNow()
+{
+    QFETCH(QByteArray, storedNow);
+    QFETCH(int, status);
+    QFETCH(QString, button);
+    QFETCH(QString, told);
+    QFETCH(QByteArray, sent);
+    const QString read = QStringLiteral("getCaseHoraireById.php");
+    const QString save = QStringLiteral("updateCaseNA_V4.php");
+    m_responder->answer(QStringLiteral("getTypeCaseNA.php"), CannedAnswer::json(kTypes));
+    m_responder->answer(read, CannedAnswer::json(R"([{"idCaseHoraire":"55","typeCase":"-3","descFr":"Dîner",)"
+                                                 R"("dateJour":"2024-03-05","hreDebut":"14","hreFin":"14.5",)"
+                                                 R"("idToiletteur":"7","noteRDV":"Note"}])"));
+    m_responder->answer(save, CannedAnswer::text("succes~55~2024-03-05~14~14.5~7"));
+    Closed closed;
+    auto *page = open(m_nav.get(), new CaseNaPage(QStringLiteral("55"), QStringLiteral("7"), kKey, QDateTime()),
+                      &closed);
+    QSignalSpy loaded(page, &CaseNaPage::loaded);
+    QVERIFY(loaded.wait());
+    // Another desk writes the slot; this one types only a note.
+    m_responder->answer(read, CannedAnswer::json(storedNow, status));
+    page->noteEdit()->setFocus();
+    page->noteEdit()->selectAll();
+    QTest::keyClicks(page->noteEdit(), QStringLiteral("ici"));
+    QSignalSpy unknown(page, &Page::outcomeUnknown);
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_responder->requestsFor(read).size(), 2);
+    QCOMPARE(m_responder->requestsFor(read).last().rawBody, QByteArray("license=cle-123&idCaseHoraire=55"));
+    if (!button.isEmpty()) {
+        QTRY_VERIFY(openDialog(m_nav.get()));
+        OverlayDialog *question = openDialog(m_nav.get());
+        QCOMPARE(labelText(question, QStringLiteral("dialogMessage")),
+                 QString::fromUtf8("Cette non-disponibilité a été modifiée ailleurs depuis son ouverture.\n\n"
+                                   "Note RDV\nici : ici\nailleurs : ailleurs"));
+        QCOMPARE(buttonTexts(question), (QStringList{QStringLiteral("Annuler"), QString::fromUtf8(SaveRoad::kKeepMine),
+                                                     QString::fromUtf8(SaveRoad::kTakeTheirs)}));
+        QVERIFY(m_responder->requestsFor(save).isEmpty()); // nothing goes before the answer
+        QVERIFY(clickButton(question, button));
+    }
+    if (!told.isEmpty()) {
+        QVERIFY(failureAlertOnTop(m_nav.get(), told));
+        QVERIFY(serviceRequestsSettle());
+        QVERIFY(m_responder->requestsFor(save).isEmpty());
+        QVERIFY(!closed.closed);
+        QCOMPARE(page->noteEdit()->toPlainText(), QStringLiteral("ici")); // the edits stay
+        // A slot gone elsewhere has the calendar beneath asked again.
+        QCOMPARE(unknown.count(), status == 200 ? 1 : 0);
+        return;
+    }
+    QTRY_VERIFY(closed.closed);
+    QCOMPARE(m_responder->requestsFor(save).size(), 1);
+    QCOMPARE(m_responder->requestsFor(save).first().rawBody, sent);
+}
+
+void TestSchedulePages::templateSavesOverWhatIsStoredNow()
+{
+    // Loaded as "Semaine régulière" with Monday opening at 08:30; elsewhere it is
+    // renamed and Monday opens at 10:00; here only Sunday becomes a day off.
+    const QString read = QStringLiteral("getModeleHoraireById.php");
+    const QString items = QStringLiteral("getModeleHoraireItem.php");
+    m_responder->answer(read, CannedAnswer::json(R"([{"idModeleHoraire":"40","nomModele":"Semaine régulière",)"
+                                                 R"("idToiletteur":"11","prenomToiletteur":"Sophie"}])"));
+    m_responder->answer(items, CannedAnswer::json(R"([{"jourSemaine":"1","typeCase":"-1","hreDebut":"0","hreFin":"8.5"}])"));
+    Closed closed;
+    ModeleHorairePage *page = openStoredTemplate(&closed);
+    QSignalSpy loaded(page, &ModeleHorairePage::loaded);
+    QVERIFY(loaded.wait());
+    QVERIFY(!page->model().isModified());
+    m_responder->answer(read, CannedAnswer::json(R"([{"idModeleHoraire":"40","nomModele":"Semaine d'été",)"
+                                                 R"("idToiletteur":"12","prenomToiletteur":"Mélanie"}])"));
+    m_responder->answer(items, CannedAnswer::json(R"([{"jourSemaine":"1","typeCase":"-1","hreDebut":"0","hreFin":"10"}])"));
+    m_responder->answer(QStringLiteral("updateModeleHoraireSemaine.php"), CannedAnswer::text("succes"));
+    QTest::mouseClick(page->dayOffBox(0), Qt::LeftButton);
+    QVERIFY(page->model().isModified());
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTRY_VERIFY(closed.closed);
+    QCOMPARE(m_responder->scripts().mid(2), (QStringList{read, items, QStringLiteral("updateModeleHoraireSemaine.php")}));
+    QCOMPARE(m_responder->requestsFor(QStringLiteral("updateModeleHoraireSemaine.php")).first().rawBody,
+             QByteArray("license=cle-123&idModeleHoraire=40&idToiletteur=12&nomModele=Semaine%20d%27%C3%A9t%C3%A9"
+                        "&heuresOuv=9.0%3B%2010.0%3B%209.0%3B%209.0%3B%209.0%3B%209.0%3B%209.0"
+                        "&heuresFerm=18.0%3B%2018.0%3B%2018.0%3B%2018.0%3B%2018.0%3B%2018.0%3B%2018.0"
+                        "&conges=1%3B0%3B0%3B0%3B0%3B0%3B0"));
 }
 
 void TestSchedulePages::slotThatDidNotLoadTakesNoInput_data()
