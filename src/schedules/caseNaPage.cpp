@@ -96,6 +96,8 @@ CaseNaPage::CaseNaPage(const QString &idCaseHoraire, const QString &idToiletteur
     getData_fillListTypeCase();
 }
 
+CaseNaPage::~CaseNaPage() = default;
+
 void CaseNaPage::showModel()
 {
     m_showing = true;

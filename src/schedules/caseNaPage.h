@@ -27,6 +27,7 @@ public:
     // of a new slot (the tapped cell).
     CaseNaPage(const QString &idCaseHoraire, const QString &idToiletteur, const QString &accountKey,
                const QDateTime &start, QWidget *parent = nullptr);
+    ~CaseNaPage() override;
 
     const CaseNaModel &model() const { return m_model; }
     SaveRoad *saveRoad() const { return m_road; }

@@ -86,6 +86,8 @@ HorairePage::HorairePage(const QString &accountKey, const QStringList &employeeI
     fillListModele();
 }
 
+HorairePage::~HorairePage() = default;
+
 void HorairePage::showModel()
 {
     m_template->setText(m_model.templateText());

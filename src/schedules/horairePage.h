@@ -27,6 +27,7 @@ public:
     HorairePage(const QString &accountKey, const QStringList &employeeIds, const QStringList &employeeNames,
                 const QString &employeeName, const QDateTime &date, const ParamAppInfo &params,
                 const QString &employeeId = QString(), QWidget *parent = nullptr);
+    ~HorairePage() override;
 
     const HoraireModel &model() const { return m_model; }
     SaveRoad *saveRoad() const { return m_road; }

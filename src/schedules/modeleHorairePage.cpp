@@ -135,6 +135,8 @@ LoadFailedBanner *ModeleHorairePage::loadFailedBanner() const
     return m_load->banner();
 }
 
+ModeleHorairePage::~ModeleHorairePage() = default;
+
 void ModeleHorairePage::showModel()
 {
     m_showing = true;

@@ -32,6 +32,7 @@ public:
     ModeleHorairePage(const QString &accountKey, const QStringList &employeeIds, const QStringList &employeeNames,
                       const QString &employeeName, const QString &idModeleHoraire, const ParamAppInfo &params,
                       const QString &employeeId = QString(), QWidget *parent = nullptr);
+    ~ModeleHorairePage() override;
 
     const ModeleHoraireModel &model() const { return m_model; }
     SaveRoad *saveRoad() const { return m_road; }

@@ -2,6 +2,7 @@
 // responder: what they show when they open, what their saves send and what
 // they close with.
 #include "app/saveRoad.h"
+#include "app/unsavedChangesGuard.h"
 #include "schedules/caseNaPage.h"
 #include "schedules/horairePage.h"
 #include "schedules/modeleHorairePage.h"
@@ -802,6 +803,9 @@ void TestSchedulePages::templateEditorReloadsAfterAFailedLoad()
     QCOMPARE(page->descriptionEdit()->text(), QString::fromUtf8("Semaine régulière"));
     QCOMPARE(page->groomerField()->edit()->text(), QString::fromUtf8("Mélanie"));
     QCOMPARE(page->openingField(1)->edit()->text(), QStringLiteral("08:30"));
+    // What the loads wrote is no edit: the program's ways out have nothing to ask.
+    QVERIFY(!page->model().isModified());
+    QVERIFY(!page->guard()->isModified());
     m_responder->answer(QStringLiteral("updateModeleHoraireSemaine.php"), CannedAnswer::text("succes~40"));
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
     QTRY_VERIFY(closed.closed);
