@@ -338,7 +338,7 @@ void TestSchedulePages::storedSlotSavesOverWhatIsStoredNow_data()
     QTest::addColumn<QString>("button");       // the conflict question's answer, "" for none
     QTest::addColumn<QString>("told");         // the failure alert, "" for none
     QTest::addColumn<QByteArray>("sent");      // the save's body, "" for none
-    const auto slot = [](const char *end, const char *groomer, const char *note) {
+    const auto slot = [](const char *end, const char *groomer, const char *note) -> QByteArray {
         return QByteArray(R"([{"idCaseHoraire":"55","typeCase":"-3","descFr":"Dîner","dateJour":"2024-03-05",)"
                           R"("hreDebut":"14","hreFin":")")
             + end + R"(","idToiletteur":")" + groomer + R"(","noteRDV":")" + note + R"("}])";
