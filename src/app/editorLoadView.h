@@ -38,6 +38,8 @@ public:
     // after the banner's text unless set).
     void setNotSavedText(const QString &text) { m_notSavedText = text; }
     const QString &notSavedText() const { return m_notSavedText; }
+    // Whether everything the editor loads has come back usable.
+    bool isLoaded() const { return m_load.isLoaded(); }
 
     // Whether a save may go now. A save pressed before the load succeeded sends
     // nothing: after a failure it says so in an alert, while the load is out in

@@ -58,6 +58,8 @@ struct EditorSaveCase
     QByteArray goneRecord;
     QString goneText;      // what the failure alert says then
     QString notLoadedText; // "… Rien n'a été enregistré."
+    // The script whose failure leaves the load failed (empty: `readScript`).
+    QString loadScript;
 
     // Opens the editor in `navigator` on the stored record (`existing`) or a
     // new one, once the load's answers are set; `closed` is told its result.

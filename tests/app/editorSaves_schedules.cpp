@@ -233,6 +233,7 @@ EditorSaveCase applicationCase()
     EditorSaveCase row;
     row.name = QStringLiteral("application d'horaire");
     row.updateScript = QString::fromLatin1(HoraireModel::kApplyScript);
+    row.loadScript = QString::fromLatin1(HoraireModel::kTemplatesScript);
     row.refusedText = QStringLiteral("Erreur de sauvegardeerreur");
     row.duplicateAnswer = "doublon";
     row.duplicateText = QString::fromUtf8(HoraireModel::kDuplicateToast);

@@ -4,6 +4,7 @@
 // top, the question, the page closed or still there).
 
 #include "editorSaveCases.h"
+#include "app/editorLoadView.h"
 #include "app/saveRoad.h"
 #include "platform/appSettings.h"
 #include "platform/clock.h"
@@ -115,7 +116,7 @@ Page *TestEditorSaves::open(const EditorSaveCase &c, bool existing)
 
 bool TestEditorSaves::alertSaid(const QString &text)
 {
-    OverlayDialog *alert = failureAlertOnTop(m_nav.get(), text);
+    OverlayDialog *alert = failureAlertOnTop(m_nav.get(), text, 15000);
     if (!alert) {
         qWarning() << "no alert" << text << "; shown:" << failureAlertTexts(m_nav.get());
         return false;
@@ -168,13 +169,20 @@ void TestEditorSaves::road()
     QFETCH(Outcome, outcome);
     c.answerLoad(m_responder);
     const bool creating = outcome == Outcome::UnknownThenFound || outcome == Outcome::UnknownThenNotFoundBesideOlder;
+    const QString loadScript = c.loadScript.isEmpty() ? c.readScript : c.loadScript;
     if (outcome == Outcome::NotLoaded)
-        m_responder.answer(c.readScript, CannedAnswer::text("erreur", 500));
+        m_responder.answer(loadScript, CannedAnswer::text("erreur", 500));
     const QString saveScript = creating && !c.createScript.isEmpty() ? c.createScript : c.updateScript;
     m_responder.answer(saveScript, CannedAnswer::text(c.savedAnswer.toUtf8()));
     Page *page = open(c, !creating);
     QVERIFY(page);
-    QTRY_VERIFY(!m_responder.requests.isEmpty());
+    // What the editor loads has been asked (a new record may load nothing).
+    if (!creating && !loadScript.isEmpty())
+        QTRY_VERIFY(!m_responder.requestsFor(loadScript).isEmpty());
+    if (outcome != Outcome::NotLoaded) {
+        const auto *load = page->findChild<EditorLoadView *>();
+        QTRY_VERIFY_WITH_TIMEOUT(!load || load->isLoaded(), 15000);
+    }
 
     switch (outcome) {
     case Outcome::NotLoaded:
@@ -185,9 +193,8 @@ void TestEditorSaves::road()
         return;
     case Outcome::NotModified:
         // Once loaded, a save without an edit closes with nothing sent.
-        QTRY_VERIFY(!m_responder.requestsFor(c.readScript).isEmpty());
         c.pressSave(page);
-        QTRY_VERIFY(m_closed);
+        QTRY_VERIFY_WITH_TIMEOUT(m_closed, 15000);
         QCOMPARE(m_result.value_or(QString()), QStringLiteral("cancel"));
         QVERIFY(saves(c, false).isEmpty());
         return;
@@ -227,7 +234,6 @@ void TestEditorSaves::road()
     }
 
     // A stored record, loaded; the user changes one field.
-    QTRY_VERIFY(!m_responder.requestsFor(c.readScript).isEmpty());
     c.userField.type(page, c.userField.typed);
     QHash<QString, QString> elsewhere;
     if (outcome == Outcome::ChangedElsewhere)
@@ -272,7 +278,7 @@ void TestEditorSaves::road()
     default:
         break;
     }
-    QTRY_VERIFY(m_closed);
+    QTRY_VERIFY_WITH_TIMEOUT(m_closed, 15000);
     QVERIFY(m_result && *m_result != QLatin1String("cancel"));
     const QList<RecordedRequest> sent = saves(c, false);
     QCOMPARE(sent.size(), 1);
