@@ -161,10 +161,15 @@ void SaveRoad::merge(const StoredRecord &stored)
         QString elsewhere;
     };
     QList<Conflict> conflicts;
+    // Every field as the user left it, before any stored value is written (a
+    // field's text may follow another's).
+    QList<std::pair<int, QString>> before;
+    for (const auto &value : stored.values)
+        before.append({value.first, m_editor.fieldText(value.first)});
     for (const auto &[field, storedText] : stored.values) {
         const QString *loadedValue = valueOf(m_loadedValues, field);
         const QString *loadedText = valueOf(m_loadedTexts, field);
-        const QString now = m_editor.fieldText(field);
+        const QString now = *valueOf(before, field);
         const bool here = loadedText ? now != *loadedText : false;
         const bool elsewhere = loadedValue ? storedText != *loadedValue : false;
         if (elsewhere && !here) {

@@ -31,6 +31,11 @@ double decimalHours(const QTime &time)
     return time.minute() / 60.0 + time.hour();
 }
 
+QString sentField(const FormFields &sent, const char *name)
+{
+    return formValue(sent, QString::fromLatin1(name)).value_or(QString());
+}
+
 } // namespace
 
 CaseNaModel::CaseNaModel(const QString &idCaseHoraire, const QString &idToiletteur, const QString &accountKey,
@@ -41,6 +46,7 @@ CaseNaModel::CaseNaModel(const QString &idCaseHoraire, const QString &idToilette
     , m_start(start)
     , m_title(QString::fromLatin1(idCaseHoraire == QLatin1String("0") ? kNewTitle : kEditTitle))
 {
+    setLoading(true);
 }
 
 FormFields CaseNaModel::typeListForm() const
@@ -57,17 +63,14 @@ bool CaseNaModel::applyTypes(const QList<TypeCaseInfo> &types)
         return true;
     // A new slot: the third kind of the list (none when the list is shorter,
     // so that the user picks one), the tapped time and half an hour.
-    m_typeText = m_typeNames.size() >= 3 ? m_typeNames.at(2) : QString();
     m_typeId = m_types.size() >= 3 ? shownText(m_types.at(2).idTypeCase) : QString();
-    m_ownStartText = m_start.toString(kDateTimeFormat);
-    m_ownEndText = getTimePart(m_start.addSecs(30 * 60));
-    m_minutesText = QStringLiteral("30");
-    m_noteText.clear();
-    // The default kind's rule, as if it had been chosen: a kind that sets its
-    // own end shows that end, greyed.
-    applyKind();
-    m_loading = false;
-    m_modified = true; // leaving a new slot at once asks
+    setText(Field::Type, m_typeNames.size() >= 3 ? m_typeNames.at(2) : QString());
+    setText(Field::Start, m_start.toString(kDateTimeFormat));
+    setText(Field::End, getTimePart(m_start.addSecs(30 * 60)));
+    setText(Field::Minutes, QStringLiteral("30"));
+    setText(Field::Note, QString());
+    setLoading(false);
+    setModified(true); // leaving a new slot at once asks
     return false;
 }
 
@@ -76,33 +79,55 @@ FormFields CaseNaModel::slotForm() const
     return {{QStringLiteral("license"), m_accountKey}, {QStringLiteral("idCaseHoraire"), m_idCaseHoraire}};
 }
 
-void CaseNaModel::applySlot(const CaseHoraire &slot)
+std::pair<QString, QString> CaseNaModel::storedKind(const CaseHoraire &slot) const
 {
-    selectStoredKind(slot);
-    try {
-        m_minutesText = QString::number(strHeureToMinute(slot.hreFin) - strHeureToMinute(slot.hreDebut));
-    } catch (const ConversionError &) {
-        m_minutesText.clear();
+    const QString id = shownText(slot.typeCase);
+    QString label = shownText(slot.descFr);
+    for (qsizetype position = 0; position < m_types.size() && position < m_typeNames.size(); ++position) {
+        if (!id.isEmpty() && m_types.at(position).idTypeCase == id)
+            label = m_typeNames.at(position);
     }
+    return {id, label};
+}
+
+QList<std::pair<int, QString>> CaseNaModel::slotValues(const CaseHoraire &slot) const
+{
+    const auto [id, label] = storedKind(slot);
+    const QString typeId = id.isEmpty() ? QStringLiteral("0") : id;
+    QString ownStart;
+    QString ownEnd;
     const QString day = slot.dateJour && !slot.dateJour->isEmpty() ? *slot.dateJour : kEmptyDate;
     try {
         const QDateTime start = getDateTimeFromStrings(day.left(10), slot.hreDebut);
         const QDateTime end = getDateTimeFromStrings(day.left(10), slot.hreFin);
-        const bool beforeOpening = typeId() == QLatin1String(kBeforeOpening);
-        m_ownStartText = (beforeOpening ? end : start).toString(kDateTimeFormat);
+        const bool beforeOpening = typeId == QLatin1String(kBeforeOpening);
+        ownStart = (beforeOpening ? end : start).toString(kDateTimeFormat);
         // The end is the slot's own only for a kind with its own times; for the
         // others it is the kind's, and a kind chosen later starts with half an hour.
-        m_ownEndText = hasOwnTimes(typeId()) ? getTimePart(end)
-                                             : getTimePart((beforeOpening ? end : start).addSecs(30 * 60));
+        ownEnd = hasOwnTimes(typeId) ? getTimePart(end) : getTimePart((beforeOpening ? end : start).addSecs(30 * 60));
     } catch (const ConversionError &) {
         // Times the editor cannot read: the user sets them again.
-        m_ownStartText.clear();
-        m_ownEndText.clear();
     }
-    selectStoredKind(slot);
-    m_noteText = shownText(slot.noteRDV);
-    m_loading = false;
-    m_modified = false;
+    return fieldValues({{Field::Type, label},
+                        {Field::Start, ownStart},
+                        {Field::End, ownEnd},
+                        {Field::Note, shownText(slot.noteRDV)}});
+}
+
+void CaseNaModel::applySlot(const CaseHoraire &slot)
+{
+    m_stored = slot;
+    m_typeId = storedKind(slot).first;
+    QString minutes;
+    try {
+        minutes = QString::number(strHeureToMinute(slot.hreFin) - strHeureToMinute(slot.hreDebut));
+    } catch (const ConversionError &) {
+    }
+    setText(Field::Minutes, minutes);
+    for (const auto &[field, text] : slotValues(slot))
+        setText(Field(field), text);
+    setLoading(false);
+    setModified(false);
 }
 
 QString CaseNaModel::typeId() const
@@ -110,26 +135,41 @@ QString CaseNaModel::typeId() const
     return m_typeId.isEmpty() ? QStringLiteral("0") : m_typeId;
 }
 
+QString CaseNaModel::sentGroomer() const
+{
+    // A slot moved to another groomer elsewhere stays with that groomer.
+    if (m_stored && !isNew() && !shownText(m_stored->idToiletteur).isEmpty())
+        return shownText(m_stored->idToiletteur);
+    return m_idToiletteur;
+}
+
 void CaseNaModel::selectType(int position)
 {
     if (position < 0 || position >= m_types.size() || position >= m_typeNames.size())
         return;
-    m_modified = true;
-    m_typeText = m_typeNames.at(position);
     m_typeId = shownText(m_types.at(position).idTypeCase);
-    applyKind();
+    editText(Field::Type, m_typeNames.at(position));
 }
 
-void CaseNaModel::selectStoredKind(const CaseHoraire &slot)
+QString CaseNaModel::typeIdOfStoredLabel(const QString &label) const
 {
-    m_modified = true;
-    m_typeId = shownText(slot.typeCase);
-    m_typeText = shownText(slot.descFr);
-    for (qsizetype position = 0; position < m_types.size() && position < m_typeNames.size(); ++position) {
-        if (!m_typeId.isEmpty() && m_types.at(position).idTypeCase == m_typeId)
-            m_typeText = m_typeNames.at(position);
+    if (m_stored) {
+        const auto [id, storedLabel] = storedKind(*m_stored);
+        if (storedLabel == label)
+            return id;
     }
-    applyKind();
+    for (qsizetype position = 0; position < m_types.size() && position < m_typeNames.size(); ++position) {
+        if (m_typeNames.at(position) == label)
+            return shownText(m_types.at(position).idTypeCase);
+    }
+    return QString();
+}
+
+void CaseNaModel::writeStoredField(int field, const QString &text)
+{
+    if (field == int(Field::Type))
+        m_typeId = typeIdOfStoredLabel(text);
+    EditorForm::writeStoredField(field, text);
 }
 
 bool CaseNaModel::hasOwnTimes(const QString &id)
@@ -137,81 +177,73 @@ bool CaseNaModel::hasOwnTimes(const QString &id)
     return id != QLatin1String(kAfterClosing) && id != QLatin1String(kBeforeOpening) && id != QLatin1String(kDayNote);
 }
 
-void CaseNaModel::applyKind()
-{
-    m_endEditable = hasOwnTimes(typeId());
-    showWhatIsSent();
-}
-
 void CaseNaModel::setStart(const QDateTime &start)
 {
-    m_ownStartText = start.toString(kDateTimeFormat);
-    m_modified = true;
-    showWhatIsSent();
+    editText(Field::Start, start.toString(kDateTimeFormat));
 }
 
-void CaseNaModel::showWhatIsSent()
+QString CaseNaModel::startText() const
 {
-    // The kinds that set their own end show the times the save will send: the
-    // greyed "Heure fin" never keeps a time that is not the one sent. What a kind
-    // sets is shown only while it is chosen: the user's own start and end stay
-    // apart, and a kind chosen again shows them.
-    const QString id = typeId();
-    const auto [day, time] = readDateTimeText(m_ownStartText);
-    m_startText = m_ownStartText;
-    m_endText = m_ownEndText;
-    if (id == QLatin1String(kAfterClosing)) {
-        m_endText = QStringLiteral("23:59");
-    } else if (id == QLatin1String(kBeforeOpening)) {
-        // "Heure début" holds the opening time, which ends the slot.
-        if (time.isValid())
-            m_endText = time.toString(kTimeFormat);
-    } else if (id == QLatin1String(kDayNote)) {
-        // The whole day of the date.
+    // A day note shows the whole day of its date; the other kinds the start set.
+    const QString own = text(Field::Start);
+    if (typeId() == QLatin1String(kDayNote)) {
+        const QDate day = readDateTimeText(own).first;
         if (day.isValid())
-            m_startText = QDateTime(day, QTime(0, 0)).toString(kDateTimeFormat);
-        m_endText = QStringLiteral("23:59");
+            return QDateTime(day, QTime(0, 0)).toString(kDateTimeFormat);
     }
+    return own;
+}
+
+QString CaseNaModel::endText() const
+{
+    // The kinds that set their own end show the end the save will send: the
+    // greyed "Heure fin" never shows a time that is not the one sent.
+    const QString id = typeId();
+    if (id == QLatin1String(kAfterClosing) || id == QLatin1String(kDayNote))
+        return QStringLiteral("23:59");
+    if (id == QLatin1String(kBeforeOpening)) {
+        // "Heure début" holds the opening time, which ends the slot.
+        const QTime time = readDateTimeText(text(Field::Start)).second;
+        if (time.isValid())
+            return time.toString(kTimeFormat);
+    }
+    return text(Field::End);
 }
 
 void CaseNaModel::setEnd(const QTime &end)
 {
-    m_ownEndText = end.toString(kTimeFormat);
-    m_endText = m_ownEndText;
-    m_modified = true;
+    editText(Field::End, end.toString(kTimeFormat));
 }
 
 void CaseNaModel::setNote(const QString &note)
 {
-    m_noteText = note;
-    m_modified = true;
+    editText(Field::Note, note);
 }
 
 void CaseNaModel::setMinutes(const QString &minutes)
 {
-    m_minutesText = minutes;
-    m_modified = true;
+    editText(Field::Minutes, minutes);
 }
 
 void CaseNaModel::minutesFocusLost()
 {
     // A text that holds no number stays as typed: it is never made a zero.
-    m_minutesText = numberFieldText(m_minutesText, kSignedMinutes);
+    setText(Field::Minutes, numberFieldText(minutesText(), kSignedMinutes));
 }
 
 CaseNaModel::Checks CaseNaModel::validate() const
 {
     Checks checks;
     const QString id = typeId();
-    if (m_typeText.isEmpty())
+    if (typeText().isEmpty())
         checks.type = QString::fromLatin1(kRequired);
     else if (id == QLatin1String("0"))
         checks.type = QString::fromUtf8(kUnknownType); // never sent as kind "0", the money line
-    const auto [day, start] = readDateTimeText(m_startText);
+    const auto [day, start] = readDateTimeText(startText());
     if (!day.isValid())
         checks.start = QString::fromLatin1(kRequired);
     if (hasOwnTimes(id)) {
-        const QTime end = QTime::fromString(m_endText, kTimeFormat);
+        const QTime end = QTime::fromString(endText(), kTimeFormat);
         if (!end.isValid())
             checks.end = QString::fromLatin1(kRequired);
         else if (start.isValid() && end < start)
@@ -223,14 +255,15 @@ CaseNaModel::Checks CaseNaModel::validate() const
 std::pair<QString, QString> CaseNaModel::startAndEnd() const
 {
     const QString id = typeId();
-    const QString day = m_startText.left(11);
+    const QString start = startText();
+    const QString day = start.left(11);
     if (id == QLatin1String(kBeforeOpening))
-        return {day + QStringLiteral("00:00"), m_startText};
+        return {day + QStringLiteral("00:00"), start};
     if (id == QLatin1String(kAfterClosing))
-        return {m_startText, day + QStringLiteral("23:59")};
+        return {start, day + QStringLiteral("23:59")};
     if (id == QLatin1String(kDayNote))
         return {day + QStringLiteral("00:00"), day + QStringLiteral("23:59")};
-    return {m_startText, day + m_endText};
+    return {start, day + endText()};
 }
 
 std::optional<FormFields> CaseNaModel::saveForm() const
@@ -249,9 +282,51 @@ std::optional<FormFields> CaseNaModel::saveForm() const
         {QStringLiteral("hreDebut"), numberText(decimalHours(start))},
         {QStringLiteral("hreFin"), numberText(decimalHours(end))},
         {QStringLiteral("typeCaseHoraire"), typeId()},
-        {QStringLiteral("idToiletteur"), m_idToiletteur},
-        {QStringLiteral("noteRDV"), m_noteText},
+        {QStringLiteral("idToiletteur"), sentGroomer()},
+        {QStringLiteral("noteRDV"), noteText()},
     };
+}
+
+std::optional<FormFields> CaseNaModel::saveRequest(QString *refusal)
+{
+    Q_UNUSED(refusal); // the messages are under the fields
+    m_saveChecks = validate();
+    return saveForm();
+}
+
+void CaseNaModel::readStored(QObject *context, std::function<void(const StoredRecord &)> done)
+{
+    ServiceClient::instance().post(QString::fromLatin1(kSlotScript), slotForm(), context,
+                                   [this, done](const ServiceAnswer &answer) {
+                                       const auto slot = singleRecordAnswer<CaseHoraire>(answer, StatusCheck::Require200);
+                                       if (!slot) {
+                                           done({StoredRecord::State::Failed, {}});
+                                           return;
+                                       }
+                                       if (!*slot) {
+                                           done({StoredRecord::State::Gone, {}});
+                                           return;
+                                       }
+                                       m_stored = **slot;
+                                       done({StoredRecord::State::Found, slotValues(**slot)});
+                                   });
+}
+
+QString CaseNaModel::fieldLabel(int field) const
+{
+    switch (Field(field)) {
+    case Field::Type:
+        return QStringLiteral("Type non-dispo");
+    case Field::Start:
+        return QString::fromUtf8("Heure début");
+    case Field::End:
+        return QStringLiteral("Heure fin");
+    case Field::Minutes:
+        return QStringLiteral("Minutes");
+    case Field::Note:
+        return QStringLiteral("Note RDV");
+    }
+    return QString();
 }
 
 QString CaseNaModel::savedResult(const QString &answer)
@@ -259,30 +334,58 @@ QString CaseNaModel::savedResult(const QString &answer)
     return QStringLiteral("saved~") + answer;
 }
 
-bool CaseNaModel::isUnknownCreation(const CaseHoraire &record) const
+QString CaseNaModel::savedResult(const SaveOutcome &outcome, const FormFields &sent) const
 {
-    return unknownCreation.sentAs(record.dateJour, "dateJour") && unknownCreation.sentAs(record.idToiletteur, "idToiletteur")
-        && unknownCreation.sentAs(record.typeCase, "typeCaseHoraire") && unknownCreation.sentAs(record.noteRDV, "noteRDV")
-        && sameNumberText(shownText(record.hreDebut), unknownCreation.sentField("hreDebut"), 0.005)
-        && sameNumberText(shownText(record.hreFin), unknownCreation.sentField("hreFin"), 0.005);
+    Q_UNUSED(sent);
+    return savedResult(outcome.text);
 }
 
-void CaseNaModel::takeCreatedRecord(const CaseHoraire &record)
+bool CaseNaModel::isCreationOf(const FormFields &sent, const CaseHoraire &record)
 {
-    m_idCaseHoraire = shownText(record.idCaseHoraire);
+    return sentAs(sent, shownText(record.dateJour), "dateJour") && sentAs(sent, shownText(record.idToiletteur), "idToiletteur")
+        && sentAs(sent, shownText(record.typeCase), "typeCaseHoraire") && sentAs(sent, shownText(record.noteRDV), "noteRDV")
+        && sameNumberText(shownText(record.hreDebut), sentField(sent, "hreDebut"), 0.005)
+        && sameNumberText(shownText(record.hreFin), sentField(sent, "hreFin"), 0.005);
+}
+
+std::optional<CreationLook> CaseNaModel::creationLook(const FormFields &sent) const
+{
+    // The slot is looked for in its groomer's day, as the calendar reads it.
+    const QString day = sentField(sent, "dateJour");
+    const FormFields groomerDay{{QStringLiteral("license"), sentField(sent, "license")},
+                                {QStringLiteral("idToiletteur"), sentField(sent, "idToiletteur")},
+                                {QStringLiteral("dateDebut"), day},
+                                {QStringLiteral("dateFin"), day}};
+    return creationLookIn<CaseHoraire>(
+        QString::fromLatin1(kGroomerDayScript), groomerDay,
+        [sent](const CaseHoraire &record) { return isCreationOf(sent, record); },
+        [](const CaseHoraire &record) { return shownText(record.idCaseHoraire); },
+        [](const CaseHoraire &record) {
+            return QStringLiteral("%1 le %2 de %3 à %4")
+                .arg(shownText(record.descFr), shownText(record.dateJour).left(10), floatToTimeFormat(record.hreDebut),
+                     floatToTimeFormat(record.hreFin));
+        },
+        // Taken by its id (recordMade): nothing else of it is the editor's.
+        {});
+}
+
+void CaseNaModel::recordMade(const QString &id)
+{
+    // The slot found is the one this editor now changes.
+    m_idCaseHoraire = id;
+    m_title = QString::fromLatin1(kEditTitle);
 }
 
 QString CaseNaModel::unknownOutcomeResult(const FormFields &sent)
 {
-    auto field = [&sent](const char *name) { return formValue(sent, QString::fromLatin1(name)).value_or(QString()); };
     // Field 2 the slot, 3 its day, 6 its groomer, as in a saved result.
-    return QStringLiteral("saved~~") + field("idCaseHoraire") + QLatin1Char('~') + field("dateJour")
-        + QStringLiteral("~~~") + field("idToiletteur");
+    return QStringLiteral("saved~~") + sentField(sent, "idCaseHoraire") + QLatin1Char('~') + sentField(sent, "dateJour")
+        + QStringLiteral("~~~") + sentField(sent, "idToiletteur");
 }
 
 QDateTime CaseNaModel::startPickerValue() const
 {
-    const auto [day, time] = readDateTimeText(m_startText);
+    const auto [day, time] = readDateTimeText(startText());
     if (!day.isValid())
         return kPickerDefault;
     return QDateTime(day, time);
@@ -290,6 +393,6 @@ QDateTime CaseNaModel::startPickerValue() const
 
 QTime CaseNaModel::endPickerValue() const
 {
-    const QTime end = QTime::fromString(m_endText, kTimeFormat);
+    const QTime end = QTime::fromString(endText(), kTimeFormat);
     return end.isValid() ? end : kPickerDefault.time();
 }

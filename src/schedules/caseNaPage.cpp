@@ -1,8 +1,9 @@
 #include "schedules/caseNaPage.h"
 
 #include "app/editorLoadView.h"
+#include "app/pageSaveView.h"
+#include "app/saveRoad.h"
 #include "app/unsavedChangesGuard.h"
-#include "schedules/scheduleSave.h"
 #include "schedules/scheduleWidgets.h"
 #include "service/serviceClient.h"
 #include "widgets/dialogs.h"
@@ -69,7 +70,17 @@ CaseNaPage::CaseNaPage(const QString &idCaseHoraire, const QString &idToiletteur
 
     m_overlay = new LoadingOverlay(scroll);
 
+    m_road = new SaveRoad(m_model, this);
+    m_saveView = std::make_unique<PageSaveView>(this, [this](bool saving) { setLoading(saving); }, [this] {
+        m_appBar->titleLabel()->setText(m_model.title());
+        showModel();
+    });
+    m_road->setView(m_saveView.get());
+    m_road->setNotSavedText(m_load->notSavedText());
+    connect(m_road, &SaveRoad::saveEnded, this, &CaseNaPage::showSaveChecks);
+
     m_guard = new UnsavedChangesGuard(this, EditorKind::UnavailabilitySlot, [this] { saveFiche(); });
+    m_guard->readModifiedFrom([this] { return m_model.isModified(); });
     connect(m_appBar, &EditorAppBar::backRequested, this, &CaseNaPage::onLeavePage);
     connect(m_appBar, &EditorAppBar::saveRequested, this, &CaseNaPage::saveFiche);
     connect(m_typeField, &ScheduleField::chosen, this, &CaseNaPage::onSelectTypeCase);
@@ -79,12 +90,13 @@ CaseNaPage::CaseNaPage(const QString &idCaseHoraire, const QString &idToiletteur
         if (m_showing)
             return;
         m_model.setNote(m_note->toPlainText());
-        m_guard->setModified(m_model.isModified());
     });
 
     showModel();
     getData_fillListTypeCase();
 }
+
+CaseNaPage::~CaseNaPage() = default;
 
 void CaseNaPage::showModel()
 {
@@ -97,7 +109,6 @@ void CaseNaPage::showModel()
     if (m_note->toPlainText() != m_model.noteText())
         m_note->setPlainText(m_model.noteText());
     m_overlay->setActive(m_model.isLoading());
-    m_guard->setModified(m_model.isModified());
     m_showing = false;
     reviseErrors();
 }
@@ -154,10 +165,12 @@ void CaseNaPage::fillInfoCaseNA()
                                        if (!m_model.endLoadPart(part, slot.has_value()))
                                            return;
                                        closeKeyboard(this);
-                                       if (slot)
+                                       if (slot) {
                                            m_model.applySlot(*slot);
-                                       else
+                                           m_road->recordLoaded(m_model.slotValues(*slot));
+                                       } else {
                                            setLoading(false);
+                                       }
                                        showModel();
                                        Q_EMIT loaded();
                                    });
@@ -202,65 +215,13 @@ void CaseNaPage::onLeavePage()
 
 void CaseNaPage::saveFiche()
 {
-    if (isClosing() || !m_load->allowsSave())
-        return;
-    if (!m_model.isModified()) {
-        closePage(QString::fromLatin1(kEditorCancel));
-        return;
-    }
-    const CaseNaModel::Checks checks = m_model.validate();
+    m_road->save();
+}
+
+void CaseNaPage::showSaveChecks()
+{
+    const CaseNaModel::Checks &checks = m_model.saveChecks();
     m_typeField->setError(checks.type);
     m_startField->setError(checks.start);
     m_endField->setError(checks.end);
-    const std::optional<FormFields> form = m_model.saveForm();
-    if (!form)
-        return;
-    updateCaseNA_v2(*form);
-}
-
-void CaseNaPage::updateCaseNA_v2(const FormFields &form)
-{
-    if (!m_saveGate.begin())
-        return; // a save is already out
-    setLoading(true);
-    if (m_model.looksBeforeSaving()) {
-        lookForUnknownCreation(form);
-        return;
-    }
-    sendCaseNa(form);
-}
-
-void CaseNaPage::lookForUnknownCreation(const FormFields &form)
-{
-    lookForCreation<CaseHoraire>(
-        QString::fromLatin1(kGroomerDayScript), groomerDayOfCreation(m_model.unknownCreation), this,
-        m_model.unknownCreation, [this](const CaseHoraire &record) { return m_model.isUnknownCreation(record); },
-        [this](const CaseHoraire &record) { m_model.takeCreatedRecord(record); }, [this, form] { sendCaseNa(form); },
-        [this](const QString &told) {
-            m_saveGate.end();
-            setLoading(false);
-            showFailureAlert(this, told);
-        });
-}
-
-void CaseNaPage::sendCaseNa(const FormFields &form)
-{
-    ServiceClient::instance().post(QString::fromLatin1(CaseNaModel::kSaveScript), form, this,
-                                   [this, form](const ServiceAnswer &answer) {
-                                       m_saveGate.end();
-                                       setLoading(false);
-                                       const ScheduleSaveOutcome outcome = readScheduleSaveAnswer(
-                                           answer, QString::fromUtf8(CaseNaModel::kDuplicateToast));
-                                       if (outcome.succeeded) {
-                                           closePage(CaseNaModel::savedResult(outcome.answerText));
-                                           return;
-                                       }
-                                       showSaveOutcome(this, outcome.toast);
-                                       if (outcome.outcomeUnknown) {
-                                           m_model.unknownCreation.saveOutcomeUnknown(
-                                               form, formValue(form, QStringLiteral("idCaseHoraire"))
-                                                         == QStringLiteral("0"));
-                                           tellOutcomeUnknown(CaseNaModel::unknownOutcomeResult(form));
-                                       }
-                                   });
 }

@@ -5,12 +5,15 @@
 // menu for a new one at that cell; closes with "saved~" followed by the answer
 // of its save, or "cancel".
 
-#include "app/saveGate.h"
 #include "schedules/caseNaModel.h"
 #include "widgets/navigation.h"
 
+#include <memory>
+
 class EditorLoadView;
 class LoadingOverlay;
+class PageSaveView;
+class SaveRoad;
 class QPlainTextEdit;
 class EditorAppBar;
 class ScheduleField;
@@ -24,8 +27,10 @@ public:
     // of a new slot (the tapped cell).
     CaseNaPage(const QString &idCaseHoraire, const QString &idToiletteur, const QString &accountKey,
                const QDateTime &start, QWidget *parent = nullptr);
+    ~CaseNaPage() override;
 
     const CaseNaModel &model() const { return m_model; }
+    SaveRoad *saveRoad() const { return m_road; }
     EditorAppBar *appBar() const { return m_appBar; }
     ScheduleField *typeField() const { return m_typeField; }
     ScheduleField *startField() const { return m_startField; }
@@ -33,7 +38,7 @@ public:
     QPlainTextEdit *noteEdit() const { return m_note; }
     LoadingOverlay *overlay() const { return m_overlay; }
 
-    // The app bar's save and "ENREGISTRER" of the leave question.
+    // The app bar's save and "ENREGISTRER" of the leave question: the save road.
     void saveFiche();
     // The back arrow and the system back action.
     void onLeavePage();
@@ -48,17 +53,15 @@ private:
     void onSelectTypeCase(int position);
     void showPickerStart();
     void showPickerEnd();
-    void updateCaseNA_v2(const FormFields &form);
-    // A creation of unknown outcome: the groomer's day is read, the slot found is
-    // taken, else the creation `form` goes out.
-    void lookForUnknownCreation(const FormFields &form);
-    void sendCaseNa(const FormFields &form);
     void showModel();
+    // The messages of the last save's checks under their fields.
+    void showSaveChecks();
     void reviseErrors();
     void setLoading(bool loading);
 
     CaseNaModel m_model;
-    SaveGate m_saveGate;
+    SaveRoad *m_road = nullptr;
+    std::unique_ptr<PageSaveView> m_saveView;
     UnsavedChangesGuard *m_guard = nullptr;
     EditorLoadView *m_load = nullptr;
     EditorAppBar *m_appBar = nullptr;

@@ -9,11 +9,18 @@ HoraireModel::HoraireModel(const QString &accountKey, const QStringList &employe
     : m_accountKey(accountKey)
     , m_employeeIds(employeeIds)
     , m_employeeNames(employeeNames)
-    , m_groomerText(employeeName)
     , m_groomerPosition(employeePosition(employeeIds, employeeNames, employeeId))
     , m_start(date)
     , m_end(date)
 {
+    setText(Field::Groomer, employeeName);
+    showDates();
+}
+
+void HoraireModel::showDates()
+{
+    setText(Field::StartDate, startText());
+    setText(Field::EndDate, endText());
 }
 
 FormFields HoraireModel::templatesForm() const
@@ -32,8 +39,8 @@ void HoraireModel::applyTemplates(const std::optional<QList<ModeleHoraireInfo>> 
     m_choices = templateMenuLabels(m_templates, {removal});
     m_choices.append(removal);
     // A choice made in an earlier menu no longer points anywhere.
-    m_templateText.clear();
     m_templatePosition = -1;
+    setText(Field::Template, QString());
 }
 
 void HoraireModel::selectTemplate(int position)
@@ -41,7 +48,7 @@ void HoraireModel::selectTemplate(int position)
     if (position < 0 || position >= m_choices.size())
         return;
     m_templatePosition = position;
-    m_templateText = m_choices.at(position);
+    editText(Field::Template, m_choices.at(position));
 }
 
 void HoraireModel::selectGroomer(int position)
@@ -49,7 +56,7 @@ void HoraireModel::selectGroomer(int position)
     if (position < 0 || position >= m_employeeNames.size())
         return;
     m_groomerPosition = position;
-    m_groomerText = m_employeeNames.at(position);
+    editText(Field::Groomer, m_employeeNames.at(position));
 }
 
 void HoraireModel::setStartDate(const QDate &date)
@@ -59,6 +66,8 @@ void HoraireModel::setStartDate(const QDate &date)
     m_start = date;
     if (m_start > m_end)
         m_end = m_start;
+    editText(Field::StartDate, startText());
+    showDates();
 }
 
 void HoraireModel::setEndDate(const QDate &date)
@@ -68,6 +77,8 @@ void HoraireModel::setEndDate(const QDate &date)
     m_end = date;
     if (m_start > m_end)
         m_start = m_end;
+    editText(Field::EndDate, endText());
+    showDates();
 }
 
 bool HoraireModel::isRemoval() const
@@ -87,7 +98,7 @@ HoraireModel::Checks HoraireModel::validate() const
     Checks checks;
     if (m_templatePosition < 0)
         checks.templateError = QString::fromLatin1(kTemplateRequired);
-    if (m_groomerText.isEmpty())
+    if (groomerText().isEmpty())
         checks.groomerError = QString::fromLatin1(kGroomerRequired);
     else if (!groomerId())
         checks.groomerError = QString::fromUtf8(kUnknownGroomer);
@@ -114,7 +125,22 @@ QString HoraireModel::endText() const
     return getDatePart(QDateTime(m_end, QTime(12, 0)));
 }
 
-std::optional<HoraireModel::Request> HoraireModel::saveRequest() const
+QString HoraireModel::saveScript() const
+{
+    return QString::fromLatin1(isRemoval() ? kRemoveScript : kApplyScript);
+}
+
+std::optional<FormFields> HoraireModel::saveRequest(QString *refusal)
+{
+    Q_UNUSED(refusal); // the messages are under the fields
+    m_saveChecks = validate();
+    const std::optional<Request> made = request();
+    if (!made)
+        return std::nullopt;
+    return made->fields;
+}
+
+std::optional<HoraireModel::Request> HoraireModel::request() const
 {
     if (!validate().passed() || !m_start.isValid() || !m_end.isValid())
         return std::nullopt;

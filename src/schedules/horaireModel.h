@@ -20,7 +20,18 @@
 
 #include <optional>
 
-class HoraireModel : public FormLoad
+struct HoraireFields
+{
+    enum class Field {
+        Template,  // "Modele Horaire"
+        Groomer,   // "Toiletteur"
+        StartDate, // "Date début", a service date
+        EndDate,   // "Date fin", a service date
+    };
+    static constexpr int kFieldCount = 4;
+};
+
+class HoraireModel : public EditorForm<HoraireFields>
 {
 public:
     static constexpr auto kTemplatesScript = "getModeleHoraire.php";
@@ -81,13 +92,26 @@ public:
         QString script;
         FormFields fields;
     };
-    std::optional<Request> saveRequest() const;
+    std::optional<Request> request() const;
+    // The checks of the last save, whose messages the page shows under the fields.
+    const Checks &saveChecks() const { return m_saveChecks; }
+
+    // ---- The save road -----------------------------------------------------
+    // A new set of slots each time: no record of its own, nothing read again,
+    // no creation to look for (an application of unknown outcome has the
+    // opener ask its days again).
+    // The script follows the choice: the removal's, or the application's.
+    QString saveScript() const override;
+    std::optional<FormFields> saveRequest(QString *refusal) override;
+    // Sent whatever changed: the save has no "nothing modified" step.
+    bool unmodifiedCancels() const override { return false; }
+    QString duplicateText(const SaveOutcome &) const override { return QString::fromUtf8(kDuplicateToast); }
     // Every day from `first` to `last`, each as a service date followed by ";".
     static QString datesText(const QDate &first, const QDate &last);
 
     bool isRemoval() const;
-    const QString &templateText() const { return m_templateText; }
-    const QString &groomerText() const { return m_groomerText; }
+    QString templateText() const { return text(Field::Template); }
+    QString groomerText() const { return text(Field::Groomer); }
     const QStringList &employeeNames() const { return m_employeeNames; }
     QDate startDate() const { return m_start; }
     QDate endDate() const { return m_end; }
@@ -95,25 +119,24 @@ public:
     QString endText() const;
     // Where both date pickers open: the end date.
     QDate pickerDate() const { return m_end; }
-    bool isLoading() const { return m_loading; }
-    void setLoading(bool loading) { m_loading = loading; }
+    using EditorForm::setLoading;
 
     // The id of the groomer the request sends, nothing when the groomer is unknown.
     std::optional<QString> groomerId() const;
 
 private:
+    // The date fields show the range.
+    void showDates();
 
     QString m_accountKey;
     QStringList m_employeeIds;
     QStringList m_employeeNames;
     QList<ModeleHoraireInfo> m_templates;
     QStringList m_choices;
-    QString m_templateText;
     int m_templatePosition = -1;
-    QString m_groomerText;
     int m_groomerPosition = -1;
     QDate m_start;
     QDate m_end;
-    bool m_loading = false;
     Part m_templatesPart = 0;
+    Checks m_saveChecks;
 };

@@ -1,6 +1,7 @@
 #include "schedules/horairePage.h"
 
-#include "schedules/scheduleSave.h"
+#include "app/pageSaveView.h"
+#include "app/saveRoad.h"
 #include "schedules/scheduleWidgets.h"
 #include "service/serviceClient.h"
 #include "widgets/dialogs.h"
@@ -38,6 +39,8 @@ HorairePage::HorairePage(const QString &accountKey, const QStringList &employeeI
     QVBoxLayout *form = nullptr;
     QWidget *scroll = scheduleFormColumn(this, &form);
     outer->addWidget(scroll, 1);
+    // No choice is made over templates that did not load.
+    m_load->setForm(scroll);
 
     m_template = new ScheduleField(QStringLiteral("modeleHoraire"), QStringLiteral("Modele Horaire"), this);
     m_template->setMenu(QStringLiteral("Modele Horaire"), {});
@@ -61,6 +64,17 @@ HorairePage::HorairePage(const QString &accountKey, const QStringList &employeeI
 
     m_overlay = new LoadingOverlay(scroll);
 
+    // One request per press: a second press while one is out does nothing, so
+    // the slots of a template are never written twice.
+    m_road = new SaveRoad(m_model, this);
+    m_saveView = std::make_unique<PageSaveView>(this, [this](bool saving) {
+        m_model.setLoading(saving);
+        showModel();
+    }, [this] { showModel(); });
+    m_road->setView(m_saveView.get());
+    m_road->setNotSavedText(m_load->notSavedText());
+    connect(m_road, &SaveRoad::saveEnded, this, &HorairePage::showSaveChecks);
+
     connect(m_appBar, &EditorAppBar::backRequested, this, [this] { closePage(); });
     connect(m_appBar, &EditorAppBar::saveRequested, this, &HorairePage::save);
     connect(m_template, &ScheduleField::chosen, this, &HorairePage::onSelectModele);
@@ -71,6 +85,8 @@ HorairePage::HorairePage(const QString &accountKey, const QStringList &employeeI
     showModel();
     fillListModele();
 }
+
+HorairePage::~HorairePage() = default;
 
 void HorairePage::showModel()
 {
@@ -136,37 +152,12 @@ void HorairePage::showPickerDateFin()
 
 void HorairePage::save()
 {
-    if (isClosing() || !m_load->allowsSave())
-        return;
-    const HoraireModel::Checks checks = m_model.validate();
-    m_template->setError(checks.templateError);
-    m_groomer->setError(checks.groomerError);
-    const std::optional<HoraireModel::Request> request = m_model.saveRequest();
-    if (!request)
-        return;
-    send(*request);
+    m_road->save();
 }
 
-void HorairePage::send(const HoraireModel::Request &request)
+void HorairePage::showSaveChecks()
 {
-    // One request per press: a second press while one is out does nothing, so
-    // the slots of a template are never written twice.
-    if (!m_saveGate.begin())
-        return;
-    m_model.setLoading(true);
-    showModel();
-    ServiceClient::instance().post(request.script, request.fields, this, [this](const ServiceAnswer &answer) {
-        m_saveGate.end();
-        m_model.setLoading(false);
-        showModel();
-        const ScheduleSaveOutcome outcome =
-            readScheduleSaveAnswer(answer, QString::fromUtf8(HoraireModel::kDuplicateToast));
-        if (outcome.succeeded) {
-            closePage(QStringLiteral("saved"));
-            return;
-        }
-        showSaveOutcome(this, outcome.toast);
-        if (outcome.outcomeUnknown)
-            tellOutcomeUnknown(QStringLiteral("saved"));
-    });
+    const HoraireModel::Checks &checks = m_model.saveChecks();
+    m_template->setError(checks.templateError);
+    m_groomer->setError(checks.groomerError);
 }

@@ -4,14 +4,17 @@
 // for every day of a range of dates, or removes that groomer's grey slots of
 // the range. Closes with "saved" after either, with no value by its back arrow.
 
-#include "app/saveGate.h"
 #include "records/paramAppInfo.h"
 #include "schedules/horaireModel.h"
 #include "widgets/navigation.h"
 
+#include <memory>
+
 class LoadingOverlay;
 class EditorLoadView;
 class LoadFailedBanner;
+class PageSaveView;
+class SaveRoad;
 class EditorAppBar;
 class ScheduleField;
 
@@ -24,8 +27,10 @@ public:
     HorairePage(const QString &accountKey, const QStringList &employeeIds, const QStringList &employeeNames,
                 const QString &employeeName, const QDateTime &date, const ParamAppInfo &params,
                 const QString &employeeId = QString(), QWidget *parent = nullptr);
+    ~HorairePage() override;
 
     const HoraireModel &model() const { return m_model; }
+    SaveRoad *saveRoad() const { return m_road; }
     EditorAppBar *appBar() const { return m_appBar; }
     ScheduleField *templateField() const { return m_template; }
     ScheduleField *groomerField() const { return m_groomer; }
@@ -45,11 +50,13 @@ private:
     void onSelectToiletteur(int position);
     void showPickerDateDeb();
     void showPickerDateFin();
-    void send(const HoraireModel::Request &request);
     void showModel();
+    // The messages of the last save's checks under their fields.
+    void showSaveChecks();
 
     HoraireModel m_model;
-    SaveGate m_saveGate;
+    SaveRoad *m_road = nullptr;
+    std::unique_ptr<PageSaveView> m_saveView;
     EditorAppBar *m_appBar = nullptr;
     ScheduleField *m_template = nullptr;
     ScheduleField *m_groomer = nullptr;

@@ -10,6 +10,9 @@
 // was loaded with until the user picks another. The form can be saved only
 // once both loads of a stored template have come in, so that a save never
 // writes the salon's hours over the stored ones.
+//
+// The form's fields: the description, the groomer's label, and per day the
+// opening and closing times ("HH:mm") and the day off ("oui" or "non").
 
 #include "app/editorForm.h"
 #include "records/modeleHoraireInfo.h"
@@ -25,7 +28,19 @@
 #include <array>
 #include <optional>
 
-class ModeleHoraireModel : public FormLoad
+struct ModeleHoraireFields
+{
+    enum class Field {
+        Description,
+        Groomer,
+        FirstOpening, // seven fields, Sunday first
+        FirstClosing = FirstOpening + 7,
+        FirstDayOff = FirstClosing + 7,
+    };
+    static constexpr int kFieldCount = int(Field::FirstDayOff) + 7;
+};
+
+class ModeleHoraireModel : public EditorForm<ModeleHoraireFields>
 {
 public:
     static constexpr auto kRecordScript = "getModeleHoraireById.php";
@@ -41,6 +56,10 @@ public:
     static constexpr auto kLoadFailedText = "L'horaire n'a pas pu être chargé.";
     static constexpr auto kUnknownGroomerToast = "Choisissez un toiletteur dans la liste des employés.";
     static constexpr auto kBadTimeToast = "Heure invalide (HH:mm attendu) : ";
+    static constexpr auto kChangedElsewhere = "Cet horaire a été modifié ailleurs depuis son ouverture.";
+    static constexpr auto kGone = "Cet horaire a été supprimé ailleurs : rien n'a été enregistré.";
+    static constexpr auto kDayOffText = "oui";
+    static constexpr auto kWorkingDayText = "non";
 
     static constexpr int kDays = 7;
     // The row labels, Sunday first (the order of the rows and of the lists sent).
@@ -72,6 +91,12 @@ public:
     std::optional<FormFields> applyRecord(const std::optional<std::optional<ModeleHoraireInfo>> &record);
     // The items' answer (nothing when it failed).
     void applyItems(const std::optional<QList<ModeleHoraireItemInfo>> &items);
+    // The form's texts of a stored template, by field, as the loads write them:
+    // its description and groomer, and its days over the salon's hours.
+    QList<std::pair<int, QString>> templateValues(const ModeleHoraireInfo &record,
+                                                  const QList<ModeleHoraireItemInfo> &items) const;
+    // Those of the template as loaded (once both loads came in).
+    QList<std::pair<int, QString>> loadedValues() const;
     // True once the stored template's loads are done (at once for a new one).
     bool isReady() const { return isLoaded(); }
     bool loadFailed() const { return isLoadFailed(); }
@@ -96,44 +121,61 @@ public:
     // The three day lists ("; " between hours, ";" between days off).
     static std::optional<QString> hoursList(const std::array<QString, kDays> &times, QString *badTime);
 
+    // ---- The save road -----------------------------------------------------
+    QString recordId() const override { return m_idModeleHoraire; }
+    QString saveScript() const override { return QString::fromLatin1(kSaveScript); }
+    std::optional<FormFields> saveRequest(QString *refusal) override;
+    bool rereads() const override { return loadsStoredTemplate(); }
+    void readStored(QObject *context, std::function<void(const StoredRecord &)> done) override;
+    void writeStoredField(int field, const QString &text) override;
+    QString fieldLabel(int field) const override;
+    QString changedElsewhereText() const override { return QString::fromUtf8(kChangedElsewhere); }
+    QString goneText() const override { return QString::fromUtf8(kGone); }
+    std::optional<CreationLook> creationLook(const FormFields &sent) const override;
+    // Saved whatever changed: the save has no "nothing modified" step.
+    bool unmodifiedCancels() const override { return false; }
+    QString duplicateText(const SaveOutcome &) const override { return QString::fromUtf8(kDuplicateToast); }
+    void recordMade(const QString &id) override { m_idModeleHoraire = id; }
+    // Whether a template is the one a creation `sent` made: its name for its groomer.
+    static bool isCreationOf(const FormFields &sent, const ModeleHoraireInfo &modele);
+
+    static Field openingField(int day) { return Field(int(Field::FirstOpening) + day); }
+    static Field closingField(int day) { return Field(int(Field::FirstClosing) + day); }
+    static Field dayOffField(int day) { return Field(int(Field::FirstDayOff) + day); }
+
     // ---- State -------------------------------------------------------------
-    const QString &description() const { return m_description; }
-    const QString &groomerText() const { return m_groomerText; }
+    QString description() const { return text(Field::Description); }
+    QString groomerText() const { return text(Field::Groomer); }
     const QStringList &employeeNames() const { return m_employeeNames; }
     const std::array<Day, kDays> &days() const { return m_days; }
     const QString &idModeleHoraire() const { return m_idModeleHoraire; }
-    bool isLoading() const { return m_loading; }
-    void setLoading(bool loading) { m_loading = loading; }
-    // Whether the user changed the form since it opened: what the program's
-    // ways out ask about (its back arrow asks nothing).
-    bool isModified() const { return m_modified; }
+    using EditorForm::setLoading;
     // The groomer id the save sends, or nothing when the groomer is unknown.
     std::optional<QString> groomerId() const;
 
-    // A creation sent without a readable answer, until it is looked for.
-    UnknownCreation unknownCreation;
-    // Whether the next save must first look for the template it may have made.
-    bool looksBeforeSaving() const { return unknownCreation.pending() && !loadsStoredTemplate(); }
-    // The template that creation made: its name for its groomer.
-    bool isUnknownCreation(const ModeleHoraireInfo &modele) const;
-    // The template found: the next save updates it.
-    void takeCreatedRecord(const ModeleHoraireInfo &modele);
+protected:
+    void textWritten(Field field) override;
 
 private:
     // The opening or closing hour of a day, as the user picked it.
-    void setTime(QString Day::*hour, int day, const QTime &time);
+    void setTime(Field field, int day, const QTime &time);
+    // The groomer's label of a stored template (the opener's while it has none).
+    QString groomerLabel(const ModeleHoraireInfo &record) const;
+    // The stored template's groomer becomes the form's.
+    void takeGroomer(const ModeleHoraireInfo &record);
 
     QString m_accountKey;
     QStringList m_employeeIds;
     QStringList m_employeeNames;
     QString m_idModeleHoraire;
-    QString m_description;
-    QString m_groomerText;
+    QString m_openerGroomerText;
+    ParamAppInfo m_params;
     int m_groomerPosition = -1;            // chosen in the menu, or found for the opener's name
     std::optional<QString> m_loadedGroomerId; // the stored template's, until the user picks one
-    std::array<Day, kDays> m_days;
+    std::array<Day, kDays> m_days;         // the day fields, as read
+    // The template as it is stored (as loaded, or as last read again).
+    std::optional<ModeleHoraireInfo> m_storedRecord;
+    QList<ModeleHoraireItemInfo> m_storedItems;
     Part m_recordPart = 0;
     Part m_itemsPart = 0;
-    bool m_loading = false;
-    bool m_modified = false;
 };

@@ -1,7 +1,8 @@
 #include "schedules/modeleHorairePage.h"
 
+#include "app/pageSaveView.h"
+#include "app/saveRoad.h"
 #include "app/unsavedChangesGuard.h"
-#include "schedules/scheduleSave.h"
 #include "schedules/scheduleWidgets.h"
 #include "service/serviceClient.h"
 #include "widgets/dialogs.h"
@@ -32,6 +33,7 @@ ModeleHorairePage::ModeleHorairePage(const QString &accountKey, const QStringLis
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral("ModeleHorairePage { background: white; }"));
     m_guard = new UnsavedChangesGuard(this, EditorKind::ScheduleTemplate, [this] { save(); });
+    m_guard->readModifiedFrom([this] { return m_model.isModified(); });
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -97,10 +99,8 @@ ModeleHorairePage::ModeleHorairePage(const QString &accountKey, const QStringLis
                                     });
         });
         connect(m_dayOff[day], &QCheckBox::toggled, this, [this, day](bool checked) {
-            if (!m_showing) {
+            if (!m_showing)
                 m_model.setDayOff(day, checked);
-                m_guard->setModified(m_model.isModified());
-            }
         });
     }
     grid->setColumnStretch(1, 1);
@@ -110,13 +110,20 @@ ModeleHorairePage::ModeleHorairePage(const QString &accountKey, const QStringLis
 
     m_overlay = new LoadingOverlay(scroll);
 
+    m_road = new SaveRoad(m_model, this);
+    m_saveView = std::make_unique<PageSaveView>(this, [this](bool saving) {
+        m_model.setLoading(saving);
+        showModel();
+    }, [this] { showModel(); });
+    m_road->setView(m_saveView.get());
+    // A save over a template that did not load says it as it always has.
+    m_load->setNotSavedText(QString::fromUtf8(ModeleHoraireModel::kLoadFailedToast));
+    m_road->setNotSavedText(m_load->notSavedText());
+
     connect(m_appBar, &EditorAppBar::backRequested, m_guard, &UnsavedChangesGuard::onLeavePage);
     connect(m_appBar, &EditorAppBar::saveRequested, this, &ModeleHorairePage::save);
     connect(m_groomer, &ScheduleField::chosen, this, &ModeleHorairePage::onSelectToiletteur);
-    connect(m_description, &QLineEdit::textEdited, this, [this](const QString &text) {
-        m_model.setDescription(text);
-        m_guard->setModified(m_model.isModified());
-    });
+    connect(m_description, &QLineEdit::textEdited, this, [this](const QString &text) { m_model.setDescription(text); });
 
     showModel();
     if (m_model.loadsStoredTemplate())
@@ -128,9 +135,10 @@ LoadFailedBanner *ModeleHorairePage::loadFailedBanner() const
     return m_load->banner();
 }
 
+ModeleHorairePage::~ModeleHorairePage() = default;
+
 void ModeleHorairePage::showModel()
 {
-    m_guard->setModified(m_model.isModified());
     m_showing = true;
     if (m_description->text() != m_model.description())
         m_description->setText(m_model.description());
@@ -172,8 +180,11 @@ void ModeleHorairePage::getModeleHoraireItem(const FormFields &form)
 {
     ServiceClient::instance().post(QString::fromLatin1(ModeleHoraireModel::kItemsScript), form, this,
                                    [this](const ServiceAnswer &answer) {
-                                       m_model.applyItems(recordListAnswer<ModeleHoraireItemInfo>(
-                                           answer, StatusCheck::Require200));
+                                       const auto items =
+                                           recordListAnswer<ModeleHoraireItemInfo>(answer, StatusCheck::Require200);
+                                       m_model.applyItems(items);
+                                       if (items && m_model.isLoaded())
+                                           m_road->recordLoaded(m_model.loadedValues());
                                        finishLoading();
                                    });
 }
@@ -186,63 +197,5 @@ void ModeleHorairePage::onSelectToiletteur(int position)
 
 void ModeleHorairePage::save()
 {
-    if (isClosing())
-        return;
-    const ModeleHoraireModel::Save request = m_model.saveForm();
-    if (!request.form) {
-        showFailureAlert(this, request.refusal);
-        return;
-    }
-    updateModeleHoraire(*request.form);
-}
-
-void ModeleHorairePage::updateModeleHoraire(const FormFields &form)
-{
-    if (!m_saveGate.begin())
-        return; // a save is already out
-    m_model.setLoading(true);
-    showModel();
-    if (!m_model.looksBeforeSaving()) {
-        sendModeleHoraire(form);
-        return;
-    }
-    // A creation of unknown outcome is looked for among the templates, as the
-    // template list reads them.
-    lookForCreation<ModeleHoraireInfo>(
-        QStringLiteral("searchModeleHoraire.php"),
-        {{QStringLiteral("license"), formValue(form, QStringLiteral("license")).value_or(QString())},
-         {QStringLiteral("search"), QString()}},
-        this, m_model.unknownCreation,
-        [this](const ModeleHoraireInfo &modele) { return m_model.isUnknownCreation(modele); },
-        [this](const ModeleHoraireInfo &modele) { m_model.takeCreatedRecord(modele); },
-        [this, form] { sendModeleHoraire(form); },
-        [this](const QString &told) {
-            m_saveGate.end();
-            m_model.setLoading(false);
-            showModel();
-            showFailureAlert(this, told);
-        });
-}
-
-void ModeleHorairePage::sendModeleHoraire(const FormFields &form)
-{
-    ServiceClient::instance().post(QString::fromLatin1(ModeleHoraireModel::kSaveScript), form, this,
-                                   [this, form](const ServiceAnswer &answer) {
-                                       m_saveGate.end();
-                                       m_model.setLoading(false);
-                                       showModel();
-                                       const ScheduleSaveOutcome outcome = readScheduleSaveAnswer(
-                                           answer, QString::fromLatin1(ModeleHoraireModel::kDuplicateToast));
-                                       if (outcome.succeeded) {
-                                           closePage(QStringLiteral("saved"));
-                                           return;
-                                       }
-                                       showSaveOutcome(this, outcome.toast);
-                                       if (outcome.outcomeUnknown) {
-                                           m_model.unknownCreation.saveOutcomeUnknown(
-                                               form, formValue(form, QStringLiteral("idModeleHoraire"))
-                                                         == QStringLiteral("0"));
-                                           tellOutcomeUnknown(QStringLiteral("saved"));
-                                       }
-                                   });
+    m_road->save();
 }

@@ -6,16 +6,18 @@
 // (they ask nothing). The program's ways out ask it, as they ask every editor,
 // when the user changed the form: "ENREGISTRER" runs its save.
 
-#include "app/saveGate.h"
 #include "schedules/modeleHoraireModel.h"
 #include "widgets/navigation.h"
 
 #include <array>
+#include <memory>
 
 class EditorLoadView;
 class LoadFailedBanner;
 class LoadingOverlay;
+class PageSaveView;
 class QCheckBox;
+class SaveRoad;
 class QLineEdit;
 class EditorAppBar;
 class ScheduleField;
@@ -30,8 +32,10 @@ public:
     ModeleHorairePage(const QString &accountKey, const QStringList &employeeIds, const QStringList &employeeNames,
                       const QString &employeeName, const QString &idModeleHoraire, const ParamAppInfo &params,
                       const QString &employeeId = QString(), QWidget *parent = nullptr);
+    ~ModeleHorairePage() override;
 
     const ModeleHoraireModel &model() const { return m_model; }
+    SaveRoad *saveRoad() const { return m_road; }
     EditorAppBar *appBar() const { return m_appBar; }
     QLineEdit *descriptionEdit() const { return m_description; }
     ScheduleField *groomerField() const { return m_groomer; }
@@ -42,6 +46,7 @@ public:
     LoadFailedBanner *loadFailedBanner() const;
     UnsavedChangesGuard *guard() const { return m_guard; }
 
+    // The app bar's save and "ENREGISTRER" of a way out: the save road.
     void save();
 
 Q_SIGNALS:
@@ -52,13 +57,12 @@ private:
     void fillModeleHoraireInfo();
     void getModeleHoraireItem(const FormFields &form);
     void onSelectToiletteur(int position);
-    void updateModeleHoraire(const FormFields &form);
-    void sendModeleHoraire(const FormFields &form);
     void showModel();
     void finishLoading();
 
     ModeleHoraireModel m_model;
-    SaveGate m_saveGate;
+    SaveRoad *m_road = nullptr;
+    std::unique_ptr<PageSaveView> m_saveView;
     UnsavedChangesGuard *m_guard = nullptr;
     EditorAppBar *m_appBar = nullptr;
     QLineEdit *m_description = nullptr;

@@ -12,6 +12,7 @@ class TapWatcher : public QObject
 public:
     TapWatcher(QLineEdit *field, std::function<void()> open)
         : QObject(field)
+        , m_field(field)
         , m_open(std::move(open))
     {
         field->installEventFilter(this);
@@ -19,7 +20,10 @@ public:
 
     void run() const
     {
-        if (m_open)
+        // A field that takes no input (its form disabled, as while its record
+        // failed to load) opens no picker: the event filter sees the presses
+        // that the disabled field itself ignores.
+        if (m_open && m_field->isEnabled())
             m_open();
     }
 
@@ -37,6 +41,7 @@ protected:
     }
 
 private:
+    QLineEdit *m_field;
     std::function<void()> m_open;
 };
 

@@ -12,5 +12,5 @@
 class QLineEdit;
 
 // Runs `open` on a left-button tap on the field's text and on a tap of each
-// icon the field holds when this is called.
+// icon the field holds when this is called; a disabled field opens nothing.
 void openPickerOnTap(QLineEdit *field, std::function<void()> open);

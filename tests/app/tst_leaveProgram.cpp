@@ -505,9 +505,11 @@ void TestLeaveProgram::templateEditorAskedByTheWindowManagersClose()
         return;
     }
     if (saves > 0) {
-        // The service's refusal is told, and the editor stays.
-        QTRY_VERIFY(toastOnTop(m_nav, QStringLiteral("doublon Descriptif Horaire")));
+        // The service's refusal is told in the alert that waits for "OK", and the editor stays.
+        OverlayDialog *alert = failureAlertOnTop(m_nav, QStringLiteral("doublon Descriptif Horaire"));
+        QVERIFY(alert);
         QCOMPARE(editor.saves().size(), saves);
+        QVERIFY(clickButton(alert, QStringLiteral("OK")));
     }
     QTRY_COMPARE(openDialog(m_nav), nullptr);
     QVERIFY(m_nav->isVisible());

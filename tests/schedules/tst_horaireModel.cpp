@@ -1,7 +1,6 @@
 // The template application's model: the dates of a range, the two ends that
 // follow each other, the removal entry, and the groomer and template sent.
 #include "schedules/horaireModel.h"
-#include "schedules/scheduleSave.h"
 #include "service/serviceClient.h"
 
 #include <QTest>
@@ -164,7 +163,7 @@ void TestHoraireModel::requestSent()
     model.selectTemplate(templatePosition);
     if (groomerPosition >= 0)
         model.selectGroomer(groomerPosition);
-    const std::optional<HoraireModel::Request> request = model.saveRequest();
+    const std::optional<HoraireModel::Request> request = model.request();
     QVERIFY(request);
     QCOMPARE(request->script, script);
     QStringList names;
@@ -208,7 +207,7 @@ void TestHoraireModel::givenGroomer()
     model.applyTemplates(kTemplates);
     for (int position : {0, 4}) { // a template, then the removal
         model.selectTemplate(position);
-        const std::optional<HoraireModel::Request> request = model.saveRequest();
+        const std::optional<HoraireModel::Request> request = model.request();
         QCOMPARE(request.has_value(), !idToiletteur.isEmpty());
         if (request)
             QCOMPARE(field(request->fields, "idToiletteur"), idToiletteur);
@@ -245,7 +244,7 @@ void TestHoraireModel::checks()
     const HoraireModel::Checks checks = model.validate();
     QCOMPARE(checks.templateError, templateError);
     QCOMPARE(checks.groomerError, groomerError);
-    QCOMPARE(model.saveRequest().has_value(), templateError.isEmpty() && groomerError.isEmpty());
+    QCOMPARE(model.request().has_value(), templateError.isEmpty() && groomerError.isEmpty());
 }
 
 void TestHoraireModel::saveAnswers_data()
@@ -290,12 +289,30 @@ void TestHoraireModel::saveAnswers()
     answer.mayHaveArrived = timedOut || status == -1; // -1: the connection broke after the request
     if (answered)
         answer.text = decodeBody("text/html; charset=UTF-8", body);
-    const ScheduleSaveOutcome outcome =
-        readScheduleSaveAnswer(answer, QString::fromUtf8(HoraireModel::kDuplicateToast));
-    QCOMPARE(outcome.succeeded, succeeded);
-    QCOMPARE(outcome.toast, toast);
+    HoraireModel model(kKey, kIds, kNames, QStringLiteral("Sophie"), QDate(2024, 3, 5));
+    const SaveOutcome outcome = model.readAnswer(answer);
+    QCOMPARE(outcome.kind == SaveOutcome::Kind::Saved, succeeded);
+    // What the failure alert says of each outcome that keeps the screen open.
+    QString told;
+    switch (outcome.kind) {
+    case SaveOutcome::Kind::Saved:
+        break;
+    case SaveOutcome::Kind::Refused:
+        told = model.refusalText(outcome);
+        break;
+    case SaveOutcome::Kind::Duplicate:
+        told = model.duplicateText(outcome);
+        break;
+    case SaveOutcome::Kind::NoAnswer:
+        told = QString::fromUtf8(kNoAnswerText);
+        break;
+    case SaveOutcome::Kind::Unknown:
+        told = QString::fromUtf8(kSaveOutcomeUnknownText);
+        break;
+    }
+    QCOMPARE(told, toast);
     if (succeeded)
-        QCOMPARE(outcome.answerText, QString::fromUtf8(body));
+        QCOMPARE(outcome.text, QString::fromUtf8(body));
 }
 
 QTEST_GUILESS_MAIN(TestHoraireModel)

@@ -1,6 +1,8 @@
 // The three schedule screens as the user meets them, against the scripted
 // responder: what they show when they open, what their saves send and what
 // they close with.
+#include "app/saveRoad.h"
+#include "app/unsavedChangesGuard.h"
 #include "schedules/caseNaPage.h"
 #include "schedules/horairePage.h"
 #include "schedules/modeleHorairePage.h"
@@ -120,6 +122,11 @@ private Q_SLOTS:
     void newSlotSavesItsKindsTimes();
     void endBeforeStartIsRefusedUnderHeureFin();
     void storedSlotLeftUnchangedCloses();
+    void storedSlotSavesOverWhatIsStoredNow_data();
+    void storedSlotSavesOverWhatIsStoredNow();
+    void templateSavesOverWhatIsStoredNow();
+    void slotThatDidNotLoadTakesNoInput_data();
+    void slotThatDidNotLoadTakesNoInput();
     void slotSaveAnswers_data();
     void slotSaveAnswers();
     void slotOfUnknownOutcomeIsLookedForFirst_data();
@@ -169,6 +176,8 @@ void TestSchedulePages::cleanup()
 CaseNaPage *TestSchedulePages::openNewSlot(Closed *closed)
 {
     m_responder->answer(QStringLiteral("getTypeCaseNA.php"), CannedAnswer::json(kTypes));
+    // The groomer's day, where a creation first notes the slots that look like it.
+    m_responder->answer(QStringLiteral("getCaseHoraireByToiletteurV9.php"), CannedAnswer::json("[]"));
     auto *page = open(m_nav.get(), new CaseNaPage(QStringLiteral("0"), QStringLiteral("7"), kKey,
                                                   QDateTime(QDate(2024, 3, 5), QTime(14, 0))),
                       closed);
@@ -322,13 +331,161 @@ void TestSchedulePages::storedSlotLeftUnchangedCloses()
     QCOMPARE(m_responder->requests.size(), 2);
 }
 
+void TestSchedulePages::storedSlotSavesOverWhatIsStoredNow_data()
+{
+    QTest::addColumn<QByteArray>("storedNow"); // the slot's read before the save
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("button");       // the conflict question's answer, "" for none
+    QTest::addColumn<QString>("told");         // the failure alert, "" for none
+    QTest::addColumn<QByteArray>("sent");      // the save's body, "" for none
+    const auto slot = [](const char *end, const char *groomer, const char *note) -> QByteArray {
+        return QByteArray(R"([{"idCaseHoraire":"55","typeCase":"-3","descFr":"Dîner","dateJour":"2024-03-05",)"
+                          R"("hreDebut":"14","hreFin":")")
+            + end + R"(","idToiletteur":")" + groomer + R"(","noteRDV":")" + note + R"("}])";
+    };
+    const QByteArray head = "license=cle-123&idCaseHoraire=55&dateJour=2024-03-05&hreDebut=14.0";
+    QTest::newRow("unchanged elsewhere: as loaded") << slot("14.5", "7", "Note") << 200 << "" << ""
+                                                    << head + "&hreFin=14.5&typeCaseHoraire=-3&idToiletteur=7&noteRDV=ici";
+    QTest::newRow("the end changed elsewhere: kept") << slot("15", "7", "Note") << 200 << "" << ""
+                                                     << head + "&hreFin=15.0&typeCaseHoraire=-3&idToiletteur=7&noteRDV=ici";
+    QTest::newRow("moved to another groomer elsewhere: stays there")
+        << slot("14.5", "9", "Note") << 200 << "" << ""
+        << head + "&hreFin=14.5&typeCaseHoraire=-3&idToiletteur=9&noteRDV=ici";
+    QTest::newRow("the note changed both places: mine kept") << slot("14.5", "7", "ailleurs") << 200
+                                                             << QString::fromUtf8(SaveRoad::kKeepMine) << ""
+                                                             << head + "&hreFin=14.5&typeCaseHoraire=-3&idToiletteur=7&noteRDV=ici";
+    QTest::newRow("the note changed both places: theirs taken")
+        << slot("14.5", "7", "ailleurs") << 200 << QString::fromUtf8(SaveRoad::kTakeTheirs) << ""
+        << head + "&hreFin=14.5&typeCaseHoraire=-3&idToiletteur=7&noteRDV=ailleurs";
+    QTest::newRow("removed elsewhere: nothing sent") << QByteArray("[]") << 200 << "" << QString::fromUtf8(CaseNaModel::kGone)
+                                                     << QByteArray();
+    QTest::newRow("read again without a record list: nothing sent")
+        << QByteArray("erreur") << 500 << "" << QString::fromUtf8(SaveRoad::kRereadFailedText) << QByteArray();
+}
+
+void TestSchedulePages::storedSlotSavesOverWhatIsStoredNow()
+{
+    QFETCH(QByteArray, storedNow);
+    QFETCH(int, status);
+    QFETCH(QString, button);
+    QFETCH(QString, told);
+    QFETCH(QByteArray, sent);
+    const QString read = QStringLiteral("getCaseHoraireById.php");
+    const QString save = QStringLiteral("updateCaseNA_V4.php");
+    m_responder->answer(QStringLiteral("getTypeCaseNA.php"), CannedAnswer::json(kTypes));
+    m_responder->answer(read, CannedAnswer::json(R"([{"idCaseHoraire":"55","typeCase":"-3","descFr":"Dîner",)"
+                                                 R"("dateJour":"2024-03-05","hreDebut":"14","hreFin":"14.5",)"
+                                                 R"("idToiletteur":"7","noteRDV":"Note"}])"));
+    m_responder->answer(save, CannedAnswer::text("succes~55~2024-03-05~14~14.5~7"));
+    Closed closed;
+    auto *page = open(m_nav.get(), new CaseNaPage(QStringLiteral("55"), QStringLiteral("7"), kKey, QDateTime()),
+                      &closed);
+    QSignalSpy loaded(page, &CaseNaPage::loaded);
+    QVERIFY(loaded.wait());
+    // Another desk writes the slot; this one types only a note.
+    m_responder->answer(read, CannedAnswer::json(storedNow, status));
+    page->noteEdit()->setFocus();
+    page->noteEdit()->selectAll();
+    QTest::keyClicks(page->noteEdit(), QStringLiteral("ici"));
+    QSignalSpy unknown(page, &Page::outcomeUnknown);
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_responder->requestsFor(read).size(), 2);
+    QCOMPARE(m_responder->requestsFor(read).last().rawBody, QByteArray("license=cle-123&idCaseHoraire=55"));
+    if (!button.isEmpty()) {
+        QTRY_VERIFY(openDialog(m_nav.get()));
+        OverlayDialog *question = openDialog(m_nav.get());
+        QCOMPARE(labelText(question, QStringLiteral("dialogMessage")),
+                 QString::fromUtf8("Cette non-disponibilité a été modifiée ailleurs depuis son ouverture.\n\n"
+                                   "Note RDV\nici : ici\nailleurs : ailleurs"));
+        QCOMPARE(buttonTexts(question), (QStringList{QStringLiteral("Annuler"), QString::fromUtf8(SaveRoad::kKeepMine),
+                                                     QString::fromUtf8(SaveRoad::kTakeTheirs)}));
+        QVERIFY(m_responder->requestsFor(save).isEmpty()); // nothing goes before the answer
+        QVERIFY(clickButton(question, button));
+    }
+    if (!told.isEmpty()) {
+        QVERIFY(failureAlertOnTop(m_nav.get(), told));
+        QVERIFY(serviceRequestsSettle());
+        QVERIFY(m_responder->requestsFor(save).isEmpty());
+        QVERIFY(!closed.closed);
+        QCOMPARE(page->noteEdit()->toPlainText(), QStringLiteral("ici")); // the edits stay
+        // A slot gone elsewhere has the calendar beneath asked again.
+        QCOMPARE(unknown.count(), status == 200 ? 1 : 0);
+        return;
+    }
+    QTRY_VERIFY(closed.closed);
+    QCOMPARE(m_responder->requestsFor(save).size(), 1);
+    QCOMPARE(m_responder->requestsFor(save).first().rawBody, sent);
+}
+
+void TestSchedulePages::templateSavesOverWhatIsStoredNow()
+{
+    // Loaded as "Semaine régulière" with Monday opening at 08:30; elsewhere it is
+    // renamed and Monday opens at 10:00; here only Sunday becomes a day off.
+    const QString read = QStringLiteral("getModeleHoraireById.php");
+    const QString items = QStringLiteral("getModeleHoraireItem.php");
+    m_responder->answer(read, CannedAnswer::json(R"([{"idModeleHoraire":"40","nomModele":"Semaine régulière",)"
+                                                 R"("idToiletteur":"11","prenomToiletteur":"Sophie"}])"));
+    m_responder->answer(items, CannedAnswer::json(R"([{"jourSemaine":"1","typeCase":"-1","hreDebut":"0","hreFin":"8.5"}])"));
+    Closed closed;
+    ModeleHorairePage *page = openStoredTemplate(&closed);
+    QSignalSpy loaded(page, &ModeleHorairePage::loaded);
+    QVERIFY(loaded.wait());
+    QVERIFY(!page->model().isModified());
+    m_responder->answer(read, CannedAnswer::json(R"([{"idModeleHoraire":"40","nomModele":"Semaine d'été",)"
+                                                 R"("idToiletteur":"12","prenomToiletteur":"Mélanie"}])"));
+    m_responder->answer(items, CannedAnswer::json(R"([{"jourSemaine":"1","typeCase":"-1","hreDebut":"0","hreFin":"10"}])"));
+    m_responder->answer(QStringLiteral("updateModeleHoraireSemaine.php"), CannedAnswer::text("succes"));
+    QTest::mouseClick(page->dayOffBox(0), Qt::LeftButton);
+    QVERIFY(page->model().isModified());
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTRY_VERIFY(closed.closed);
+    QCOMPARE(m_responder->scripts().mid(2), (QStringList{read, items, QStringLiteral("updateModeleHoraireSemaine.php")}));
+    QCOMPARE(m_responder->requestsFor(QStringLiteral("updateModeleHoraireSemaine.php")).first().rawBody,
+             QByteArray("license=cle-123&idModeleHoraire=40&idToiletteur=12&nomModele=Semaine%20d%27%C3%A9t%C3%A9"
+                        "&heuresOuv=9.0%3B%2010.0%3B%209.0%3B%209.0%3B%209.0%3B%209.0%3B%209.0"
+                        "&heuresFerm=18.0%3B%2018.0%3B%2018.0%3B%2018.0%3B%2018.0%3B%2018.0%3B%2018.0"
+                        "&conges=1%3B0%3B0%3B0%3B0%3B0%3B0"));
+}
+
+void TestSchedulePages::slotThatDidNotLoadTakesNoInput_data()
+{
+    QTest::addColumn<QString>("field"); // the picker field tapped
+    QTest::newRow("Heure début") << QStringLiteral("heureDebut");
+    QTest::newRow("Heure fin") << QStringLiteral("heureFin");
+}
+
+void TestSchedulePages::slotThatDidNotLoadTakesNoInput()
+{
+    QFETCH(QString, field);
+    m_responder->answer(QStringLiteral("getTypeCaseNA.php"), CannedAnswer::json(kTypes));
+    m_responder->answer(QStringLiteral("getCaseHoraireById.php"), CannedAnswer::text("erreur", 500));
+    Closed closed;
+    auto *page = open(m_nav.get(), new CaseNaPage(QStringLiteral("55"), QStringLiteral("7"), kKey, QDateTime()),
+                      &closed);
+    QSignalSpy loaded(page, &CaseNaPage::loaded);
+    QVERIFY(loaded.wait());
+    auto *banner = page->findChild<LoadFailedBanner *>();
+    QVERIFY(banner);
+    QVERIFY(banner->isVisible());
+    // A tap on a picker field opens nothing and writes nothing (no 2000-01-01).
+    ScheduleField *tapped = field == QLatin1String("heureDebut") ? page->startField() : page->endField();
+    QVERIFY(!tapped->edit()->isEnabled());
+    QTest::mouseClick(tapped->edit(), Qt::LeftButton);
+    QCOMPARE(openDialog(m_nav.get()), nullptr);
+    QCOMPARE(page->startField()->edit()->text(), QString());
+    QVERIFY(!page->typeField()->endButton()->isEnabled());
+    QVERIFY(!page->noteEdit()->isEnabled());
+    QVERIFY(!page->model().isModified());
+}
+
 void TestSchedulePages::slotSaveAnswers_data()
 {
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QString>("toast");
     QTest::addColumn<bool>("waitsForOk"); // a failure waits to be read
+    // A refusal is a failure: it waits for "OK" as well.
     QTest::newRow("doublon") << QByteArray("doublon: une note existe") << QStringLiteral("doublon de téléphone")
-                             << false;
+                             << true;
     QTest::newRow("error") << QByteArray("erreur: heures invalides")
                            << QStringLiteral("Erreur de sauvegardeerreur: heures invalides") << true;
 }
@@ -389,26 +546,35 @@ void TestSchedulePages::slotOfUnknownOutcomeIsLookedForFirst()
     m_responder->answer(lookup, CannedAnswer::json(day));
 
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
-    QTRY_COMPARE(m_responder->requestsFor(lookup).size(), 1);
-    QCOMPARE(m_responder->requestsFor(lookup).first().fields,
+    // Read once before the first send, once after its unknown outcome.
+    QTRY_COMPARE(m_responder->requestsFor(lookup).size(), 2);
+    QCOMPARE(m_responder->requestsFor(lookup).last().fields,
              (FormFields{{"license", kKey}, {"idToiletteur", "7"}, {"dateDebut", "2024-03-05"}, {"dateFin", "2024-03-05"}}));
+    QTRY_VERIFY(openDialog(m_nav.get()));
+    OverlayDialog *dialog = openDialog(m_nav.get());
+    QTRY_VERIFY(shownOnTop(dialog));
+    QCOMPARE(m_responder->requestsFor(save).size(), 1);
     if (found.isEmpty()) {
+        // Not there yet, though it may still land: sent again only when the user says so.
+        QCOMPARE(labelText(dialog, QStringLiteral("dialogMessage")), QString::fromUtf8(SaveRoad::kNotFoundQuestion));
+        QVERIFY(clickButton(dialog, QString::fromUtf8(SaveRoad::kSendAgain)));
         QTRY_VERIFY(closed.closed);
         QCOMPARE(m_responder->requestsFor(save).size(), 2);
         QCOMPARE(m_responder->requestsFor(save).last().field(QStringLiteral("idCaseHoraire")), QStringLiteral("0"));
         return;
     }
-    QTRY_VERIFY(openDialog(m_nav.get()));
-    OverlayDialog *alert = openDialog(m_nav.get());
     QCOMPARE(failureAlertTexts(m_nav.get()), QStringList{QString::fromUtf8(kCreationFoundText)});
-    QTRY_VERIFY(shownOnTop(alert));
-    QCOMPARE(m_responder->requestsFor(save).size(), 1);
-    QVERIFY(clickButton(alert, QStringLiteral("OK")));
+    QCOMPARE(page->appBar()->titleLabel()->text(), QStringLiteral("Modif. non-dispo        "));
+    QVERIFY(clickButton(dialog, QStringLiteral("OK")));
+    // The slot found holds the form: a note typed now goes out as its update.
+    page->noteEdit()->setFocus();
+    QTest::keyClicks(page->noteEdit(), QStringLiteral("plus tard"));
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
     QTRY_VERIFY(closed.closed);
     QCOMPARE(m_responder->requestsFor(save).size(), 2);
     QCOMPARE(m_responder->requestsFor(save).last().field(QStringLiteral("idCaseHoraire")), found);
-    QCOMPARE(m_responder->requestsFor(lookup).size(), 1);
+    QCOMPARE(m_responder->requestsFor(save).last().field(QStringLiteral("noteRDV")), QStringLiteral("plus tard"));
+    QCOMPARE(m_responder->requestsFor(lookup).size(), 2);
 }
 
 void TestSchedulePages::templateEditorLoadsAndSaves()
@@ -471,6 +637,8 @@ void TestSchedulePages::templateEditorDuplicateStaysOpen()
     params.hreOuverture = QStringLiteral("09:00");
     params.hreFermeture = QStringLiteral("17:30");
     m_responder->answer(QStringLiteral("updateModeleHoraireSemaine.php"), CannedAnswer::text("doublon"));
+    // The templates, where a creation first notes those that look like it.
+    m_responder->answer(QStringLiteral("searchModeleHoraire.php"), CannedAnswer::json("[]"));
     Closed closed;
     auto *page = open(m_nav.get(), new ModeleHorairePage(kKey, kIds, kNames, QStringLiteral("Julien"),
                                                          QStringLiteral("0"), params, QStringLiteral("13")),
@@ -480,9 +648,15 @@ void TestSchedulePages::templateEditorDuplicateStaysOpen()
     QCOMPARE(page->openingField(3)->edit()->text(), QStringLiteral("09:00"));
     ToastRecorder toasts;
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
-    QTRY_COMPARE(toasts.texts, QStringList{QStringLiteral("doublon Descriptif Horaire")});
+    // A refusal waits for "OK".
+    QString why;
+    QVERIFY2(ScreenFixture::messageIsSeen(m_nav.get(), QStringLiteral("doublon Descriptif Horaire"), true, &why),
+             qPrintable(why));
+    QCOMPARE(toasts.textsBeforeTestToast(), QStringList());
     QVERIFY(!closed.closed);
-    QCOMPARE(m_responder->requests.first().field(QStringLiteral("idToiletteur")), QStringLiteral("13"));
+    const QList<RecordedRequest> saves = m_responder->requestsFor(QStringLiteral("updateModeleHoraireSemaine.php"));
+    QCOMPARE(saves.size(), 1);
+    QCOMPARE(saves.first().field(QStringLiteral("idToiletteur")), QStringLiteral("13"));
     // The back arrow closes at once, without a result.
     QTest::mouseClick(page->appBar()->backArrow(), Qt::LeftButton);
     QTRY_VERIFY(closed.closed);
@@ -546,6 +720,7 @@ void TestSchedulePages::templateOfUnknownOutcomeIsLookedForFirst()
     params.hreFermeture = QStringLiteral("17:30");
     m_responder->useAsService(1);
     m_responder->answer(save, CannedAnswer::withoutReadableAnswer(QStringLiteral("hung")));
+    m_responder->answer(lookup, CannedAnswer::json("[]"));
     Closed closed;
     auto *page = open(m_nav.get(), new ModeleHorairePage(kKey, kIds, kNames, QStringLiteral("Julien"),
                                                          QStringLiteral("0"), params, QStringLiteral("13")),
@@ -569,7 +744,9 @@ void TestSchedulePages::templateOfUnknownOutcomeIsLookedForFirst()
     OverlayDialog *alert = openDialog(m_nav.get());
     QCOMPARE(failureAlertTexts(m_nav.get()), QStringList{QString::fromUtf8(kCreationFoundText)});
     QTRY_VERIFY(shownOnTop(alert));
-    QCOMPARE(m_responder->requestsFor(lookup).first().fields, (FormFields{{"license", kKey}, {"search", ""}}));
+    // Read once before the first send, once after its unknown outcome.
+    QCOMPARE(m_responder->requestsFor(lookup).size(), 2);
+    QCOMPARE(m_responder->requestsFor(lookup).last().fields, (FormFields{{"license", kKey}, {"search", ""}}));
     QCOMPARE(m_responder->requestsFor(save).size(), 1);
     QVERIFY(clickButton(alert, QStringLiteral("OK")));
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
@@ -626,6 +803,9 @@ void TestSchedulePages::templateEditorReloadsAfterAFailedLoad()
     QCOMPARE(page->descriptionEdit()->text(), QString::fromUtf8("Semaine régulière"));
     QCOMPARE(page->groomerField()->edit()->text(), QString::fromUtf8("Mélanie"));
     QCOMPARE(page->openingField(1)->edit()->text(), QStringLiteral("08:30"));
+    // What the loads wrote is no edit: the program's ways out have nothing to ask.
+    QVERIFY(!page->model().isModified());
+    QVERIFY(!page->guard()->isModified());
     m_responder->answer(QStringLiteral("updateModeleHoraireSemaine.php"), CannedAnswer::text("succes~40"));
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
     QTRY_VERIFY(closed.closed);
@@ -724,7 +904,10 @@ void TestSchedulePages::applicationRemovesARange()
     pickDate(m_nav.get(), QDate(2024, 3, 11));
     ToastRecorder toasts;
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
-    QTRY_COMPARE(toasts.texts, QStringList{QStringLiteral("doublon de téléphone")});
+    // A refusal waits for "OK".
+    QString why;
+    QVERIFY2(ScreenFixture::messageIsSeen(m_nav.get(), QStringLiteral("doublon de téléphone"), true, &why), qPrintable(why));
+    QCOMPARE(toasts.textsBeforeTestToast(), QStringList());
     QVERIFY(!closed.closed);
     QCOMPARE(m_responder->requestsFor(QStringLiteral("deleteCaseNaByDates.php")).first().rawBody,
              QByteArray("license=cle-123&dateDeb=2024-03-11&dateFin=2024-03-12&idToiletteur=1001"));
@@ -761,6 +944,11 @@ void TestSchedulePages::applicationReloadsAfterAFailedTemplateLoad()
     QCOMPARE(page->loadFailedBanner()->reloadButton()->text(), QStringLiteral("RECHARGER"));
     QVERIFY(!page->overlay()->isActive());
     screenshot(m_nav.get(), "horairePage-failed.png");
+    // Nothing of the form takes input meanwhile: no picker, no menu.
+    QVERIFY(!page->startField()->edit()->isEnabled());
+    QVERIFY(!page->groomerField()->endButton()->isEnabled());
+    QTest::mouseClick(page->startField()->edit(), Qt::LeftButton);
+    QCOMPARE(openDialog(m_nav.get()), nullptr);
 
     QTest::mouseClick(page->loadFailedBanner()->reloadButton(), Qt::LeftButton);
     QVERIFY(!page->loadFailedBanner()->isVisible());

@@ -340,7 +340,16 @@ void TestLoadingOverlayEditors::refusedSaveGivesTheFocusBack()
     EditorAppBar *bar = page->findChild<EditorAppBar *>();
     QVERIFY(bar);
     QTest::mouseClick(bar->saveIconButton(), Qt::LeftButton);
-    QTRY_COMPARE(m_responder->heldCount(saveScript), 1);
+    // A stored record is read again before its save: those reads are answered.
+    QVERIFY(QTest::qWaitFor([this, &saveScript] {
+        if (m_responder->heldCount(saveScript) == 1)
+            return true;
+        for (const char *script : kLoadScripts) {
+            if (m_responder->heldCount(QString::fromLatin1(script)) > 0)
+                m_responder->release(QString::fromLatin1(script));
+        }
+        return false;
+    }));
     QVERIFY(activeOverlays(page) > 0);
     QVERIFY(m_responder->release(saveScript));
     QTRY_COMPARE(activeOverlays(page), 0);

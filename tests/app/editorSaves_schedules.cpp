@@ -1,0 +1,267 @@
+// The schedule editors as the save-road table drives them: the unavailability
+// slot, the weekly schedule template and the template application.
+
+#include "editorSaveCases.h"
+
+#include "schedules/caseNaModel.h"
+#include "schedules/caseNaPage.h"
+#include "schedules/horaireModel.h"
+#include "schedules/horairePage.h"
+#include "schedules/modeleHoraireModel.h"
+#include "schedules/modeleHorairePage.h"
+#include "schedules/scheduleWidgets.h"
+#include "screenFixture.h"
+#include "widgets/editorAppBar.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimeEdit>
+#include <QToolButton>
+
+namespace {
+
+const QString kKey = QStringLiteral("cle-123");
+const QStringList kIds{QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"), QStringLiteral("1001")};
+const QStringList kNames{QStringLiteral("Sophie"), QString::fromUtf8("Mélanie"), QStringLiteral("Julien"),
+                         QStringLiteral("Tous")};
+const QByteArray kTypes = QByteArray(
+    R"([{"idTypeCase":"-1","typeCase":"Avant l'ouverture"},{"idTypeCase":"-2","typeCase":"Après la fermeture"},)"
+    R"({"idTypeCase":"-3","typeCase":"Dîner"},{"idTypeCase":"-7","typeCase":"Pause"}])");
+
+// A JSON list of one record: `record` with `changes` laid over it.
+QByteArray oneRecord(QJsonObject record, const QHash<QString, QString> &changes)
+{
+    for (auto change = changes.cbegin(); change != changes.cend(); ++change)
+        record.insert(change.key(), change.value());
+    return "[" + QJsonDocument(record).toJson(QJsonDocument::Compact) + "]";
+}
+
+template<class P>
+Page *push(Navigator *navigator, P *page, std::function<void(const PageResult &)> closed)
+{
+    navigator->push(page, [closed](const PageResult &result) {
+        if (closed)
+            closed(result);
+    });
+    return page;
+}
+
+// Chooses the item of a field's menu that reads `text`, as a tap on it does.
+void chooseText(ScheduleField *field, const QString &text)
+{
+    const int position = field->menuItems().indexOf(text);
+    if (position >= 0)
+        Q_EMIT field->chosen(position);
+}
+
+void pressSaveIcon(Page *page)
+{
+    if (auto *bar = page->findChild<EditorAppBar *>())
+        bar->saveIconButton()->click();
+}
+
+// ---- The unavailability slot ------------------------------------------------
+
+// Slot 55 of groomer 7: a dinner on 5 March 2024 from 14:00 to 14:30.
+QJsonObject storedSlot()
+{
+    return {{"idCaseHoraire", "55"}, {"typeCase", "-3"},     {"descFr", QString::fromUtf8("Dîner")},
+            {"dateJour", "2024-03-05"}, {"hreDebut", "14"}, {"hreFin", "14.5"},
+            {"idToiletteur", "7"},   {"noteRDV", "Note"}};
+}
+
+EditorSaveCase slotCase()
+{
+    EditorSaveCase row;
+    row.name = QStringLiteral("non-disponibilité");
+    row.updateScript = QString::fromLatin1(CaseNaModel::kSaveScript);
+    row.refusedText = QStringLiteral("Erreur de sauvegardeerreur");
+    row.duplicateAnswer = "doublon";
+    row.duplicateText = QString::fromUtf8(CaseNaModel::kDuplicateToast);
+    row.readScript = QString::fromLatin1(CaseNaModel::kSlotScript);
+    row.storedRecord = [](const QHash<QString, QString> &changes) { return oneRecord(storedSlot(), changes); };
+    row.goneRecord = "[]";
+    row.goneText = QString::fromUtf8(CaseNaModel::kGone);
+    row.notLoadedText = QString::fromUtf8(CaseNaModel::kLoadFailedText) + QString::fromUtf8(" Rien n'a été enregistré.");
+    row.answerLoad = [storedRecord = row.storedRecord](ScriptedResponder &responder) {
+        responder.answer(QString::fromLatin1(CaseNaModel::kTypeListScript), CannedAnswer::json(kTypes));
+        responder.answer(QString::fromLatin1(CaseNaModel::kSlotScript), CannedAnswer::json(storedRecord({})));
+        responder.answer(QString::fromLatin1(kGroomerDayScript), CannedAnswer::json("[]"));
+    };
+    row.open = [](Navigator *navigator, bool existing, std::function<void(const PageResult &)> closed) {
+        return push(navigator,
+                    new CaseNaPage(existing ? QStringLiteral("55") : QStringLiteral("0"), QStringLiteral("7"), kKey,
+                                   QDateTime(QDate(2024, 3, 5), QTime(14, 0))),
+                    closed);
+    };
+    // A new slot opens with a dinner from 14:00 to 14:30, which saves as it is.
+    row.fillNew = [](Page *) {};
+    row.pressSave = pressSaveIcon;
+    row.userField = {QStringLiteral("Note RDV"),
+                     [](Page *page, const QString &text) {
+                         auto *note = page->findChild<QPlainTextEdit *>(QStringLiteral("noteRdv"));
+                         note->setFocus();
+                         note->selectAll();
+                         ScreenFixture::typeText(note, text);
+                     },
+                     QString::fromUtf8("Note d'ici"),
+                     QStringLiteral("noteRDV"),
+                     QString::fromUtf8("Note d'ici"),
+                     QStringLiteral("noteRDV"),
+                     QString::fromUtf8("Note d'ailleurs"),
+                     QString::fromUtf8("Note d'ailleurs")};
+    row.otherField = {QStringLiteral("Heure fin"),
+                      [](Page *page, const QString &text) {
+                          auto *end = page->findChild<ScheduleField *>(QStringLiteral("heureFin"));
+                          Q_EMIT end->tapped();
+                          OverlayDialog *picker = ScreenFixture::openDialog(page);
+                          if (!picker)
+                              return;
+                          picker->findChild<QTimeEdit *>(QStringLiteral("schedulePickerTime"))
+                              ->setTime(QTime::fromString(text, QStringLiteral("HH:mm")));
+                          ScreenFixture::clickButton(picker, QString::fromLatin1(kPickerOk));
+                      },
+                      QStringLiteral("15:15"),
+                      QStringLiteral("hreFin"),
+                      QStringLiteral("15.25"),
+                      QStringLiteral("hreFin"),
+                      QStringLiteral("15"),
+                      QStringLiteral("15.0")};
+    row.lookScript = QString::fromLatin1(kGroomerDayScript);
+    row.lookAnswer = [](const QStringList &ids) {
+        QByteArray list = "[";
+        for (const QString &id : ids) {
+            if (list.size() > 1)
+                list += ",";
+            const QJsonObject slot{{"idCaseHoraire", id},       {"typeCase", "-3"},   {"descFr", QString::fromUtf8("Dîner")},
+                                   {"dateJour", "2024-03-05"}, {"hreDebut", "14.0"}, {"hreFin", "14.5"},
+                                   {"idToiletteur", "7"},      {"noteRDV", ""}};
+            list += QJsonDocument(slot).toJson(QJsonDocument::Compact);
+        }
+        return list + "]";
+    };
+    return row;
+}
+
+// ---- The weekly schedule template -------------------------------------------
+
+// Template 40 of Julien (13): the salon's hours but Monday, which opens at 08:30.
+QJsonObject storedTemplate()
+{
+    return {{"idModeleHoraire", "40"}, {"nomModele", "Semaine"}, {"idToiletteur", "13"}, {"prenomToiletteur", "Julien"}};
+}
+
+EditorSaveCase templateCase()
+{
+    EditorSaveCase row;
+    row.name = QStringLiteral("modèle d'horaire");
+    row.updateScript = QString::fromLatin1(ModeleHoraireModel::kSaveScript);
+    row.refusedText = QStringLiteral("Erreur de sauvegardeerreur");
+    row.duplicateAnswer = "doublon";
+    row.duplicateText = QString::fromUtf8(ModeleHoraireModel::kDuplicateToast);
+    row.unmodifiedCancels = false; // the template is saved whatever changed
+    row.readScript = QString::fromLatin1(ModeleHoraireModel::kRecordScript);
+    row.storedRecord = [](const QHash<QString, QString> &changes) { return oneRecord(storedTemplate(), changes); };
+    row.goneRecord = "[]";
+    row.goneText = QString::fromUtf8(ModeleHoraireModel::kGone);
+    row.notLoadedText = QString::fromUtf8(ModeleHoraireModel::kLoadFailedToast);
+    row.answerLoad = [storedRecord = row.storedRecord](ScriptedResponder &responder) {
+        responder.answer(QString::fromLatin1(ModeleHoraireModel::kRecordScript), CannedAnswer::json(storedRecord({})));
+        responder.answer(QString::fromLatin1(ModeleHoraireModel::kItemsScript),
+                         CannedAnswer::json(R"([{"jourSemaine":"1","typeCase":"-1","hreDebut":"0","hreFin":"8.5"}])"));
+        responder.answer(QStringLiteral("searchModeleHoraire.php"), CannedAnswer::json("[]"));
+    };
+    row.open = [](Navigator *navigator, bool existing, std::function<void(const PageResult &)> closed) {
+        ParamAppInfo params;
+        params.hreOuverture = QStringLiteral("09:00");
+        params.hreFermeture = QStringLiteral("17:30");
+        return push(navigator,
+                    new ModeleHorairePage(kKey, kIds, kNames, QStringLiteral("Julien"),
+                                          existing ? QStringLiteral("40") : QStringLiteral("0"), params,
+                                          QStringLiteral("13")),
+                    closed);
+    };
+    const auto typeDescription = [](Page *page, const QString &text) {
+        auto *field = page->findChild<ScheduleField *>(QStringLiteral("descriptifHoraire"));
+        QLineEdit *edit = field->edit();
+        edit->setFocus();
+        edit->selectAll();
+        ScreenFixture::typeText(edit, text);
+    };
+    row.fillNew = [typeDescription](Page *page) { typeDescription(page, QStringLiteral("Nouveau")); };
+    row.pressSave = pressSaveIcon;
+    row.userField = {QStringLiteral("Descriptif de l'horaire"),
+                     typeDescription,
+                     QStringLiteral("Hiver"),
+                     QStringLiteral("nomModele"),
+                     QStringLiteral("Hiver"),
+                     QStringLiteral("nomModele"),
+                     QString::fromUtf8("Été"),
+                     QString::fromUtf8("Été")};
+    row.otherField = {QStringLiteral("Toiletteur"),
+                      [](Page *page, const QString &text) {
+                          chooseText(page->findChild<ScheduleField *>(QStringLiteral("toiletteur")), text);
+                      },
+                      QString::fromUtf8("Mélanie"),
+                      QStringLiteral("idToiletteur"),
+                      QStringLiteral("12"),
+                      QStringLiteral("idToiletteur"),
+                      QStringLiteral("12"),
+                      QStringLiteral("12")};
+    row.lookScript = QStringLiteral("searchModeleHoraire.php");
+    row.lookAnswer = [](const QStringList &ids) {
+        QByteArray list = "[";
+        for (const QString &id : ids) {
+            if (list.size() > 1)
+                list += ",";
+            const QJsonObject modele{{"idModeleHoraire", id}, {"nomModele", "Nouveau"}, {"idToiletteur", "13"}};
+            list += QJsonDocument(modele).toJson(QJsonDocument::Compact);
+        }
+        return list + "]";
+    };
+    return row;
+}
+
+// ---- The template application -------------------------------------------------
+
+// No record of its own: each save makes slots anew. Only the rows of a new
+// record apply (no read, and no look: `readScript` and `lookScript` empty).
+EditorSaveCase applicationCase()
+{
+    EditorSaveCase row;
+    row.name = QStringLiteral("application d'horaire");
+    row.updateScript = QString::fromLatin1(HoraireModel::kApplyScript);
+    row.refusedText = QStringLiteral("Erreur de sauvegardeerreur");
+    row.duplicateAnswer = "doublon";
+    row.duplicateText = QString::fromUtf8(HoraireModel::kDuplicateToast);
+    row.unmodifiedCancels = false;
+    row.notLoadedText = QString::fromUtf8(HoraireModel::kTemplatesFailedText) + QString::fromUtf8(" Rien n'a été enregistré.");
+    row.answerLoad = [](ScriptedResponder &responder) {
+        responder.answer(QString::fromLatin1(HoraireModel::kTemplatesScript),
+                         CannedAnswer::json(R"([{"idModeleHoraire":"40","nomModele":"Semaine"},)"
+                                            R"({"idModeleHoraire":"41","nomModele":"Hiver"}])"));
+    };
+    row.open = [](Navigator *navigator, bool, std::function<void(const PageResult &)> closed) {
+        return push(navigator,
+                    new HorairePage(kKey, kIds, kNames, QString::fromUtf8("Mélanie"),
+                                    QDateTime(QDate(2024, 3, 5), QTime(10, 0)), ParamAppInfo(), QStringLiteral("12")),
+                    closed);
+    };
+    const auto chooseTemplate = [](Page *page, const QString &text) {
+        chooseText(page->findChild<ScheduleField *>(QStringLiteral("modeleHoraire")), text);
+    };
+    row.fillNew = [chooseTemplate](Page *page) { chooseTemplate(page, QStringLiteral("Semaine")); };
+    row.pressSave = pressSaveIcon;
+    row.userField = {QStringLiteral("Modele Horaire"), chooseTemplate, QStringLiteral("Hiver"),
+                     QStringLiteral("idModeleHoraire"), QStringLiteral("41"), {}, {}, {}};
+    return row;
+}
+
+} // namespace
+
+QList<EditorSaveCase> scheduleSaveCases()
+{
+    return {slotCase(), templateCase(), applicationCase()};
+}
