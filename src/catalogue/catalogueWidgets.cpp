@@ -1,14 +1,9 @@
 #include "catalogue/catalogueWidgets.h"
 
-#include "app/saveGate.h"
 #include "app/unsavedChangesGuard.h"
-#include "catalogue/catalogueSave.h"
-#include "service/serviceClient.h"
 #include "widgets/appStyle.h"
-#include "widgets/dialogs.h"
 #include "widgets/editorAppBar.h"
 #include "widgets/fieldBox.h"
-#include "widgets/loadingOverlay.h"
 #include "widgets/navigation.h"
 
 #include <QEvent>
@@ -144,55 +139,6 @@ QVBoxLayout *buildEditorFrame(Page *page, const QString &objectName, const QStri
     outer->addWidget(bar);
     *appBar = bar;
     return outer;
-}
-
-namespace {
-
-void sendEditorSave(Page *page, SaveGate &gate, LoadingOverlay *overlay, const QString &script,
-                    const FormFields &form, std::function<void(const CatalogueSaveAnswer &)> notSaved,
-                    CreationCheck check)
-{
-    ServiceClient::instance().post(script, form, page, [page, &gate, overlay, form, notSaved, check](const ServiceAnswer &answer) {
-        if (check.creation && saveOutcomeUnknown(answer))
-            check.creation->saveOutcomeUnknown(form, check.creating());
-        gate.end();
-        overlay->setActive(false);
-        const CatalogueSaveAnswer outcome = readCatalogueSaveAnswer(answer);
-        if (outcome.kind == CatalogueSaveAnswer::Saved) {
-            page->closePage(QStringLiteral("saved"));
-            return;
-        }
-        if (notSaved)
-            notSaved(outcome);
-        // What lies beneath is asked again, as after a save.
-        if (outcome.kind == CatalogueSaveAnswer::OutcomeUnknown)
-            page->tellOutcomeUnknown(QStringLiteral("saved"));
-    });
-}
-
-} // namespace
-
-void postEditorSave(Page *page, SaveGate &gate, LoadingOverlay *overlay, const QString &script,
-                    const FormFields &form, std::function<void(const CatalogueSaveAnswer &)> notSaved,
-                    CreationCheck check)
-{
-    if (!gate.begin())
-        return;
-    overlay->setActive(true);
-    if (!check.creation || !check.creation->pending() || !check.creating()) {
-        sendEditorSave(page, gate, overlay, script, form, notSaved, check);
-        return;
-    }
-    // A creation of unknown outcome is looked for before it goes out again.
-    check.look(
-        page, [page, &gate, overlay, script, form, notSaved, check] {
-            sendEditorSave(page, gate, overlay, script, form, notSaved, check);
-        },
-        [page, &gate, overlay](const QString &told) {
-            gate.end();
-            overlay->setActive(false);
-            showFailureAlert(page, told);
-        });
 }
 
 void onFocusChange(QWidget *field, int focusEventType, std::function<void()> action)

@@ -58,11 +58,57 @@ ParamAppModel::LoadState ParamAppModel::applyLoad(const ServiceAnswer &answer)
         singleRecordAnswer<ParamAppInfo>(answer, StatusCheck::Require200);
     if (!endLoadPart(m_loadPart, param.has_value()) || !param)
         return loadState();
+    m_loaded = *param;
     if (*param) {
-        for (int field = 0; field < kFieldCount; ++field)
-            setText(Field(field), shownText((**param).*(kFields[field].loadedFrom)));
+        for (const auto &[field, text] : recordValues(*param))
+            setText(Field(field), text);
     }
     return loadState();
+}
+
+QList<std::pair<int, QString>> ParamAppModel::recordValues(const std::optional<ParamAppInfo> &param)
+{
+    // An account without parameters yet shows them empty.
+    QList<std::pair<int, QString>> values;
+    for (int field = 0; field < kFieldCount; ++field)
+        values.append({field, param ? shownText((*param).*(kFields[field].loadedFrom)) : QString()});
+    return values;
+}
+
+std::optional<FormFields> ParamAppModel::saveRequest(QString *refusal)
+{
+    Q_UNUSED(refusal);
+    if (m_ratesView)
+        m_ratesView();
+    if (rateFails(TauxTPS) || rateFails(TauxTVQ))
+        return std::nullopt;
+    return saveForm(m_accountKey);
+}
+
+void ParamAppModel::readStored(QObject *context, std::function<void(const StoredRecord &)> done)
+{
+    ServiceClient::instance().post(QString::fromLatin1(kGetParam), {{QStringLiteral("license"), m_accountKey}}, context,
+                                   [this, done](const ServiceAnswer &answer) {
+        const std::optional<std::optional<ParamAppInfo>> param =
+            singleRecordAnswer<ParamAppInfo>(answer, StatusCheck::Require200);
+        if (!param) {
+            done({StoredRecord::State::Failed, {}});
+            return;
+        }
+        QList<std::pair<int, QString>> values = recordValues(*param);
+        // The password is never shown in clear, not even in the question of a
+        // field changed both here and elsewhere: once typed here, it goes as
+        // typed (the last write wins); left alone, it takes the stored one.
+        const bool passwordTyped = !m_loaded || text(Password) != recordValues(*m_loaded).at(Password).second;
+        if (passwordTyped)
+            values.removeIf([](const std::pair<int, QString> &value) { return value.first == Password; });
+        done({StoredRecord::State::Found, values});
+    });
+}
+
+QString ParamAppModel::fieldLabel(int field) const
+{
+    return field >= 0 && field < kFieldCount ? QString::fromUtf8(kFields[field].label) : QString();
 }
 
 bool ParamAppModel::rateFails(Field field) const

@@ -2,17 +2,19 @@
 
 // The state of the salon-parameters editor without its widgets: the twenty
 // fields of the account's parameters, their load, the length limits of the
-// three text-message templates, and the save (its checks and the ordered form
-// it posts).
+// three text-message templates, and what its save supplies to the save road
+// (its checks, the ordered form it posts, its read, its texts).
 
 #include "app/editorForm.h"
 #include "records/paramAppInfo.h"
 #include "service/formCodec.h"
+#include "service/serviceClient.h"
 
 #include <QString>
 #include <QTime>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 struct ServiceAnswer;
@@ -70,7 +72,11 @@ public:
     };
 
     // The load is out from the start.
-    ParamAppModel() { beginLoad(); }
+    explicit ParamAppModel(const QString &accountKey = QString())
+        : m_accountKey(accountKey)
+    {
+        beginLoad();
+    }
 
     // A load goes out (again after a failure).
     void beginLoad()
@@ -83,6 +89,11 @@ public:
     // without status 200 or that is no array of records is a failure. Returns
     // the new state.
     LoadState applyLoad(const ServiceAnswer &answer);
+    // The form's texts of the stored parameters (none: an account without them
+    // yet), by field, as applyLoad writes them.
+    static QList<std::pair<int, QString>> recordValues(const std::optional<ParamAppInfo> &param);
+    // The parameters as loaded: the load succeeded (element 0, or none).
+    const std::optional<std::optional<ParamAppInfo>> &loadedParam() const { return m_loaded; }
     // Whether the user may edit and save.
     bool isEditable() const { return isLoaded(); }
 
@@ -94,6 +105,29 @@ public:
     SaveStep saveStep() const;
     // The 21 fields of "updateParam_V4.php", in their order.
     FormFields saveForm(const QString &accountKey) const;
+
+    // ---- The save road ----------------------------------------------------
+    // Told each save that validates, with whether the rates are refused (the
+    // page's messages under them).
+    void setRatesView(std::function<void()> view) { m_ratesView = std::move(view); }
+
+    // The account's one record of parameters: always an update.
+    QString recordId() const override { return m_accountKey.isEmpty() ? QStringLiteral("parametres") : m_accountKey; }
+    QString saveScript() const override { return QString::fromLatin1(kUpdateParam); }
+    std::optional<FormFields> saveRequest(QString *refusal) override;
+    bool rereads() const override { return true; }
+    void readStored(QObject *context, std::function<void(const StoredRecord &)> done) override;
+    QString fieldLabel(int field) const override;
+    QString changedElsewhereText() const override { return QString::fromUtf8(kChangedElsewhere); }
+    QString cancelResult() const override { return QStringLiteral("cancel"); }
+    // Every answer without "succes" is a refusal, told with no blank after
+    // "Erreur de sauvegarde".
+    QString refusalText(const SaveOutcome &outcome) const override { return saveFailureToast(outcome.text); }
+    QString duplicateText(const SaveOutcome &outcome) const override { return refusalText(outcome); }
+
+    static constexpr auto kGetParam = "getParam_V4.php";
+    static constexpr auto kUpdateParam = "updateParam_V4.php";
+    static constexpr auto kChangedElsewhere = "Les paramètres ont été modifiés ailleurs depuis leur ouverture.";
 
     // What a field with a length limit keeps of an edit: an edit that lengthens
     // the text past the limit keeps only the typed characters that fit (none once
@@ -116,4 +150,7 @@ public:
 
 private:
     Part m_loadPart = 0;
+    QString m_accountKey;
+    std::optional<std::optional<ParamAppInfo>> m_loaded;
+    std::function<void()> m_ratesView;
 };

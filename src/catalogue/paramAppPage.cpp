@@ -1,8 +1,9 @@
 #include "catalogue/paramAppPage.h"
 
 #include "app/editorLoadView.h"
+#include "app/pageSaveView.h"
+#include "app/saveRoad.h"
 #include "app/unsavedChangesGuard.h"
-#include "catalogue/catalogueSave.h"
 #include "catalogue/catalogueWidgets.h"
 #include "service/serviceClient.h"
 #include "widgets/appIcons.h"
@@ -34,9 +35,11 @@ using Kind = ParamAppModel::Kind;
 
 ParamAppPage::ParamAppPage(const QString &accountKey, QWidget *parent)
     : Page(parent)
+    , m_model(accountKey)
     , _globalLicenceKey(accountKey)
 {
     m_guard = new UnsavedChangesGuard(this, EditorKind::SalonParameters, [this] { saveFiche(); });
+    m_guard->readModifiedFrom([this] { return m_model.isModified(); });
     QVBoxLayout *outer = buildEditorFrame(this, QStringLiteral("paramAppPage"), QString::fromUtf8(ParamAppModel::kTitle),
                                           m_guard, [this] { saveFiche(); }, &m_appBar);
 
@@ -111,8 +114,15 @@ ParamAppPage::ParamAppPage(const QString &accountKey, QWidget *parent)
     m_load->setForm(m_form, true);
 
     m_overlay = new LoadingOverlay(this);
+    m_road = new SaveRoad(m_model, this);
+    m_saveView = std::make_unique<PageSaveView>(this, [this](bool on) { m_overlay->setActive(on); }, [this] { showModel(); });
+    m_road->setView(m_saveView.get());
+    m_road->setNotSavedText(m_load->notSavedText());
+    m_model.setRatesView([this] { showRateMessages(); });
     fillParamApp();
 }
+
+ParamAppPage::~ParamAppPage() = default;
 
 QString ParamAppPage::shownText(Field field) const
 {
@@ -151,9 +161,12 @@ bool ParamAppPage::isSaving() const
     return m_overlay->isActive();
 }
 
-void ParamAppPage::markModified()
+void ParamAppPage::showModel()
 {
-    m_guard->setModified();
+    for (int f = 0; f < ParamAppModel::kFieldCount; ++f) {
+        if (shownText(Field(f)) != m_model.text(Field(f)))
+            setShownText(Field(f), m_model.text(Field(f)));
+    }
 }
 
 void ParamAppPage::onEdited(Field field)
@@ -178,7 +191,6 @@ void ParamAppPage::onEdited(Field field)
     if (kept == before)
         return;
     m_model.editText(field, kept);
-    markModified();
     // A rate's message goes once the rate is corrected.
     if (ParamAppModel::info(field).kind == ParamAppModel::Kind::Rate && !m_fields[field]->error().isEmpty()
         && !m_model.rateFails(field))
@@ -228,7 +240,6 @@ void ParamAppPage::openTimePicker(Field field)
         const QString text = ParamAppModel::timeText(time->time());
         setShownText(field, text);
         m_model.editText(field, text);
-        markModified();
     });
     dialog->open(time);
 }
@@ -241,6 +252,7 @@ void ParamAppPage::fillParamApp()
                                        if (m_model.applyLoad(answer) == ParamAppModel::LoadState::Loaded) {
                                            for (int f = 0; f < ParamAppModel::kFieldCount; ++f)
                                                setShownText(Field(f), m_model.text(Field(f)));
+                                           m_road->recordLoaded(ParamAppModel::recordValues(*m_model.loadedParam()));
                                        }
                                    });
 }
@@ -254,7 +266,6 @@ void ParamAppPage::showAutocompleteAddress(Field field)
         [this, field](const QString &description) {
             setShownText(field, description);
             m_model.editText(field, description);
-            markModified();
         },
         [this](const QString &message) { onAutocompleteAddressError(message); }, [this] { closeKeyboard(this); });
 }
@@ -267,32 +278,11 @@ void ParamAppPage::onAutocompleteAddressError(const QString &message)
 
 void ParamAppPage::saveFiche()
 {
-    if (m_saveGate.isBusy() || isClosing() || !m_load->allowsSave())
-        return;
-    const ParamAppModel::SaveStep step = m_model.saveStep();
-    for (const Field rate : {ParamAppModel::TauxTPS, ParamAppModel::TauxTVQ}) {
-        m_fields[rate]->setError(step == ParamAppModel::SaveStep::BadRates ? m_model.rateMessage(rate) : QString());
-    }
-    switch (step) {
-    case ParamAppModel::SaveStep::Cancel:
-        closePage(QString::fromLatin1(kEditorCancel));
-        return;
-    case ParamAppModel::SaveStep::NotLoaded:
-        showFailureAlert(this, QString::fromUtf8(ParamAppModel::kNotLoadedToast));
-        return;
-    case ParamAppModel::SaveStep::BadRates:
-        return;
-    case ParamAppModel::SaveStep::Send:
-        updateParamApp();
-        return;
-    }
+    m_road->save();
 }
 
-void ParamAppPage::updateParamApp()
+void ParamAppPage::showRateMessages()
 {
-    // No blank between "Erreur de sauvegarde" and the answer here.
-    postEditorSave(this, m_saveGate, m_overlay, QString::fromLatin1(kUpdateParam), m_model.saveForm(_globalLicenceKey),
-                   [this](const CatalogueSaveAnswer &outcome) {
-                       showSaveOutcome(this, catalogueSaveToast(outcome, false));
-                   });
+    for (const Field rate : {ParamAppModel::TauxTPS, ParamAppModel::TauxTVQ})
+        m_fields[rate]->setError(m_model.rateFails(rate) ? m_model.rateMessage(rate) : QString());
 }

@@ -1,13 +1,16 @@
 #pragma once
 
-#include "app/saveGate.h"
 #include "catalogue/paramAppModel.h"
 #include "widgets/navigation.h"
+
+#include <memory>
 
 class EditorAppBar;
 class FieldBox;
 class EditorLoadView;
 class LoadingOverlay;
+class PageSaveView;
+class SaveRoad;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -24,11 +27,14 @@ class ParamAppPage : public Page
     Q_OBJECT
 public:
     explicit ParamAppPage(const QString &accountKey, QWidget *parent = nullptr);
+    ~ParamAppPage() override;
 
     const ParamAppModel &model() const { return m_model; }
 
     EditorAppBar *appBar() const { return m_appBar; }
     FieldBox *field(ParamAppModel::Field field) const { return m_fields[field]; }
+    // The road of its saves.
+    SaveRoad *saveRoad() const { return m_road; }
     // The field's text as shown.
     QString shownText(ParamAppModel::Field field) const;
     QWidget *form() const { return m_form; }
@@ -39,8 +45,8 @@ public:
     // Opens the time picker of a time field (as a tap on it does).
     void openTimePicker(ParamAppModel::Field field);
 
-    static constexpr auto kGetParam = "getParam_V4.php";
-    static constexpr auto kUpdateParam = "updateParam_V4.php";
+    static constexpr auto kGetParam = ParamAppModel::kGetParam;
+    static constexpr auto kUpdateParam = ParamAppModel::kUpdateParam;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -48,17 +54,20 @@ protected:
 private:
     void fillParamApp();
     void saveFiche();
-    void updateParamApp();
+    // The messages under the rates, at each save that validates.
+    void showRateMessages();
+    // The fields show the model again (after stored values were written).
+    void showModel();
     void showAutocompleteAddress(ParamAppModel::Field field);
     void onAutocompleteAddressError(const QString &message);
     void onEdited(ParamAppModel::Field field);
     void setShownText(ParamAppModel::Field field, const QString &text);
-    void markModified();
 
     ParamAppModel m_model;
     QString _globalLicenceKey;
     UnsavedChangesGuard *m_guard = nullptr;
-    SaveGate m_saveGate;
+    SaveRoad *m_road = nullptr;
+    std::unique_ptr<PageSaveView> m_saveView;
     bool m_settingText = false;
 
     EditorAppBar *m_appBar = nullptr;

@@ -1,15 +1,29 @@
 #include "catalogue/raceModel.h"
 
 #include "records/menuLabels.h"
+#include "catalogue/storedRead.h"
+#include "service/serviceClient.h"
 #include "utils/numberField.h"
 #include "utils/utils.h"
 
-RaceModel::RaceModel(const QString &idRace)
+namespace {
+
+// The Inactif box as the form holds a stored breed: ticked when "actif" is "0".
+QString inactifText(const RecordText &actif)
+{
+    return QString::fromLatin1(actif && *actif == QLatin1String("0") ? RaceModel::kOn : RaceModel::kOff);
+}
+
+} // namespace
+
+RaceModel::RaceModel(const QString &idRace, const QString &accountKey)
     : m_idRace(idRace)
+    , m_accountKey(accountKey)
 {
     if (isNew()) {
         setText(Prix, getMoneyFormat(QStringLiteral("0")));
         setText(Minutes, getIntFormat(QStringLiteral("0")));
+        setText(Inactif, QString::fromLatin1(kOff));
     }
 }
 
@@ -20,8 +34,7 @@ QString RaceModel::title() const
 
 void RaceModel::setInactif(bool on)
 {
-    inactif = on;
-    setModified();
+    editText(Inactif, QString::fromLatin1(on ? kOn : kOff));
 }
 
 void RaceModel::formatMinutes()
@@ -70,13 +83,15 @@ std::optional<TailleInfo> RaceModel::currentSize() const
 
 std::optional<QString> RaceModel::selectTaille(int index)
 {
-    setModified();
-    if (index < 0 || index >= m_sizes.size())
+    if (index < 0 || index >= m_sizes.size()) {
+        setModified();
         return std::nullopt;
+    }
     const std::optional<TailleInfo> before = currentSize();
     const TailleInfo &chosen = m_sizes.at(index);
-    setText(Taille, sizeNames().at(index));
     m_chosenSize = chosen;
+    // Also the same size chosen again modifies the form.
+    editText(Taille, sizeNames().at(index));
     if (before && before->idEspece != chosen.idEspece) {
         // The breed changes species: its services are those of the new one.
         setText(Soins, QString());
@@ -86,12 +101,20 @@ std::optional<QString> RaceModel::selectTaille(int index)
     return shownText(chosen.idEspece);
 }
 
-QString RaceModel::applyRace(const RaceInfo &race)
+QList<std::pair<int, QString>> RaceModel::recordValues(const RaceInfo &race)
 {
-    setText(Race, shownText(race.nomRaceFr));
-    setText(Minutes, strHourToMinutes(race.tempsExtra));
-    setText(Prix, getMoneyFormat(race.tarifExtra));
-    setText(Soins, shownText(race.soins));
+    return fieldValues({
+        {Race, shownText(race.nomRaceFr)},
+        {Taille, shownText(race.nomTaille)},
+        {Prix, getMoneyFormat(race.tarifExtra)},
+        {Minutes, strHourToMinutes(race.tempsExtra)},
+        {Soins, shownText(race.soins)},
+        {Inactif, inactifText(race.actif)},
+    });
+}
+
+void RaceModel::takeSizeOf(const RaceInfo &race)
+{
     setText(Taille, shownText(race.nomTaille));
     m_chosenSize.reset();
     TailleInfo own;
@@ -99,7 +122,17 @@ QString RaceModel::applyRace(const RaceInfo &race)
     own.taille = race.nomTaille;
     own.idEspece = shownText(race.idEspece);
     m_loadedSize = own;
-    inactif = race.actif && *race.actif == QLatin1String("0");
+}
+
+QString RaceModel::applyRace(const RaceInfo &race)
+{
+    m_loaded = race;
+    m_stored.reset();
+    for (const auto &[field, text] : recordValues(race)) {
+        if (field != Taille)
+            setText(Field(field), text);
+    }
+    takeSizeOf(race);
     return shownText(race.idEspece);
 }
 
@@ -128,10 +161,10 @@ bool RaceModel::applyServices(int token, const QList<SoinsInfo> &services)
 void RaceModel::applyDialogResult(const QStringList &codes)
 {
     m_selectedCodes = codes;
+    // Only a dialog result that changes the text modifies the form.
     const QString soins = serviceCodeList(codes);
     if (soins != text(Soins))
-        setModified();
-    setText(Soins, soins);
+        editText(Soins, soins);
 }
 
 QString RaceModel::serviceCodeList(const QStringList &codes)
@@ -144,7 +177,7 @@ QString RaceModel::serviceCodeList(const QStringList &codes)
 
 QString RaceModel::fieldMessage(Field field) const
 {
-    if (field == Soins)
+    if (field == Soins || field == Inactif)
         return QString();
     if (text(field).isEmpty())
         return QString::fromUtf8(kRequired);
@@ -159,20 +192,18 @@ RaceModel::SaveStep RaceModel::saveStep() const
 {
     if (!isModified())
         return SaveStep::Cancel;
-    for (int field = 0; field < kFieldCount; ++field) {
+    return sendStep();
+}
+
+RaceModel::SaveStep RaceModel::sendStep() const
+{
+    for (int field = 0; field < kTextFieldCount; ++field) {
         if (fieldFails(Field(field)))
             return SaveStep::Invalid;
     }
     if (!currentSize())
         return SaveStep::UnknownSize;
     return SaveStep::Send;
-}
-
-bool RaceModel::isUnknownCreation(const RaceInfo &race) const
-{
-    return shownText(race.idRace) != QLatin1String("0")
-        && unknownCreation().sentAs(race.nomRaceFr, "nomRace")
-        && unknownCreation().sentAs(race.idTaille, "idTaille");
 }
 
 void RaceModel::takeCreatedId(const QString &idRace)
@@ -183,12 +214,17 @@ void RaceModel::takeCreatedId(const QString &idRace)
 FormFields RaceModel::saveForm(const QString &accountKey) const
 {
     const TailleInfo size = currentSize().value_or(TailleInfo{});
+    // The English name is not on the form: a stored breed keeps it as stored
+    // now (as loaded when it was not read again); a breed that has none given
+    // by the service, and a new one, get the French name.
+    const std::optional<RaceInfo> &stored = m_stored ? m_stored : m_loaded;
+    const QString nomRaceEn = !isNew() && stored && stored->nomRaceEn ? *stored->nomRaceEn : text(Race);
     return {
         {QStringLiteral("license"), accountKey},
         {QStringLiteral("idRace"), m_idRace},
-        {QStringLiteral("actif"), inactif ? QStringLiteral("0") : QStringLiteral("1")},
+        {QStringLiteral("actif"), inactif() ? QStringLiteral("0") : QStringLiteral("1")},
         {QStringLiteral("nomRace"), text(Race)},
-        {QStringLiteral("nomRaceEn"), text(Race)},
+        {QStringLiteral("nomRaceEn"), nomRaceEn},
         // As the field shows it once formatted, also before it lost the focus.
         {QStringLiteral("tarifExtra"), numberFieldText(text(Prix), kSignedMoney)},
         {QStringLiteral("soinsTempsExtra"), strMinuteToHour(numberFieldText(text(Minutes), kMinutes))},
@@ -196,4 +232,81 @@ FormFields RaceModel::saveForm(const QString &accountKey) const
         {QStringLiteral("idEspece"), shownText(size.idEspece)},
         {QStringLiteral("soins"), text(Soins)},
     };
+}
+
+std::optional<FormFields> RaceModel::saveRequest(QString *refusal)
+{
+    const SaveStep step = sendStep();
+    if (m_stepView)
+        m_stepView(step);
+    switch (step) {
+    case SaveStep::Send:
+        return saveForm(m_accountKey);
+    case SaveStep::UnknownSize:
+        if (refusal)
+            *refusal = QString::fromUtf8(kUnknownSizeToast);
+        return std::nullopt;
+    case SaveStep::Cancel:
+    case SaveStep::Invalid:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void RaceModel::readStored(QObject *context, std::function<void(const StoredRecord &)> done)
+{
+    readStoredRecord<RaceInfo>(
+        QString::fromLatin1(kGetRaceById), {{QStringLiteral("license"), m_accountKey}, {QStringLiteral("idRace"), m_idRace}}, context,
+        &RaceModel::recordValues, [this](const RaceInfo &record) { m_stored = record; }, std::move(done));
+}
+
+void RaceModel::writeStoredField(int field, const QString &text)
+{
+    if (field == Taille && m_stored) {
+        // The size as stored now, with its species: the services of that species.
+        const std::optional<TailleInfo> before = currentSize();
+        takeSizeOf(*m_stored);
+        const std::optional<TailleInfo> now = currentSize();
+        if (!before || !now || before->idEspece != now->idEspece) {
+            m_items.clear();
+            m_selectedCodes.clear();
+        }
+        m_servicesToLoad = shownText(m_stored->idEspece);
+        return;
+    }
+    EditorForm<RaceFields>::writeStoredField(field, text);
+    if (field == Soins) {
+        // The codes chosen are those of the stored text, in the services' order.
+        m_selectedCodes.clear();
+        for (const auto &[code, label] : m_items) {
+            if (text.contains(QLatin1Char('[') + code + QLatin1Char(']')) && !m_selectedCodes.contains(code))
+                m_selectedCodes.append(code);
+        }
+    }
+}
+
+QString RaceModel::fieldLabel(int field) const
+{
+    static const char *const labels[kFieldCount] = {"Race", "Espèce", "Prix", "Minutes", "Soins", "Inactif"};
+    return field >= 0 && field < kFieldCount ? QString::fromUtf8(labels[field]) : QString();
+}
+
+std::optional<CreationLook> RaceModel::creationLook(const FormFields &sent) const
+{
+    // Among the breeds, as the editors read them: one of the name and size sent.
+    const FormFields fields{{QStringLiteral("license"), formValue(sent, QStringLiteral("license")).value_or(QString())}};
+    return creationLookIn<RaceInfo>(
+        QString::fromLatin1(kGetRace), fields,
+        [sent](const RaceInfo &race) {
+            return shownText(race.idRace) != QLatin1String("0") && sentAs(sent, shownText(race.nomRaceFr), "nomRace")
+                && sentAs(sent, shownText(race.idTaille), "idTaille");
+        },
+        [](const RaceInfo &race) { return shownText(race.idRace); },
+        [](const RaceInfo &race) -> QString { return shownText(race.nomRaceFr) + QStringLiteral(" (") + shownText(race.nomTaille) + u')'; },
+        {}); // the road hands its id to recordMade
+}
+
+QString RaceModel::refusalText(const SaveOutcome &outcome) const
+{
+    return saveFailureToast(QLatin1Char(' ') + outcome.text);
 }

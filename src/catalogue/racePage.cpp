@@ -1,11 +1,13 @@
 #include "catalogue/racePage.h"
 
 #include "app/editorLoadView.h"
+#include "app/pageSaveView.h"
+#include "app/saveRoad.h"
 #include "app/unsavedChangesGuard.h"
-#include "catalogue/catalogueSave.h"
 #include "catalogue/catalogueWidgets.h"
 #include "service/serviceClient.h"
 #include "widgets/appIcons.h"
+#include "widgets/editorAppBar.h"
 #include "widgets/dialogs.h"
 #include "widgets/fieldBox.h"
 #include "widgets/loadingOverlay.h"
@@ -15,6 +17,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
@@ -22,10 +25,11 @@
 
 RacePage::RacePage(const QString &idRace, const QString &accountKey, QWidget *parent)
     : Page(parent)
-    , m_model(idRace)
+    , m_model(idRace, accountKey)
     , _globalLicenceKey(accountKey)
 {
     m_guard = new UnsavedChangesGuard(this, EditorKind::Breed, [this] { saveRace(); });
+    m_guard->readModifiedFrom([this] { return m_model.isModified(); });
     QVBoxLayout *outer = buildEditorFrame(this, QStringLiteral("racePage"), m_model.title(), m_guard,
                                           [this] { saveRace(); }, &m_appBar);
     m_load = new EditorLoadView(this, m_model, QString::fromUtf8(RaceModel::kLoadFailedText), [this] { loadRace(); });
@@ -41,10 +45,7 @@ RacePage::RacePage(const QString &idRace, const QString &accountKey, QWidget *pa
     m_inactif->setObjectName(QStringLiteral("inactif"));
     m_inactif->setCursor(Qt::PointingHandCursor);
     m_inactif->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(m_inactif, &QCheckBox::clicked, this, [this](bool on) {
-        m_model.setInactif(on);
-        markModified();
-    });
+    connect(m_inactif, &QCheckBox::clicked, this, [this](bool on) { m_model.setInactif(on); });
     layout->addWidget(m_inactif, 0, Qt::AlignLeft);
 
     auto makeField = [this](RaceModel::Field field, const QString &label, const QString &name) {
@@ -90,7 +91,6 @@ RacePage::RacePage(const QString &idRace, const QString &accountKey, QWidget *pa
     for (RaceModel::Field field : {RaceModel::Race, RaceModel::Prix, RaceModel::Minutes}) {
         connect(lineEdit(field), &QLineEdit::textEdited, this, [this, field](const QString &text) {
             m_model.editText(field, text);
-            markModified();
             reviseMessages();
         });
     }
@@ -104,14 +104,22 @@ RacePage::RacePage(const QString &idRace, const QString &accountKey, QWidget *pa
     });
 
     m_overlay = new LoadingOverlay(this);
+    m_road = new SaveRoad(m_model, this);
+    m_saveView = std::make_unique<PageSaveView>(this, [this](bool on) { m_overlay->setActive(on); }, [this] { showModel(); });
+    m_road->setView(m_saveView.get());
+    m_road->setNotSavedText(m_load->notSavedText());
+    m_model.setStepView([this](RaceModel::SaveStep step) { showSaveStep(step); });
 
     showForm();
     loadRace();
 }
 
+RacePage::~RacePage() = default;
+
 void RacePage::loadRace()
 {
     m_model.beginLoad();
+    m_loadTold = false;
     fillListTailleInfo();
     if (!m_model.isNew())
         fillRaceInfo(m_model.idRace());
@@ -127,22 +135,24 @@ bool RacePage::isSaving() const
     return m_overlay->isActive();
 }
 
-void RacePage::markModified()
+void RacePage::showModel()
 {
-    if (m_model.isModified())
-        m_guard->setModified();
+    m_appBar->titleLabel()->setText(m_model.title());
+    showForm();
+    if (const std::optional<QString> idEspece = m_model.takeServicesToLoad())
+        fillMultiListSoins(*idEspece);
 }
 
 void RacePage::showForm()
 {
-    for (int f = 0; f < RaceModel::kFieldCount; ++f) {
+    for (int f = 0; f < RaceModel::kTextFieldCount; ++f) {
         QLineEdit *edit = m_fields[f]->lineEdit();
         const QString text = m_model.text(RaceModel::Field(f));
         if (edit->text() != text)
             edit->setText(text);
     }
     reviseMessages();
-    m_inactif->setChecked(m_model.inactif);
+    m_inactif->setChecked(m_model.inactif());
 }
 
 void RacePage::showSizeMenu()
@@ -166,8 +176,10 @@ void RacePage::fillListTailleInfo()
     ServiceClient::instance().post(QString::fromLatin1(kGetTaille), {{QStringLiteral("license"), _globalLicenceKey}},
                                    this, [this, part](const ServiceAnswer &answer) {
                                        const auto sizes = FormLoad::loadedList<TailleInfo>(answer);
-                                       if (m_model.endLoadPart(part, sizes.has_value()) && sizes)
+                                       if (m_model.endLoadPart(part, sizes.has_value()) && sizes) {
                                            m_model.applySizes(*sizes);
+                                           tellRecordLoaded();
+                                       }
                                    });
 }
 
@@ -185,7 +197,8 @@ void RacePage::fillRaceInfo(const QString &idRace)
         showForm();
         // The services go out before the breed's part ends: the load is not done without them.
         fillMultiListSoins(idEspece, true);
-        m_model.endLoadPart(part, true);
+        if (m_model.endLoadPart(part, true))
+            tellRecordLoaded();
     });
 }
 
@@ -197,17 +210,17 @@ void RacePage::fillMultiListSoins(const QString &idEspece, bool opening)
     ServiceClient::instance().post(QString::fromLatin1(kGetSoinsByIdEspece), fields, this,
                                    [this, token, part](const ServiceAnswer &answer) {
                                        const auto services = FormLoad::loadedList<SoinsInfo>(answer);
-                                       if (part)
-                                           m_model.endLoadPart(*part, services.has_value());
+                                       const bool current = part && m_model.endLoadPart(*part, services.has_value());
                                        if (services)
                                            m_model.applyServices(token, *services);
+                                       if (current)
+                                           tellRecordLoaded();
                                    });
 }
 
 void RacePage::onSelectTaille(int index)
 {
     const std::optional<QString> idEspece = m_model.selectTaille(index);
-    markModified();
     showForm();
     if (idEspece)
         fillMultiListSoins(*idEspece);
@@ -223,7 +236,6 @@ void RacePage::_showMultiSelectSoins()
         if (!result)
             return;
         m_model.applyDialogResult(*result);
-        markModified();
         showForm();
     });
     view->setObjectName(QStringLiteral("soinsDialog"));
@@ -232,7 +244,7 @@ void RacePage::_showMultiSelectSoins()
 void RacePage::reviseMessages()
 {
     // A message goes once its field is corrected; none comes before a save.
-    for (int f = 0; f < RaceModel::kFieldCount; ++f) {
+    for (int f = 0; f < RaceModel::kTextFieldCount; ++f) {
         if (!m_fields[f]->error().isEmpty())
             m_fields[f]->setError(m_model.fieldMessage(RaceModel::Field(f)));
     }
@@ -240,48 +252,24 @@ void RacePage::reviseMessages()
 
 void RacePage::saveRace()
 {
-    if (m_saveGate.isBusy() || isClosing() || !m_load->allowsSave())
-        return;
-    const RaceModel::SaveStep step = m_model.saveStep();
-    if (step == RaceModel::SaveStep::Cancel) {
-        closePage(QString::fromLatin1(kEditorCancel));
-        return;
-    }
-    for (int f = 0; f < RaceModel::kFieldCount; ++f)
-        m_fields[f]->setError(m_model.fieldMessage(RaceModel::Field(f)));
-    switch (step) {
-    case RaceModel::SaveStep::Cancel:
-    case RaceModel::SaveStep::Invalid:
-        return;
-    case RaceModel::SaveStep::UnknownSize:
-        showFailureAlert(this, QString::fromUtf8(RaceModel::kUnknownSizeToast));
-        if (m_model.sizes().isEmpty())
-            fillListTailleInfo();
-        return;
-    case RaceModel::SaveStep::Send:
-        updateRace();
-        return;
-    }
+    m_road->save();
 }
 
-void RacePage::updateRace()
+void RacePage::showSaveStep(RaceModel::SaveStep step)
 {
-    // "doublon" included: the breed editor has no message of its own for it.
-    // A creation of unknown outcome is looked for among the breeds, as the
-    // editors read them.
-    CreationCheck check{&m_model.unknownCreation(), [this] { return m_model.isNew(); },
-                        [this](QObject *context, std::function<void()> send, std::function<void(const QString &)> stop) {
-                            lookForCreation<RaceInfo>(
-                                QStringLiteral("getRace.php"), {{QStringLiteral("license"), _globalLicenceKey}}, context,
-                                m_model.unknownCreation(),
-                                [this](const RaceInfo &race) { return m_model.isUnknownCreation(race); },
-                                [this](const RaceInfo &race) { m_model.takeCreatedId(shownText(race.idRace)); }, send,
-                                stop);
-                        }};
-    postEditorSave(
-        this, m_saveGate, m_overlay, QString::fromLatin1(kInsertRace), m_model.saveForm(_globalLicenceKey),
-        [this](const CatalogueSaveAnswer &outcome) {
-            showSaveOutcome(this, catalogueSaveToast(outcome, true));
-        },
-        check);
+    for (int f = 0; f < RaceModel::kTextFieldCount; ++f)
+        m_fields[f]->setError(m_model.fieldMessage(RaceModel::Field(f)));
+    if (step == RaceModel::SaveStep::UnknownSize && m_model.sizes().isEmpty())
+        fillListTailleInfo();
+}
+
+void RacePage::tellRecordLoaded()
+{
+    // Once every part is in, the form shows the breed as loaded: what the
+    // user's edits are told from.
+    // Once only: a list asked again later (by a save) leaves the edits as they are.
+    if (m_loadTold || !m_model.isLoaded() || !m_model.loadedRace())
+        return;
+    m_loadTold = true;
+    m_road->recordLoaded(RaceModel::recordValues(*m_model.loadedRace()));
 }

@@ -1,13 +1,16 @@
 #pragma once
 
-#include "app/saveGate.h"
 #include "catalogue/raceModel.h"
 #include "widgets/navigation.h"
+
+#include <memory>
 
 class EditorAppBar;
 class EditorLoadView;
 class FieldBox;
 class LoadingOverlay;
+class PageSaveView;
+class SaveRoad;
 class QCheckBox;
 class QLineEdit;
 class QMenu;
@@ -24,11 +27,14 @@ class RacePage : public Page
     Q_OBJECT
 public:
     RacePage(const QString &idRace, const QString &accountKey, QWidget *parent = nullptr);
+    ~RacePage() override;
 
     const RaceModel &model() const { return m_model; }
 
     EditorAppBar *appBar() const { return m_appBar; }
     FieldBox *field(RaceModel::Field field) const { return m_fields[field]; }
+    // The road of its saves.
+    SaveRoad *saveRoad() const { return m_road; }
     QLineEdit *lineEdit(RaceModel::Field field) const;
     QCheckBox *inactifBox() const { return m_inactif; }
     QMenu *sizeMenu() const { return m_sizeMenu; }
@@ -38,9 +44,9 @@ public:
     void chooseSize(int index);
 
     static constexpr auto kGetTaille = "getTaille.php";
-    static constexpr auto kGetRaceById = "getRaceById.php";
+    static constexpr auto kGetRaceById = RaceModel::kGetRaceById;
     static constexpr auto kGetSoinsByIdEspece = "getSoinsByIdEspece.php";
-    static constexpr auto kInsertRace = "insertRace.php";
+    static constexpr auto kInsertRace = RaceModel::kInsertRace;
 
 private:
     // The opening load (and "RECHARGER"): the sizes, and a stored breed with its
@@ -53,8 +59,12 @@ private:
     void onSelectTaille(int index);
     void _showMultiSelectSoins();
     void saveRace();
-    void updateRace();
-    void markModified();
+    // What a save that validates shows of its step (messages, the sizes asked again).
+    void showSaveStep(RaceModel::SaveStep step);
+    // The record loaded (or loaded again): the road is told what it holds.
+    void tellRecordLoaded();
+    // The form shows the model again (after stored values were written, a record taken).
+    void showModel();
     void reviseMessages();
     void showForm();
     void showSizeMenu();
@@ -63,10 +73,12 @@ private:
     QString _globalLicenceKey;
     UnsavedChangesGuard *m_guard = nullptr;
     EditorLoadView *m_load = nullptr;
-    SaveGate m_saveGate;
+    SaveRoad *m_road = nullptr;
+    std::unique_ptr<PageSaveView> m_saveView;
+    bool m_loadTold = false; // the road was told the record of the present load
 
     EditorAppBar *m_appBar = nullptr;
-    FieldBox *m_fields[RaceModel::kFieldCount] = {};
+    FieldBox *m_fields[RaceModel::kTextFieldCount] = {};
     QCheckBox *m_inactif = nullptr;
     QMenu *m_sizeMenu = nullptr;
     QToolButton *m_soinsButton = nullptr;

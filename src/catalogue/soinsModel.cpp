@@ -1,32 +1,40 @@
 #include "catalogue/soinsModel.h"
 
 #include "records/menuLabels.h"
+#include "catalogue/storedRead.h"
+#include "service/serviceClient.h"
 #include "utils/numberField.h"
 #include "utils/utils.h"
 
 namespace {
 
-QString flag(bool on)
+// A flag as the save sends it.
+QString sentFlag(const QString &text)
 {
-    return on ? QStringLiteral("1") : QStringLiteral("0");
+    return text == QLatin1String(SoinsModel::kOn) ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-bool isSet(const RecordText &value)
+// A stored flag as the form holds it: only "1" ticks it.
+QString flagText(const RecordText &value)
 {
-    return value && *value == QLatin1String("1");
+    return QString::fromLatin1(value && *value == QLatin1String("1") ? SoinsModel::kOn : SoinsModel::kOff);
 }
 
 } // namespace
 
-SoinsModel::SoinsModel(const QString &idSoins, const QString &codeSoins)
+SoinsModel::SoinsModel(const QString &idSoins, const QString &codeSoins, const QString &accountKey)
     : m_idSoins(idSoins)
     , m_codeSoins(codeSoins)
+    , m_accountKey(accountKey)
 {
     if (isNew()) {
         setText(Prix, getMoneyFormat(QStringLiteral("0")));
         setText(Minutes, getIntFormat(QStringLiteral("0")));
-        allRaces = true;
-        dispoWeb = true;
+        for (const Field flag : {Inactif, TarifAbsolu, TempsAbsolu})
+            setText(flag, QString::fromLatin1(kOff));
+        setText(AllRaces, QString::fromLatin1(kOn));
+        setText(DispoWeb, QString::fromLatin1(kOn));
+        m_bandText.clear();
     }
 }
 
@@ -35,11 +43,15 @@ QString SoinsModel::title() const
     return QString::fromLatin1(isNew() ? kNewTitle : kEditTitle);
 }
 
-void SoinsModel::setAllRaces(bool on)
+void SoinsModel::editFlag(Field flag, bool on)
 {
-    allRaces = on;
-    setModified();
-    m_bandText = on ? QString() : QString::fromUtf8(kBandSelection);
+    editText(flag, QString::fromLatin1(on ? kOn : kOff));
+}
+
+void SoinsModel::textWritten(Field field)
+{
+    if (field == AllRaces)
+        m_bandText = allRaces() ? QString() : QString::fromUtf8(kBandSelection);
 }
 
 void SoinsModel::formatMinutes()
@@ -81,10 +93,9 @@ void SoinsModel::selectEspece(int position)
 {
     if (position < 0 || position >= m_species.size())
         return;
-    setModified();
     m_especeId = shownText(m_species.at(position).idEspece);
     m_especeName = shownText(m_species.at(position).nomEspece);
-    setText(Espece, speciesNames().at(position));
+    editText(Espece, speciesNames().at(position));
 }
 
 QString SoinsModel::idEspece() const
@@ -109,23 +120,41 @@ QString SoinsModel::idEspece() const
     return named == 1 ? found : QStringLiteral("0");
 }
 
-void SoinsModel::applySoins(const SoinsInfo &soins)
+QList<std::pair<int, QString>> SoinsModel::recordValues(const SoinsInfo &soins)
 {
-    setText(DescSoins, shownText(soins.descSoins));
-    setText(Code, shownText(soins.codeSoins));
-    setText(Minutes, strHourToMinutes(soins.soinsTempsExtra));
-    setText(Prix, getMoneyFormat(soins.tarifExtra));
+    return fieldValues({
+        {DescSoins, shownText(soins.descSoins)},
+        {Code, shownText(soins.codeSoins)},
+        {Espece, shownText(soins.nomEspece)},
+        {Prix, getMoneyFormat(soins.tarifExtra)},
+        {Minutes, strHourToMinutes(soins.soinsTempsExtra)},
+        {Inactif, flagText(soins.nonUtilise)},
+        {TarifAbsolu, flagText(soins.tarifAbsolu)},
+        {TempsAbsolu, flagText(soins.tempsAbsolu)},
+        {AllRaces, flagText(soins.allRaces)},
+        {DispoWeb, flagText(soins.dispoWeb)},
+    });
+}
+
+void SoinsModel::takeSpeciesOf(const SoinsInfo &soins)
+{
     // The service keeps its own species, whatever its namesakes.
     m_especeId = shownText(soins.idEspece);
     m_especeName = shownText(soins.nomEspece);
     setText(Espece, m_especeName);
     applySpecies(m_species);
-    inactif = isSet(soins.nonUtilise);
-    tarifAbsolu = isSet(soins.tarifAbsolu);
-    tempsAbsolu = isSet(soins.tempsAbsolu);
-    dispoWeb = isSet(soins.dispoWeb);
-    allRaces = isSet(soins.allRaces);
-    m_bandText = allRaces ? QString() : QString::fromUtf8(kBandSelection);
+}
+
+void SoinsModel::applySoins(const SoinsInfo &soins)
+{
+    m_loaded = soins;
+    m_stored.reset();
+    for (const auto &[field, text] : recordValues(soins)) {
+        if (field != Espece)
+            setText(Field(field), text);
+    }
+    takeSpeciesOf(soins);
+    m_bandText = allRaces() ? QString() : QString::fromUtf8(kBandSelection);
 }
 
 std::optional<QString> SoinsModel::breedRequestNeeded() const
@@ -179,11 +208,13 @@ void SoinsModel::toggleBreed(int index)
     // The flag at the position of the breed's id in the id list.
     const int position = findInArrayString(m_breedIds, m_breedIds.at(index));
     m_selected[position] = !m_selected.at(position);
-    setModified();
+    setModified(); // the selection is no field of the form: its change modifies it all the same
 }
 
 QString SoinsModel::fieldMessage(Field field) const
 {
+    if (field >= kTextFieldCount)
+        return QString(); // a flag
     if (text(field).isEmpty())
         return QString::fromUtf8(kRequired);
     if (field == Prix)
@@ -197,7 +228,12 @@ SoinsModel::SaveStep SoinsModel::saveStep() const
 {
     if (!isModified())
         return SaveStep::Cancel;
-    for (int field = 0; field < kFieldCount; ++field) {
+    return sendStep();
+}
+
+SoinsModel::SaveStep SoinsModel::sendStep() const
+{
+    for (int field = 0; field < kTextFieldCount; ++field) {
         if (fieldFails(Field(field)))
             return SaveStep::Invalid;
     }
@@ -218,12 +254,6 @@ QString SoinsModel::raceIds() const
     return ids + QLatin1String(kRaceIdsEnd);
 }
 
-bool SoinsModel::isUnknownCreation(const SoinsInfo &soins) const
-{
-    return shownText(soins.idSoins) != QLatin1String("0") && unknownCreation().sentAs(soins.codeSoins, "codeSoins")
-        && unknownCreation().sentAs(soins.descSoins, "descSoins") && unknownCreation().sentAs(soins.idEspece, "idEspece");
-}
-
 void SoinsModel::takeCreatedId(const QString &idSoins)
 {
     m_idSoins = idSoins;
@@ -241,11 +271,85 @@ FormFields SoinsModel::saveForm(const QString &accountKey) const
         // field lost the focus ("12,5" is sent as "12.50", Minutes "12,5" as 13 minutes).
         {QStringLiteral("tarifExtra"), numberFieldText(text(Prix), kSignedMoney)},
         {QStringLiteral("soinsTempsExtra"), strMinuteToHour(numberFieldText(text(Minutes), kSignedMinutes))},
-        {QStringLiteral("inactif"), flag(inactif)},
-        {QStringLiteral("tempsAbsolu"), flag(tempsAbsolu)},
-        {QStringLiteral("tarifAbsolu"), flag(tarifAbsolu)},
-        {QStringLiteral("allRaces"), flag(allRaces)},
-        {QStringLiteral("dispoWeb"), flag(dispoWeb)},
+        {QStringLiteral("inactif"), sentFlag(text(Inactif))},
+        {QStringLiteral("tempsAbsolu"), sentFlag(text(TempsAbsolu))},
+        {QStringLiteral("tarifAbsolu"), sentFlag(text(TarifAbsolu))},
+        {QStringLiteral("allRaces"), sentFlag(text(AllRaces))},
+        {QStringLiteral("dispoWeb"), sentFlag(text(DispoWeb))},
         {QStringLiteral("raceIds"), raceIds()},
     };
+}
+
+std::optional<FormFields> SoinsModel::saveRequest(QString *refusal)
+{
+    const SaveStep step = sendStep();
+    if (m_stepView)
+        m_stepView(step);
+    switch (step) {
+    case SaveStep::Send:
+        return saveForm(m_accountKey);
+    case SaveStep::UnknownSpecies:
+        if (refusal)
+            *refusal = QString::fromUtf8(kUnknownSpeciesToast);
+        return std::nullopt;
+    case SaveStep::Cancel:
+    case SaveStep::Invalid:
+    case SaveStep::WaitForBreeds: // the page sends again once the breeds came
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void SoinsModel::readStored(QObject *context, std::function<void(const StoredRecord &)> done)
+{
+    readStoredRecord<SoinsInfo>(
+        QString::fromLatin1(kGetSoinsById), {{QStringLiteral("license"), m_accountKey}, {QStringLiteral("idSoins"), m_idSoins}}, context,
+        &SoinsModel::recordValues, [this](const SoinsInfo &record) { m_stored = record; }, std::move(done));
+}
+
+void SoinsModel::writeStoredField(int field, const QString &text)
+{
+    if (field == Espece && m_stored) {
+        // The species as stored now: its id with its name.
+        takeSpeciesOf(*m_stored);
+        return;
+    }
+    EditorForm<SoinsFields>::writeStoredField(field, text);
+}
+
+QString SoinsModel::fieldLabel(int field) const
+{
+    static const char *const labels[kFieldCount] = {"Desc. soin",   "Code",         "Espèce",
+                                                    "Prix",         "Minutes",      "Inactif",
+                                                    "Tarif absolu", "Temps absolu", "Pour toutes races",
+                                                    "Dispo. RDV web"};
+    return field >= 0 && field < kFieldCount ? QString::fromUtf8(labels[field]) : QString();
+}
+
+std::optional<CreationLook> SoinsModel::creationLook(const FormFields &sent) const
+{
+    // Among the services, as the service list reads them: one of the code,
+    // description and species sent.
+    const FormFields fields{{QStringLiteral("license"), formValue(sent, QStringLiteral("license")).value_or(QString())},
+                            {QStringLiteral("search"), QString()}};
+    return creationLookIn<SoinsInfo>(
+        QString::fromLatin1(kSearchSoins), fields,
+        [sent](const SoinsInfo &soins) {
+            return shownText(soins.idSoins) != QLatin1String("0") && sentAs(sent, shownText(soins.codeSoins), "codeSoins")
+                && sentAs(sent, shownText(soins.descSoins), "descSoins")
+                && sentAs(sent, shownText(soins.idEspece), "idEspece");
+        },
+        [](const SoinsInfo &soins) { return shownText(soins.idSoins); },
+        [](const SoinsInfo &soins) -> QString { return shownText(soins.descSoins) + QStringLiteral(" (") + shownText(soins.codeSoins) + u')'; },
+        {}); // the road hands its id to recordMade
+}
+
+QString SoinsModel::refusalText(const SaveOutcome &outcome) const
+{
+    return saveFailureToast(QLatin1Char(' ') + outcome.text);
+}
+
+QString SoinsModel::duplicateText(const SaveOutcome &) const
+{
+    return QString::fromUtf8(kDuplicateToast);
 }

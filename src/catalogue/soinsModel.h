@@ -2,9 +2,11 @@
 
 // The state of the care-service editor without its widgets: the form of one care
 // service, the species menu, the breeds of the chosen species with their
-// selection, and the save (its checks, the ordered form it posts, its result).
+// selection, and what its save supplies to the save road (its checks, the
+// ordered form it posts, its read, how a creation is found again, its texts).
 
 #include "app/editorForm.h"
+#include "app/editorLeave.h"
 #include "records/especeInfo.h"
 #include "records/raceInfo.h"
 #include "records/soinsInfo.h"
@@ -14,14 +16,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
-// The text fields of the care-service form.
+// The fields of the care-service form.
 struct SoinsFields
 {
-    // The text fields of the form, in screen order.
-    enum Field { DescSoins, Code, Espece, Prix, Minutes };
-    static constexpr int kFieldCount = 5;
+    // The text fields of the form, in screen order, then its five flags, whose
+    // texts are kOn or kOff.
+    enum Field { DescSoins, Code, Espece, Prix, Minutes, Inactif, TarifAbsolu, TempsAbsolu, AllRaces, DispoWeb };
+    static constexpr int kFieldCount = 10;
+    static constexpr int kTextFieldCount = 5;
 };
 
 class SoinsModel : public EditorForm<SoinsFields>
@@ -37,31 +43,25 @@ public:
         Send,            // the form goes to the service
     };
 
-    SoinsModel(const QString &idSoins, const QString &codeSoins);
+    SoinsModel(const QString &idSoins, const QString &codeSoins, const QString &accountKey = QString());
 
     const QString &idSoins() const { return m_idSoins; }
     const QString &codeSoins() const { return m_codeSoins; }
     bool isNew() const { return m_idSoins == QLatin1String("0"); }
-    // The care service that a creation of unknown outcome made: its code,
-    // description and species.
-    bool isUnknownCreation(const SoinsInfo &soins) const;
     // The service found: the next save updates it.
     void takeCreatedId(const QString &idSoins);
     QString title() const;
 
     // ---- The form -------------------------------------------------------
-    bool inactif = false;
-    bool tarifAbsolu = false;
-    bool tempsAbsolu = false;
-    bool allRaces = false;
-    bool dispoWeb = false;
+    // Whether a flag (Inactif ... DispoWeb) is ticked.
+    bool isOn(Field flag) const { return text(flag) == QLatin1String(kOn); }
+    bool allRaces() const { return isOn(AllRaces); }
+    // The user ticked or unticked a flag.
+    void editFlag(Field flag, bool on);
     // The band above the breed list: "" or "Sélection des races".
     const QString &bandText() const { return m_bandText; }
     // The user ticked or unticked "Pour toutes races" (the band follows).
-    void setAllRaces(bool on);
-
-
-    void markModified() { setModified(); }
+    void setAllRaces(bool on) { editFlag(AllRaces, on); }
 
     // Minutes gains the focus: its text as a whole number. Prix loses the focus:
     // its text as money. A text that holds no number stays as typed.
@@ -89,6 +89,10 @@ public:
     // ---- The service ----------------------------------------------------
     // Element 0 of "getSoinsById.php" fills the form (not a change of the user).
     void applySoins(const SoinsInfo &soins);
+    // The form's texts of a stored service, by field, as applySoins writes them.
+    static QList<std::pair<int, QString>> recordValues(const SoinsInfo &soins);
+    // The service as it was loaded (none for a new one, or before it came).
+    const std::optional<SoinsInfo> &loadedSoins() const { return m_loaded; }
 
     // ---- Breeds ---------------------------------------------------------
     // The search whose breeds must be asked for now, if any: the species differs
@@ -120,11 +124,40 @@ public:
     QString fieldMessage(Field field) const;
     bool fieldFails(Field field) const { return !fieldMessage(field).isEmpty(); }
     SaveStep saveStep() const;
+    // The same without the first step: what a save of the present form does.
+    SaveStep sendStep() const;
     // The ids of the selected breeds, each followed by ",", then "9999999".
     QString raceIds() const;
     // The 13 fields of "updateSoins_v1.php", in their order.
     FormFields saveForm(const QString &accountKey) const;
 
+    // ---- The save road ----------------------------------------------------
+    // Told the step of each save that validates (the page's messages under the
+    // fields, the species asked again, the wait for the breeds).
+    void setStepView(std::function<void(SaveStep)> view) { m_stepView = std::move(view); }
+
+    QString recordId() const override { return m_idSoins; }
+    QString saveScript() const override { return QString::fromLatin1(kUpdateSoins); }
+    std::optional<FormFields> saveRequest(QString *refusal) override;
+    bool rereads() const override { return true; }
+    void readStored(QObject *context, std::function<void(const StoredRecord &)> done) override;
+    void writeStoredField(int field, const QString &text) override;
+    QString fieldLabel(int field) const override;
+    QString changedElsewhereText() const override { return QString::fromUtf8(kChangedElsewhere); }
+    QString goneText() const override { return QString::fromUtf8(kGone); }
+    std::optional<CreationLook> creationLook(const FormFields &sent) const override;
+    QString cancelResult() const override { return QString::fromLatin1(kEditorCancel); }
+    QString refusalText(const SaveOutcome &outcome) const override;
+    QString duplicateText(const SaveOutcome &outcome) const override;
+    void recordMade(const QString &id) override { takeCreatedId(id); }
+
+    static constexpr auto kOn = "oui";
+    static constexpr auto kOff = "non";
+    static constexpr auto kGetSoinsById = "getSoinsById.php";
+    static constexpr auto kUpdateSoins = "updateSoins_v1.php";
+    static constexpr auto kSearchSoins = "searchSoins.php";
+    static constexpr auto kChangedElsewhere = "Ce soin a été modifié ailleurs depuis son ouverture.";
+    static constexpr auto kGone = "Ce soin a été supprimé ailleurs : rien n'a été enregistré.";
     static constexpr auto kNewTitle = "Nouveau soin              ";
     static constexpr auto kEditTitle = "Modif. soin               ";
     static constexpr auto kBandSelection = "Sélection des races";
@@ -137,10 +170,20 @@ public:
     static constexpr auto kRaceIdsEnd = "9999999";
     static constexpr auto kLoadFailedText = "Le soin n'a pas pu être chargé.";
 
+protected:
+    void textWritten(Field field) override;
+
 private:
+    // Writes the species of a service record (its own id and name) into Espèce.
+    void takeSpeciesOf(const SoinsInfo &soins);
+
     QString m_idSoins;
     QString m_codeSoins;
+    QString m_accountKey;
     QString m_bandText;
+    std::optional<SoinsInfo> m_loaded; // as loaded
+    std::optional<SoinsInfo> m_stored; // as read again before the last save
+    std::function<void(SaveStep)> m_stepView;
 
     QList<EspeceInfo> m_species;
     QString m_especeId;   // the species chosen, or the loaded service's own

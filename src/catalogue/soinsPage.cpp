@@ -1,12 +1,14 @@
 #include "catalogue/soinsPage.h"
 
 #include "app/editorLoadView.h"
+#include "app/pageSaveView.h"
+#include "app/saveRoad.h"
 #include "app/unsavedChangesGuard.h"
 #include "catalogue/breedTile.h"
-#include "catalogue/catalogueSave.h"
 #include "catalogue/catalogueWidgets.h"
 #include "service/serviceClient.h"
 #include "widgets/appIcons.h"
+#include "widgets/editorAppBar.h"
 #include "widgets/dialogs.h"
 #include "widgets/fieldBox.h"
 #include "widgets/loadingOverlay.h"
@@ -55,27 +57,37 @@ public:
 SoinsPage::SoinsPage(const QString &idSoins, const QString &accountKey, const QString &codeSoins,
                      const QString &nomEspece, QWidget *parent)
     : Page(parent)
-    , m_model(idSoins, codeSoins)
+    , m_model(idSoins, codeSoins, accountKey)
     , _globalLicenceKey(accountKey)
 {
     // The species of the tapped service is not used: the service's record names it.
     Q_UNUSED(nomEspece);
     m_guard = new UnsavedChangesGuard(this, EditorKind::CareService, [this] { saveSoins(); });
-    QVBoxLayout *outer = buildEditorFrame(this, QStringLiteral("soinsPage"), m_model.title(), m_guard,
+    m_guard->readModifiedFrom([this] { return m_model.isModified(); });
+    QVBoxLayout *frame = buildEditorFrame(this, QStringLiteral("soinsPage"), m_model.title(), m_guard,
                                           [this] { saveSoins(); }, &m_appBar);
     m_load = new EditorLoadView(this, m_model, QString::fromUtf8(SoinsModel::kLoadFailedText), [this] { loadSoins(); });
-    outer->addWidget(m_load->banner());
+    frame->addWidget(m_load->banner());
 
-    auto *form = new QWidget(this);
+    // Everything under the banner takes input only once the service loaded:
+    // the fields, the flags and the breed tiles.
+    auto *body = new QWidget(this);
+    body->setObjectName(QStringLiteral("soinsBody"));
+    auto *outer = new QVBoxLayout(body);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    frame->addWidget(body, 1);
+
+    auto *form = new QWidget(body);
     form->setObjectName(QStringLiteral("soinsForm"));
     auto *formLayout = new QVBoxLayout(form);
     formLayout->setContentsMargins(16, 8, 16, 8);
     formLayout->setSpacing(4);
     buildForm(formLayout);
     outer->addWidget(form);
-    m_load->setForm(form);
+    m_load->setForm(body);
 
-    m_band = new QLabel(this);
+    m_band = new QLabel(body);
     m_band->setObjectName(QStringLiteral("band"));
     m_band->setTextFormat(Qt::PlainText);
     m_band->setMinimumHeight(32);
@@ -83,7 +95,7 @@ SoinsPage::SoinsPage(const QString &idSoins, const QString &accountKey, const QS
                               .arg(CatalogueLook::kTeal.name()));
     outer->addWidget(m_band);
 
-    m_breedArea = new QWidget(this);
+    m_breedArea = new QWidget(body);
     m_breedArea->setObjectName(QStringLiteral("breedArea"));
     auto *areaLayout = new QVBoxLayout(m_breedArea);
     areaLayout->setContentsMargins(0, 0, 0, 0);
@@ -106,15 +118,23 @@ SoinsPage::SoinsPage(const QString &idSoins, const QString &accountKey, const QS
     outer->addStretch(0);
 
     m_overlay = new LoadingOverlay(this);
+    m_road = new SaveRoad(m_model, this);
+    m_saveView = std::make_unique<PageSaveView>(this, [this](bool on) { m_overlay->setActive(on); }, [this] { showModel(); });
+    m_road->setView(m_saveView.get());
+    m_road->setNotSavedText(m_load->notSavedText());
+    m_model.setStepView([this](SoinsModel::SaveStep step) { showSaveStep(step); });
 
     showTexts();
     showFlags();
     loadSoins();
 }
 
+SoinsPage::~SoinsPage() = default;
+
 void SoinsPage::loadSoins()
 {
     m_model.beginLoad();
+    m_loadTold = false;
     fillListEspeceInfo();
     _fetchDataRaceInfo();
     if (!m_model.isNew())
@@ -175,12 +195,11 @@ void SoinsPage::buildForm(QVBoxLayout *layout)
     checks->addWidget(m_checks[DispoWeb], 1, 1, Qt::AlignLeft);
     layout->addLayout(checks);
 
-    for (int f = 0; f < SoinsModel::kFieldCount; ++f) {
+    for (int f = 0; f < SoinsModel::kTextFieldCount; ++f) {
         const auto field = SoinsModel::Field(f);
         QLineEdit *edit = m_fields[f]->lineEdit();
         connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) {
             m_model.editText(field, text);
-            markModified();
             reviseMessages();
         });
     }
@@ -194,15 +213,7 @@ void SoinsPage::buildForm(QVBoxLayout *layout)
     });
 
     const auto onFlag = [this](Flag flag, bool on) {
-        switch (flag) {
-        case Inactif: m_model.inactif = on; break;
-        case TarifAbsolu: m_model.tarifAbsolu = on; break;
-        case TempsAbsolu: m_model.tempsAbsolu = on; break;
-        case AllRaces: m_model.setAllRaces(on); break;
-        case DispoWeb: m_model.dispoWeb = on; break;
-        }
-        m_model.markModified();
-        markModified();
+        m_model.editFlag(SoinsModel::Field(int(SoinsModel::Inactif) + int(flag)), on);
         showFlags();
         _fetchDataRaceInfo();
     };
@@ -225,14 +236,17 @@ bool SoinsPage::breedsBusy() const
     return m_breedBusy->isActive();
 }
 
-void SoinsPage::markModified()
+void SoinsPage::showModel()
 {
-    m_guard->setModified();
+    m_appBar->titleLabel()->setText(m_model.title());
+    showTexts();
+    showFlags();
+    _fetchDataRaceInfo();
 }
 
 void SoinsPage::showTexts()
 {
-    for (int f = 0; f < SoinsModel::kFieldCount; ++f) {
+    for (int f = 0; f < SoinsModel::kTextFieldCount; ++f) {
         QLineEdit *edit = m_fields[f]->lineEdit();
         const QString text = m_model.text(SoinsModel::Field(f));
         if (edit->text() != text)
@@ -243,15 +257,12 @@ void SoinsPage::showTexts()
 
 void SoinsPage::showFlags()
 {
-    m_checks[Inactif]->setChecked(m_model.inactif);
-    m_checks[TarifAbsolu]->setChecked(m_model.tarifAbsolu);
-    m_checks[TempsAbsolu]->setChecked(m_model.tempsAbsolu);
-    m_checks[AllRaces]->setChecked(m_model.allRaces);
-    m_checks[DispoWeb]->setChecked(m_model.dispoWeb);
+    for (int flag = 0; flag < 5; ++flag)
+        m_checks[flag]->setChecked(m_model.isOn(SoinsModel::Field(SoinsModel::Inactif + flag)));
     m_band->setText(m_model.bandText());
-    m_breedArea->setVisible(!m_model.allRaces);
+    m_breedArea->setVisible(!m_model.allRaces());
     // The indicator of a list that was hidden while its answer came.
-    if (!m_model.allRaces)
+    if (!m_model.allRaces())
         showBreedBusy();
 }
 
@@ -275,7 +286,6 @@ void SoinsPage::showBreeds()
         auto *tile = new BreedTile(breeds.at(i), m_model.breedSelected().at(i), m_breedColumn);
         connect(tile, &BreedTile::tapped, this, [this, i] {
             m_model.toggleBreed(i);
-            markModified();
             const QStringList &ids = m_model.breedIds();
             for (int t = 0; t < m_tiles.size() && t < ids.size(); ++t)
                 m_tiles[t]->setSelected(m_model.breedSelected().at(t));
@@ -305,6 +315,7 @@ void SoinsPage::fillListEspeceInfo()
             showTexts();
             _fetchDataRaceInfo();
         }
+        tellRecordLoaded();
     });
 }
 
@@ -320,7 +331,19 @@ void SoinsPage::fillSoinsInfo()
         showTexts();
         showFlags();
         _fetchDataRaceInfo();
+        tellRecordLoaded();
     });
+}
+
+void SoinsPage::tellRecordLoaded()
+{
+    // Once every part is in, the form shows the service as loaded: what the
+    // user's edits are told from.
+    // Once only: a list asked again later (by a save) leaves the edits as they are.
+    if (m_loadTold || !m_model.isLoaded() || !m_model.loadedSoins())
+        return;
+    m_loadTold = true;
+    m_road->recordLoaded(SoinsModel::recordValues(*m_model.loadedSoins()));
 }
 
 void SoinsPage::_fetchDataRaceInfo()
@@ -350,7 +373,6 @@ void SoinsPage::startBreedRequest(const QString &species)
 void SoinsPage::onSelectEspece(int position)
 {
     m_model.selectEspece(position);
-    markModified();
     showTexts();
     _fetchDataRaceInfo();
 }
@@ -358,7 +380,7 @@ void SoinsPage::onSelectEspece(int position)
 void SoinsPage::reviseMessages()
 {
     // A message goes once its field is corrected; none comes before a save.
-    for (int f = 0; f < SoinsModel::kFieldCount; ++f) {
+    for (int f = 0; f < SoinsModel::kTextFieldCount; ++f) {
         if (!m_fields[f]->error().isEmpty())
             m_fields[f]->setError(m_model.fieldMessage(SoinsModel::Field(f)));
     }
@@ -366,33 +388,32 @@ void SoinsPage::reviseMessages()
 
 void SoinsPage::saveSoins()
 {
-    if (m_saveGate.isBusy() || m_pendingSave || isClosing() || !m_load->allowsSave())
+    // While the save waits for the breeds of the species, a second press does nothing.
+    if (m_pendingSave)
         return;
-    const SoinsModel::SaveStep step = m_model.saveStep();
-    if (step == SoinsModel::SaveStep::Cancel) {
-        closePage(QString::fromLatin1(kEditorCancel));
-        return;
-    }
-    for (int f = 0; f < SoinsModel::kFieldCount; ++f)
+    m_road->save();
+}
+
+void SoinsPage::showSaveStep(SoinsModel::SaveStep step)
+{
+    for (int f = 0; f < SoinsModel::kTextFieldCount; ++f)
         m_fields[f]->setError(m_model.fieldMessage(SoinsModel::Field(f)));
     switch (step) {
     case SoinsModel::SaveStep::Cancel:
     case SoinsModel::SaveStep::Invalid:
+    case SoinsModel::SaveStep::Send:
         return;
     case SoinsModel::SaveStep::UnknownSpecies:
-        showFailureAlert(this, QString::fromUtf8(SoinsModel::kUnknownSpeciesToast));
         if (m_model.species().isEmpty())
             fillListEspeceInfo();
         return;
     case SoinsModel::SaveStep::WaitForBreeds:
-        // A "raceIds" built from another species' list would drop the service's breeds.
+        // A "raceIds" built from another species' list would drop the service's
+        // breeds: the save goes once they came.
         m_pendingSave = true;
         m_overlay->setActive(true);
         if (!m_model.breedRequestOut())
             startBreedRequest(m_model.speciesSearch());
-        return;
-    case SoinsModel::SaveStep::Send:
-        updateSoins();
         return;
     }
 }
@@ -404,32 +425,7 @@ void SoinsPage::continuePendingSave()
     m_pendingSave = false;
     m_overlay->setActive(false);
     if (m_model.breedsCurrent())
-        saveSoins();
+        m_road->save();
     else
         showFailureAlert(this, QString::fromUtf8(SoinsModel::kBreedsFailedToast));
-}
-
-void SoinsPage::updateSoins()
-{
-    // A creation of unknown outcome is looked for among the services, as the
-    // service list reads them.
-    CreationCheck check{&m_model.unknownCreation(), [this] { return m_model.isNew(); },
-                        [this](QObject *context, std::function<void()> send, std::function<void(const QString &)> stop) {
-                            lookForCreation<SoinsInfo>(
-                                QStringLiteral("searchSoins.php"),
-                                {{QStringLiteral("license"), _globalLicenceKey}, {QStringLiteral("search"), QString()}},
-                                context, m_model.unknownCreation(),
-                                [this](const SoinsInfo &soins) { return m_model.isUnknownCreation(soins); },
-                                [this](const SoinsInfo &soins) { m_model.takeCreatedId(shownText(soins.idSoins)); }, send,
-                                stop);
-                        }};
-    postEditorSave(
-        this, m_saveGate, m_overlay, QString::fromLatin1(kUpdateSoins), m_model.saveForm(_globalLicenceKey),
-        [this](const CatalogueSaveAnswer &outcome) {
-            if (outcome.kind == CatalogueSaveAnswer::Duplicate)
-                textToast(this, QString::fromUtf8(SoinsModel::kDuplicateToast));
-            else
-                showSaveOutcome(this, catalogueSaveToast(outcome, true));
-        },
-        check);
 }

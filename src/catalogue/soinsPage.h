@@ -1,16 +1,19 @@
 #pragma once
 
-#include "app/saveGate.h"
 #include "catalogue/soinsModel.h"
 #include "widgets/navigation.h"
 
 #include <QList>
+
+#include <memory>
 
 class BreedTile;
 class EditorAppBar;
 class EditorLoadView;
 class FieldBox;
 class LoadingOverlay;
+class PageSaveView;
+class SaveRoad;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -31,6 +34,7 @@ class SoinsPage : public Page
 public:
     SoinsPage(const QString &idSoins, const QString &accountKey, const QString &codeSoins,
               const QString &nomEspece, QWidget *parent = nullptr);
+    ~SoinsPage() override;
 
     const SoinsModel &model() const { return m_model; }
 
@@ -38,6 +42,8 @@ public:
 
     EditorAppBar *appBar() const { return m_appBar; }
     FieldBox *field(SoinsModel::Field field) const { return m_fields[field]; }
+    // The road of its saves.
+    SaveRoad *saveRoad() const { return m_road; }
     QLineEdit *lineEdit(SoinsModel::Field field) const;
     QCheckBox *checkBox(Flag flag) const { return m_checks[flag]; }
     QLabel *band() const { return m_band; }
@@ -49,8 +55,8 @@ public:
 
     static constexpr auto kSearchEspece = "searchEspece.php";
     static constexpr auto kSearchRace = "searchRace.php";
-    static constexpr auto kGetSoinsById = "getSoinsById.php";
-    static constexpr auto kUpdateSoins = "updateSoins_v1.php";
+    static constexpr auto kGetSoinsById = SoinsModel::kGetSoinsById;
+    static constexpr auto kUpdateSoins = SoinsModel::kUpdateSoins;
 
 private:
     void buildForm(QVBoxLayout *layout);
@@ -63,9 +69,13 @@ private:
     void startBreedRequest(const QString &species);
     void onSelectEspece(int position);
     void saveSoins();
-    void updateSoins();
+    // What a save that validates shows of its step (messages, the wait for the breeds).
+    void showSaveStep(SoinsModel::SaveStep step);
     void continuePendingSave();
-    void markModified();
+    // The record loaded (or loaded again): the road is told what it holds.
+    void tellRecordLoaded();
+    // The form shows the model again (after stored values were written, a record taken).
+    void showModel();
     void reviseMessages();
     void showTexts();
     void showFlags();
@@ -77,11 +87,13 @@ private:
     QString _globalLicenceKey;
     UnsavedChangesGuard *m_guard = nullptr;
     EditorLoadView *m_load = nullptr;
-    SaveGate m_saveGate;
+    SaveRoad *m_road = nullptr;
+    std::unique_ptr<PageSaveView> m_saveView;
+    bool m_loadTold = false; // the road was told the record of the present load
     bool m_pendingSave = false; // the save waits for the breeds of the species
 
     EditorAppBar *m_appBar = nullptr;
-    FieldBox *m_fields[SoinsModel::kFieldCount] = {};
+    FieldBox *m_fields[SoinsModel::kTextFieldCount] = {};
     QCheckBox *m_checks[5] = {};
     QLabel *m_band = nullptr;
     QMenu *m_speciesMenu = nullptr;

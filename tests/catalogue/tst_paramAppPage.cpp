@@ -59,6 +59,8 @@ private Q_SLOTS:
     void backActionDoesNothing();
     void unchangedSaveCancels();
     void addressSearchFillsTheStartAddress();
+    void saveKeepsWhatChangedElsewhere_data();
+    void saveKeepsWhatChangedElsewhere();
 
 private:
     ScriptedResponder m_responder;
@@ -306,6 +308,46 @@ void TestParamAppPage::addressSearchFillsTheStartAddress()
     QCOMPARE(closed.result, std::optional(QStringLiteral("saved")));
     QCOMPARE(m_responder.requestsFor(QStringLiteral("updateParam_V4.php")).first().field(QStringLiteral("adresseInitiale")),
              place);
+}
+
+void TestParamAppPage::saveKeepsWhatChangedElsewhere_data()
+{
+    QTest::addColumn<QString>("typedPassword"); // empty: the password is left alone
+    QTest::addColumn<QString>("sentPassword");
+    QTest::newRow("password left alone") << "" << "n0uveau";
+    // Typed here and changed elsewhere: no question would show it; the typed one goes.
+    QTest::newRow("password typed here") << "m1en" << "m1en";
+}
+
+void TestParamAppPage::saveKeepsWhatChangedElsewhere()
+{
+    QFETCH(QString, typedPassword);
+    QFETCH(QString, sentPassword);
+    std::unique_ptr<Navigator> nav(showNavigator(QSize(800, 1400)));
+    ClosedEditor closed;
+    auto *page = new ParamAppPage(kKey);
+    pushEditor(nav.get(), page, &closed);
+    QTRY_VERIFY(page->form()->isEnabled());
+    // Another desk renames the salon and changes the password.
+    m_responder.answer(QStringLiteral("getParam_V4.php"),
+                       CannedAnswer::json(paramsJson(QStringLiteral("RDV de vNomAnimal le vRDV"), QStringLiteral("Rappel"))
+                                              .replace("Pattes de velours", "Pattes et moustaches")
+                                              .replace("s3cret", "n0uveau")));
+    QPlainTextEdit *tps = box(page, ParamAppModel::NoTPS);
+    tps->selectAll();
+    QTest::keyClicks(tps, QStringLiteral("987654321"));
+    if (!typedPassword.isEmpty()) {
+        line(page, ParamAppModel::Password)->selectAll();
+        QTest::keyClicks(line(page, ParamAppModel::Password), typedPassword);
+    }
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTRY_VERIFY(closed.closed);
+    QCOMPARE(closed.result, std::optional(QStringLiteral("saved")));
+    const QList<RecordedRequest> saves = m_responder.requestsFor(QStringLiteral("updateParam_V4.php"));
+    QCOMPARE(saves.size(), 1);
+    QCOMPARE(saves.first().field(QStringLiteral("noTPS")), QStringLiteral("987654321"));
+    QCOMPARE(saves.first().field(QStringLiteral("nomSalon")), QStringLiteral("Pattes et moustaches"));
+    QCOMPARE(saves.first().field(QStringLiteral("password")), sentPassword);
 }
 
 QTEST_MAIN(TestParamAppPage)

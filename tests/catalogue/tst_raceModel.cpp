@@ -62,6 +62,8 @@ private Q_SLOTS:
     void loadedBreed_data();
     void loadedBreed();
     void loadedSizeFoundWithinItsSpecies();
+    void storedBreedKeepsItsEnglishName_data();
+    void storedBreedKeepsItsEnglishName();
     void sizeChange_data();
     void sizeChange();
     void servicesKeepTheirOrder();
@@ -84,7 +86,7 @@ void TestRaceModel::newBreedDefaults()
     QCOMPARE(model.text(RaceModel::Prix), QStringLiteral("0.00"));
     QCOMPARE(model.text(RaceModel::Minutes), QStringLiteral("0"));
     QCOMPARE(model.text(RaceModel::Soins), QString());
-    QVERIFY(!model.inactif);
+    QVERIFY(!model.inactif());
     QVERIFY(model.serviceItems().isEmpty());
     QCOMPARE(model.saveStep(), RaceModel::SaveStep::Cancel);
 }
@@ -108,13 +110,46 @@ void TestRaceModel::loadedBreed()
     RaceInfo race = breedRecord(QStringLiteral("Petit"), QStringLiteral("1"), QStringLiteral("[BAIN]"));
     race.actif = actif;
     QCOMPARE(model.applyRace(race), QStringLiteral("1"));
-    QCOMPARE(model.inactif, inactif);
+    QCOMPARE(model.inactif(), inactif);
     QCOMPARE(model.text(RaceModel::Minutes), QStringLiteral("15"));
     QCOMPARE(model.text(RaceModel::Prix), QStringLiteral("10.00"));
     QVERIFY(!model.isModified());
     // Only the price changes: the breed keeps its state.
     model.editText(RaceModel::Prix, QStringLiteral("12"));
     QCOMPARE(formValue(model.saveForm(QStringLiteral("k")), QStringLiteral("actif")), std::optional(sentActif));
+}
+
+void TestRaceModel::storedBreedKeepsItsEnglishName_data()
+{
+    QTest::addColumn<QString>("idRace");
+    QTest::addColumn<bool>("hasEnglishName");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("stored with its English name") << "30" << true << "Persian";
+    // A record without it: the French name, as a new breed.
+    QTest::newRow("stored without it") << "30" << false << "Persan angora";
+    QTest::newRow("new breed") << "0" << false << "Persan angora";
+}
+
+void TestRaceModel::storedBreedKeepsItsEnglishName()
+{
+    QFETCH(QString, idRace);
+    QFETCH(bool, hasEnglishName);
+    QFETCH(QString, sent);
+    RaceModel model(idRace);
+    model.applySizes(kSizes);
+    if (idRace != QLatin1String("0")) {
+        RaceInfo race = breedRecord(QStringLiteral("Petit"), QStringLiteral("1"), QString());
+        if (hasEnglishName)
+            race.nomRaceEn = QStringLiteral("Persian");
+        model.applyRace(race);
+    } else {
+        model.selectTaille(0);
+    }
+    // The French name changes; the English one is not on the form.
+    model.editText(RaceModel::Race, QStringLiteral("Persan angora"));
+    const FormFields form = model.saveForm(QStringLiteral("k"));
+    QCOMPARE(formValue(form, QStringLiteral("nomRace")), std::optional(QStringLiteral("Persan angora")));
+    QCOMPARE(formValue(form, QStringLiteral("nomRaceEn")), std::optional(sent));
 }
 
 void TestRaceModel::loadedSizeFoundWithinItsSpecies()

@@ -59,6 +59,7 @@ private Q_SLOTS:
     void sizeOfNoLoadedSizeIsSaid();
     void duplicateIsAnError();
     void breedOfUnknownOutcomeIsLookedForFirst();
+    void storedBreedKeepsWhatTheFormDoesNotShow();
     void focusFormatsPriceAndMinutes();
     void lettersInThePriceAreRefused_data();
     void lettersInThePriceAreRefused();
@@ -83,6 +84,8 @@ void TestRacePage::init()
     m_responder.answer(QStringLiteral("getRaceById.php"), CannedAnswer::json(kCaniche));
     m_responder.answer(QStringLiteral("getSoinsByIdEspece.php"), CannedAnswer::json(kDogServices));
     m_responder.answer(QStringLiteral("insertRace.php"), CannedAnswer::text("succes"));
+    // Before a new breed first goes out, the breeds that already look like it.
+    m_responder.answer(QStringLiteral("getRace.php"), CannedAnswer::json("[]"));
 }
 
 void TestRacePage::editedBreedSavesItsServicesInOrder()
@@ -275,12 +278,43 @@ void TestRacePage::breedOfUnknownOutcomeIsLookedForFirst()
     QCOMPARE(m_responder.requestsFor(QStringLiteral("getRace.php")).last().fields, (FormFields{{"license", kKey}}));
     QCOMPARE(page->model().idRace(), QStringLiteral("30"));
     QVERIFY(clickButton(alert, QStringLiteral("OK")));
-    // The next press updates it.
+    QCOMPARE(page->appBar()->titleLabel()->text(), QStringLiteral("Modif. race               "));
+    // The editor holds the breed as it was made: the next press has nothing to send.
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
     QTRY_VERIFY(closed.closed);
-    QCOMPARE(m_responder.requestsFor(QStringLiteral("insertRace.php")).size(), 2);
-    QCOMPARE(m_responder.requestsFor(QStringLiteral("insertRace.php")).last().field(QStringLiteral("idRace")),
-             QStringLiteral("30"));
+    QCOMPARE(closed.result, std::optional(QStringLiteral("cancel")));
+    QCOMPARE(m_responder.requestsFor(QStringLiteral("insertRace.php")).size(), 1);
+}
+
+void TestRacePage::storedBreedKeepsWhatTheFormDoesNotShow()
+{
+    // Stored as "Bichon maltais", in English "Maltese".
+    m_responder.answer(QStringLiteral("getRaceById.php"),
+                       CannedAnswer::json(R"([{"idRace":"15","nomRaceFr":"Bichon maltais","nomRaceEn":"Maltese",)"
+                                          R"("idEspece":"1","idTaille":"1","nomTaille":"Petit","codeTaille":"P",)"
+                                          R"("tempsExtra":"0.25","tarifExtra":"5","actif":"1","soins":"[BAIN]"}])"));
+    std::unique_ptr<Navigator> nav(showNavigator());
+    ClosedEditor closed;
+    auto *page = new RacePage(QStringLiteral("15"), kKey);
+    pushEditor(nav.get(), page, &closed);
+    QTRY_VERIFY(page->model().isLoaded());
+    QTRY_COMPARE(page->lineEdit(RaceModel::Race)->text(), QStringLiteral("Bichon maltais"));
+    // Another desk makes it inactive meanwhile.
+    m_responder.answer(QStringLiteral("getRaceById.php"),
+                       CannedAnswer::json(R"([{"idRace":"15","nomRaceFr":"Bichon maltais","nomRaceEn":"Maltese",)"
+                                          R"("idEspece":"1","idTaille":"1","nomTaille":"Petit","codeTaille":"P",)"
+                                          R"("tempsExtra":"0.25","tarifExtra":"5","actif":"0","soins":"[BAIN]"}])"));
+    QLineEdit *prix = page->lineEdit(RaceModel::Prix);
+    prix->selectAll();
+    typeText(prix, QStringLiteral("6"));
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTRY_VERIFY(closed.closed);
+    const QList<RecordedRequest> saves = m_responder.requestsFor(QStringLiteral("insertRace.php"));
+    QCOMPARE(saves.size(), 1);
+    QCOMPARE(saves.first().field(QStringLiteral("nomRace")), QStringLiteral("Bichon maltais"));
+    QCOMPARE(saves.first().field(QStringLiteral("nomRaceEn")), QStringLiteral("Maltese"));
+    QCOMPARE(saves.first().field(QStringLiteral("tarifExtra")), QStringLiteral("6.00"));
+    QCOMPARE(saves.first().field(QStringLiteral("actif")), QStringLiteral("0"));
 }
 
 void TestRacePage::focusFormatsPriceAndMinutes()

@@ -84,9 +84,9 @@ void TestSoinsModel::newServiceDefaults()
     QCOMPARE(model.title().size(), 26);
     QCOMPARE(model.text(SoinsModel::Prix), QStringLiteral("0.00"));
     QCOMPARE(model.text(SoinsModel::Minutes), QStringLiteral("0"));
-    QVERIFY(model.allRaces);
-    QVERIFY(model.dispoWeb);
-    QVERIFY(!model.inactif && !model.tarifAbsolu && !model.tempsAbsolu);
+    QVERIFY(model.isOn(SoinsModel::AllRaces));
+    QVERIFY(model.isOn(SoinsModel::DispoWeb));
+    QVERIFY(!model.isOn(SoinsModel::Inactif) && !model.isOn(SoinsModel::TarifAbsolu) && !model.isOn(SoinsModel::TempsAbsolu));
     QCOMPARE(model.bandText(), QString());
     QVERIFY(!model.isModified());
     QCOMPARE(model.saveStep(), SoinsModel::SaveStep::Cancel);
@@ -113,7 +113,8 @@ void TestSoinsModel::loadedServiceFillsTheForm()
     QCOMPARE(model.text(SoinsModel::Prix), QStringLiteral("12.50"));
     QCOMPARE(model.text(SoinsModel::Minutes), QStringLiteral("75"));
     QCOMPARE(model.text(SoinsModel::Espece), QStringLiteral("Chat"));
-    QVERIFY(model.inactif && model.tarifAbsolu && !model.tempsAbsolu && !model.dispoWeb && !model.allRaces);
+    QVERIFY(model.isOn(SoinsModel::Inactif) && model.isOn(SoinsModel::TarifAbsolu) && !model.isOn(SoinsModel::TempsAbsolu)
+            && !model.isOn(SoinsModel::DispoWeb) && !model.allRaces());
     QCOMPARE(model.bandText(), QStringLiteral("Sélection des races"));
     QVERIFY(!model.isModified());
 }
@@ -213,7 +214,7 @@ void TestSoinsModel::saveStep()
     else if (field == QLatin1String("espece")) {
         // The menu lacks the service's species.
         model.applySpecies({species(QStringLiteral("5"), value)});
-        model.markModified();
+        model.setModified();
     }
     else if (field == QLatin1String("listOf")) {
         // The menu shows the cat, the list still holds the dogs.
@@ -221,7 +222,7 @@ void TestSoinsModel::saveStep()
         const int token = model.beginBreedRequest(value);
         model.breedRequestFailed(token);
     } else if (field == QLatin1String("request")) {
-        model.markModified();
+        model.setModified();
         model.beginBreedRequest(value);
     }
     QCOMPARE(model.saveStep(), step);
@@ -258,8 +259,8 @@ void TestSoinsModel::saveForm()
     SoinsModel model = loadedBain({breed(QStringLiteral("12"), QStringLiteral("Caniche"), QStringLiteral("[BAIN]")),
                                    breed(QStringLiteral("15"), QStringLiteral("Bichon"), QStringLiteral("[BAIN]"))});
     model.editText(SoinsModel::Minutes, QStringLiteral("45"));
-    model.inactif = true;
-    model.dispoWeb = true;
+    model.editFlag(SoinsModel::Inactif, true);
+    model.editFlag(SoinsModel::DispoWeb, true);
     const FormFields form = model.saveForm(QStringLiteral("clé"));
     const FormFields expected = {
         {QStringLiteral("license"), QStringLiteral("clé")},

@@ -3,6 +3,7 @@
 #include "catalogue/soinsPage.h"
 #include "widgets/editorAppBar.h"
 #include "widgets/fieldBox.h"
+#include "widgets/loadFailedBanner.h"
 #include "widgets/loadingOverlay.h"
 #include "catalogueScreens.h"
 #include "scriptedResponder.h"
@@ -92,6 +93,8 @@ private Q_SLOTS:
     void failedBreedRequestKeepsWhatTheListShows();
     void namesakeSpeciesKeepTheirOwnIds_data();
     void namesakeSpeciesKeepTheirOwnIds();
+    void failedLoadTakesNoInput();
+    void saveKeepsWhatChangedElsewhere();
 
 private:
     // A new service "Bain" opened, its species shown; nothing when it never shows.
@@ -113,6 +116,8 @@ void TestSoinsPage::init()
     m_responder.answer(QStringLiteral("searchRace.php"), CannedAnswer::json(kDogs));
     m_responder.answer(QStringLiteral("getSoinsById.php"), CannedAnswer::json(kBain));
     m_responder.answer(QStringLiteral("updateSoins_v1.php"), CannedAnswer::text("succes"));
+    // Before a new service first goes out, the services that already look like it.
+    m_responder.answer(QStringLiteral("searchSoins.php"), CannedAnswer::json("[]"));
 }
 
 void TestSoinsPage::newServiceOpensWithItsDefaults()
@@ -210,16 +215,19 @@ void TestSoinsPage::duplicateCodeKeepsTheEditorOpen()
     QTRY_VERIFY(!page->breedsBusy());
     QTest::keyClicks(page->lineEdit(SoinsModel::Code), QStringLiteral("X"));
     QTest::mouseClick(page->appBar()->saveTextButton(), Qt::LeftButton);
-    QTRY_COMPARE(toasts.texts, QStringList{QStringLiteral("doublon de code soin")});
+    // A refusal waits for "OK".
+    OverlayDialog *duplicate = failureAlertOnTop(nav.get(), QStringLiteral("doublon de code soin"));
+    QVERIFY(duplicate);
     QVERIFY(!closed.closed);
     QVERIFY(!page->isSaving());
     QCOMPARE(page->lineEdit(SoinsModel::Code)->text(), QStringLiteral("CANIX"));
+    QVERIFY(clickButton(duplicate, QStringLiteral("OK")));
     // Another answer names itself after the words of the error.
     m_responder.answer(QStringLiteral("updateSoins_v1.php"), CannedAnswer::text("error: base"));
     QTest::mouseClick(page->appBar()->saveTextButton(), Qt::LeftButton);
     OverlayDialog *failure = failureAlertOnTop(nav.get(), QStringLiteral("Erreur de sauvegarde error: base"));
     QVERIFY(failure);
-    QCOMPARE(toasts.texts.size(), 1);
+    QVERIFY(toasts.texts.isEmpty());
     QVERIFY(clickButton(failure, QStringLiteral("OK")));
     // Leaving now asks.
     QTest::mouseClick(page->appBar()->backArrow(), Qt::LeftButton);
@@ -265,7 +273,8 @@ SoinsPage *TestSoinsPage::openBain(Navigator *nav, ClosedEditor *closed)
 void TestSoinsPage::serviceOfUnknownOutcomeIsLookedForFirst()
 {
     // A new service saved without an answer: the second press finds it in the
-    // service list and the third updates it.
+    // service list, the editor now holds it, and the third press has nothing
+    // left to send.
     const QString save = QStringLiteral("updateSoins_v1.php");
     std::unique_ptr<Navigator> nav(showNavigator());
     ClosedEditor closed;
@@ -292,9 +301,12 @@ void TestSoinsPage::serviceOfUnknownOutcomeIsLookedForFirst()
     QTRY_VERIFY(shownOnTop(openDialog(nav.get())));
     QCOMPARE(m_responder.requestsFor(save).size(), sends);
     QVERIFY(clickButton(openDialog(nav.get()), QStringLiteral("OK")));
+    QCOMPARE(page->model().idSoins(), QStringLiteral("61"));
+    QCOMPARE(page->appBar()->titleLabel()->text(), QStringLiteral("Modif. soin               "));
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
     QTRY_VERIFY(closed.closed);
-    QCOMPARE(m_responder.requestsFor(save).last().field(QStringLiteral("idSoins")), QStringLiteral("61"));
+    QCOMPARE(closed.result, std::optional(QStringLiteral("cancel")));
+    QCOMPARE(m_responder.requestsFor(save).size(), sends);
 }
 
 void TestSoinsPage::requiredFieldsStopTheSave()
@@ -601,6 +613,65 @@ void TestSoinsPage::namesakeSpeciesKeepTheirOwnIds()
     // The breeds are searched by the species' own name, never its menu label.
     for (const QString &search : searches(m_responder))
         QVERIFY2(search.isEmpty() || search == QLatin1String("Chat") || search == QLatin1String("Chien"), qPrintable(search));
+}
+
+void TestSoinsPage::failedLoadTakesNoInput()
+{
+    // The service does not load; its breeds still come (the list is no part of the load).
+    m_responder.answer(QStringLiteral("getSoinsById.php"), CannedAnswer::text("erreur", 500));
+    std::unique_ptr<Navigator> nav(showNavigator());
+    ClosedEditor closed;
+    auto *page = new SoinsPage(QStringLiteral("7"), kKey, QStringLiteral("CANI"), QStringLiteral("Chien"));
+    pushEditor(nav.get(), page, &closed);
+    auto *banner = page->findChild<LoadFailedBanner *>();
+    QVERIFY(banner);
+    QTRY_VERIFY(banner->isVisible());
+    QTRY_COMPARE(page->breedTiles().size(), 3);
+    QVERIFY(page->breedArea()->isVisible());
+    // Every control under the banner is disabled: the fields, the flags, the breed tiles.
+    QVERIFY(!page->lineEdit(SoinsModel::DescSoins)->isEnabled());
+    for (int flag = 0; flag < 5; ++flag)
+        QVERIFY(!page->checkBox(SoinsPage::Flag(flag))->isEnabled());
+    for (BreedTile *tile : page->breedTiles())
+        QVERIFY(!tile->isEnabled());
+    const bool before = page->breedTiles().at(1)->isSelected();
+    clickInWindow(page->breedTiles().at(1));
+    QCOMPARE(page->breedTiles().at(1)->isSelected(), before);
+    QVERIFY(!page->model().isModified());
+
+    // Loaded again, the record nobody changed leaves without a question.
+    m_responder.answer(QStringLiteral("getSoinsById.php"), CannedAnswer::json(kBain));
+    QTest::mouseClick(banner->reloadButton(), Qt::LeftButton);
+    QTRY_COMPARE(page->lineEdit(SoinsModel::DescSoins)->text(), QStringLiteral("Coupe caniche"));
+    QTRY_VERIFY(!banner->isVisible());
+    QVERIFY(page->breedTiles().at(1)->isEnabled());
+    QTest::mouseClick(page->appBar()->backArrow(), Qt::LeftButton);
+    QTRY_VERIFY(closed.closed);
+    QVERIFY(!closed.result.has_value());
+    QVERIFY(!openDialog(nav.get()));
+}
+
+void TestSoinsPage::saveKeepsWhatChangedElsewhere()
+{
+    std::unique_ptr<Navigator> nav(showNavigator());
+    ClosedEditor closed;
+    auto *page = new SoinsPage(QStringLiteral("7"), kKey, QStringLiteral("CANI"), QStringLiteral("Chien"));
+    pushEditor(nav.get(), page, &closed);
+    QTRY_COMPARE(page->lineEdit(SoinsModel::DescSoins)->text(), QStringLiteral("Coupe caniche"));
+    QTRY_VERIFY(!page->breedsBusy());
+    // Another desk sets the price to 90 and unticks "Temps absolu".
+    m_responder.answer(QStringLiteral("getSoinsById.php"), CannedAnswer::json(QByteArray(kBain)
+                                                                                  .replace(R"("tarifExtra":"85")", R"("tarifExtra":"90")")
+                                                                                  .replace(R"("tempsAbsolu":"1")", R"("tempsAbsolu":"0")")));
+    typeText(page->lineEdit(SoinsModel::DescSoins), QStringLiteral(" été"));
+    QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
+    QTRY_VERIFY(closed.closed);
+    const QList<RecordedRequest> saves = m_responder.requestsFor(QStringLiteral("updateSoins_v1.php"));
+    QCOMPARE(saves.size(), 1);
+    QCOMPARE(saves.first().field(QStringLiteral("descSoins")), QStringLiteral("Coupe caniche été"));
+    QCOMPARE(saves.first().field(QStringLiteral("tarifExtra")), QStringLiteral("90.00"));
+    QCOMPARE(saves.first().field(QStringLiteral("tempsAbsolu")), QStringLiteral("0"));
+    QCOMPARE(saves.first().field(QStringLiteral("soinsTempsExtra")), QStringLiteral("0.75"));
 }
 
 QTEST_MAIN(TestSoinsPage)

@@ -463,15 +463,21 @@ void TestEditorRoads::breed()
     const QJsonObject row =
         *one(QStringLiteral("SELECT idRace FROM race WHERE accountId = ? ORDER BY idRace LIMIT 1"), {m_account});
     const QString id = field(row, "idRace");
+    // Its English name, which the editor does not show, as another desk wrote it.
+    QVERIFY(m_store.exec(QStringLiteral("UPDATE race SET nomRaceEn = 'Maltese' WHERE idRace = ?"), {id}));
     auto *editor = open<RacePage>(raceRequest(id));
     QVERIFY(editor);
     QLineEdit *prix = editor->lineEdit(RaceModel::Prix);
     checkLoaded(editor, prix, [editor] { return !editor->lineEdit(RaceModel::Race)->text().isEmpty(); },
                 QStringLiteral("breed"));
+    // Another desk makes it inactive while this one changes its price.
+    QVERIFY(m_store.exec(QStringLiteral("UPDATE race SET actif = '0' WHERE idRace = ?"), {id}));
     selectAllAndType(prix, QStringLiteral("12.50"));
     saveAndReturn(editor);
-    QCOMPARE(field(*one(QStringLiteral("SELECT tarifExtra FROM race WHERE idRace = ?"), {id}), "tarifExtra"),
-             QStringLiteral("12.50"));
+    const QJsonObject saved = *one(QStringLiteral("SELECT tarifExtra, nomRaceEn, actif FROM race WHERE idRace = ?"), {id});
+    QCOMPARE(field(saved, "tarifExtra"), QStringLiteral("12.50"));
+    QCOMPARE(field(saved, "nomRaceEn"), QStringLiteral("Maltese"));
+    QCOMPARE(field(saved, "actif"), QStringLiteral("0"));
 }
 
 void TestEditorRoads::parameters()
