@@ -1,6 +1,7 @@
 #include "clients/animalModel.h"
 
 #include "appointments/clientLookup.h"
+#include "clients/storedRead.h"
 #include "platform/clock.h"
 #include "service/serviceClient.h"
 #include "utils/numberField.h"
@@ -39,6 +40,8 @@ QString flagText(bool on)
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
+const QString kLicense = QStringLiteral("license");
+
 } // namespace
 
 AnimalModel::AnimalModel(const QString &idAnimal, const QString &idClient, const QString &licenseKey,
@@ -48,6 +51,7 @@ AnimalModel::AnimalModel(const QString &idAnimal, const QString &idClient, const
     , m_idClient(idClient)
     , m_licenseKey(licenseKey)
     , m_groomerNames(groomerNames)
+    , m_road(new SaveRoad(*this, this))
 {
 }
 
@@ -145,31 +149,45 @@ void AnimalModel::fillInfoAnimal()
          });
 }
 
+QList<std::pair<int, QString>> AnimalModel::valuesOf(const AnimalInfo &animal)
+{
+    const QString dateRappel = shownText(animal.dateRappel);
+    return {
+        {int(Field::DateRappel), dateRappel.isEmpty() ? serviceDateOf(Clock::today()) : dateRappel.left(10)},
+        {int(Field::NomAnimal), shownText(animal.nomAnimal)},
+        {int(Field::Race), shownText(animal.nomRace)},
+        {int(Field::TarifExtra), getMoneyFormat(animal.tarifExtra)},
+        {int(Field::MinutesExtra), strHourToMinutes(animal.soinsTempsExtra)},
+        {int(Field::NoteAnimal), shownText(animal.note)},
+        {int(Field::Anniversaire), shownText(animal.anniversaireAnimal)},
+        {int(Field::ToilPref), shownText(animal.toiletteurPref)},
+        {kInactifField, boxText(animal.actif == QStringLiteral("0"))},
+        {kRappelAEnvoyerField, boxText(animal.rappelAEnvoyer == QStringLiteral("1"))},
+        {kRappelAutoriseField, boxText(animal.rappelAutorise == QStringLiteral("1"))},
+    };
+}
+
 void AnimalModel::fillFrom(const AnimalInfo &animal)
 {
     m_animal = animal;
     Q_EMIT filled();
-    const QString dateRappel = shownText(animal.dateRappel);
-    setText(Field::DateRappel, dateRappel.isEmpty() ? serviceDateOf(Clock::today()) : dateRappel.left(10));
-    setText(Field::NomAnimal, shownText(animal.nomAnimal));
     m_breed = {shownText(animal.idRace), shownText(animal.nomRace)};
-    setText(Field::Race, shownText(animal.nomRace));
-    setText(Field::TarifExtra, getMoneyFormat(animal.tarifExtra));
-    setText(Field::MinutesExtra, strHourToMinutes(animal.soinsTempsExtra));
+    const QList<std::pair<int, QString>> values = valuesOf(animal);
+    for (const auto &[field, text] : values) {
+        if (field >= kFieldCount)
+            m_flags[field - kFieldCount] = boxTicked(text);
+        else
+            setText(Field(field), text);
+    }
     // The service's estimates; a value that is absent or no number counts as 0.
     setText(Field::TotalPrix,
             getMoneyFormat(numberText(recordNumber(animal.tarifEstime) + recordNumber(animal.tarifExtra))));
     setText(Field::TotalDuree,
             strHourToMinutes(numberText(recordNumber(animal.tempsEstime) + recordNumber(animal.soinsTempsExtra))));
-    setText(Field::NoteAnimal, shownText(animal.note));
-    setText(Field::Anniversaire, shownText(animal.anniversaireAnimal));
-    setText(Field::ToilPref, shownText(animal.toiletteurPref));
-    m_flags[int(Flag::Inactif)] = animal.actif == QStringLiteral("0");
-    m_flags[int(Flag::RappelAEnvoyer)] = animal.rappelAEnvoyer == QStringLiteral("1");
-    m_flags[int(Flag::RappelAutorise)] = animal.rappelAutorise == QStringLiteral("1");
     Q_EMIT flagsChanged();
     setLoading(false);
     setModified(false);
+    m_road->recordLoaded(values);
 }
 
 // ---- Totals ----------------------------------------------------------------
@@ -380,6 +398,8 @@ void AnimalModel::commitBeforeSave()
 FormFields AnimalModel::saveFields() const
 {
     auto f = [](const char *name, const QString &value) { return std::pair(QString::fromLatin1(name), value); };
+    // The codes the form does not show: a stored animal keeps its own.
+    const bool stored = m_idAnimal != QLatin1String("0") && m_animal;
     return {
         f("license", m_licenseKey),
         f("idAnimal", m_idAnimal),
@@ -394,8 +414,8 @@ FormFields AnimalModel::saveFields() const
         f("rappelAutorise", flagText(flag(Flag::RappelAutorise))),
         f("rappelAEnvoyer", flagText(flag(Flag::RappelAEnvoyer))),
         f("dateRappel", text(Field::DateRappel)),
-        f("codeDegriffe", QString()),
-        f("codeDifficulte", QString()),
+        f("codeDegriffe", stored ? shownText(m_animal->codeDegriffe) : QString()),
+        f("codeDifficulte", stored ? shownText(m_animal->codeDifficulte) : QString()),
         f("anniversaireAnimal", text(Field::Anniversaire)),
         f("toiletteurPref", text(Field::ToilPref)),
     };
@@ -403,93 +423,130 @@ FormFields AnimalModel::saveFields() const
 
 void AnimalModel::saveAnimal()
 {
-    if (m_closed || m_saveGate.isBusy())
-        return;
-    if (!isModified()) {
-        m_closed = true;
-        Q_EMIT closeRequested(QStringLiteral("cancel"));
-        return;
-    }
+    m_road->save();
+}
+
+std::optional<FormFields> AnimalModel::saveRequest(QString *refusal)
+{
+    Q_UNUSED(refusal);
     commitBeforeSave();
     const Messages messages = validate();
     Q_EMIT validationShown(messages);
     if (!messages.isEmpty())
-        return;
-    updateAnimal();
+        return std::nullopt;
+    return saveFields();
 }
 
-void AnimalModel::updateAnimal()
+void AnimalModel::readStored(QObject *context, std::function<void(const StoredRecord &)> done)
 {
-    if (!m_saveGate.begin())
-        return;
-    setLoading(true);
-    const FormFields fields = saveFields();
-    // A creation whose outcome is unknown is looked for before it goes again.
-    if (m_unknownCreation.pending() && m_idAnimal == QLatin1String("0"))
-        lookForUnknownCreation(fields);
-    else
-        sendAnimal(fields);
+    readStoredRecord<AnimalInfo>(
+        QStringLiteral("getAnimalById.php"), {{kLicense, m_licenseKey}, {QStringLiteral("idAnimal"), m_idAnimal}}, context,
+        [this](const AnimalInfo &record) {
+            // The record as stored now: what the form does not show goes out from it.
+            m_animal = record;
+            return valuesOf(record);
+        },
+        std::move(done));
 }
 
-void AnimalModel::sendAnimal(const FormFields &fields)
+QString AnimalModel::fieldText(int field) const
 {
-    post(s(kSaveScript), fields, [this, fields](const ServiceAnswer &answer) {
-        if (saveOutcomeUnknown(answer))
-            m_unknownCreation.saveOutcomeUnknown(fields, formValue(fields, QStringLiteral("idAnimal")) == QStringLiteral("0"));
-        onSaveAnswer(answer);
-    });
+    if (field >= kFieldCount && field <= kRappelAEnvoyerField)
+        return boxText(m_flags[field - kFieldCount]);
+    return EditorForm::fieldText(field);
 }
 
-void AnimalModel::lookForUnknownCreation(const FormFields &fields)
+void AnimalModel::writeStoredField(int field, const QString &text)
+{
+    if (field >= kFieldCount && field <= kRappelAEnvoyerField) {
+        m_flags[field - kFieldCount] = boxTicked(text);
+        Q_EMIT flagsChanged();
+        return;
+    }
+    EditorForm::writeStoredField(field, text);
+    // The totals follow what they come from.
+    switch (Field(field)) {
+    case Field::Race:
+        if (m_animal && shownText(m_animal->nomRace) == text)
+            m_breed = {shownText(m_animal->idRace), text};
+        calculDuree();
+        calculPrix();
+        break;
+    case Field::TarifExtra:
+        calculPrix();
+        break;
+    case Field::MinutesExtra:
+        calculDuree();
+        break;
+    default:
+        break;
+    }
+}
+
+QString AnimalModel::fieldLabel(int field) const
+{
+    switch (field) {
+    case kInactifField:
+        return QStringLiteral("Inactif");
+    case kRappelAutoriseField:
+        return s("Rappel autorisé");
+    case kRappelAEnvoyerField:
+        return s("Rappel à envoyer");
+    default:
+        break;
+    }
+    switch (Field(field)) {
+    case Field::TotalDuree:
+        return QStringLiteral("Total duree");
+    case Field::TotalPrix:
+        return QStringLiteral("Total prix");
+    case Field::DateRappel:
+        return QStringLiteral("Date de rappel");
+    case Field::NomAnimal:
+        return QStringLiteral("Nom animal");
+    case Field::Race:
+        return QStringLiteral("Race");
+    case Field::MinutesExtra:
+        return QStringLiteral("Minutes extra");
+    case Field::TarifExtra:
+        return QStringLiteral("Tarif extra");
+    case Field::NoteAnimal:
+        return QStringLiteral("Note animal");
+    case Field::Anniversaire:
+        return QStringLiteral("anniversaire");
+    case Field::ToilPref:
+        return s("Toil. préf.");
+    }
+    return QString();
+}
+
+std::optional<CreationLook> AnimalModel::creationLook(const FormFields &sent) const
 {
     // The client's animals, as the client editor reads them.
-    lookForCreation<AnimalInfo>(
-        QStringLiteral("getAnimalFromClientV1.php"),
-        {{QStringLiteral("license"), m_licenseKey},
-         {QStringLiteral("idClient"), m_unknownCreation.sentField("idClient")},
+    return creationLookIn<AnimalInfo>(
+        s(kLookScript),
+        {{kLicense, formValue(sent, kLicense).value_or(QString())},
+         {QStringLiteral("idClient"), formValue(sent, QStringLiteral("idClient")).value_or(QString())},
          {QStringLiteral("addNew"), QStringLiteral("0")}},
-        this, m_unknownCreation,
-        [this](const AnimalInfo &animal) {
-            return shownText(animal.idAnimal) != QLatin1String("0") && m_unknownCreation.sentAs(animal.nomAnimal, "nomAnimal")
-                && m_unknownCreation.sentAs(animal.idRace, "idRace") && m_unknownCreation.sentAs(animal.note, "noteAnimal")
-                && m_unknownCreation.sentAs(animal.toiletteurPref, "toiletteurPref");
+        [sent](const AnimalInfo &animal) {
+            return shownText(animal.idAnimal) != QLatin1String("0") && sentAs(sent, shownText(animal.nomAnimal), "nomAnimal")
+                && sentAs(sent, shownText(animal.idRace), "idRace") && sentAs(sent, shownText(animal.note), "noteAnimal")
+                && sentAs(sent, shownText(animal.toiletteurPref), "toiletteurPref");
         },
-        [this](const AnimalInfo &animal) { m_idAnimal = shownText(animal.idAnimal); },
-        [this, fields] { sendAnimal(fields); },
-        [this](const QString &told) {
-            setLoading(false);
-            m_saveGate.end();
-            Q_EMIT alertRequested(QString(), told, s(kFailureAlertButton));
+        [](const AnimalInfo &animal) { return shownText(animal.idAnimal); },
+        [](const AnimalInfo &animal) -> QString {
+            return animal.toString() + QStringLiteral(" #") + shownText(animal.idAnimal);
+        },
+        // The look is asked of a const editor; taking what it found writes it.
+        [self = const_cast<AnimalModel *>(this)](const AnimalInfo &animal) {
+            self->m_idAnimal = shownText(animal.idAnimal);
+            self->m_animal = animal;
         });
 }
 
-void AnimalModel::onSaveAnswer(const ServiceAnswer &answer)
+void AnimalModel::recordMade(const QString &id)
 {
-    setLoading(false);
-    const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
-    if (!text) {
-        m_saveGate.end();
-        // A save that may have reached the service may have been stored: say so,
-        // until the user has read it.
-        Q_EMIT alertRequested(QString(), saveWithoutAnswerText(answer), s(kFailureAlertButton));
-        // What lies beneath is asked again, as after a save.
-        if (saveOutcomeUnknown(answer))
-            Q_EMIT outcomeUnknown(QStringLiteral("saved"));
-        return;
-    }
-    switch (saveStatus(*text)) {
-    case SaveStatus::Success:
-        // The gate stays shut: the animal is saved, the editor closes.
-        m_closed = true;
-        Q_EMIT closeRequested(QStringLiteral("saved"));
-        return;
-    case SaveStatus::Duplicate:
-        m_saveGate.end();
-        Q_EMIT toastRequested(s(kDuplicate));
-        return;
-    case SaveStatus::Failure:
-        m_saveGate.end();
-        Q_EMIT toastRequested(saveFailureToast(*text));
-        return;
-    }
+    // The animal that a creation of unknown outcome made: this editor now edits it.
+    m_idAnimal = id;
+    m_title = s(kEditTitle);
 }

@@ -2,11 +2,12 @@
 
 // The animal editor without its widgets: the state and text fields of one
 // animal of a client, the loads of the breeds and of the animal, the totals, the
-// breed field's commit, the date rules, the validation of the form and its save.
-// The page shows the fields, forwards the user's edits, focus changes and taps,
-// and acts on the signals (toasts, alerts, focus, the pickers, closing).
+// breed field's commit, the date rules, the validation of the form and what its
+// save sends. The save goes through the editor's SaveRoad (road()), which this
+// model supplies; the page gives the road its view. The page shows the fields,
+// forwards the user's edits, focus changes and taps, and acts on the signals
+// (alerts, focus, the pickers).
 
-#include "app/saveGate.h"
 #include "app/editorForm.h"
 #include "records/animalInfo.h"
 #include "appointments/clientLookup.h"
@@ -87,13 +88,25 @@ public:
     QStringList groomerNames() const { return m_groomerNames; }
     const QList<RaceInfo> &races() const { return m_races; }
     const std::optional<AnimalInfo> &animal() const { return m_animal; }
-    bool isSaving() const { return m_saveGate.isBusy(); }
+    bool isSaving() const { return m_road->isSaving(); }
+    // The road every save of this editor goes through.
+    SaveRoad *road() const { return m_road; }
+    // The road's overlay: a request of the save is out.
+    void setSaving(bool saving) { setLoading(saving); }
 
     // ---- Loads ----------------------------------------------------------
     // The opening load (and "RECHARGER"): the breeds, and a stored animal.
     void loadAnimal();
     void getData_fillListRace(const QString &key);
     void fillInfoAnimal();
+    // The form's texts of an animal, by field, as the load writes them (the
+    // boxes as kInactifField, kRappelAutoriseField and kRappelAEnvoyerField,
+    // "oui" ticked, "non" not). The totals are left out: they follow the
+    // extras and the breed.
+    static QList<std::pair<int, QString>> valuesOf(const AnimalInfo &animal);
+    static constexpr int kInactifField = kFieldCount;
+    static constexpr int kRappelAutoriseField = kFieldCount + 1;
+    static constexpr int kRappelAEnvoyerField = kFieldCount + 2;
 
     // ---- Totals ---------------------------------------------------------
     void calculPrix();
@@ -133,11 +146,26 @@ public:
 
     // ---- Save -----------------------------------------------------------
     Messages validate() const;
-    // Closes with "cancel" on an unchanged form; else commits the focused field,
-    // validates and posts; nothing while a save is out.
+    // The save (the road: "cancel" on an unchanged form; else the focused field
+    // commits, the form validates and goes out); nothing while a save is out.
     void saveAnimal();
-    // The 16 fields of the save for the present form.
+    // The 16 fields of the save for the present form. A stored animal's codes,
+    // which the form does not show, go out as it is stored.
     FormFields saveFields() const;
+
+    // ---- What the save road asks of this editor -------------------------
+    QString recordId() const override { return m_idAnimal; }
+    QString saveScript() const override { return QString::fromUtf8(kSaveScript); }
+    std::optional<FormFields> saveRequest(QString *refusal) override;
+    bool rereads() const override { return true; }
+    void readStored(QObject *context, std::function<void(const StoredRecord &)> done) override;
+    QString fieldText(int field) const override;
+    void writeStoredField(int field, const QString &text) override;
+    QString fieldLabel(int field) const override;
+    QString changedElsewhereText() const override { return QString::fromUtf8(kChangedElsewhere); }
+    QString goneText() const override { return QString::fromUtf8(kGone); }
+    std::optional<CreationLook> creationLook(const FormFields &sent) const override;
+    void recordMade(const QString &id) override;
 
     static constexpr auto kSaveScript = "updateAnimal_V3.php";
     static constexpr auto kNewTitle = "Nouvel animal              ";
@@ -148,17 +176,17 @@ public:
     static constexpr auto kRaceUnknown = "Race inexistante";
     static constexpr auto kAmbiguousRace = ::kAmbiguousBreed;
     static constexpr auto kDuplicate = "doublon de téléphone";
+    static constexpr auto kChangedElsewhere = "Cet animal a été modifié ailleurs depuis son ouverture.";
+    static constexpr auto kGone = "Cet animal a été supprimé ailleurs : rien n'a été enregistré.";
+    static constexpr auto kLookScript = "getAnimalFromClientV1.php";
 
 Q_SIGNALS:
     void flagsChanged();
     // The form was filled by the load (the page closes the on-screen keyboard).
     void filled();
     void focusRequested(AnimalModel::Field field);
-    void toastRequested(const QString &text);
     void alertRequested(const QString &title, const QString &message, const QString &button);
     void validationShown(const AnimalModel::Messages &messages);
-    // The editor closes with this result.
-    void closeRequested(const QString &result);
 
 private:
     // The form's rules: "Race" does not modify the form by itself (its change
@@ -170,12 +198,6 @@ private:
 
     void post(const QString &script, const FormFields &fields, std::function<void(const ServiceAnswer &)> done);
     void fillFrom(const AnimalInfo &animal);
-    void updateAnimal();
-    void onSaveAnswer(const ServiceAnswer &answer);
-    void sendAnimal(const FormFields &fields);
-    // A creation of unknown outcome: the client's animals are read, the animal
-    // found (name, breed, note, preferred groomer) is taken, else `fields` go out.
-    void lookForUnknownCreation(const FormFields &fields);
     void commitBeforeSave();
     std::optional<RaceInfo> exactRace() const;
 
@@ -191,6 +213,5 @@ private:
     QList<RaceInfo> m_races;
     // The breed picked, or the loaded animal's own, while "Race" shows its name.
     BreedChoice m_breed;
-    bool m_closed = false;
-    SaveGate m_saveGate;
+    SaveRoad *m_road;
 };

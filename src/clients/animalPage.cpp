@@ -1,6 +1,7 @@
 #include "clients/animalPage.h"
 
 #include "app/editorLoadView.h"
+#include "app/pageSaveView.h"
 #include "app/unsavedChangesGuard.h"
 #include "appointments/clientPartWidgets.h"
 #include "widgets/appIcons.h"
@@ -220,11 +221,17 @@ AnimalPage::AnimalPage(const QString &idAnimal, const QString &idClient, const Q
     m_overlay = new LoadingOverlay(scroll);
     m_load->setForm(scroll);
 
+    // The save road: its overlay is the model's, its alerts, questions and close the page's.
+    m_saveView = std::make_unique<PageSaveView>(
+        this, [this](bool saving) { m_model->setSaving(saving); }, [this] { m_title->setText(m_model->title()); });
+    m_model->road()->setView(m_saveView.get());
+    m_model->road()->setNotSavedText(m_load->notSavedText());
+    m_guard->readModifiedFrom([this] { return m_model->isModified(); });
+
     // The model's writes and requests.
     connect(m_model, &AnimalModel::fieldChanged, this, &AnimalPage::showField);
     connect(m_model, &AnimalModel::flagsChanged, this, &AnimalPage::showFlags);
     connect(m_model, &AnimalModel::loadingChanged, m_overlay, &LoadingOverlay::setActive);
-    connect(m_model, &AnimalModel::modifiedChanged, m_guard, [this](bool modified) { m_guard->setModified(modified); });
     connect(m_model, &AnimalModel::validationShown, this, &AnimalPage::showMessages);
     // A message goes once its field is corrected.
     connect(m_model, &AnimalModel::fieldChanged, this, [this] {
@@ -233,7 +240,6 @@ AnimalPage::AnimalPage(const QString &idAnimal, const QString &idClient, const Q
             m_race->clearError();
     });
     connect(m_model, &AnimalModel::filled, this, [] { QGuiApplication::inputMethod()->hide(); });
-    connect(m_model, &AnimalModel::toastRequested, this, [this](const QString &text) { showSaveOutcome(this, text); });
     connect(m_model, &AnimalModel::alertRequested, this,
             [this](const QString &title, const QString &message, const QString &button) {
                 showSimpleAlert(this, title, message, button);
@@ -242,14 +248,18 @@ AnimalPage::AnimalPage(const QString &idAnimal, const QString &idClient, const Q
     connect(m_model, &AnimalModel::focusRequested, this, [this](Field field) {
         focusAfterDialogs(field == Field::Race ? m_race->lineEdit() : m_edits.value(field));
     });
-    connect(m_model, &AnimalModel::closeRequested, this, [this](const QString &result) { closePage(result); });
-    connect(m_model, &AnimalModel::outcomeUnknown, this, &Page::tellOutcomeUnknown);
 
     m_model->initState();
     m_title->setText(m_model->title());
     for (int i = 0; i < AnimalModel::kFieldCount; ++i)
         showField(Field(i), m_model->text(Field(i)));
     showFlags();
+}
+
+AnimalPage::~AnimalPage()
+{
+    // The road is the model's, which goes after the page's members.
+    m_model->road()->setView(nullptr);
 }
 
 QLineEdit *AnimalPage::addEdit(Field field, const QString &objectName, const QString &label)
@@ -298,7 +308,8 @@ bool AnimalPage::eventFilter(QObject *watched, QEvent *event)
             m_model->setFocused(*found, true);
         else if (event->type() == QEvent::FocusOut && focusLeavesField(static_cast<QFocusEvent *>(event)))
             m_model->setFocused(*found, false);
-        else if (event->type() == QEvent::MouseButtonRelease) {
+        else if (event->type() == QEvent::MouseButtonRelease && static_cast<QWidget *>(watched)->isEnabled()) {
+            // A disabled field (the load failed) opens no picker.
             if (*found == Field::Anniversaire)
                 tapAnniversaire();
             else if (*found == Field::DateRappel)
@@ -383,7 +394,5 @@ void AnimalPage::onLeavePage()
 
 void AnimalPage::saveAnimal()
 {
-    if (!m_load->allowsSave())
-        return;
     m_model->saveAnimal();
 }

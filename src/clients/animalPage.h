@@ -13,8 +13,11 @@
 
 #include <QHash>
 
+#include <memory>
+
 class EditorLoadView;
 class LoadingOverlay;
+class PageSaveView;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -32,6 +35,7 @@ public:
 
     AnimalPage(const QString &idAnimal, const QString &idClient, const QString &licenseKey,
                const QStringList &groomerNames, QWidget *parent = nullptr);
+    ~AnimalPage() override;
 
     AnimalModel *model() const { return m_model; }
     UnsavedChangesGuard *guard() const { return m_guard; }
@@ -73,6 +77,7 @@ private:
 
     AnimalModel *m_model;
     UnsavedChangesGuard *m_guard;
+    std::unique_ptr<PageSaveView> m_saveView;
     EditorLoadView *m_load = nullptr;
     QHash<Field, QLineEdit *> m_edits;
     QHash<Field, QLabel *> m_messages;

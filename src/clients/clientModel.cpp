@@ -1,5 +1,6 @@
 #include "clients/clientModel.h"
 
+#include "clients/storedRead.h"
 #include "messaging/receiptSending.h"
 #include "messaging/smsRules.h"
 #include "messaging/smsSending.h"
@@ -43,7 +44,14 @@ ClientModel::ClientModel(const QString &idClient, const QString &licenseKey, con
     , m_groomerIds(groomerIds)
     , m_groomerNames(groomerNames)
     , m_parameters(parameters)
+    , m_road(new SaveRoad(*this, this))
 {
+    connect(m_road, &SaveRoad::saveEnded, this, [this] {
+        if (!m_redrawAfterSave)
+            return;
+        m_redrawAfterSave = false;
+        redraw();
+    });
 }
 
 void ClientModel::initState()
@@ -139,27 +147,41 @@ void ClientModel::fillInfoClient()
          });
 }
 
+QList<std::pair<int, QString>> ClientModel::valuesOf(const ClientInfo &client)
+{
+    return {
+        {int(Field::Cellulaire), shownText(client.telCell)},
+        {int(Field::Fixe), shownText(client.telMaison)},
+        {int(Field::Adresse), shownText(client.adresseDep)},
+        {int(Field::Anniversaire), shownText(client.anniversaire)},
+        {int(Field::Courriel), shownText(client.courriel)},
+        {int(Field::Nom), shownText(client.nomClient)},
+        {int(Field::Prenom), shownText(client.prenomClient)},
+        {int(Field::Note1), shownText(client.note)},
+        {int(Field::Note2), shownText(client.note2)},
+        {int(Field::Note3), shownText(client.note3)},
+        {int(Field::Note4), shownText(client.note4)},
+        {kInactifField, boxText(client.actif == QStringLiteral("0"))},
+        {kBloquerWebField, boxText(client.disableWeb == QStringLiteral("1"))},
+    };
+}
+
 void ClientModel::fillFrom(const ClientInfo &client)
 {
     m_client = client;
     Q_EMIT filled();
-    setText(Field::Cellulaire, shownText(client.telCell));
-    setText(Field::Fixe, shownText(client.telMaison));
-    setText(Field::Adresse, shownText(client.adresseDep));
-    setText(Field::Anniversaire, shownText(client.anniversaire));
-    setText(Field::Courriel, shownText(client.courriel));
     m_idClient = shownText(client.idClient);
-    setText(Field::Nom, shownText(client.nomClient));
-    setText(Field::Prenom, shownText(client.prenomClient));
-    setText(Field::Note1, shownText(client.note));
-    setText(Field::Note2, shownText(client.note2));
-    setText(Field::Note3, shownText(client.note3));
-    setText(Field::Note4, shownText(client.note4));
-    m_flags[int(Flag::Inactif)] = client.actif == QStringLiteral("0");
-    m_flags[int(Flag::BloquerWeb)] = client.disableWeb == QStringLiteral("1");
+    const QList<std::pair<int, QString>> values = valuesOf(client);
+    for (const auto &[field, text] : values) {
+        if (field == kInactifField || field == kBloquerWebField)
+            m_flags[field - kFieldCount] = boxTicked(text);
+        else
+            setText(Field(field), text);
+    }
     Q_EMIT flagsChanged();
     setLoading(false);
     setModified(false);
+    m_road->recordLoaded(values);
     redraw();
 }
 
@@ -239,126 +261,163 @@ void ClientModel::onPressFab()
 
 void ClientModel::save(bool addAnimal)
 {
-    if (m_closed || m_saveGate.isBusy())
+    // A press while a save is out (or its question open) does nothing.
+    if (m_road->isSaving())
         return;
-    if (!isModified()) {
-        m_closed = true;
-        Q_EMIT closeRequested(QStringLiteral("cancel"));
-        return;
-    }
+    m_addAnimal = addAnimal;
+    m_road->save();
+}
+
+void ClientModel::setSaving(bool saving)
+{
+    setLoading(saving);
+    // The start and the end of a save redraw the editor; its end once the save
+    // is over, for a saved client closes it instead.
+    if (saving)
+        redraw();
+    else
+        m_redrawAfterSave = true;
+}
+
+std::optional<FormFields> ClientModel::saveRequest(QString *refusal)
+{
+    Q_UNUSED(refusal);
     const Messages messages = validate();
     Q_EMIT validationShown(messages);
     if (!messages.isEmpty()) {
         toast(s(kInvalidFields));
+        return std::nullopt;
+    }
+    return saveFields();
+}
+
+void ClientModel::readStored(QObject *context, std::function<void(const StoredRecord &)> done)
+{
+    readStoredRecord<ClientInfo>(
+        QStringLiteral("getClientById.php"), {{kLicense, m_licenseKey}, {QStringLiteral("idClient"), m_idClient}}, context,
+        [this](const ClientInfo &record) {
+            // The record as stored now: what the form does not show goes out from it.
+            m_client = record;
+            return valuesOf(record);
+        },
+        std::move(done));
+}
+
+QString ClientModel::fieldText(int field) const
+{
+    if (field == kInactifField)
+        return boxText(flag(Flag::Inactif));
+    if (field == kBloquerWebField)
+        return boxText(flag(Flag::BloquerWeb));
+    return EditorForm::fieldText(field);
+}
+
+void ClientModel::writeStoredField(int field, const QString &text)
+{
+    if (field == kInactifField || field == kBloquerWebField) {
+        m_flags[field - kFieldCount] = boxTicked(text);
+        Q_EMIT flagsChanged();
         return;
     }
-    updateClient(addAnimal);
+    EditorForm::writeStoredField(field, text);
 }
 
-void ClientModel::updateClient(bool addAnimal)
+QString ClientModel::fieldLabel(int field) const
 {
-    if (!m_saveGate.begin())
-        return;
-    setLoading(true);
-    redraw();
-    // A creation whose outcome is unknown is looked for before it goes again.
-    if (m_unknownCreation.pending() && m_idClient == QLatin1String("0"))
-        lookForUnknownCreation(addAnimal);
-    else
-        sendClient(addAnimal);
+    switch (field) {
+    case int(Field::Prenom):
+        return s("prénom");
+    case int(Field::Nom):
+        return QStringLiteral("nom");
+    case int(Field::Fixe):
+        return QStringLiteral("fixe");
+    case int(Field::Cellulaire):
+        return QStringLiteral("cellulaire");
+    case int(Field::Courriel):
+        return QStringLiteral("courriel");
+    case int(Field::Anniversaire):
+        return QStringLiteral("anniversaire");
+    case int(Field::Adresse):
+        return QStringLiteral("adresse");
+    case int(Field::Note1):
+    case int(Field::Note2):
+    case int(Field::Note3):
+    case int(Field::Note4): {
+        const int number = field - int(Field::Note1) + 1;
+        const std::array labels{m_parameters.labelNote1, m_parameters.labelNote2, m_parameters.labelNote3,
+                                m_parameters.labelNote4};
+        const QString label = shownText(labels[number - 1]);
+        return label.isEmpty() ? QStringLiteral("note %1").arg(number) : label;
+    }
+    case kInactifField:
+        return QStringLiteral("Inactif");
+    case kBloquerWebField:
+        return QStringLiteral("Bloquer rdv web");
+    default:
+        return QString();
+    }
 }
 
-void ClientModel::sendClient(bool addAnimal)
-{
-    const FormFields fields = saveFields();
-    post(saveScript(), fields, [this, fields, addAnimal](const ServiceAnswer &answer) {
-        if (saveOutcomeUnknown(answer))
-            m_unknownCreation.saveOutcomeUnknown(fields, formValue(fields, QStringLiteral("idClient")) == QStringLiteral("0"));
-        onSaveAnswer(answer, addAnimal);
-    });
-}
-
-void ClientModel::lookForUnknownCreation(bool addAnimal)
+std::optional<CreationLook> ClientModel::creationLook(const FormFields &sent) const
 {
     // The clients, as the client list reads them; "search" empty, for how the
     // service matches a text is its own business.
-    lookForCreation<ClientInfo>(
-        QStringLiteral("searchClient.php"), {{kLicense, m_licenseKey}, {QStringLiteral("search"), QString()}}, this,
-        m_unknownCreation,
-        [this](const ClientInfo &client) {
-            return m_unknownCreation.sentAs(client.prenomClient, "prenom") && m_unknownCreation.sentAs(client.nomClient, "nom")
-                && m_unknownCreation.sentAs(client.telMaison, "telMaison") && m_unknownCreation.sentAs(client.telCell, "telCell")
-                && m_unknownCreation.sentAs(client.courriel, "courriel");
+    return creationLookIn<ClientInfo>(
+        s(kLookScript),
+        {{kLicense, formValue(sent, kLicense).value_or(QString())}, {QStringLiteral("search"), QString()}},
+        [sent](const ClientInfo &client) {
+            return sentAs(sent, shownText(client.prenomClient), "prenom") && sentAs(sent, shownText(client.nomClient), "nom")
+                && sentAs(sent, shownText(client.telMaison), "telMaison")
+                && sentAs(sent, shownText(client.telCell), "telCell")
+                && sentAs(sent, shownText(client.courriel), "courriel");
         },
-        [this](const ClientInfo &client) { m_idClient = shownText(client.idClient); },
-        [this, addAnimal] { sendClient(addAnimal); },
-        [this](const QString &told) {
-            setLoading(false);
-            m_saveGate.end();
-            redraw();
-            failureAlert(told);
+        [](const ClientInfo &client) { return shownText(client.idClient); },
+        [](const ClientInfo &client) -> QString {
+            return client.toString().simplified() + QStringLiteral(" #") + shownText(client.idClient);
+        },
+        // The look is asked of a const editor; taking what it found writes it.
+        [self = const_cast<ClientModel *>(this)](const ClientInfo &client) {
+            self->m_idClient = shownText(client.idClient);
         });
 }
 
-void ClientModel::onSaveAnswer(const ServiceAnswer &answer, bool addAnimal)
+bool ClientModel::afterSaved(const SaveOutcome &outcome, const FormFields &sent)
 {
-    setLoading(false);
-    const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
-    if (!text) {
-        m_saveGate.end();
-        redraw();
-        // A save that may have reached the service may have been stored: say so.
-        failureAlert(saveWithoutAnswerText(answer));
-        // What lies beneath is asked again, as after a save.
-        if (saveOutcomeUnknown(answer))
-            Q_EMIT outcomeUnknown(QStringLiteral("saved"));
-        return;
-    }
-    switch (saveStatus(*text)) {
-    case SaveStatus::Success:
-        if (!addAnimal) {
-            // The gate stays shut: the client is saved, the editor closes.
-            m_closed = true;
-            Q_EMIT closeRequested(QStringLiteral("saved"));
-            return;
+    if (!m_addAnimal)
+        return false;
+    m_addAnimal = false;
+    if (formValue(sent, QStringLiteral("idClient")) == QStringLiteral("0")) {
+        QString id = outcome.text;
+        id.remove(QStringLiteral("succes~"));
+        id = id.trimmed();
+        // Without the new client's id no animal can be given to it.
+        if (!outcome.text.contains(QStringLiteral("succes~")) || id.isEmpty()) {
+            failureAlert(saveFailureToast(outcome.text));
+            m_road->stay();
+            return true;
         }
-        {
-            QString id = *text;
-            id.remove(QStringLiteral("succes~"));
-            id = id.trimmed();
-            m_saveGate.end();
-            // Without the new client's id no animal can be given to it.
-            if (!text->contains(QStringLiteral("succes~")) || id.isEmpty()) {
-                redraw();
-                toast(saveFailureToast(*text));
-                return;
-            }
-            if (m_idClient == QLatin1String("0"))
-                m_inserted = true;
-            m_idClient = id;
-            redraw();
-            Q_EMIT openAnimalRequested(QStringLiteral("0"), m_idClient);
-        }
-        return;
-    case SaveStatus::Duplicate:
-        m_saveGate.end();
-        redraw();
-        toast(s(kDuplicate));
-        return;
-    case SaveStatus::Failure:
-        m_saveGate.end();
-        redraw();
-        toast(saveFailureToast(*text));
-        return;
+        m_inserted = true;
+        m_idClient = id;
     }
+    // The editor stays open, its form still modified, and a later save updates
+    // that client.
+    m_road->stay();
+    Q_EMIT openAnimalRequested(QStringLiteral("0"), m_idClient);
+    return true;
+}
+
+void ClientModel::recordMade(const QString &id)
+{
+    // The client that a creation of unknown outcome made: this editor now edits it.
+    m_idClient = id;
+    m_inserted = true;
+    m_title = s(kEditTitle);
 }
 
 // ---- The tabs' lists -------------------------------------------------------
 
 void ClientModel::redraw()
 {
-    if (m_closed)
-        return;
     fetchDataAnimalInfo();
     fetchDataCaseHoraireInfo();
     Q_EMIT listsChanged();

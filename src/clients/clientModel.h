@@ -1,15 +1,16 @@
 #pragma once
 
 // The client editor without its widgets: the form of one client (its text
-// fields, its two boxes, the birthday rules, the validation and the save), the
-// lists of its two other tabs (the client's animals and appointments) and the
-// actions of those tabs (the animals' reminders, the appointments' status
-// changes, text messages and receipts). The page shows the fields and the tiles,
-// forwards the user's edits and taps, and acts on the signals (toasts, the
-// animal editor, the cancellation question, closing).
+// fields, its two boxes, the birthday rules, the validation and what its save
+// sends), the lists of its two other tabs (the client's animals and
+// appointments) and the actions of those tabs (the animals' reminders, the
+// appointments' status changes, text messages and receipts). The save goes
+// through the editor's SaveRoad (road()), which this model supplies; the page
+// gives the road its view. The page shows the fields and the tiles, forwards
+// the user's edits and taps, and acts on the signals (toasts, the animal
+// editor, the cancellation question).
 
 #include "app/editorForm.h"
-#include "app/saveGate.h"
 #include "messaging/smsSending.h"
 #include "records/animalInfo.h"
 #include "records/casehoraire.h"
@@ -110,7 +111,11 @@ public:
     QStringList groomerNames() const { return m_groomerNames; }
     const ParamAppInfo &parameters() const { return m_parameters; }
     const std::optional<ClientInfo> &client() const { return m_client; }
-    bool isSaving() const { return m_saveGate.isBusy(); }
+    bool isSaving() const { return m_road->isSaving(); }
+    // The road every save of this editor goes through.
+    SaveRoad *road() const { return m_road; }
+    // The road's overlay: a request of the save is out (the editor redraws).
+    void setSaving(bool saving);
     // The "+" button inserted the client: leaving without saving still hands
     // back "saved", so that the opener shows the new client.
     bool wasInserted() const { return m_inserted; }
@@ -123,6 +128,11 @@ public:
     // ---- Load and save --------------------------------------------------
     // The stored client (the opening load, and "RECHARGER").
     void fillInfoClient();
+    // The form's texts of a client, by field, as the load writes them (the two
+    // boxes as kInactifField and kBloquerWebField, "oui" ticked, "non" not).
+    static QList<std::pair<int, QString>> valuesOf(const ClientInfo &client);
+    static constexpr int kInactifField = kFieldCount;
+    static constexpr int kBloquerWebField = kFieldCount + 1;
     // The message of each failing field ("prénom", "nom", "fixe", "cellulaire").
     Messages validate() const;
     // The message of one phone field given the other one's text ("" passes).
@@ -134,9 +144,23 @@ public:
     // The "+" button: a new client is saved first; an existing one opens the
     // animal editor at once, whatever the form holds.
     void onPressFab();
-    // The script and the 15 fields of the save for the present form.
-    QString saveScript() const;
+    // The 15 fields of the save for the present form.
     FormFields saveFields() const;
+
+    // ---- What the save road asks of this editor -------------------------
+    QString recordId() const override { return m_idClient; }
+    QString saveScript() const override;
+    std::optional<FormFields> saveRequest(QString *refusal) override;
+    bool rereads() const override { return true; }
+    void readStored(QObject *context, std::function<void(const StoredRecord &)> done) override;
+    QString fieldText(int field) const override;
+    void writeStoredField(int field, const QString &text) override;
+    QString fieldLabel(int field) const override;
+    QString changedElsewhereText() const override { return QString::fromUtf8(kChangedElsewhere); }
+    QString goneText() const override { return QString::fromUtf8(kGone); }
+    std::optional<CreationLook> creationLook(const FormFields &sent) const override;
+    bool afterSaved(const SaveOutcome &outcome, const FormFields &sent) override;
+    void recordMade(const QString &id) override;
 
     // ---- The tabs' lists ------------------------------------------------
     // Asks for both lists again (every redraw of the editor does).
@@ -174,6 +198,9 @@ public:
     static constexpr auto kNoCellNumber = "aucun cellulaire d'assigné";
     static constexpr auto kReminderSent = "Rappel envoyé";
     static constexpr auto kNoDeviceLink = kNoDeviceLinkText;
+    static constexpr auto kChangedElsewhere = "Ce client a été modifié ailleurs depuis son ouverture.";
+    static constexpr auto kGone = "Ce client a été supprimé ailleurs : rien n'a été enregistré.";
+    static constexpr auto kLookScript = "searchClient.php";
 
 Q_SIGNALS:
     void flagsChanged();
@@ -182,26 +209,18 @@ Q_SIGNALS:
     // A list request went out or its answer arrived.
     void listsChanged();
     void toastRequested(const QString &text);
-    // An alert with that title, message and button (a failure or an unknown outcome).
+    // An alert with that title, message and button (a failure told in our words).
     void alertRequested(const QString &title, const QString &message, const QString &button);
     void validationShown(const ClientModel::Messages &messages);
     // The animal editor is to open for that animal of that client.
     void openAnimalRequested(const QString &idAnimal, const QString &idClient);
     // "Annuler" of an appointment: the question comes first.
     void cancelConfirmationRequested(const CaseHoraire &record);
-    // The editor closes with this result.
-    void closeRequested(const QString &result);
 
 private:
     void post(const QString &script, const FormFields &fields, std::function<void(const ServiceAnswer &)> done);
     void fillFrom(const ClientInfo &client);
     void save(bool addAnimal);
-    void updateClient(bool addAnimal);
-    void onSaveAnswer(const ServiceAnswer &answer, bool addAnimal);
-    void sendClient(bool addAnimal);
-    // A creation of unknown outcome: the client list is read, the client found
-    // (names, phones, address of courriel) is taken, else the creation goes out.
-    void lookForUnknownCreation(bool addAnimal);
     void fetchDataAnimalInfo();
     void fetchDataCaseHoraireInfo();
     void toast(const QString &text) { Q_EMIT toastRequested(text); }
@@ -218,10 +237,13 @@ private:
     std::array<bool, 2> m_flags{false, false};
     bool m_clearFlag = false;
     std::optional<ClientInfo> m_client;
-    bool m_closed = false;
     bool m_inserted = false;
     int m_tabIndex = 0;
-    SaveGate m_saveGate;
+    SaveRoad *m_road;
+    // The present save goes on to a new animal (the "+" of a new client).
+    bool m_addAnimal = false;
+    // A request of the save went out: the editor redraws once it ends.
+    bool m_redrawAfterSave = false;
     std::optional<QList<AnimalInfo>> m_animals;
     std::optional<QList<CaseHoraire>> m_appointments;
     int m_animalsSeq = 0;

@@ -1,6 +1,7 @@
 #include "clients/clientPage.h"
 
 #include "app/editorLoadView.h"
+#include "app/pageSaveView.h"
 #include "app/unsavedChangesGuard.h"
 #include "appointments/caseHorairePage.h"
 #include "clients/animalPage.h"
@@ -166,6 +167,17 @@ ClientPage::ClientPage(const QString &idClient, const QString &licenseKey, const
     m_load->setForm(scroll);
     m_tabs->addTab(infos, QStringLiteral("Infos"));
 
+    // The save road: its overlay is the model's, its alerts, questions and close the page's.
+    m_saveView = std::make_unique<PageSaveView>(
+        this, [this](bool saving) { m_model->setSaving(saving); },
+        [this] {
+            m_title->setText(m_model->title());
+            m_guard->setDiscardResult(m_model->discardResult());
+        });
+    m_model->road()->setView(m_saveView.get());
+    m_model->road()->setNotSavedText(m_load->notSavedText());
+    m_guard->readModifiedFrom([this] { return m_model->isModified(); });
+
     // ---- "Animaux" and "RDV" ----
     m_tabs->addTab(listTab(QStringLiteral("animals"), &m_animalStack, &m_animalLayout, &m_animalOverlay),
                    QStringLiteral("Animaux"));
@@ -195,14 +207,13 @@ ClientPage::ClientPage(const QString &idClient, const QString &licenseKey, const
     connect(m_model, &ClientModel::fieldChanged, this, &ClientPage::showField);
     connect(m_model, &ClientModel::flagsChanged, this, &ClientPage::showFlags);
     connect(m_model, &ClientModel::loadingChanged, m_overlay, &LoadingOverlay::setActive);
-    connect(m_model, &ClientModel::modifiedChanged, m_guard, [this](bool modified) { m_guard->setModified(modified); });
     connect(m_model, &ClientModel::validationShown, this, &ClientPage::showMessages);
     // A message goes once its field is corrected.
     connect(m_model, &ClientModel::fieldChanged, this,
             [this] { reviseFieldMessages(m_messages, [this] { return m_model->validate(); }); });
     connect(m_model, &ClientModel::filled, this, [] { QGuiApplication::inputMethod()->hide(); });
     connect(m_model, &ClientModel::listsChanged, this, &ClientPage::showLists);
-    connect(m_model, &ClientModel::toastRequested, this, [this](const QString &text) { showSaveOutcome(this, text); });
+    connect(m_model, &ClientModel::toastRequested, this, [this](const QString &text) { textToast(this, text); });
     connect(m_model, &ClientModel::alertRequested, this,
             [this](const QString &title, const QString &message, const QString &button) {
                 showSimpleAlert(this, title, message, button);
@@ -212,8 +223,6 @@ ClientPage::ClientPage(const QString &idClient, const QString &licenseKey, const
         openAnimalPage(idAnimal, id);
     });
     connect(m_model, &ClientModel::cancelConfirmationRequested, this, &ClientPage::askCancellation);
-    connect(m_model, &ClientModel::closeRequested, this, [this](const QString &result) { closePage(result); });
-    connect(m_model, &ClientModel::outcomeUnknown, this, &Page::tellOutcomeUnknown);
 
     m_model->initState();
     m_title->setText(m_model->title());
@@ -223,6 +232,12 @@ ClientPage::ClientPage(const QString &idClient, const QString &licenseKey, const
     // The first display asks for both lists.
     m_model->redraw();
     placeFab();
+}
+
+ClientPage::~ClientPage()
+{
+    // The road is the model's, which goes after the page's members.
+    m_model->road()->setView(nullptr);
 }
 
 QLineEdit *ClientPage::addEdit(Field field, const QString &objectName, const QString &label)
@@ -325,7 +340,9 @@ QWidget *ClientPage::listTab(const QString &name, QStackedWidget **stack, QVBoxL
 
 bool ClientPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_edits.value(Field::Anniversaire) && event->type() == QEvent::MouseButtonRelease)
+    // A disabled field (the load failed) opens no picker.
+    QLineEdit *anniversaire = m_edits.value(Field::Anniversaire);
+    if (watched == anniversaire && event->type() == QEvent::MouseButtonRelease && anniversaire->isEnabled())
         tapAnniversaire();
     return Page::eventFilter(watched, event);
 }
@@ -618,7 +635,5 @@ void ClientPage::onLeavePage()
 
 void ClientPage::saveClient()
 {
-    if (!m_load->allowsSave())
-        return;
     m_model->saveClient();
 }

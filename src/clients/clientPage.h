@@ -15,10 +15,13 @@
 #include <QHash>
 #include <QPointer>
 
+#include <memory>
+
 class BusyIndicator;
 class EditorLoadView;
 class ListTile;
 class LoadingOverlay;
+class PageSaveView;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -40,6 +43,7 @@ public:
     ClientPage(const QString &idClient, const QString &licenseKey, const std::optional<QString> &typeCompte,
                const QStringList &groomerIds, const QStringList &groomerNames, const ParamAppInfo &parameters,
                QWidget *parent = nullptr);
+    ~ClientPage() override;
 
     ClientModel *model() const { return m_model; }
     UnsavedChangesGuard *guard() const { return m_guard; }
@@ -110,6 +114,7 @@ private:
 
     ClientModel *m_model;
     UnsavedChangesGuard *m_guard;
+    std::unique_ptr<PageSaveView> m_saveView;
     EditorLoadView *m_load = nullptr;
     QHash<Field, QLineEdit *> m_edits;
     QHash<Field, QPlainTextEdit *> m_texts;

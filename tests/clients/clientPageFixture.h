@@ -22,7 +22,8 @@ struct OpenedClientPage
     PageResult result;
 };
 
-// Client 12, its two animals and two appointments; no breed and no animal record.
+// Client 12, its two animals and two appointments; no breed, no animal record,
+// and no other client.
 inline void answerClientEditor(ScriptedResponder &responder)
 {
     responder.answer(QStringLiteral("getClientById.php"), CannedAnswer::json(json({client12()})));
@@ -30,6 +31,8 @@ inline void answerClientEditor(ScriptedResponder &responder)
     responder.answer(kAppointmentsScript, CannedAnswer::json(appointments()));
     responder.answer(QStringLiteral("getRace.php"), CannedAnswer::json("[]"));
     responder.answer(QStringLiteral("getAnimalById.php"), CannedAnswer::json("[]"));
+    // The clients a creation reads before it goes out: none like it.
+    responder.answer(QStringLiteral("searchClient.php"), CannedAnswer::json("[]"));
 }
 
 // Pushes the editor of that client on `nav` and waits for its client (an

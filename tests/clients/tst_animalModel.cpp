@@ -2,6 +2,7 @@
 // the load, the totals, the breed field's commit, the date rules and the save
 // (the 16 fields, the answers, one save at a time).
 #include "animalData.h"
+#include "saveViewSpy.h"
 #include "../appointments/appointmentData.h"
 #include "numberRows.h"
 #include "scriptedResponder.h"
@@ -72,6 +73,10 @@ private Q_SLOTS:
     void saveWithoutAnswerIsReportedAsUnknown();
     void creationOfUnknownOutcomeIsLookedForFirst_data();
     void creationOfUnknownOutcomeIsLookedForFirst();
+    void unshownCodesKeepTheirStoredValues();
+    void changedElsewhere_data();
+    void changedElsewhere();
+    void removedElsewhere();
 
     void namesakeBreeds_data();
     void namesakeBreeds();
@@ -80,6 +85,9 @@ private:
     std::unique_ptr<AnimalModel> openExisting();
 
     ScriptedResponder *m_responder = nullptr;
+    // The road's view of each model opened, the last one's in m_view.
+    std::vector<std::unique_ptr<SaveViewSpy>> m_views;
+    SaveViewSpy *m_view = nullptr;
 };
 
 void TestAnimalModel::init()
@@ -91,11 +99,18 @@ void TestAnimalModel::init()
     m_responder->useAsService();
     m_responder->answer(QStringLiteral("getRace.php"), CannedAnswer::json(races()));
     m_responder->answer(QStringLiteral("getAnimalById.php"), CannedAnswer::json(json({animal42()})));
+    // The client's animals, which a creation reads before it goes out.
+    m_responder->answer(QStringLiteral("getAnimalFromClientV1.php"), CannedAnswer::json("[]"));
+    m_views.clear();
+    m_view = nullptr;
 }
 
 std::unique_ptr<AnimalModel> TestAnimalModel::open(const QString &idAnimal)
 {
     auto model = std::make_unique<AnimalModel>(idAnimal, QStringLiteral("12"), QStringLiteral("KEY"), groomerNames());
+    m_views.push_back(std::make_unique<SaveViewSpy>([m = model.get()](bool saving) { m->setSaving(saving); }));
+    m_view = m_views.back().get();
+    model->road()->setView(m_view);
     model->initState();
     (void)QTest::qWaitFor([&] { return model->races().size() == 3; });
     return model;
@@ -511,10 +526,8 @@ void TestAnimalModel::validation()
 void TestAnimalModel::unchangedSaveCancels()
 {
     auto model = openExisting();
-    QSignalSpy closed(model.get(), &AnimalModel::closeRequested);
     model->saveAnimal();
-    QCOMPARE(closed.size(), 1);
-    QCOMPARE(closed.first().first().toString(), QStringLiteral("cancel"));
+    QCOMPARE(m_view->closes, QStringList{QStringLiteral("cancel")});
     QCOMPARE(serviceRequestsInFlight(), 0);
     QCOMPARE(m_responder->requestsFor(kSave).size(), 0);
 }
@@ -523,7 +536,7 @@ void TestAnimalModel::saveAnswers_data()
 {
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QString>("closedWith");
-    QTest::addColumn<QString>("toast");
+    QTest::addColumn<QString>("alert");
     QTest::newRow("success") << QByteArray("succes~42") << "saved" << "";
     QTest::newRow("duplicate") << QByteArray("doublon") << "" << QString::fromUtf8("doublon de téléphone");
     QTest::newRow("error") << QByteArray("erreur: base") << "" << "Erreur de sauvegardeerreur: base";
@@ -533,25 +546,23 @@ void TestAnimalModel::saveAnswers()
 {
     QFETCH(QByteArray, answer);
     QFETCH(QString, closedWith);
-    QFETCH(QString, toast);
+    QFETCH(QString, alert);
     auto model = openExisting();
-    QSignalSpy closed(model.get(), &AnimalModel::closeRequested);
-    QSignalSpy toasts(model.get(), &AnimalModel::toastRequested);
     model->editText(Field::NomAnimal, QStringLiteral("Filou II"));
     m_responder->answer(kSave, CannedAnswer::text(answer));
     model->saveAnimal();
     QVERIFY(model->isLoading());
-    QTRY_VERIFY(!model->isLoading());
+    QTRY_COMPARE(m_view->closes.size() + m_view->alerts.size(), 1);
+    QVERIFY(!model->isLoading());
     if (closedWith.isEmpty()) {
-        QCOMPARE(closed.size(), 0);
-        QCOMPARE(toasts.size(), 1);
-        QCOMPARE(toasts.first().first().toString(), toast);
+        QVERIFY(m_view->closes.isEmpty());
+        // A refusal waits for "OK".
+        QCOMPARE(m_view->alerts, QStringList{alert});
         QVERIFY(model->isModified());
         QCOMPARE(model->text(Field::NomAnimal), QStringLiteral("Filou II"));
     } else {
-        QCOMPARE(closed.size(), 1);
-        QCOMPARE(closed.first().first().toString(), closedWith);
-        QCOMPARE(toasts.size(), 0);
+        QCOMPARE(m_view->closes, QStringList{closedWith});
+        QVERIFY(m_view->alerts.isEmpty());
     }
 }
 
@@ -565,7 +576,8 @@ void TestAnimalModel::doublePressSavesOnce()
     model->saveAnimal();
     model->saveAnimal();
     QVERIFY(model->isSaving());
-    QTRY_VERIFY(!model->isSaving());
+    // Closed (its gate stays shut then), or the save over with the editor open.
+    QTRY_VERIFY(!m_view->closes.isEmpty() || !model->isSaving());
     QVERIFY(serviceRequestsSettle());
     QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
     model->saveAnimal();
@@ -585,16 +597,14 @@ void TestAnimalModel::saveWithoutAnswerIsReportedAsUnknown()
     QFETCH(QString, how);
     m_responder->useAsService(1);
     auto model = openExisting();
-    QSignalSpy toasts(model.get(), &AnimalModel::toastRequested);
-    QSignalSpy alerts(model.get(), &AnimalModel::alertRequested);
     model->editText(Field::NomAnimal, QStringLiteral("Filou II"));
     m_responder->answer(kSave, CannedAnswer::withoutReadableAnswer(how));
     model->saveAnimal();
-    QTRY_VERIFY_WITH_TIMEOUT(!model->isLoading(), 10000);
-    // Said in an alert that waits for "OK", not in a passing toast.
-    verifyToldOnce(toasts, alerts, QString::fromUtf8(kSaveOutcomeUnknownText), false);
-    if (QTest::currentTestFailed())
-        return;
+    // Said in an alert that waits for "OK", and the opener asks again.
+    QTRY_COMPARE_WITH_TIMEOUT(m_view->alerts, QStringList{QString::fromUtf8(kSaveOutcomeUnknownText)}, 10000);
+    QVERIFY(m_view->notices.isEmpty());
+    QCOMPARE(m_view->told, QStringList{QStringLiteral("saved")});
+    QVERIFY(!model->isLoading());
     QVERIFY(!model->isSaving());
 }
 
@@ -613,45 +623,173 @@ void TestAnimalModel::creationOfUnknownOutcomeIsLookedForFirst()
     model->editText(Field::NomAnimal, QStringLiteral("Biscuit"));
     model->editText(Field::Race, QStringLiteral("Caniche"));
     model->onRaceSubmitted();
+    // An older Biscuit that looks the same, there before the first send, and
+    // one of another breed.
+    QJsonObject older{{"idAnimal", "41"}, {"idClient", "12"}, {"nomAnimal", "Biscuit"}, {"idRace", "7"},
+                      {"note", ""}, {"toiletteurPref", ""}};
+    QJsonObject other = older;
+    other["idAnimal"] = "43";
+    other["idRace"] = "9";
+    m_responder->answer(lookup, CannedAnswer::json(json({older, other})));
     m_responder->useAsService(1);
     m_responder->answer(kSave, CannedAnswer::withoutReadableAnswer(QStringLiteral("hung")));
-    QSignalSpy alerts(model.get(), &AnimalModel::alertRequested);
-    QSignalSpy closed(model.get(), &AnimalModel::closeRequested);
-    QSignalSpy unknown(model.get(), &AnimalModel::outcomeUnknown);
     model->saveAnimal();
-    QTRY_COMPARE_WITH_TIMEOUT(alerts.count(), 1, 10000);
-    QCOMPARE(unknown.count(), 1);
-    QCOMPARE(unknown.first().first().toString(), QStringLiteral("saved"));
-    m_responder->useAsService();
+    QTRY_COMPARE_WITH_TIMEOUT(m_view->alerts.size(), 1, 10000);
+    QCOMPARE(m_view->alerts, QStringList{QString::fromUtf8(kSaveOutcomeUnknownText)});
+    QCOMPARE(m_view->told, QStringList{QStringLiteral("saved")});
+    QCOMPARE(m_responder->requestsFor(lookup).size(), 1);
+    QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
     m_responder->answer(kSave, CannedAnswer::text("succes"));
-    // The client's animals: a Biscuit of another breed, and (when made) the one sent.
     const RecordedRequest sent = m_responder->requestsFor(kSave).first();
-    QJsonObject other{{"idAnimal", "43"}, {"idClient", "12"}, {"nomAnimal", "Biscuit"}, {"idRace", "9"},
-                      {"note", sent.field("noteAnimal")}, {"toiletteurPref", sent.field("toiletteurPref")}};
-    QJsonObject biscuit = other;
+    QCOMPARE(sent.field("idRace"), QStringLiteral("7"));
+    QJsonObject biscuit = older;
     biscuit["idAnimal"] = "44";
-    biscuit["idRace"] = sent.field("idRace");
-    m_responder->answer(lookup, CannedAnswer::json(made ? json({other, biscuit}) : json({other})));
-    alerts.clear();
+    m_responder->answer(lookup, CannedAnswer::json(made ? json({older, other, biscuit}) : json({older, other})));
+    m_view->alerts.clear();
+    m_view->answers = {1}; // "ENVOYER", should the user be asked
     model->saveAnimal();
-    QTRY_COMPARE(m_responder->requestsFor(lookup).size(), 1);
-    QCOMPARE(m_responder->requestsFor(lookup).first().fields,
+    QTRY_COMPARE(m_responder->requestsFor(lookup).size(), 2);
+    QCOMPARE(m_responder->requestsFor(lookup).at(1).fields,
              (FormFields{{"license", "KEY"}, {"idClient", "12"}, {"addNew", "0"}}));
     if (!made) {
-        QTRY_COMPARE(closed.count(), 1);
+        // The older Biscuit is not taken for it: the user is asked, and sends it again.
+        QTRY_COMPARE(m_view->closes, QStringList{QStringLiteral("saved")});
+        QCOMPARE(m_view->questions, QStringList{QString::fromUtf8(SaveRoad::kNotFoundQuestion)});
         QCOMPARE(m_responder->requestsFor(kSave).size(), 2);
         QCOMPARE(m_responder->requestsFor(kSave).last().field(QStringLiteral("idAnimal")), QStringLiteral("0"));
+        // One time-out later the animals are read once more: one new, nothing to say.
+        QTRY_COMPARE_WITH_TIMEOUT(m_responder->requestsFor(lookup).size(), 3, 10000);
+        QVERIFY(serviceRequestsSettle());
+        QVERIFY(m_view->lasting->isEmpty());
         return;
     }
-    QTRY_COMPARE(alerts.count(), 1);
-    QCOMPARE(alerts.first().at(1).toString(), QString::fromUtf8(kCreationFoundText));
-    QCOMPARE(alerts.first().at(2).toString(), QStringLiteral("OK"));
+    QTRY_COMPARE(m_view->alerts, QStringList{QString::fromUtf8(kCreationFoundText)});
     QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
     QCOMPARE(model->animalId(), QStringLiteral("44"));
+    QCOMPARE(model->title(), QStringLiteral("Modif. animal               "));
+    // A later edit goes to the animal made.
+    model->editText(Field::NoteAnimal, QStringLiteral("Craintif"));
     model->saveAnimal();
-    QTRY_COMPARE(closed.count(), 1);
+    QTRY_COMPARE(m_view->closes, QStringList{QStringLiteral("saved")});
     QCOMPARE(m_responder->requestsFor(kSave).size(), 2);
     QCOMPARE(m_responder->requestsFor(kSave).last().field(QStringLiteral("idAnimal")), QStringLiteral("44"));
+    QCOMPARE(m_responder->requestsFor(kSave).last().field(QStringLiteral("noteAnimal")), QStringLiteral("Craintif"));
+}
+
+void TestAnimalModel::unshownCodesKeepTheirStoredValues()
+{
+    // Stored with codes the form does not show, changed elsewhere since it opened.
+    QJsonObject stored = animal42();
+    stored["codeDegriffe"] = "D2";
+    stored["codeDifficulte"] = "3";
+    m_responder->answer(QStringLiteral("getAnimalById.php"), CannedAnswer::json(json({stored})));
+    auto model = openExisting();
+    stored["codeDifficulte"] = "4";
+    m_responder->answer(QStringLiteral("getAnimalById.php"), CannedAnswer::json(json({stored})));
+    m_responder->answer(kSave, CannedAnswer::text("succes"));
+    model->editText(Field::NoteAnimal, QStringLiteral("Mord, parfois"));
+    model->saveAnimal();
+    QTRY_COMPARE(m_view->closes, QStringList{QStringLiteral("saved")});
+    const RecordedRequest sent = m_responder->requestsFor(kSave).first();
+    QCOMPARE(sent.field(QStringLiteral("codeDegriffe")), QStringLiteral("D2"));
+    QCOMPARE(sent.field(QStringLiteral("codeDifficulte")), QStringLiteral("4"));
+    QCOMPARE(sent.field(QStringLiteral("noteAnimal")), QStringLiteral("Mord, parfois"));
+
+    // A new animal sends them empty.
+    auto fresh = open(QStringLiteral("0"));
+    QCOMPARE(formValue(fresh->saveFields(), QStringLiteral("codeDegriffe")), std::optional<QString>(QString()));
+    QCOMPARE(formValue(fresh->saveFields(), QStringLiteral("codeDifficulte")), std::optional<QString>(QString()));
+}
+
+void TestAnimalModel::changedElsewhere_data()
+{
+    // What another desk stored since the editor opened, what the user types
+    // here in "Tarif extra" (empty: nothing), the answer to the question (-1:
+    // none asked), the fields sent (none: nothing sent) and the totals then.
+    QTest::addColumn<QVariantMap>("elsewhere");
+    QTest::addColumn<QString>("typedTarif");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QVariantMap>("sent");
+    QTest::addColumn<QString>("totalPrix");
+    QTest::addColumn<QString>("totalDuree");
+    QTest::newRow("breed elsewhere: the totals follow")
+        << QVariantMap{{"idRace", "5"}, {"nomRace", QString::fromUtf8("Bichon Frisé")}} << QString() << -1
+        << QVariantMap{{"idRace", "5"}, {"noteAnimal", "Mord fort"}, {"tarifExtra", "4.00"}} << "9.00" << "45";
+    QTest::newRow("extras and a box elsewhere")
+        << QVariantMap{{"tarifExtra", "6"}, {"soinsTempsExtra", "1.0"}, {"rappelAEnvoyer", "1"}} << QString() << -1
+        << QVariantMap{{"tarifExtra", "6.00"}, {"soinsTempsExtra", "1.0"}, {"rappelAEnvoyer", "1"},
+                       {"noteAnimal", "Mord fort"}}
+        << "16.00" << "105";
+    QTest::newRow("both: keep mine") << QVariantMap{{"tarifExtra", "6"}} << QStringLiteral("8.00") << 1
+                                     << QVariantMap{{"tarifExtra", "8.00"}} << "18.00" << "120";
+    QTest::newRow("both: take theirs") << QVariantMap{{"tarifExtra", "6"}} << QStringLiteral("8.00") << 2
+                                       << QVariantMap{{"tarifExtra", "6.00"}} << "16.00" << "120";
+    QTest::newRow("both: cancel") << QVariantMap{{"tarifExtra", "6"}} << QStringLiteral("8.00") << 0 << QVariantMap{}
+                                  << "18.00" << "120";
+}
+
+void TestAnimalModel::changedElsewhere()
+{
+    QFETCH(QVariantMap, elsewhere);
+    QFETCH(QString, typedTarif);
+    QFETCH(int, answer);
+    QFETCH(QVariantMap, sent);
+    QFETCH(QString, totalPrix);
+    QFETCH(QString, totalDuree);
+    auto model = openExisting();
+    QJsonObject stored = animal42();
+    for (auto it = elsewhere.constBegin(); it != elsewhere.constEnd(); ++it)
+        stored[it.key()] = it.value().toString();
+    m_responder->answer(QStringLiteral("getAnimalById.php"), CannedAnswer::json(json({stored})));
+    m_responder->answer(kSave, CannedAnswer::text("succes"));
+    model->editText(Field::NoteAnimal, QStringLiteral("Mord fort"));
+    if (!typedTarif.isEmpty()) {
+        model->setFocused(Field::TarifExtra, true);
+        model->editText(Field::TarifExtra, typedTarif);
+        model->setFocused(Field::TarifExtra, false);
+    }
+    if (answer >= 0)
+        m_view->answers = {answer};
+    model->saveAnimal();
+    // Closed (its gate stays shut then), or the save over with the editor open.
+    QTRY_VERIFY(!m_view->closes.isEmpty() || !model->isSaving());
+    QVERIFY(serviceRequestsSettle());
+    if (answer < 0) {
+        QVERIFY(m_view->questions.isEmpty());
+    } else {
+        QCOMPARE(m_view->questions,
+                 QStringList{QString::fromUtf8("Cet animal a été modifié ailleurs depuis son ouverture.\n\nTarif extra\nici : ")
+                             + typedTarif + QStringLiteral("\nailleurs : 6.00")});
+    }
+    QCOMPARE(model->text(Field::TotalPrix), totalPrix);
+    QCOMPARE(model->text(Field::TotalDuree), totalDuree);
+    if (sent.isEmpty()) {
+        QVERIFY(m_responder->requestsFor(kSave).isEmpty());
+        QVERIFY(m_view->closes.isEmpty());
+        QCOMPARE(model->text(Field::TarifExtra), typedTarif);
+        return;
+    }
+    QCOMPARE(m_view->closes, QStringList{QStringLiteral("saved")});
+    const RecordedRequest request = m_responder->requestsFor(kSave).first();
+    QCOMPARE(request.fields.size(), 16);
+    for (auto it = sent.constBegin(); it != sent.constEnd(); ++it)
+        QCOMPARE(request.field(it.key()), it.value().toString());
+}
+
+void TestAnimalModel::removedElsewhere()
+{
+    auto model = openExisting();
+    m_responder->answer(QStringLiteral("getAnimalById.php"), CannedAnswer::json("[]"));
+    m_responder->answer(kSave, CannedAnswer::text("succes"));
+    model->editText(Field::NoteAnimal, QStringLiteral("Mord fort"));
+    model->saveAnimal();
+    QTRY_COMPARE(m_view->alerts,
+                 QStringList{QString::fromUtf8("Cet animal a été supprimé ailleurs : rien n'a été enregistré.")});
+    QVERIFY(serviceRequestsSettle());
+    QVERIFY(m_responder->requestsFor(kSave).isEmpty());
+    QVERIFY(m_view->closes.isEmpty());
+    QCOMPARE(m_view->told, QStringList{QStringLiteral("saved")});
+    QVERIFY(model->isModified());
 }
 
 // Two breeds "Caniche", a cat's (11) listed before the dog's (7), Filou's own.

@@ -9,6 +9,7 @@
 #include "screenFixture.h"
 #include "screenshot.h"
 
+#include "app/unsavedChangesGuard.h"
 #include "clients/animalPage.h"
 #include "clients/clientPage.h"
 #include "platform/clock.h"
@@ -16,6 +17,7 @@
 #include "widgets/suggestionField.h"
 
 #include <QAbstractButton>
+#include <QPlainTextEdit>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -64,7 +66,9 @@ private Q_SLOTS:
     void pickedSuggestionCommits();
     void dateRappelOpensOnlyWithBothBoxes();
     void bothSaveButtonsAtOnceSaveOnce();
+    void refusedSaveWaitsForOk_data();
     void refusedSaveWaitsForOk();
+    void failedLoadTakesNoInputAndReloadLeavesItUnchanged();
     void leaving_data();
     void leaving();
 
@@ -85,6 +89,8 @@ void TestAnimalPage::init()
     m_responder->useAsService();
     m_responder->answer(QStringLiteral("getRace.php"), CannedAnswer::json(races()));
     m_responder->answer(QStringLiteral("getAnimalById.php"), CannedAnswer::json(json({animal42()})));
+    // The client's animals, which a creation reads before it goes out.
+    m_responder->answer(QStringLiteral("getAnimalFromClientV1.php"), CannedAnswer::json("[]"));
     m_nav.reset(showNavigator());
 }
 
@@ -322,21 +328,71 @@ void TestAnimalPage::bothSaveButtonsAtOnceSaveOnce()
     QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("nomAnimal")), QStringLiteral("Filou II"));
 }
 
+void TestAnimalPage::refusedSaveWaitsForOk_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("alert");
+    QTest::newRow("refused") << QByteArray("erreur: base") << QStringLiteral("Erreur de sauvegardeerreur: base");
+    QTest::newRow("duplicate") << QByteArray("doublon") << QString::fromUtf8("doublon de téléphone");
+}
+
 void TestAnimalPage::refusedSaveWaitsForOk()
 {
     // The service's refusal is a failure: it waits for "OK", the editor stays.
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, alert);
     Opened *opened = open(QStringLiteral("42"));
     QLineEdit *nom = opened->page->fieldEdit(Field::NomAnimal);
     nom->setFocus();
     QTest::keyClicks(nom, QStringLiteral(" II"));
-    m_responder->answer(kSave, CannedAnswer::text("erreur: base"));
+    m_responder->answer(kSave, CannedAnswer::text(answer));
     ToastRecorder toasts;
     QTest::mouseClick(button("saveButton"), Qt::LeftButton);
-    OverlayDialog *failure = failureAlertOnTop(m_nav.get(), QStringLiteral("Erreur de sauvegardeerreur: base"));
+    OverlayDialog *failure = failureAlertOnTop(m_nav.get(), alert);
     QVERIFY(failure);
     QVERIFY(toasts.texts.isEmpty());
     QVERIFY(!opened->closed);
     QVERIFY(clickButton(failure, QStringLiteral("OK")));
+}
+
+void TestAnimalPage::failedLoadTakesNoInputAndReloadLeavesItUnchanged()
+{
+    m_responder->answer(QStringLiteral("getAnimalById.php"), CannedAnswer::text("erreur", 500));
+    m_opened = std::make_unique<Opened>();
+    Opened *opened = m_opened.get();
+    opened->page = new AnimalPage(QStringLiteral("42"), QStringLiteral("12"), QStringLiteral("KEY"), groomerNames());
+    m_nav->push(opened->page, [opened](const PageResult &result) {
+        opened->closed = true;
+        opened->result = result;
+    });
+    AnimalPage *page = opened->page;
+    auto *banner = page->findChild<QWidget *>(QStringLiteral("loadFailedBanner"));
+    QVERIFY(banner);
+    QTRY_VERIFY(banner->isVisible());
+    // Every control of the form is disabled: the boxes, the breed, the groomer menu, the reminder's icon.
+    int checked = 0;
+    for (QWidget *control : page->findChild<QWidget *>(QStringLiteral("form"))->findChildren<QWidget *>()) {
+        if (qobject_cast<QAbstractButton *>(control) || qobject_cast<QLineEdit *>(control)
+            || qobject_cast<QPlainTextEdit *>(control)) {
+            QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+            ++checked;
+        }
+    }
+    QVERIFY(checked >= 15);
+    QTest::mouseClick(page->fieldEdit(Field::Anniversaire), Qt::LeftButton);
+    QVERIFY(!openDialog(page));
+
+    // "RECHARGER": the animal loads, and leaving an unchanged form asks nothing.
+    m_responder->answer(QStringLiteral("getAnimalById.php"), CannedAnswer::json(json({animal42()})));
+    QTest::mouseClick(banner->findChild<QAbstractButton *>(QStringLiteral("reloadButton")), Qt::LeftButton);
+    QTRY_VERIFY(page->model()->isLoaded());
+    QVERIFY(!banner->isVisible());
+    QVERIFY(page->fieldEdit(Field::NomAnimal)->isEnabled());
+    QCOMPARE(page->fieldEdit(Field::NomAnimal)->text(), QStringLiteral("Filou"));
+    QVERIFY(!page->guard()->isModified());
+    page->onLeavePage();
+    QTRY_VERIFY(opened->closed);
+    QCOMPARE(opened->result, PageResult());
 }
 
 void TestAnimalPage::leaving_data()

@@ -3,6 +3,7 @@
 // saves a new client first), the tabs' lists, the reminders, the routing of the
 // appointment menus and the receipt e-mail received by a test SMTPS server.
 #include "clientData.h"
+#include "saveViewSpy.h"
 #include "scriptedResponder.h"
 #include "smtpsServer.h"
 
@@ -89,6 +90,10 @@ private Q_SLOTS:
     void fabOnAnExistingClientOpensAtOnce();
     void doublePressInsertsOnce();
     void insertionWithoutIdIsAnError();
+    void changedElsewhere_data();
+    void changedElsewhere();
+    void removedOrUnreadableElsewhere_data();
+    void removedOrUnreadableElsewhere();
     void creationOfUnknownOutcomeIsLookedForFirst_data();
     void creationOfUnknownOutcomeIsLookedForFirst();
     void listsAskedAtEveryRedraw();
@@ -111,6 +116,7 @@ private:
 
     ScriptedResponder *m_responder = nullptr;
     std::unique_ptr<ClientModel> m_model;
+    std::unique_ptr<SaveViewSpy> m_view;
     RecordingUrlLauncher m_launcher;
     QTemporaryDir m_certs;
     QString m_cert;
@@ -143,6 +149,7 @@ void TestClientModel::init()
 void TestClientModel::cleanup()
 {
     m_model.reset();
+    m_view.reset();
     delete m_responder;
     m_responder = nullptr;
     UrlLauncher::setInstance(nullptr);
@@ -152,8 +159,11 @@ void TestClientModel::cleanup()
 
 ClientModel *TestClientModel::open(const QString &idClient, const QString &typeCompte)
 {
+    m_model.reset();
     m_model = std::make_unique<ClientModel>(idClient, QStringLiteral("KEY"), typeCompte, groomerIds(), groomerNames(),
                                             parameters());
+    m_view = std::make_unique<SaveViewSpy>([model = m_model.get()](bool saving) { model->setSaving(saving); });
+    m_model->road()->setView(m_view.get());
     m_model->initState();
     m_model->redraw();
     return m_model.get();
@@ -195,19 +205,17 @@ void TestClientModel::unchangedSaveCancels()
 {
     ClientModel *model = open(QStringLiteral("12"));
     waitForLoad();
-    QSignalSpy closed(model, &ClientModel::closeRequested);
     model->saveClient();
-    QCOMPARE(strings(closed), QStringList{QStringLiteral("cancel")});
+    QCOMPARE(m_view->closes, QStringList{QStringLiteral("cancel")});
     QVERIFY(serviceRequestsSettle()); // nothing left on its way
     QVERIFY(m_responder->requestsFor(kUpdate).isEmpty());
     QVERIFY(m_responder->requestsFor(kInsert).isEmpty());
 
     // The "+" of a new client that was never touched closes the same way.
     ClientModel *fresh = open(QStringLiteral("0"));
-    QSignalSpy freshClosed(fresh, &ClientModel::closeRequested);
     QSignalSpy animal(fresh, &ClientModel::openAnimalRequested);
     fresh->onPressFab();
-    QCOMPARE(strings(freshClosed), QStringList{QStringLiteral("cancel")});
+    QCOMPARE(m_view->closes, QStringList{QStringLiteral("cancel")});
     QCOMPARE(animal.size(), 0);
 }
 
@@ -343,7 +351,7 @@ void TestClientModel::saveAnswers_data()
 {
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QString>("closedWith");
-    QTest::addColumn<QString>("toast");
+    QTest::addColumn<QString>("alert");
     QTest::newRow("succes") << QByteArray("succes") << "saved" << "";
     QTest::newRow("doublon") << QByteArray("doublon") << "" << QString::fromUtf8("doublon de téléphone");
     QTest::newRow("other") << QByteArray("refus: base") << "" << "Erreur de sauvegarderefus: base";
@@ -353,18 +361,22 @@ void TestClientModel::saveAnswers()
 {
     QFETCH(QByteArray, answer);
     QFETCH(QString, closedWith);
-    QFETCH(QString, toast);
+    QFETCH(QString, alert);
     ClientModel *model = open(QStringLiteral("12"));
     waitForLoad();
-    QSignalSpy closed(model, &ClientModel::closeRequested);
     QSignalSpy toasts(model, &ClientModel::toastRequested);
     model->editText(Field::Note3, QStringLiteral("Nouveau"));
     m_responder->answer(kUpdate, CannedAnswer::text(answer));
     model->saveClient();
     QVERIFY(model->isLoading());
+    // The client is read again, then sent.
+    QTRY_COMPARE(m_responder->requestsFor(kUpdate).size(), 1);
     QTRY_VERIFY(!model->isLoading());
-    QCOMPARE(strings(closed), closedWith.isEmpty() ? QStringList{} : QStringList{closedWith});
-    QCOMPARE(strings(toasts), toast.isEmpty() ? QStringList{} : QStringList{toast});
+    QTRY_COMPARE(m_view->closes.size() + m_view->alerts.size(), 1);
+    QCOMPARE(m_view->closes, closedWith.isEmpty() ? QStringList{} : QStringList{closedWith});
+    // A refusal waits for "OK".
+    QCOMPARE(m_view->alerts, alert.isEmpty() ? QStringList{} : QStringList{alert});
+    QCOMPARE(toasts.size(), 0);
     if (closedWith.isEmpty()) {
         // The form stays and may be saved again.
         QVERIFY(model->isModified());
@@ -378,17 +390,17 @@ void TestClientModel::fabOnANewClientInsertsThenOpensTheAnimalEditor()
     ClientModel *model = open(QStringLiteral("0"));
     QCOMPARE(model->title(), QStringLiteral("Nouveau client              "));
     QSignalSpy animal(model, &ClientModel::openAnimalRequested);
-    QSignalSpy closed(model, &ClientModel::closeRequested);
     model->editText(Field::Prenom, QStringLiteral("Léa"));
     model->editText(Field::Nom, QStringLiteral("Roy"));
     model->editText(Field::Cellulaire, QStringLiteral("5145550000"));
+    m_responder->answer(QStringLiteral("searchClient.php"), CannedAnswer::json("[]"));
     m_responder->answer(kInsert, CannedAnswer::text(" succes~77 \n"));
     QCOMPARE(model->discardResult(), QStringLiteral("cancel"));
     model->onPressFab();
     QTRY_COMPARE(animal.size(), 1);
     QCOMPARE(animal.first().at(0).toString(), QStringLiteral("0"));
     QCOMPARE(animal.first().at(1).toString(), QStringLiteral("77"));
-    QCOMPARE(closed.size(), 0);
+    QCOMPARE(m_view->closes.size(), 0);
     QCOMPARE(model->clientId(), QStringLiteral("77"));
     QCOMPARE(model->title(), QStringLiteral("Nouveau client              "));
     QVERIFY(model->isModified());
@@ -401,7 +413,7 @@ void TestClientModel::fabOnANewClientInsertsThenOpensTheAnimalEditor()
     // A later save updates that client.
     m_responder->answer(kUpdate, CannedAnswer::text("succes"));
     model->saveClient();
-    QTRY_COMPARE(strings(closed), QStringList{QStringLiteral("saved")});
+    QTRY_COMPARE(m_view->closes, QStringList{QStringLiteral("saved")});
     QCOMPARE(m_responder->requestsFor(kInsert).size(), 1);
     QCOMPARE(m_responder->requestsFor(kUpdate).size(), 1);
     QCOMPARE(m_responder->requestsFor(kUpdate).first().field(QStringLiteral("idClient")), QStringLiteral("77"));
@@ -431,6 +443,7 @@ void TestClientModel::doublePressInsertsOnce()
     model->editText(Field::Fixe, QStringLiteral("4505550000"));
     CannedAnswer slow = CannedAnswer::text("succes~78");
     slow.delayMs = 300;
+    m_responder->answer(QStringLiteral("searchClient.php"), CannedAnswer::json("[]"));
     m_responder->answer(kInsert, slow);
     model->onPressFab();
     model->onPressFab();
@@ -456,62 +469,191 @@ void TestClientModel::creationOfUnknownOutcomeIsLookedForFirst()
     model->editText(Field::Prenom, QStringLiteral("Léa"));
     model->editText(Field::Nom, QStringLiteral("Roy"));
     model->editText(Field::Fixe, QStringLiteral("4505550000"));
+    // An older client that looks the same, there before the first send.
+    const QJsonObject older{{"idClient", "88"}, {"prenomClient", "Léa"}, {"nomClient", "Roy"},
+                            {"telMaison", "4505550000"}, {"telCell", ""}, {"courriel", ""}};
+    m_responder->answer(lookup, CannedAnswer::json(json({older})));
     m_responder->useAsService(1);
     m_responder->answer(kInsert, CannedAnswer::withoutReadableAnswer(QStringLiteral("hung")));
-    QSignalSpy alerts(model, &ClientModel::alertRequested);
-    QSignalSpy closed(model, &ClientModel::closeRequested);
-    QSignalSpy unknown(model, &ClientModel::outcomeUnknown);
     model->saveClient();
-    QTRY_COMPARE_WITH_TIMEOUT(alerts.count(), 1, 10000);
-    QCOMPARE(strings(unknown), QStringList{QStringLiteral("saved")});
-    m_responder->useAsService();
+    QTRY_COMPARE_WITH_TIMEOUT(m_view->alerts.size(), 1, 10000);
+    QCOMPARE(m_view->alerts.first(), QString::fromUtf8(kSaveOutcomeUnknownText));
+    QCOMPARE(m_view->told, QStringList{QStringLiteral("saved")});
+    // The clients that looked like it were read before it went out.
+    QCOMPARE(m_responder->requestsFor(lookup).size(), 1);
     m_responder->answer(kInsert, CannedAnswer::text("succes~91"));
     m_responder->answer(kUpdate, CannedAnswer::text("succes"));
-    // A namesake with another phone, and (when made) the client sent.
-    const QJsonObject namesake{{"idClient", "88"}, {"prenomClient", "Léa"}, {"nomClient", "Roy"},
-                               {"telMaison", "4505551111"}, {"telCell", ""}, {"courriel", ""}};
-    QJsonObject lea = namesake;
+    QJsonObject lea = older;
     lea["idClient"] = "90";
-    lea["telMaison"] = "4505550000";
-    m_responder->answer(lookup, CannedAnswer::json(made ? json({namesake, lea}) : json({namesake})));
-    alerts.clear();
+    m_responder->answer(lookup, CannedAnswer::json(made ? json({older, lea}) : json({older})));
+    m_view->alerts.clear();
+    m_view->answers = {1}; // "ENVOYER", should the user be asked
     model->saveClient();
-    QTRY_COMPARE(m_responder->requestsFor(lookup).size(), 1);
-    QCOMPARE(m_responder->requestsFor(lookup).first().fields, (FormFields{{"license", "KEY"}, {"search", ""}}));
+    QTRY_COMPARE(m_responder->requestsFor(lookup).size(), 2);
+    QCOMPARE(m_responder->requestsFor(lookup).at(1).fields, (FormFields{{"license", "KEY"}, {"search", ""}}));
     if (!made) {
-        QTRY_COMPARE(closed.count(), 1);
+        // The older client is not taken for it: the user is asked, and sends it again.
+        QTRY_COMPARE(m_view->closes, QStringList{QStringLiteral("saved")});
+        QCOMPARE(m_view->questions, QStringList{QString::fromUtf8(SaveRoad::kNotFoundQuestion)});
         QCOMPARE(m_responder->requestsFor(kInsert).size(), 2);
         QVERIFY(m_responder->requestsFor(kUpdate).isEmpty());
+        QCOMPARE(model->clientId(), QStringLiteral("0"));
+        // One time-out later the clients are read once more: one new, nothing to say.
+        QTRY_COMPARE_WITH_TIMEOUT(m_responder->requestsFor(lookup).size(), 3, 10000);
+        QVERIFY(serviceRequestsSettle());
+        QVERIFY(m_view->lasting->isEmpty());
         return;
     }
-    QTRY_COMPARE(alerts.count(), 1);
-    QCOMPARE(alerts.first().at(1).toString(), QString::fromUtf8(kCreationFoundText));
-    QCOMPARE(alerts.first().at(2).toString(), QStringLiteral("OK"));
+    QTRY_COMPARE(m_view->alerts, QStringList{QString::fromUtf8(kCreationFoundText)});
+    QVERIFY(m_view->questions.isEmpty());
     QCOMPARE(m_responder->requestsFor(kInsert).size(), 1);
     QCOMPARE(model->clientId(), QStringLiteral("90"));
-    // The next press updates the client made.
+    QCOMPARE(model->title(), QStringLiteral("Modif. client               "));
+    // A later edit goes to the client made.
+    model->editText(Field::Note1, QStringLiteral("Rappeler"));
     model->saveClient();
-    QTRY_COMPARE(closed.count(), 1);
+    QTRY_COMPARE(m_view->closes, QStringList{QStringLiteral("saved")});
     QCOMPARE(m_responder->requestsFor(kInsert).size(), 1);
     QCOMPARE(m_responder->requestsFor(kUpdate).size(), 1);
     QCOMPARE(m_responder->requestsFor(kUpdate).first().field(QStringLiteral("idClient")), QStringLiteral("90"));
+    QCOMPARE(m_responder->requestsFor(kUpdate).first().field(QStringLiteral("noteClient")), QStringLiteral("Rappeler"));
 }
 
 void TestClientModel::insertionWithoutIdIsAnError()
 {
     ClientModel *model = open(QStringLiteral("0"));
     QSignalSpy animal(model, &ClientModel::openAnimalRequested);
-    QSignalSpy toasts(model, &ClientModel::toastRequested);
+    QSignalSpy alerts(model, &ClientModel::alertRequested);
     model->editText(Field::Prenom, QStringLiteral("Léa"));
     model->editText(Field::Nom, QStringLiteral("Roy"));
     model->editText(Field::Fixe, QStringLiteral("4505550000"));
+    m_responder->answer(QStringLiteral("searchClient.php"), CannedAnswer::json("[]"));
     m_responder->answer(kInsert, CannedAnswer::text("succes"));
     model->onPressFab();
-    QTRY_COMPARE(toasts.size(), 1);
-    QCOMPARE(strings(toasts).first(), QStringLiteral("Erreur de sauvegardesucces"));
+    // A failure: it waits for "OK".
+    QTRY_COMPARE(alertMessages(alerts), QStringList{QStringLiteral("Erreur de sauvegardesucces")});
     QCOMPARE(animal.size(), 0);
     QCOMPARE(model->clientId(), QStringLiteral("0"));
     QVERIFY(!model->wasInserted());
+}
+
+void TestClientModel::changedElsewhere_data()
+{
+    // The client as another desk stored it since the editor opened (keys of
+    // the record), what the user does here, the answer to the question (-1:
+    // none asked), and what the save sends then (-: nothing).
+    QTest::addColumn<QVariantMap>("elsewhere");
+    QTest::addColumn<QString>("typedCell");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QVariantMap>("sent");
+    const QString allergy = QStringLiteral("Allergie aux noix");
+    QTest::newRow("phone and e-mail elsewhere, an allergy here")
+        << QVariantMap{{"telCell", "8195559999"}, {"courriel", "eloise@ailleurs.ca"}} << QString() << -1
+        << QVariantMap{{"telCell", "8195559999"}, {"courriel", "eloise@ailleurs.ca"}, {"noteClient2", allergy},
+                       {"telMaison", "5145550101"}};
+    QTest::newRow("a box elsewhere") << QVariantMap{{"actif", "0"}, {"disableWeb", "0"}} << QString() << -1
+                                     << QVariantMap{{"actif", "0"}, {"disableWeb", "0"}, {"noteClient2", allergy}};
+    QTest::newRow("nothing elsewhere") << QVariantMap{} << QString() << -1
+                                       << QVariantMap{{"telCell", "5145550199"}, {"noteClient2", allergy}};
+    QTest::newRow("both: keep mine") << QVariantMap{{"telCell", "8195559999"}} << QStringLiteral("4385550000") << 1
+                                     << QVariantMap{{"telCell", "4385550000"}, {"noteClient2", allergy}};
+    QTest::newRow("both: take theirs") << QVariantMap{{"telCell", "8195559999"}} << QStringLiteral("4385550000") << 2
+                                       << QVariantMap{{"telCell", "8195559999"}, {"noteClient2", allergy}};
+    QTest::newRow("both: cancel") << QVariantMap{{"telCell", "8195559999"}} << QStringLiteral("4385550000") << 0
+                                  << QVariantMap{};
+    QTest::newRow("both, to the same") << QVariantMap{{"telCell", "4385550000"}} << QStringLiteral("4385550000") << -1
+                                       << QVariantMap{{"telCell", "4385550000"}};
+}
+
+void TestClientModel::changedElsewhere()
+{
+    QFETCH(QVariantMap, elsewhere);
+    QFETCH(QString, typedCell);
+    QFETCH(int, answer);
+    QFETCH(QVariantMap, sent);
+    ClientModel *model = open(QStringLiteral("12"));
+    waitForLoad();
+    QJsonObject stored = client12();
+    for (auto it = elsewhere.constBegin(); it != elsewhere.constEnd(); ++it)
+        stored[it.key()] = it.value().toString();
+    m_responder->answer(QStringLiteral("getClientById.php"), CannedAnswer::json(json({stored})));
+    m_responder->answer(kUpdate, CannedAnswer::text("succes"));
+    model->editText(Field::Note2, QStringLiteral("Allergie aux noix"));
+    if (!typedCell.isEmpty())
+        model->editText(Field::Cellulaire, typedCell);
+    if (answer >= 0)
+        m_view->answers = {answer};
+    model->saveClient();
+    // Closed (its gate stays shut then), or the save over with the editor open.
+    QTRY_VERIFY(!m_view->closes.isEmpty() || !model->isSaving());
+    QVERIFY(serviceRequestsSettle());
+    QCOMPARE(m_responder->requestsFor(QStringLiteral("getClientById.php")).size(), 2);
+    if (answer < 0) {
+        QVERIFY(m_view->questions.isEmpty());
+    } else {
+        QCOMPARE(m_view->questions.size(), 1);
+        QCOMPARE(m_view->questions.first(),
+                 QString::fromUtf8("Ce client a été modifié ailleurs depuis son ouverture.\n\ncellulaire\nici : ")
+                     + typedCell + QStringLiteral("\nailleurs : 8195559999"));
+        QCOMPARE(m_view->questionButtons.first(),
+                 (QStringList{QStringLiteral("Annuler"), QStringLiteral("GARDER MES VALEURS"),
+                              QStringLiteral("PRENDRE LES LEURS")}));
+    }
+    if (sent.isEmpty()) {
+        // Nothing goes out, and the edits stay.
+        QVERIFY(m_responder->requestsFor(kUpdate).isEmpty());
+        QVERIFY(m_view->closes.isEmpty());
+        QCOMPARE(model->text(Field::Cellulaire), typedCell);
+        QVERIFY(model->isModified());
+        return;
+    }
+    QCOMPARE(m_view->closes, QStringList{QStringLiteral("saved")});
+    QCOMPARE(m_responder->requestsFor(kUpdate).size(), 1);
+    const RecordedRequest request = m_responder->requestsFor(kUpdate).first();
+    QCOMPARE(request.fieldNames(), (QStringList{"license", "idClient", "actif", "prenom", "nom", "telMaison", "telCell",
+                                                "courriel", "anniversaire", "adresseDep", "noteClient", "noteClient2",
+                                                "noteClient3", "noteClient4", "disableWeb"}));
+    for (auto it = sent.constBegin(); it != sent.constEnd(); ++it)
+        QCOMPARE(request.field(it.key()), it.value().toString());
+    // The form shows what went out.
+    QCOMPARE(model->text(Field::Cellulaire), request.field(QStringLiteral("telCell")));
+    QCOMPARE(model->text(Field::Courriel), request.field(QStringLiteral("courriel")));
+    QCOMPARE(model->flag(Flag::Inactif), request.field(QStringLiteral("actif")) == QLatin1String("0"));
+}
+
+void TestClientModel::removedOrUnreadableElsewhere_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("alert");
+    QTest::addColumn<bool>("toldOpener");
+    QTest::newRow("removed") << QByteArray("[]") << 200
+                             << QString::fromUtf8("Ce client a été supprimé ailleurs : rien n'a été enregistré.") << true;
+    QTest::newRow("status 500") << json({client12()}) << 500 << QString::fromUtf8(SaveRoad::kRereadFailedText)
+                                << false;
+    QTest::newRow("no JSON") << QByteArray("<html>") << 200 << QString::fromUtf8(SaveRoad::kRereadFailedText)
+                             << false;
+}
+
+void TestClientModel::removedOrUnreadableElsewhere()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QString, alert);
+    QFETCH(bool, toldOpener);
+    ClientModel *model = open(QStringLiteral("12"));
+    waitForLoad();
+    m_responder->answer(QStringLiteral("getClientById.php"), CannedAnswer::json(body, status));
+    m_responder->answer(kUpdate, CannedAnswer::text("succes"));
+    model->editText(Field::Note2, QStringLiteral("Allergie aux noix"));
+    model->saveClient();
+    QTRY_COMPARE(m_view->alerts, QStringList{alert});
+    QVERIFY(serviceRequestsSettle());
+    QVERIFY(m_responder->requestsFor(kUpdate).isEmpty());
+    QVERIFY(m_view->closes.isEmpty());
+    QCOMPARE(model->text(Field::Note2), QStringLiteral("Allergie aux noix"));
+    QVERIFY(model->isModified());
+    QCOMPARE(m_view->told.size(), toldOpener ? 1 : 0);
 }
 
 void TestClientModel::listsAskedAtEveryRedraw()

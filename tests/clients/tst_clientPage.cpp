@@ -80,6 +80,7 @@ private Q_SLOTS:
     void refusedActionWaitsForOk();
     void openingAnAppointment_data();
     void openingAnAppointment();
+    void failedLoadTakesNoInputAndReloadLeavesItUnchanged();
 
 private:
     Opened *open(const QString &idClient);
@@ -388,6 +389,48 @@ void TestClientPage::refusedActionWaitsForOk()
     QVERIFY(!m_toasts->textsBeforeTestToast().contains(refusal));
     QCOMPARE(m_responder->requestsFor(script).size(), 1);
     QVERIFY(!opened->closed);
+}
+
+void TestClientPage::failedLoadTakesNoInputAndReloadLeavesItUnchanged()
+{
+    m_responder->answer(QStringLiteral("getClientById.php"), CannedAnswer::text("erreur", 500));
+    m_opened = std::make_unique<Opened>();
+    Opened *opened = m_opened.get();
+    opened->page = new ClientPage(QStringLiteral("12"), QStringLiteral("KEY"), QStringLiteral("admin"), groomerIds(),
+                                  groomerNames(), parameters());
+    m_nav->push(opened->page, [opened](const PageResult &result) {
+        opened->closed = true;
+        opened->result = result;
+    });
+    ClientPage *page = opened->page;
+    auto *banner = page->findChild<QWidget *>(QStringLiteral("loadFailedBanner"));
+    QVERIFY(banner);
+    QTRY_VERIFY(banner->isVisible());
+    // Every control of the form is disabled, the boxes, the swap buttons and the pickers' fields included.
+    const QList<QWidget *> controls = page->findChild<QWidget *>(QStringLiteral("form"))->findChildren<QWidget *>();
+    int checked = 0;
+    for (QWidget *control : controls) {
+        if (qobject_cast<QAbstractButton *>(control) || qobject_cast<QLineEdit *>(control)
+            || qobject_cast<QPlainTextEdit *>(control)) {
+            QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+            ++checked;
+        }
+    }
+    QVERIFY(checked >= 17);
+    QTest::mouseClick(page->fieldEdit(Field::Anniversaire), Qt::LeftButton);
+    QVERIFY(!openDialog(page));
+
+    // "RECHARGER": the client loads, and leaving an unchanged form asks nothing.
+    m_responder->answer(QStringLiteral("getClientById.php"), CannedAnswer::json(json({client12()})));
+    QTest::mouseClick(banner->findChild<QAbstractButton *>(QStringLiteral("reloadButton")), Qt::LeftButton);
+    QTRY_VERIFY(page->model()->isLoaded());
+    QVERIFY(!banner->isVisible());
+    QVERIFY(page->fieldEdit(Field::Nom)->isEnabled());
+    QCOMPARE(page->fieldEdit(Field::Nom)->text(), QString::fromUtf8("Côté"));
+    QVERIFY(!page->guard()->isModified());
+    page->onLeavePage();
+    QTRY_VERIFY(opened->closed);
+    QCOMPARE(opened->result, PageResult());
 }
 
 void TestClientPage::openingAnAppointment_data()

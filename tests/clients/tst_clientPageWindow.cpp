@@ -205,15 +205,12 @@ void TestClientPageWindow::nothingStaysOverInfos()
 
     if (action == QLatin1String("save")) {
         QTest::mouseClick(page->findChild<QAbstractButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
-        if (answer.startsWith("doublon")) {
-            QTRY_VERIFY(!m_toasts->texts.isEmpty());
-        } else {
-            // A failure waits for "OK" on top; once read, it goes.
-            OverlayDialog *failure = ScreenFixture::failureAlertOnTop(
-                m_nav.get(), QStringLiteral("Erreur de sauvegarde") + QString::fromUtf8(answer));
-            QVERIFY(failure);
-            QVERIFY(ScreenFixture::clickButton(failure, QStringLiteral("OK")));
-        }
+        // A refusal waits for "OK" on top; once read, it goes.
+        OverlayDialog *failure = ScreenFixture::failureAlertOnTop(
+            m_nav.get(), answer.startsWith("doublon") ? u("doublon de téléphone")
+                                                      : QStringLiteral("Erreur de sauvegarde") + QString::fromUtf8(answer));
+        QVERIFY(failure);
+        QVERIFY(ScreenFixture::clickButton(failure, QStringLiteral("OK")));
     } else {
         QVERIFY(page->fab()->isVisible());
         QTest::mouseClick(page->fab(), Qt::LeftButton);
@@ -266,7 +263,10 @@ void TestClientPageWindow::keysReachTheFields()
         QTest::mouseClick(nom, Qt::LeftButton);
         typeText(nom, QStringLiteral("s"));
         page->saveClient(); // as the app bar does, without taking the focus from the field
-        QTRY_COMPARE(m_toasts->texts, QStringList{u("doublon de téléphone")});
+        // The refusal waits for "OK"; once read, the field has the focus again.
+        OverlayDialog *failure = ScreenFixture::failureAlertOnTop(m_nav.get(), u("doublon de téléphone"));
+        QVERIFY(failure);
+        QVERIFY(ScreenFixture::clickButton(failure, QStringLiteral("OK")));
         expectedFocus = nom;
     } else if (road == QLatin1String("invalid")) {
         QLineEdit *prenom = page->fieldEdit(Field::Prenom);
