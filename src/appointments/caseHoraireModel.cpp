@@ -42,6 +42,13 @@ QString endOfDayMessage(int minutesLeft)
         .arg(minutesLeft);
 }
 
+// The duration is read signed (an end picked before the start gives a negative
+// one, refused as such), but accepts 0 to 1 440 minutes: its range says so.
+QString minutesMessage(const QString &message)
+{
+    return message == numberRangeMessage(kSignedMinutes) ? numberRangeMessage(kMinutes) : message;
+}
+
 QString twoDigits(int value)
 {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
@@ -732,7 +739,10 @@ void CaseHoraireModel::calculDuree()
 
 void CaseHoraireModel::calculTaxes()
 {
-    if (const std::optional<QString> amount = amountBesidePrice(text(Field::Prix), m_tauxTPS, m_tauxTVQ))
+    // A price that holds no number leaves nothing beside it until it reads.
+    if (!holdsNumber(text(Field::Prix), kSignedMoney))
+        setText(Field::AvTaxes, QString());
+    else if (const std::optional<QString> amount = amountBesidePrice(text(Field::Prix), m_tauxTPS, m_tauxTVQ))
         setText(Field::AvTaxes, *amount);
 }
 
@@ -773,7 +783,7 @@ CaseHoraireModel::Messages CaseHoraireModel::validate() const
         if (text(field).isEmpty())
             messages.insert(field, s(kRequired));
         else if (const QString message = numberFieldMessage(text(field), *numberRule(field)); !message.isEmpty())
-            messages.insert(field, message);
+            messages.insert(field, field == Field::Minutes ? minutesMessage(message) : message);
     }
     const std::optional<StartText> start = readStartText(text(Field::DateRdv));
     if (!start)

@@ -455,13 +455,18 @@ private:
         const int endMinutes = wholeMinutes(m_rules.calendarEndHour);
         // One part per day: from the start to the end of the calendar's hours,
         // the calendar's hours of each day between, then from the start of the
-        // hours of the last day to the end. A part that ends before it starts
-        // (the stay begins after the hours or ends before them) is not drawn.
+        // hours of the last day to the end. A stay that begins after the hours
+        // runs to midnight on its first day, one that ends before them runs from
+        // midnight on its last, so that both days show it (the calendar widens
+        // its hours to hold them).
         QList<std::pair<QDateTime, QDateTime>> parts;
-        parts.append({from, wallClock(first, endMinutes)});
+        const QDate last = first.addDays(std::max(days, 1));
+        const QDateTime firstEnd = wallClock(first, endMinutes);
+        parts.append({from, from < firstEnd ? firstEnd : wallClock(first.addDays(1), 0)});
         for (int i = 1; i < days; ++i)
             parts.append({dayAt(first.addDays(i), startMinutes), dayAt(first.addDays(i), endMinutes)});
-        parts.append({wallClock(first.addDays(std::max(days, 1)), startMinutes), to});
+        const QDateTime lastStart = wallClock(last, startMinutes);
+        parts.append({lastStart < to ? lastStart : wallClock(last, 0), to});
         QList<CalendarCaseHoraire> &list = listOf(column);
         bool drawn = false;
         for (const auto &[partFrom, partTo] : parts) {

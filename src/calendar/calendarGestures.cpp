@@ -72,7 +72,7 @@ bool CalendarGestures::takeCellEmployee(const QString &employeeId)
     // Every action of a cell or an entry goes out for cellEmployeeId. The
     // all-groomers id names no groomer: each column hands its own, and a
     // calendar that hands "Tous"'s takes no gesture.
-    if (employeeId == QLatin1String(kAllEmployeesId))
+    if (isAllGroomersId(employeeId))
         return false;
     m_ctx.state().cellEmployeeId = employeeId;
     return true;
@@ -134,7 +134,7 @@ void CalendarGestures::tapOnEmptyPlace(const CalendarTapDetails &tap, const QStr
             } else {
                 // The window goes back to what the mode loads from: 15 days for
                 // all the groomers, 45 for one.
-                const bool allEmployees = m_ctx.state().selectedEmployee.id == QLatin1String(kAllEmployeesId);
+                const bool allEmployees = m_ctx.state().isAllGroomers();
                 const QDateTime modeStart = now.addDays(-loadWindowDays(allEmployees));
                 if (modeStart < m_ctx.state().lastTappedDate)
                     m_ctx.setLoadWindowStart(modeStart);
@@ -270,7 +270,7 @@ const CalendarCaseHoraire *CalendarGestures::barEntryNow() const
 {
     const MainCalendarState &state = m_ctx.state();
     const QList<CalendarCaseHoraire> *list = &state.calendarEntryListSingle;
-    if (state.selectedEmployee.name == QLatin1String(kAllEmployeesName)) {
+    if (state.isAllGroomers()) {
         const qsizetype column = state.employeeLists.ids.indexOf(m_barEntry.employeeId);
         if (column < 0 || column >= state.calendarEntryListPerEmployee.size())
             return nullptr;

@@ -166,9 +166,12 @@ void CalendarLoader::onSelectToiletteuseId(const QString &id)
     const qsizetype index = std::max<qsizetype>(lists.ids.indexOf(id), 0);
     const QString chosen = lists.ids.at(index);
     m_ctx.ensureCalendarSection();
+    // The label and the id change together: every part tells the all-groomers
+    // choice by the id, from the first redraw on.
     m_ctx.state().selectedEmployee.name = lists.labels.at(index);
+    m_ctx.state().selectedEmployee.id = chosen;
     m_ctx.showCalendarSection();
-    if (chosen == QLatin1String(kAllEmployeesId)) {
+    if (isAllGroomersId(chosen)) {
         if (Platform::isMobile() && !isTablet(m_ctx.host()))
             m_ctx.setCalendarView(CalendarViewType::Day);
         setCalendarParam(true);
@@ -177,7 +180,6 @@ void CalendarLoader::onSelectToiletteuseId(const QString &id)
         LocalStore::writeText(DisplayOptionKeys::idToiletteur, chosen);
         setCalendarParam(false);
     }
-    m_ctx.state().selectedEmployee.id = chosen;
     m_ctx.state().selectedEmployee.chosen = true;
     m_ctx.redraw();
     calendarReload();
@@ -320,7 +322,7 @@ void CalendarLoader::getData_fillCaseHoraire(const QString &date, const QString 
         const QDateTime shown = control && control->displayDate().isValid() ? control->displayDate() : Clock::now();
         const CalendarViewType view = control ? control->view() : m_ctx.state().currentView;
         const CalendarLoadRange range =
-            calendarLoadRange(shown, view, idToiletteur == QLatin1String(kAllEmployeesId));
+            calendarLoadRange(shown, view, isAllGroomersId(idToiletteur));
         // A "user" account sees nothing older than its window, whatever the
         // date shown (the service holds to the same rule).
         const std::optional<QDate> earliest = earliestLoadDay(m_ctx.state().typeCompte, Clock::today());
@@ -574,7 +576,7 @@ CalendarEntryRules CalendarLoader::calendarEntryRules() const
     rules.calendarInterval = m_ctx.state().calendarInterval;
     rules.calendarStartHour = m_ctx.state().calendarStartHour;
     rules.calendarEndHour = m_ctx.state().calendarEndHour;
-    rules.allEmployees = m_ctx.state().selectedEmployee.name == QLatin1String(kAllEmployeesName);
+    rules.allEmployees = m_ctx.state().isAllGroomers();
     // The groomers of the columns: every pair of the lists but the final "Tous".
     const qsizetype groomers = std::min(m_ctx.state().calendarEntryListPerEmployee.size(),
                                         std::max<qsizetype>(0, m_ctx.state().employeeLists.ids.size() - 1));
@@ -685,7 +687,7 @@ void CalendarLoader::changeEntryLists(CalendarConversion &conversion, bool newLi
 void CalendarLoader::smartRefreshCalendarByDateInterval(const QString &idCaseHoraire, const QString &dateDebut,
                                                       const QString &dateFin, const std::optional<QString> &column)
 {
-    const bool allEmployees = m_ctx.state().selectedEmployee.name == QLatin1String(kAllEmployeesName);
+    const bool allEmployees = m_ctx.state().isAllGroomers();
     const QString groomer = allEmployees ? column.value_or(m_ctx.state().cellEmployeeId) : m_ctx.state().selectedEmployee.id;
     runCalendarRefresh(idCaseHoraire, {CalendarRefreshSpan{groomer, dateDebut, dateFin}});
 }
@@ -695,7 +697,7 @@ void CalendarLoader::smartRefreshCalendarByDateDistinct(const QString &idCaseHor
                                                       const std::optional<QString> &column)
 {
     // The groomer the change left: its column, or the groomer shown.
-    const bool allEmployees = m_ctx.state().selectedEmployee.name == QLatin1String(kAllEmployeesName);
+    const bool allEmployees = m_ctx.state().isAllGroomers();
     const QString left = allEmployees ? column.value_or(m_ctx.state().cellEmployeeId) : m_ctx.state().selectedEmployee.id;
     QList<CalendarRefreshSpan> spans{{left, oldDate, oldDate}};
     if (idToiletteur != left || newDate != oldDate)
@@ -718,7 +720,7 @@ void CalendarLoader::runCalendarRefresh(const QString &idCaseHoraire, const QLis
     };
     // In all-groomers mode only the groomers with a column are refreshed (a
     // paste from a groomer not shown still refreshes the day it went to).
-    const bool allEmployees = m_ctx.state().selectedEmployee.name == QLatin1String(kAllEmployeesName);
+    const bool allEmployees = m_ctx.state().isAllGroomers();
     const CalendarEntryRules rules = calendarEntryRules();
     QList<CalendarRefreshSpan> spans;
     for (const CalendarRefreshSpan &span : asked) {
@@ -809,7 +811,7 @@ void CalendarLoader::continueCalendarRefresh(const std::shared_ptr<CalendarRefre
 
 void CalendarLoader::finishCalendarRefresh(const std::shared_ptr<CalendarRefreshJob> &job)
 {
-    const bool allEmployees = m_ctx.state().selectedEmployee.name == QLatin1String(kAllEmployeesName);
+    const bool allEmployees = m_ctx.state().isAllGroomers();
     const CalendarEntryRules rules = calendarEntryRules();
     // Every entry of a fetched record goes, wherever it stands: its parts past
     // midnight, its day note in every column, its old place after a move.

@@ -28,7 +28,7 @@ void stepCalendar(MainScreenContext &context, int direction)
     CalendarController *control = state.calendarControl;
     if (!control)
         return;
-    if (state.selectedEmployee.name != QLatin1String(kAllEmployeesName)) {
+    if (!state.isAllGroomers()) {
         // One groomer: the calendar moves by its own period; lastTappedDate stays.
         if (direction < 0)
             control->backward();
@@ -60,7 +60,7 @@ void CalendarNavigation::_showMultiSelectToiletteur()
             return; // "CANCEL" changes nothing
         setShownEmployees(QSet<QString>(result->cbegin(), result->cend()));
         m_ctx.redraw();
-        m_ctx.onSelectToiletteuseId(QString::fromLatin1(kAllEmployeesId));
+        m_ctx.onSelectToiletteuseId(QString::fromLatin1(kAllGroomersId));
     });
 }
 

@@ -151,6 +151,7 @@ void CalendarSection::entriesChanged()
 {
     buildColumns();
     applySources(false, true);
+    applyColumnSettings();
 }
 
 void CalendarSection::redrawSection()
@@ -168,28 +169,66 @@ void CalendarSection::redrawSection()
     const int startHour = int(std::floor(state.calendarStartHour));
     const int endHour = int(std::ceil(state.calendarEndHour));
     const int interval = state.calendarInterval;
-    m_allEmployees = state.selectedEmployee.name == QLatin1String(kAllEmployeesName);
+    m_allEmployees = state.isAllGroomers();
 
     const SettingsKey singleKey{f, state.cellHeight, startHour, endHour, interval};
     if (!(singleKey == m_singleKey)) {
         m_singleKey = singleKey;
         m_single->setSettings(CalendarSettings::singleCalendar(f, state.cellHeight, startHour, endHour, interval));
     }
-    // The columns' slots always share the height.
-    const SettingsKey columnKey{f, -1, startHour, endHour, interval};
-    const bool columnSettings = !(columnKey == m_columnKey);
-    m_columnKey = columnKey;
     for (const Column &column : std::as_const(m_columns)) {
         applyController(column.view);
-        if (columnSettings) {
-            column.view->setSettings(CalendarSettings::groomerColumn(f, startHour, endHour, interval));
-            column.name->setStyleSheet(QStringLiteral("QLabel#calendarColumnName { color: %1; font-size: %2px; }")
-                                           .arg(kColumnNameColour.name())
-                                           .arg(std::max(1, int(std::lround(f + 4)))));
-        }
         // Only the groomers kept by "Toiletteurs à afficher" take room.
         column.widget->setVisible(state.shownEmployees.contains(column.id));
     }
+    followController();
+    applyColumnSettings();
     m_single->setVisible(!m_allEmployees);
     m_row->setVisible(m_allEmployees);
+}
+
+void CalendarSection::followController()
+{
+    CalendarController *control = m_screen.state().calendarControl;
+    if (control == m_control)
+        return;
+    if (m_control)
+        disconnect(m_control, nullptr, this, nullptr);
+    m_control = control;
+    if (!control)
+        return;
+    // Other days shown may hold entries at other hours.
+    connect(control, &CalendarController::viewChanged, this, [this] { applyColumnSettings(); });
+    connect(control, &CalendarController::displayDateChanged, this, [this] { applyColumnSettings(); });
+}
+
+void CalendarSection::applyColumnSettings()
+{
+    const MainCalendarState &state = m_screen.state();
+    const double f = state.calendarFontSize;
+    int startHour = int(std::floor(state.calendarStartHour));
+    int endHour = int(std::ceil(state.calendarEndHour));
+    const int interval = state.calendarInterval;
+    // Every column shows the same hours, so that a time reads across the row:
+    // those that hold the entries of every column shown, on the days shown
+    // (each calendar would widen its own hours to hold its entries).
+    for (const Column &column : std::as_const(m_columns)) {
+        if (!state.shownEmployees.contains(column.id))
+            continue;
+        if (const std::optional<std::pair<int, int>> hours = column.view->entryHours()) {
+            startHour = std::min(startHour, hours->first);
+            endHour = std::max(endHour, hours->second);
+        }
+    }
+    // The columns' slots always share the height.
+    const SettingsKey columnKey{f, -1, startHour, endHour, interval};
+    if (columnKey == m_columnKey)
+        return;
+    m_columnKey = columnKey;
+    for (const Column &column : std::as_const(m_columns)) {
+        column.view->setSettings(CalendarSettings::groomerColumn(f, startHour, endHour, interval));
+        column.name->setStyleSheet(QStringLiteral("QLabel#calendarColumnName { color: %1; font-size: %2px; }")
+                                       .arg(kColumnNameColour.name())
+                                       .arg(std::max(1, int(std::lround(f + 4)))));
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar/calendarController.h"
 #include "calendar/calendarSettings.h"
 
 #include <QList>
@@ -69,6 +70,11 @@ private:
 
     void buildColumns();
     void applyController(CalendarView *view);
+    // Follows the days the screen's controller shows, which the columns' hours
+    // depend on.
+    void followController();
+    // The columns' settings, with the hours every shown column's entries need.
+    void applyColumnSettings();
     // Gives each calendar a data source over its list (a new one when `force`
     // or when the list moved), and reads again the lists that changed.
     void applySources(bool force, bool reindex);
@@ -82,4 +88,5 @@ private:
     SettingsKey m_singleKey;
     SettingsKey m_columnKey;
     bool m_allEmployees = false;
+    QPointer<CalendarController> m_control;
 };

@@ -297,6 +297,7 @@ struct CalendarView::Private
         QDate firstDay;
         QDate agendaDay;
         qreal slotHeight = 0;
+        int startSecond = 0;
     };
     TappedPlace tapped;
     bool keepTappedInSight = false;
@@ -325,6 +326,12 @@ struct CalendarView::Private
     void ensureLayout();
     void layoutDays(Layout &L);
     void layoutMonth(Layout &L);
+    // The days the controller has the view show.
+    QList<QDate> daysShown() const;
+    // The whole hours, from the first to the end of the last, that hold the
+    // starts and the ends of the days' timed entries (each entry at least a
+    // second long); nothing when the days hold none.
+    std::optional<std::pair<int, int>> entryHours(const QList<QDate> &days) const;
     void applyScroll();
 
     CalendarHit hit(const QPointF &p);
@@ -560,11 +567,8 @@ void CalendarView::Private::ensureLayout()
     const CalendarController *c = controller();
     L.view = c->view();
     const QDate display = c->effectiveDisplayDate().date();
-    const QDate first = CalendarController::firstVisibleDay(L.view, display);
-    const int n = CalendarController::visibleDayCount(L.view, settings.monthWeeks);
-    L.days.reserve(n);
-    for (int i = 0; i < n; ++i)
-        L.days.append(first.addDays(i));
+    L.days = daysShown();
+    const QDate first = L.days.value(0);
     L.header = QRect(0, 0, q->width(), qRound(settings.headerHeight));
     L.month = QDate(display.year(), display.month(), 1);
     L.headerDate = L.view == CalendarViewType::Month ? L.month : first;
@@ -574,10 +578,57 @@ void CalendarView::Private::ensureLayout()
         layoutMonth(L);
     else
         layoutDays(L);
+    // Hours that widen or narrow at the top (entries came or went) keep the
+    // time shown at the top of the area where it was.
+    const Layout &old = layout;
+    if (old.size.isValid() && old.view != CalendarViewType::Month && L.view != CalendarViewType::Month
+        && old.startSecond != L.startSecond && old.slotSeconds == L.slotSeconds && old.slotHeight == L.slotHeight)
+        scrollY += qRound(qreal(old.startSecond - L.startSecond) * L.slotHeight / L.slotSeconds);
     layout = std::move(L);
     // The boxes of the texts waiting were those of the old layout.
     dropPendingTexts();
     applyScroll();
+}
+
+QList<QDate> CalendarView::Private::daysShown() const
+{
+    const CalendarController *c = controller();
+    const QDate first = CalendarController::firstVisibleDay(c->view(), c->effectiveDisplayDate().date());
+    const int n = CalendarController::visibleDayCount(c->view(), settings.monthWeeks);
+    QList<QDate> days;
+    days.reserve(n);
+    for (int i = 0; i < n; ++i)
+        days.append(first.addDays(i));
+    return days;
+}
+
+std::optional<std::pair<int, int>> CalendarView::Private::entryHours(const QList<QDate> &days) const
+{
+    std::optional<std::pair<int, int>> seconds;
+    for (const QDate &day : days) {
+        for (int e : index.timedOn(day)) {
+            int top = 0, bottom = 0;
+            if (!index.pieceOn(e, day, &top, &bottom))
+                continue;
+            // The start and the end the entry has on this day are held; a day
+            // it runs on from the day before, or into the next, shows the rest
+            // of it from the first hour shown, or to the last.
+            const CalendarDayIndex::Span span = index.span(e);
+            const bool starts = day.toJulianDay() == span.firstDay;
+            const bool ends = day.toJulianDay() == span.lastDay;
+            if (!starts && !ends)
+                continue; // the whole day: drawn whatever the hours
+            top = std::clamp(starts ? top : bottom - 1, 0, secondsPerDay - 1);
+            bottom = std::clamp(ends ? bottom : top + 1, top + 1, secondsPerDay);
+            if (!seconds)
+                seconds = std::pair(top, bottom);
+            seconds->first = std::min(seconds->first, top);
+            seconds->second = std::max(seconds->second, bottom);
+        }
+    }
+    if (!seconds)
+        return std::nullopt;
+    return std::pair(seconds->first / 3600, (seconds->second + 3599) / 3600);
 }
 
 void CalendarView::Private::layoutDays(Layout &L)
@@ -631,11 +682,19 @@ void CalendarView::Private::layoutDays(Layout &L)
         L.allDayItems.append({r.entry, r.firstDay, r.lastDay, rect});
     }
 
-    // The time slots.
+    // The time slots: the hours of the settings, widened to the whole hours
+    // that hold every timed entry of the days shown, so that none is out of
+    // sight (an appointment at 01:30 shows the day from 01:00).
     L.body = QRect(0, L.allDay.bottom() + 1, w, std::max(0, h - L.allDay.bottom() - 1));
-    L.startSecond = s.startHour * 3600;
+    int firstHour = s.startHour;
+    int lastHour = s.endHour;
+    if (const std::optional<std::pair<int, int>> needed = entryHours(L.days)) {
+        firstHour = std::min(firstHour, needed->first);
+        lastHour = std::max(lastHour, needed->second);
+    }
+    L.startSecond = firstHour * 3600;
     L.slotSeconds = s.intervalMinutes * 60;
-    L.slotCount = std::max(1, ((s.endHour - s.startHour) * 3600 + L.slotSeconds - 1) / L.slotSeconds);
+    L.slotCount = std::max(1, ((lastHour - firstHour) * 3600 + L.slotSeconds - 1) / L.slotSeconds);
     L.endSecond = L.startSecond + L.slotCount * L.slotSeconds;
     L.slotHeight = s.slotHeight > 0 ? s.slotHeight
                                     : std::max<qreal>(1, qreal(L.body.height()) / L.slotCount);
@@ -731,6 +790,7 @@ void CalendarView::Private::rememberTapped(const QPoint &p)
     tapped.firstDay = L.days.value(0);
     tapped.agendaDay = L.agendaDay;
     tapped.slotHeight = L.slotHeight;
+    tapped.startSecond = L.startSecond;
     if (L.view == CalendarViewType::Month) {
         if (!L.agenda.contains(p))
             return;
@@ -767,7 +827,8 @@ bool CalendarView::Private::tappedIn(const Layout &L) const
 {
     if (tapped.bottom < tapped.top || tapped.view != L.view || tapped.firstDay != L.days.value(0))
         return false;
-    return tapped.agenda ? tapped.agendaDay == L.agendaDay : tapped.slotHeight == L.slotHeight;
+    return tapped.agenda ? tapped.agendaDay == L.agendaDay
+                         : tapped.slotHeight == L.slotHeight && tapped.startSecond == L.startSecond;
 }
 
 bool CalendarView::Private::tappedInSight() const
@@ -1460,6 +1521,13 @@ QRectF CalendarView::cellRect(CalendarElement element, const QDateTime &dateTime
         }
     }
     return QRectF();
+}
+
+std::optional<std::pair<int, int>> CalendarView::entryHours() const
+{
+    if (d->controller()->view() == CalendarViewType::Month)
+        return std::nullopt;
+    return d->entryHours(d->daysShown());
 }
 
 QRectF CalendarView::entryRect(int entry) const

@@ -10,6 +10,8 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 class CalendarDataSource;
 class CalendarDayIndex;
@@ -55,6 +57,13 @@ public:
 
     // The days the view shows now: 1, 7, or the weeks of the month view.
     QList<QDate> visibleDays() const;
+    // The day and week views show the hours of the settings, widened to hold
+    // every timed entry of the days shown, its start and its end on each day
+    // (an entry that runs on from the day before, or into the next, shows from
+    // the first hour, or to the last): the whole hours (first, end of the last:
+    // 1 and 24 for entries at 01:30 and at 23:30) those entries need; nothing in
+    // the month view or when the days shown hold none.
+    std::optional<std::pair<int, int>> entryHours() const;
 
     // What lies at a point of the widget.
     CalendarHit hitTest(const QPointF &point) const;

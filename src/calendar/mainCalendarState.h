@@ -7,6 +7,7 @@
 #include "records/clientInfo.h"
 #include "records/paramAppInfo.h"
 #include "records/statutInfo.h"
+#include "records/toiletteurInfo.h"
 #include "utils/launchers.h"
 #include "widgets/multiSelectDialog.h"
 
@@ -70,7 +71,7 @@ struct EmployeeLists
 
 struct SelectedEmployee
 {
-    QString name; // its label in the groomer lists, "Tous" for all of them
+    QString name; // its label in the groomer lists, "Tous" for all of them (a label only)
     QString id = QStringLiteral("1");
     // A groomer was selected (by the groomers' answer or a choice); until then
     // no calendar loads.
@@ -177,6 +178,9 @@ struct MainCalendarState
     QString sessionEmployeeId = QStringLiteral("1");
     std::optional<QString> typeCompte;
     SelectedEmployee selectedEmployee;
+    // The calendar shows every groomer: the choice is told by its id, never by
+    // its label.
+    bool isAllGroomers() const { return isAllGroomersId(selectedEmployee.id); }
     QString cellEmployeeId = QStringLiteral("1");
     EmployeeLists employeeLists;
     int mainSectionIndex = 0;
@@ -251,9 +255,6 @@ inline constexpr int loadWindowDays(bool allEmployees)
     return allEmployees ? 15 : 45;
 }
 
-// The all-groomers choice at the end of employeeLists.
-inline constexpr auto kAllEmployeesName = "Tous";
-inline constexpr auto kAllEmployeesId = "1001";
 // The modes of the list dialog: a group entry's appointments, a day's cancellations.
 inline constexpr int kListDialogGroup = 777;
 inline constexpr int kListDialogCancellations = 888;

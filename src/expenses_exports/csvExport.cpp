@@ -97,13 +97,16 @@ std::optional<QString> revenueCsv(const QList<CaseHoraire> &records)
             const double prixFinal = strToDouble(r.prixFinal);
             // The sign of the TPS rate alone tells whether the price includes the taxes.
             const bool taxesIncluded = t < 0;
-            const double prix = taxesIncluded ? prixAvTx : prixFinal;
             const double montant = taxesIncluded ? prixFinal : prixAvTx;
             const double base = taxesIncluded ? prixAvTx : prixFinal;
             const double sign = taxesIncluded ? -1.0 : 1.0;
             // Each tax to the cent on the decimal product, halves up.
             const double tvq = roundedTax(base, sign * q);
             const double tps = roundedTax(base, sign * t);
+            // Both taxes in the amount paid: the price before them is what
+            // remains of it, so that the row adds up to what was paid.
+            const bool bothIncluded = taxesIncluded && q < 0;
+            const double prix = bothIncluded ? amountLessTaxes(prixFinal, tps, tvq) : taxesIncluded ? prixAvTx : prixFinal;
             totalPrix += prix;
             totalTvq += tvq;
             totalTps += tps;
@@ -111,7 +114,8 @@ std::optional<QString> revenueCsv(const QList<CaseHoraire> &records)
             text += joined({csvTextCell(r.idRecu), csvTextCell(person(r.prenomToiletteur, r.nomToiletteur)),
                             csvTextCell(r.dateJour), csvTextCell(person(r.prenomClient, r.nomClient)),
                             csvTextCell(r.nomAnimal), csvTextCell(r.descSoins),
-                            getMoneyFormat(taxesIncluded ? r.prixAvTx : r.prixFinal), moneyCell(tvq), moneyCell(tps),
+                            bothIncluded ? moneyCell(prix) : getMoneyFormat(taxesIncluded ? r.prixAvTx : r.prixFinal),
+                            moneyCell(tvq), moneyCell(tps),
                             getMoneyFormat(taxesIncluded ? r.prixFinal : r.prixAvTx)})
                 + QLatin1String(kCsvLineEnd);
         }

@@ -24,13 +24,14 @@ ExportModel::ExportModel(const QStringList &groomerIds, const QStringList &groom
                          const QDate &today)
     : m_ids(groomerIds), m_names(groomerNames), m_params(params)
 {
-    if (!m_names.contains(u(kAllGroomersName))) {
+    // The all-groomers choice ends the lists, once: it is known by its id.
+    if (!m_ids.contains(u(kAllGroomersId))) {
         m_ids.append(u(kAllGroomersId));
-        m_names.append(u(kAllGroomersName));
+        m_names.append(u(kAllGroomersLabel));
     }
     m_dateDebut = serviceDate(today);
     m_dateFin = serviceDate(today);
-    m_toiletteur = u(kAllGroomersName);
+    m_toiletteur = u(kAllGroomersLabel);
     m_toiletteurId = u(kAllGroomersId);
     m_extraction = u(kKindRevenue);
     m_kinds = builtInKinds();

@@ -6,6 +6,7 @@
 
 #include "records/paramAppInfo.h"
 #include "records/requeteInfo.h"
+#include "records/toiletteurInfo.h"
 #include "service/formCodec.h"
 
 #include <QDate>
@@ -21,8 +22,6 @@ inline constexpr auto kKindClients = "Liste clients";
 inline constexpr auto kKindMileage = "Calcul Kilométrage";
 inline constexpr auto kKindExpenses = "Calcul dépenses";
 inline constexpr auto kExportTitle = "Export CSV (Excel)";
-inline constexpr auto kAllGroomersName = "Tous";
-inline constexpr auto kAllGroomersId = "1001";
 inline constexpr auto kNoHomeAddress = "Votre adresse initiale dans les paramètres";
 
 enum class ExportKind { Revenue, Clients, Mileage, Expenses, StoredQuery };

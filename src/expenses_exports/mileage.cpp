@@ -3,6 +3,11 @@
 #include "expenses_exports/csvExport.h"
 #include "utils/utils.h"
 
+#include <QHash>
+
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 CaseHoraire returnRow(const CaseHoraire &ofDay)
@@ -22,32 +27,69 @@ QString text(const std::optional<QString> &value)
     return value.value_or(QString());
 }
 
+// A groomer's day: home, the groomer's clients in the order of the answer, home.
+void appendDay(MileageLegs &legs, const QList<const CaseHoraire *> &day, const QString &home)
+{
+    for (qsizetype j = 0; j < day.size(); ++j) {
+        legs.origins.append(j == 0 ? home : text(day[j - 1]->adresseDep));
+        legs.rows.append(*day[j]);
+        legs.destinations.append(text(day[j]->adresseDep));
+    }
+    // The drive home carries the groomer and the date of the day that ends.
+    legs.rows.append(returnRow(*day.last()));
+    legs.origins.append(text(day.last()->adresseDep));
+    legs.destinations.append(home);
+}
+
+// Who drives an appointment: its groomer's id, else (a record without one) the
+// groomer's names.
+QString driverOf(const CaseHoraire &a)
+{
+    const QString id = text(a.idToiletteur);
+    if (!id.isEmpty())
+        return QLatin1Char('#') + id;
+    return text(a.prenomToiletteur) + QLatin1Char('\n') + text(a.nomToiletteur);
+}
+
+// The start of a groomer's day for ordering the groomers of one date; a start
+// that does not read comes after those that do.
+double startOf(const CaseHoraire &a)
+{
+    return readDecimal(text(a.hreDebut)).value_or(std::numeric_limits<double>::infinity());
+}
+
 } // namespace
 
 MileageLegs mileageLegs(const QList<CaseHoraire> &appointments, const QString &home)
 {
     MileageLegs legs;
     const qsizetype n = appointments.size();
-    for (qsizetype j = 0; j < n; ++j) {
-        const CaseHoraire &a = appointments[j];
-        if (j > 0 && text(a.dateJour) != text(appointments[j - 1].dateJour)) {
-            // The drive home of the day that ends, with that day's groomer.
-            legs.rows.append(returnRow(appointments[j - 1]));
-            legs.origins.append(text(appointments[j - 1].adresseDep));
-            legs.destinations.append(home);
+    qsizetype first = 0;
+    while (first < n) {
+        // A date: the appointments that follow one another with the same "dateJour".
+        const QString date = text(appointments[first].dateJour);
+        qsizetype end = first;
+        while (end < n && text(appointments[end].dateJour) == date)
+            ++end;
+        // Each groomer of that date drives a day of their own, the groomers in
+        // the order of their first appointment.
+        QList<QString> drivers;
+        QHash<QString, QList<const CaseHoraire *>> days;
+        for (qsizetype j = first; j < end; ++j) {
+            const QString driver = driverOf(appointments[j]);
+            auto it = days.find(driver);
+            if (it == days.end()) {
+                drivers.append(driver);
+                it = days.insert(driver, {});
+            }
+            it->append(&appointments[j]);
         }
-        if (j == 0 || text(a.dateJour) != text(appointments[j - 1].dateJour)) {
-            legs.origins.append(home);
-        } else {
-            legs.origins.append(text(appointments[j - 1].adresseDep));
-        }
-        legs.rows.append(a);
-        legs.destinations.append(text(a.adresseDep));
-        if (j == n - 1) {
-            legs.rows.append(returnRow(a));
-            legs.origins.append(text(a.adresseDep));
-            legs.destinations.append(home);
-        }
+        std::stable_sort(drivers.begin(), drivers.end(), [&days](const QString &a, const QString &b) {
+            return startOf(*days.value(a).first()) < startOf(*days.value(b).first());
+        });
+        for (const QString &driver : std::as_const(drivers))
+            appendDay(legs, days.value(driver), home);
+        first = end;
     }
     return legs;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-// The mileage extraction: the salon's trips of each day (home, the day's clients in
-// the order of the answer, home), one distance request per trip, and the file of the
-// trips with the total of the kilometres, or the list of the addresses the maps
-// service could not use.
+// The mileage extraction: the trips of each groomer's day (home, the groomer's
+// clients of that day in the order of the answer, home), one distance request per
+// trip, and the file of the trips with the total of the kilometres, or the list of
+// the addresses the maps service could not use.
 
 #include "expenses_exports/distanceMatrixRequest.h"
 #include "records/casehoraire.h"
@@ -30,8 +30,12 @@ inline constexpr auto kReturnRowName = "Retour";
 // The entry of a starting address the maps service cannot find.
 inline constexpr auto kHomeAddressProblem = "Votre adresse initiale dans les paramètres";
 
-// Rows and trips of the appointments (in the order of the answer) from `home`. The
-// return row of a day carries the groomer and the date of the day that ends.
+// Rows and trips of the appointments (in the order of the answer) from `home`.
+// Each groomer's day is a chain of its own: home, that groomer's clients in the
+// order of the answer, home; the groomers of one date follow one another in the
+// order of their first appointment ("hreDebut"). A groomer is told by its id, or
+// by its names when the record carries no id. The return row of a day carries the
+// groomer and the date of the day that ends.
 MileageLegs mileageLegs(const QList<CaseHoraire> &appointments, const QString &home);
 
 // Sends one distance request (distanceMatrixRequest, or a test's canned outcomes);

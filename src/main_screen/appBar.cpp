@@ -278,7 +278,7 @@ QWidget *MainFrame::getAppBar(int section)
         }
         if (f.groomerName->text() != m_ctx.state().selectedEmployee.name)
             f.groomerName->setText(m_ctx.state().selectedEmployee.name);
-        f.showGroomersButton->setVisible(m_ctx.state().selectedEmployee.name == QLatin1String(kAllEmployeesName));
+        f.showGroomersButton->setVisible(m_ctx.state().isAllGroomers());
         f.previousWeekButton->setVisible(f.landscape);
         f.nextWeekButton->setVisible(f.landscape);
         f.viewMenuButton->setVisible(section == 0);

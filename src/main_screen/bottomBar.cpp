@@ -219,7 +219,7 @@ void MainFrame::_onItemTapped(int index)
         // The reminders fill one calendar: that of the session's groomer, named
         // with its own id (never "Tous"'s), until the calendar section brings
         // "Tous" back.
-        if (m_ctx.state().selectedEmployee.name == QLatin1String(kAllEmployeesName)) {
+        if (m_ctx.state().isAllGroomers()) {
             const EmployeeLists &lists = m_ctx.state().employeeLists;
             const int at = findInArrayString(lists.ids, m_ctx.state().sessionEmployeeId);
             if (at >= 0 && at < lists.ids.size() - 1 && at < lists.labels.size()) {
@@ -373,7 +373,7 @@ void MainFrame::redrawFloatingButtons()
     }
     f.addButton->setVisible(isFabShown());
     f.addButton->setToolTip(getFabTooltip());
-    const bool allEmployees = m_ctx.state().selectedEmployee.name == QLatin1String(kAllEmployeesName);
+    const bool allEmployees = m_ctx.state().isAllGroomers();
     f.previousNextRow->setVisible(m_ctx.state().mainSectionIndex == 0 && (allEmployees || f.landscape));
     placeFloatingButtons();
 }

@@ -109,8 +109,8 @@ public:
     // Applies the state to the widgets.
     void redraw();
 
-    static constexpr auto kAllEmployeesName = ::kAllEmployeesName;
-    static constexpr auto kAllEmployeesId = ::kAllEmployeesId;
+    static constexpr auto kAllGroomersLabel = ::kAllGroomersLabel;
+    static constexpr auto kAllGroomersId = ::kAllGroomersId;
 
 Q_SIGNALS:
     void redrawn();

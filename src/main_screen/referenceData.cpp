@@ -31,7 +31,7 @@ void ReferenceData::getParamApp()
             m_ctx.redraw();
             if (!records)
                 return;
-            m_ctx.setCalendarParam(m_ctx.state().selectedEmployee.name == QLatin1String(kAllEmployeesName));
+            m_ctx.setCalendarParam(m_ctx.state().isAllGroomers());
             if (!m_ctx.state().paramApp)
                 return; // no parameters yet: neither the invoices nor the version
             if (m_ctx.state().paramApp->idkey && m_ctx.state().paramApp->token)
@@ -67,7 +67,7 @@ void ReferenceData::getData_fillListToiletteuse()
             m_ctx.state().employeeSelectItems.clear();
             m_ctx.state().employeeLists = {};
             // Each groomer is chosen by its id, under its menu label.
-            const QStringList labels = groomerMenuLabels(*groomers, {QString::fromLatin1(kAllEmployeesName)});
+            const QStringList labels = groomerMenuLabels(*groomers, {QString::fromLatin1(kAllGroomersLabel)});
             QSet<QString> shown;
             for (qsizetype i = 0; i < groomers->size(); ++i) {
                 const ToiletteurInfo &groomer = groomers->at(i);
@@ -78,9 +78,9 @@ void ReferenceData::getData_fillListToiletteuse()
                 m_ctx.state().employeeLists.ids.append(id);
                 m_ctx.state().employeeLists.labels.append(labels.at(i));
             }
-            m_ctx.state().employeeLists.names.append(QString::fromLatin1(kAllEmployeesName));
-            m_ctx.state().employeeLists.ids.append(QString::fromLatin1(kAllEmployeesId));
-            m_ctx.state().employeeLists.labels.append(QString::fromLatin1(kAllEmployeesName));
+            m_ctx.state().employeeLists.names.append(QString::fromLatin1(kAllGroomersLabel));
+            m_ctx.state().employeeLists.ids.append(QString::fromLatin1(kAllGroomersId));
+            m_ctx.state().employeeLists.labels.append(QString::fromLatin1(kAllGroomersLabel));
             m_ctx.setShownEmployees(shown);
             m_ctx.resetGroomerEntries();
             // Searched after "Tous" is appended, so the id "1001" selects it.

@@ -53,6 +53,13 @@ std::optional<ReceiptAmounts> receiptAmounts(const ParamAppInfo &param, const Ca
     if (*tps >= 0 && *tvq >= 0)
         amounts.grandTotal = getMoneyFormat(
             numberText(calculateApresTaxes(amounts.montantTotal, numberText(rateTps), numberText(rateTvq))));
+    // Taxes included: the amount paid holds the two taxes, so the line before
+    // them is what remains of it once they are taken out, and the lines add up
+    // to what was paid (100.00 with 4.35 and 8.68 is 86.97 before taxes, where
+    // the stored 86.98 would add up to 100.01).
+    if (taxesIncluded && readDecimal(record.prixFinal.value_or(QString())))
+        amounts.montantTotal =
+            roundedText(amountLessTaxes(readDecimal(amounts.grandTotal).value_or(0), taxTps, taxTvq), 2);
     const QString noTPS = param.noTPS.value_or(QString());
     const QString noTVQ = param.noTVQ.value_or(QString());
     if (!noTPS.isEmpty()) {

@@ -29,8 +29,10 @@ struct ReceiptAmounts
 // are negative the prices include the taxes: "prixAvTx" is the amount before taxes
 // and "prixFinal" the amount with them; otherwise the other way round. The taxes
 // are the rates without their sign times the amount before taxes as written with
-// two decimals, each rounded to the cent; when both rates are positive or zero
-// the amount with taxes is the sum of those lines, whatever the record holds.
+// two decimals, each rounded to the cent. The lines add up whatever the record
+// holds: when both rates are positive or zero the amount with taxes is the sum
+// of those lines; when the prices include the taxes the amount before taxes is
+// the amount paid less the two taxes.
 // Nothing when a rate is not a number (no receipt can be made).
 std::optional<ReceiptAmounts> receiptAmounts(const ParamAppInfo &param, const CaseHoraire &record);
 

@@ -37,6 +37,15 @@ struct ToiletteurInfo
     bool operator==(const ToiletteurInfo &) const = default;
 };
 
+// The choice of every groomer at the end of the groomer lists: the id the service
+// reads as all the groomers, and its label. The choice is known by its id alone.
+inline constexpr auto kAllGroomersId = "1001";
+inline constexpr auto kAllGroomersLabel = "Tous";
+inline bool isAllGroomersId(QStringView id)
+{
+    return id == QLatin1String(kAllGroomersId);
+}
+
 // The label of each groomer in the menus that choose one, in the list's order:
 // its first name; where another groomer (or one of the `taken` labels, such as
 // "Tous") shows the same, its first and last names; where that is still alike,

@@ -1,5 +1,6 @@
 #include "schedules/modeleHoraireModel.h"
 
+#include "records/toiletteurInfo.h"
 #include "schedules/employeeChoice.h"
 #include "utils/utils.h"
 
@@ -304,11 +305,12 @@ std::optional<QString> ModeleHoraireModel::groomerId() const
         return m_loadedGroomerId;
     if (m_groomerPosition < 0 || m_groomerPosition >= m_employeeNames.size())
         return std::nullopt;
-    if (m_employeeNames.at(m_groomerPosition) == QLatin1String(kAllEmployees))
-        return QString::fromLatin1(kAllEmployeesId);
     if (m_groomerPosition >= m_employeeIds.size())
         return std::nullopt;
-    return m_employeeIds.at(m_groomerPosition);
+    const QString &id = m_employeeIds.at(m_groomerPosition);
+    if (isAllGroomersId(id))
+        return QString::fromLatin1(kTemplateAllGroomersId);
+    return id;
 }
 
 std::optional<QString> ModeleHoraireModel::hoursList(const std::array<QString, kDays> &times, QString *badTime)

@@ -49,8 +49,9 @@ public:
 
     static constexpr auto kTitle = "Horaire";
     static constexpr auto kDuplicateToast = "doublon Descriptif Horaire";
-    static constexpr auto kAllEmployees = "Tous";
-    static constexpr auto kAllEmployeesId = "-1";
+    // The id this editor sends for the all-groomers choice (kAllGroomersId,
+    // "1001", in the groomer lists).
+    static constexpr auto kTemplateAllGroomersId = "-1";
     static constexpr auto kNotLoadedToast = "L'horaire n'est pas encore chargé.";
     static constexpr auto kLoadFailedToast = "L'horaire n'a pas pu être chargé : il n'est pas enregistré.";
     static constexpr auto kLoadFailedText = "L'horaire n'a pas pu être chargé.";

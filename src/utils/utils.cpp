@@ -714,6 +714,16 @@ double calculateApresTaxes(const std::optional<QString> &amount, const std::opti
     return roundTwoDecimals(total);
 }
 
+double amountLessTaxes(double paid, double tax1, double tax2)
+{
+    const std::optional<Cents> a = decimalProductCents(paid, 1);
+    const std::optional<Cents> t1 = decimalProductCents(tax1, 1);
+    const std::optional<Cents> t2 = decimalProductCents(tax2, 1);
+    if (a && t1 && t2)
+        return centsValue(*a - *t1 - *t2);
+    return roundTwoDecimals(paid - tax1 - tax2);
+}
+
 double calculateAvantTaxes(const std::optional<QString> &total, const std::optional<QString> &rate1,
                            const std::optional<QString> &rate2)
 {

@@ -140,6 +140,10 @@ double roundedTax(double amount, double rate);
 // Throws ConversionError when a text is no number.
 double calculateApresTaxes(const std::optional<QString> &amount, const std::optional<QString> &rate1,
                            const std::optional<QString> &rate2);
+// What remains of an amount paid with its taxes once each tax (to the cent) is
+// taken out, to the cent: the line before taxes of a bill whose lines add up to
+// what was paid (100.00 less 4.35 and 8.68 -> 86.97).
+double amountLessTaxes(double paid, double tax1, double tax2);
 // total / (1 + rate1 + rate2), rounded to 2 decimals. Throws ConversionError
 // when a text is no number.
 double calculateAvantTaxes(const std::optional<QString> &total, const std::optional<QString> &rate1,

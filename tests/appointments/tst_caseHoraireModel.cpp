@@ -43,6 +43,8 @@ private Q_SLOTS:
     void namesakeGroomers_data();
     void namesakeGroomers();
     void priceAndDurationOfTheChoices();
+    void amountBesideARefusedPriceIsEmptied_data();
+    void amountBesideARefusedPriceIsEmptied();
     void namesakeAnimals_data();
     void namesakeAnimals();
     void namesakeSoins_data();
@@ -378,6 +380,38 @@ void TestCaseHoraireModel::priceAndDurationOfTheChoices()
     model->setFocused(Field::Prix, false);
     QCOMPARE(model->text(Field::Prix), QStringLiteral("40.00"));
     QCOMPARE(model->text(Field::AvTaxes), QStringLiteral("45.99"));
+}
+
+// "Av Taxes" follows the price: beside a price that does not read it stands
+// empty, never with the amount of the price before, until the price reads.
+void TestCaseHoraireModel::amountBesideARefusedPriceIsEmptied_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("amount");
+    QTest::newRow("an exponent") << "1e3" << "";
+    QTest::newRow("letters") << "abc" << "";
+    QTest::newRow("beyond the range") << "100000" << "";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("a price") << "40" << "45.99";
+}
+
+void TestCaseHoraireModel::amountBesideARefusedPriceIsEmptied()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, amount);
+    auto model = openExisting();
+    model->onSelectSoins(0); // "TOIL": 60.00, 68.99 with the taxes
+    QCOMPARE(model->text(Field::AvTaxes), QStringLiteral("68.99"));
+    model->setFocused(Field::Prix, true);
+    model->editText(Field::Prix, typed);
+    model->setFocused(Field::Prix, false);
+    QCOMPARE(model->text(Field::Prix), typed == QLatin1String("40") ? QStringLiteral("40.00") : typed);
+    QCOMPARE(model->text(Field::AvTaxes), amount);
+    // Once the price reads, the amount beside it is back.
+    model->setFocused(Field::Prix, true);
+    model->editText(Field::Prix, QStringLiteral("60"));
+    model->setFocused(Field::Prix, false);
+    QCOMPARE(model->text(Field::AvTaxes), QStringLiteral("68.99"));
 }
 
 void TestCaseHoraireModel::namesakeAnimals_data()
@@ -1017,6 +1051,7 @@ void TestCaseHoraireModel::focusedFieldIsFormattedBeforeTheSave()
 void TestCaseHoraireModel::numberFieldsHoldNumbers_data()
 {
     using NumberRows::kMoneyRange;
+    using NumberRows::kMinutesRange;
     using NumberRows::kSignedMinutesRange;
     // The appointment starts at 09:20: 880 minutes are left in its day.
     const char *endOfDay = "doit être entre 0 et 880 minutes : le rendez-vous finit au plus tard à 24:00";
@@ -1024,13 +1059,16 @@ void TestCaseHoraireModel::numberFieldsHoldNumbers_data()
                      {"prix sup", int(Field::PrixSup), "7,5", "tarifExtra", "7.50", kMoneyRange, NumberRows::kMoneyRows},
                      {"min. sup", int(Field::MinSup), "15", "soinsTempsExtra", "0.25", kSignedMinutesRange,
                       NumberRows::kSignedMinutesRows},
-                     {"Minutes", int(Field::Minutes), "45,4", "hreFin", "10.0833", kSignedMinutesRange,
+                     // The duration accepts 0 to 1 440 minutes (a negative one is
+                     // an end before the start): its range says so.
+                     {"Minutes", int(Field::Minutes), "45,4", "hreFin", "10.0833", kMinutesRange,
                       {{"12,5", "9.5500"},
                        {" 13 ", "9.5500"},
                        {"880", "24.0000"},
                        {"881", nullptr, endOfDay},
                        {"1440", nullptr, endOfDay},
-                       {"-5", nullptr, "la fin doit suivre le début"}}}});
+                       {"-5", nullptr, "la fin doit suivre le début"},
+                       {"-2000", nullptr, kMinutesRange}}}});
 }
 
 void TestCaseHoraireModel::numberFieldsHoldNumbers()

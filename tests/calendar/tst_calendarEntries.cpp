@@ -529,10 +529,17 @@ void TestCalendarEntries::pastMidnight_data()
     QTest::newRow("across the spring change")
         << "2024-03-09" << "16" << "33"
         << QList<QDateTime>{at("2024-03-09", 16), at("2024-03-09", 20), at("2024-03-10", 7), at("2024-03-10", 9)};
+    // A part outside the hours still shows on its day: the last from midnight,
+    // the first to midnight (the calendar widens its hours to hold them).
     QTest::newRow("ending before the hours of the next day")
-        << kDay << "17" << "24.5" << QList<QDateTime>{at(kDay, 17), at(kDay, 20)};
-    QTest::newRow("wholly outside the hours: shown once")
-        << kDay << "21" << "25" << QList<QDateTime>{at(kDay, 21), at("2024-05-16", 1)};
+        << kDay << "17" << "24.5"
+        << QList<QDateTime>{at(kDay, 17), at(kDay, 20), at("2024-05-16", 0), at("2024-05-16", 0, 30)};
+    QTest::newRow("starting after the hours")
+        << kDay << "22" << "34"
+        << QList<QDateTime>{at(kDay, 22), at("2024-05-16", 0), at("2024-05-16", 7), at("2024-05-16", 10)};
+    QTest::newRow("wholly outside the hours: each day its part")
+        << kDay << "21" << "25"
+        << QList<QDateTime>{at(kDay, 21), at("2024-05-16", 0), at("2024-05-16", 0), at("2024-05-16", 1)};
 }
 
 void TestCalendarEntries::pastMidnight()

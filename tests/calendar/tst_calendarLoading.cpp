@@ -155,6 +155,7 @@ private Q_SLOTS:
     void lateStatusesAskNothingAgain();
     void userAccountWindow();
     void allGroomersColumnsShowTheirEntries();
+    void allGroomersColumnsWidenTheirHoursTogether();
 
     void intervalRefreshReplacesOneDay();
     void refreshOfAStayPastMidnight_data();
@@ -801,6 +802,34 @@ void TestCalendarLoading::allGroomersColumnsShowTheirEntries()
     screen->redraw();
     QVERIFY(!screen->navigation().getCalendarView(1)->isVisible());
     QVERIFY(screen->navigation().getCalendarView(0)->isVisible());
+}
+
+// An appointment at 01:30 in one column: every column shows the hours from
+// 01:00, on one time scale, and the appointment is drawn where its time is.
+void TestCalendarLoading::allGroomersColumnsWidenTheirHoursTogether()
+{
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    m_responder.answerOnce(kLoad, answer({appointment("S", kMonday, 10, 1), appointment("M", kMonday, 1.5, 2),
+                                          appointment("J", kTuesday, 23, 3)}));
+    selectAll(screen);
+    const QList<CalendarView *> views = screen->navigation().columnCalendarViews();
+    QCOMPARE(views.size(), 3);
+    const QDateTime early = QDateTime(QDate::fromString(kMonday, Qt::ISODate), QTime(1, 0));
+    const QDateTime late = QDateTime(QDate::fromString(kTuesday, Qt::ISODate), QTime(23, 30));
+    QTRY_VERIFY(!views.at(0)->cellRect(CalendarElement::TimeSlot, early).isEmpty());
+    for (CalendarView *view : views) {
+        QVERIFY(!view->cellRect(CalendarElement::TimeSlot, early).isEmpty());
+        QVERIFY(!view->cellRect(CalendarElement::TimeSlot, late).isEmpty());
+        QCOMPARE(view->cellRect(CalendarElement::TimeSlot, early).top(),
+                 views.at(0)->cellRect(CalendarElement::TimeSlot, early).top());
+        QCOMPARE(view->cellRect(CalendarElement::TimeSlot, late).top(),
+                 views.at(0)->cellRect(CalendarElement::TimeSlot, late).top());
+    }
+    const QRectF m = views.at(1)->entryRect(0);
+    QVERIFY(!m.isEmpty());
+    QCOMPARE(views.at(1)->hitTest(m.center()).entries, QList<int>{0});
+    QVERIFY(!views.at(2)->entryRect(0).isEmpty());
 }
 
 void TestCalendarLoading::intervalRefreshReplacesOneDay()

@@ -139,6 +139,9 @@ private Q_SLOTS:
     void allDayEntryStandsInAllDayRow();
     void overlappingEntriesSideBySide();
     void endBeforeStartIsDrawnAndHit();
+    void hoursWidenToHoldTheEntriesShown_data();
+    void hoursWidenToHoldTheEntriesShown();
+    void anEntryOutsideTheHoursIsDrawn();
     void hitTestsOfACrowdedDayMatchTheDrawnEntries();
     void entriesChangedDrawsTheTextsAsTheyAreNow();
     void aWeekOfNewTextsIsDrawnWhole();
@@ -394,6 +397,94 @@ void TestCalendarView::endBeforeStartIsDrawnAndHit()
     QCOMPARE(f.view.entryRects(1).size(), 1);
     QVERIFY(f.view.entryRects(2).isEmpty());
     QVERIFY(!f.view.grab().isNull());
+}
+
+// The hours shown (08:00 to 19:00 here) widen to the whole hours that hold
+// every timed entry of the days shown, and only those: nothing is out of sight.
+void TestCalendarView::hoursWidenToHoldTheEntriesShown_data()
+{
+    QTest::addColumn<QList<CalendarCaseHoraire>>("entries");
+    QTest::addColumn<CalendarViewType>("view");
+    QTest::addColumn<int>("firstHour"); // the first slot shown
+    QTest::addColumn<int>("endHour");   // the end of the last
+    QTest::addColumn<QList<int>>("drawn"); // the entries of the days shown
+    const CalendarCaseHoraire early = entry(QStringLiteral("Rex 01:30"), at(tuesday, 1, 30), at(tuesday, 2));
+    const CalendarCaseHoraire late = entry(QStringLiteral("Mimi 23:30"), at(wednesday, 23, 30), at(wednesday.addDays(1), 0));
+    const CalendarCaseHoraire usual = entry(QStringLiteral("Caramel"), at(tuesday, 10), at(tuesday, 11));
+    const CalendarCaseHoraire nextWeek = entry(QStringLiteral("Loin"), at(sunday.addDays(8), 3), at(sunday.addDays(8), 4));
+    const CalendarCaseHoraire evening = entry(QStringLiteral("Soir"), at(tuesday, 18, 30), at(tuesday, 20, 15));
+    QTest::newRow("01:30 in the week") << QList{usual, early} << CalendarViewType::Week << 1 << 19 << QList<int>{0, 1};
+    QTest::newRow("23:30 in the week") << QList{late, usual} << CalendarViewType::Week << 8 << 24 << QList<int>{0, 1};
+    QTest::newRow("01:30 and 23:30 in the week")
+        << QList{early, usual, late} << CalendarViewType::Week << 1 << 24 << QList<int>{0, 1, 2};
+    QTest::newRow("past the end, to the next whole hour")
+        << QList{evening} << CalendarViewType::Week << 8 << 21 << QList<int>{0};
+    QTest::newRow("another week widens nothing")
+        << QList{usual, nextWeek} << CalendarViewType::Week << 8 << 19 << QList<int>{0};
+    // A stay over two days: each day holds its own start or end, the rest runs
+    // from the first hour shown or to the last.
+    QTest::newRow("a stay within the hours of both days")
+        << QList{entry(QStringLiteral("Pension"), at(tuesday, 18), at(wednesday, 9))} << CalendarViewType::Week << 8
+        << 19 << QList<int>{0};
+    QTest::newRow("a stay from 23:00 to 00:30")
+        << QList{entry(QStringLiteral("Nuit"), at(tuesday, 23), at(wednesday, 0, 30))} << CalendarViewType::Week << 0
+        << 24 << QList<int>{0};
+    // The day view: the day shown (Wednesday) holds only the late one.
+    QTest::newRow("the day shown only") << QList{early, late} << CalendarViewType::Day << 8 << 24 << QList<int>{1};
+}
+
+void TestCalendarView::hoursWidenToHoldTheEntriesShown()
+{
+    QFETCH(QList<CalendarCaseHoraire>, entries);
+    QFETCH(CalendarViewType, view);
+    QFETCH(int, firstHour);
+    QFETCH(int, endHour);
+    QFETCH(QList<int>, drawn);
+    Fixture f(entries);
+    f.controller.setView(view);
+    QVERIFY(f.exposed());
+    const QDate day = f.view.visibleDays().contains(tuesday) ? tuesday : wednesday;
+    QVERIFY(!f.view.cellRect(CalendarElement::TimeSlot, at(day, firstHour)).isEmpty());
+    if (firstHour > 0)
+        QVERIFY(f.view.cellRect(CalendarElement::TimeSlot, at(day, firstHour).addSecs(-60)).isEmpty());
+    QVERIFY(!f.view.cellRect(CalendarElement::TimeSlot, at(day, endHour - 1, 59)).isEmpty());
+    if (endHour < 24)
+        QVERIFY(f.view.cellRect(CalendarElement::TimeSlot, at(day, endHour)).isEmpty());
+    const std::optional<std::pair<int, int>> hours = f.view.entryHours();
+    QVERIFY(hours.has_value());
+    QVERIFY(hours->first >= firstHour && hours->second <= endHour);
+    for (int e = 0; e < entries.size(); ++e) {
+        const QRectF r = f.view.entryRect(e);
+        QCOMPARE(!r.isEmpty(), drawn.contains(e));
+        if (r.isEmpty())
+            continue;
+        // Drawn at its own time, and what lies there is the entry.
+        const QRectF slot = f.view.cellRect(CalendarElement::TimeSlot, entries.at(e).from);
+        QVERIFY2(qAbs(r.top() - slot.top()) <= 1, qPrintable(entries.at(e).eventName));
+        QCOMPARE(f.view.hitTest(r.center()).entries, QList<int>{e});
+        QCOMPARE(f.view.hitTest(r.center()).dateTime.date(), entries.at(e).from.date());
+    }
+}
+
+// In a real window: the early and the late appointment are painted, in their
+// colour, where the view says they are.
+void TestCalendarView::anEntryOutsideTheHoursIsDrawn()
+{
+    const QRgb early = 0xFFE91E63;
+    const QRgb late = 0xFF4CAF50;
+    Fixture f({entry(QStringLiteral("Rex 01:30"), at(tuesday, 1, 30), at(tuesday, 2, 30), early),
+               entry(QStringLiteral("Mimi 23:00"), at(wednesday, 23), at(wednesday.addDays(1), 0), late)});
+    QVERIFY(f.exposed());
+    const QImage shot = f.view.grab().toImage();
+    QVERIFY(shot.save(screenshotPath(QStringLiteral("calendar-hours-widened.png"))));
+    const qreal ratio = shot.devicePixelRatio();
+    for (const auto &[e, colour] : {std::pair(0, early), std::pair(1, late)}) {
+        const QRectF r = f.view.entryRect(e);
+        QVERIFY(!r.isEmpty());
+        // The box's left edge, below its text: the entry's own colour.
+        const QPoint p = QPointF((r.left() + 3) * ratio, (r.bottom() - 3) * ratio).toPoint();
+        QCOMPARE(QColor(shot.pixel(p)).name(), QColor(colour).name());
+    }
 }
 
 // A day crowded with entries of every length, a long one under all of them:

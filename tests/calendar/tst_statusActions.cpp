@@ -258,8 +258,8 @@ void TestStatusActions::statusChangeReloadsTheAppointmentsDay()
     QVERIFY(screen);
     MainCalendarState &state = screen->state();
     if (allEmployees) {
-        state.selectedEmployee.name = QString::fromLatin1(MainCalendar::kAllEmployeesName);
-        state.selectedEmployee.id = QString::fromLatin1(MainCalendar::kAllEmployeesId);
+        state.selectedEmployee.name = QString::fromLatin1(MainCalendar::kAllGroomersLabel);
+        state.selectedEmployee.id = QString::fromLatin1(MainCalendar::kAllGroomersId);
     }
     const QString shown = state.selectedEmployee.id;
     const QDate day = QDate::currentDate().addDays(3);

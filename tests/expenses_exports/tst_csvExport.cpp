@@ -79,6 +79,12 @@ void TestCsvExport::revenueRows_data()
     QTest::newRow("taxes added, a half cent") << "0.05" << "0.09975" << "140" << "160.97" << "140.00;13.97;7.00;160.97";
     QTest::newRow("taxes included, a half cent")
         << "-0.05" << "-0.09975" << "160.97" << "140.00" << "140.00;13.97;7.00;160.97";
+    // Taxes included, each from the stored amount before them (86.98): the
+    // price is what remains of the 100.00 paid, and the row adds up.
+    QTest::newRow("taxes included, 100.00 paid")
+        << "-0.05" << "-0.09975" << "100.00" << "86.98" << "86.97;8.68;4.35;100.00";
+    QTest::newRow("taxes added, 86.98 before them")
+        << "0.05" << "0.09975" << "86.98" << "100.01" << "86.98;8.68;4.35;100.01";
 }
 
 void TestCsvExport::revenueRows()

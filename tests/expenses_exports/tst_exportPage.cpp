@@ -79,6 +79,8 @@ private Q_SLOTS:
     void exportActionsWaitForTheRun();
     void unreadableAnswerEndsTheRunWithAMessage();
     void mileageShowsItsProgressAndWritesItsFile();
+    void mileageOfAllGroomersDrivesEachDayApart();
+    void allGroomersChoiceIsKnownByItsId();
     void mileageNamesTheProblemAddresses();
 
 private:
@@ -500,6 +502,65 @@ void TestExportPage::mileageShowsItsProgressAndWritesItsFile()
                         "Julie B;2024-03-05;Retour ;;2 rue B;Salon;2.5\n"
                         ";;;;;TOTAL KM:;7.50"));
     QVERIFY(!overlay->isActive());
+}
+
+// "Tous": the answer holds both groomers' appointments of the day, in the order
+// of their start; each groomer drives home, its own clients, home, and the file
+// gives the legs in that order.
+void TestExportPage::mileageOfAllGroomersDrivesEachDayApart()
+{
+    m_responder.answer(QStringLiteral("getStatsCaseHoraireRevenus.php"), CannedAnswer::json(R"([
+        {"idToiletteur":"12","prenomToiletteur":"Marc","nomToiletteur":"L","dateJour":"2024-03-05",
+         "hreDebut":"8.5","prenomClient":"Eve","nomClient":"Roy","nomAnimal":"Lou","adresseDep":"5 rue E"},
+        {"idToiletteur":"11","prenomToiletteur":"Julie","nomToiletteur":"B","dateJour":"2024-03-05",
+         "hreDebut":"9","prenomClient":"Anne","nomClient":"Roy","nomAnimal":"Rex","adresseDep":"1 rue A"},
+        {"idToiletteur":"12","prenomToiletteur":"Marc","nomToiletteur":"L","dateJour":"2024-03-05",
+         "hreDebut":"10","prenomClient":"Paul","nomClient":"Roy","nomAnimal":"Max","adresseDep":"6 rue F"},
+        {"idToiletteur":"11","prenomToiletteur":"Julie","nomToiletteur":"B","dateJour":"2024-03-05",
+         "hreDebut":"11","prenomClient":"Luc","nomClient":"Roy","nomAnimal":"Fifi","adresseDep":"2 rue B"}])"));
+    ParamAppInfo params;
+    params.adresseInitiale = QStringLiteral("Salon");
+    ExportPage *page = openPage(params);
+    QStringList asked;
+    page->setDistanceRequester([&](const QString &origin, const QString &destination,
+                                   std::function<void(const DistanceMatrixOutcome &)> done) {
+        asked << origin + QStringLiteral(" -> ") + destination;
+        DistanceMatrixInfo info;
+        info.originAddresses = {origin};
+        info.destinationAddresses = {destination};
+        done(distanceOutcome(info, 2.5));
+    });
+    choose(page, QStringLiteral("Calcul Kilométrage"));
+    QCOMPARE(page->model().toiletteur(), QStringLiteral("Tous"));
+    QTest::mouseClick(page->findChild<QPushButton *>("exportAction"), Qt::LeftButton);
+    waitForFile(QStringLiteral("Calcul-Kilométrage.csv"));
+    const RecordedRequest request = m_responder.requestsFor(QStringLiteral("getStatsCaseHoraireRevenus.php")).value(0);
+    QCOMPARE(request.field(QStringLiteral("idToiletteur")), QStringLiteral("1001"));
+    QCOMPARE(asked, QStringList({"Salon -> 5 rue E", "5 rue E -> 6 rue F", "6 rue F -> Salon", "Salon -> 1 rue A",
+                                 "1 rue A -> 2 rue B", "2 rue B -> Salon"}));
+    QCOMPARE(readAll(documentsFile(QStringLiteral("Calcul-Kilométrage.csv"))),
+             QByteArray("TOILETTEUR;DATE;CLIENT;ANIMAL;D\xE9part;Destination;KM\n"
+                        "Marc L;2024-03-05;Eve Roy;Lou;Salon;5 rue E;2.5\n"
+                        "Marc L;2024-03-05;Paul Roy;Max;5 rue E;6 rue F;2.5\n"
+                        "Marc L;2024-03-05;Retour ;;6 rue F;Salon;2.5\n"
+                        "Julie B;2024-03-05;Anne Roy;Rex;Salon;1 rue A;2.5\n"
+                        "Julie B;2024-03-05;Luc Roy;Fifi;1 rue A;2 rue B;2.5\n"
+                        "Julie B;2024-03-05;Retour ;;2 rue B;Salon;2.5\n"
+                        ";;;;;TOTAL KM:;15.00"));
+    saveScreenshot(m_nav->window(), QStringLiteral(VOSTREL_SCREENSHOT_DIR), QStringLiteral("exportPageMileageTous.png"));
+}
+
+// The all-groomers choice ends the groomer menu once, found by its id: a
+// groomer whose label reads "Tous" is a groomer like the others.
+void TestExportPage::allGroomersChoiceIsKnownByItsId()
+{
+    const ExportModel model({QStringLiteral("11"), QStringLiteral("14")}, {QStringLiteral("Julie"), QStringLiteral("Tous")},
+                            ParamAppInfo(), QDate(2024, 3, 5));
+    QCOMPARE(model.groomerIds(), QStringList({"11", "14", "1001"}));
+    QCOMPARE(model.groomerId(), QStringLiteral("1001"));
+    const ExportModel given({QStringLiteral("11"), QStringLiteral("1001")}, {QStringLiteral("Julie"), QStringLiteral("Tous")},
+                            ParamAppInfo(), QDate(2024, 3, 5));
+    QCOMPARE(given.groomerIds(), QStringList({"11", "1001"}));
 }
 
 void TestExportPage::mileageNamesTheProblemAddresses()

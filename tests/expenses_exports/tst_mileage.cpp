@@ -25,6 +25,16 @@ CaseHoraire appointment(const QString &date, const QString &client, const QStrin
     return a;
 }
 
+// An appointment of the all-groomers answer: its groomer's id and its start.
+CaseHoraire booked(const QString &date, const QString &start, const QString &groomerId, const QString &groomer,
+                   const QString &client)
+{
+    CaseHoraire a = appointment(date, client, client.toLower(), groomer);
+    a.idToiletteur = groomerId;
+    a.hreDebut = start;
+    return a;
+}
+
 QString describe(const CaseHoraire &row)
 {
     return row.prenomClient.value_or(QString()) + QLatin1Char('@') + row.dateJour.value_or(QString())
@@ -111,6 +121,8 @@ class TestMileage : public QObject
 private Q_SLOTS:
     void legs_data();
     void legs();
+    void groomerDays_data();
+    void groomerDays();
     void fileOfMeasuredTrips();
     void noAppointmentGivesHeaderAndZeroTotal();
     void problems_data();
@@ -169,6 +181,80 @@ void TestMileage::legs()
             QCOMPARE(row.adresseDep, std::optional<QString>(QString()));
         }
     }
+}
+
+// With "Tous" the answer holds every groomer's appointments of a date: each
+// groomer's day is a chain of its own, the groomers in the order of their first
+// appointment, each leg's row where it ends.
+void TestMileage::groomerDays_data()
+{
+    QTest::addColumn<QList<CaseHoraire>>("appointments");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("trips");
+
+    const QString d1 = QStringLiteral("2024-03-05");
+    const QString d2 = QStringLiteral("2024-03-06");
+    const QString sophie = QStringLiteral("Sophie");
+    const QString melanie = QString::fromUtf8("Mélanie");
+    const QString julien = QStringLiteral("Julien");
+    auto s = [](const char *text) { return QString::fromUtf8(text); };
+
+    // Sophie drives A and B, Mélanie C and D: two chains, Sophie's first.
+    const QStringList twoRows{s("A@2024-03-05/Sophie"), s("B@2024-03-05/Sophie"), s("Retour@2024-03-05/Sophie"),
+                              s("C@2024-03-05/Mélanie"), s("D@2024-03-05/Mélanie"), s("Retour@2024-03-05/Mélanie")};
+    const QStringList twoTrips{s("Salon -> a"), s("a -> b"), s("b -> Salon"),
+                               s("Salon -> c"), s("c -> d"), s("d -> Salon")};
+    // As the service gives them: by date, groomer, start.
+    QTest::newRow("two groomers, one day")
+        << QList<CaseHoraire>{booked(d1, "9", "1", sophie, "A"), booked(d1, "11", "1", sophie, "B"),
+                              booked(d1, "10", "2", melanie, "C"), booked(d1, "13.5", "2", melanie, "D")}
+        << twoRows << twoTrips;
+    // The same day in the order of the start times: the chains do not mix.
+    QTest::newRow("two groomers, answers interleaved")
+        << QList<CaseHoraire>{booked(d1, "9", "1", sophie, "A"), booked(d1, "10", "2", melanie, "C"),
+                              booked(d1, "11", "1", sophie, "B"), booked(d1, "13.5", "2", melanie, "D")}
+        << twoRows << twoTrips;
+    // The groomer whose first appointment comes first drives first, whatever
+    // the order of the ids.
+    QTest::newRow("three groomers, by their first appointment")
+        << QList<CaseHoraire>{booked(d1, "10", "1", sophie, "A"), booked(d1, "14", "1", sophie, "B"),
+                              booked(d1, "8.5", "2", melanie, "C"), booked(d1, "12", "3", julien, "E"),
+                              booked(d1, "15", "3", julien, "F")}
+        << QStringList{s("C@2024-03-05/Mélanie"), s("Retour@2024-03-05/Mélanie"), s("A@2024-03-05/Sophie"),
+                       s("B@2024-03-05/Sophie"), s("Retour@2024-03-05/Sophie"), s("E@2024-03-05/Julien"),
+                       s("F@2024-03-05/Julien"), s("Retour@2024-03-05/Julien")}
+        << QStringList{s("Salon -> c"), s("c -> Salon"), s("Salon -> a"), s("a -> b"), s("b -> Salon"),
+                       s("Salon -> e"), s("e -> f"), s("f -> Salon")};
+    QTest::newRow("three groomers, two days")
+        << QList<CaseHoraire>{booked(d1, "9", "1", sophie, "A"), booked(d1, "9.5", "2", melanie, "C"),
+                              booked(d1, "10", "3", julien, "E"), booked(d2, "8", "1", sophie, "B"),
+                              booked(d2, "13", "1", sophie, "G"), booked(d2, "11", "3", julien, "F")}
+        << QStringList{s("A@2024-03-05/Sophie"), s("Retour@2024-03-05/Sophie"), s("C@2024-03-05/Mélanie"),
+                       s("Retour@2024-03-05/Mélanie"), s("E@2024-03-05/Julien"), s("Retour@2024-03-05/Julien"),
+                       s("B@2024-03-06/Sophie"), s("G@2024-03-06/Sophie"), s("Retour@2024-03-06/Sophie"),
+                       s("F@2024-03-06/Julien"), s("Retour@2024-03-06/Julien")}
+        << QStringList{s("Salon -> a"), s("a -> Salon"), s("Salon -> c"), s("c -> Salon"), s("Salon -> e"),
+                       s("e -> Salon"), s("Salon -> b"), s("b -> g"), s("g -> Salon"), s("Salon -> f"),
+                       s("f -> Salon")};
+    // Two groomers of one first name are two drivers: they are told by their ids.
+    QTest::newRow("two groomers of one name")
+        << QList<CaseHoraire>{booked(d1, "9", "1", sophie, "A"), booked(d1, "10", "4", sophie, "C"),
+                              booked(d1, "11", "1", sophie, "B")}
+        << QStringList{s("A@2024-03-05/Sophie"), s("B@2024-03-05/Sophie"), s("Retour@2024-03-05/Sophie"),
+                       s("C@2024-03-05/Sophie"), s("Retour@2024-03-05/Sophie")}
+        << QStringList{s("Salon -> a"), s("a -> b"), s("b -> Salon"), s("Salon -> c"), s("c -> Salon")};
+    // One groomer's answer: the day as before, in the order of the answer.
+    QTest::newRow("one groomer")
+        << QList<CaseHoraire>{booked(d1, "11", "1", sophie, "A"), booked(d1, "9", "1", sophie, "B"),
+                              booked(d2, "9", "1", sophie, "C")}
+        << QStringList{s("A@2024-03-05/Sophie"), s("B@2024-03-05/Sophie"), s("Retour@2024-03-05/Sophie"),
+                       s("C@2024-03-06/Sophie"), s("Retour@2024-03-06/Sophie")}
+        << QStringList{s("Salon -> a"), s("a -> b"), s("b -> Salon"), s("Salon -> c"), s("c -> Salon")};
+}
+
+void TestMileage::groomerDays()
+{
+    legs();
 }
 
 void TestMileage::fileOfMeasuredTrips()

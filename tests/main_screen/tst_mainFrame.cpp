@@ -65,6 +65,8 @@ private Q_SLOTS:
     void guardedDrawerEntriesForUser();
     void guardedControlsWaitForTheSession();
     void rappelWithAllGroomersThenHoraire();
+    void allGroomersToldByTheirId_data();
+    void allGroomersToldByTheirId();
     void rappelAfterAListKeepsTheViewShown_data();
     void rappelAfterAListKeepsTheViewShown();
     void backBringsTheViewLastShown_data();
@@ -358,6 +360,37 @@ void TestMainFrame::guardedControlsWaitForTheSession()
     QVERIFY(screen->calendarOverlay()->isActive());
 }
 
+// Every part tells the all-groomers choice by its id: the columns, the groomers
+// button, the previous and next row and the conversion follow "1001", never
+// the label the choice shows.
+void TestMainFrame::allGroomersToldByTheirId_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("all");
+    QTest::newRow("Tous, 1001") << "Tous" << "1001" << true;
+    QTest::newRow("a groomer labelled Tous") << "Tous" << "2" << false;
+    QTest::newRow("1001 under another label") << "Toutes" << "1001" << true;
+    QTest::newRow("a groomer") << u("Mélanie") << "2" << false;
+}
+
+void TestMainFrame::allGroomersToldByTheirId()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, id);
+    QFETCH(bool, all);
+    MainCalendar *screen = open();
+    QVERIFY(waitReady(screen));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    screen->state().selectedEmployee.name = label;
+    screen->state().selectedEmployee.id = id;
+    screen->redraw();
+    QCOMPARE(screen->state().isAllGroomers(), all);
+    QCOMPARE(child<QWidget>(screen, QStringLiteral("showGroomersButton"))->isVisible(), all);
+    QCOMPARE(screen->navigation().singleCalendarView()->isVisible(), !all);
+    QCOMPARE(screen->loader().calendarEntryRules().allEmployees, all);
+}
+
 void TestMainFrame::rappelWithAllGroomersThenHoraire()
 {
     MainCalendar *screen = open("v~1~x~2~admin~NEWKEY"); // the session's groomer: Mélanie
@@ -476,7 +509,7 @@ void TestMainFrame::calendarStep(MainCalendar *screen, const QString &step)
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
     // One groomer's calendar, or the first column of "Tous".
     CalendarView *view = screen->navigation().singleCalendarView();
-    if (screen->state().selectedEmployee.name == QLatin1String(kAllEmployeesName))
+    if (screen->state().selectedEmployee.name == QLatin1String(kAllGroomersLabel))
         view = screen->navigation().columnCalendarViews().value(0);
     const QDate shown = screen->state().calendarControl->effectiveDisplayDate().date();
     if (what == QLatin1String("menu")) {
@@ -543,7 +576,7 @@ void TestMainFrame::backBringsTheViewLastShown_data()
         {"Rappel", {"header", "rappel"}, false, V::Day, today, "2"},
         {"groomer chosen on Rappel", {"menu:Jour", "rappel", "groomer:Julien"}, false, V::Month, today, "3"},
     };
-    const QString allGroomers = QString::fromLatin1(kAllEmployeesId);
+    const QString allGroomers = QString::fromLatin1(kAllGroomersId);
     for (const auto &way : ways) {
         // Each way as it stands, then after "Tous": the groomer that way shows
         // is "Tous" again unless the way chose another.
@@ -620,14 +653,14 @@ void TestMainFrame::backBringsTheViewLastShown()
     QTRY_VERIFY(m_responder.requestsFor(kLoad).size() > before);
     const RecordedRequest first = m_responder.requestsFor(kLoad).at(before);
     const CalendarLoadRange range =
-        calendarLoadRange(QDateTime(around, QTime(12, 0)), view, groomer == QLatin1String(kAllEmployeesId));
+        calendarLoadRange(QDateTime(around, QTime(12, 0)), view, groomer == QLatin1String(kAllGroomersId));
     QCOMPARE(first.field("idToiletteur"), groomer);
     QCOMPARE(first.field("dateDebut"), getDatePart(range.start));
     QCOMPARE(first.field("dateFin"), getDatePart(range.end));
     // The calendar shown is that groomer's: one column per groomer for "Tous".
     QCOMPARE(s.selectedEmployee.id, groomer);
-    const bool allShown = groomer == QLatin1String(kAllEmployeesId);
-    QCOMPARE(s.selectedEmployee.name == QLatin1String(kAllEmployeesName), allShown);
+    const bool allShown = groomer == QLatin1String(kAllGroomersId);
+    QCOMPARE(s.selectedEmployee.name == QLatin1String(kAllGroomersLabel), allShown);
     QTRY_VERIFY(!s.calendarLoadFlags.loading);
     QCOMPARE(screen->navigation().singleCalendarView()->isVisible(), !allShown);
     QCOMPARE(child<QWidget>(screen, QStringLiteral("calendarColumns"))->isVisible(), allShown);
@@ -1446,7 +1479,7 @@ void TestMainFrame::jumpLoadsTheDaysItShows()
     QVERIFY(m_responder.requestsFor(kLoad).size() > before);
     const RecordedRequest first = m_responder.requestsFor(kLoad).at(before);
     const CalendarLoadRange range = calendarLoadRange(QDateTime(day, QTime(12, 0)), s.calendarControl->view(),
-                                                      id == QLatin1String(kAllEmployeesId));
+                                                      id == QLatin1String(kAllGroomersId));
     QCOMPARE(first.field("idToiletteur"), id);
     QCOMPARE(first.field("dateDebut"), getDatePart(range.start));
     QCOMPARE(first.field("dateFin"), getDatePart(range.end));
@@ -1456,7 +1489,7 @@ void TestMainFrame::jumpLoadsTheDaysItShows()
     // Once it lands, the day holds what the service holds.
     QTRY_VERIFY((m_responder.release(QStringLiteral("jump")), !s.calendarLoadFlags.loading));
     const QList<CalendarCaseHoraire> &entries =
-        id == QLatin1String(kAllEmployeesId) ? s.calendarEntryListPerEmployee.value(1) : s.calendarEntryListSingle;
+        id == QLatin1String(kAllGroomersId) ? s.calendarEntryListPerEmployee.value(1) : s.calendarEntryListSingle;
     QVERIFY(std::any_of(entries.cbegin(), entries.cend(), [&](const CalendarCaseHoraire &entry) {
         return entry.idCaseHoraire == QLatin1String("8801") && entry.from.date() == day;
     }));

@@ -117,6 +117,28 @@ void TestReceiptHtml::taxCases_data()
     QTest::newRow("220")
         << "0.05" << "0.09975" << "220.00" << "252.94" << tps << tvq
         << QStringList{"220.00", "252.95", lineTps, lineTvq, "11.00", "21.95"};
+    // Taxes included: the taxes are taken from the amount before taxes, and the
+    // line before them is what remains of the amount paid, so the lines add up
+    // to it (the stored 86.98 would give 100.01).
+    QTest::newRow("taxes included, 100.00 paid")
+        << "-0.05" << "-0.09975" << "100.00" << "86.98" << tps << tvq
+        << QStringList{"86.97", "100.00", lineTps, lineTvq, "4.35", "8.68"};
+    QTest::newRow("taxes included, 50.00 paid")
+        << "-0.05" << "-0.09975" << "50.00" << "43.49" << tps << tvq
+        << QStringList{"43.49", "50.00", lineTps, lineTvq, "2.17", "4.34"};
+    QTest::newRow("taxes included, 35.00 paid")
+        << "-0.05" << "-0.09975" << "35.00" << "30.44" << tps << tvq
+        << QStringList{"30.44", "35.00", lineTps, lineTvq, "1.52", "3.04"};
+    QTest::newRow("taxes included, no TPS number: both taxes still taken out")
+        << "-0.05" << "-0.09975" << "100.00" << "86.98" << "" << tvq
+        << QStringList{"86.97", "100.00", "", lineTvq, "", "8.68"};
+    QTest::newRow("taxes included, amount paid not a number")
+        << "-0.05" << "-0.09975" << "gratuit" << "86.98" << tps << tvq
+        << QStringList{"86.98", "0.00", lineTps, lineTvq, "4.35", "8.68"};
+    // Taxes added: the same amount before taxes, the taxes added to it.
+    QTest::newRow("taxes added, 86.98 before taxes")
+        << "0.05" << "0.09975" << "86.98" << "100.00" << tps << tvq
+        << QStringList{"86.98", "100.01", lineTps, lineTvq, "4.35", "8.68"};
     QTest::newRow("price not a number shows 0.00")
         << "0.05" << "0.09975" << "gratuit" << "" << tps << tvq
         << QStringList{"0.00", "0.00", lineTps, lineTvq, "0.00", "0.00"};

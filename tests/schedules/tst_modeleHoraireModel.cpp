@@ -75,6 +75,7 @@ private Q_SLOTS:
     void itemsTable();
     void groomerSent_data();
     void groomerSent();
+    void allGroomersKnownByTheirId();
     void saveWaitsForTheLoads_data();
     void saveWaitsForTheLoads();
     void unreadableSalonHours_data();
@@ -273,6 +274,22 @@ void TestModeleHoraireModel::groomerSent()
     }
     QVERIFY2(save.form, qPrintable(save.refusal));
     QCOMPARE(field(*save.form, "idToiletteur"), sent);
+}
+
+// The template is for every groomer when the id chosen is the all-groomers
+// one, whatever the labels read: a groomer labelled "Tous" is sent as itself.
+void TestModeleHoraireModel::allGroomersKnownByTheirId()
+{
+    const QStringList ids{QStringLiteral("11"), QStringLiteral("14"), QStringLiteral("1001")};
+    const QStringList names{QStringLiteral("Sophie"), QStringLiteral("Tous"), QStringLiteral("Tous")};
+    for (const auto &[picked, sent] : {std::pair(1, "14"), std::pair(2, "-1"), std::pair(0, "11")}) {
+        ModeleHoraireModel model(kKey, ids, names, QStringLiteral("Sophie"), QStringLiteral("0"), params(),
+                                 QStringLiteral("11"));
+        model.selectGroomer(picked);
+        const ModeleHoraireModel::Save save = model.saveForm();
+        QVERIFY2(save.form, qPrintable(save.refusal));
+        QCOMPARE(field(*save.form, "idToiletteur"), QString::fromLatin1(sent));
+    }
 }
 
 void TestModeleHoraireModel::saveWaitsForTheLoads_data()
