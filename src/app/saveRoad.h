@@ -85,6 +85,8 @@ struct CreationLook
 
 // A look over a read that answers a list of T (status 200 required): the
 // records `matches` accepts, each with its id, its description, and `take`.
+// With QT_USE_QSTRINGBUILDER, a lambda that returns `a + b` returns a builder
+// over its own temporaries: give `id` and `describe` lambdas `-> QString`.
 template<class T>
 CreationLook creationLookIn(const QString &script, const FormFields &fields, std::function<bool(const T &)> matches,
                             std::function<QString(const T &)> id, std::function<QString(const T &)> describe,
@@ -145,6 +147,8 @@ public:
     virtual QString saveScript() const { return {}; }
     // The request for the present form, validated: none when a field is refused
     // (the editor shows its messages, and `refusal`, when set, is said too).
+    // The road may ask it more than once in one save (after a merge, after a
+    // look): it must give the same request for the same form.
     virtual std::optional<FormFields> saveRequest(QString *refusal)
     {
         Q_UNUSED(refusal);
@@ -349,3 +353,35 @@ private:
     int m_sends = 0;           // sends of this creation so far
     QPointer<QTimer> m_twinLook; // the look one time-out after a second send
 };
+
+// The read again that most editors make: posts `script` with `fields` (the
+// load's own read) and tells `done` what it found. No record is a record gone;
+// a failed read (no answer, a status other than 200, an answer that does not
+// decode) is Failed. `keep` is given the record found (the editor keeps it for
+// the fields it sends but does not show) and answers its values by field.
+template<class T>
+void readStoredRecord(const QString &script, const FormFields &fields, QObject *context,
+                      std::function<QList<std::pair<int, QString>>(const T &)> keep,
+                      std::function<void(const StoredRecord &)> done)
+{
+    ServiceClient::instance().post(script, fields, context, [keep, done](const ServiceAnswer &answer) {
+        const std::optional<std::optional<T>> record = singleRecordAnswer<T>(answer, StatusCheck::Require200);
+        if (!record)
+            done({StoredRecord::State::Failed, {}});
+        else if (!*record)
+            done({StoredRecord::State::Gone, {}});
+        else
+            done({StoredRecord::State::Found, keep(**record)});
+    });
+}
+
+// A box as the form's text of it, which the question on a record changed
+// elsewhere shows, and back.
+inline QString boxText(bool ticked)
+{
+    return ticked ? QStringLiteral("oui") : QStringLiteral("non");
+}
+inline bool boxTicked(const QString &text)
+{
+    return text == QLatin1String("oui");
+}

@@ -1,7 +1,6 @@
 #include "catalogue/raceModel.h"
 
 #include "records/menuLabels.h"
-#include "catalogue/storedRead.h"
 #include "service/serviceClient.h"
 #include "utils/numberField.h"
 #include "utils/utils.h"
@@ -257,7 +256,11 @@ void RaceModel::readStored(QObject *context, std::function<void(const StoredReco
 {
     readStoredRecord<RaceInfo>(
         QString::fromLatin1(kGetRaceById), {{QStringLiteral("license"), m_accountKey}, {QStringLiteral("idRace"), m_idRace}}, context,
-        &RaceModel::recordValues, [this](const RaceInfo &record) { m_stored = record; }, std::move(done));
+        [this](const RaceInfo &record) {
+            m_stored = record;
+            return recordValues(record);
+        },
+        std::move(done));
 }
 
 void RaceModel::writeStoredField(int field, const QString &text)

@@ -1,7 +1,6 @@
 #include "catalogue/soinsModel.h"
 
 #include "records/menuLabels.h"
-#include "catalogue/storedRead.h"
 #include "service/serviceClient.h"
 #include "utils/numberField.h"
 #include "utils/utils.h"
@@ -304,7 +303,11 @@ void SoinsModel::readStored(QObject *context, std::function<void(const StoredRec
 {
     readStoredRecord<SoinsInfo>(
         QString::fromLatin1(kGetSoinsById), {{QStringLiteral("license"), m_accountKey}, {QStringLiteral("idSoins"), m_idSoins}}, context,
-        &SoinsModel::recordValues, [this](const SoinsInfo &record) { m_stored = record; }, std::move(done));
+        [this](const SoinsInfo &record) {
+            m_stored = record;
+            return recordValues(record);
+        },
+        std::move(done));
 }
 
 void SoinsModel::writeStoredField(int field, const QString &text)

@@ -1,7 +1,6 @@
 #include "clients/animalModel.h"
 
 #include "appointments/clientLookup.h"
-#include "clients/storedRead.h"
 #include "platform/clock.h"
 #include "service/serviceClient.h"
 #include "utils/numberField.h"

@@ -1,6 +1,5 @@
 #include "clients/clientModel.h"
 
-#include "clients/storedRead.h"
 #include "messaging/receiptSending.h"
 #include "messaging/smsRules.h"
 #include "messaging/smsSending.h"
