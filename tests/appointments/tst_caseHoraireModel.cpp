@@ -85,6 +85,7 @@ private Q_SLOTS:
     void creationOfUnknownOutcomeIsLookedForFirst_data();
     void creationOfUnknownOutcomeIsLookedForFirst();
     void historyLoadsOncePerRealClient();
+    void foundCreationWithLaterEditsAsksTheWaitingListQuestion();
     void saveGoesOverTheAppointmentAsStoredNow_data();
     void saveGoesOverTheAppointmentAsStoredNow();
 
@@ -1404,6 +1405,36 @@ void TestCaseHoraireModel::saveGoesOverTheAppointmentAsStoredNow()
     QCOMPARE(save.fields.size(), 33);
     QCOMPARE(save.field(field), sent);
     QCOMPARE(save.field(QStringLiteral("noteRDV")), QStringLiteral("Note de A"));
+}
+
+// A creation of unknown outcome, then a note typed: the look finds the
+// appointment made, the note goes out at once as an update of it, and what a
+// save does after it follows: the client is on the waiting list, so it asks.
+void TestCaseHoraireModel::foundCreationWithLaterEditsAsksTheWaitingListQuestion()
+{
+    const QString lookup = QStringLiteral("getCaseHoraireByToiletteurV9.php");
+    auto model = openNewForZoe();
+    m_responder->useAsService(1);
+    m_responder->answer(kSave, CannedAnswer::withoutReadableAnswer(QStringLiteral("hung")));
+    QSignalSpy alerts(model.get(), &CaseHoraireModel::alertRequested);
+    QSignalSpy asked(model.get(), &CaseHoraireModel::waitingListQuestionAsked);
+    m_road->road().save();
+    QTRY_COMPARE_WITH_TIMEOUT(alerts.count(), 1, 10000);
+    m_responder->useAsService();
+    model->editText(Field::NoteRdv, QStringLiteral("arrive en retard"));
+    const QJsonObject made{{"idCaseHoraire", "905"}, {"idClient", "88"},         {"prenomClient", "Zoé"},
+                           {"nomClient", "Roy"},     {"idAnimal", "89"},         {"nomAnimal", "Biscuit"},
+                           {"idToiletteur", "1"},    {"dateJour", "2024-03-05"}, {"hreDebut", "23.5"}};
+    m_responder->answer(lookup, CannedAnswer::json(json({made})));
+    m_responder->answer(kSave, CannedAnswer::text("succes~57~2024-03-05~905~1"));
+    m_road->road().save();
+    QTRY_COMPARE(asked.count(), 1);
+    QCOMPARE(m_responder->requestsFor(kSave).size(), 2);
+    const RecordedRequest update = m_responder->requestsFor(kSave).last();
+    QCOMPARE(update.field(QStringLiteral("idCaseHoraire")), QStringLiteral("905"));
+    QCOMPARE(update.field(QStringLiteral("idClient")), QStringLiteral("88"));
+    QCOMPARE(update.field(QStringLiteral("noteRDV")), QStringLiteral("arrive en retard"));
+    QCOMPARE(model->appointmentId(), QStringLiteral("905"));
 }
 
 QTEST_GUILESS_MAIN(TestCaseHoraireModel)
