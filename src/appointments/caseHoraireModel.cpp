@@ -74,6 +74,43 @@ std::optional<StartText> readStartText(const QString &text)
     return StartText{date, time.hour(), time.minute()};
 }
 
+// What a removal from the waiting list that failed after the save says: the
+// appointment is saved, the client is still on the list, and why.
+QString waitingListRemovalFailure(const ServiceAnswer &answer)
+{
+    if (saveOutcomeUnknown(answer))
+        return s(CaseHoraireModel::kRemovalUnknown);
+    QString reason;
+    const QString text = answer.text ? answer.text->trimmed() : QString();
+    if (!answer.answered)
+        reason = QStringLiteral("le service ne répond pas");
+    else if (answer.status != 200)
+        reason = QStringLiteral("code %1").arg(answer.status) + (text.isEmpty() ? QString() : QStringLiteral(" : ") + text);
+    else
+        reason = text;
+    return s(CaseHoraireModel::kStillOnTheList) + QStringLiteral(" (") + reason + QStringLiteral(").");
+}
+
+// The client part's fields, which a client of the form's own fills.
+bool isClientField(Field field)
+{
+    switch (field) {
+    case Field::TelMaison:
+    case Field::TelCell:
+    case Field::Prenom:
+    case Field::Nom:
+    case Field::Adresse:
+    case Field::Courriel:
+    case Field::Note1:
+    case Field::Note2:
+    case Field::Note3:
+    case Field::Note4:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 CaseHoraireModel::CaseHoraireModel(CaseHoraireArguments arguments, QObject *parent)
@@ -169,8 +206,8 @@ void CaseHoraireModel::initState()
     if (!m_groomerIds.isEmpty())
         m_groomerIds.removeLast();
     // A groomer that is not listed shows no name; the save asks for one.
-    m_groomerName = groomerLabelOf(m_groomerIds, m_groomerNames, m_groomerId);
-    m_groomerListed = !m_groomerName.isEmpty();
+    const QString label = groomerLabelOf(m_groomerIds, m_groomerNames, m_groomerId);
+    setGroomer(m_groomerId, label, !label.isEmpty());
 
     takeRates();
 
@@ -240,11 +277,21 @@ void CaseHoraireModel::loadNewAppointment()
         fetchDataClientInfo(false);
 }
 
+void CaseHoraireModel::setGroomer(const QString &id, const QString &label, bool listed)
+{
+    m_groomerId = id;
+    m_groomerName = label;
+    m_groomerListed = listed;
+    setText(Field::Toiletteur, label);
+}
+
 void CaseHoraireModel::onSelectToiletteuseId(const QString &id)
 {
-    m_groomerName = groomerLabelOf(m_groomerIds, m_groomerNames, id);
-    m_groomerListed = !m_groomerName.isEmpty();
-    m_groomerId = m_groomerListed ? id : QString();
+    // Nothing of the form is chosen while its record did not load.
+    if (isLoadFailed())
+        return;
+    const QString label = groomerLabelOf(m_groomerIds, m_groomerNames, id);
+    setGroomer(label.isEmpty() ? QString() : id, label, !label.isEmpty());
     // Another groomer is a change to the appointment: leaving asks before dropping it.
     setModified();
     Q_EMIT stateChanged();
@@ -276,6 +323,7 @@ void CaseHoraireModel::fillInfoCaseHoraire()
              const auto record = loadedRecord<CaseHoraire>(answer);
              if (record) {
                  m_caseHoraire = *record;
+                 m_tellLoaded = true;
                  fillFromCaseHoraire(*record);
                  // The client's animals are a part of the load: they go out before this part ends.
                  getDataFillListAnimal(m_part.formClientId, shownText(m_caseHoraire->idAnimal), text(Field::NomAnimal),
@@ -289,56 +337,84 @@ void CaseHoraireModel::fillInfoCaseHoraire()
          });
 }
 
+QList<std::pair<int, QString>> CaseHoraireModel::recordValues(const CaseHoraire &r,
+                                                               const std::optional<ClientInfo> &client,
+                                                               bool all) const
+{
+    QList<std::pair<int, QString>> values;
+    auto add = [&values](Field field, const QString &text) { values.append({int(field), text}); };
+    if (client) {
+        add(Field::TelCell, shownText(client->telCell));
+        add(Field::TelMaison, shownText(client->telMaison));
+        add(Field::Adresse, shownText(client->adresseDep));
+        add(Field::Nom, shownText(client->nomClient));
+        add(Field::Prenom, shownText(client->prenomClient));
+        add(Field::Note1, shownText(client->note));
+        add(Field::Note2, shownText(client->note2));
+        add(Field::Note3, shownText(client->note3));
+        add(Field::Note4, shownText(client->note4));
+    } else {
+        add(Field::TelCell, shownText(r.telCell));
+        add(Field::TelMaison, shownText(r.telMaison));
+        add(Field::Adresse, shownText(r.adresseDep));
+        add(Field::Nom, shownText(r.nomClient));
+        add(Field::Prenom, shownText(r.prenomClient));
+        add(Field::Note1, shownText(r.noteClient));
+        add(Field::Note2, shownText(r.noteClient2));
+        add(Field::Note3, shownText(r.noteClient3));
+        add(Field::Note4, shownText(r.noteClient4));
+    }
+
+    const std::optional<int> start = minutesOfHours(r.hreDebut);
+    const std::optional<int> end = minutesOfHours(r.hreFin);
+    if (start && end) {
+        const QString day = shownText(r.dateJour);
+        QDate date = day.isEmpty() ? QDate(2000, 1, 1) : readServiceDay(day);
+        if (date.isValid()) {
+            add(Field::Minutes, QString::number(*end - *start));
+            // The minutes counted on the clock from midnight: whole days carry into the date.
+            const int dayShift = int(std::floor(*start / 1440.0));
+            const int clock = *start - dayShift * 1440;
+            date = date.addDays(dayShift);
+            add(Field::DateRdv, date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + twoDigits(clock / 60)
+                                    + QLatin1Char(':') + twoDigits(clock % 60));
+        }
+    }
+
+    add(Field::Courriel, client ? shownText(client->courriel) : shownText(r.courriel));
+    add(Field::Prix, getMoneyFormat(r.prixFinal));
+    if (all)
+        add(Field::AvTaxes, getMoneyFormat(r.prixAvTx));
+    add(Field::Soins, shownText(r.codeDisplay));
+    if (all)
+        add(Field::DescSoins, shownText(r.descSoins));
+    add(Field::NoteRdv, shownText(r.noteRDV));
+    add(Field::NomAnimal, shownText(r.nomAnimal));
+    if (all) {
+        add(Field::PrixSup, getMoneyFormat(r.tarifExtra));
+        add(Field::MinSup, roundedText(recordNumber(r.soinsTempsExtra) * 60, 0));
+    }
+    add(Field::Toiletteur, recordGroomer(m_groomerIds, m_groomerNames, r.idToiletteur, r.prenomToiletteur).label);
+    return values;
+}
+
 void CaseHoraireModel::fillFromCaseHoraire(const CaseHoraire &r)
 {
     Q_EMIT filled();
     // The appointment's own groomer, by its id: its first name may be another's.
     const RecordGroomer groomer = recordGroomer(m_groomerIds, m_groomerNames, r.idToiletteur, r.prenomToiletteur);
-    m_groomerId = groomer.id.value_or(m_groomerId);
-    m_groomerName = groomer.label;
-    m_groomerListed = groomer.id.has_value();
-    setText(Field::TelCell, shownText(r.telCell));
-    setText(Field::TelMaison, shownText(r.telMaison));
-    setText(Field::Adresse, shownText(r.adresseDep));
-    setText(Field::Nom, shownText(r.nomClient));
-    setText(Field::Prenom, shownText(r.prenomClient));
-    setText(Field::Note1, shownText(r.noteClient));
-    setText(Field::Note2, shownText(r.noteClient2));
-    setText(Field::Note3, shownText(r.noteClient3));
-    setText(Field::Note4, shownText(r.noteClient4));
+    setGroomer(groomer.id.value_or(m_groomerId), groomer.label, groomer.id.has_value());
     m_part.formClientId = shownText(r.idClient);
-
-    const std::optional<int> start = minutesOfHours(r.hreDebut);
-    const std::optional<int> end = minutesOfHours(r.hreFin);
-    if (start && end) {
-        setText(Field::Minutes, QString::number(*end - *start));
-        const QString day = shownText(r.dateJour);
-        QDate date = day.isEmpty() ? QDate(2000, 1, 1) : readServiceDay(day);
-        if (date.isValid()) {
-            // The minutes counted on the clock from midnight: whole days carry into the date.
-            const int dayShift = int(std::floor(*start / 1440.0));
-            const int clock = *start - dayShift * 1440;
-            date = date.addDays(dayShift);
-            setText(Field::DateRdv, date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
-                                        + twoDigits(clock / 60) + QLatin1Char(':') + twoDigits(clock % 60));
-        } else {
-            failureAlert(s(kUnreadableTimes));
-        }
-    } else {
-        failureAlert(s(kUnreadableTimes));
-    }
-
-    setText(Field::Courriel, shownText(r.courriel));
-    setText(Field::Prix, getMoneyFormat(r.prixFinal));
-    setText(Field::AvTaxes, getMoneyFormat(r.prixAvTx));
     // The appointment keeps its own service until another is chosen: its code may be another's.
     m_soinsId = shownText(r.idSoins);
-    setText(Field::Soins, shownText(r.codeDisplay));
-    setText(Field::DescSoins, shownText(r.descSoins));
-    setText(Field::NoteRdv, shownText(r.noteRDV));
-    setText(Field::NomAnimal, shownText(r.nomAnimal));
-    setText(Field::PrixSup, getMoneyFormat(r.tarifExtra));
-    setText(Field::MinSup, roundedText(recordNumber(r.soinsTempsExtra) * 60, 0));
+    bool timesRead = false;
+    for (const auto &[field, text] : recordValues(r, std::nullopt, true)) {
+        if (Field(field) == Field::DateRdv)
+            timesRead = true;
+        setText(Field(field), text);
+    }
+    if (!timesRead)
+        failureAlert(s(kUnreadableTimes));
 }
 
 template<class Record>
@@ -431,6 +507,12 @@ void CaseHoraireModel::getDataFillListAnimal(const QString &clientId, const QStr
             setModified(false);
         setLoading(false);
         Q_EMIT stateChanged();
+        // The stored appointment fills the form once its animal is chosen:
+        // what the form then shows is what the user's edits are told from.
+        if (openingLoad && m_tellLoaded && m_caseHoraire && !isLoadFailed()) {
+            m_tellLoaded = false;
+            Q_EMIT recordLoaded(recordValues(*m_caseHoraire, std::nullopt));
+        }
     };
     if (clientId.isEmpty() || clientId == QLatin1String("0")) {
         ClientLookupRules::setAnimals(m_part, {});
@@ -879,120 +961,237 @@ std::optional<FormFields> CaseHoraireModel::saveFields(QString *refusal, Message
     };
 }
 
-void CaseHoraireModel::saveFiche()
+// ---- The save road -------------------------------------------------------
+
+std::optional<FormFields> CaseHoraireModel::saveRequest(QString *refusal)
 {
-    if (m_closed || !m_saveGate.begin())
-        return;
-    formatFocusedField();
-    QString refusal;
-    Messages messages;
-    const std::optional<FormFields> fields = saveFields(&refusal, &messages);
-    Q_EMIT validationShown(messages);
-    if (!fields) {
-        m_saveGate.end();
-        // The validators' "save error" passes; a refusal of our own waits to be read.
-        if (refusal == s(kSaveError))
-            Q_EMIT toastRequested(refusal);
-        else
-            failureAlert(refusal);
-        return;
-    }
-    // A creation whose outcome is unknown is looked for before it goes again.
-    if (m_unknownCreation.pending() && m_idCaseHoraire == QLatin1String("0"))
-        lookForUnknownCreation(*fields);
-    else
-        updateFiche(*fields);
+    return ClientLookupRules::validatedRequest(*this, refusal);
 }
 
-void CaseHoraireModel::updateFiche(const FormFields &fields)
+void CaseHoraireModel::readStored(QObject *context, std::function<void(const StoredRecord &)> done)
 {
-    setLoading(true);
-    post(QString::fromLatin1(kSaveScript), fields,
-         [this, fields](const ServiceAnswer &answer) { onSaveAnswer(answer, fields); });
+    ServiceClient::instance().post(
+        QStringLiteral("getCaseHoraireByIdV1.php"),
+        {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idCaseHoraire"), m_idCaseHoraire}}, context,
+        [this, context, done](const ServiceAnswer &answer) {
+            const std::optional<std::optional<CaseHoraire>> read =
+                singleRecordAnswer<CaseHoraire>(answer, StatusCheck::Require200);
+            if (!read) {
+                done({StoredRecord::State::Failed, {}});
+                return;
+            }
+            m_cancelledElsewhere = *read && shownText((*read)->idStatut).trimmed() == QLatin1String(kCancelledStatus);
+            if (!*read || m_cancelledElsewhere) {
+                done({StoredRecord::State::Gone, {}});
+                return;
+            }
+            const CaseHoraire record = **read;
+            m_storedNow = record;
+            // The client part is merged against the client as stored now, while
+            // the form still holds the appointment's client; another client
+            // chosen here is the user's, field by field.
+            const QString clientId = shownText(record.idClient);
+            if (clientId.isEmpty() || clientId == QLatin1String("0") || clientId != m_part.formClientId) {
+                QList<std::pair<int, QString>> values = recordValues(record, std::nullopt);
+                if (clientId != m_part.formClientId) {
+                    values.removeIf([](const std::pair<int, QString> &value) {
+                        return isClientField(Field(value.first));
+                    });
+                }
+                done({StoredRecord::State::Found, values});
+                return;
+            }
+            ServiceClient::instance().post(
+                QStringLiteral("getClientById.php"),
+                {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idClient"), clientId}}, context,
+                [this, record, done](const ServiceAnswer &clientAnswer) {
+                    const std::optional<std::optional<ClientInfo>> client =
+                        singleRecordAnswer<ClientInfo>(clientAnswer, StatusCheck::Require200);
+                    if (!client) {
+                        done({StoredRecord::State::Failed, {}});
+                        return;
+                    }
+                    // A client no longer on file: the appointment's own texts of it.
+                    done({StoredRecord::State::Found, recordValues(record, *client)});
+                });
+        });
 }
 
-void CaseHoraireModel::onSaveAnswer(const ServiceAnswer &answer, const FormFields &sent)
+void CaseHoraireModel::writeStoredField(int field, const QString &text)
 {
-    setLoading(false);
-    const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
-    if (!text) {
-        m_saveGate.end();
-        // A save that may have reached the service may have been stored: say so,
-        // and have the days it touched asked again beneath the editor.
-        failureAlert(saveWithoutAnswerText(answer));
-        if (saveOutcomeUnknown(answer)) {
-            auto field = [&sent](const char *name) {
-                return formValue(sent, QString::fromLatin1(name)).value_or(QString());
-            };
-            m_unknownCreation.saveOutcomeUnknown(sent, field("idCaseHoraire") == QLatin1String("0"));
-            // The shape of a saved result: field 3 the day, 4 the appointment, 5 the groomer.
-            Q_EMIT outcomeUnknown(QStringLiteral("saved~~0~") + field("dateJour") + QLatin1Char('~')
-                                  + field("idCaseHoraire") + QLatin1Char('~') + field("idToiletteur"));
+    if (field < 0 || field >= kFieldCount)
+        return;
+    switch (Field(field)) {
+    case Field::Toiletteur:
+        // The groomer as stored now, by its id.
+        if (m_storedNow) {
+            const RecordGroomer groomer = recordGroomer(m_groomerIds, m_groomerNames, m_storedNow->idToiletteur,
+                                                        m_storedNow->prenomToiletteur);
+            setGroomer(groomer.id.value_or(QString()), groomer.label, groomer.id.has_value());
+            Q_EMIT stateChanged();
         }
         return;
-    }
-    switch (saveStatus(*text)) {
-    case SaveStatus::Success: {
-        // The gate stays shut: the appointment is saved, the editor closes.
-        const QStringList parts = text->split(QLatin1Char('~'));
-        QString waiting = parts.size() > 1 ? parts.at(1).trimmed() : QString();
-        if (waiting.isEmpty())
-            waiting = QStringLiteral("0");
-        const QString result = QStringLiteral("saved~") + *text;
-        if (waiting == QLatin1String("0")) {
-            closeWith(result);
-            return;
+    case Field::Soins:
+        // The service as stored now, by its id.
+        if (m_storedNow) {
+            m_soinsId = shownText(m_storedNow->idSoins);
+            setText(Field::DescSoins, shownText(m_storedNow->descSoins));
         }
-        m_pendingWaiting = waiting;
-        m_pendingAnswer = *text;
-        Q_EMIT waitingListQuestionAsked(s(kWaitingListQuestion));
+        setText(Field::Soins, text);
         return;
-    }
-    case SaveStatus::Duplicate:
-        m_saveGate.end();
-        Q_EMIT toastRequested(s(kDuplicate));
+    case Field::NomAnimal:
+        // The same animal under its stored name: never taken for a new one.
+        if (m_storedNow)
+            ClientLookupRules::renameChosenAnimal(m_part, shownText(m_storedNow->idAnimal), text);
+        setText(Field::NomAnimal, text);
         return;
-    case SaveStatus::Failure:
-        m_saveGate.end();
-        Q_EMIT toastRequested(saveFailureToast(*text));
+    case Field::Prix:
+        // The amount before taxes follows the price.
+        setText(Field::Prix, text);
+        calculTaxes();
+        return;
+    default:
+        setText(Field(field), text);
         return;
     }
 }
 
-bool CaseHoraireModel::isUnknownCreation(const CaseHoraire &record) const
+QString CaseHoraireModel::fieldLabel(int field) const
 {
-    const UnknownCreation &sent = m_unknownCreation;
+    switch (Field(field)) {
+    case Field::TelMaison:
+        return QStringLiteral("fixe");
+    case Field::TelCell:
+        return QStringLiteral("cellulaire");
+    case Field::Prenom:
+        return QStringLiteral("prénom");
+    case Field::Nom:
+        return QStringLiteral("nom");
+    case Field::Adresse:
+        return QStringLiteral("adresse");
+    case Field::Courriel:
+        return QStringLiteral("courriel");
+    case Field::Note1:
+        return shownText(m_salon.parameters().labelNote1);
+    case Field::Note2:
+        return shownText(m_salon.parameters().labelNote2);
+    case Field::Note3:
+        return shownText(m_salon.parameters().labelNote3);
+    case Field::Note4:
+        return shownText(m_salon.parameters().labelNote4);
+    case Field::NomAnimal:
+        return QStringLiteral("Nom animal");
+    case Field::PrixSup:
+        return QStringLiteral("prix sup");
+    case Field::MinSup:
+        return QStringLiteral("min. sup");
+    case Field::Race:
+        return QStringLiteral("Race");
+    case Field::ToilPref:
+        return QStringLiteral("Toil. préf.");
+    case Field::NoteAnimal:
+        return QStringLiteral("Note animal");
+    case Field::Soins:
+        return QStringLiteral("Soins");
+    case Field::Prix:
+        return QStringLiteral("Prix");
+    case Field::AvTaxes:
+        return QStringLiteral("Av Taxes");
+    case Field::DateRdv:
+        return QStringLiteral("Date du RDV");
+    case Field::Minutes:
+        return QStringLiteral("Minutes");
+    case Field::NoteRdv:
+        return QStringLiteral("Note RDV");
+    case Field::Toiletteur:
+        return s(kGroomerLabel);
+    default:
+        return QString();
+    }
+}
+
+QString CaseHoraireModel::goneText() const
+{
+    return s(m_cancelledElsewhere ? kCancelledElsewhere : kRemovedElsewhere);
+}
+
+bool CaseHoraireModel::isCreationOf(const FormFields &sent, const CaseHoraire &record)
+{
+    auto field = [&sent](const char *name) { return formValue(sent, QString::fromLatin1(name)).value_or(QString()); };
     // The start is sent with four decimals: a minute apart is 0.0167.
-    if (!sameNumberText(shownText(record.hreDebut), sent.sentField("hreDebut"), 0.005) || !sent.sentAs(record.dateJour, "dateJour")
-        || !sent.sentAs(record.idToiletteur, "idToiletteur"))
+    if (!sameNumberText(shownText(record.hreDebut), field("hreDebut"), 0.005)
+        || !sentAs(sent, shownText(record.dateJour), "dateJour")
+        || !sentAs(sent, shownText(record.idToiletteur), "idToiletteur"))
         return false;
     // A client or an animal that the creation was to make is known by its names.
-    const bool newClient = sent.sentField("idClient") == QLatin1String("0");
-    if (newClient ? !sent.sentAs(record.prenomClient, "prenomClient") || !sent.sentAs(record.nomClient, "nomClient")
-                  : !sent.sentAs(record.idClient, "idClient"))
+    const bool newClient = field("idClient") == QLatin1String("0");
+    if (newClient ? !sentAs(sent, shownText(record.prenomClient), "prenomClient")
+                        || !sentAs(sent, shownText(record.nomClient), "nomClient")
+                  : !sentAs(sent, shownText(record.idClient), "idClient"))
         return false;
-    if (newClient || sent.sentField("idAnimal") == QLatin1String("0"))
-        return sent.sentAs(record.nomAnimal, "nomAnimal");
-    return sent.sentAs(record.idAnimal, "idAnimal");
+    if (newClient || field("idAnimal") == QLatin1String("0"))
+        return sentAs(sent, shownText(record.nomAnimal), "nomAnimal");
+    return sentAs(sent, shownText(record.idAnimal), "idAnimal");
 }
 
-void CaseHoraireModel::lookForUnknownCreation(const FormFields &fields)
+std::optional<CreationLook> CaseHoraireModel::creationLook(const FormFields &sent) const
 {
-    setLoading(true);
-    lookForCreation<CaseHoraire>(
-        QString::fromLatin1(kGroomerDayScript), groomerDayOfCreation(m_unknownCreation), this, m_unknownCreation,
-        [this](const CaseHoraire &record) { return isUnknownCreation(record); },
-        [this](const CaseHoraire &record) {
-            m_idCaseHoraire = shownText(record.idCaseHoraire);
-            ClientLookupRules::takeMadeClientAndAnimal(*this, m_part, m_unknownCreation, shownText(record.idClient),
-                                                       shownText(record.idAnimal), shownText(record.nomAnimal));
+    auto field = [&sent](const char *name) { return formValue(sent, QString::fromLatin1(name)).value_or(QString()); };
+    // The calendar's read of the groomer's day the creation was sent for.
+    const QString day = field("dateJour");
+    const FormFields fields{{QStringLiteral("license"), field("license")},
+                            {QStringLiteral("idToiletteur"), field("idToiletteur")},
+                            {QStringLiteral("dateDebut"), day},
+                            {QStringLiteral("dateFin"), day}};
+    auto *self = const_cast<CaseHoraireModel *>(this);
+    return creationLookIn<CaseHoraire>(
+        QString::fromLatin1(kGroomerDayScript), fields,
+        [sent](const CaseHoraire &record) { return isCreationOf(sent, record); },
+        [](const CaseHoraire &record) { return shownText(record.idCaseHoraire); },
+        [](const CaseHoraire &record) {
+            return QStringLiteral("%1 (%2 %3) le %4 à %5, n° %6")
+                .arg(shownText(record.nomAnimal), shownText(record.prenomClient), shownText(record.nomClient),
+                     shownText(record.dateJour), floatToTimeFormat(record.hreDebut), shownText(record.idCaseHoraire));
         },
-        [this, fields] { updateFiche(fields); },
-        [this](const QString &told) {
-            setLoading(false);
-            m_saveGate.end();
-            failureAlert(told);
+        [self, sent](const CaseHoraire &record) {
+            // The appointment it made, with the client and animal it made beside it.
+            self->m_idCaseHoraire = shownText(record.idCaseHoraire);
+            ClientLookupRules::takeMadeClientAndAnimal(*self, self->m_part, sent, shownText(record.idClient),
+                                                       shownText(record.idAnimal), shownText(record.nomAnimal));
         });
+}
+
+QString CaseHoraireModel::savedResult(const SaveOutcome &outcome, const FormFields &sent) const
+{
+    Q_UNUSED(sent);
+    return QStringLiteral("saved~") + outcome.text;
+}
+
+QString CaseHoraireModel::unknownResult(const FormFields &sent) const
+{
+    auto field = [&sent](const char *name) { return formValue(sent, QString::fromLatin1(name)).value_or(QString()); };
+    // The shape of a saved result: field 3 the day, 4 the appointment, 5 the groomer.
+    return QStringLiteral("saved~~0~") + field("dateJour") + QLatin1Char('~') + field("idCaseHoraire")
+           + QLatin1Char('~') + field("idToiletteur");
+}
+
+bool CaseHoraireModel::afterSaved(const SaveOutcome &outcome, const FormFields &sent)
+{
+    Q_UNUSED(sent);
+    const QStringList parts = outcome.text.split(QLatin1Char('~'));
+    const QString waiting = parts.size() > 1 ? parts.at(1).trimmed() : QString();
+    if (waiting.isEmpty() || waiting == QLatin1String("0"))
+        return false; // the road closes with the saved result
+    m_pendingWaiting = waiting;
+    m_pendingAnswer = outcome.text;
+    Q_EMIT waitingListQuestionAsked(s(kWaitingListQuestion));
+    return true;
+}
+
+void CaseHoraireModel::recordMade(const QString &id)
+{
+    m_idCaseHoraire = id;
+    Q_EMIT stateChanged();
 }
 
 void CaseHoraireModel::answerWaitingListQuestion(bool remove)
@@ -1012,11 +1211,12 @@ void CaseHoraireModel::deleteAttente(const QString &idAttente, const QString &sa
     post(QStringLiteral("deleteAttente.php"),
          {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idAttente"), idAttente}},
          [this, saveAnswer](const ServiceAnswer &answer) {
-             // Told as the waiting-list side list tells its deletions: a removal
-             // not confirmed waits for "OK" over the screen that comes back.
+             // The appointment is saved whatever the removal does: a removal not
+             // confirmed says so, and that the client is still on the list, over
+             // the screen that comes back.
              const DeletionOutcome outcome = deletionOutcome(answer);
              if (outcome.waitsForOk)
-                 failureAlert(outcome.toast);
+                 failureAlert(waitingListRemovalFailure(answer));
              else
                  Q_EMIT toastRequested(outcome.toast);
              closeWith(QStringLiteral("saved~") + saveAnswer);

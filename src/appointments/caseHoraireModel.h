@@ -14,7 +14,6 @@
 #include "app/editorForm.h"
 #include "appointments/clientLookupRules.h"
 #include "app/salonParameters.h"
-#include "app/saveGate.h"
 #include "records/animalInfo.h"
 #include "records/attenteInfo.h"
 #include "records/casehoraire.h"
@@ -91,9 +90,10 @@ public:
         DateRdv,     // "Date du RDV": yyyy-MM-dd HH:mm
         Minutes,     // "Minutes"
         NoteRdv,     // "Note RDV"
+        Toiletteur,  // the groomer's label in the app bar (not a field of its own: the groomer menu writes it)
     };
     Q_ENUM(Field)
-    static constexpr int kFieldCount = int(Field::NoteRdv) + 1;
+    static constexpr int kFieldCount = int(Field::Toiletteur) + 1;
 
 Q_SIGNALS:
     void fieldChanged(CaseHoraireFields::Field field, const QString &text);
@@ -135,7 +135,6 @@ public:
     QRgb clientIconColour() const { return m_part.clientIconColour; }
     // "Nom animal" is read-only for a found client's listed animal.
     bool isNomAnimalReadOnly() const { return m_part.knownAnimal && !m_part.newClient; }
-    bool isSaving() const { return m_saveGate.isBusy(); }
 
     const std::optional<CaseHoraire> &caseHoraire() const { return m_caseHoraire; }
     const std::optional<AttenteInfo> &attente() const { return m_attente; }
@@ -221,10 +220,39 @@ public:
     // ---- Save -----------------------------------------------------------
     // The messages of the form's validators, by field (empty when valid).
     Messages validate() const;
-    // Validates, derives the form and posts it; does nothing while a save is out.
-    void saveFiche();
     // The answer to the waiting-list question after a successful save.
     void answerWaitingListQuestion(bool remove);
+
+    // What the save road asks of the editor: the appointment's id, its 33
+    // fields, its read ("getCaseHoraireByIdV1.php", with the client part read
+    // from "getClientById.php"), the groomer's day in which a creation of
+    // unknown outcome is looked for, and the waiting-list question after a save.
+    QString recordId() const override { return m_idCaseHoraire; }
+    QString saveScript() const override { return QString::fromLatin1(kSaveScript); }
+    std::optional<FormFields> saveRequest(QString *refusal) override;
+    bool rereads() const override { return true; }
+    void readStored(QObject *context, std::function<void(const StoredRecord &)> done) override;
+    void writeStoredField(int field, const QString &text) override;
+    QString fieldLabel(int field) const override;
+    QString changedElsewhereText() const override { return QString::fromUtf8(kChangedElsewhere); }
+    QString goneText() const override;
+    std::optional<CreationLook> creationLook(const FormFields &sent) const override;
+    bool unmodifiedCancels() const override { return false; }
+    QString savedResult(const SaveOutcome &outcome, const FormFields &sent) const override;
+    QString unknownResult(const FormFields &sent) const override;
+    bool afterSaved(const SaveOutcome &outcome, const FormFields &sent) override;
+    void recordMade(const QString &id) override;
+
+    // The form's texts of a stored appointment, by field, as its load writes
+    // them: the client part from `client` when given (the client as stored
+    // now), else from the appointment. The groomer's label comes from the
+    // editor's lists. `all`: also the texts that the fill writes but that
+    // follow other fields or records (the amount before taxes, the service's
+    // description, the animal's extras).
+    QList<std::pair<int, QString>> recordValues(const CaseHoraire &record, const std::optional<ClientInfo> &client,
+                                                bool all = false) const;
+    // Whether a read appointment was made by the creation `sent`.
+    static bool isCreationOf(const FormFields &sent, const CaseHoraire &record);
 
     // The 33 fields of the save, in order, for the present form; nothing, with
     // the reason told, when the form cannot be sent as it stands.
@@ -254,6 +282,17 @@ public:
         "Taux de taxes illisibles dans les paramètres du salon : enregistrement impossible.";
     static constexpr auto kNegativeDuration = "la fin doit suivre le début";
     static constexpr auto kUnreadableTimes = "Heures du RDV illisibles : vérifier la date et la durée.";
+    static constexpr auto kChangedElsewhere = "Ce rendez-vous a été modifié ailleurs depuis son ouverture.";
+    static constexpr auto kCancelledElsewhere = "Ce rendez-vous a été annulé ailleurs : rien n'a été enregistré.";
+    static constexpr auto kRemovedElsewhere = "Ce rendez-vous a été supprimé ailleurs : rien n'a été enregistré.";
+    static constexpr auto kCancelledStatus = "99";
+    static constexpr auto kGroomerLabel = "Toiletteur";
+    // A removal from the waiting list that failed after the appointment was saved.
+    static constexpr auto kStillOnTheList =
+        "Le rendez-vous a été enregistré, mais le client figure encore sur la liste d'attente : son retrait a échoué";
+    static constexpr auto kRemovalUnknown =
+        "Le rendez-vous a été enregistré, mais le retrait du client de la liste d'attente est resté sans réponse : "
+        "vérifiez la liste d'attente avant de recommencer.";
 
     static constexpr QRgb kNewClientColour = ClientLookupRules::kNewClientColour;
     static constexpr QRgb kFoundClientColour = ClientLookupRules::kFoundClientColour;
@@ -271,6 +310,9 @@ Q_SIGNALS:
     void validationShown(const CaseHoraireModel::Messages &messages);
     // A save succeeded and the client still has a waiting-list entry.
     void waitingListQuestionAsked(const QString &title);
+    // The stored appointment's load has filled the form: its values, as
+    // recordValues gives them (for the save road).
+    void recordLoaded(const QList<std::pair<int, QString>> &values);
     // The editor closes with this result.
     void closeRequested(const QString &result);
 
@@ -294,6 +336,8 @@ private:
     void post(const QString &script, const FormFields &fields, std::function<void(const ServiceAnswer &)> done);
     void fillInfoCaseHoraire();
     void fillFromCaseHoraire(const CaseHoraire &record);
+    // The groomer the appointment is for, by its id (its label in the app bar).
+    void setGroomer(const QString &id, const QString &label, bool listed);
     // Loads one record by its id, keeps it (or its absence), then the client list.
     template<class Record>
     void loadRecordThenClients(const QString &script, const QString &idName, const QString &id,
@@ -307,13 +351,6 @@ private:
     void getDataFillListRace();
     void getDataFillListSoinsByRace(const QString &idRace, const QString &idToiletteur);
     void getDataFillListSoinsExtraInfo();
-    void updateFiche(const FormFields &fields);
-    void onSaveAnswer(const ServiceAnswer &answer, const FormFields &sent);
-    // A creation of unknown outcome: its groomer's day is read, the appointment
-    // found is taken (its id, and the client and animal it made), else the
-    // creation `fields` goes out.
-    void lookForUnknownCreation(const FormFields &fields);
-    bool isUnknownCreation(const CaseHoraire &record) const;
     void deleteAttente(const QString &idAttente, const QString &saveAnswer);
     void closeWith(const QString &result);
     // A failure or an unknown outcome in our own words: an alert that waits for "OK".
@@ -345,6 +382,11 @@ private:
     std::optional<CaseHoraire> m_caseHoraire;
     std::optional<ClientInfo> m_client;
     std::optional<AttenteInfo> m_attente;
+    // The appointment as stored now (read again before a save), and whether
+    // its read found it cancelled.
+    std::optional<CaseHoraire> m_storedNow;
+    bool m_cancelledElsewhere = false;
+    bool m_tellLoaded = false; // the stored appointment's values go out once its animals are in
 
     QList<ClientInfo> m_clients;
     ClientLookupRules::ClientPartState m_part;
@@ -364,5 +406,4 @@ private:
     bool m_closed = false;
     QString m_pendingWaiting; // the entry of the waiting-list question
     QString m_pendingAnswer;  // the save answer it follows
-    SaveGate m_saveGate;
 };

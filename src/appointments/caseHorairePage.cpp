@@ -1,6 +1,8 @@
 #include "appointments/caseHorairePage.h"
 
 #include "app/editorLoadView.h"
+#include "app/pageSaveView.h"
+#include "app/saveRoad.h"
 #include "app/unsavedChangesGuard.h"
 #include "appointments/clientPartWidgets.h"
 #include "appointments/dateTimePicker.h"
@@ -76,6 +78,7 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     connect(appBar, &EditorAppBar::backRequested, this, [this] { onLeavePage(); });
     connect(appBar, &EditorAppBar::saveRequested, this, [this] { saveFiche(); });
     m_groomerLabel = appBar->titleLabel();
+    m_groomerMenu = appBar->findChild<QToolButton *>(QStringLiteral("groomerMenuButton"));
     column->addWidget(appBar);
     m_load = new EditorLoadView(this, *m_model, QString::fromUtf8(CaseHoraireModel::kLoadFailedText),
                                 [this] { m_model->loadAppointment(); });
@@ -185,7 +188,6 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     scroll->setWidget(m_infos);
     m_tabs->addTab(scroll, QStringLiteral("Infos"));
     m_overlay = new LoadingOverlay(scroll);
-    m_load->setForm(scroll);
 
     // Notes: the client's notes 2 to 4.
     auto *notes = new QWidget;
@@ -240,21 +242,32 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     m_historyBusy = new BusyIndicator(history);
     m_historyBusy->hide();
     m_tabs->addTab(history, QStringLiteral("RDV"));
+    // A record that did not load takes no input: every tab of the form, and the
+    // groomer menu, are disabled while the banner shows.
+    m_load->setForm(m_tabs);
+    m_load->banner()->installEventFilter(this);
+
+    // The save road: the one way the appointment is written.
+    m_road = new SaveRoad(*m_model, this);
+    m_saveView = std::make_unique<PageSaveView>(
+        this, [this](bool saving) { m_overlay->setActive(saving || m_model->isLoading()); }, [this] { showState(); });
+    m_road->setView(m_saveView.get());
+    m_road->setNotSavedText(m_load->notSavedText());
+    m_guard->readModifiedFrom([this] { return m_model->isModified(); });
 
     // The model's writes and requests.
     connect(m_model, &CaseHoraireModel::fieldChanged, this, &CaseHorairePage::showField);
     connect(m_model, &CaseHoraireModel::historyChanged, this, &CaseHorairePage::showHistory);
     connect(m_model, &CaseHoraireModel::stateChanged, this, &CaseHorairePage::showState);
     connect(m_model, &CaseHoraireModel::loadingChanged, m_overlay, &LoadingOverlay::setActive);
-    connect(m_model, &CaseHoraireModel::modifiedChanged, m_guard, [this](bool modified) {
-        m_guard->setModified(modified);
-    });
+    connect(m_model, &CaseHoraireModel::recordLoaded, this,
+            [this](const QList<std::pair<int, QString>> &values) { m_road->recordLoaded(values); });
     connect(m_model, &CaseHoraireModel::validationShown, this,
             [this](const CaseHoraireModel::Messages &messages) { m_form.showMessages(messages); });
     // A message goes once its field is corrected.
     connect(m_model, &CaseHoraireModel::fieldChanged, this,
             [this] { reviseFieldMessages(m_form.messages, [this] { return m_model->validate(); }); });
-    connect(m_model, &CaseHoraireModel::toastRequested, this, [this](const QString &text) { showSaveOutcome(this, text); });
+    connect(m_model, &CaseHoraireModel::toastRequested, this, [this](const QString &text) { textToast(this, text); });
     connect(m_model, &CaseHoraireModel::alertRequested, this,
             [this](const QString &title, const QString &message, const QString &button) {
                 showSimpleAlert(this, title, message, button);
@@ -264,7 +277,6 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     connect(m_model, &CaseHoraireModel::filled, this, [this] { closeKeyboard(this); });
     connect(m_model, &CaseHoraireModel::waitingListQuestionAsked, this, &CaseHorairePage::askWaitingListQuestion);
     connect(m_model, &CaseHoraireModel::closeRequested, this, [this](const QString &result) { closePage(result); });
-    connect(m_model, &CaseHoraireModel::outcomeUnknown, this, &Page::tellOutcomeUnknown);
 
     m_model->initState();
     showState();
@@ -385,8 +397,14 @@ bool CaseHorairePage::isHistoryRetryShown() const
     return m_historyStack->currentIndex() == 0;
 }
 
+CaseHorairePage::~CaseHorairePage() = default;
+
 bool CaseHorairePage::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_load->banner() && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        if (m_groomerMenu)
+            m_groomerMenu->setEnabled(event->type() == QEvent::Hide);
+    }
     if (const auto change = m_form.focusChange(watched, event))
         m_model->setFocused(change->first, change->second);
     return Page::eventFilter(watched, event);
@@ -426,9 +444,7 @@ void CaseHorairePage::saveFiche()
 {
     // The form lives on the Infos tab: its messages show there.
     m_tabs->setCurrentIndex(0);
-    if (!m_load->allowsSave())
-        return;
-    m_model->saveFiche();
+    m_road->save();
 }
 
 void CaseHorairePage::askWaitingListQuestion(const QString &title)

@@ -17,7 +17,11 @@
 #include <QHash>
 #include <QPointer>
 
+#include <memory>
+
 class BusyIndicator;
+class PageSaveView;
+class SaveRoad;
 class EditorLoadView;
 class ListTile;
 class LoadingOverlay;
@@ -47,6 +51,7 @@ public:
 
     CaseHoraireModel *model() const { return m_model; }
     UnsavedChangesGuard *guard() const { return m_guard; }
+    SaveRoad *saveRoad() const { return m_road; }
 
     // The widget showing a field (nullptr for the fields not shown), and the
     // message under it.
@@ -79,8 +84,10 @@ public:
 
     // The app bar's back arrow: the leave-page guard.
     void onLeavePage();
-    // "enreg." and the save icon: the form is validated on the Infos tab.
+    // "enreg." and the save icon: the form is validated on the Infos tab, and
+    // saved by the save road.
     void saveFiche();
+    ~CaseHorairePage() override;
 
     static constexpr auto kToilPrefMenuTooltip = "Extraction";
     static constexpr auto kEndPickerTooltip = "Saisir l'heure de fin";
@@ -96,6 +103,9 @@ private:
 
     CaseHoraireModel *m_model;
     UnsavedChangesGuard *m_guard;
+    SaveRoad *m_road = nullptr;
+    std::unique_ptr<PageSaveView> m_saveView;
+    QToolButton *m_groomerMenu = nullptr;
     EditorLoadView *m_load = nullptr;
     ClientPart::FormWidgets<Field> m_form;
     QTabWidget *m_tabs = nullptr;

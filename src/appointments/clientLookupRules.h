@@ -165,15 +165,52 @@ inline void takeMadeAnimal(ClientPartState &part, const QString &idClient, const
 // client and the animal it was sent to make ("idClient" or "idAnimal" "0"),
 // which the next save names instead of making them again.
 template<class Model>
-void takeMadeClientAndAnimal(Model &m, ClientPartState &part, const UnknownCreation &creation,
-                             const QString &idClient, const QString &idAnimal, const QString &nomAnimal)
+void takeMadeClientAndAnimal(Model &m, ClientPartState &part, const FormFields &sent, const QString &idClient,
+                             const QString &idAnimal, const QString &nomAnimal)
 {
-    const bool newClient = creation.sentField("idClient") == QLatin1String("0");
+    auto sentField = [&sent](const char *name) {
+        return formValue(sent, QString::fromLatin1(name)).value_or(QString());
+    };
+    const bool newClient = sentField("idClient") == QLatin1String("0");
     if (newClient)
         takeMadeClient(m, part, idClient);
-    if (newClient || creation.sentField("idAnimal") == QLatin1String("0"))
+    if (newClient || sentField("idAnimal") == QLatin1String("0"))
         takeMadeAnimal(part, part.formClientId, idAnimal, nomAnimal);
     Q_EMIT m.stateChanged();
+}
+
+// The chosen animal, renamed elsewhere: the form keeps it (its id) under its
+// stored name, so that a save never takes the new name for a new animal.
+inline void renameChosenAnimal(ClientPartState &part, const QString &idAnimal, const QString &nomAnimal)
+{
+    if (part.chosenAnimal < 0 || part.chosenAnimal >= part.animals.size()
+        || shownText(part.animals.at(part.chosenAnimal).idAnimal) != idAnimal)
+        return;
+    QList<AnimalInfo> animals = part.animals;
+    animals[part.chosenAnimal].nomAnimal = nomAnimal;
+    const int chosen = part.chosenAnimal;
+    setAnimals(part, animals);
+    part.chosenAnimal = chosen;
+}
+
+// The request of a save for the present form: the focused field's focus rule
+// first, the validators' messages shown under the fields; their "save error"
+// is a passing word, a refusal of the editor's own goes into `refusal`.
+template<class Model>
+std::optional<FormFields> validatedRequest(Model &m, QString *refusal)
+{
+    m.formatFocusedField();
+    QString why;
+    typename Model::Messages messages;
+    const std::optional<FormFields> fields = m.saveFields(&why, &messages);
+    Q_EMIT m.validationShown(messages);
+    if (!fields) {
+        if (why == QString::fromUtf8(Model::kSaveError))
+            Q_EMIT m.toastRequested(why);
+        else if (refusal)
+            *refusal = why;
+    }
+    return fields;
 }
 
 // The client part back to a new client with no id; with `empty`, the client

@@ -89,8 +89,8 @@ std::optional<NumberRule> AttenteModel::numberRule(Field field)
 void AttenteModel::initState()
 {
     setLoading(true);
-    m_groomerName = groomerLabelOf(m_groomerIds, m_groomerNames, m_groomerId);
-    m_groomerListed = !m_groomerName.isEmpty();
+    const QString label = groomerLabelOf(m_groomerIds, m_groomerNames, m_groomerId);
+    setGroomer(m_groomerId, label, !label.isEmpty());
     setText(Field::ClientHeader, s(kInfoClient));
     setText(Field::AnimalHeader, s(kInfoAnimal));
 
@@ -119,11 +119,21 @@ void AttenteModel::loadAttente()
         fillInfoAttente();
 }
 
+void AttenteModel::setGroomer(const QString &id, const QString &label, bool listed)
+{
+    m_groomerId = id;
+    m_groomerName = label;
+    m_groomerListed = listed;
+    setText(Field::Toiletteur, label);
+}
+
 void AttenteModel::onSelectToiletteuseId(const QString &id)
 {
-    m_groomerName = groomerLabelOf(m_groomerIds, m_groomerNames, id);
-    m_groomerListed = !m_groomerName.isEmpty();
-    m_groomerId = m_groomerListed ? id : QString();
+    // Nothing of the form is chosen while its record did not load.
+    if (isLoadFailed())
+        return;
+    const QString label = groomerLabelOf(m_groomerIds, m_groomerNames, id);
+    setGroomer(label.isEmpty() ? QString() : id, label, !label.isEmpty());
     // The groomer is saved with the entry: leaving asks before dropping the choice.
     setModified();
     Q_EMIT stateChanged();
@@ -163,6 +173,7 @@ void AttenteModel::fillInfoAttente()
              const auto record = loadedRecord<AttenteInfo>(answer);
              if (record) {
                  m_attente = *record;
+                 m_tellLoaded = true;
                  // Its client's animals go out before this part ends.
                  fillFromAttente(*record);
              }
@@ -173,28 +184,35 @@ void AttenteModel::fillInfoAttente()
          });
 }
 
+QList<std::pair<int, QString>> AttenteModel::recordValues(const AttenteInfo &r) const
+{
+    return fieldValues({
+        {Field::TelCell, shownText(r.telCell)},
+        {Field::TelMaison, shownText(r.telMaison)},
+        {Field::Adresse, shownText(r.adresse)},
+        {Field::Nom, shownText(r.nomClient)},
+        {Field::Prenom, shownText(r.prenomClient)},
+        {Field::Note1, shownText(r.noteClient1)},
+        {Field::NoteDispo, shownText(r.noteDispo)},
+        {Field::Courriel, shownText(r.courriel)},
+        {Field::Soins, shownText(r.codeDisplay)},
+        {Field::NomAnimal, shownText(r.nomAnimal)},
+        {Field::Toiletteur, recordGroomer(m_groomerIds, m_groomerNames, r.idToiletteur, r.prenomToiletteur).label},
+    });
+}
+
 void AttenteModel::fillFromAttente(const AttenteInfo &r)
 {
     Q_EMIT filled();
     // The entry's own groomer, by its id (its first name may be another's); its
     // services are that groomer's. One not listed leaves the id as it was.
     const RecordGroomer groomer = recordGroomer(m_groomerIds, m_groomerNames, r.idToiletteur, r.prenomToiletteur);
-    m_groomerId = groomer.id.value_or(m_groomerId);
-    m_groomerName = groomer.label;
-    m_groomerListed = groomer.id.has_value();
-    setText(Field::TelCell, shownText(r.telCell));
-    setText(Field::TelMaison, shownText(r.telMaison));
-    setText(Field::Adresse, shownText(r.adresse));
-    setText(Field::Nom, shownText(r.nomClient));
-    setText(Field::Prenom, shownText(r.prenomClient));
-    setText(Field::Note1, shownText(r.noteClient1));
+    setGroomer(groomer.id.value_or(m_groomerId), groomer.label, groomer.id.has_value());
     m_part.formClientId = shownText(r.idClient);
-    setText(Field::NoteDispo, shownText(r.noteDispo));
-    setText(Field::Courriel, shownText(r.courriel));
     // The entry keeps its own service until another is chosen: its code may be another's.
     m_soinsId = shownText(r.idSoins);
-    setText(Field::Soins, shownText(r.codeDisplay));
-    setText(Field::NomAnimal, shownText(r.nomAnimal));
+    for (const auto &[field, text] : recordValues(r))
+        setText(Field(field), text);
     getData_fillListAnimal(m_licenseKey, m_part.formClientId, shownText(r.idAnimal), text(Field::NomAnimal), true);
 }
 
@@ -212,6 +230,12 @@ void AttenteModel::getData_fillListAnimal(const QString &key, const QString &cli
             setModified(false);
         setLoading(false);
         Q_EMIT stateChanged();
+        // The stored entry fills the form once its animal is chosen: what the
+        // form then shows is what the user's edits are told from.
+        if (openingLoad && m_tellLoaded && m_attente && !isLoadFailed()) {
+            m_tellLoaded = false;
+            Q_EMIT recordLoaded(recordValues(*m_attente));
+        }
     };
     if (clientId.isEmpty() || clientId == QLatin1String("0")) {
         ClientLookupRules::setAnimals(m_part, {});
@@ -486,98 +510,161 @@ std::optional<FormFields> AttenteModel::saveFields(QString *refusal, Messages *m
     };
 }
 
-void AttenteModel::saveFiche()
+// ---- The save road -------------------------------------------------------
+
+std::optional<FormFields> AttenteModel::saveRequest(QString *refusal)
 {
-    if (m_closed || !m_saveGate.begin())
-        return;
-    formatFocusedField();
-    QString refusal;
-    Messages messages;
-    const std::optional<FormFields> fields = saveFields(&refusal, &messages);
-    Q_EMIT validationShown(messages);
-    if (!fields) {
-        m_saveGate.end();
-        // The validators' "save error" passes; a refusal of our own waits to be read.
-        if (refusal == s(kSaveError))
-            Q_EMIT toastRequested(refusal);
-        else
-            Q_EMIT alertRequested(QString(), refusal, s(kFailureAlertButton));
-        return;
-    }
-    // A creation whose outcome is unknown is looked for before it goes again.
-    if (m_unknownCreation.pending() && m_idAttente == QLatin1String("0"))
-        lookForUnknownCreation(*fields);
-    else
-        updateFiche(*fields);
+    return ClientLookupRules::validatedRequest(*this, refusal);
 }
 
-void AttenteModel::updateFiche(const FormFields &fields)
+SaveOutcome AttenteModel::readAnswer(const ServiceAnswer &answer) const
 {
-    setLoading(true);
-    post(QString::fromLatin1(kSaveScript), fields, [this, fields](const ServiceAnswer &answer) {
-        if (saveOutcomeUnknown(answer))
-            m_unknownCreation.saveOutcomeUnknown(fields, formValue(fields, QStringLiteral("idAttente")) == QStringLiteral("0"));
-        onSaveAnswer(answer);
-    });
+    // This service tells its two duplicates apart: "doublon client", "doublon attente".
+    SaveOutcome outcome = readSaveOutcome(answer);
+    if (outcome.kind == SaveOutcome::Kind::Duplicate && !outcome.text.contains(QLatin1String("doublon client"))
+        && !outcome.text.contains(QLatin1String("doublon attente")))
+        outcome.kind = SaveOutcome::Kind::Refused;
+    return outcome;
 }
 
-void AttenteModel::lookForUnknownCreation(const FormFields &fields)
+QString AttenteModel::refusalText(const SaveOutcome &outcome) const
 {
-    setLoading(true);
-    // The waiting list, as the side list reads it ("search" empty, as the list's
-    // dialog sends it).
-    lookForCreation<AttenteInfo>(
-        QStringLiteral("searchAttente.php"), {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("search"), QString()}},
-        this, m_unknownCreation,
-        [this](const AttenteInfo &entry) {
-            const UnknownCreation &sent = m_unknownCreation;
-            if (!sent.sentAs(entry.idToiletteur, "idToiletteur") || !sent.sentAs(entry.noteDispo, "noteDispo")
-                || !sent.sentAs(entry.nomAnimal, "nomAnimal"))
-                return false;
-            // A client that the creation was to make is known by its names.
-            if (sent.sentField("idClient") == QLatin1String("0"))
-                return sent.sentAs(entry.prenomClient, "prenomClient") && sent.sentAs(entry.nomClient, "nomClient");
-            return sent.sentAs(entry.idClient, "idClient");
-        },
-        [this](const AttenteInfo &entry) {
-            m_idAttente = shownText(entry.idAttente);
-            ClientLookupRules::takeMadeClientAndAnimal(*this, m_part, m_unknownCreation, shownText(entry.idClient),
-                                                       shownText(entry.idAnimal), shownText(entry.nomAnimal));
-        },
-        [this, fields] { updateFiche(fields); },
-        [this](const QString &told) {
-            setLoading(false);
-            m_saveGate.end();
-            Q_EMIT alertRequested(QString(), told, s(kFailureAlertButton));
+    return s(kSaveFailure) + outcome.text;
+}
+
+QString AttenteModel::duplicateText(const SaveOutcome &outcome) const
+{
+    return s(outcome.text.contains(QLatin1String("doublon client")) ? kDuplicateClient : kDuplicateEntry);
+}
+
+void AttenteModel::readStored(QObject *context, std::function<void(const StoredRecord &)> done)
+{
+    ServiceClient::instance().post(
+        QStringLiteral("getAttenteById.php"),
+        {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idAttente"), m_idAttente}}, context,
+        [this, done](const ServiceAnswer &answer) {
+            const std::optional<std::optional<AttenteInfo>> read =
+                singleRecordAnswer<AttenteInfo>(answer, StatusCheck::Require200);
+            if (!read) {
+                done({StoredRecord::State::Failed, {}});
+                return;
+            }
+            if (!*read) {
+                done({StoredRecord::State::Gone, {}});
+                return;
+            }
+            m_storedNow = **read;
+            done({StoredRecord::State::Found, recordValues(**read)});
         });
 }
 
-void AttenteModel::onSaveAnswer(const ServiceAnswer &answer)
+void AttenteModel::writeStoredField(int field, const QString &text)
 {
-    setLoading(false);
-    const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
-    if (!text) {
-        m_saveGate.end();
-        // A save that may have reached the service may have been stored: say so,
-        // until the user has read it.
-        Q_EMIT alertRequested(QString(), saveWithoutAnswerText(answer), s(kFailureAlertButton));
-        // What lies beneath is asked again, as after a save.
-        if (saveOutcomeUnknown(answer))
-            Q_EMIT outcomeUnknown(QStringLiteral("saved"));
+    if (field < 0 || field >= kFieldCount)
+        return;
+    switch (Field(field)) {
+    case Field::Toiletteur:
+        // The groomer as stored now, by its id.
+        if (m_storedNow) {
+            const RecordGroomer groomer = recordGroomer(m_groomerIds, m_groomerNames, m_storedNow->idToiletteur,
+                                                        m_storedNow->prenomToiletteur);
+            setGroomer(groomer.id.value_or(QString()), groomer.label, groomer.id.has_value());
+            Q_EMIT stateChanged();
+        }
+        return;
+    case Field::Soins:
+        // The service as stored now, by its id.
+        if (m_storedNow)
+            m_soinsId = shownText(m_storedNow->idSoins);
+        setText(Field::Soins, text);
+        return;
+    case Field::NomAnimal:
+        // The same animal under its stored name: never taken for a new one.
+        if (m_storedNow)
+            ClientLookupRules::renameChosenAnimal(m_part, shownText(m_storedNow->idAnimal), text);
+        setText(Field::NomAnimal, text);
+        return;
+    default:
+        setText(Field(field), text);
         return;
     }
-    // This service tells its two duplicates apart, so the answer is read here.
-    if (text->contains(QLatin1String("succes"))) {
-        // The gate stays shut: the entry is saved, the editor closes.
-        m_closed = true;
-        Q_EMIT closeRequested(QStringLiteral("saved"));
-        return;
+}
+
+QString AttenteModel::fieldLabel(int field) const
+{
+    switch (Field(field)) {
+    case Field::TelMaison:
+        return QStringLiteral("fixe");
+    case Field::TelCell:
+        return QStringLiteral("cellulaire");
+    case Field::Prenom:
+        return QStringLiteral("prénom");
+    case Field::Nom:
+        return QStringLiteral("nom");
+    case Field::Note1:
+        return shownText(m_parameters.labelNote1);
+    case Field::Adresse:
+        return QStringLiteral("adresse");
+    case Field::Courriel:
+        return QStringLiteral("courriel");
+    case Field::NomAnimal:
+        return QStringLiteral("Nom animal");
+    case Field::PrixSup:
+        return QStringLiteral("prix sup");
+    case Field::MinSup:
+        return QStringLiteral("min. sup");
+    case Field::Race:
+        return QStringLiteral("Race");
+    case Field::NoteAnimal:
+        return QStringLiteral("Note animal");
+    case Field::Soins:
+        return QStringLiteral("Soins");
+    case Field::NoteDispo:
+        return QStringLiteral("Note sur disponibilité");
+    case Field::Toiletteur:
+        return s(kGroomerLabel);
+    default:
+        return QString();
     }
-    m_saveGate.end();
-    if (text->contains(QLatin1String("doublon client")))
-        Q_EMIT toastRequested(s(kDuplicateClient));
-    else if (text->contains(QLatin1String("doublon attente")))
-        Q_EMIT toastRequested(s(kDuplicateEntry));
-    else
-        Q_EMIT toastRequested(s(kSaveFailure) + *text);
+}
+
+bool AttenteModel::isCreationOf(const FormFields &sent, const AttenteInfo &entry)
+{
+    auto field = [&sent](const char *name) { return formValue(sent, QString::fromLatin1(name)).value_or(QString()); };
+    if (!sentAs(sent, shownText(entry.idToiletteur), "idToiletteur") || !sentAs(sent, shownText(entry.noteDispo), "noteDispo")
+        || !sentAs(sent, shownText(entry.nomAnimal), "nomAnimal"))
+        return false;
+    // A client that the creation was to make is known by its names.
+    if (field("idClient") == QLatin1String("0"))
+        return sentAs(sent, shownText(entry.prenomClient), "prenomClient")
+               && sentAs(sent, shownText(entry.nomClient), "nomClient");
+    return sentAs(sent, shownText(entry.idClient), "idClient");
+}
+
+std::optional<CreationLook> AttenteModel::creationLook(const FormFields &sent) const
+{
+    // The waiting list, as the side list reads it ("search" empty, as the list's dialog sends it).
+    const FormFields fields{{QStringLiteral("license"), formValue(sent, QStringLiteral("license")).value_or(QString())},
+                            {QStringLiteral("search"), QString()}};
+    auto *self = const_cast<AttenteModel *>(this);
+    return creationLookIn<AttenteInfo>(
+        QStringLiteral("searchAttente.php"), fields, [sent](const AttenteInfo &entry) { return isCreationOf(sent, entry); },
+        [](const AttenteInfo &entry) { return shownText(entry.idAttente); },
+        [](const AttenteInfo &entry) {
+            return QStringLiteral("%1 (%2 %3), n° %4")
+                .arg(shownText(entry.nomAnimal), shownText(entry.prenomClient), shownText(entry.nomClient),
+                     shownText(entry.idAttente));
+        },
+        [self, sent](const AttenteInfo &entry) {
+            // The entry it made, with the client and animal it made beside it.
+            self->m_idAttente = shownText(entry.idAttente);
+            ClientLookupRules::takeMadeClientAndAnimal(*self, self->m_part, sent, shownText(entry.idClient),
+                                                       shownText(entry.idAnimal), shownText(entry.nomAnimal));
+        });
+}
+
+void AttenteModel::recordMade(const QString &id)
+{
+    m_idAttente = id;
+    Q_EMIT stateChanged();
 }

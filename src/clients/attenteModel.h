@@ -15,7 +15,6 @@
 
 #include "app/editorForm.h"
 #include "appointments/clientLookupRules.h"
-#include "app/saveGate.h"
 #include "records/animalInfo.h"
 #include "records/attenteInfo.h"
 #include "records/clientInfo.h"
@@ -62,9 +61,10 @@ public:
         NoteAnimal,  // "Note animal"
         Soins,       // "Soins": the chosen service's menu label (the entry's codeDisplay until its services are listed)
         NoteDispo,   // "Note sur disponibilité"
+        Toiletteur,  // the groomer's label in the app bar (the groomer menu writes it)
     };
     Q_ENUM(Field)
-    static constexpr int kFieldCount = int(Field::NoteDispo) + 1;
+    static constexpr int kFieldCount = int(Field::Toiletteur) + 1;
 
 Q_SIGNALS:
     void fieldChanged(AttenteFields::Field field, const QString &text);
@@ -105,7 +105,6 @@ public:
     QRgb clientIconColour() const { return m_part.clientIconColour; }
     // "Nom animal" is read-only for a found client's listed animal.
     bool isNomAnimalReadOnly() const { return m_part.knownAnimal && !m_part.newClient; }
-    bool isSaving() const { return m_saveGate.isBusy(); }
 
     const std::optional<AttenteInfo> &attente() const { return m_attente; }
     const QList<ClientInfo> &clients() const { return m_clients; }
@@ -160,8 +159,33 @@ public:
     // ---- Save -----------------------------------------------------------
     // The messages of the form's validators, by field (empty when valid).
     Messages validate() const;
-    // Validates, derives the ids and posts the form; nothing while a save is out.
-    void saveFiche();
+
+    // What the save road asks of the editor: the entry's id, its 19 fields, its
+    // read ("getAttenteById.php"), the waiting list in which a creation of
+    // unknown outcome is looked for, and the texts of its answers.
+    QString recordId() const override { return m_idAttente; }
+    QString saveScript() const override { return QString::fromLatin1(kSaveScript); }
+    std::optional<FormFields> saveRequest(QString *refusal) override;
+    SaveOutcome readAnswer(const ServiceAnswer &answer) const override;
+    bool rereads() const override { return true; }
+    void readStored(QObject *context, std::function<void(const StoredRecord &)> done) override;
+    void writeStoredField(int field, const QString &text) override;
+    QString fieldLabel(int field) const override;
+    QString changedElsewhereText() const override { return QString::fromUtf8(kChangedElsewhere); }
+    QString goneText() const override { return QString::fromUtf8(kRemovedElsewhere); }
+    std::optional<CreationLook> creationLook(const FormFields &sent) const override;
+    bool unmodifiedCancels() const override { return false; }
+    QString savedResult(const SaveOutcome &, const FormFields &) const override { return QStringLiteral("saved"); }
+    QString unknownResult(const FormFields &) const override { return QStringLiteral("saved"); }
+    QString refusalText(const SaveOutcome &outcome) const override;
+    QString duplicateText(const SaveOutcome &outcome) const override;
+    void recordMade(const QString &id) override;
+
+    // The form's texts of a stored entry, by field, as its load writes them
+    // (the groomer's label from the editor's lists).
+    QList<std::pair<int, QString>> recordValues(const AttenteInfo &entry) const;
+    // Whether a read entry was made by the creation `sent`.
+    static bool isCreationOf(const FormFields &sent, const AttenteInfo &entry);
     // The 19 fields of the save, in order, for the present form; nothing, with
     // the reason told, when the form cannot be sent as it stands.
     std::optional<FormFields> saveFields(QString *refusal, Messages *messages);
@@ -184,6 +208,11 @@ public:
     static constexpr auto kUnknownService = "choisir un soin de la liste";
     static constexpr auto kAmbiguousAnimal = ClientLookupRules::kAmbiguousAnimal;
     static constexpr auto kUnknownGroomer = "Employé inconnu : choisir un employé dans la liste des employés.";
+    static constexpr auto kChangedElsewhere =
+        "Cette inscription à la liste d'attente a été modifiée ailleurs depuis son ouverture.";
+    static constexpr auto kRemovedElsewhere =
+        "Cette inscription à la liste d'attente a été supprimée ailleurs : rien n'a été enregistré.";
+    static constexpr auto kGroomerLabel = "Toiletteur";
 
     static constexpr QRgb kNewClientColour = ClientLookupRules::kNewClientColour;
     static constexpr QRgb kFoundClientColour = ClientLookupRules::kFoundClientColour;
@@ -199,6 +228,9 @@ Q_SIGNALS:
     void alertRequested(const QString &title, const QString &message, const QString &button);
     // The validators' messages (empty: none) after a save validated the form.
     void validationShown(const AttenteModel::Messages &messages);
+    // The stored entry's load has filled the form: its values, as recordValues
+    // gives them (for the save road).
+    void recordLoaded(const QList<std::pair<int, QString>> &values);
     // The editor closes with this result.
     void closeRequested(const QString &result);
 
@@ -229,11 +261,8 @@ private:
                                 const QString &wanted, bool openingLoad);
     void getData_fillListRace(const QString &key);
     void getData_fillListSoinsByRace(const QString &key, const QString &idRace, const QString &idToiletteur);
-    void updateFiche(const FormFields &fields);
-    // A creation of unknown outcome: the waiting list is read, the entry found is
-    // taken (its id, and the client and animal it made), else `fields` go out.
-    void lookForUnknownCreation(const FormFields &fields);
-    void onSaveAnswer(const ServiceAnswer &answer);
+    // The groomer the entry is for, by its id (its label in the app bar).
+    void setGroomer(const QString &id, const QString &label, bool listed);
 
     QString m_idAttente;
     QString m_licenseKey;
@@ -245,6 +274,8 @@ private:
     ParamAppInfo m_parameters;
 
     std::optional<AttenteInfo> m_attente;
+    std::optional<AttenteInfo> m_storedNow; // read again before a save
+    bool m_tellLoaded = false; // the stored entry's values go out once its animals are in
     QList<ClientInfo> m_clients;
     ClientLookupRules::ClientPartState m_part;
     QList<RaceInfo> m_races;
@@ -255,6 +286,4 @@ private:
     quint64 m_animalRequest = 0;
     quint64 m_soinsRequest = 0;
 
-    bool m_closed = false;
-    SaveGate m_saveGate;
 };

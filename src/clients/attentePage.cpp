@@ -1,6 +1,8 @@
 #include "clients/attentePage.h"
 
 #include "app/editorLoadView.h"
+#include "app/pageSaveView.h"
+#include "app/saveRoad.h"
 #include "app/unsavedChangesGuard.h"
 #include "widgets/appIcons.h"
 #include "widgets/dialogs.h"
@@ -53,6 +55,7 @@ AttentePage::AttentePage(const QString &idAttente, const QList<ClientInfo> &clie
         this, [this] { return m_model->groomerNames(); }, [this] { return m_model->groomerIds(); },
         [this](const QString &id) { m_model->onSelectToiletteuseId(id); });
     connect(appBar, &EditorAppBar::backRequested, this, [this] { onLeavePage(); });
+    m_groomerMenu = appBar->findChild<QToolButton *>(QStringLiteral("groomerMenuButton"));
     connect(appBar, &EditorAppBar::saveRequested, this, [this] { saveFiche(); });
     m_groomerLabel = appBar->titleLabel();
     column->addWidget(appBar);
@@ -143,21 +146,31 @@ AttentePage::AttentePage(const QString &idAttente, const QList<ClientInfo> &clie
     scroll->setWidget(tab);
     m_tabs->addTab(scroll, s(kTabText));
     m_overlay = new LoadingOverlay(scroll);
+    // A record that did not load takes no input: the form, and the groomer
+    // menu, are disabled while the banner shows.
     m_load->setForm(scroll);
+    m_load->banner()->installEventFilter(this);
+
+    // The save road: the one way the entry is written.
+    m_road = new SaveRoad(*m_model, this);
+    m_saveView = std::make_unique<PageSaveView>(
+        this, [this](bool saving) { m_overlay->setActive(saving || m_model->isLoading()); }, [this] { showState(); });
+    m_road->setView(m_saveView.get());
+    m_road->setNotSavedText(m_load->notSavedText());
+    m_guard->readModifiedFrom([this] { return m_model->isModified(); });
 
     // The model's writes and requests.
     connect(m_model, &AttenteModel::fieldChanged, this, &AttentePage::showField);
     connect(m_model, &AttenteModel::stateChanged, this, &AttentePage::showState);
     connect(m_model, &AttenteModel::loadingChanged, m_overlay, &LoadingOverlay::setActive);
-    connect(m_model, &AttenteModel::modifiedChanged, m_guard, [this](bool modified) {
-        m_guard->setModified(modified);
-    });
+    connect(m_model, &AttenteModel::recordLoaded, this,
+            [this](const QList<std::pair<int, QString>> &values) { m_road->recordLoaded(values); });
     connect(m_model, &AttenteModel::validationShown, this,
             [this](const AttenteModel::Messages &messages) { m_form.showMessages(messages); });
     // A message goes once its field is corrected.
     connect(m_model, &AttenteModel::fieldChanged, this,
             [this] { reviseFieldMessages(m_form.messages, [this] { return m_model->validate(); }); });
-    connect(m_model, &AttenteModel::toastRequested, this, [this](const QString &text) { showSaveOutcome(this, text); });
+    connect(m_model, &AttenteModel::toastRequested, this, [this](const QString &text) { textToast(this, text); });
     connect(m_model, &AttenteModel::alertRequested, this,
             [this](const QString &title, const QString &message, const QString &button) {
                 showSimpleAlert(this, title, message, button);
@@ -170,7 +183,6 @@ AttentePage::AttentePage(const QString &idAttente, const QList<ClientInfo> &clie
             closeKeyboard(this);
     });
     connect(m_model, &AttenteModel::closeRequested, this, [this](const QString &result) { closePage(result); });
-    connect(m_model, &AttenteModel::outcomeUnknown, this, &Page::tellOutcomeUnknown);
 
     m_model->initState();
     showState();
@@ -198,6 +210,10 @@ void AttentePage::buildClientControls()
 
 bool AttentePage::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_load->banner() && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        if (m_groomerMenu)
+            m_groomerMenu->setEnabled(event->type() == QEvent::Hide);
+    }
     if (const auto change = m_form.focusChange(watched, event))
         m_model->setFocused(change->first, change->second);
     return Page::eventFilter(watched, event);
@@ -258,7 +274,7 @@ void AttentePage::onLeavePage()
 
 void AttentePage::saveFiche()
 {
-    if (!m_load->allowsSave())
-        return;
-    m_model->saveFiche();
+    m_road->save();
 }
+
+AttentePage::~AttentePage() = default;

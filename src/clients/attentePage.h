@@ -15,7 +15,11 @@
 #include <QHash>
 #include <QPointer>
 
+#include <memory>
+
 class EditorLoadView;
+class PageSaveView;
+class SaveRoad;
 class LoadingOverlay;
 class QAction;
 class QGridLayout;
@@ -39,6 +43,7 @@ public:
 
     AttenteModel *model() const { return m_model; }
     UnsavedChangesGuard *guard() const { return m_guard; }
+    SaveRoad *saveRoad() const { return m_road; }
 
     // The one-line field showing a form field (nullptr for the fields not
     // shown), the field of several lines, and the message under a field.
@@ -61,8 +66,9 @@ public:
     void searchAddress();
     // The app bar's back arrow: the leave-page guard.
     void onLeavePage();
-    // "enreg." and the save icon.
+    // "enreg." and the save icon: the save road.
     void saveFiche();
+    ~AttentePage() override;
 
     static constexpr auto kTabText = "Liste d'attente";
 
@@ -78,6 +84,9 @@ private:
     AttenteModel *m_model;
     UnsavedChangesGuard *m_guard;
     EditorLoadView *m_load = nullptr;
+    SaveRoad *m_road = nullptr;
+    std::unique_ptr<PageSaveView> m_saveView;
+    QToolButton *m_groomerMenu = nullptr;
     ClientPart::FormWidgets<Field> m_form;
     QTabWidget *m_tabs = nullptr;
     QLabel *m_groomerLabel = nullptr;

@@ -3,6 +3,7 @@
 // commit, the price and duration it proposes, and the save (the 33 fields, the
 // answers, one save at a time).
 #include "appointmentData.h"
+#include "modelSaveRoad.h"
 #include "numberRows.h"
 #include "scriptedResponder.h"
 #include "toldOnce.h"
@@ -10,6 +11,8 @@
 #include "appointments/caseHoraireModel.h"
 #include "service/serviceClient.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -84,6 +87,9 @@ private Q_SLOTS:
     void creationOfUnknownOutcomeIsLookedForFirst_data();
     void creationOfUnknownOutcomeIsLookedForFirst();
     void historyLoadsOncePerRealClient();
+    void foundCreationWithLaterEditsAsksTheWaitingListQuestion();
+    void saveGoesOverTheAppointmentAsStoredNow_data();
+    void saveGoesOverTheAppointmentAsStoredNow();
 
 private:
     std::unique_ptr<CaseHoraireModel> open(const CaseHoraireArguments &arguments);
@@ -98,6 +104,7 @@ private:
     QStringList chain() const;
 
     ScriptedResponder *m_responder = nullptr;
+    std::unique_ptr<ModelSaveRoad<CaseHoraireModel>> m_road;
 };
 
 void TestCaseHoraireModel::initTestCase()
@@ -124,6 +131,8 @@ void TestCaseHoraireModel::answerTheLists()
     m_responder->answer(QStringLiteral("getSoinsExtra.php"), CannedAnswer::json("[]"));
     m_responder->answer(QStringLiteral("getClientById.php"), CannedAnswer::json(json({client12()})));
     m_responder->answer(QStringLiteral("getCaseHoraireByIdV1.php"), CannedAnswer::json(json({appointment501()})));
+    // The groomer's day a creation is looked for in, read before it is first sent.
+    m_responder->answer(QStringLiteral("getCaseHoraireByToiletteurV9.php"), CannedAnswer::json("[]"));
 }
 
 QStringList TestCaseHoraireModel::chain() const
@@ -138,6 +147,7 @@ QStringList TestCaseHoraireModel::chain() const
 std::unique_ptr<CaseHoraireModel> TestCaseHoraireModel::open(const CaseHoraireArguments &arguments)
 {
     auto model = std::make_unique<CaseHoraireModel>(arguments);
+    m_road = std::make_unique<ModelSaveRoad<CaseHoraireModel>>(*model);
     model->initState();
     return model;
 }
@@ -145,6 +155,11 @@ std::unique_ptr<CaseHoraireModel> TestCaseHoraireModel::open(const CaseHoraireAr
 std::unique_ptr<CaseHoraireModel> TestCaseHoraireModel::openExisting(const ParamAppInfo &parameters)
 {
     answerTheLists();
+    // The client as stored now is the one the appointment shows.
+    QJsonObject client = client12();
+    client[QStringLiteral("telMaison")] = QString();
+    client[QStringLiteral("note4")] = QString();
+    m_responder->answer(QStringLiteral("getClientById.php"), CannedAnswer::json(json({client})));
     CaseHoraireArguments a = arguments(QStringLiteral("501"));
     a.parameters = parameters;
     auto model = open(a);
@@ -356,7 +371,7 @@ void TestCaseHoraireModel::namesakeGroomers()
         QCOMPARE(refusal, QString::fromUtf8(CaseHoraireModel::kUnknownGroomer));
         return;
     }
-    model->saveFiche();
+    m_road->road().save();
     QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
     QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("idToiletteur")), sent);
 }
@@ -472,7 +487,7 @@ void TestCaseHoraireModel::namesakeAnimals()
     QCOMPARE(model->text(Field::PrixSup), prixSup);
     QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading());
     m_responder->answer(kSave, CannedAnswer::text("succes~0~2024-03-05~501~2"));
-    model->saveFiche();
+    m_road->road().save();
     QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
     const RecordedRequest saved = m_responder->requestsFor(kSave).first();
     QCOMPARE(saved.field(QStringLiteral("idAnimal")), sent);
@@ -519,7 +534,7 @@ void TestCaseHoraireModel::namesakeSoins()
     model->editText(Field::Prenom, QStringLiteral("Hélène"));
     model->editText(Field::Nom, QStringLiteral("Tremblay"));
     m_responder->answer(kSave, CannedAnswer::text("succes~0~2024-03-05~501~2"));
-    model->saveFiche();
+    m_road->road().save();
     QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
     const RecordedRequest saved = m_responder->requestsFor(kSave).first();
     QCOMPARE(saved.field(QStringLiteral("idSoins")), idSoins);
@@ -548,7 +563,7 @@ void TestCaseHoraireModel::namesakeAnimalFromThePicker()
     QCOMPARE(model->text(Field::NoteAnimal), note);
     model->onSelectSoins(0);
     m_responder->answer(kSave, CannedAnswer::text("succes~0~2024-03-05~900~2"));
-    model->saveFiche();
+    m_road->road().save();
     QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
     QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("idAnimal")), idAnimal);
 }
@@ -569,16 +584,16 @@ void TestCaseHoraireModel::typedNameOfTwoAnimalsIsRefused()
     QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading());
     model->onSelectSoins(0);
     QSignalSpy shown(model.get(), &CaseHoraireModel::validationShown);
-    model->saveFiche();
+    m_road->road().save();
     QCOMPARE(shown.count(), 1);
     QCOMPARE(shown.first().first().value<CaseHoraireModel::Messages>().value(Field::NomAnimal),
              QString::fromUtf8(CaseHoraireModel::kAmbiguousAnimal));
     QVERIFY(m_responder->requestsFor(kSave).isEmpty());
-    QVERIFY(!model->isSaving());
+    QVERIFY(!m_road->road().isSaving());
     // A name one animal bears is that animal.
     model->editText(Field::NomAnimal, QStringLiteral("Rex"));
     m_responder->answer(kSave, CannedAnswer::text("succes~0~2024-03-05~900~2"));
-    model->saveFiche();
+    m_road->road().save();
     QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
     QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("idAnimal")), QStringLiteral("21"));
 }
@@ -666,7 +681,7 @@ void TestCaseHoraireModel::namesakeBreeds()
     model->editText(Field::NoteRdv, QStringLiteral("une note"));
     m_responder->answer(kSave, CannedAnswer::text("succes~0~2024-03-05~501~2"));
     QSignalSpy shown(model.get(), &CaseHoraireModel::validationShown);
-    model->saveFiche();
+    m_road->road().save();
     if (idRace.isEmpty()) {
         QCOMPARE(shown.count(), 1);
         QCOMPARE(shown.first().first().value<CaseHoraireModel::Messages>().value(Field::Race),
@@ -708,7 +723,7 @@ void TestCaseHoraireModel::saveFieldsOfAnEditedAppointment()
     model->editText(Field::Minutes, QStringLiteral("45"));
     model->editText(Field::MinSup, QStringLiteral("10"));
     QSignalSpy closed(model.get(), &CaseHoraireModel::closeRequested);
-    model->saveFiche();
+    m_road->road().save();
     QTRY_COMPARE(closed.count(), 1);
     QCOMPARE(closed.first().first().toString(), QStringLiteral("saved~succes~0~2024-03-05~501~2"));
     const RecordedRequest save = m_responder->requestsFor(kSave).first();
@@ -748,7 +763,7 @@ void TestCaseHoraireModel::saveFieldsOfANewAppointment()
     model->onSelectSoins(0); // "TOIL"
     model->editText(Field::DateRdv, QStringLiteral("2024-03-05 23:00"));
     model->editText(Field::Minutes, QStringLiteral("60"));
-    model->saveFiche();
+    m_road->road().save();
     QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
     const RecordedRequest save = m_responder->requestsFor(kSave).first();
     QCOMPARE(save.field(QStringLiteral("idCaseHoraire")), QStringLiteral("0"));
@@ -810,7 +825,7 @@ void TestCaseHoraireModel::saveSendsTheAmountOfTheRates()
     model->setFocused(Field::Prix, false);
     // "Av Taxes" as shown, before the save.
     QCOMPARE(model->text(Field::AvTaxes), prixAvTx);
-    model->saveFiche();
+    m_road->road().save();
     QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
     const RecordedRequest save = m_responder->requestsFor(kSave).first();
     QCOMPARE(save.field(QStringLiteral("prixFinal")), prix);
@@ -838,16 +853,19 @@ void TestCaseHoraireModel::saveAnswers()
     m_responder->answer(kSave, CannedAnswer::text(answer));
     QSignalSpy closed(model.get(), &CaseHoraireModel::closeRequested);
     QSignalSpy toasts(model.get(), &CaseHoraireModel::toastRequested);
-    model->saveFiche();
-    QTRY_VERIFY(!model->isSaving() || !closed.isEmpty());
+    QSignalSpy alerts(model.get(), &CaseHoraireModel::alertRequested);
+    m_road->road().save();
+    QTRY_VERIFY(!m_road->road().isSaving() || !closed.isEmpty());
     QTRY_VERIFY(!model->isLoading());
     if (result.isEmpty()) {
+        // A refusal is a failure: it waits for "OK".
         QCOMPARE(closed.count(), 0);
-        QCOMPARE(toasts.count(), 1);
-        QCOMPARE(toasts.first().first().toString(), toast);
+        QCOMPARE(toasts.count(), 0);
+        QCOMPARE(alerts.count(), 1);
+        QCOMPARE(alerts.first().at(1).toString(), toast);
         // The form stays as it was and can be saved again.
         QCOMPARE(model->text(Field::Nom), QStringLiteral("Tremblay"));
-        model->saveFiche();
+        m_road->road().save();
         QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 2);
     } else {
         QCOMPARE(closed.count(), 1);
@@ -864,8 +882,12 @@ void TestCaseHoraireModel::waitingListQuestion_data()
     QTest::addColumn<QString>("alert"); // a removal not confirmed waits for "OK"
     QTest::newRow("Non") << false << QByteArray() << "" << "";
     QTest::newRow("Oui") << true << QByteArray("succes") << "Supprimé" << "";
-    QTest::newRow("Oui, deletion refused") << true << QByteArray("erreur: entrée introuvable") << ""
-                                           << "erreur: entrée introuvable";
+    // The appointment is saved, and the client still on the list: both are said.
+    QTest::newRow("Oui, deletion refused")
+        << true << QByteArray("erreur: entrée introuvable") << ""
+        << QString::fromUtf8(CaseHoraireModel::kStillOnTheList) + " (erreur: entrée introuvable).";
+    QTest::newRow("Oui, deletion answered 500")
+        << true << QByteArray("erreur") << "" << QString::fromUtf8(CaseHoraireModel::kStillOnTheList) + " (code 500 : erreur).";
 }
 
 void TestCaseHoraireModel::waitingListQuestion()
@@ -877,17 +899,18 @@ void TestCaseHoraireModel::waitingListQuestion()
     auto model = openExisting();
     const QByteArray answer("succes~ 57 ~2024-03-05~501~1");
     m_responder->answer(kSave, CannedAnswer::text(answer));
-    m_responder->answer(QStringLiteral("deleteAttente.php"), CannedAnswer::text(deletion));
+    m_responder->answer(QStringLiteral("deleteAttente.php"),
+                        CannedAnswer::text(deletion, QTest::currentDataTag() == QByteArray("Oui, deletion answered 500") ? 500 : 200));
     QSignalSpy asked(model.get(), &CaseHoraireModel::waitingListQuestionAsked);
     QSignalSpy closed(model.get(), &CaseHoraireModel::closeRequested);
     QSignalSpy toasts(model.get(), &CaseHoraireModel::toastRequested);
     QSignalSpy alerts(model.get(), &CaseHoraireModel::alertRequested);
-    model->saveFiche();
+    m_road->road().save();
     QTRY_COMPARE(asked.count(), 1);
     QCOMPARE(asked.first().first().toString(),
              QStringLiteral("Ce client figure sur la liste d'attente.\n\nVoulez-vous le retirer de la liste?"));
     // The appointment is saved: no second save while the question is open.
-    model->saveFiche();
+    m_road->road().save();
     model->answerWaitingListQuestion(remove);
     QTRY_COMPARE(closed.count(), 1);
     QCOMPARE(closed.first().first().toString(), QStringLiteral("saved~") + QString::fromLatin1(answer));
@@ -914,14 +937,14 @@ void TestCaseHoraireModel::doublePressSendsOneSave()
     CannedAnswer slow = CannedAnswer::text("doublon");
     slow.delayMs = 200;
     m_responder->answer(kSave, slow);
-    model->saveFiche();
-    model->saveFiche();
-    QVERIFY(model->isSaving());
-    QTRY_VERIFY(!model->isSaving());
+    m_road->road().save();
+    m_road->road().save();
+    QVERIFY(m_road->road().isSaving());
+    QTRY_VERIFY(!m_road->road().isSaving());
     QCOMPARE(serviceRequestsInFlight(), 0);
     QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
     // Once the answer is in, the next press sends again.
-    model->saveFiche();
+    m_road->road().save();
     QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 2);
 }
 
@@ -971,7 +994,7 @@ void TestCaseHoraireModel::refusals()
     QSignalSpy toasts(model.get(), &CaseHoraireModel::toastRequested);
     QSignalSpy alerts(model.get(), &CaseHoraireModel::alertRequested);
     QSignalSpy shown(model.get(), &CaseHoraireModel::validationShown);
-    model->saveFiche();
+    m_road->road().save();
     // The validators' "save error" passes; a refusal in our own words waits for "OK".
     verifyToldOnce(toasts, alerts, toast, toast == QLatin1String("save error"));
     if (QTest::currentTestFailed())
@@ -980,7 +1003,7 @@ void TestCaseHoraireModel::refusals()
     const auto messages = shown.first().first().value<CaseHoraireModel::Messages>();
     if (field >= 0)
         QVERIFY2(messages.contains(Field(field)), qPrintable(change));
-    QVERIFY(!model->isSaving());
+    QVERIFY(!m_road->road().isSaving());
     QCOMPARE(serviceRequestsInFlight(), 0);
     QCOMPARE(m_responder->requestsFor(kSave).size(), 0);
 }
@@ -993,7 +1016,7 @@ void TestCaseHoraireModel::serviceNotLoadedKeepsTheRecordsOwn()
     auto model = open(arguments(QStringLiteral("501")));
     QTRY_COMPARE(m_responder->requestsFor(QStringLiteral("getSoinsByRaceToiletteur.php")).size(), 1);
     QTRY_VERIFY(!model->isLoading());
-    model->saveFiche();
+    m_road->road().save();
     QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
     QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("idSoins")), QStringLiteral("31"));
 }
@@ -1024,7 +1047,7 @@ void TestCaseHoraireModel::startIsReadAsTyped()
     m_responder->answer(kSave, CannedAnswer::text("succes~0"));
     model->editText(Field::DateRdv, start);
     model->editText(Field::Minutes, minutes);
-    model->saveFiche();
+    m_road->road().save();
     QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
     const RecordedRequest save = m_responder->requestsFor(kSave).first();
     QCOMPARE(save.field(QStringLiteral("dateJour")), dateJour);
@@ -1039,7 +1062,7 @@ void TestCaseHoraireModel::focusedFieldIsFormattedBeforeTheSave()
     // The user is still in "Prix" when the save runs.
     model->setFocused(Field::Prix, true);
     model->editText(Field::Prix, QStringLiteral("45,5"));
-    model->saveFiche();
+    m_road->road().save();
     QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
     const RecordedRequest save = m_responder->requestsFor(kSave).first();
     QCOMPARE(save.field(QStringLiteral("prixFinal")), QStringLiteral("45.50"));
@@ -1090,7 +1113,7 @@ void TestCaseHoraireModel::numberFieldsHoldNumbers()
     if (left)
         model->setFocused(Field(field), false);
     QSignalSpy shown(model.get(), &CaseHoraireModel::validationShown);
-    model->saveFiche();
+    m_road->road().save();
     QCOMPARE(shown.count(), 1);
     const auto messages = shown.first().first().value<CaseHoraireModel::Messages>();
     if (sentAs.isNull()) {
@@ -1100,7 +1123,7 @@ void TestCaseHoraireModel::numberFieldsHoldNumbers()
         QCOMPARE(model->text(Field::Prix), Field(field) == Field::Prix ? typed : prix);
         // Nothing was posted: a save that posts shows its overlay at once.
         QVERIFY(!model->isLoading());
-        QVERIFY(!model->isSaving());
+        QVERIFY(!m_road->road().isSaving());
         QCOMPARE(serviceRequestsInFlight(), 0);
         QVERIFY(m_responder->requestsFor(kSave).isEmpty());
         return;
@@ -1139,14 +1162,14 @@ void TestCaseHoraireModel::saveWithoutAnswerIsReportedAsUnknown()
     m_responder->answer(kSave, CannedAnswer::withoutReadableAnswer(how));
     QSignalSpy toasts(model.get(), &CaseHoraireModel::toastRequested);
     QSignalSpy alerts(model.get(), &CaseHoraireModel::alertRequested);
-    model->saveFiche();
+    m_road->road().save();
     // Said in an alert that waits for "OK", not in a passing toast.
     QTRY_COMPARE_WITH_TIMEOUT(alerts.count(), 1, 10000);
     verifyToldOnce(toasts, alerts, QString::fromUtf8(kSaveOutcomeUnknownText), false);
     if (QTest::currentTestFailed())
         return;
     QVERIFY(!model->isLoading());
-    QVERIFY(!model->isSaving());
+    QVERIFY(!m_road->road().isSaving());
     m_responder->useAsService();
 }
 
@@ -1188,7 +1211,7 @@ void TestCaseHoraireModel::unknownOutcomeNamesTheDaysToAskAgain()
     model->onSelectToiletteuseId(QStringLiteral("1"));
     QSignalSpy unknown(model.get(), &CaseHoraireModel::outcomeUnknown);
     QSignalSpy closed(model.get(), &CaseHoraireModel::closeRequested);
-    model->saveFiche();
+    m_road->road().save();
     QTRY_COMPARE_WITH_TIMEOUT(unknown.count(), 1, 10000);
     const QStringList fields = unknown.first().first().toString().split(QLatin1Char('~'));
     QVERIFY(fields.size() >= 6);
@@ -1219,7 +1242,8 @@ void TestCaseHoraireModel::creationOfUnknownOutcomeIsLookedForFirst_data()
     otherAnimal["nomAnimal"] = "Mia";
     QTest::newRow("made: taken, nothing sent") << json({otherHour, otherAnimal, made}) << "905" << 0
                                                << QString::fromUtf8(kCreationFoundText);
-    QTest::newRow("not made: one creation") << json({otherHour, otherAnimal}) << "" << 1 << "";
+    // Not there: the first send may still land, so it goes again only on "ENVOYER".
+    QTest::newRow("not made: sent again on ENVOYER") << json({otherHour, otherAnimal}) << "" << 1 << "";
     QTest::newRow("the day cannot be read: nothing sent") << QByteArray() << "" << 0
                                                           << QString::fromUtf8(kNoAnswerText);
 }
@@ -1234,26 +1258,32 @@ void TestCaseHoraireModel::creationOfUnknownOutcomeIsLookedForFirst()
     auto model = openNewForZoe();
     m_responder->useAsService(1);
     m_responder->answer(kSave, CannedAnswer::withoutReadableAnswer(QStringLiteral("hung")));
+    // Before the first send: the appointments of that day that look like it
+    // already (another hour, another animal) are none of the one it makes.
+    const QJsonObject older = QJsonDocument::fromJson(day.isEmpty() ? QByteArray("[{}]") : day).array().first().toObject();
+    m_responder->answer(lookup, CannedAnswer::json(json({older})));
     QSignalSpy alerts(model.get(), &CaseHoraireModel::alertRequested);
     QSignalSpy closed(model.get(), &CaseHoraireModel::closeRequested);
-    model->saveFiche();
+    m_road->road().save();
     QTRY_COMPARE_WITH_TIMEOUT(alerts.count(), 1, 10000);
     QCOMPARE(alerts.first().at(1).toString(), QString::fromUtf8(kSaveOutcomeUnknownText));
     QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
-    QVERIFY(m_responder->requestsFor(lookup).isEmpty());
+    QCOMPARE(m_responder->requestsFor(lookup).size(), 1);
     m_responder->useAsService();
+    m_road->answerQuestions = 1; // "ENVOYER"
 
     // The second press looks for the appointment before anything is sent.
     m_responder->answer(kSave, CannedAnswer::text("succes~0~2024-03-05~906~1"));
     m_responder->answer(lookup, day.isEmpty() ? CannedAnswer::text("erreur", 500) : CannedAnswer::json(day));
     alerts.clear();
-    model->saveFiche();
-    QTRY_COMPARE(m_responder->requestsFor(lookup).size(), 1);
-    const RecordedRequest asked = m_responder->requestsFor(lookup).first();
+    m_road->road().save();
+    QTRY_COMPARE(m_responder->requestsFor(lookup).size(), 2);
+    const RecordedRequest asked = m_responder->requestsFor(lookup).last();
     QCOMPARE(asked.fields, (FormFields{{"license", "cle-salon"}, {"idToiletteur", "1"},
                                        {"dateDebut", "2024-03-05"}, {"dateFin", "2024-03-05"}}));
     if (saves > 0) {
         QTRY_COMPARE(closed.count(), 1);
+        QCOMPARE(m_road->questions, QStringList{QString::fromUtf8(SaveRoad::kNotFoundQuestion)});
         QCOMPARE(m_responder->requestsFor(kSave).size(), 1 + saves);
         QCOMPARE(m_responder->requestsFor(kSave).last().field(QStringLiteral("idCaseHoraire")), QStringLiteral("0"));
         return;
@@ -1263,12 +1293,12 @@ void TestCaseHoraireModel::creationOfUnknownOutcomeIsLookedForFirst()
     QCOMPARE(alerts.first().at(2).toString(), QStringLiteral("OK"));
     QTRY_VERIFY(!model->isLoading());
     QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
-    QVERIFY(!model->isSaving());
+    QVERIFY(!m_road->road().isSaving());
     if (found.isEmpty()) {
         // Still unknown: the next press looks again.
         QCOMPARE(model->appointmentId(), QStringLiteral("0"));
-        model->saveFiche();
-        QTRY_COMPARE(m_responder->requestsFor(lookup).size(), 2);
+        m_road->road().save();
+        QTRY_COMPARE(m_responder->requestsFor(lookup).size(), 3);
         return;
     }
     QCOMPARE(model->appointmentId(), found);
@@ -1278,9 +1308,9 @@ void TestCaseHoraireModel::creationOfUnknownOutcomeIsLookedForFirst()
     QCOMPARE(model->text(Field::NomAnimal), QStringLiteral("Biscuit"));
     QCOMPARE(model->text(Field::Soins), QStringLiteral("TOIL"));
     // The next press updates the appointment made, for the client and animal it made.
-    model->saveFiche();
+    m_road->road().save();
     QTRY_COMPARE(closed.count(), 1);
-    QCOMPARE(m_responder->requestsFor(lookup).size(), 1);
+    QCOMPARE(m_responder->requestsFor(lookup).size(), 2);
     const RecordedRequest update = m_responder->requestsFor(kSave).last();
     QCOMPARE(m_responder->requestsFor(kSave).size(), 2);
     QCOMPARE(update.field(QStringLiteral("idCaseHoraire")), found);
@@ -1316,6 +1346,133 @@ void TestCaseHoraireModel::historyLoadsOncePerRealClient()
     QCOMPARE(asked.last().field(QStringLiteral("idClient")), QStringLiteral("13"));
     QVERIFY(model->history());
     QCOMPARE(model->history()->size(), 1);
+}
+
+// Another desk changed the appointment (or its client) between the load and
+// the save: what the user did not change goes out as it is stored now.
+void TestCaseHoraireModel::saveGoesOverTheAppointmentAsStoredNow_data()
+{
+    QTest::addColumn<QString>("key");       // the appointment's (or with "client.", the client's) key changed elsewhere
+    QTest::addColumn<QString>("stored");    // its value there
+    QTest::addColumn<QString>("typed");     // "Prix" typed here, "" for none
+    QTest::addColumn<int>("answer");        // the button of the conflict question, -1 for none asked
+    QTest::addColumn<QString>("field");     // a field sent
+    QTest::addColumn<QString>("sent");      // its value ("" with `told`: nothing sent)
+    QTest::addColumn<QString>("told");      // the failure alert
+
+    QTest::newRow("the price, elsewhere only") << "prixFinal" << "90" << "" << -1 << "prixFinal" << "90.00" << "";
+    QTest::newRow("the amount before taxes follows it") << "prixFinal" << "90" << "" << -1 << "prixAvTx" << "103.48" << "";
+    QTest::newRow("a note typed here beside it") << "prixFinal" << "90" << "" << -1 << "noteRDV" << "Note de A" << "";
+    QTest::newRow("moved elsewhere: the start") << "hreDebut" << "11" << "" << -1 << "hreDebut" << "11.0000" << "";
+    QTest::newRow("moved elsewhere: the end follows") << "hreDebut" << "11" << "" << -1 << "hreFin" << "11.7500" << "";
+    QTest::newRow("moved to another groomer") << "idToiletteur" << "1" << "" << -1 << "idToiletteur" << "1" << "";
+    QTest::newRow("the client's cell phone") << "client.telCell" << "8195559999" << "" << -1 << "telCell"
+                                             << "8195559999" << "";
+    QTest::newRow("the price both places: mine") << "prixFinal" << "90" << "75.00" << 1 << "prixFinal" << "75.00" << "";
+    QTest::newRow("the price both places: theirs") << "prixFinal" << "90" << "75.00" << 2 << "prixFinal" << "90.00"
+                                                   << "";
+    QTest::newRow("the price both places: cancelled") << "prixFinal" << "90" << "75.00" << 0 << "" << "" << "";
+    QTest::newRow("the same price both places") << "prixFinal" << "75" << "75.00" << -1 << "prixFinal" << "75.00" << "";
+    QTest::newRow("cancelled elsewhere") << "idStatut" << "99" << "75.00" << -1 << "" << ""
+                                         << QString::fromUtf8(CaseHoraireModel::kCancelledElsewhere);
+    QTest::newRow("removed elsewhere") << "" << "" << "75.00" << -1 << "" << ""
+                                       << QString::fromUtf8(CaseHoraireModel::kRemovedElsewhere);
+    QTest::newRow("not read again") << "500" << "" << "75.00" << -1 << "" << ""
+                                    << QString::fromUtf8(SaveRoad::kRereadFailedText);
+}
+
+void TestCaseHoraireModel::saveGoesOverTheAppointmentAsStoredNow()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(QString, field);
+    QFETCH(QString, sent);
+    QFETCH(QString, told);
+    auto model = openExisting();
+    m_responder->answer(kSave, CannedAnswer::text("succes~0~2024-03-05~501~2"));
+    model->editText(Field::NoteRdv, QStringLiteral("Note de A"));
+    if (!typed.isEmpty())
+        model->editText(Field::Prix, typed);
+    QJsonObject record = appointment501();
+    QJsonObject client = client12();
+    client[QStringLiteral("telMaison")] = QString();
+    client[QStringLiteral("note4")] = QString();
+    if (key.startsWith(QLatin1String("client.")))
+        client[key.mid(7)] = stored;
+    else if (!key.isEmpty() && key != QLatin1String("500"))
+        record[key] = stored;
+    if (key == QLatin1String("hreDebut"))
+        record[QStringLiteral("hreFin")] = QStringLiteral("11.75");
+    if (key == QLatin1String("idToiletteur"))
+        record[QStringLiteral("prenomToiletteur")] = QStringLiteral("Julie");
+    m_responder->answer(QStringLiteral("getClientById.php"), CannedAnswer::json(json({client})));
+    m_responder->answer(QStringLiteral("getCaseHoraireByIdV1.php"),
+                        key == QLatin1String("500") ? CannedAnswer::text("erreur", 500)
+                        : key.isEmpty()             ? CannedAnswer::json("[]")
+                                                    : CannedAnswer::json(json({record})));
+    if (answer >= 0)
+        m_road->answerQuestions = answer;
+    QSignalSpy closed(model.get(), &CaseHoraireModel::closeRequested);
+    QSignalSpy alerts(model.get(), &CaseHoraireModel::alertRequested);
+    QSignalSpy unknown(model.get(), &CaseHoraireModel::outcomeUnknown);
+    m_road->road().save();
+    QTRY_VERIFY(!m_road->road().isSaving() || !closed.isEmpty());
+    QCOMPARE(m_road->questions.size(), answer >= 0 ? 1 : 0);
+    if (answer >= 0) {
+        QCOMPARE(m_road->questions.first(), QString::fromUtf8(CaseHoraireModel::kChangedElsewhere)
+                                                + QStringLiteral("\n\nPrix\nici : 75.00\nailleurs : 90.00"));
+    }
+    if (sent.isEmpty()) {
+        // Nothing sent; the edits stay.
+        QVERIFY(m_responder->requestsFor(kSave).isEmpty());
+        QCOMPARE(closed.count(), 0);
+        QCOMPARE(model->text(Field::Prix), typed);
+        QCOMPARE(model->text(Field::NoteRdv), QStringLiteral("Note de A"));
+        QCOMPARE(alerts.count(), told.isEmpty() ? 0 : 1);
+        if (!told.isEmpty())
+            QCOMPARE(alerts.first().at(1).toString(), told);
+        // A record gone elsewhere: the opener shows it as it now is.
+        QCOMPARE(unknown.count(), told.contains(QLatin1String("ailleurs")) ? 1 : 0);
+        return;
+    }
+    QTRY_COMPARE(closed.count(), 1);
+    QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
+    const RecordedRequest save = m_responder->requestsFor(kSave).first();
+    QCOMPARE(save.fields.size(), 33);
+    QCOMPARE(save.field(field), sent);
+    QCOMPARE(save.field(QStringLiteral("noteRDV")), QStringLiteral("Note de A"));
+}
+
+// A creation of unknown outcome, then a note typed: the look finds the
+// appointment made, the note goes out at once as an update of it, and what a
+// save does after it follows: the client is on the waiting list, so it asks.
+void TestCaseHoraireModel::foundCreationWithLaterEditsAsksTheWaitingListQuestion()
+{
+    const QString lookup = QStringLiteral("getCaseHoraireByToiletteurV9.php");
+    auto model = openNewForZoe();
+    m_responder->useAsService(1);
+    m_responder->answer(kSave, CannedAnswer::withoutReadableAnswer(QStringLiteral("hung")));
+    QSignalSpy alerts(model.get(), &CaseHoraireModel::alertRequested);
+    QSignalSpy asked(model.get(), &CaseHoraireModel::waitingListQuestionAsked);
+    m_road->road().save();
+    QTRY_COMPARE_WITH_TIMEOUT(alerts.count(), 1, 10000);
+    m_responder->useAsService();
+    model->editText(Field::NoteRdv, QStringLiteral("arrive en retard"));
+    const QJsonObject made{{"idCaseHoraire", "905"}, {"idClient", "88"},         {"prenomClient", "Zoé"},
+                           {"nomClient", "Roy"},     {"idAnimal", "89"},         {"nomAnimal", "Biscuit"},
+                           {"idToiletteur", "1"},    {"dateJour", "2024-03-05"}, {"hreDebut", "23.5"}};
+    m_responder->answer(lookup, CannedAnswer::json(json({made})));
+    m_responder->answer(kSave, CannedAnswer::text("succes~57~2024-03-05~905~1"));
+    m_road->road().save();
+    QTRY_COMPARE(asked.count(), 1);
+    QCOMPARE(m_responder->requestsFor(kSave).size(), 2);
+    const RecordedRequest update = m_responder->requestsFor(kSave).last();
+    QCOMPARE(update.field(QStringLiteral("idCaseHoraire")), QStringLiteral("905"));
+    QCOMPARE(update.field(QStringLiteral("idClient")), QStringLiteral("88"));
+    QCOMPARE(update.field(QStringLiteral("noteRDV")), QStringLiteral("arrive en retard"));
+    QCOMPARE(model->appointmentId(), QStringLiteral("905"));
 }
 
 QTEST_GUILESS_MAIN(TestCaseHoraireModel)

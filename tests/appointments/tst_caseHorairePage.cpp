@@ -12,15 +12,19 @@
 #include "app/unsavedChangesGuard.h"
 #include "service/serviceClient.h"
 #include "appointments/caseHorairePage.h"
+#include "widgets/loadFailedBanner.h"
 #include "widgets/loadingOverlay.h"
+#include "widgets/dialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QJsonObject>
 #include <QTest>
 
@@ -53,6 +57,7 @@ private Q_SLOTS:
     void cleanup();
 
     void loadedAppointmentShowsItsFields();
+    void failedLoadTakesNoInput();
     void unchangedAppointmentLeavesWithCancel_data();
     void unchangedAppointmentLeavesWithCancel();
     void editAsksBeforeLeaving();
@@ -94,6 +99,13 @@ void TestCaseHorairePage::init()
     m_responder->answer(QStringLiteral("getSoinsByRaceToiletteur.php"), CannedAnswer::json(soins()));
     m_responder->answer(QStringLiteral("getSoinsExtra.php"), CannedAnswer::json("[]"));
     m_responder->answer(QStringLiteral("getCaseHoraireByIdV1.php"), CannedAnswer::json(json({appointment501()})));
+    // What the save reads: the client as stored now (as the appointment shows
+    // her), and the groomer's day a creation is looked for in.
+    QJsonObject client = client12();
+    client[QStringLiteral("telMaison")] = QString();
+    client[QStringLiteral("note4")] = QString();
+    m_responder->answer(QStringLiteral("getClientById.php"), CannedAnswer::json(json({client})));
+    m_responder->answer(QStringLiteral("getCaseHoraireByToiletteurV9.php"), CannedAnswer::json("[]"));
     m_nav.reset(showNavigator());
 }
 
@@ -274,16 +286,19 @@ void TestCaseHorairePage::waitingListRemovalIsToldAfterClosing_data()
     QTest::addColumn<CannedAnswer>("deletion");
     QTest::addColumn<QString>("told");
     QTest::addColumn<bool>("waitsForOk");
-    // Only "Supprimé" is a toast: a removal not confirmed waits for "OK".
+    // Only "Supprimé" is a toast: a removal not confirmed waits for "OK", and
+    // says that the appointment is saved and the client still on the list.
+    const QString still = QString::fromUtf8(CaseHoraireModel::kStillOnTheList);
     QTest::newRow("removed") << CannedAnswer::text("succes") << QString::fromUtf8("Supprimé") << false;
     QTest::newRow("refused") << CannedAnswer::text("erreur: entrée introuvable")
-                             << QString::fromUtf8("erreur: entrée introuvable") << true;
-    QTest::newRow("status 500") << CannedAnswer::text("erreur: base", 500) << QString::fromUtf8("erreur: base") << true;
+                             << still + QString::fromUtf8(" (erreur: entrée introuvable).") << true;
+    QTest::newRow("status 500") << CannedAnswer::text("erreur: base", 500) << still + " (code 500 : erreur: base)."
+                                << true;
     QTest::newRow("status 500 without erreur")
-        << CannedAnswer::text("Internal Server Error", 500) << QStringLiteral("Internal Server Error") << true;
+        << CannedAnswer::text("Internal Server Error", 500) << still + " (code 500 : Internal Server Error)." << true;
     CannedAnswer hung;
     hung.never = true;
-    QTest::newRow("no answer") << hung << QString::fromUtf8(kNoAnswerText) << true;
+    QTest::newRow("no answer") << hung << QString::fromUtf8(CaseHoraireModel::kRemovalUnknown) << true;
 }
 
 void TestCaseHorairePage::waitingListRemovalIsToldAfterClosing()
@@ -318,7 +333,7 @@ void TestCaseHorairePage::refusedSaveIsTold_data()
     QTest::addColumn<CannedAnswer>("answer");
     QTest::addColumn<QString>("told");
     QTest::addColumn<bool>("waitsForOk"); // a failure waits to be read
-    QTest::newRow("duplicate") << CannedAnswer::text("doublon") << QString::fromUtf8("doublon de téléphone") << false;
+    QTest::newRow("duplicate") << CannedAnswer::text("doublon") << QString::fromUtf8("doublon de téléphone") << true;
     QTest::newRow("refused") << CannedAnswer::text("erreur SQL") << QStringLiteral("Erreur de sauvegardeerreur SQL")
                              << true;
     QTest::newRow("status 500") << CannedAnswer::text("Internal Server Error", 500)
@@ -483,6 +498,37 @@ void TestCaseHorairePage::rowStaysAlignedUnderAMessage()
     QCOMPARE(topOf(Field::Prix), prixTop);
     QCOMPARE(topOf(Field::Soins), soins);
     QCOMPARE(topOf(Field::AvTaxes), avTaxes);
+}
+
+// While the banner shows, no control of the form takes input: every tab (the
+// notes included) and the groomer menu; "RECHARGER" gives them back, unmodified.
+void TestCaseHorairePage::failedLoadTakesNoInput()
+{
+    m_responder->answer(QStringLiteral("getCaseHoraireByIdV1.php"), CannedAnswer::text("erreur", 500));
+    Opened *opened = open(QStringLiteral("501"));
+    CaseHorairePage *page = opened->page;
+    auto *banner = page->findChild<LoadFailedBanner *>();
+    QVERIFY(banner);
+    QTRY_VERIFY(banner->isVisible());
+    auto *groomerMenu = page->findChild<QToolButton *>(QStringLiteral("groomerMenuButton"));
+    QVERIFY(groomerMenu);
+    QVERIFY(!page->noteEdit(Field::Note2)->isEnabled());
+    QVERIFY(!page->fieldEdit(Field::Prix)->isEnabled());
+    QVERIFY(!groomerMenu->isEnabled());
+    // A save says that nothing was saved, and sends nothing.
+    button("saveButton")->click();
+    QVERIFY(failureAlertOnTop(m_nav.get(), QString::fromUtf8(CaseHoraireModel::kLoadFailedText)
+                                                + QStringLiteral(" Rien n'a été enregistré.")));
+    QVERIFY(m_responder->requestsFor(kSave).isEmpty());
+    for (OverlayDialog *dialog : OverlayDialog::openDialogs(m_nav.get()))
+        dialog->dismiss();
+    m_responder->answer(QStringLiteral("getCaseHoraireByIdV1.php"), CannedAnswer::json(json({appointment501()})));
+    banner->reloadButton()->click();
+    QTRY_VERIFY(!banner->isVisible());
+    QTRY_VERIFY(page->noteEdit(Field::Note2)->isEnabled());
+    QVERIFY(groomerMenu->isEnabled());
+    QTRY_VERIFY(!page->overlay()->isActive());
+    QVERIFY(!page->guard()->isModified());
 }
 
 QTEST_MAIN(TestCaseHorairePage)

@@ -2,6 +2,7 @@
 // opening paths (which requests, in which order, what the form then shows), the
 // animal choice, a late animal list, the groomer menu, and the save (the 19
 // fields, the answers, the refusals, one save at a time).
+#include "modelSaveRoad.h"
 #include "attenteData.h"
 #include "numberRows.h"
 #include "scriptedResponder.h"
@@ -65,6 +66,8 @@ private Q_SLOTS:
 
     void namesakeBreeds_data();
     void namesakeBreeds();
+    void saveGoesOverTheEntryAsStoredNow_data();
+    void saveGoesOverTheEntryAsStoredNow();
 private:
     void answerTheLists();
     std::unique_ptr<AttenteModel> open(const QString &idAttente,
@@ -74,6 +77,7 @@ private:
     RecordedRequest lastSave() const { return m_responder->requestsFor(kSave).last(); }
 
     ScriptedResponder *m_responder = nullptr;
+    std::unique_ptr<ModelSaveRoad<AttenteModel>> m_road;
 };
 
 void TestAttenteModel::init()
@@ -91,12 +95,15 @@ void TestAttenteModel::answerTheLists()
     m_responder->answer(QStringLiteral("getAnimalFromClientV1.php"), CannedAnswer::json(animals()));
     m_responder->answer(QStringLiteral("getSoinsByRaceToiletteur.php"), CannedAnswer::json(soins()));
     m_responder->answer(QStringLiteral("getAttenteById.php"), CannedAnswer::json(json({attente7()})));
+    // The waiting list a creation is looked for in, read before it is first sent.
+    m_responder->answer(QStringLiteral("searchAttente.php"), CannedAnswer::json("[]"));
 }
 
 std::unique_ptr<AttenteModel> TestAttenteModel::open(const QString &idAttente, const QList<ClientInfo> &clients)
 {
     auto model = std::make_unique<AttenteModel>(idAttente, clients, groomerNames(), groomerIds(), QStringLiteral("1"),
                                                 QStringLiteral("1"), QStringLiteral("cle-salon"), attenteParameters());
+    m_road = std::make_unique<ModelSaveRoad<AttenteModel>>(*model);
     model->initState();
     return model;
 }
@@ -209,7 +216,7 @@ void TestAttenteModel::breedsArrivingLastStillLoadTheServices()
     QVERIFY(!model->isModified());
     // So the unchanged entry saves with its service.
     m_responder->answer(kSave, CannedAnswer::text("succes~7"));
-    model->saveFiche();
+    m_road->road().save();
     QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
     QCOMPARE(lastSave().field(QStringLiteral("idSoins")), QStringLiteral("31"));
 }
@@ -308,7 +315,7 @@ void TestAttenteModel::namesakeSoins()
         model->editText(Field::NoteDispo, QStringLiteral("les jeudis aussi"));
     QCOMPARE(model->text(Field::Soins), shown);
     m_responder->answer(kSave, CannedAnswer::text("succes"));
-    model->saveFiche();
+    m_road->road().save();
     QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
     QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("idSoins")), idSoins);
 }
@@ -374,7 +381,7 @@ void TestAttenteModel::namesakeAnimals()
     QTRY_COMPARE(model->soinsCodes().size(), 2);
     QTRY_VERIFY(!model->isLoading());
     m_responder->answer(kSave, CannedAnswer::text("succes~7"));
-    model->saveFiche();
+    m_road->road().save();
     QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
     QCOMPARE(lastSave().field(QStringLiteral("idAnimal")), sent);
     QCOMPARE(lastSave().field(QStringLiteral("nomAnimal")), model->text(Field::NomAnimal));
@@ -481,6 +488,7 @@ void TestAttenteModel::namesakeGroomers()
     auto model = std::make_unique<AttenteModel>(QStringLiteral("7"), QList<ClientInfo>{}, namesakeGroomerNames(),
                                                 namesakeGroomerIds(), QStringLiteral("2"), QStringLiteral("1"),
                                                 QStringLiteral("cle-salon"), attenteParameters());
+    m_road = std::make_unique<ModelSaveRoad<AttenteModel>>(*model);
     model->initState();
     QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading());
     // The services loaded are the entry's own groomer's (one not listed leaves the opener's).
@@ -498,7 +506,7 @@ void TestAttenteModel::namesakeGroomers()
         QCOMPARE(refusal, QString::fromUtf8(AttenteModel::kUnknownGroomer));
         return;
     }
-    model->saveFiche();
+    m_road->road().save();
     QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
     QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("idToiletteur")), sent);
 }
@@ -521,7 +529,7 @@ void TestAttenteModel::tousRequestsAndSends1001()
     QCOMPARE(soinsAsked.field(QStringLiteral("idToiletteur")), QStringLiteral("1001"));
     QTRY_COMPARE(model->soinsCodes().size(), 2);
     m_responder->answer(kSave, CannedAnswer::text("succes~7"));
-    model->saveFiche();
+    m_road->road().save();
     QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
     QCOMPARE(lastSave().field(QStringLiteral("idToiletteur")), QStringLiteral("1001"));
     QCOMPARE(lastSave().field(QStringLiteral("idRace")), QStringLiteral("4"));
@@ -533,8 +541,9 @@ void TestAttenteModel::saveFieldsOfAnUnchangedEntry()
     QVERIFY(!model->isModified());
     QSignalSpy closed(model.get(), &AttenteModel::closeRequested);
     m_responder->answer(kSave, CannedAnswer::text("succes~7"));
-    model->saveFiche();
-    QVERIFY(model->isLoading());
+    m_road->road().save();
+    // The save is out (the page's overlay shows while the road is saving).
+    QVERIFY(m_road->road().isSaving());
     QTRY_COMPARE(closed.count(), 1);
     QCOMPARE(closed.first().first().toString(), QStringLiteral("saved"));
     QVERIFY(!model->isLoading());
@@ -567,7 +576,7 @@ void TestAttenteModel::minSupInHours()
     model->editText(Field::MinSup, minSup);
     model->setFocused(Field::MinSup, false);
     m_responder->answer(kSave, CannedAnswer::text("succes~7"));
-    model->saveFiche();
+    m_road->road().save();
     QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
     QCOMPARE(lastSave().field(QStringLiteral("soinsTempsExtra")), hours);
 }
@@ -594,22 +603,25 @@ void TestAttenteModel::saveAnswers()
     model->editText(Field::NoteDispo, QStringLiteral("le soir"));
     QSignalSpy closed(model.get(), &AttenteModel::closeRequested);
     QSignalSpy toasts(model.get(), &AttenteModel::toastRequested);
+    QSignalSpy alerts(model.get(), &AttenteModel::alertRequested);
     m_responder->answer(kSave, CannedAnswer::text(answer));
-    model->saveFiche();
+    m_road->road().save();
     QTRY_VERIFY(!model->isLoading());
-    QTRY_VERIFY(closed.count() + toasts.count() > 0);
+    QTRY_VERIFY(closed.count() + alerts.count() > 0);
     QCOMPARE(closed.count(), closes ? 1 : 0);
+    QCOMPARE(toasts.count(), 0);
     if (closes) {
         QCOMPARE(closed.first().first().toString(), QStringLiteral("saved"));
-        QCOMPARE(toasts.count(), 0);
+        QCOMPARE(alerts.count(), 0);
         return;
     }
-    QCOMPARE(toasts.count(), 1);
-    QCOMPARE(toasts.first().first().toString(), toast);
+    // A refusal is a failure: it waits for "OK".
+    QCOMPARE(alerts.count(), 1);
+    QCOMPARE(alerts.first().at(1).toString(), toast);
     // The form stays as it was, and can be saved again.
     QVERIFY(model->isModified());
     QCOMPARE(model->text(Field::NoteDispo), QStringLiteral("le soir"));
-    QVERIFY(!model->isSaving());
+    QVERIFY(!m_road->road().isSaving());
 }
 
 void TestAttenteModel::refusals_data()
@@ -662,7 +674,7 @@ void TestAttenteModel::refusals()
     QSignalSpy shown(model.get(), &AttenteModel::validationShown);
     QSignalSpy toasts(model.get(), &AttenteModel::toastRequested);
     QSignalSpy alerts(model.get(), &AttenteModel::alertRequested);
-    model->saveFiche();
+    m_road->road().save();
     // The validators' "save error" passes; a refusal in our own words waits for "OK".
     verifyToldOnce(toasts, alerts, toast, toast == QLatin1String("save error"));
     if (QTest::currentTestFailed())
@@ -677,7 +689,7 @@ void TestAttenteModel::refusals()
     }
     QVERIFY(serviceRequestsSettle()); // nothing left on its way
     QVERIFY(m_responder->requestsFor(kSave).isEmpty());
-    QVERIFY(!model->isSaving());
+    QVERIFY(!m_road->road().isSaving());
 }
 
 void TestAttenteModel::numberFieldsHoldNumbers_data()
@@ -712,13 +724,13 @@ void TestAttenteModel::numberFieldsHoldNumbers()
             model->setFocused(Field(field), false);
     }
     QSignalSpy shown(model.get(), &AttenteModel::validationShown);
-    model->saveFiche();
+    m_road->road().save();
     QCOMPARE(shown.count(), 1);
     const auto messages = shown.first().first().value<AttenteModel::Messages>();
     if (sentAs.isNull()) {
         QCOMPARE(messages.value(Field(field)), message);
         QCOMPARE(model->text(Field(field)), typed); // as typed, never a zero
-        QVERIFY(!model->isSaving());
+        QVERIFY(!m_road->road().isSaving());
         QVERIFY(serviceRequestsSettle()); // nothing left on its way
         QVERIFY(m_responder->requestsFor(kSave).isEmpty());
         return;
@@ -735,10 +747,10 @@ void TestAttenteModel::doublePressSendsOneSave()
     slow.delayMs = 200;
     m_responder->answer(kSave, slow);
     QSignalSpy closed(model.get(), &AttenteModel::closeRequested);
-    model->saveFiche();
-    model->saveFiche();
+    m_road->road().save();
+    m_road->road().save();
     QTRY_COMPARE(closed.count(), 1);
-    model->saveFiche();
+    m_road->road().save();
     QVERIFY(serviceRequestsSettle()); // nothing left on its way
     QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
 }
@@ -759,14 +771,14 @@ void TestAttenteModel::saveWithoutAnswerIsReportedAsUnknown()
     m_responder->answer(kSave, CannedAnswer::withoutReadableAnswer(how));
     QSignalSpy toasts(model.get(), &AttenteModel::toastRequested);
     QSignalSpy alerts(model.get(), &AttenteModel::alertRequested);
-    model->saveFiche();
+    m_road->road().save();
     // Said in an alert that waits for "OK", not in a passing toast.
     QTRY_COMPARE_WITH_TIMEOUT(alerts.count(), 1, 5000);
     verifyToldOnce(toasts, alerts, QString::fromUtf8(kSaveOutcomeUnknownText), false);
     if (QTest::currentTestFailed())
         return;
     QVERIFY(!model->isLoading());
-    QVERIFY(!model->isSaving());
+    QVERIFY(!m_road->road().isSaving());
 }
 
 void TestAttenteModel::creationOfUnknownOutcomeIsLookedForFirst_data()
@@ -788,10 +800,13 @@ void TestAttenteModel::creationOfUnknownOutcomeIsLookedForFirst()
     model->onSelectSoins(int(model->soinsCodes().indexOf(QStringLiteral("PENS"))));
     m_responder->useAsService(1);
     m_responder->answer(kSave, CannedAnswer::withoutReadableAnswer(QStringLiteral("hung")));
+    // Before the first send, the list holds an entry of that client for another groomer.
+    QJsonObject other{{"idAttente", "5"}, {"idClient", "13"}, {"idToiletteur", "2"}};
+    m_responder->answer(lookup, CannedAnswer::json(json({other})));
     QSignalSpy alerts(model.get(), &AttenteModel::alertRequested);
     QSignalSpy closed(model.get(), &AttenteModel::closeRequested);
     QSignalSpy unknown(model.get(), &AttenteModel::outcomeUnknown);
-    model->saveFiche();
+    m_road->road().save();
     QTRY_COMPARE_WITH_TIMEOUT(alerts.count(), 1, 10000);
     QCOMPARE(unknown.count(), 1);
     QCOMPARE(unknown.first().first().toString(), QStringLiteral("saved"));
@@ -799,18 +814,21 @@ void TestAttenteModel::creationOfUnknownOutcomeIsLookedForFirst()
     m_responder->answer(kSave, CannedAnswer::text("succes~8"));
     // The waiting list: an entry of that client for another groomer, and (when made) the one sent.
     const RecordedRequest sent = lastSave();
-    QJsonObject other{{"idAttente", "5"}, {"idClient", sent.field("idClient")}, {"idToiletteur", "2"},
-                      {"nomAnimal", sent.field("nomAnimal")}, {"noteDispo", sent.field("noteDispo")}};
+    other = {{"idAttente", "5"}, {"idClient", sent.field("idClient")}, {"idToiletteur", "2"},
+             {"nomAnimal", sent.field("nomAnimal")}, {"noteDispo", sent.field("noteDispo")}};
     QJsonObject entry = other;
     entry["idAttente"] = "9";
     entry["idToiletteur"] = sent.field("idToiletteur");
     m_responder->answer(lookup, CannedAnswer::json(made ? json({other, entry}) : json({other})));
     alerts.clear();
-    model->saveFiche();
-    QTRY_COMPARE(m_responder->requestsFor(lookup).size(), 1);
-    QCOMPARE(m_responder->requestsFor(lookup).first().fields, (FormFields{{"license", "cle-salon"}, {"search", ""}}));
+    m_road->answerQuestions = 1; // "ENVOYER"
+    m_road->road().save();
+    QTRY_COMPARE(m_responder->requestsFor(lookup).size(), 2);
+    QCOMPARE(m_responder->requestsFor(lookup).last().fields, (FormFields{{"license", "cle-salon"}, {"search", ""}}));
     if (!made) {
+        // Not there: sent again only once the user said so.
         QTRY_COMPARE(closed.count(), 1);
+        QCOMPARE(m_road->questions, QStringList{QString::fromUtf8(SaveRoad::kNotFoundQuestion)});
         QCOMPARE(m_responder->requestsFor(kSave).size(), 2);
         QCOMPARE(lastSave().field(QStringLiteral("idAttente")), QStringLiteral("0"));
         return;
@@ -819,9 +837,10 @@ void TestAttenteModel::creationOfUnknownOutcomeIsLookedForFirst()
     QCOMPARE(alerts.first().at(1).toString(), QString::fromUtf8(kCreationFoundText));
     QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
     QCOMPARE(model->attenteId(), QStringLiteral("9"));
-    model->saveFiche();
+    m_road->road().save();
     QTRY_COMPARE(closed.count(), 1);
     QCOMPARE(m_responder->requestsFor(kSave).size(), 2);
+    QCOMPARE(m_responder->requestsFor(lookup).size(), 2);
     QCOMPARE(lastSave().field(QStringLiteral("idAttente")), QStringLiteral("9"));
     QCOMPARE(lastSave().field(QStringLiteral("idClient")), QStringLiteral("13"));
 }
@@ -848,7 +867,7 @@ void TestAttenteModel::namesakeBreeds()
     model->editText(Field::NoteAnimal, QStringLiteral("une note"));
     m_responder->answer(kSave, CannedAnswer::text("succes~7"));
     QSignalSpy shown(model.get(), &AttenteModel::validationShown);
-    model->saveFiche();
+    m_road->road().save();
     if (idRace.isEmpty()) {
         QCOMPARE(shown.count(), 1);
         QCOMPARE(shown.first().first().value<AttenteModel::Messages>().value(Field::Race),
@@ -858,6 +877,59 @@ void TestAttenteModel::namesakeBreeds()
     }
     QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
     QCOMPARE(lastSave().field(QStringLiteral("idRace")), idRace);
+}
+
+// Another desk changed the entry between the load and the save: what the user
+// did not change goes out as it is stored now.
+void TestAttenteModel::saveGoesOverTheEntryAsStoredNow_data()
+{
+    QTest::addColumn<QString>("key");    // the entry's key changed elsewhere ("" removed, "500" not read)
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("field");  // a field sent, "" for nothing sent
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("the availability, elsewhere only") << "noteDispo" << "les jeudis" << "noteDispo" << "les jeudis" << "";
+    QTest::newRow("the note typed here beside it") << "noteDispo" << "les jeudis" << "noteClient" << "n1 ici" << "";
+    QTest::newRow("another groomer") << "idToiletteur" << "1" << "idToiletteur" << "1" << "";
+    QTest::newRow("removed elsewhere") << "" << "" << "" << "" << QString::fromUtf8(AttenteModel::kRemovedElsewhere);
+    QTest::newRow("not read again") << "500" << "" << "" << "" << QString::fromUtf8(SaveRoad::kRereadFailedText);
+}
+
+void TestAttenteModel::saveGoesOverTheEntryAsStoredNow()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    QFETCH(QString, field);
+    QFETCH(QString, sent);
+    QFETCH(QString, told);
+    auto model = openExisting();
+    m_responder->answer(kSave, CannedAnswer::text("succes~7"));
+    model->editText(Field::Note1, QStringLiteral("n1 ici"));
+    QJsonObject record = attente7();
+    if (!key.isEmpty() && key != QLatin1String("500"))
+        record[key] = stored;
+    if (key == QLatin1String("idToiletteur"))
+        record[QStringLiteral("prenomToiletteur")] = QStringLiteral("Julie");
+    m_responder->answer(QStringLiteral("getAttenteById.php"),
+                        key == QLatin1String("500") ? CannedAnswer::text("erreur", 500)
+                        : key.isEmpty()             ? CannedAnswer::json("[]")
+                                                    : CannedAnswer::json(json({record})));
+    QSignalSpy closed(model.get(), &AttenteModel::closeRequested);
+    QSignalSpy alerts(model.get(), &AttenteModel::alertRequested);
+    m_road->road().save();
+    QTRY_VERIFY(!m_road->road().isSaving() || !closed.isEmpty());
+    if (field.isEmpty()) {
+        QVERIFY(m_responder->requestsFor(kSave).isEmpty());
+        QCOMPARE(closed.count(), 0);
+        QCOMPARE(alerts.count(), 1);
+        QCOMPARE(alerts.first().at(1).toString(), told);
+        QCOMPARE(model->text(Field::Note1), QStringLiteral("n1 ici"));
+        return;
+    }
+    QTRY_COMPARE(closed.count(), 1);
+    QCOMPARE(lastSave().fieldNames(), saveFieldNames());
+    QCOMPARE(lastSave().field(field), sent);
+    QCOMPARE(lastSave().field(QStringLiteral("noteClient")), QStringLiteral("n1 ici"));
 }
 
 QTEST_GUILESS_MAIN(TestAttenteModel)

@@ -107,7 +107,7 @@ inline void addSaveButtonRows(const QString &readable, const QString &sent)
 // unreadable text shows the row's message under it, stays, and sends nothing;
 // a number is sent in the save `script` as `sentName`, formatted. `shown` is
 // the field's message; once refused, the message goes as soon as the field
-// holds `readable`. `Editor` is a page whose model() tells isSaving().
+// holds `readable`. `Editor` is a page whose save road (or model) tells isSaving().
 template<class Editor>
 inline void checkSaveLeavesTheFocus(Editor *page, QLineEdit *field, QLabel *shown, ScriptedResponder *responder,
                                     const QString &script, const QString &sentName, const QString &readable)
@@ -126,7 +126,10 @@ inline void checkSaveLeavesTheFocus(Editor *page, QLineEdit *field, QLabel *show
         QVERIFY(field->hasFocus());
         QCOMPARE(field->text(), typed);
         // The save gate free and nothing in flight: nothing was sent, nothing will be.
-        QVERIFY(!page->model()->isSaving());
+        if constexpr (requires { page->saveRoad()->isSaving(); })
+            QVERIFY(!page->saveRoad()->isSaving());
+        else
+            QVERIFY(!page->model()->isSaving());
         QCOMPARE(serviceRequestsInFlight(), 0);
         QVERIFY(responder->requestsFor(script).isEmpty());
         field->selectAll();

@@ -1,0 +1,263 @@
+// The appointment editor and the waiting-list entry editor as the save-road
+// table drives them: Bijou's appointment 501 (Hélène Tremblay's Rex, Marc,
+// 2024-03-05 09:30) and the waiting-list entry 7 of the same client, with the
+// records of their own tests.
+#include "editorSaveCases.h"
+
+#include "../clients/attenteData.h"
+
+#include "appointments/caseHorairePage.h"
+#include "clients/attentePage.h"
+
+#include <QAbstractButton>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+namespace {
+
+using namespace AttenteData;
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// A record with `changes` laid over it, as the read answers it.
+QByteArray withChanges(QJsonObject record, const QHash<QString, QString> &changes)
+{
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+        record[it.key()] = it.value();
+    return json({record});
+}
+
+void pressSaveButton(Page *page)
+{
+    if (auto *button = page->findChild<QAbstractButton *>(QStringLiteral("saveButton")))
+        button->click();
+}
+
+// The lists both editors load, whatever their record.
+void answerTheLists(ScriptedResponder &responder)
+{
+    responder.answer(QStringLiteral("getRace.php"), CannedAnswer::json(races()));
+    responder.answer(QStringLiteral("searchClient.php"), CannedAnswer::json(clients()));
+    responder.answer(QStringLiteral("getAnimalFromClientV1.php"), CannedAnswer::json(animals()));
+    responder.answer(QStringLiteral("getSoinsByRaceToiletteur.php"), CannedAnswer::json(soins()));
+    responder.answer(QStringLiteral("getSoinsExtra.php"), CannedAnswer::json("[]"));
+}
+
+// ---- The appointment --------------------------------------------------------
+
+// Hélène Tremblay as stored, as the appointment shows her.
+QJsonObject storedClient12()
+{
+    QJsonObject client = client12();
+    client[QStringLiteral("telMaison")] = QString();
+    client[QStringLiteral("note4")] = QString();
+    return client;
+}
+
+CaseHorairePage *appointmentPage(Page *page)
+{
+    return qobject_cast<CaseHorairePage *>(page);
+}
+
+void typeInAppointment(Page *page, CaseHoraireModel::Field field, const QString &text)
+{
+    if (CaseHorairePage *editor = appointmentPage(page))
+        editor->model()->editText(field, text);
+}
+
+// A new appointment for a new client, Zoé Roy, and her new animal Biscuit, on
+// 2024-03-05 at 23:30 with Julie (1).
+void fillNewAppointment(Page *page)
+{
+    using Field = CaseHoraireModel::Field;
+    CaseHorairePage *editor = appointmentPage(page);
+    if (!editor)
+        return;
+    CaseHoraireModel *model = editor->model();
+    (void)QTest::qWaitFor([model] { return model->clients().size() == 2 && model->isLoaded(); });
+    model->editText(Field::Prenom, QStringLiteral("Zoé"));
+    model->editText(Field::Nom, QStringLiteral("Roy"));
+    model->editText(Field::TelCell, QStringLiteral("8195550199"));
+    model->editText(Field::NomAnimal, QStringLiteral("Biscuit"));
+    model->editText(Field::PrixSup, QStringLiteral("0.00"));
+    model->editText(Field::MinSup, QStringLiteral("0"));
+    model->setText(Field::Race, QStringLiteral("Caniche"));
+    (void)QTest::qWaitFor([model] { return model->soinsCodes().size() == 2; });
+    model->onSelectSoins(int(model->soinsCodes().indexOf(QStringLiteral("TOIL"))));
+    model->editText(Field::DateRdv, QStringLiteral("2024-03-05 23:30"));
+    model->editText(Field::Minutes, QStringLiteral("30"));
+}
+
+// The appointments of Julie's day that look like the one fillNewAppointment makes.
+QByteArray madeAppointments(const QStringList &ids)
+{
+    QJsonArray records;
+    for (const QString &id : ids) {
+        records.append(QJsonObject{{"idCaseHoraire", id},       {"typeCase", "1"},         {"idClient", "88"},
+                                   {"prenomClient", "Zoé"},     {"nomClient", "Roy"},      {"idAnimal", "89"},
+                                   {"nomAnimal", "Biscuit"},    {"idToiletteur", "1"},     {"dateJour", "2024-03-05"},
+                                   {"hreDebut", "23.5"},        {"hreFin", "24"},          {"idStatut", "1"}});
+    }
+    return QJsonDocument(records).toJson(QJsonDocument::Compact);
+}
+
+EditorSaveCase appointmentCase()
+{
+    using Field = CaseHoraireModel::Field;
+    EditorSaveCase c;
+    c.name = QStringLiteral("rendez-vous");
+    c.updateScript = QString::fromLatin1(CaseHoraireModel::kSaveScript);
+    c.savedAnswer = QStringLiteral("succes~0~2024-03-05~501~2");
+    c.refusedAnswer = "erreur";
+    c.refusedText = QStringLiteral("Erreur de sauvegardeerreur");
+    c.duplicateAnswer = "doublon";
+    c.duplicateText = s(CaseHoraireModel::kDuplicate);
+    // An unchanged appointment is sent again.
+    c.unmodifiedCancels = false;
+    c.readScript = QStringLiteral("getCaseHoraireByIdV1.php");
+    c.storedRecord = [](const QHash<QString, QString> &changes) { return withChanges(appointment501(), changes); };
+    c.goneRecord = withChanges(appointment501(), {{QStringLiteral("idStatut"), QStringLiteral("99")}});
+    c.goneText = s(CaseHoraireModel::kCancelledElsewhere);
+    c.notLoadedText = s(CaseHoraireModel::kLoadFailedText) + QStringLiteral(" Rien n'a été enregistré.");
+    c.answerLoad = [read = c.storedRecord](ScriptedResponder &responder) {
+        answerTheLists(responder);
+        responder.answer(QStringLiteral("getCaseHoraireByIdV1.php"), CannedAnswer::json(read({})));
+        responder.answer(QStringLiteral("getClientById.php"), CannedAnswer::json(json({storedClient12()})));
+        responder.answer(QString::fromLatin1(kGroomerDayScript), CannedAnswer::json("[]"));
+    };
+    c.open = [](Navigator *navigator, bool existing, std::function<void(const PageResult &)> closed) -> Page * {
+        const CaseHoraireArguments a = arguments(existing ? QStringLiteral("501") : QStringLiteral("0"));
+        auto *page = new CaseHorairePage(a.idCaseHoraire, a.clients, a.groomerNames, a.groomerIds, a.idToiletteur,
+                                         a.sessionGroomerId, a.licenseKey, a.start, a.parameters, a.idAttente,
+                                         a.idClient, a.nomAnimal);
+        navigator->push(page, std::move(closed));
+        return page;
+    };
+    c.fillNew = fillNewAppointment;
+    c.pressSave = pressSaveButton;
+    c.userField = {QStringLiteral("Note RDV"),
+                   [](Page *page, const QString &text) { typeInAppointment(page, Field::NoteRdv, text); },
+                   QStringLiteral("Note de A"),
+                   QStringLiteral("noteRDV"),
+                   QStringLiteral("Note de A"),
+                   QStringLiteral("noteRDV"),
+                   QStringLiteral("Note de B"),
+                   QStringLiteral("Note de B")};
+    c.otherField = {QStringLiteral("Prix"),
+                    [](Page *page, const QString &text) { typeInAppointment(page, Field::Prix, text); },
+                    QStringLiteral("75.00"),
+                    QStringLiteral("prixFinal"),
+                    QStringLiteral("75.00"),
+                    QStringLiteral("prixFinal"),
+                    QStringLiteral("90"),
+                    QStringLiteral("90.00")};
+    c.lookScript = QString::fromLatin1(kGroomerDayScript);
+    c.lookAnswer = madeAppointments;
+    return c;
+}
+
+// ---- The waiting-list entry ---------------------------------------------------
+
+AttentePage *entryPage(Page *page)
+{
+    return qobject_cast<AttentePage *>(page);
+}
+
+void typeInEntry(Page *page, AttenteModel::Field field, const QString &text)
+{
+    if (AttentePage *editor = entryPage(page))
+        editor->model()->editText(field, text);
+}
+
+// A new entry for Éloïse Gagnon (13) and Mia, the animal listed for her, for "PENS", available "le soir".
+void fillNewEntry(Page *page)
+{
+    AttentePage *editor = entryPage(page);
+    if (!editor)
+        return;
+    AttenteModel *model = editor->model();
+    (void)QTest::qWaitFor([model] { return model->clients().size() == 2 && model->isLoaded(); });
+    model->fillClientFieldsByClientInfo(*ClientInfo::fromJson(client13()));
+    (void)QTest::qWaitFor([model] { return model->animalNames().size() == 3 && !model->isLoading(); });
+    model->onSelectAnimal(int(model->animalNames().indexOf(QStringLiteral("Mia"))));
+    (void)QTest::qWaitFor([model] { return model->soinsCodes().size() == 2 && !model->isLoading(); });
+    model->onSelectSoins(int(model->soinsCodes().indexOf(QStringLiteral("PENS"))));
+    model->editText(AttenteModel::Field::NoteDispo, QStringLiteral("le soir"));
+}
+
+// The waiting list's entries that look like the one fillNewEntry makes.
+QByteArray madeEntries(const QStringList &ids)
+{
+    QJsonArray records;
+    for (const QString &id : ids) {
+        records.append(QJsonObject{{"idAttente", id},        {"idClient", "13"},       {"prenomClient", "Éloïse"},
+                                   {"nomClient", "Gagnon"},  {"idToiletteur", "1"},    {"nomAnimal", "Mia"},
+                                   {"noteDispo", "le soir"}, {"codeDisplay", "PENS"}});
+    }
+    return QJsonDocument(records).toJson(QJsonDocument::Compact);
+}
+
+EditorSaveCase entryCase()
+{
+    using Field = AttenteModel::Field;
+    EditorSaveCase c;
+    c.name = QStringLiteral("liste d'attente");
+    c.updateScript = QString::fromLatin1(AttenteModel::kSaveScript);
+    c.savedAnswer = QStringLiteral("succes~7");
+    c.refusedAnswer = "erreur";
+    c.refusedText = QStringLiteral("Erreur de sauvegarde erreur");
+    c.duplicateAnswer = "doublon client";
+    c.duplicateText = s(AttenteModel::kDuplicateClient);
+    // An unchanged entry is sent again.
+    c.unmodifiedCancels = false;
+    c.readScript = QStringLiteral("getAttenteById.php");
+    c.storedRecord = [](const QHash<QString, QString> &changes) { return withChanges(attente7(), changes); };
+    c.goneRecord = "[]";
+    c.goneText = s(AttenteModel::kRemovedElsewhere);
+    c.notLoadedText = s(AttenteModel::kLoadFailedText) + QStringLiteral(" Rien n'a été enregistré.");
+    c.answerLoad = [read = c.storedRecord](ScriptedResponder &responder) {
+        answerTheLists(responder);
+        responder.answer(QStringLiteral("getAttenteById.php"), CannedAnswer::json(read({})));
+        responder.answer(QStringLiteral("searchAttente.php"), CannedAnswer::json("[]"));
+    };
+    c.open = [](Navigator *navigator, bool existing, std::function<void(const PageResult &)> closed) -> Page * {
+        auto *page = new AttentePage(existing ? QStringLiteral("7") : QStringLiteral("0"), openersClients(),
+                                     groomerNames(), groomerIds(), QStringLiteral("1"), QStringLiteral("1"),
+                                     QStringLiteral("cle-salon"), attenteParameters());
+        navigator->push(page, std::move(closed));
+        return page;
+    };
+    c.fillNew = fillNewEntry;
+    c.pressSave = pressSaveButton;
+    c.userField = {QStringLiteral("Note sur disponibilité"),
+                   [](Page *page, const QString &text) { typeInEntry(page, Field::NoteDispo, text); },
+                   QStringLiteral("le matin"),
+                   QStringLiteral("noteDispo"),
+                   QStringLiteral("le matin"),
+                   QStringLiteral("noteDispo"),
+                   QStringLiteral("les jeudis"),
+                   QStringLiteral("les jeudis")};
+    c.otherField = {QStringLiteral("courriel"),
+                    [](Page *page, const QString &text) { typeInEntry(page, Field::Courriel, text); },
+                    QStringLiteral("a@x.ca"),
+                    QStringLiteral("courriel"),
+                    QStringLiteral("a@x.ca"),
+                    QStringLiteral("courriel"),
+                    QStringLiteral("b@x.ca"),
+                    QStringLiteral("b@x.ca")};
+    c.lookScript = QStringLiteral("searchAttente.php");
+    c.lookAnswer = madeEntries;
+    return c;
+}
+
+} // namespace
+
+QList<EditorSaveCase> appointmentSaveCases()
+{
+    return {appointmentCase(), entryCase()};
+}
