@@ -79,6 +79,14 @@ public:
     void setFallback(std::function<CannedAnswer(const RecordedRequest &)> fallback) { m_fallback = std::move(fallback); }
     // Drops the standing answer of `script`.
     void forget(const QString &script) { m_standing.remove(script); }
+    // Drops every answer set (standing, once, fallback) and the requests recorded.
+    void reset()
+    {
+        m_standing.clear();
+        m_once.clear();
+        m_fallback = nullptr;
+        requests.clear();
+    }
 
     QList<RecordedRequest> requests;
     QList<RecordedRequest> requestsFor(const QString &script) const;

@@ -1,0 +1,285 @@
+// Every editor through every outcome of the save road, as a user meets it:
+// the real page against the scripted responder, what was sent read from the
+// responder, what the screen shows read from the window (the failure alert on
+// top, the question, the page closed or still there).
+
+#include "editorSaveCases.h"
+#include "app/saveRoad.h"
+#include "platform/appSettings.h"
+#include "platform/clock.h"
+#include "screenFixture.h"
+#include "scriptedResponder.h"
+
+#include <QTest>
+
+using namespace ScreenFixture;
+
+// A folder whose editors are not on the road yet adds no case.
+__attribute__((weak)) QList<EditorSaveCase> expenseSaveCases() { return {}; }
+__attribute__((weak)) QList<EditorSaveCase> catalogueSaveCases() { return {}; }
+__attribute__((weak)) QList<EditorSaveCase> scheduleSaveCases() { return {}; }
+__attribute__((weak)) QList<EditorSaveCase> clientSaveCases() { return {}; }
+__attribute__((weak)) QList<EditorSaveCase> appointmentSaveCases() { return {}; }
+
+namespace {
+
+enum class Outcome {
+    Saved,
+    Refused,
+    Duplicate,
+    NotLoaded,
+    NotModified,
+    UnknownThenFound,
+    UnknownThenNotFoundBesideOlder,
+    ChangedHere,
+    ChangedElsewhere,
+    ChangedBoth,
+    Gone,
+};
+
+QList<EditorSaveCase> allCases()
+{
+    QList<EditorSaveCase> cases;
+    cases += expenseSaveCases();
+    cases += catalogueSaveCases();
+    cases += scheduleSaveCases();
+    cases += clientSaveCases();
+    cases += appointmentSaveCases();
+    return cases;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Outcome)
+Q_DECLARE_METATYPE(EditorSaveCase)
+
+class TestEditorSaves : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void road_data();
+    void road();
+
+private:
+    Page *open(const EditorSaveCase &c, bool existing);
+    QList<RecordedRequest> saves(const EditorSaveCase &c, bool creating) const
+    {
+        return m_responder.requestsFor(creating && !c.createScript.isEmpty() ? c.createScript : c.updateScript);
+    }
+    // Waits for the failure alert telling `text` on top, and presses its "OK".
+    bool alertSaid(const QString &text);
+
+    ScriptedResponder m_responder;
+    std::unique_ptr<Navigator> m_nav;
+    QPointer<Page> m_page;
+    bool m_closed = false;
+    PageResult m_result;
+};
+
+void TestEditorSaves::initTestCase()
+{
+    QVERIFY(m_responder.start());
+    Clock::setNow(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
+}
+
+void TestEditorSaves::init()
+{
+    m_responder.useAsService();
+    m_responder.clear();
+    m_nav.reset(showNavigator());
+    m_closed = false;
+    m_result.reset();
+}
+
+void TestEditorSaves::cleanup()
+{
+    m_responder.hangUpUnanswered();
+    m_nav.reset();
+    m_responder.reset();
+}
+
+Page *TestEditorSaves::open(const EditorSaveCase &c, bool existing)
+{
+    m_page = c.open(m_nav.get(), existing, [this](const PageResult &result) {
+        m_closed = true;
+        m_result = result;
+    });
+    m_nav->activateWindow();
+    [this] { QVERIFY(QTest::qWaitForWindowActive(m_nav.get())); }();
+    return m_page;
+}
+
+bool TestEditorSaves::alertSaid(const QString &text)
+{
+    OverlayDialog *alert = failureAlertOnTop(m_nav.get(), text);
+    if (!alert) {
+        qWarning() << "no alert" << text << "; shown:" << failureAlertTexts(m_nav.get());
+        return false;
+    }
+    return clickButton(alert, QStringLiteral("OK"));
+}
+
+void TestEditorSaves::road_data()
+{
+    QTest::addColumn<EditorSaveCase>("c");
+    QTest::addColumn<Outcome>("outcome");
+    const QList<std::pair<const char *, Outcome>> outcomes = {
+        {"saved", Outcome::Saved},
+        {"refused", Outcome::Refused},
+        {"duplicate", Outcome::Duplicate},
+        {"not loaded", Outcome::NotLoaded},
+        {"not modified", Outcome::NotModified},
+        {"unknown then found", Outcome::UnknownThenFound},
+        {"unknown then not found beside an older one", Outcome::UnknownThenNotFoundBesideOlder},
+        {"changed here", Outcome::ChangedHere},
+        {"changed elsewhere", Outcome::ChangedElsewhere},
+        {"changed here and elsewhere", Outcome::ChangedBoth},
+        {"gone elsewhere", Outcome::Gone},
+    };
+    const QList<EditorSaveCase> cases = allCases();
+    if (cases.isEmpty())
+        QSKIP("no editor adds its cases");
+    for (const EditorSaveCase &c : cases) {
+        for (const auto &[name, outcome] : outcomes) {
+            if (outcome == Outcome::Duplicate && c.duplicateAnswer.isEmpty())
+                continue;
+            if (outcome == Outcome::NotModified && !c.unmodifiedCancels)
+                continue;
+            if ((outcome == Outcome::UnknownThenFound || outcome == Outcome::UnknownThenNotFoundBesideOlder)
+                && c.lookScript.isEmpty())
+                continue;
+            if ((outcome == Outcome::ChangedElsewhere || outcome == Outcome::ChangedBoth || outcome == Outcome::Gone)
+                && (c.readScript.isEmpty() || !c.storedRecord))
+                continue;
+            if (outcome == Outcome::Gone && c.goneRecord.isEmpty())
+                continue;
+            QTest::newRow(qPrintable(c.name + QStringLiteral(": ") + QString::fromLatin1(name))) << c << outcome;
+        }
+    }
+}
+
+void TestEditorSaves::road()
+{
+    QFETCH(EditorSaveCase, c);
+    QFETCH(Outcome, outcome);
+    c.answerLoad(m_responder);
+    const bool creating = outcome == Outcome::UnknownThenFound || outcome == Outcome::UnknownThenNotFoundBesideOlder;
+    if (outcome == Outcome::NotLoaded)
+        m_responder.answer(c.readScript, CannedAnswer::text("erreur", 500));
+    const QString saveScript = creating && !c.createScript.isEmpty() ? c.createScript : c.updateScript;
+    m_responder.answer(saveScript, CannedAnswer::text(c.savedAnswer.toUtf8()));
+    Page *page = open(c, !creating);
+    QVERIFY(page);
+    QTRY_VERIFY(!m_responder.requests.isEmpty());
+
+    switch (outcome) {
+    case Outcome::NotLoaded:
+        c.pressSave(page);
+        QVERIFY(alertSaid(c.notLoadedText));
+        QVERIFY(saves(c, false).isEmpty());
+        QVERIFY(!m_closed);
+        return;
+    case Outcome::NotModified:
+        // Once loaded, a save without an edit closes with nothing sent.
+        QTRY_VERIFY(!m_responder.requestsFor(c.readScript).isEmpty());
+        c.pressSave(page);
+        QTRY_VERIFY(m_closed);
+        QCOMPARE(m_result.value_or(QString()), QStringLiteral("cancel"));
+        QVERIFY(saves(c, false).isEmpty());
+        return;
+    case Outcome::UnknownThenFound:
+    case Outcome::UnknownThenNotFoundBesideOlder: {
+        const bool older = outcome == Outcome::UnknownThenNotFoundBesideOlder;
+        m_responder.answer(c.lookScript, CannedAnswer::json(c.lookAnswer(older ? QStringList{"5"} : QStringList{})));
+        m_responder.answer(saveScript, CannedAnswer::withoutReadableAnswer(QStringLiteral("cut")));
+        c.fillNew(page);
+        c.pressSave(page);
+        QVERIFY(alertSaid(QString::fromUtf8(kSaveOutcomeUnknownText)));
+        QCOMPARE(saves(c, true).size(), 1);
+        m_responder.answer(saveScript, CannedAnswer::text(c.savedAnswer.toUtf8()));
+        m_responder.answer(c.lookScript,
+                           CannedAnswer::json(c.lookAnswer(older ? QStringList{"5"} : QStringList{"900"})));
+        const int looksBefore = m_responder.requestsFor(c.lookScript).size();
+        c.pressSave(page);
+        QTRY_VERIFY(m_responder.requestsFor(c.lookScript).size() > looksBefore);
+        if (older) {
+            // The older record is not taken, and nothing goes out unasked.
+            QTRY_VERIFY(openDialog(page));
+            OverlayDialog *question = openDialog(page);
+            QTRY_VERIFY(isOnTop(question->card()));
+            QCOMPARE(labelText(question, QStringLiteral("dialogMessage")), QString::fromUtf8(SaveRoad::kNotFoundQuestion));
+            QCOMPARE(buttonTexts(question), QStringList({"Annuler", "ENVOYER"}));
+            QVERIFY(clickButton(question, QStringLiteral("Annuler")));
+            QCOMPARE(saves(c, true).size(), 1);
+            QVERIFY(!m_closed);
+        } else {
+            QVERIFY(alertSaid(QString::fromUtf8(SaveRoad::kCreationFoundText)));
+            QCOMPARE(saves(c, true).size(), 1);
+        }
+        return;
+    }
+    default:
+        break;
+    }
+
+    // A stored record, loaded; the user changes one field.
+    QTRY_VERIFY(!m_responder.requestsFor(c.readScript).isEmpty());
+    c.userField.type(page, c.userField.typed);
+    QHash<QString, QString> elsewhere;
+    if (outcome == Outcome::ChangedElsewhere)
+        elsewhere.insert(c.otherField.jsonKey, c.otherField.storedElsewhere);
+    if (outcome == Outcome::ChangedBoth)
+        elsewhere.insert(c.userField.jsonKey, c.userField.storedElsewhere);
+    if (outcome == Outcome::Gone)
+        m_responder.answer(c.readScript, CannedAnswer::json(c.goneRecord));
+    else if (c.storedRecord)
+        m_responder.answer(c.readScript, CannedAnswer::json(c.storedRecord(elsewhere)));
+    if (outcome == Outcome::Refused)
+        m_responder.answer(saveScript, CannedAnswer::text(c.refusedAnswer));
+    if (outcome == Outcome::Duplicate)
+        m_responder.answer(saveScript, CannedAnswer::text(c.duplicateAnswer));
+    c.pressSave(page);
+
+    switch (outcome) {
+    case Outcome::Refused:
+    case Outcome::Duplicate:
+        QVERIFY(alertSaid(outcome == Outcome::Refused ? c.refusedText : c.duplicateText));
+        QCOMPARE(saves(c, false).size(), 1);
+        QVERIFY(!m_closed);
+        return;
+    case Outcome::Gone:
+        QVERIFY(alertSaid(c.goneText));
+        QVERIFY(saves(c, false).isEmpty());
+        QVERIFY(!m_closed);
+        return;
+    case Outcome::ChangedBoth: {
+        QTRY_VERIFY(openDialog(page));
+        OverlayDialog *question = openDialog(page);
+        QTRY_VERIFY(isOnTop(question->card()));
+        const QString message = labelText(question, QStringLiteral("dialogMessage"));
+        QVERIFY2(message.contains(QStringLiteral("modifié")) && message.contains(c.userField.label)
+                     && message.contains(QStringLiteral("ici : ")) && message.contains(QStringLiteral("ailleurs : ")),
+                 qPrintable(message));
+        QCOMPARE(buttonTexts(question), QStringList({"Annuler", "GARDER MES VALEURS", "PRENDRE LES LEURS"}));
+        QVERIFY(saves(c, false).isEmpty()); // nothing sent before the answer
+        QVERIFY(clickButton(question, QStringLiteral("GARDER MES VALEURS")));
+        break;
+    }
+    default:
+        break;
+    }
+    QTRY_VERIFY(m_closed);
+    QVERIFY(m_result && *m_result != QLatin1String("cancel"));
+    const QList<RecordedRequest> sent = saves(c, false);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().field(c.userField.requestField), c.userField.sentTyped);
+    if (outcome == Outcome::ChangedElsewhere)
+        QCOMPARE(sent.first().field(c.otherField.requestField), c.otherField.sentElsewhere);
+}
+
+QTEST_MAIN(TestEditorSaves)
+#include "tst_editorSaves.moc"
