@@ -49,9 +49,13 @@ T *childOf(Page *page, const char *name)
     return page ? page->findChild<T *>(QLatin1String(name)) : nullptr;
 }
 
-// The user replaces the text of a line field, or of a text area, by typing.
+// The user replaces the text of a line field, or of a text area, by typing,
+// once the expense has loaded (what a user sees before typing).
 void typeInto(Page *page, const char *name, const QString &text)
 {
+    if (auto *expense = qobject_cast<DepensePage *>(page)) {
+        QTest::qWaitFor([expense] { return expense->model().loadState() != FormLoad::LoadState::Loading; });
+    }
     if (auto *line = childOf<QLineEdit>(page, name)) {
         line->setFocus();
         line->selectAll();
