@@ -340,6 +340,14 @@ void TestLoadingOverlayEditors::refusedSaveGivesTheFocusBack()
     EditorAppBar *bar = page->findChild<EditorAppBar *>();
     QVERIFY(bar);
     QTest::mouseClick(bar->saveIconButton(), Qt::LeftButton);
+    // A stored record is read again before its save: those reads are answered first.
+    for (int step = 0; step < 10; ++step) {
+        QTRY_VERIFY(m_responder->heldCount() > 0);
+        QVERIFY(activeOverlays(page) > 0);
+        if (m_responder->heldCount(saveScript) > 0)
+            break;
+        QVERIFY(m_responder->release());
+    }
     QTRY_COMPARE(m_responder->heldCount(saveScript), 1);
     QVERIFY(activeOverlays(page) > 0);
     QVERIFY(m_responder->release(saveScript));
