@@ -129,28 +129,25 @@ void SaveRoad::afterValidation(const FormFields &request)
     }
     if (m_editor.rereads() && m_hasLoaded) {
         m_view->setSaving(true);
-        m_editor.readStored(this, [this](const StoredRecord &stored) {
+        m_editor.readStored(this, [this, request](const StoredRecord &stored) {
             m_view->setSaving(false);
-            merge(stored);
+            merge(stored, request);
         });
         return;
     }
     send(request, false);
 }
 
-void SaveRoad::merge(const StoredRecord &stored)
+void SaveRoad::merge(const StoredRecord &stored, const FormFields &request)
 {
     switch (stored.state) {
     case StoredRecord::State::Failed:
         stop(s(kRereadFailedText));
         return;
-    case StoredRecord::State::Gone: {
-        QString refusal;
-        const std::optional<FormFields> request = m_editor.saveRequest(&refusal);
+    case StoredRecord::State::Gone:
         stop(m_editor.goneText());
-        m_view->tellOpener(m_editor.unknownResult(request.value_or(FormFields())));
+        m_view->tellOpener(m_editor.unknownResult(request));
         return;
-    }
     case StoredRecord::State::Found:
         break;
     }

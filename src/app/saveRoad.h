@@ -323,7 +323,7 @@ Q_SIGNALS:
 private:
     void stop(const QString &alert);
     void afterValidation(const FormFields &request);
-    void merge(const StoredRecord &stored);
+    void merge(const StoredRecord &stored, const FormFields &request);
     void lookForUnknownCreation();
     void readCandidates(const FormFields &request);
     void find(const FormFields &sent, std::function<void(const FoundRecords &)> done);

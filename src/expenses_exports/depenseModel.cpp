@@ -33,9 +33,9 @@ bool isBlank(const QString &text)
 }
 
 // The kind of a number field: the distance in kilometres, the others money.
-NumberRule ruleOf(QString DepenseForm::*field)
+NumberRule ruleOf(DepenseModel::Field field)
 {
-    return field == &DepenseForm::distanceKm ? kDistance : kSignedMoney;
+    return field == DepenseModel::DistanceKm ? kDistance : kSignedMoney;
 }
 
 // Whether a number field's text is a number within its range or empty (an empty
@@ -52,6 +52,11 @@ QString formatted(const QString &text, NumberRule rule)
     return isBlank(text) ? kZero : numberFieldText(text, rule);
 }
 
+QString ticked(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
 } // namespace
 
 DepenseModel::DepenseModel(const QString &idDepense, const QString &licenseKey, const ParamAppInfo &params,
@@ -61,18 +66,21 @@ DepenseModel::DepenseModel(const QString &idDepense, const QString &licenseKey, 
     , m_params(params)
     , m_today(today.toString(QStringLiteral("yyyy-MM-dd")))
 {
+    setText(RetourDomicile, ticked(false));
     if (needsLoad()) {
         m_title = QString::fromUtf8(DepenseTexts::kTitleEdit);
         return;
     }
-    form.montant = kZero;
-    form.montantTotal = kZero;
-    form.tvq = kZero;
-    form.tps = kZero;
-    form.distanceKm = kZero;
-    form.dateDepense = m_today;
-    form.pointDepart = m_params.adresseInitiale.value_or(QString());
+    for (const Field field : {Montant, MontantTotal, Tvq, Tps, DistanceKm})
+        setText(field, kZero);
+    setText(DateDepense, m_today);
+    setText(PointDepart, m_params.adresseInitiale.value_or(QString()));
     m_title = QString::fromUtf8(DepenseTexts::kTitleNew);
+}
+
+void DepenseModel::editRetourDomicile(bool on)
+{
+    editText(RetourDomicile, ticked(on));
 }
 
 FormFields DepenseModel::categoriesRequest() const
@@ -85,93 +93,106 @@ FormFields DepenseModel::loadRequest() const
     return {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idDepense"), m_idDepense}};
 }
 
+QList<std::pair<int, QString>> DepenseModel::recordValues(const DepenseInfo &record)
+{
+    return fieldValues({
+        {DateDepense, record.dateDepense.value_or(QString())},
+        {Montant, getMoneyFormat(record.montantDepense)},
+        {MontantTotal, getMoneyFormat(record.montantTotal)},
+        {Tps, getMoneyFormat(record.montantTps)},
+        {Tvq, getMoneyFormat(record.montantTvq)},
+        {DistanceKm, getMoneyFormat(record.km)},
+        {DescDepense, record.descDepense.value_or(QString())},
+        {PointDepart, record.adresseDep.value_or(QString())},
+        {PointArrivee, record.adresseDest.value_or(QString())},
+        {RefNum, record.refNum.value_or(QString())},
+        {RetourDomicile, ticked(record.retourDomicile == QLatin1String("1"))},
+    });
+}
+
 void DepenseModel::applyLoad(const DepenseInfo &record)
 {
-    form.dateDepense = record.dateDepense.value_or(QString());
-    form.montant = getMoneyFormat(record.montantDepense);
-    form.montantTotal = getMoneyFormat(record.montantTotal);
-    form.tps = getMoneyFormat(record.montantTps);
-    form.tvq = getMoneyFormat(record.montantTvq);
-    form.distanceKm = getMoneyFormat(record.km);
-    form.descDepense = record.descDepense.value_or(QString());
-    form.pointDepart = record.adresseDep.value_or(QString());
-    form.pointArrivee = record.adresseDest.value_or(QString());
-    form.refNum = record.refNum.value_or(QString());
-    if (record.retourDomicile == QLatin1String("1"))
-        form.retourDomicile = true;
-    loading = false;
-    modified = false;
+    for (const auto &[field, text] : recordValues(record))
+        setText(Field(field), text);
+    m_stored = record;
+    setLoading(false);
+    setModified(false);
+}
+
+void DepenseModel::setMoney(Field field, double value)
+{
+    setText(field, moneyOf(value));
 }
 
 void DepenseModel::formatNumbers()
 {
-    for (QString DepenseForm::*field : kNumbers)
-        form.*field = formatted(form.*field, ruleOf(field));
+    for (const Field field : kNumbers)
+        setText(field, formatted(text(field), ruleOf(field)));
 }
 
 bool DepenseModel::numbersReadable() const
 {
-    for (QString DepenseForm::*field : kNumbers) {
-        if (!readable(form.*field, ruleOf(field)))
+    for (const Field field : kNumbers) {
+        if (!readable(text(field), ruleOf(field)))
             return false;
     }
     return true;
 }
 
-QString DepenseModel::numberMessage(QString DepenseForm::*field) const
+QString DepenseModel::numberMessage(Field field) const
 {
-    if (!readable(form.*field, ruleOf(field)))
-        return numberFieldMessage(form.*field, ruleOf(field));
-    if (field == &DepenseForm::distanceKm || !numbersReadable())
+    if (!readable(text(field), ruleOf(field)))
+        return numberFieldMessage(text(field), ruleOf(field));
+    if (field == DistanceKm || !numbersReadable())
         return QString();
     return amountsError();
 }
 
 void DepenseModel::addTaxes()
 {
-    if (!readable(form.montant))
+    if (!readable(text(Montant)))
         return;
-    const double m = numberOf(getMoneyFormat(form.montant));
+    const double m = numberOf(getMoneyFormat(text(Montant)));
     const double tps = roundedTax(m, fixedExpenseTaxRates::kTps);
     const double tvq = roundedTax(m, fixedExpenseTaxRates::kTvq);
-    form.montant = moneyOf(m);
-    form.montantTotal = moneyOf(m + tps + tvq);
-    form.tps = moneyOf(tps);
-    form.tvq = moneyOf(tvq);
+    setMoney(Montant, m);
+    setMoney(MontantTotal, m + tps + tvq);
+    setMoney(Tps, tps);
+    setMoney(Tvq, tvq);
 }
 
 void DepenseModel::removeTaxes()
 {
-    if (!readable(form.montantTotal))
+    if (!readable(text(MontantTotal)))
         return;
-    const double t = numberOf(getMoneyFormat(form.montantTotal));
-    form.montant = moneyOf(round2(t / fixedExpenseTaxRates::kOnePlusRates));
+    const double t = numberOf(getMoneyFormat(text(MontantTotal)));
+    setMoney(Montant, round2(t / fixedExpenseTaxRates::kOnePlusRates));
     addTaxes();
 }
 
 void DepenseModel::clearTps()
 {
-    form.tps = kZero;
+    setText(Tps, kZero);
     afterDeleteTaxe();
 }
 
 void DepenseModel::clearTvq()
 {
-    form.tvq = kZero;
+    setText(Tvq, kZero);
     afterDeleteTaxe();
 }
 
 void DepenseModel::afterDeleteTaxe()
 {
-    if (!readable(form.montant) || !readable(form.tps) || !readable(form.tvq))
+    if (!readable(text(Montant)) || !readable(text(Tps)) || !readable(text(Tvq)))
         return;
-    form.montantTotal = moneyOf(numberOf(form.montant) + numberOf(form.tps) + numberOf(form.tvq));
+    setMoney(MontantTotal, numberOf(text(Montant)) + numberOf(text(Tps)) + numberOf(text(Tvq)));
 }
 
 bool DepenseModel::verifyMontants() const
 {
-    const double sum = numberOf(form.montant) + numberOf(form.tps) + numberOf(form.tvq);
-    return numberOf(form.montantTotal) == round2(sum);
+    const double sum = numberOf(text(Montant)) + numberOf(text(Tps)) + numberOf(text(Tvq));
+    return numberOf(text(MontantTotal)) == round2(sum);
 }
 
 QString DepenseModel::amountsError() const
@@ -183,8 +204,8 @@ bool DepenseModel::startDistance()
 {
     distanceAller = 0.0;
     distanceRetour = 0.0;
-    if (form.pointDepart.isEmpty() || form.pointArrivee.isEmpty()) {
-        form.distanceKm = kZero;
+    if (text(PointDepart).isEmpty() || text(PointArrivee).isEmpty()) {
+        setText(DistanceKm, kZero);
         return false;
     }
     return true;
@@ -225,14 +246,14 @@ QStringList DepenseModel::applyDistance(const DistanceMatrixOutcome &outcome)
         break;
     }
     distanceAller = distance;
-    distanceRetour = form.retourDomicile ? distance : 0.0;
-    form.distanceKm = moneyOf(distanceAller + distanceRetour);
+    distanceRetour = retourDomicile() ? distance : 0.0;
+    setMoney(DistanceKm, distanceAller + distanceRetour);
     return toasts;
 }
 
 QDate DepenseModel::datePickerStart(const QDate &today) const
 {
-    const QDate date = readServiceDay(QString(form.dateDepense + m_today).left(10));
+    const QDate date = readServiceDay(QString(text(DateDepense) + m_today).left(10));
     if (!date.isValid() || date < datePickerFirst() || date > datePickerLast())
         return today;
     return date;
@@ -240,77 +261,134 @@ QDate DepenseModel::datePickerStart(const QDate &today) const
 
 void DepenseModel::setPickedDate(const QDate &date)
 {
-    form.dateDepense = date.toString(QStringLiteral("yyyy-MM-dd"));
-    modified = true;
+    editText(DateDepense, date.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
-DepenseModel::SaveStep DepenseModel::prepareSave()
+std::optional<FormFields> DepenseModel::saveRequest(QString *refusal)
 {
-    if (!modified)
-        return SaveStep::CloseCancelled;
+    Q_UNUSED(refusal); // the messages stand under the fields
     formatNumbers();
     // A number that holds none is refused before it completes another field.
+    m_validationFailed = true;
     if (!numbersReadable())
-        return SaveStep::Invalid;
-    if (form.montantTotal == kZero && form.tps == kZero && form.tvq == kZero)
-        form.montantTotal = form.montant;
-    else if (form.montant == kZero && form.tps == kZero && form.tvq == kZero)
-        form.montant = form.montantTotal;
+        return std::nullopt;
+    if (text(MontantTotal) == kZero && text(Tps) == kZero && text(Tvq) == kZero)
+        setText(MontantTotal, text(Montant));
+    else if (text(Montant) == kZero && text(Tps) == kZero && text(Tvq) == kZero)
+        setText(Montant, text(MontantTotal));
     if (!verifyMontants())
-        return SaveStep::Invalid;
-    return SaveStep::Send;
+        return std::nullopt;
+    m_validationFailed = false;
+    return request();
 }
 
-FormFields DepenseModel::saveRequest() const
+FormFields DepenseModel::request() const
 {
+    // The category, which the editor does not show, stays as stored; a new
+    // expense has none.
+    QString category = QStringLiteral("0");
+    if (!creates() && m_stored && !m_stored->idCatDepense.value_or(QString()).trimmed().isEmpty())
+        category = *m_stored->idCatDepense;
     return {
         {QStringLiteral("license"), m_licenseKey},
         {QStringLiteral("idDepense"), m_idDepense},
-        {QStringLiteral("retourDom"), form.retourDomicile ? QStringLiteral("1") : QStringLiteral("0")},
-        {QStringLiteral("descDepense"), form.descDepense},
-        {QStringLiteral("idCatDepense"), QStringLiteral("0")},
-        {QStringLiteral("dateDepense"), form.dateDepense},
-        {QStringLiteral("montantDepense"), form.montant},
-        {QStringLiteral("montantTotalDepense"), form.montantTotal},
-        {QStringLiteral("tpsDepense"), form.tps},
-        {QStringLiteral("tvqDepense"), form.tvq},
-        {QStringLiteral("adresseDep"), form.pointDepart},
-        {QStringLiteral("adresseDest"), form.pointArrivee},
-        {QStringLiteral("refNum"), form.refNum},
-        {QStringLiteral("km"), form.distanceKm},
+        {QStringLiteral("retourDom"), ticked(retourDomicile())},
+        {QStringLiteral("descDepense"), text(DescDepense)},
+        {QStringLiteral("idCatDepense"), category},
+        {QStringLiteral("dateDepense"), text(DateDepense)},
+        {QStringLiteral("montantDepense"), text(Montant)},
+        {QStringLiteral("montantTotalDepense"), text(MontantTotal)},
+        {QStringLiteral("tpsDepense"), text(Tps)},
+        {QStringLiteral("tvqDepense"), text(Tvq)},
+        {QStringLiteral("adresseDep"), text(PointDepart)},
+        {QStringLiteral("adresseDest"), text(PointArrivee)},
+        {QStringLiteral("refNum"), text(RefNum)},
+        {QStringLiteral("km"), text(DistanceKm)},
     };
 }
 
-FormFields DepenseModel::creationSearchRequest() const
+StoredRecord DepenseModel::storedFromAnswer(const ServiceAnswer &answer, std::optional<DepenseInfo> *record)
 {
-    return {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("search"), QString()}};
+    const std::optional<QList<DepenseInfo>> records = recordListAnswer<DepenseInfo>(answer, StatusCheck::Require200);
+    if (!records)
+        return {StoredRecord::State::Failed, {}};
+    if (records->isEmpty())
+        return {StoredRecord::State::Gone, {}};
+    if (record)
+        *record = records->first();
+    return {StoredRecord::State::Found, recordValues(records->first())};
 }
 
-bool DepenseModel::isUnknownCreation(const DepenseInfo &record) const
+void DepenseModel::readStored(QObject *context, std::function<void(const StoredRecord &)> done)
 {
-    const QString day = unknownCreation.sentField("dateDepense").trimmed();
+    ServiceClient::instance().post(QString::fromLatin1(kGetDepenseByIdScript), loadRequest(), context,
+                                   [this, done](const ServiceAnswer &answer) {
+                                       std::optional<DepenseInfo> record;
+                                       const StoredRecord stored = storedFromAnswer(answer, &record);
+                                       if (record)
+                                           m_stored = record;
+                                       done(stored);
+                                   });
+}
+
+QString DepenseModel::fieldLabel(int field) const
+{
+    switch (Field(field)) {
+    case DateDepense:
+        return QStringLiteral("Date dépense");
+    case DescDepense:
+        return QStringLiteral("Description de la dépense");
+    case Montant:
+        return QStringLiteral("Montant");
+    case MontantTotal:
+        return QStringLiteral("Montant total");
+    case Tvq:
+        return QStringLiteral("TVQ");
+    case Tps:
+        return QStringLiteral("TPS");
+    case PointDepart:
+        return QStringLiteral("Point départ");
+    case PointArrivee:
+        return QStringLiteral("Point arrivée");
+    case DistanceKm:
+        return QStringLiteral("Distance KM");
+    case RefNum:
+        return QStringLiteral("No Réf.");
+    case RetourDomicile:
+        return QStringLiteral("Retour à domicile");
+    }
+    return QString();
+}
+
+bool DepenseModel::looksLikeCreation(const FormFields &sent, const DepenseInfo &record)
+{
+    const QString day = formValue(sent, QStringLiteral("dateDepense")).value_or(QString()).trimmed();
     if (record.dateDepense.value_or(QString()).trimmed().left(10) != day.left(10))
         return false;
-    if (record.descDepense.value_or(QString()).trimmed() != unknownCreation.sentField("descDepense").trimmed())
+    if (!sentAs(sent, record.descDepense.value_or(QString()), "descDepense"))
         return false;
     // Amounts are in cents: the service may write them another way ("5" for "5.00").
-    return sameNumberText(record.montantDepense.value_or(QString()), unknownCreation.sentField("montantDepense"), 0.004);
+    return sameNumberText(record.montantDepense.value_or(QString()),
+                          formValue(sent, QStringLiteral("montantDepense")).value_or(QString()), 0.004);
 }
 
-void DepenseModel::takeCreatedRecord(const DepenseInfo &record)
+std::optional<CreationLook> DepenseModel::creationLook(const FormFields &sent) const
 {
-    m_idDepense = record.idDepense.value_or(QString());
+    const FormFields search = {{QStringLiteral("license"), formValue(sent, QStringLiteral("license")).value_or(QString())},
+                               {QStringLiteral("search"), QString()}};
+    return creationLookIn<DepenseInfo>(
+        QString::fromLatin1(kSearchDepenseScript), search,
+        [sent](const DepenseInfo &record) { return looksLikeCreation(sent, record); },
+        [](const DepenseInfo &record) { return record.idDepense.value_or(QString()); },
+        [](const DepenseInfo &record) -> QString {
+            // "Essence (40.00) le 2026-12-16"
+            return record.toString() + QStringLiteral(" le ") + record.dateDepense.value_or(QString()).left(10);
+        },
+        {});
 }
 
-DepenseModel::SaveReply DepenseModel::saveReply(const QString &answerText)
+void DepenseModel::recordMade(const QString &id)
 {
-    switch (saveStatus(answerText)) {
-    case SaveStatus::Success:
-        return {true, QString()};
-    case SaveStatus::Duplicate:
-        return {false, QString::fromUtf8(DepenseTexts::kDuplicate)};
-    case SaveStatus::Failure:
-        break;
-    }
-    return {false, saveFailureToast(answerText)};
+    m_idDepense = id;
+    m_title = QString::fromUtf8(DepenseTexts::kTitleEdit);
 }

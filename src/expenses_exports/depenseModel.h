@@ -34,6 +34,8 @@ inline constexpr auto kNoDistance = "Distance non disponible pour ces adresses";
 inline constexpr auto kDuplicate = "doublon de téléphone";
 inline constexpr auto kSaved = "saved";
 inline constexpr auto kLoadFailed = "La dépense n'a pas pu être chargée.";
+inline constexpr auto kChangedElsewhere = "Cette dépense a été modifiée ailleurs depuis son ouverture.";
+inline constexpr auto kGone = "Cette dépense a été supprimée ailleurs : rien n'a été enregistré.";
 } // namespace DepenseTexts
 
 // The script names of the editor.
@@ -43,25 +45,27 @@ inline constexpr auto kUpdateDepenseScript = "updateDepense.php";
 // The expense list's read: where a creation of unknown outcome is looked for.
 inline constexpr auto kSearchDepenseScript = "searchDepense.php";
 
-// The ten text fields of the form and the return-home flag.
-struct DepenseForm
+// The fields of the form: the ten text fields, in the order of the editor's
+// state, and the return-home flag ("1" ticked, "0" not).
+struct DepenseFields
 {
-    QString dateDepense;   // "Date dépense", a service date
-    QString descDepense;   // "Description de la dépense"
-    QString montant;       // "Montant"
-    QString montantTotal;  // "Montant total"
-    QString tvq;           // "TVQ"
-    QString tps;           // "TPS"
-    QString pointDepart;   // "Point départ"
-    QString pointArrivee;  // "Point arrivée"
-    QString distanceKm;    // "Distance KM"
-    QString refNum;        // "No Réf."
-    bool retourDomicile = false; // "Retour à domicile"
-
-    bool operator==(const DepenseForm &) const = default;
+    enum Field {
+        DateDepense,   // "Date dépense", a service date
+        DescDepense,   // "Description de la dépense"
+        Montant,       // "Montant"
+        MontantTotal,  // "Montant total"
+        Tvq,           // "TVQ"
+        Tps,           // "TPS"
+        PointDepart,   // "Point départ"
+        PointArrivee,  // "Point arrivée"
+        DistanceKm,    // "Distance KM"
+        RefNum,        // "No Réf."
+        RetourDomicile // "Retour à domicile"
+    };
+    static constexpr int kFieldCount = 11;
 };
 
-class DepenseModel : public FormLoad
+class DepenseModel : public EditorForm<DepenseFields>
 {
 public:
     // A new expense ("0") starts with zero amounts, `today`'s date and the
@@ -73,10 +77,15 @@ public:
     const QString &title() const { return m_title; }
     bool needsLoad() const { return m_idDepense != QLatin1String("0"); }
 
-    DepenseForm form;
-    bool modified = false; // the leave-page guard's flag: set by the user's edits
-    bool loading = false;  // the overlay over the form (distance request, save)
-    QList<CatDepenseInfo> categories; // loaded, read by nothing: the save sends category "0"
+    // "Retour à domicile", and the user's tick of it (which modifies the form).
+    bool retourDomicile() const { return text(RetourDomicile) == QLatin1String("1"); }
+    void editRetourDomicile(bool ticked);
+
+    // The overlay over the form (distance request, save).
+    bool overlayShown() const { return isLoading(); }
+    void setOverlayShown(bool shown) { setLoading(shown); }
+
+    QList<CatDepenseInfo> categories; // loaded, read by nothing: a new expense sends category "0"
     // The last distance computation, in kilometres.
     double distanceAller = 0.0;
     double distanceRetour = 0.0;
@@ -84,16 +93,18 @@ public:
     // ---- Loads -------------------------------------------------------------
     FormFields categoriesRequest() const; // "getCatDepense.php"
     FormFields loadRequest() const;       // "getDepenseById.php"
-    // The loaded expense fills the form and clears the loading and modified flags.
+    // The form's texts of a stored expense, by field, as its load writes them.
+    static QList<std::pair<int, QString>> recordValues(const DepenseInfo &record);
+    // The loaded expense fills the form (a program write) and is kept as stored.
     void applyLoad(const DepenseInfo &record);
+    // The expense as last read from the service, if any.
+    const std::optional<DepenseInfo> &storedRecord() const { return m_stored; }
 
     // ---- Amounts -----------------------------------------------------------
     // The five number fields, in screen order: "Montant", "TPS", "Montant total",
     // "TVQ", "Distance KM". An empty one (or one of blanks) is zero; any other
     // text that holds no number is never made a zero.
-    static constexpr QString DepenseForm::*kNumbers[] = {&DepenseForm::montant, &DepenseForm::tps,
-                                                         &DepenseForm::montantTotal, &DepenseForm::tvq,
-                                                         &DepenseForm::distanceKm};
+    static constexpr Field kNumbers[] = {Montant, Tps, MontantTotal, Tvq, DistanceKm};
     // Leaving one of the five number fields formats all five to two decimals;
     // a text that holds no number stays as typed, for the save to refuse.
     void formatNumbers();
@@ -102,9 +113,8 @@ public:
     // The message under a number field, "" when it passes: "doit être un nombre"
     // for a text that holds no number, the range for a number beyond it (money up
     // to 99 999.99 in size, a distance 0 to 10 000 km); under the four amounts,
-    // once all read,
-    // "Incohérence montants" when they disagree.
-    QString numberMessage(QString DepenseForm::*field) const;
+    // once all read, "Incohérence montants" when they disagree.
+    QString numberMessage(Field field) const;
     // "Calculer les taxes" beside "Montant": the taxes and the total from the amount.
     // Each tax to the cent (halves up, on the decimal amount); an amount that holds
     // no number within its range computes nothing.
@@ -129,7 +139,8 @@ public:
     bool startDistance();
     // The answer: the distance (doubled with the return home ticked now) into
     // "Distance KM"; a rejected address makes it "0.00"; a failed request keeps
-    // it. The toasts to show, in order.
+    // it. The toasts to show, in order. A computation, not an edit: the form's
+    // modified flag stays as it was.
     QStringList applyDistance(const DistanceMatrixOutcome &outcome);
 
     // ---- Date --------------------------------------------------------------
@@ -138,42 +149,48 @@ public:
     QDate datePickerStart(const QDate &today) const;
     static QDate datePickerFirst() { return QDate(1900, 1, 1); }
     static QDate datePickerLast() { return QDate(3000, 12, 31); }
-    void setPickedDate(const QDate &date); // also sets the modified flag
+    void setPickedDate(const QDate &date); // the user's: modifies the form
 
     // ---- Save --------------------------------------------------------------
-    enum class SaveStep {
-        CloseCancelled, // nothing was changed: close with "cancel", send nothing
-        Invalid,        // a number holds none, or the amounts disagree: show the messages, send nothing
-        Send,           // post saveRequest()
-    };
+    // "updateDepense.php", fourteen fields, for the form as it is now.
+    FormFields request() const;
+    // Whether the last validation refused the form (its messages stand under the fields).
+    bool validationFailed() const { return m_validationFailed; }
+
+    // ---- What the save road asks -------------------------------------------
+    QString recordId() const override { return m_idDepense; }
+    QString saveScript() const override { return QString::fromLatin1(kUpdateDepenseScript); }
     // Formats the numbers, refuses one that holds no number, completes an amount
-    // or a total left alone, validates.
-    SaveStep prepareSave();
-    FormFields saveRequest() const; // "updateDepense.php", fourteen fields
-
-    struct SaveReply
+    // or a total left alone, validates: the request, or none.
+    std::optional<FormFields> saveRequest(QString *refusal) override;
+    bool rereads() const override { return !creates(); }
+    // "getDepenseById.php" again: the expense as stored now.
+    void readStored(QObject *context, std::function<void(const StoredRecord &)> done) override;
+    static StoredRecord storedFromAnswer(const ServiceAnswer &answer, std::optional<DepenseInfo> *record);
+    QString fieldLabel(int field) const override;
+    QString changedElsewhereText() const override { return QString::fromUtf8(DepenseTexts::kChangedElsewhere); }
+    QString goneText() const override { return QString::fromUtf8(DepenseTexts::kGone); }
+    // The expense list ("searchDepense.php", "search" empty: how the service
+    // matches a text is its own business), in which the expense of that day,
+    // description and amount is looked for.
+    std::optional<CreationLook> creationLook(const FormFields &sent) const override;
+    static bool looksLikeCreation(const FormFields &sent, const DepenseInfo &record);
+    QString savedResult(const SaveOutcome &, const FormFields &) const override
     {
-        bool close = false; // close with "saved"
-        QString toast;      // else the message to show ("" for none)
-    };
-    static SaveReply saveReply(const QString &answerText);
-
-    // A creation sent without a readable answer, until it is looked for.
-    UnknownCreation unknownCreation;
-    // Whether the next save must first look for the expense it may have made.
-    bool looksBeforeSaving() const { return unknownCreation.pending() && m_idDepense == QLatin1String("0"); }
-    // "searchDepense.php" over every expense ("search" empty: how the service
-    // matches a text is its own business).
-    FormFields creationSearchRequest() const;
-    // The expense of that creation: its day, description and amount.
-    bool isUnknownCreation(const DepenseInfo &record) const;
-    // The expense found: the next save updates it.
-    void takeCreatedRecord(const DepenseInfo &record);
+        return QString::fromLatin1(DepenseTexts::kSaved);
+    }
+    QString duplicateText(const SaveOutcome &) const override { return QString::fromUtf8(DepenseTexts::kDuplicate); }
+    // The expense that a creation made: the next save updates it.
+    void recordMade(const QString &id) override;
 
 private:
+    void setMoney(Field field, double value);
+
     QString m_idDepense;
     QString m_licenseKey;
     ParamAppInfo m_params;
     QString m_title;
     QString m_today; // the service date of the day the editor opened
+    std::optional<DepenseInfo> m_stored;
+    bool m_validationFailed = false;
 };

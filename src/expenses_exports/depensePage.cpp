@@ -2,6 +2,8 @@
 
 #include "app/calendarApp.h"
 #include "app/editorLoadView.h"
+#include "app/pageSaveView.h"
+#include "app/saveRoad.h"
 #include "app/unsavedChangesGuard.h"
 #include "platform/clock.h"
 #include "service/serviceClient.h"
@@ -121,9 +123,22 @@ DepensePage::DepensePage(const QString &idDepense, const QString &licenseKey, co
     m_load->setForm(m_formArea);
     m_overlay = new LoadingOverlay(m_formArea);
 
+    // The one road of the save: the "enreg." action, the save icon and the
+    // guard's "ENREGISTRER".
+    m_road = new SaveRoad(m_model, this);
+    m_saveView = std::make_unique<PageSaveView>(
+        this, [this](bool saving) { setLoading(saving); }, [this] { showForm(); });
+    m_road->setView(m_saveView.get());
+    m_road->setNotSavedText(m_load->notSavedText());
+    connect(m_road, &SaveRoad::saveEnded, this, [this] {
+        showForm();
+        showNumberErrors(m_model.validationFailed());
+    });
+
     // Start-up: the categories, the back handler, then the expense or a new one.
     getData_fillListCatDepense();
     m_guard = new UnsavedChangesGuard(this, EditorKind::Expense, [this] { saveDepense(); });
+    m_guard->readModifiedFrom([this] { return m_model.isModified(); });
     setLoading(false);
     showForm();
     if (m_model.needsLoad())
@@ -135,11 +150,6 @@ DepensePage::~DepensePage()
     // The fields go before the page: their last focus change finds no page.
     for (QLineEdit *field : {m_date, m_montant, m_tps, m_montantTotal, m_tvq, m_distance})
         field->removeEventFilter(this);
-}
-
-bool DepensePage::isModified() const
-{
-    return m_model.modified;
 }
 
 void DepensePage::buildAppBar(QVBoxLayout *outer)
@@ -238,33 +248,30 @@ void DepensePage::buildForm(QVBoxLayout *outer)
     }
 
     // The user's edits go to the model and set the modified flag.
-    const auto bindLine = [this](QLineEdit *field, QString DepenseForm::*member) {
+    const auto bindLine = [this](QLineEdit *field, DepenseModel::Field member) {
         connect(field, &QLineEdit::textEdited, this, [this, member](const QString &text) {
-            m_model.form.*member = text;
-            setModified();
+            edit(member, text);
             reviseNumberErrors();
         });
     };
-    bindLine(m_refNum, &DepenseForm::refNum);
-    bindLine(m_montant, &DepenseForm::montant);
-    bindLine(m_montantTotal, &DepenseForm::montantTotal);
-    bindLine(m_distance, &DepenseForm::distanceKm);
-    const auto bindArea = [this](QPlainTextEdit *area, QString DepenseForm::*member) {
+    bindLine(m_refNum, DepenseModel::RefNum);
+    bindLine(m_montant, DepenseModel::Montant);
+    bindLine(m_montantTotal, DepenseModel::MontantTotal);
+    bindLine(m_distance, DepenseModel::DistanceKm);
+    const auto bindArea = [this](QPlainTextEdit *area, DepenseModel::Field member) {
         connect(area, &QPlainTextEdit::textChanged, this, [this, area, member] {
             if (m_showing)
                 return;
-            m_model.form.*member = area->toPlainText();
-            setModified();
+            edit(member, area->toPlainText());
         });
     };
-    bindArea(m_description, &DepenseForm::descDepense);
-    bindArea(m_pointDepart, &DepenseForm::pointDepart);
-    bindArea(m_pointArrivee, &DepenseForm::pointArrivee);
+    bindArea(m_description, DepenseModel::DescDepense);
+    bindArea(m_pointDepart, DepenseModel::PointDepart);
+    bindArea(m_pointArrivee, DepenseModel::PointArrivee);
     connect(m_retour, &QCheckBox::toggled, this, [this](bool checked) {
-        if (m_showing)
+        if (m_showing || !takesInput())
             return;
-        m_model.form.retourDomicile = checked;
-        setModified();
+        m_model.editRetourDomicile(checked);
     });
 
     // The computing buttons change fields without setting the modified flag.
@@ -289,8 +296,11 @@ void DepensePage::buildForm(QVBoxLayout *outer)
 
 bool DepensePage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_date && event->type() == QEvent::MouseButtonRelease && !m_model.loading) {
-        openDatePicker();
+    if (watched == m_date && event->type() == QEvent::MouseButtonRelease) {
+        // A disabled field still shows its events to this filter: the picker
+        // opens only on a form that takes input.
+        if (takesInput() && !m_model.overlayShown())
+            openDatePicker();
         return true;
     }
     if (event->type() == QEvent::FocusOut
@@ -311,18 +321,18 @@ void DepensePage::onFocusChange(bool hasFocus)
 void DepensePage::showForm()
 {
     m_showing = true;
-    const DepenseForm &form = m_model.form;
-    setTextIfChanged(m_date, form.dateDepense);
-    setTextIfChanged(m_refNum, form.refNum);
-    setTextIfChanged(m_description, form.descDepense);
-    setTextIfChanged(m_montant, form.montant);
-    setTextIfChanged(m_tps, form.tps);
-    setTextIfChanged(m_montantTotal, form.montantTotal);
-    setTextIfChanged(m_tvq, form.tvq);
-    setTextIfChanged(m_pointDepart, form.pointDepart);
-    setTextIfChanged(m_pointArrivee, form.pointArrivee);
-    setTextIfChanged(m_distance, form.distanceKm);
-    m_retour->setChecked(form.retourDomicile);
+    using F = DepenseModel::Field;
+    setTextIfChanged(m_date, m_model.text(F::DateDepense));
+    setTextIfChanged(m_refNum, m_model.text(F::RefNum));
+    setTextIfChanged(m_description, m_model.text(F::DescDepense));
+    setTextIfChanged(m_montant, m_model.text(F::Montant));
+    setTextIfChanged(m_tps, m_model.text(F::Tps));
+    setTextIfChanged(m_montantTotal, m_model.text(F::MontantTotal));
+    setTextIfChanged(m_tvq, m_model.text(F::Tvq));
+    setTextIfChanged(m_pointDepart, m_model.text(F::PointDepart));
+    setTextIfChanged(m_pointArrivee, m_model.text(F::PointArrivee));
+    setTextIfChanged(m_distance, m_model.text(F::DistanceKm));
+    m_retour->setChecked(m_model.retourDomicile());
     m_title->setText(m_model.title());
     m_showing = false;
     reviseNumberErrors();
@@ -352,14 +362,19 @@ void DepensePage::reviseNumberErrors()
 
 void DepensePage::setLoading(bool loading)
 {
-    m_model.loading = loading;
+    m_model.setOverlayShown(loading);
     m_overlay->setActive(loading);
 }
 
-void DepensePage::setModified()
+void DepensePage::edit(DepenseModel::Field field, const QString &text)
 {
-    m_model.modified = true;
-    m_guard->setModified(true);
+    if (takesInput())
+        m_model.editText(field, text);
+}
+
+bool DepensePage::takesInput() const
+{
+    return !m_model.isLoadFailed();
 }
 
 void DepensePage::getData_fillListCatDepense()
@@ -382,37 +397,41 @@ void DepensePage::fillInfoDepense()
                 return; // the banner says so; the form stays empty and unsaved
             closeKeyboard(this);
             m_model.applyLoad(*record);
-            m_overlay->setActive(m_model.loading);
-            m_guard->setModified(m_model.modified);
+            m_overlay->setActive(m_model.overlayShown());
             showForm();
+            m_road->recordLoaded(DepenseModel::recordValues(*record));
         });
 }
 
 void DepensePage::openDatePicker()
 {
+    if (!takesInput())
+        return;
     const QDate today = Clock::today();
     QPointer<DepensePage> self(this);
     showDatePicker(this, m_model.datePickerStart(today), DepenseModel::datePickerFirst(),
                    DepenseModel::datePickerLast(), [self](const QDate &date) {
                        if (!self)
                            return;
+                       if (!self->takesInput())
+                           return;
                        self->m_model.setPickedDate(date);
-                       self->setModified();
                        self->showForm();
                    });
 }
 
 void DepensePage::showAutocompleteAddress(QPlainTextEdit *field)
 {
-    QString DepenseForm::*member = field == m_pointDepart ? &DepenseForm::pointDepart : &DepenseForm::pointArrivee;
+    if (!takesInput())
+        return;
+    const DepenseModel::Field member = field == m_pointDepart ? DepenseModel::PointDepart : DepenseModel::PointArrivee;
     QPointer<DepensePage> self(this);
     ::showAutocompleteAddress(
-        this, m_model.form.*member,
+        this, m_model.text(member),
         [self, member](const QString &description) {
             if (!self)
                 return;
-            self->m_model.form.*member = description;
-            self->setModified();
+            self->edit(member, description);
             self->showForm();
         },
         [self](const QString &message) {
@@ -433,7 +452,7 @@ void DepensePage::onAutocompleteAddressError(const QString &message)
 
 void DepensePage::calculateDistanceKm()
 {
-    if (m_model.loading)
+    if (m_model.overlayShown() || !takesInput())
         return;
     if (!m_model.startDistance()) {
         showForm();
@@ -445,7 +464,7 @@ void DepensePage::calculateDistanceKm()
 void DepensePage::calculDistance()
 {
     setLoading(true);
-    distanceMatrixRequest(m_model.form.pointDepart, m_model.form.pointArrivee, this,
+    distanceMatrixRequest(m_model.text(DepenseModel::PointDepart), m_model.text(DepenseModel::PointArrivee), this,
                           [this](const DistanceMatrixOutcome &outcome) {
                               const QStringList toasts = m_model.applyDistance(outcome);
                               // "Adresse invalide" passes; a failure in our own words waits to be read.
@@ -458,81 +477,7 @@ void DepensePage::calculDistance()
 
 void DepensePage::saveDepense()
 {
-    if (m_saveGate.isBusy() || isClosing())
-        return; // one save at a time
-    if (!m_load->allowsSave())
-        return;
-    switch (m_model.prepareSave()) {
-    case DepenseModel::SaveStep::CloseCancelled:
-        closePage(QString::fromLatin1(kEditorCancel));
-        return;
-    case DepenseModel::SaveStep::Invalid:
-        showForm();
-        showNumberErrors(true);
-        return;
-    case DepenseModel::SaveStep::Send:
-        break;
-    }
-    showForm();
-    showNumberErrors(false);
-    updateDepense();
-}
-
-void DepensePage::updateDepense()
-{
-    if (!m_saveGate.begin())
-        return;
-    setLoading(true);
-    if (m_model.looksBeforeSaving()) {
-        lookForUnknownCreation();
-        return;
-    }
-    sendDepense();
-}
-
-void DepensePage::lookForUnknownCreation()
-{
-    lookForCreation<DepenseInfo>(
-        QString::fromLatin1(kSearchDepenseScript), m_model.creationSearchRequest(), this, m_model.unknownCreation,
-        [this](const DepenseInfo &record) { return m_model.isUnknownCreation(record); },
-        [this](const DepenseInfo &record) { m_model.takeCreatedRecord(record); }, [this] { sendDepense(); },
-        [this](const QString &told) { stopSave(told); });
-}
-
-void DepensePage::stopSave(const QString &told)
-{
-    m_saveGate.end();
-    setLoading(false);
-    showFailureAlert(this, told);
-}
-
-void DepensePage::sendDepense()
-{
-    const FormFields sent = m_model.saveRequest();
-    ServiceClient::instance().post(
-        QString::fromLatin1(kUpdateDepenseScript), sent, this, [this, sent](const ServiceAnswer &answer) {
-            m_saveGate.end();
-            setLoading(false);
-            const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
-            if (!text) {
-                // Said in every case: "ne répond pas" where the request cannot
-                // have arrived, the unknown outcome where it may have, and then the
-                // expense list beneath is asked again.
-                showFailureAlert(this, saveWithoutAnswerText(answer));
-                if (saveOutcomeUnknown(answer)) {
-                    m_model.unknownCreation.saveOutcomeUnknown(
-                        sent, formValue(sent, QStringLiteral("idDepense")) == QStringLiteral("0"));
-                    tellOutcomeUnknown(QString::fromLatin1(DepenseTexts::kSaved));
-                }
-                return;
-            }
-            const DepenseModel::SaveReply reply = DepenseModel::saveReply(*text);
-            if (reply.close) {
-                closePage(QString::fromLatin1(DepenseTexts::kSaved));
-                return;
-            }
-            showSaveOutcome(this, reply.toast);
-        });
+    m_road->save();
 }
 
 void DepensePage::onLeavePage()

@@ -7,14 +7,17 @@
 // parameters; closes with "saved" after a save, "cancel" when the save found
 // nothing changed or the user chose not to save, nothing when left unchanged.
 
-#include "app/saveGate.h"
 #include "expenses_exports/depenseModel.h"
 #include "widgets/navigation.h"
 
 #include <QPointer>
 
+#include <memory>
+
 class EditorLoadView;
 class LoadingOverlay;
+class PageSaveView;
+class SaveRoad;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -31,7 +34,8 @@ public:
     ~DepensePage() override;
 
     const DepenseModel &model() const { return m_model; }
-    bool isModified() const;
+    bool isModified() const { return m_model.isModified(); }
+    const SaveRoad *road() const { return m_road; }
 
     // The actions of the screen, as its buttons run them.
     void saveDepense();
@@ -49,17 +53,13 @@ private:
     void buildForm(class QVBoxLayout *outer);
     void getData_fillListCatDepense();
     void fillInfoDepense();
-    void updateDepense();
-    // A creation of unknown outcome: the expense list is read, the expense found
-    // is taken, else the creation goes out.
-    void lookForUnknownCreation();
-    void sendDepense();
-    // The save ends without sending: `told` in the failure alert.
-    void stopSave(const QString &told);
     void calculDistance();
     void onFocusChange(bool hasFocus);
     void setLoading(bool loading);
-    void setModified();
+    // The user's edit of a field.
+    void edit(DepenseModel::Field field, const QString &text);
+    // Whether the form takes input now (not while the load-failed banner shows).
+    bool takesInput() const;
     // Writes the model's form into the fields (no modified flag).
     void showForm();
     void showNumberErrors(bool shown);
@@ -67,7 +67,8 @@ private:
     void onAutocompleteAddressError(const QString &message);
 
     DepenseModel m_model;
-    SaveGate m_saveGate;
+    SaveRoad *m_road = nullptr;
+    std::unique_ptr<PageSaveView> m_saveView;
     UnsavedChangesGuard *m_guard = nullptr;
     EditorLoadView *m_load = nullptr;
     LoadingOverlay *m_overlay = nullptr;

@@ -28,15 +28,34 @@ DepenseModel newExpense()
 void setAmounts(DepenseModel &model, const QString &montant, const QString &tps, const QString &tvq,
                 const QString &total)
 {
-    model.form.montant = montant;
-    model.form.tps = tps;
-    model.form.tvq = tvq;
-    model.form.montantTotal = total;
+    model.setText(DepenseModel::Montant, montant);
+    model.setText(DepenseModel::Tps, tps);
+    model.setText(DepenseModel::Tvq, tvq);
+    model.setText(DepenseModel::MontantTotal, total);
 }
 
 QStringList amounts(const DepenseModel &model)
 {
-    return {model.form.montant, model.form.tps, model.form.tvq, model.form.montantTotal};
+    return {model.text(DepenseModel::Montant), model.text(DepenseModel::Tps), model.text(DepenseModel::Tvq), model.text(DepenseModel::MontantTotal)};
+}
+
+// The form's texts in the order of its fields, the return home "1" or "0".
+QStringList formTexts(const DepenseModel &model)
+{
+    QStringList texts;
+    for (int field = 0; field < DepenseModel::kFieldCount; ++field)
+        texts.append(model.text(DepenseModel::Field(field)));
+    return texts;
+}
+
+// What the save road does with the form: closes it unchanged, refuses it, or sends it.
+enum class Step { CloseCancelled, Invalid, Send };
+Step saveStep(DepenseModel &model)
+{
+    if (!model.formModified() && model.unmodifiedCancels())
+        return Step::CloseCancelled;
+    QString refusal;
+    return model.saveRequest(&refusal) ? Step::Send : Step::Invalid;
 }
 
 DistanceMatrixOutcome distanceOf(double kilometres)
@@ -91,12 +110,12 @@ void TestDepenseModel::newExpenseStartsWithZerosTodayAndTheSalonAddress()
     QCOMPARE(model.title(), QStringLiteral("Nouvelle dépense   "));
     QCOMPARE(model.title().size(), 19);
     QCOMPARE(amounts(model), (QStringList{"0.00", "0.00", "0.00", "0.00"}));
-    QCOMPARE(model.form.distanceKm, QStringLiteral("0.00"));
-    QCOMPARE(model.form.dateDepense, QStringLiteral("2026-12-16"));
-    QCOMPARE(model.form.pointDepart, QStringLiteral("2150, rue King Ouest, Sherbrooke (Québec) J1J 2E8"));
-    QVERIFY(model.form.pointArrivee.isEmpty());
+    QCOMPARE(model.text(DepenseModel::DistanceKm), QStringLiteral("0.00"));
+    QCOMPARE(model.text(DepenseModel::DateDepense), QStringLiteral("2026-12-16"));
+    QCOMPARE(model.text(DepenseModel::PointDepart), QStringLiteral("2150, rue King Ouest, Sherbrooke (Québec) J1J 2E8"));
+    QVERIFY(model.text(DepenseModel::PointArrivee).isEmpty());
     QVERIFY(!model.needsLoad());
-    QVERIFY(!model.modified);
+    QVERIFY(!model.isModified());
     QCOMPARE(model.categoriesRequest(), (FormFields{{"license", "key-1"}}));
 }
 
@@ -106,7 +125,7 @@ void TestDepenseModel::existingExpenseWaitsForItsLoad()
     QCOMPARE(model.title(), QStringLiteral("Modif. dépense      "));
     QCOMPARE(model.title().size(), 20);
     QVERIFY(model.needsLoad());
-    QCOMPARE(model.form, DepenseForm());
+    QCOMPARE(formTexts(model), (QStringList{"", "", "", "", "", "", "", "", "", "", "0"}));
     QCOMPARE(model.loadRequest(), (FormFields{{"license", "key-1"}, {"idDepense", "42"}}));
 }
 
@@ -138,7 +157,7 @@ void TestDepenseModel::addTaxes()
     model.addTaxes();
     QCOMPARE(amounts(model), expected);
     QVERIFY(model.verifyMontants());
-    QVERIFY(!model.modified);
+    QVERIFY(!model.isModified());
 }
 
 void TestDepenseModel::removeTaxes_data()
@@ -211,11 +230,11 @@ void TestDepenseModel::leavingANumberFieldFormatsAllFive()
 {
     DepenseModel model = newExpense();
     setAmounts(model, QStringLiteral("12,5"), QStringLiteral("x"), QStringLiteral("1"), QString());
-    model.form.distanceKm = QStringLiteral("3,456");
+    model.setText(DepenseModel::DistanceKm, QStringLiteral("3,456"));
     model.formatNumbers();
     // A text that holds no number stays as typed; an empty one is zero.
     QCOMPARE(amounts(model), (QStringList{"12.50", "x", "1.00", "0.00"}));
-    QCOMPARE(model.form.distanceKm, QStringLiteral("3.46"));
+    QCOMPARE(model.text(DepenseModel::DistanceKm), QStringLiteral("3.46"));
 }
 
 void TestDepenseModel::numberFieldsHoldNumbers_data()
@@ -252,28 +271,28 @@ void TestDepenseModel::numberFieldsHoldNumbers()
     record.montantDepense = record.montantTps = record.montantTvq = record.montantTotal = QStringLiteral("0");
     record.km = QStringLiteral("14.13");
     model.applyLoad(record);
-    QString DepenseForm::*member = DepenseModel::kNumbers[field];
-    model.form.*member = typed;
-    model.modified = true;
+    const DepenseModel::Field member = DepenseModel::kNumbers[field];
+    model.setText(member, typed);
+    model.setModified(true);
     if (left)
         model.formatNumbers();
     if (sentAs.isNull()) {
-        QCOMPARE(int(model.prepareSave()), int(DepenseModel::SaveStep::Invalid));
-        QCOMPARE(model.form.*member, typed); // as typed, never "0.00"
+        QCOMPARE(int(saveStep(model)), int(Step::Invalid));
+        QCOMPARE(model.text(member), typed); // as typed, never "0.00"
         QCOMPARE(model.numberMessage(member), message);
         // Nothing else took the text, nor a message of its own.
-        for (QString DepenseForm::*other : DepenseModel::kNumbers) {
+        for (const DepenseModel::Field other : DepenseModel::kNumbers) {
             if (other == member)
                 continue;
-            QCOMPARE(model.form.*other, other == &DepenseForm::distanceKm ? QStringLiteral("14.13") : QStringLiteral("0.00"));
+            QCOMPARE(model.text(other), other == DepenseModel::DistanceKm ? QStringLiteral("14.13") : QStringLiteral("0.00"));
             QCOMPARE(model.numberMessage(other), QString());
         }
         return;
     }
-    QCOMPARE(int(model.prepareSave()), int(DepenseModel::SaveStep::Send));
-    QCOMPARE(formValue(model.saveRequest(), sentAs), std::optional(sent));
-    if (member != &DepenseForm::distanceKm)
-        QCOMPARE(formValue(model.saveRequest(), QStringLiteral("km")), std::optional(QStringLiteral("14.13")));
+    QCOMPARE(int(saveStep(model)), int(Step::Send));
+    QCOMPARE(formValue(model.request(), sentAs), std::optional(sent));
+    if (member != DepenseModel::DistanceKm)
+        QCOMPARE(formValue(model.request(), QStringLiteral("km")), std::optional(QStringLiteral("14.13")));
 }
 
 void TestDepenseModel::taxButtonsComputeNothingFromLetters()
@@ -292,7 +311,6 @@ void TestDepenseModel::prepareSave_data()
     QTest::addColumn<QStringList>("values"); // montant, TPS, TVQ, total
     QTest::addColumn<int>("step");
     QTest::addColumn<QStringList>("sent");
-    using Step = DepenseModel::SaveStep;
     QTest::newRow("nothing changed") << false << QStringList{"100", "0", "0", "1"} << int(Step::CloseCancelled)
                                      << QStringList{"100", "0", "0", "1"};
     QTest::newRow("amount alone becomes the total")
@@ -317,21 +335,21 @@ void TestDepenseModel::prepareSave()
     QFETCH(QStringList, sent);
     DepenseModel model = newExpense();
     setAmounts(model, values[0], values[1], values[2], values[3]);
-    model.form.distanceKm.clear();
-    model.modified = modified;
-    QCOMPARE(int(model.prepareSave()), step);
+    model.setText(DepenseModel::DistanceKm, QString());
+    model.setModified(modified);
+    QCOMPARE(int(saveStep(model)), step);
     QCOMPARE(amounts(model), sent);
     if (modified)
-        QCOMPARE(model.form.distanceKm, QStringLiteral("0.00"));
+        QCOMPARE(model.text(DepenseModel::DistanceKm), QStringLiteral("0.00"));
 }
 
 void TestDepenseModel::saveSendsFourteenFieldsInOrder()
 {
     DepenseModel model(QStringLiteral("42"), QStringLiteral("key-1"), salon(), kToday);
-    model.form = DepenseForm{QStringLiteral("2026-12-01"), QStringLiteral("Déplacement"), QStringLiteral("100.00"),
-                             QStringLiteral("114.98"), QStringLiteral("9.98"), QStringLiteral("5.00"),
-                             QStringLiteral("A & B"), QStringLiteral("C"), QStringLiteral("12.35"),
-                             QStringLiteral("F-7"), true};
+    const QStringList texts = {"2026-12-01", "Déplacement", "100.00", "114.98", "9.98", "5.00",
+                               "A & B", "C", "12.35", "F-7", "1"};
+    for (int field = 0; field < DepenseModel::kFieldCount; ++field)
+        model.setText(DepenseModel::Field(field), texts[field]);
     const FormFields expected = {
         {"license", "key-1"},           {"idDepense", "42"},          {"retourDom", "1"},
         {"descDepense", "Déplacement"}, {"idCatDepense", "0"},        {"dateDepense", "2026-12-01"},
@@ -339,16 +357,16 @@ void TestDepenseModel::saveSendsFourteenFieldsInOrder()
         {"tvqDepense", "9.98"},         {"adresseDep", "A & B"},      {"adresseDest", "C"},
         {"refNum", "F-7"},              {"km", "12.35"},
     };
-    QCOMPARE(model.saveRequest(), expected);
-    model.form.retourDomicile = false;
-    QCOMPARE(model.saveRequest().at(2).second, QStringLiteral("0"));
+    QCOMPARE(model.request(), expected);
+    model.setText(DepenseModel::RetourDomicile, (false) ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(model.request().at(2).second, QStringLiteral("0"));
 }
 
 void TestDepenseModel::saveReply_data()
 {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("close");
-    QTest::addColumn<QString>("toast");
+    QTest::addColumn<QString>("toast"); // what the failure alert says
     QTest::newRow("success") << "succes" << true << "";
     QTest::newRow("success in a longer text") << "1~succes~42" << true << "";
     QTest::newRow("duplicate") << "doublon" << false << "doublon de téléphone";
@@ -361,16 +379,29 @@ void TestDepenseModel::saveReply()
     QFETCH(QString, answer);
     QFETCH(bool, close);
     QFETCH(QString, toast);
-    const DepenseModel::SaveReply reply = DepenseModel::saveReply(answer);
-    QCOMPARE(reply.close, close);
-    QCOMPARE(reply.toast, toast);
+    const DepenseModel model = newExpense();
+    ServiceAnswer reply;
+    reply.answered = true;
+    reply.status = 200;
+    reply.body = answer.toUtf8();
+    reply.text = answer;
+    const SaveOutcome outcome = model.readAnswer(reply);
+    QCOMPARE(outcome.kind == SaveOutcome::Kind::Saved, close);
+    QString told;
+    if (outcome.kind == SaveOutcome::Kind::Duplicate)
+        told = model.duplicateText(outcome);
+    else if (outcome.kind == SaveOutcome::Kind::Refused)
+        told = model.refusalText(outcome);
+    QCOMPARE(told, toast);
+    if (close)
+        QCOMPARE(model.savedResult(outcome, model.request()), QStringLiteral("saved"));
 }
 
 void TestDepenseModel::loadFillsTheForm()
 {
     DepenseModel model(QStringLiteral("42"), QStringLiteral("key-1"), salon(), kToday);
-    model.modified = true;
-    model.loading = true;
+    model.setModified(true);
+    model.setOverlayShown(true);
     DepenseInfo record;
     record.dateDepense = QStringLiteral("2026-11-03");
     record.montantDepense = QStringLiteral("12,5");
@@ -384,16 +415,16 @@ void TestDepenseModel::loadFillsTheForm()
     record.refNum = QStringLiteral("F-1001");
     record.retourDomicile = QStringLiteral("1");
     model.applyLoad(record);
-    QCOMPARE(model.form, (DepenseForm{"2026-11-03", "Déplacement chez le fournisseur", "12.50", "14.38", "1.25", "0.63",
-                                      "2150, rue King Ouest", "Magog", "45.50", "F-1001", true}));
-    QVERIFY(!model.modified);
-    QVERIFY(!model.loading);
+    QCOMPARE(formTexts(model), (QStringList{"2026-11-03", "Déplacement chez le fournisseur", "12.50", "14.38", "1.25",
+                                            "0.63", "2150, rue King Ouest", "Magog", "45.50", "F-1001", "1"}));
+    QVERIFY(!model.isModified());
+    QVERIFY(!model.overlayShown());
     QCOMPARE(model.idDepense(), QStringLiteral("42"));
 
     // Absent fields give empty texts and "0.00" amounts.
     DepenseModel sparse(QStringLiteral("43"), QStringLiteral("key-1"), salon(), kToday);
     sparse.applyLoad(DepenseInfo());
-    QCOMPARE(sparse.form, (DepenseForm{"", "", "0.00", "0.00", "0.00", "0.00", "", "", "0.00", "", false}));
+    QCOMPARE(formTexts(sparse), (QStringList{"", "", "0.00", "0.00", "0.00", "0.00", "", "", "0.00", "", "0"}));
 }
 
 void TestDepenseModel::emptyAddressGivesZeroWithoutRequest_data()
@@ -412,13 +443,13 @@ void TestDepenseModel::emptyAddressGivesZeroWithoutRequest()
     QFETCH(QString, to);
     QFETCH(bool, requests);
     DepenseModel model = newExpense();
-    model.form.pointDepart = from;
-    model.form.pointArrivee = to;
-    model.form.distanceKm = QStringLiteral("45.50");
+    model.setText(DepenseModel::PointDepart, from);
+    model.setText(DepenseModel::PointArrivee, to);
+    model.setText(DepenseModel::DistanceKm, QStringLiteral("45.50"));
     model.distanceAller = 3;
     model.distanceRetour = 3;
     QCOMPARE(model.startDistance(), requests);
-    QCOMPARE(model.form.distanceKm, requests ? QStringLiteral("45.50") : QStringLiteral("0.00"));
+    QCOMPARE(model.text(DepenseModel::DistanceKm), requests ? QStringLiteral("45.50") : QStringLiteral("0.00"));
     QCOMPARE(model.distanceAller, 0.0);
     QCOMPARE(model.distanceRetour, 0.0);
 }
@@ -451,9 +482,9 @@ void TestDepenseModel::distance()
     QFETCH(QString, field);
     QFETCH(int, toasts);
     DepenseModel model = newExpense();
-    model.form.pointArrivee = QStringLiteral("Magog");
-    model.form.distanceKm = QStringLiteral("99.00");
-    model.form.retourDomicile = retour;
+    model.setText(DepenseModel::PointArrivee, QStringLiteral("Magog"));
+    model.setText(DepenseModel::DistanceKm, QStringLiteral("99.00"));
+    model.setText(DepenseModel::RetourDomicile, (retour) ? QStringLiteral("1") : QStringLiteral("0"));
     QVERIFY(model.startDistance());
     DistanceMatrixOutcome outcome = distanceOf(kilometres);
     outcome.kind = DistanceMatrixOutcome::Kind(kind);
@@ -463,14 +494,14 @@ void TestDepenseModel::distance()
     outcome.originInvalid = flags[3] == u'o';
     outcome.invalidRequest = outcome.destinationInvalid || outcome.originInvalid;
     const QStringList shown = model.applyDistance(outcome);
-    QCOMPARE(model.form.distanceKm, field);
+    QCOMPARE(model.text(DepenseModel::DistanceKm), field);
     QCOMPARE(shown, QStringList(toasts, QStringLiteral("Adresse invalide")));
     QCOMPARE(model.distanceAller, kilometres);
     QCOMPARE(model.distanceRetour, retour ? kilometres : 0.0);
     // Unticking the return home afterwards computes nothing again.
-    model.form.retourDomicile = !retour;
-    QCOMPARE(model.form.distanceKm, field);
-    QVERIFY(!model.modified);
+    model.setText(DepenseModel::RetourDomicile, (!retour) ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(model.text(DepenseModel::DistanceKm), field);
+    QVERIFY(!model.isModified());
 }
 
 
@@ -493,33 +524,33 @@ void TestDepenseModel::addressRejections()
     QFETCH(QByteArray, answer);
     QFETCH(int, toasts);
     DepenseModel model = newExpense();
-    model.form.pointArrivee = QStringLiteral("Magog");
-    model.form.distanceKm = QStringLiteral("99.00");
+    model.setText(DepenseModel::PointArrivee, QStringLiteral("Magog"));
+    model.setText(DepenseModel::DistanceKm, QStringLiteral("99.00"));
     QVERIFY(model.startDistance());
     const QStringList shown = model.applyDistance(classifyDistanceMatrixAnswer(QString::fromUtf8(answer)));
     QCOMPARE(shown, QStringList(toasts, QStringLiteral("Adresse invalide")));
-    QCOMPARE(model.form.distanceKm, QStringLiteral("0.00"));
+    QCOMPARE(model.text(DepenseModel::DistanceKm), QStringLiteral("0.00"));
 }
 
 void TestDepenseModel::failedDistanceKeepsTheField()
 {
     DepenseModel model = newExpense();
-    model.form.pointArrivee = QStringLiteral("Magog");
-    model.form.distanceKm = QStringLiteral("45.50");
+    model.setText(DepenseModel::PointArrivee, QStringLiteral("Magog"));
+    model.setText(DepenseModel::DistanceKm, QStringLiteral("45.50"));
     QVERIFY(model.startDistance());
     DistanceMatrixOutcome noDistance;
     noDistance.failure = DistanceMatrixOutcome::Failure::NoDistance;
     QCOMPARE(model.applyDistance(noDistance), QStringList{QStringLiteral("Distance non disponible pour ces adresses")});
-    QCOMPARE(model.form.distanceKm, QStringLiteral("45.50"));
+    QCOMPARE(model.text(DepenseModel::DistanceKm), QStringLiteral("45.50"));
     DistanceMatrixOutcome timedOut;
     timedOut.failure = DistanceMatrixOutcome::Failure::TimedOut;
     QCOMPARE(model.applyDistance(timedOut), QStringList{QString::fromUtf8(kNoAnswerText)});
-    QCOMPARE(model.form.distanceKm, QStringLiteral("45.50"));
+    QCOMPARE(model.text(DepenseModel::DistanceKm), QStringLiteral("45.50"));
     // Nothing sent because the maps key was not read: the user is told how to fix it.
     DistanceMatrixOutcome keyNotRead;
     keyNotRead.problem = QStringLiteral("Le calcul de la distance est impossible : le réglage mapsApiKey n'est pas lu.");
     QCOMPARE(model.applyDistance(keyNotRead), QStringList{keyNotRead.problem});
-    QCOMPARE(model.form.distanceKm, QStringLiteral("45.50"));
+    QCOMPARE(model.text(DepenseModel::DistanceKm), QStringLiteral("45.50"));
 }
 
 void TestDepenseModel::datePickerStart_data()
@@ -539,11 +570,11 @@ void TestDepenseModel::datePickerStart()
     QFETCH(QString, field);
     QFETCH(QDate, start);
     DepenseModel model = newExpense();
-    model.form.dateDepense = field;
+    model.setText(DepenseModel::DateDepense, field);
     QCOMPARE(model.datePickerStart(kToday), start);
     model.setPickedDate(QDate(2025, 1, 9));
-    QCOMPARE(model.form.dateDepense, QStringLiteral("2025-01-09"));
-    QVERIFY(model.modified);
+    QCOMPARE(model.text(DepenseModel::DateDepense), QStringLiteral("2025-01-09"));
+    QVERIFY(model.isModified());
 }
 
 QTEST_GUILESS_MAIN(TestDepenseModel)

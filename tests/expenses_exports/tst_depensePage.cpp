@@ -1,6 +1,7 @@
 // The expense editor as a user meets it: opened in a navigator against the
 // scripted responder, which also stands in for the maps service.
 #include "expenses_exports/depensePage.h"
+#include "app/saveRoad.h"
 #include "fakePlaces.h"
 #include "platform/appSettings.h"
 #include "platform/clock.h"
@@ -85,11 +86,18 @@ private Q_SLOTS:
     void unknownOutcomeTellsTheOpener();
     void creationOfUnknownOutcomeIsLookedForFirst_data();
     void creationOfUnknownOutcomeIsLookedForFirst();
+    void olderLookalikeIsNeverTaken();
+    void editsAfterAFoundCreationAreSent();
+    void saveLaysChangesOverTheStoredExpense_data();
+    void saveLaysChangesOverTheStoredExpense();
+    void reloadedExpenseLeavesWithoutAsking();
+    void distanceLeavesTheFlagAlone();
     void distance_data();
     void distance();
     void distanceWithAnEmptyDestinationAsksNothing();
     void failedDistanceKeepsTheField();
     void datePickerSetsTheDate();
+    void failedLoadTakesNoInput();
     void addressSearchFillsItsField_data();
     void addressSearchFillsItsField();
     void addressSearchClosedChangesNothing();
@@ -107,6 +115,9 @@ private:
     }
     void click(const QString &name);
     bool overlayShown() const;
+    // A new expense of that description and amount, whose first save ends
+    // without an answer (`how`): the unknown outcome said, and "OK" pressed.
+    void createWithUnknownOutcome(const QString &description, const QString &amount, const QString &how);
 
     ScriptedResponder m_responder;
     std::unique_ptr<Navigator> m_nav;
@@ -133,6 +144,8 @@ void TestDepensePage::init()
                        CannedAnswer::json(R"([{"idCatDepense":"1","descCatDepense":"Loyer","compteComptable":"5200"}])"));
     m_responder.answer(QStringLiteral("getDepenseById.php"), CannedAnswer::json(kExpense42));
     m_responder.answer(QStringLiteral("updateDepense.php"), CannedAnswer::text("succes"));
+    // The expense list, read before a creation goes out.
+    m_responder.answer(QStringLiteral("searchDepense.php"), CannedAnswer::json("[]"));
     m_nav.reset(showNavigator());
     m_closed = false;
     m_result.reset();
@@ -166,6 +179,22 @@ void TestDepensePage::click(const QString &name)
         QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(10, widget->height() / 2));
     else
         QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+void TestDepensePage::createWithUnknownOutcome(const QString &description, const QString &amount, const QString &how)
+{
+    m_responder.useAsService(1);
+    m_responder.answer(QStringLiteral("updateDepense.php"), CannedAnswer::withoutReadableAnswer(how));
+    open(QStringLiteral("0"));
+    typeText(child<QPlainTextEdit>(QStringLiteral("descDepense")), description);
+    auto *montant = child<QLineEdit>(QStringLiteral("montant"));
+    montant->setFocus();
+    montant->selectAll();
+    QTest::keyClicks(montant, amount);
+    click(QStringLiteral("saveText"));
+    OverlayDialog *alert = failureAlertOnTop(m_nav.get(), QString::fromUtf8(kSaveOutcomeUnknownText), 10000);
+    QVERIFY(alert);
+    QVERIFY(clickButton(alert, QStringLiteral("OK")));
 }
 
 bool TestDepensePage::overlayShown() const
@@ -249,7 +278,7 @@ void TestDepensePage::leavingChangedAsksAndDiscardCancels()
     description->setFocus();
     typeText(description, QStringLiteral("Lames é"));
     QVERIFY(m_page->isModified());
-    QCOMPARE(m_page->model().form.descDepense, QStringLiteral("Lames é"));
+    QCOMPARE(m_page->model().text(DepenseModel::DescDepense), QStringLiteral("Lames é"));
     QTest::keyClick(description, Qt::Key_Escape);
     OverlayDialog *dialog = openDialog(m_nav.get());
     QVERIFY(dialog);
@@ -433,7 +462,8 @@ void TestDepensePage::refusedSaveStaysOpen_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("toast");
     QTest::addColumn<bool>("waitsForOk"); // a failure waits to be read
-    QTest::newRow("duplicate") << QByteArray("doublon") << 200 << QStringLiteral("doublon de téléphone") << false;
+    // A refusal is a failure: it waits for "OK", the duplicate's as well.
+    QTest::newRow("duplicate") << QByteArray("doublon") << 200 << QStringLiteral("doublon de téléphone") << true;
     QTest::newRow("error") << QByteArray("error: dateDepense invalide") << 200
                            << QStringLiteral("Erreur de sauvegardeerror: dateDepense invalide") << true;
     QTest::newRow("status 500") << QByteArray("Internal Server Error") << 500
@@ -540,18 +570,18 @@ void TestDepensePage::unknownOutcomeTellsTheOpener()
 
 void TestDepensePage::creationOfUnknownOutcomeIsLookedForFirst_data()
 {
-    QTest::addColumn<QByteArray>("list"); // the expense list's answer, "" for none
+    QTest::addColumn<QByteArray>("list"); // the expense list's answer after the unknown outcome, "" for none
     QTest::addColumn<QString>("found");   // the expense taken, "" for none
-    QTest::addColumn<QString>("told");    // the alert of the second press, "" for none
+    QTest::addColumn<QString>("told");    // the alert of the second press, "" for the question
 
     // Beside the expense made (written "5" by the service), one of that description
     // and day for another amount, and one of that amount another day.
     const QByteArray made = R"({"idDepense":"77","descDepense":"Doublon test","dateDepense":"2026-12-16","montantDepense":"5"})";
     const QByteArray otherAmount = R"({"idDepense":"76","descDepense":"Doublon test","dateDepense":"2026-12-16","montantDepense":"6.00"})";
     const QByteArray otherDay = R"({"idDepense":"75","descDepense":"Doublon test","dateDepense":"2026-12-15","montantDepense":"5.00"})";
-    QTest::newRow("made: taken, then updated") << "[" + otherAmount + "," + otherDay + "," + made + "]" << "77"
-                                               << QString::fromUtf8(kCreationFoundText);
-    QTest::newRow("not made: one creation") << "[" + otherAmount + "," + otherDay + "]" << "" << "";
+    QTest::newRow("made: taken") << "[" + otherAmount + "," + otherDay + "," + made + "]" << "77"
+                                 << QString::fromUtf8(SaveRoad::kCreationFoundText);
+    QTest::newRow("not made: asked before a second send") << "[" + otherAmount + "," + otherDay + "]" << "" << "";
     QTest::newRow("the list cannot be read: nothing sent") << QByteArray() << "" << QString::fromUtf8(kNoAnswerText);
 }
 
@@ -562,57 +592,223 @@ void TestDepensePage::creationOfUnknownOutcomeIsLookedForFirst()
     QFETCH(QString, told);
     const QString save = QStringLiteral("updateDepense.php");
     const QString lookup = QStringLiteral("searchDepense.php");
-    m_responder.useAsService(1);
-    m_responder.answer(save, CannedAnswer::withoutReadableAnswer(QStringLiteral("hung")));
-    open(QStringLiteral("0"));
-    typeText(child<QPlainTextEdit>(QStringLiteral("descDepense")), QStringLiteral("Doublon test"));
-    auto *montant = child<QLineEdit>(QStringLiteral("montant"));
-    montant->setFocus();
-    montant->selectAll();
-    QTest::keyClicks(montant, QStringLiteral("5"));
-    click(QStringLiteral("saveText"));
-    QTRY_COMPARE_WITH_TIMEOUT(failureAlertTexts(m_nav.get()), QStringList{QString::fromUtf8(kSaveOutcomeUnknownText)},
-                              10000);
-    QVERIFY(clickButton(openDialog(m_nav.get()), QStringLiteral("OK")));
-    QCOMPARE(m_responder.requestsFor(save).size(), 1);
+    m_responder.answer(lookup, CannedAnswer::json("[]"));
+    createWithUnknownOutcome(QStringLiteral("Doublon test"), QStringLiteral("5"), QStringLiteral("hung"));
+    if (QTest::currentTestFailed())
+        return;
+    // The list was read once before the first send: what looked like it then is never taken.
+    QStringList asked = m_responder.scripts();
+    asked.removeAll(QStringLiteral("getCatDepense.php"));
+    QCOMPARE(asked, (QStringList{lookup, save}));
     QCOMPARE(m_responder.requestsFor(save).first().field(QStringLiteral("montantDepense")), QStringLiteral("5.00"));
-    m_responder.useAsService();
     m_responder.answer(save, CannedAnswer::text("succes"));
 
     // The second press reads the expense list before anything is sent.
     m_responder.answer(lookup, list.isEmpty() ? CannedAnswer::text("erreur", 500) : CannedAnswer::json(list));
     click(QStringLiteral("saveText"));
-    QTRY_COMPARE(m_responder.requestsFor(lookup).size(), 1);
-    QCOMPARE(m_responder.requestsFor(lookup).first().fields, (FormFields{{"license", kKey}, {"search", ""}}));
-    if (told.isEmpty()) {
-        QTRY_VERIFY(m_closed);
-        QCOMPARE(m_responder.requestsFor(save).size(), 2);
-        QCOMPARE(m_responder.requestsFor(save).last().field(QStringLiteral("idDepense")), QStringLiteral("0"));
-        return;
-    }
+    QTRY_COMPARE(m_responder.requestsFor(lookup).size(), 2);
+    QCOMPARE(m_responder.requestsFor(lookup).last().fields, (FormFields{{"license", kKey}, {"search", ""}}));
     QTRY_VERIFY(openDialog(m_nav.get()));
-    OverlayDialog *alert = openDialog(m_nav.get());
-    QCOMPARE(failureAlertTexts(m_nav.get()), QStringList{told});
-    QTRY_VERIFY(shownOnTop(alert));
+    OverlayDialog *dialog = openDialog(m_nav.get());
+    QTRY_VERIFY(shownOnTop(dialog));
     QVERIFY(!overlayShown());
     QCOMPARE(m_responder.requestsFor(save).size(), 1);
     QVERIFY(!m_closed);
-    QVERIFY(clickButton(alert, QStringLiteral("OK")));
+    if (told.isEmpty()) {
+        // Not found: the first may still land, so the user says whether to send again.
+        QCOMPARE(labelText(dialog, QStringLiteral("dialogMessage")), QString::fromUtf8(SaveRoad::kNotFoundQuestion));
+        QCOMPARE(buttonTexts(dialog), (QStringList{QStringLiteral("Annuler"), QStringLiteral("ENVOYER")}));
+        QVERIFY(clickButton(dialog, QStringLiteral("ENVOYER")));
+        QTRY_VERIFY(m_closed);
+        QCOMPARE(m_result, PageResult(QStringLiteral("saved")));
+        QCOMPARE(m_responder.requestsFor(save).size(), 2);
+        QCOMPARE(m_responder.requestsFor(save).last().field(QStringLiteral("idDepense")), QStringLiteral("0"));
+        // One time-out later the list is read once more, for two made.
+        QTRY_COMPARE_WITH_TIMEOUT(m_responder.requestsFor(lookup).size(), 3, 5000);
+        QVERIFY(serviceRequestsSettle());
+        return;
+    }
+    QCOMPARE(failureAlertTexts(m_nav.get()), QStringList{told});
+    QVERIFY(clickButton(dialog, QStringLiteral("OK")));
     QCOMPARE(m_page->model().idDepense(), found.isEmpty() ? QStringLiteral("0") : found);
-    click(QStringLiteral("saveText"));
     if (found.isEmpty()) {
-        // Still unknown: the next press reads the list again.
-        QTRY_COMPARE(m_responder.requestsFor(lookup).size(), 2);
+        // Still unknown: the next press reads the list again, and sends nothing yet.
+        click(QStringLiteral("saveText"));
+        QTRY_COMPARE(m_responder.requestsFor(lookup).size(), 3);
         QTRY_VERIFY(openDialog(m_nav.get()));
         QCOMPARE(m_responder.requestsFor(save).size(), 1);
         return;
     }
-    // The next press updates the expense made.
+    // Taken: the editor now holds the expense made, and nothing is left to save.
+    QCOMPARE(child<QLabel>(QStringLiteral("title"))->text(), QStringLiteral("Modif. dépense      "));
+    QVERIFY(!m_page->isModified());
+    click(QStringLiteral("saveText"));
     QTRY_VERIFY(m_closed);
-    QCOMPARE(m_responder.requestsFor(lookup).size(), 1);
-    QCOMPARE(m_responder.requestsFor(save).size(), 2);
-    QCOMPARE(m_responder.requestsFor(save).last().field(QStringLiteral("idDepense")), found);
+    QCOMPARE(m_result, PageResult(QStringLiteral("cancel")));
+    QCOMPARE(m_responder.requestsFor(save).size(), 1);
+}
+
+void TestDepensePage::olderLookalikeIsNeverTaken()
+{
+    // An "Essence 40.00" of the same day was there before the first send: after
+    // an unknown outcome it is not the one made.
+    const QString save = QStringLiteral("updateDepense.php");
+    const QString lookup = QStringLiteral("searchDepense.php");
+    const QByteArray older = R"([{"idDepense":"70","descDepense":"Essence","dateDepense":"2026-12-16","montantDepense":"40.00"}])";
+    m_responder.answer(lookup, CannedAnswer::json(older));
+    createWithUnknownOutcome(QStringLiteral("Essence"), QStringLiteral("40"), QStringLiteral("cut"));
+    if (QTest::currentTestFailed())
+        return;
+    click(QStringLiteral("saveText"));
+    QTRY_COMPARE(m_responder.requestsFor(lookup).size(), 2);
+    QTRY_VERIFY(openDialog(m_nav.get()));
+    OverlayDialog *question = openDialog(m_nav.get());
+    QCOMPARE(labelText(question, QStringLiteral("dialogMessage")), QString::fromUtf8(SaveRoad::kNotFoundQuestion));
+    QVERIFY(failureAlertTexts(m_nav.get()).isEmpty());
+    QCOMPARE(m_page->model().idDepense(), QStringLiteral("0"));
+    QCOMPARE(child<QLabel>(QStringLiteral("title"))->text(), QStringLiteral("Nouvelle dépense   "));
+    // "Annuler" keeps the editor open with its edits; nothing went out again.
+    QVERIFY(clickButton(question, QStringLiteral("Annuler")));
+    QTRY_COMPARE(openDialog(m_nav.get()), nullptr);
+    QVERIFY(!m_closed);
+    QVERIFY(m_page->isModified());
+    QCOMPARE(m_responder.requestsFor(save).size(), 1);
+}
+
+void TestDepensePage::editsAfterAFoundCreationAreSent()
+{
+    // The creation landed though no answer said so; the user then changes the
+    // reference: the look takes the expense made and the change goes out at once
+    // as an update of it.
+    const QString save = QStringLiteral("updateDepense.php");
+    const QString lookup = QStringLiteral("searchDepense.php");
+    m_responder.answer(lookup, CannedAnswer::json("[]"));
+    createWithUnknownOutcome(QStringLiteral("Essence"), QStringLiteral("40"), QStringLiteral("cut"));
+    if (QTest::currentTestFailed())
+        return;
+    auto *refNum = child<QLineEdit>(QStringLiteral("refNum"));
+    refNum->setFocus();
+    QTest::keyClicks(refNum, QStringLiteral("F-9"));
+    m_responder.answer(lookup, CannedAnswer::json(
+                                   R"([{"idDepense":"81","descDepense":"Essence","dateDepense":"2026-12-16","montantDepense":"40.00"}])"));
+    m_responder.answer(save, CannedAnswer::text("succes"));
+    click(QStringLiteral("saveText"));
+    QTRY_VERIFY(m_closed);
     QCOMPARE(m_result, PageResult(QStringLiteral("saved")));
+    QCOMPARE(m_responder.requestsFor(save).size(), 2);
+    const RecordedRequest update = m_responder.requestsFor(save).last();
+    QCOMPARE(update.field(QStringLiteral("idDepense")), QStringLiteral("81"));
+    QCOMPARE(update.field(QStringLiteral("refNum")), QStringLiteral("F-9"));
+    QCOMPARE(update.field(QStringLiteral("descDepense")), QStringLiteral("Essence"));
+}
+
+void TestDepensePage::saveLaysChangesOverTheStoredExpense_data()
+{
+    QTest::addColumn<QByteArray>("storedNow"); // "getDepenseById.php" at the save
+    QTest::addColumn<QString>("refSent");      // the "refNum" sent, "" for no send
+    QTest::addColumn<QString>("descSent");
+    QTest::addColumn<QString>("told");         // the failure alert, "" for none
+
+    const QByteArray refElsewhere = QByteArray(kExpense42).replace("F-1001", "F-2002");
+    const QByteArray bothChanged = QByteArray(kExpense42).replace("Déplacement chez le fournisseur", "Déplacement à Magog");
+    QTest::newRow("nothing changed elsewhere") << QByteArray(kExpense42) << "F-1001" << "Essence et péage" << "";
+    QTest::newRow("a field changed elsewhere only") << refElsewhere << "F-2002" << "Essence et péage" << "";
+    QTest::newRow("removed elsewhere") << QByteArray("[]") << "" << ""
+                                       << QStringLiteral("Cette dépense a été supprimée ailleurs : rien n'a été enregistré.");
+    QTest::newRow("the read fails") << QByteArray("erreur") << "" << ""
+                                    << QString::fromUtf8(SaveRoad::kRereadFailedText);
+    QTest::newRow("changed both places") << bothChanged << "" << "" << "";
+}
+
+void TestDepensePage::saveLaysChangesOverTheStoredExpense()
+{
+    QFETCH(QByteArray, storedNow);
+    QFETCH(QString, refSent);
+    QFETCH(QString, descSent);
+    QFETCH(QString, told);
+    const QString save = QStringLiteral("updateDepense.php");
+    const QString read = QStringLiteral("getDepenseById.php");
+    open(QStringLiteral("42"));
+    QTRY_COMPARE(child<QLineEdit>(QStringLiteral("refNum"))->text(), QStringLiteral("F-1001"));
+    QVERIFY(serviceRequestsSettle());
+    auto *description = child<QPlainTextEdit>(QStringLiteral("descDepense"));
+    description->setFocus();
+    description->selectAll();
+    typeText(description, QStringLiteral("Essence et péage"));
+    m_responder.answer(read, CannedAnswer::json(storedNow));
+    m_responder.clear();
+    click(QStringLiteral("saveText"));
+    // The expense is read again, as the load reads it, before anything is sent.
+    QTRY_VERIFY(!m_responder.requestsFor(read).isEmpty());
+    QCOMPARE(m_responder.requestsFor(read).first().fields, (FormFields{{"license", kKey}, {"idDepense", "42"}}));
+    if (!refSent.isEmpty()) {
+        QTRY_VERIFY(m_closed);
+        QCOMPARE(m_result, PageResult(QStringLiteral("saved")));
+        QCOMPARE(m_responder.scripts(), (QStringList{read, save}));
+        const RecordedRequest sent = m_responder.requestsFor(save).first();
+        QCOMPARE(sent.field(QStringLiteral("refNum")), refSent);
+        QCOMPARE(sent.field(QStringLiteral("descDepense")), descSent);
+        // The category, which the editor does not show, stays as stored.
+        QCOMPARE(sent.field(QStringLiteral("idCatDepense")), QStringLiteral("3"));
+        QCOMPARE(sent.fieldNames().size(), 14);
+        return;
+    }
+    QTRY_VERIFY(openDialog(m_nav.get()));
+    OverlayDialog *dialog = openDialog(m_nav.get());
+    QTRY_VERIFY(shownOnTop(dialog));
+    QVERIFY(serviceRequestsSettle());
+    QVERIFY(m_responder.requestsFor(save).isEmpty());
+    QVERIFY(!m_closed);
+    if (!told.isEmpty()) {
+        QCOMPARE(failureAlertTexts(m_nav.get()), QStringList{told});
+        QVERIFY(clickButton(dialog, QStringLiteral("OK")));
+        QCOMPARE(description->toPlainText(), QStringLiteral("Essence et péage"));
+        QVERIFY(m_page->isModified());
+        return;
+    }
+    // Both changed the description: the question, and the choice is sent.
+    QCOMPARE(labelText(dialog, QStringLiteral("dialogMessage")),
+             QStringLiteral("Cette dépense a été modifiée ailleurs depuis son ouverture.\n\nDescription de la dépense\n"
+                            "ici : Essence et péage\nailleurs : Déplacement à Magog"));
+    QCOMPARE(buttonTexts(dialog), (QStringList{QStringLiteral("Annuler"), QStringLiteral("GARDER MES VALEURS"),
+                                               QStringLiteral("PRENDRE LES LEURS")}));
+    QVERIFY(clickButton(dialog, QStringLiteral("PRENDRE LES LEURS")));
+    QTRY_VERIFY(m_closed);
+    QCOMPARE(m_responder.requestsFor(save).first().field(QStringLiteral("descDepense")),
+             QStringLiteral("Déplacement à Magog"));
+}
+
+void TestDepensePage::reloadedExpenseLeavesWithoutAsking()
+{
+    // "RECHARGER" after a failed load: an expense nobody changed is left without the question.
+    m_responder.answerOnce(QStringLiteral("getDepenseById.php"), CannedAnswer::text("erreur", 500));
+    open(QStringLiteral("42"));
+    auto *reload = child<QPushButton>(QStringLiteral("reloadButton"));
+    QTRY_VERIFY(reload->isVisible());
+    QTest::mouseClick(reload, Qt::LeftButton);
+    QTRY_COMPARE(child<QLineEdit>(QStringLiteral("montant"))->text(), QStringLiteral("100.00"));
+    QVERIFY(child<QLineEdit>(QStringLiteral("dateDepense"))->isEnabled());
+    QVERIFY(!m_page->isModified());
+    click(QStringLiteral("backArrow"));
+    QVERIFY(m_closed);
+    QCOMPARE(m_result, PageResult());
+    QCOMPARE(openDialog(m_nav.get()), nullptr);
+}
+
+void TestDepensePage::distanceLeavesTheFlagAlone()
+{
+    // "Calcul Kilométrage" is a computation: a loaded expense stays unmodified,
+    // and its save closes with "cancel".
+    m_responder.answer(kDistanceScript, CannedAnswer::json(distanceAnswer(12345)));
+    open(QStringLiteral("42"));
+    QTRY_COMPARE(child<QLineEdit>(QStringLiteral("distanceKm"))->text(), QStringLiteral("45.50"));
+    click(QStringLiteral("calculDistance"));
+    QTRY_COMPARE(child<QLineEdit>(QStringLiteral("distanceKm"))->text(), QStringLiteral("24.69"));
+    QVERIFY(!m_page->isModified());
+    click(QStringLiteral("saveText"));
+    QTRY_VERIFY(m_closed);
+    QCOMPARE(m_result, PageResult(QStringLiteral("cancel")));
+    QVERIFY(m_responder.requestsFor(QStringLiteral("updateDepense.php")).isEmpty());
 }
 
 void TestDepensePage::distance_data()
@@ -690,6 +886,33 @@ void TestDepensePage::failedDistanceKeepsTheField()
     QCOMPARE(child<QLineEdit>(QStringLiteral("distanceKm"))->text(), QStringLiteral("45.50"));
 }
 
+void TestDepensePage::failedLoadTakesNoInput()
+{
+    // While the banner says the expense did not load, no control takes input:
+    // a tap on the date opens no picker.
+    m_responder.answer(QStringLiteral("getDepenseById.php"), CannedAnswer::text("erreur", 500));
+    open(QStringLiteral("42"));
+    auto *reload = child<QPushButton>(QStringLiteral("reloadButton"));
+    QVERIFY(reload);
+    QTRY_VERIFY(reload->isVisible());
+    QVERIFY(serviceRequestsSettle());
+    auto *date = child<QLineEdit>(QStringLiteral("dateDepense"));
+    QVERIFY(!date->isEnabled());
+    QTest::mouseClick(date, Qt::LeftButton);
+    QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(4, date->height() / 2));
+    QCOMPARE(openDialog(m_nav.get()), nullptr);
+    for (const char *name : {"montant", "refNum", "distanceKm"})
+        QVERIFY2(!child<QLineEdit>(QLatin1String(name))->isEnabled(), name);
+    for (const char *name : {"descDepense", "pointDepart", "pointArrivee"})
+        QVERIFY2(!child<QPlainTextEdit>(QLatin1String(name))->isEnabled(), name);
+    QVERIFY(!child<QCheckBox>(QStringLiteral("retourDomicile"))->isEnabled());
+    for (const char *name : {"addTaxes", "removeTaxes", "clearTps", "clearTvq", "searchDepart", "searchArrivee",
+                             "calculDistance"})
+        QVERIFY2(!child<QToolButton>(QLatin1String(name))->isEnabled(), name);
+    QVERIFY(date->text().isEmpty());
+    QVERIFY(!m_page->isModified());
+}
+
 void TestDepensePage::datePickerSetsTheDate()
 {
     open(QStringLiteral("42"));
@@ -753,8 +976,8 @@ void TestDepensePage::addressSearchFillsItsField()
     QVERIFY(choosePlace(m_page, chosen));
     QTRY_COMPARE(child<QPlainTextEdit>(field)->toPlainText(), chosen);
     QVERIFY(m_page->isModified());
-    QCOMPARE(field == QLatin1String("pointDepart") ? m_page->model().form.pointDepart
-                                                   : m_page->model().form.pointArrivee,
+    QCOMPARE(field == QLatin1String("pointDepart") ? m_page->model().text(DepenseModel::PointDepart)
+                                                   : m_page->model().text(DepenseModel::PointArrivee),
              chosen);
     // The keyboard is closed afterwards: no field keeps the focus.
     QCOMPARE(QApplication::focusWidget() == child<QPlainTextEdit>(field), false);

@@ -399,7 +399,7 @@ Opened TestEditorLoadFailures::open(Editor editor)
             one(QStringLiteral("SELECT idDepense, descDepense FROM depense WHERE accountId = ? ORDER BY idDepense LIMIT 1"));
         const QString desc = row ? text(*row, "descDepense") : QString();
         auto *page = new DepensePage(row ? text(*row, "idDepense") : QString(), m_key, params);
-        opened = {page, &page->model(), [page, desc] { return page->model().form.descDepense == desc; },
+        opened = {page, &page->model(), [page, desc] { return page->model().text(DepenseModel::DescDepense) == desc; },
                   notSavedAfter(DepenseTexts::kLoadFailed)};
         break;
     }
