@@ -470,16 +470,22 @@ void CaseHoraireModel::raceCommitOnBreeds()
 void CaseHoraireModel::getDataFillListSoinsByRace(const QString &idRace, const QString &idToiletteur)
 {
     const int request = ++m_soinsRequest;
+    // The services are a part of the load: without them the "Soins" menu is
+    // empty, and a failure shows the banner with "RECHARGER" (the form keeps the
+    // service it shows, the stored one for an existing appointment).
+    const Part part = beginLoadPart();
     post(QStringLiteral("getSoinsByRaceToiletteur.php"),
          {{QStringLiteral("license"), m_licenseKey},
           {QStringLiteral("idRace"), idRace},
           {QStringLiteral("idToiletteur"), idToiletteur}},
-         [this, request](const ServiceAnswer &answer) {
-             // Only the services of the latest breed count.
-             if (request != m_soinsRequest)
+         [this, request, part](const ServiceAnswer &answer) {
+             // Only the services of the latest breed count: an older answer only ends its part.
+             if (request != m_soinsRequest) {
+                 endLoadPart(part, true);
                  return;
-             const auto soins = recordListAnswer<SoinsInfo>(answer, StatusCheck::Any);
-             if (!soins)
+             }
+             const auto soins = loadedList<SoinsInfo>(answer);
+             if (!endLoadPart(part, soins.has_value()) || !soins)
                  return;
              m_soins = *soins;
              m_soinsCodes = textsOf(m_soins, &SoinsInfo::codeDisplay);
@@ -502,11 +508,13 @@ void CaseHoraireModel::getDataFillListSoinsByRace(const QString &idRace, const Q
 
 void CaseHoraireModel::getDataFillListSoinsExtraInfo()
 {
+    // The extras are a part of the appointment's load.
+    const Part part = beginLoadPart();
     post(QStringLiteral("getSoinsExtra.php"),
          {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idCaseHoraire"), m_idCaseHoraire}},
-         [this](const ServiceAnswer &answer) {
-             const auto extras = recordListAnswer<SoinsExtraInfo>(answer, StatusCheck::Any);
-             if (!extras)
+         [this, part](const ServiceAnswer &answer) {
+             const auto extras = loadedList<SoinsExtraInfo>(answer);
+             if (!endLoadPart(part, extras.has_value()) || !extras)
                  return;
              m_soinsExtras = *extras;
              m_soinsExtraCodes = textsOf(m_soinsExtras, &SoinsExtraInfo::codeSoinsExtra);

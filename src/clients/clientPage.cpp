@@ -5,6 +5,7 @@
 #include "appointments/caseHorairePage.h"
 #include "clients/animalPage.h"
 #include "messaging/smsRules.h"
+#include "messaging/smsSending.h"
 #include "service/serviceClient.h"
 #include "utils/hexColor.h"
 #include "utils/utils.h"
@@ -212,6 +213,11 @@ ClientPage::ClientPage(const QString &idClient, const QString &licenseKey, const
         openAnimalPage(idAnimal, id);
     });
     connect(m_model, &ClientModel::cancelConfirmationRequested, this, &ClientPage::askCancellation);
+    connect(m_model, &ClientModel::anotherTextQuestionRequested, this,
+            [this](const QString &question, std::function<void()> send) {
+                showConfirmDialog(this, QString::fromUtf8(kAnotherTextTitle), question, kDialogBlue, kGroupCancelText,
+                                  QString::fromUtf8(kAnotherTextConfirm), std::move(send));
+            });
     connect(m_model, &ClientModel::closeRequested, this, [this](const QString &result) { closePage(result); });
     connect(m_model, &ClientModel::outcomeUnknown, this, &Page::tellOutcomeUnknown);
 
