@@ -108,27 +108,6 @@ QString anotherTextQuestion(const QString &clientName)
         .arg(clientName);
 }
 
-void postAction(QObject *context, const QString &script, const QString &action, const FormFields &fields,
-                std::function<void()> done, ToastFunction failure)
-{
-    ServiceClient::instance().post(script, fields, context,
-                                   [action, done = std::move(done), failure = std::move(failure)](
-                                       const ServiceAnswer &answer) {
-                                       QString body;
-                                       switch (actionOutcome(answer, &body)) {
-                                       case ActionOutcome::Refused:
-                                           failure(body);
-                                           return;
-                                       case ActionOutcome::Failed:
-                                           failure(actionFailureText(action, answer));
-                                           return;
-                                       case ActionOutcome::Done:
-                                           done();
-                                           return;
-                                       }
-                                   });
-}
-
 QString smsClientName(const CaseHoraire &record)
 {
     const QString name =

@@ -62,12 +62,6 @@ inline constexpr auto kAnotherTextTitle = "Message texte déjà envoyé";
 inline constexpr auto kAnotherTextConfirm = "ENVOYER";
 QString anotherTextQuestion(const QString &clientName);
 
-// Posts an action script: a success runs `done`; a refusal (the answer whole)
-// or a failure (actionFailureText of `action`) is told to `failure`, the
-// failure alert of the caller. The answer is dropped once `context` is gone.
-void postAction(QObject *context, const QString &script, const QString &action, const FormFields &fields,
-                std::function<void()> done, ToastFunction failure);
-
 // The item's text for the route, filled from the record (`animal` in place of
 // the animal's name when given); nothing without parameters or text.
 std::optional<QString> smsItemText(const std::optional<ParamAppInfo> &param, SmsItem item, SmsRoute route,

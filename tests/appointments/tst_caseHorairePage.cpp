@@ -278,12 +278,16 @@ void TestCaseHorairePage::waitingListRemovalIsToldAfterClosing_data()
     QTest::newRow("removed") << CannedAnswer::text("succes") << QString::fromUtf8("Supprimé") << false;
     QTest::newRow("refused") << CannedAnswer::text("erreur: entrée introuvable")
                              << QString::fromUtf8("erreur: entrée introuvable") << true;
-    QTest::newRow("status 500") << CannedAnswer::text("erreur: base", 500) << QString::fromUtf8("erreur: base") << true;
+    // Another status than 200 says the action and the status, then the service's text.
+    QTest::newRow("status 500") << CannedAnswer::text("erreur: base", 500)
+                                << QString::fromUtf8("La suppression a échoué (code 500) : erreur: base") << true;
     QTest::newRow("status 500 without erreur")
-        << CannedAnswer::text("Internal Server Error", 500) << QStringLiteral("Internal Server Error") << true;
+        << CannedAnswer::text("Internal Server Error", 500)
+        << QString::fromUtf8("La suppression a échoué (code 500) : Internal Server Error") << true;
     CannedAnswer hung;
     hung.never = true;
-    QTest::newRow("no answer") << hung << QString::fromUtf8(kNoAnswerText) << true;
+    // Sent and never answered, the removal may have been made.
+    QTest::newRow("no answer") << hung << QString::fromUtf8(kDeletionOutcomeUnknownText) << true;
 }
 
 void TestCaseHorairePage::waitingListRemovalIsToldAfterClosing()
