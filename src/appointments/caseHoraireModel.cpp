@@ -80,15 +80,15 @@ QString waitingListRemovalFailure(const ServiceAnswer &answer)
 {
     if (saveOutcomeUnknown(answer))
         return s(CaseHoraireModel::kRemovalUnknown);
-    QString reason;
+    const QString still = s(CaseHoraireModel::kStillOnTheList);
     const QString text = answer.text ? answer.text->trimmed() : QString();
     if (!answer.answered)
-        reason = QStringLiteral("le service ne répond pas");
-    else if (answer.status != 200)
-        reason = QStringLiteral("code %1").arg(answer.status) + (text.isEmpty() ? QString() : QStringLiteral(" : ") + text);
-    else
-        reason = text;
-    return s(CaseHoraireModel::kStillOnTheList) + QStringLiteral(" (") + reason + QStringLiteral(").");
+        return still + QStringLiteral(" : le service ne répond pas.");
+    // Another status than 200 is said as every failure says it: the status,
+    // then the service's text.
+    if (answer.status != 200)
+        return still + QStringLiteral(" (code %1)").arg(answer.status) + (text.isEmpty() ? QString() : QStringLiteral(" : ") + text);
+    return still + QStringLiteral(" : ") + text;
 }
 
 // The client part's fields, which a client of the form's own fills.
@@ -559,16 +559,22 @@ void CaseHoraireModel::raceCommitOnBreeds()
 void CaseHoraireModel::getDataFillListSoinsByRace(const QString &idRace, const QString &idToiletteur)
 {
     const int request = ++m_soinsRequest;
+    // The services are a part of the load: without them the "Soins" menu is
+    // empty, and a failure shows the banner with "RECHARGER" (the form keeps the
+    // service it shows, the stored one for an existing appointment).
+    const Part part = beginLoadPart();
     post(QStringLiteral("getSoinsByRaceToiletteur.php"),
          {{QStringLiteral("license"), m_licenseKey},
           {QStringLiteral("idRace"), idRace},
           {QStringLiteral("idToiletteur"), idToiletteur}},
-         [this, request](const ServiceAnswer &answer) {
-             // Only the services of the latest breed count.
-             if (request != m_soinsRequest)
+         [this, request, part](const ServiceAnswer &answer) {
+             // Only the services of the latest breed count: an older answer only ends its part.
+             if (request != m_soinsRequest) {
+                 endLoadPart(part, true);
                  return;
-             const auto soins = recordListAnswer<SoinsInfo>(answer, StatusCheck::Any);
-             if (!soins)
+             }
+             const auto soins = loadedList<SoinsInfo>(answer);
+             if (!endLoadPart(part, soins.has_value()) || !soins)
                  return;
              m_soins = *soins;
              m_soinsCodes = textsOf(m_soins, &SoinsInfo::codeDisplay);
@@ -591,11 +597,13 @@ void CaseHoraireModel::getDataFillListSoinsByRace(const QString &idRace, const Q
 
 void CaseHoraireModel::getDataFillListSoinsExtraInfo()
 {
+    // The extras are a part of the appointment's load.
+    const Part part = beginLoadPart();
     post(QStringLiteral("getSoinsExtra.php"),
          {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idCaseHoraire"), m_idCaseHoraire}},
-         [this](const ServiceAnswer &answer) {
-             const auto extras = recordListAnswer<SoinsExtraInfo>(answer, StatusCheck::Any);
-             if (!extras)
+         [this, part](const ServiceAnswer &answer) {
+             const auto extras = loadedList<SoinsExtraInfo>(answer);
+             if (!endLoadPart(part, extras.has_value()) || !extras)
                  return;
              m_soinsExtras = *extras;
              m_soinsExtraCodes = textsOf(m_soinsExtras, &SoinsExtraInfo::codeSoinsExtra);

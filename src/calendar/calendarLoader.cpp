@@ -27,6 +27,20 @@
 
 namespace {
 
+// What a load of the calendar that brought nothing usable says: no answer, a
+// status other than 200 (the action, the status and the service's text), or an
+// answer that cannot be read.
+QString loadFailureText(ServiceAnswer answer, const QString &what, const QString &action)
+{
+    if (!answer.answered)
+        return what + QStringLiteral(" : le service ne répond pas.");
+    if (answer.status != 200) {
+        decodeAnswerText(answer);
+        return unexpectedStatusText(action, answer);
+    }
+    return what + QStringLiteral(" : réponse illisible du service.");
+}
+
 const QString kLoadScript = QStringLiteral("getCaseHoraireByToiletteurV9.php");
 const QString kRemindersScript = QStringLiteral("getRappel.php");
 
@@ -418,10 +432,12 @@ void CalendarLoader::onCalendarPassAnswer(quint64 generation, int pass, const Se
     auto *watcher = new QFutureWatcher<Result>(this);
     ++m_conversions;
     connect(watcher, &QFutureWatcherBase::finished, this,
-            [this, watcher, generation, pass, prepared, rules, answered = answer.answered] {
+            [this, watcher, generation, pass, prepared, rules,
+             failure = loadFailureText(answer, QStringLiteral("Calendrier non chargé"),
+                                       QStringLiteral("le chargement du calendrier"))] {
                 --m_conversions;
                 watcher->deleteLater();
-                onCalendarPassConverted(generation, pass, answered, watcher->future().takeResult(), prepared);
+                onCalendarPassConverted(generation, pass, failure, watcher->future().takeResult(), prepared);
                 // The view changed while the answer was converted.
                 if (generation == calendarLoading().generation && !m_ctx.isDisposed()
                     && (rules->view != shownView() || rules->infoAbrege != m_ctx.state().infoAbrege))
@@ -436,7 +452,7 @@ void CalendarLoader::onCalendarPassAnswer(quint64 generation, int pass, const Se
     }));
 }
 
-void CalendarLoader::onCalendarPassConverted(quint64 generation, int pass, bool answered,
+void CalendarLoader::onCalendarPassConverted(quint64 generation, int pass, const QString &failure,
                                              std::optional<CalendarConversion> conversion,
                                              const std::shared_ptr<CalendarPreparedLists> &prepared)
 {
@@ -458,10 +474,7 @@ void CalendarLoader::onCalendarPassConverted(quint64 generation, int pass, bool 
     load.firstPassPending = false;
     if (!conversion) {
         // The pass failed: its message, the error state, and on to the next one.
-        const QString description = answered
-            ? QStringLiteral("Calendrier non chargé : réponse illisible du service.")
-            : QStringLiteral("Calendrier non chargé : le service ne répond pas.");
-        showFailureAlert(m_ctx.host(), description);
+        showFailureAlert(m_ctx.host(), failure);
         m_ctx.state().calendarLoadFlags.overlay = false;
         m_ctx.state().calendarLoadFlags.loadError = true;
         m_ctx.redraw();
@@ -789,12 +802,10 @@ void CalendarLoader::continueCalendarRefresh(const std::shared_ptr<CalendarRefre
                                            if (!records) {
                                                // The calendar stays as it was, and says so; the
                                                // refresh button stays red until a load succeeds.
-                                               showFailureAlert(m_ctx.host(),
-                                                         answer.answered
-                                                             ? QStringLiteral("Calendrier non actualisé : réponse "
-                                                                              "illisible du service.")
-                                                             : QStringLiteral("Calendrier non actualisé : le service "
-                                                                              "ne répond pas."));
+                                               showFailureAlert(
+                                                   m_ctx.host(),
+                                                   loadFailureText(answer, QStringLiteral("Calendrier non actualisé"),
+                                                                   QStringLiteral("l'actualisation du calendrier")));
                                                const CalendarLoadingData &load = calendarLoading();
                                                m_ctx.state().calendarLoadFlags.loadError = true;
                                                m_ctx.state().calendarLoadFlags.overlay = load.running && load.firstPassPending;

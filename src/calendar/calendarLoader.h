@@ -87,7 +87,7 @@ private:
     void runCalendarPass(quint64 generation, int pass);
     void onCalendarPassAnswer(quint64 generation, int pass, const ServiceAnswer &answer,
                               const std::shared_ptr<const CalendarEntryRules> &rules);
-    void onCalendarPassConverted(quint64 generation, int pass, bool answered,
+    void onCalendarPassConverted(quint64 generation, int pass, const QString &failure,
                                  std::optional<CalendarConversion> conversion,
                                  const std::shared_ptr<CalendarPreparedLists> &prepared);
     void applyCalendarConversion(CalendarConversion conversion, bool newList, CalendarPreparedLists *prepared);

@@ -197,13 +197,22 @@ void refreshPastedDays(Clipboard *screen, const PasteRequest &request)
 // for "OK" and leaves the clipboard as it was.
 void onPasteAnswer(Clipboard *screen, const PasteRequest &request, const ServiceAnswer &answer)
 {
+    if (answer.answered && answer.status != 200) {
+        showFailureAlert(screen->context().host(), unexpectedStatusText(QStringLiteral("le collage"), answer));
+        return;
+    }
     const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
     if (!text) {
         showFailureAlert(screen->context().host(), saveWithoutAnswerText(answer));
         // A paste that may have reached the service may have been made: the two
-        // days are shown as they now are.
-        if (saveOutcomeUnknown(answer))
-            refreshPastedDays(screen, request);
+        // days are shown as they now are, and once more when it may have landed.
+        if (saveOutcomeUnknown(answer)) {
+            const QPointer<Clipboard> self(screen);
+            askAgainAfterUnknownOutcome(screen, [self, request] {
+                if (self)
+                    refreshPastedDays(self, request);
+            });
+        }
         return;
     }
     if (!pasteAnswerSucceeded(*text)) {

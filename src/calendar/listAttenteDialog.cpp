@@ -109,17 +109,56 @@ void ListAttenteDialog::onListAttenteMenuItem(const AttenteInfo &record, int ind
     } else if (key == QLatin1String("delete")) {
         const QPointer<ListAttenteDialog> self(this);
         const QString idAttente = shownText(record.idAttente);
+        // The row as it is now: a dialog opened since holds other rows.
+        const QPointer<QWidget> row = m_ctx.state().listDialogRows.value(index);
         showDoubleActionDialog(m_ctx.host(), QStringLiteral("Supprimer ce client de la liste d'attente"), QString(),
                                kDialogBlue, QString(), QStringLiteral("annuler"), {}, QStringLiteral("SUPPRIMER"),
-                               [self, idAttente, index] {
-                                   if (!self)
+                               [self, idAttente, index, row] {
+                                   if (!self || !row)
                                        return;
-                                   // The deletion runs in the background; its row is blanked at once
-                                   // and the other rows keep their numbers.
-                                   self->context().deleteAttente(idAttente, self->context().globalLicenceKey());
-                                   self->context().replaceListDialogRow(index, blankRow(self->context().host()));
+                                   // The deletion runs in the background, the dialog staying open. A
+                                   // row leaves (blanked, the other rows keeping their numbers) only
+                                   // once its deletion is done: a failed one stays to be tried again,
+                                   // and one that may have been done is looked for in the stored list.
+                                   self->context().deleteAttente(
+                                       idAttente, self->context().globalLicenceKey(),
+                                       [self, idAttente, index, row](const DeletionOutcome &outcome) {
+                                           if (!self)
+                                               return;
+                                           if (outcome.done)
+                                               self->blankRow(index, row);
+                                           else if (outcome.unknown)
+                                               askAgainAfterUnknownOutcome(self, [self, idAttente, index, row] {
+                                                   if (self && row)
+                                                       self->blankRowIfGone(idAttente, index, row);
+                                               });
+                                       });
                                });
     }
+}
+
+void ListAttenteDialog::blankRow(int index, const QPointer<QWidget> &row)
+{
+    if (row && m_ctx.state().listDialogRows.value(index) == row)
+        m_ctx.replaceListDialogRow(index, ::blankRow(m_ctx.host()));
+}
+
+void ListAttenteDialog::blankRowIfGone(const QString &idAttente, int index, const QPointer<QWidget> &row)
+{
+    ServiceClient::instance().post(
+        QStringLiteral("searchAttente.php"),
+        {{QStringLiteral("license"), m_ctx.globalLicenceKey()}, {QStringLiteral("search"), QString()}}, this,
+        [this, idAttente, index, row](const ServiceAnswer &answer) {
+            const std::optional<QList<AttenteInfo>> records =
+                recordListAnswer<AttenteInfo>(answer, StatusCheck::Require200);
+            if (!records)
+                return; // not known: the row stays as it is
+            for (const AttenteInfo &record : *records) {
+                if (shownText(record.idAttente) == idAttente)
+                    return;
+            }
+            blankRow(index, row);
+        });
 }
 
 void ListAttenteDialog::onListAttenteTapped(const AttenteInfo &record, const QDateTime &slotDateTime)

@@ -17,4 +17,8 @@ public:
 private:
     void onListAttenteMenuItem(const AttenteInfo &record, int index, const QString &key);
     void onListAttenteTapped(const AttenteInfo &record, const QDateTime &slotDateTime);
+    // The row of a deleted entry is blanked; after a deletion of unknown outcome
+    // only when the stored waiting list no longer holds the entry.
+    void blankRow(int index, const QPointer<QWidget> &row);
+    void blankRowIfGone(const QString &idAttente, int index, const QPointer<QWidget> &row);
 };

@@ -275,12 +275,21 @@ void ListCaseHoraireDialog::setListCaseHoraireStatus(CaseHoraire record, int ind
 
     // The row takes the colour of its new status when the status goes out.
     const QPointer<ListCaseHoraireDialog> self(this);
-    auto setStatus = [self, record, index, listDialogMode, code]() mutable {
+    const bool afterWebText = (confirmation || careFinished) && route == SmsRoute::WebService;
+    const QString idCaseHoraire = shownText(record.idCaseHoraire);
+    const QStringList keys{SentTexts::appointmentKey(idCaseHoraire)};
+    auto setStatus = [self, record, index, listDialogMode, code, afterWebText, keys]() mutable {
         if (!self)
             return;
         MainScreenContext &ctx = self->context();
-        // The status; its success reloads the entry's day.
-        ctx.updateStatutCaseHoraire(shownText(record.idCaseHoraire), code);
+        // The status; its success reloads the entry's day. After a text the
+        // service accepted, the text is one the calendar may not show until it lands.
+        if (afterWebText) {
+            SentTexts::remember(keys);
+            ctx.updateStatutAfterText(shownText(record.idCaseHoraire), code, smsClientName(record));
+        } else {
+            ctx.updateStatutCaseHoraire(shownText(record.idCaseHoraire), code);
+        }
         if (const std::optional<StatutInfo> status = findInStatutInfoList(ctx.state().statuses, code)) {
             record.couleur = status->couleur;
             record.idStatut = status->idStatut;
@@ -305,11 +314,23 @@ void ListCaseHoraireDialog::setListCaseHoraireStatus(CaseHoraire record, int ind
         QWidget *host = m_ctx.host();
         sendDeviceSms(shownText(record.telCell), *message, [host](const QString &text) { showFailureAlert(host, text); },
                       setStatus);
-    } else if (confirmation) {
-        m_ctx.sendSmsConfirmation(record, setStatus);
-    } else {
-        m_ctx.sendSmsSoinsTermines(record, setStatus);
+        return;
     }
+    auto send = [self, record, confirmation, setStatus] {
+        if (!self)
+            return;
+        if (confirmation)
+            self->context().sendSmsConfirmation(record, setStatus);
+        else
+            self->context().sendSmsSoinsTermines(record, setStatus);
+    };
+    // A text sent already whose status was not seen to land is asked about first.
+    if (SentTexts::anyRemembered(keys)) {
+        showConfirmDialog(m_ctx.host(), QString::fromUtf8(kAnotherTextTitle), anotherTextQuestion(smsClientName(record)),
+                          kDialogBlue, kGroupCancelText, QString::fromUtf8(kAnotherTextConfirm), send);
+        return;
+    }
+    send();
 }
 
 // ---- Contact menu --------------------------------------------------------

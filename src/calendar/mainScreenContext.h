@@ -22,6 +22,7 @@ class CalendarView;
 class LoadingOverlay;
 class QWidget;
 enum class CalendarMenuKind;
+struct DeletionOutcome;
 
 class MainScreenContext
 {
@@ -116,6 +117,10 @@ public:
 
     // ---- Actions on entries ----
     virtual void updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut) = 0;
+    // The status that follows a text to `textSentTo` the web service accepted: its
+    // failure says that the text was sent all the same (StatusActions::updateStatuts).
+    virtual void updateStatutAfterText(const QString &idCaseHoraire, const QString &idStatut,
+                                       const QString &textSentTo) = 0;
     // `sent` runs once the web service accepted the text.
     virtual void sendSmsConfirmation(const CaseHoraire &record, std::function<void()> sent) = 0;
     virtual void sendSmsSoinsTermines(const CaseHoraire &record, std::function<void()> sent) = 0;
@@ -146,8 +151,10 @@ public:
     virtual void showListDialog(const QString &title, const QList<QPointer<QWidget>> &rows) = 0;
     virtual void replaceListDialogRow(int index, QWidget *row) = 0;
     virtual void closeListDialog() = 0;
-    // The removal of a waiting-list entry (the side lists'), with the key it posts.
-    virtual void deleteAttente(const QString &idAttente, const QString &accountKey) = 0;
+    // The removal of a waiting-list entry (the side lists'), with the key it posts;
+    // `then` is told its outcome once the removal has been told.
+    virtual void deleteAttente(const QString &idAttente, const QString &accountKey,
+                               std::function<void(const DeletionOutcome &)> then) = 0;
 };
 
 // A part of the main screen: an object of its own, with the context it reaches

@@ -45,9 +45,30 @@ void reloadDay(SlotActions *screen, const QString &day, const QString &employeeI
 void tellNoAnswer(SlotActions *screen, const ServiceAnswer &answer, const QString &day, const QString &employeeId)
 {
     showFailureAlert(screen->context().host(), saveWithoutAnswerText(answer));
-    if (saveOutcomeUnknown(answer))
-        reloadDay(screen, day, employeeId);
+    if (saveOutcomeUnknown(answer)) {
+        // Asked again at once, and once more when the action may have landed.
+        const QPointer<SlotActions> self(screen);
+        askAgainAfterUnknownOutcome(screen, [self, day, employeeId] {
+            if (self)
+                reloadDay(self, day, employeeId);
+        });
+    }
 }
+
+// The text of an action, answered with a status other than 200 (none when 200).
+// The action is as its menu item names it.
+std::optional<QString> unexpectedStatus(const ServiceAnswer &answer, const char *action)
+{
+    if (!answer.answered || answer.status == 200)
+        return std::nullopt;
+    return unexpectedStatusText(QString::fromUtf8(action), answer);
+}
+
+constexpr auto kHoursAction = "l'enregistrement des heures d'ouverture";
+constexpr auto kDayOffAction = "l'enregistrement du congé";
+constexpr auto kPauseAction = "l'ajout de la pause";
+constexpr auto kNoteAction = "l'ajout de la note du jour";
+constexpr auto kDispoAction = "le recalcul des disponibilités";
 
 // The opening-hours and day-off requests: overlay on, the request, then on the
 // answer overlay off and either the day's reload or "Erreur de sauvegarde"
@@ -77,10 +98,13 @@ void postDayHours(SlotActions *screen, const QString &script, const QDateTime &c
         fields.append({QStringLiteral("typeCaseHoraire"), *typeCaseHoraire});
     setOverlay(screen, true);
     const QPointer<SlotActions> self(screen);
-    ServiceClient::instance().post(script, fields, screen, [self, day, employee](const ServiceAnswer &answer) {
+    const char *action = typeCaseHoraire ? kDayOffAction : kHoursAction;
+    ServiceClient::instance().post(script, fields, screen, [self, day, employee, action](const ServiceAnswer &answer) {
         if (!self)
             return;
         setOverlay(self, false);
+        if (const std::optional<QString> failed = unexpectedStatus(answer, action))
+            return showFailureAlert(self->context().host(), *failed);
         const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
         if (!text)
             return tellNoAnswer(self, answer, day, employee);
@@ -142,7 +166,9 @@ void SlotActions::updateCaseNA_v2(const QString &accountKey, const QString &star
                                        if (!text)
                                            return tellNoAnswer(self, answer, day, idToiletteur);
                                        reloadDay(self, day, idToiletteur);
-                                       if (saveStatus(*text) != SaveStatus::Success)
+                                       if (const std::optional<QString> failed = unexpectedStatus(answer, kPauseAction))
+                                           showFailureAlert(self->context().host(), *failed);
+                                       else if (saveStatus(*text) != SaveStatus::Success)
                                            showFailureAlert(self->context().host(), saveFailureToast(*text));
                                    });
 }
@@ -165,6 +191,8 @@ void SlotActions::addNoteJour(const QDateTime &cellDate, const QString &idToilet
                                        if (!self)
                                            return;
                                        setOverlay(self, false);
+                                       if (const std::optional<QString> failed = unexpectedStatus(answer, kNoteAction))
+                                           return showFailureAlert(self->context().host(), *failed);
                                        const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
                                        if (!text)
                                            return tellNoAnswer(self, answer, day, idToiletteur);
@@ -192,6 +220,9 @@ void SlotActions::calculateDispo(const QString &idToiletteur, const QString &dat
                                    this, [self, idToiletteur, dateJour](const ServiceAnswer &answer) {
                                        if (!self)
                                            return;
+                                       // Another status than 200 is a failure like a refusal: no reload.
+                                       if (const std::optional<QString> failed = unexpectedStatus(answer, kDispoAction))
+                                           return showFailureAlert(self->context().host(), *failed);
                                        const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
                                        if (!text)
                                            return tellNoAnswer(self, answer, dateJour, idToiletteur);

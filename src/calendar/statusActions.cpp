@@ -18,6 +18,14 @@ namespace {
 
 const QString kLicense = QStringLiteral("license");
 
+// Asks before a second text where one was sent already, the screen perhaps not
+// showing it.
+void confirmAnotherText(QWidget *host, const QString &question, std::function<void()> send)
+{
+    showConfirmDialog(host, QString::fromUtf8(kAnotherTextTitle), question, kDialogBlue, kGroupCancelText,
+                      QString::fromUtf8(kAnotherTextConfirm), std::move(send));
+}
+
 std::optional<QString> itemText(const MainCalendarState &state, SmsItem item, SmsRoute route,
                                 const CaseHoraire &record, const std::optional<QString> &animal = {})
 {
@@ -43,8 +51,13 @@ void runSmsItem(StatusActions *screen, SmsItem item, const CaseHoraire &record, 
     run.param = screen->context().state().paramApp;
     run.toast = [host](const QString &text) { textToast(host, text); };
     run.failure = [host](const QString &text) { showFailureAlert(host, text); };
-    run.sendStatus = [screen, idCaseHoraire](const QString &idStatut) {
-        screen->updateStatutCaseHoraire(idCaseHoraire, idStatut);
+    const QPointer<StatusActions> self(screen);
+    run.sendStatus = [self, idCaseHoraire](const QString &idStatut, const QString &clientName) {
+        if (self)
+            self->updateStatuts({idCaseHoraire}, idStatut, clientName);
+    };
+    run.confirm = [host](const QString &question, std::function<void()> send) {
+        confirmAnotherText(host, question, std::move(send));
     };
     ::runSmsItem(run, item, smsRoute(screen->context().state().typeCompte, item), record);
 }
@@ -63,7 +76,7 @@ void StatusActions::updateStatutCaseHoraire(const QString &idCaseHoraire, const 
     updateStatuts({idCaseHoraire}, idStatut);
 }
 
-void StatusActions::updateStatuts(const QStringList &ids, const QString &idStatut)
+void StatusActions::updateStatuts(const QStringList &ids, const QString &idStatut, const QString &textSentTo)
 {
     // The day and the column reloaded are those of the appointment now: a tap made
     // while the answer travels must not move the reload elsewhere.
@@ -78,27 +91,43 @@ void StatusActions::updateStatuts(const QStringList &ids, const QString &idStatu
             {{kLicense, m_ctx.state().accountKey},
              {QStringLiteral("idCaseHoraire"), idCaseHoraire},
              {QStringLiteral("idStatut"), idStatut}},
-            this, [this, idCaseHoraire, day, groomer, refusalTold, failureTold](const ServiceAnswer &answer) {
+            this,
+            [this, idCaseHoraire, day, groomer, refusalTold, failureTold, textSentTo](const ServiceAnswer &answer) {
                 QString body;
                 switch (actionOutcome(answer, &body)) {
                 case ActionOutcome::Refused:
                     if (!*refusalTold) {
                         *refusalTold = true;
-                        showFailureAlert(m_ctx.host(), body);
+                        showFailureAlert(m_ctx.host(), textSentTo.isEmpty()
+                                                           ? body
+                                                           : textSentButText(textSentTo,
+                                                                             QString::fromUtf8(kStatusChangeAction),
+                                                                             answer, body));
                     }
                     return;
                 case ActionOutcome::Failed:
                     if (!*failureTold) {
                         *failureTold = true;
-                        showFailureAlert(m_ctx.host(), actionFailureText(answer));
+                        const QString action = QString::fromUtf8(kStatusChangeAction);
+                        showFailureAlert(m_ctx.host(), textSentTo.isEmpty()
+                                                           ? actionFailureText(action, answer)
+                                                           : textSentButText(textSentTo, action, answer));
                     }
-                    // A change that may have been made shows the day as it is now.
-                    if (saveOutcomeUnknown(answer))
-                        refreshStatusDay(this, idCaseHoraire, day, groomer);
+                    // A change that may have been made shows the day as it is now,
+                    // and once more after the time the change may take to land.
+                    if (saveOutcomeUnknown(answer)) {
+                        const QPointer<StatusActions> self(this);
+                        askAgainAfterUnknownOutcome(this, [self, idCaseHoraire, day, groomer] {
+                            if (self)
+                                refreshStatusDay(self, idCaseHoraire, day, groomer);
+                        });
+                    }
                     return;
                 case ActionOutcome::Done:
                     break;
                 }
+                if (!textSentTo.isEmpty())
+                    SentTexts::forget({SentTexts::appointmentKey(idCaseHoraire)});
                 refreshStatusDay(this, idCaseHoraire, day, groomer);
             });
     }
@@ -161,25 +190,41 @@ void StatusActions::sendSmsSoinsTerminesV2(const QString &idCaseHoraire, const Q
                 clientName.isEmpty() ? telCell : clientName, std::move(sent));
 }
 
-void StatusActions::updateAnimalRappel(const QString &idAnimal, int reminderMode)
+void StatusActions::updateAnimalRappel(const QString &idAnimal, int reminderMode, const QString &textSentTo)
 {
     ServiceClient::instance().post(QStringLiteral("updateAnimalRappel.php"),
                                    {{kLicense, m_ctx.state().accountKey},
                                     {QStringLiteral("idAnimal"), idAnimal},
                                     {QStringLiteral("rappelAEnvoyer"), QStringLiteral("0")},
                                     {QStringLiteral("deltaDate"), reminderDeltaDate(reminderMode)}},
-                                   this, [this](const ServiceAnswer &answer) {
+                                   this, [this, idAnimal, textSentTo](const ServiceAnswer &answer) {
                                        // A refusal (the answer whole), another status than 200
-                                       // or no answer waits for "OK"; nothing is reloaded then.
+                                       // or no answer waits for "OK"; a mark that may have been
+                                       // made asks the calendar again, the rest reloads nothing.
+                                       const QString action = QString::fromUtf8(kReminderMarkAction);
+                                       const bool afterText = !textSentTo.isEmpty();
                                        QString body;
                                        switch (actionOutcome(answer, &body)) {
                                        case ActionOutcome::Refused:
-                                           showFailureAlert(m_ctx.host(), body);
+                                           showFailureAlert(m_ctx.host(),
+                                                            afterText ? textSentButText(textSentTo, action, answer, body)
+                                                                      : body);
                                            return;
                                        case ActionOutcome::Failed:
-                                           showFailureAlert(m_ctx.host(), actionFailureText(answer));
+                                           showFailureAlert(m_ctx.host(),
+                                                            afterText ? textSentButText(textSentTo, action, answer)
+                                                                      : actionFailureText(action, answer));
+                                           if (saveOutcomeUnknown(answer)) {
+                                               const QPointer<StatusActions> self(this);
+                                               askAgainAfterUnknownOutcome(this, [self] {
+                                                   if (self)
+                                                       self->context().calendarReload();
+                                               });
+                                           }
                                            return;
                                        case ActionOutcome::Done:
+                                           if (afterText)
+                                               SentTexts::forget({SentTexts::animalKey(idAnimal)});
                                            m_ctx.calendarReload();
                                            return;
                                        }
@@ -214,16 +259,34 @@ void StatusActions::rappelItem(const CaseHoraire &record, int reminderMode)
     }
     // The reminder is marked as sent once its text went out.
     const QPointer<StatusActions> self(this);
-    auto markSent = [self, idAnimal] {
+    const QString clientName = smsClientName(record);
+    auto markSent = [self, idAnimal, clientName] {
         if (self)
-            self->updateAnimalRappel(idAnimal, kReminderSend);
+            self->updateAnimalRappel(idAnimal, kReminderSend, clientName);
     };
     if (route == SmsRoute::WebService) {
-        sendSmsRappel(record, markSent);
+        const QStringList keys{SentTexts::animalKey(idAnimal)};
+        auto send = [self, record, keys, markSent] {
+            if (self) {
+                self->sendSmsRappel(record, [keys, markSent] {
+                    // Until the mark lands, the text is one the calendar may not show.
+                    SentTexts::remember(keys);
+                    markSent();
+                });
+            }
+        };
+        if (SentTexts::anyRemembered(keys))
+            confirmAnotherText(m_ctx.host(), anotherTextQuestion(clientName), send);
+        else
+            send();
     } else {
         QWidget *host = m_ctx.host();
+        // Handed to the device's link, the text is the user's to send.
         sendDeviceSms(shownText(record.telCell), *message, [host](const QString &text) { showFailureAlert(host, text); },
-                      markSent);
+                      [self, idAnimal] {
+                          if (self)
+                              self->updateAnimalRappel(idAnimal, kReminderSend);
+                      });
     }
 }
 
@@ -258,21 +321,41 @@ bool StatusActions::groupStatusItem(const QString &label, const CaseHoraire &rec
                           }
                           // The group's statuses say that its text went out: they follow it.
                           const QPointer<StatusActions> self(this);
-                          auto sendStatuses = [self, ids, idStatut = item.idStatut] {
-                              if (self)
-                                  self->updateStatuts(ids, idStatut);
-                          };
+                          const QString clientName = smsClientName(record);
                           if (route == SmsRoute::Device) {
                               QWidget *host = m_ctx.host();
                               sendDeviceSms(telCell, *message,
                                             [host](const QString &text) { showFailureAlert(host, text); },
-                                            sendStatuses);
-                          } else if (*item.sms == SmsItem::Confirmation) {
-                              sendSmsConfirmationV2(record, ids.first(), telCell, kGroupAnimalText, sendStatuses);
-                          } else {
-                              sendSmsSoinsTerminesV2(ids.first(), telCell, kGroupAnimalText, smsClientName(record),
-                                                     sendStatuses);
+                                            [self, ids, idStatut = item.idStatut] {
+                                                if (self)
+                                                    self->updateStatuts(ids, idStatut);
+                                            });
+                              return;
                           }
+                          QStringList keys;
+                          for (const QString &id : ids)
+                              keys.append(SentTexts::appointmentKey(id));
+                          auto sendStatuses = [self, ids, keys, clientName, idStatut = item.idStatut] {
+                              // Until its statuses land, the text is one the calendar may not show.
+                              SentTexts::remember(keys);
+                              if (self)
+                                  self->updateStatuts(ids, idStatut, clientName);
+                          };
+                          const SmsItem sms = *item.sms;
+                          auto send = [self, sms, record, ids, telCell, clientName, sendStatuses] {
+                              if (!self)
+                                  return;
+                              if (sms == SmsItem::Confirmation)
+                                  self->sendSmsConfirmationV2(record, ids.first(), telCell, kGroupAnimalText,
+                                                              sendStatuses);
+                              else
+                                  self->sendSmsSoinsTerminesV2(ids.first(), telCell, kGroupAnimalText, clientName,
+                                                               sendStatuses);
+                          };
+                          if (SentTexts::anyRemembered(keys))
+                              confirmAnotherText(m_ctx.host(), anotherTextQuestion(clientName), send);
+                          else
+                              send();
                       });
     return true;
 }

@@ -15,8 +15,11 @@ public:
     // A status change. A refusal (the answer whole) and a change that gets no
     // answer (or another status than 200) are told in the failure alert.
     void updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut);
-    // The same change for several appointments, a refusal and a failure each told once.
-    void updateStatuts(const QStringList &ids, const QString &idStatut);
+    // The same change for several appointments, a refusal and a failure each told
+    // once. After a text to `textSentTo` (not empty) was accepted, a failure says
+    // that the text was sent all the same, and a change that lands forgets the
+    // text (SentTexts). A change that may have been made asks its day again.
+    void updateStatuts(const QStringList &ids, const QString &idStatut, const QString &textSentTo = QString());
     // The web service's texts. `sent` runs once the service accepted the text
     // (the status or mark that says so); a text not accepted is told in the
     // failure alert, with the client's name.
@@ -27,7 +30,8 @@ public:
                                const QString &animal, std::function<void()> sent = {});
     void sendSmsSoinsTerminesV2(const QString &idCaseHoraire, const QString &telCell, const QString &animal,
                                 const QString &clientName = QString(), std::function<void()> sent = {});
-    void updateAnimalRappel(const QString &idAnimal, int reminderMode);
+    // After a reminder text to `textSentTo` (not empty) was accepted, as above.
+    void updateAnimalRappel(const QString &idAnimal, int reminderMode, const QString &textSentTo = QString());
     // "Sms conf." and "  Soins\nterminés" of one appointment: the text, then,
     // once it went out, the status.
     void smsConfirmationItem(const CaseHoraire &record, const QString &idCaseHoraire);

@@ -7,6 +7,8 @@
 #include "service/serviceClient.h"
 #include "utils/utils.h"
 
+#include <QPointer>
+
 using Field = ClientModel::Field;
 
 namespace {
@@ -468,27 +470,64 @@ void ClientModel::sendReminder(const AnimalInfo &animal)
         failureAlert(kMessageUnavailable);
         return;
     }
-    // The reminder is marked as sent once the service accepted its text.
-    sendSmsRappel(animal, phone, *message);
+    // The reminder is marked as sent once the service accepted its text; a text
+    // sent already whose mark did not land is asked about first.
+    const QString idAnimal = shownText(animal.idAnimal);
+    const QPointer<ClientModel> self(this);
+    auto send = [self, animal, phone, message = *message] {
+        if (self)
+            self->sendSmsRappel(animal, phone, message);
+    };
+    if (SentTexts::anyRemembered({SentTexts::animalKey(idAnimal)}))
+        Q_EMIT anotherTextQuestionRequested(anotherTextQuestion(smsClient(phone)), send);
+    else
+        send();
 }
 
-void ClientModel::updateAnimalRappel(const QString &idAnimal)
+QString ClientModel::smsClient(const QString &phone) const
 {
-    postAction(this, QStringLiteral("updateAnimalRappelToday.php"),
-               {{kLicense, m_licenseKey},
-                {QStringLiteral("idAnimal"), idAnimal},
-                {QStringLiteral("rappelAEnvoyer"), QStringLiteral("0")}},
-               [this] { toast(s(kReminderSent)); }, [this](const QString &text) { failureAlert(text); });
+    const QString client = QString(text(Field::Prenom) + QLatin1Char(' ') + text(Field::Nom)).simplified();
+    return client.isEmpty() ? phone : client;
+}
+
+void ClientModel::updateAnimalRappel(const QString &idAnimal, const QString &textSentTo)
+{
+    const QString action = QString::fromUtf8(kReminderMarkAction);
+    post(QStringLiteral("updateAnimalRappelToday.php"),
+         {{kLicense, m_licenseKey},
+          {QStringLiteral("idAnimal"), idAnimal},
+          {QStringLiteral("rappelAEnvoyer"), QStringLiteral("0")}},
+         [this, idAnimal, textSentTo, action](const ServiceAnswer &answer) {
+             // The text went out before the mark: whatever the mark's end, the
+             // text is said to be sent.
+             QString body;
+             switch (actionOutcome(answer, &body)) {
+             case ActionOutcome::Refused:
+                 failureAlert(textSentButText(textSentTo, action, answer, body));
+                 return;
+             case ActionOutcome::Failed:
+                 failureAlert(textSentButText(textSentTo, action, answer));
+                 return;
+             case ActionOutcome::Done:
+                 SentTexts::forget({SentTexts::animalKey(idAnimal)});
+                 toast(s(kReminderSent));
+                 return;
+             }
+         });
 }
 
 void ClientModel::sendSmsRappel(const AnimalInfo &animal, const QString &phone, const QString &message)
 {
-    const QString client = QString(text(Field::Prenom) + QLatin1Char(' ') + text(Field::Nom)).simplified();
+    const QString client = smsClient(phone);
     const QString idAnimal = shownText(animal.idAnimal);
     postSendSms(
-        this, m_licenseKey, QStringLiteral("0"), phone, message, SmsItem::Rappel, client.isEmpty() ? phone : client,
+        this, m_licenseKey, QStringLiteral("0"), phone, message, SmsItem::Rappel, client,
         [this](const QString &text) { toast(text); }, [this](const QString &text) { failureAlert(text); },
-        [this, idAnimal] { updateAnimalRappel(idAnimal); });
+        [this, idAnimal, client] {
+            // Until the mark lands, the text is one the screen may not show.
+            SentTexts::remember({SentTexts::animalKey(idAnimal)});
+            updateAnimalRappel(idAnimal, client);
+        });
 }
 
 // ---- Appointment actions ---------------------------------------------------
@@ -548,8 +587,11 @@ void ClientModel::runMenuItem(Menu menu, const QString &key, const CaseHoraire &
         run.param = m_parameters;
         run.toast = [this](const QString &text) { toast(text); };
         run.failure = [this](const QString &text) { failureAlert(text); };
-        run.sendStatus = [this, idCaseHoraire](const QString &idStatut) {
-            updateStatutCaseHoraire(idCaseHoraire, idStatut);
+        run.sendStatus = [this, idCaseHoraire](const QString &idStatut, const QString &textSentTo) {
+            updateStatutCaseHoraire(idCaseHoraire, idStatut, textSentTo);
+        };
+        run.confirm = [this](const QString &question, std::function<void()> send) {
+            Q_EMIT anotherTextQuestionRequested(question, std::move(send));
         };
         run.clientName = QString(text(Field::Prenom) + QLatin1Char(' ') + text(Field::Nom)).simplified();
         run.webDayPrefix = kDayPrefix;
@@ -562,14 +604,39 @@ void ClientModel::runMenuItem(Menu menu, const QString &key, const CaseHoraire &
         updateStatutCaseHoraire(idCaseHoraire, status);
 }
 
-void ClientModel::updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut)
+void ClientModel::updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut,
+                                          const QString &textSentTo)
 {
-    // An accepted change redraws the editor, so the tile shows the new state.
-    postAction(this, QStringLiteral("updateCaseStatut.php"),
-               {{kLicense, m_licenseKey},
-                {QStringLiteral("idCaseHoraire"), idCaseHoraire},
-                {QStringLiteral("idStatut"), idStatut}},
-               [this] { redraw(); }, [this](const QString &text) { failureAlert(text); });
+    // An accepted change redraws the editor, so the tile shows the new state. After
+    // an accepted text, a failure says that the text was sent all the same; a
+    // change that may have been made redraws the editor now and a time-out later.
+    const QString action = QString::fromUtf8(kStatusChangeAction);
+    post(QStringLiteral("updateCaseStatut.php"),
+         {{kLicense, m_licenseKey}, {QStringLiteral("idCaseHoraire"), idCaseHoraire}, {QStringLiteral("idStatut"), idStatut}},
+         [this, idCaseHoraire, textSentTo, action](const ServiceAnswer &answer) {
+             const bool afterText = !textSentTo.isEmpty();
+             QString body;
+             switch (actionOutcome(answer, &body)) {
+             case ActionOutcome::Refused:
+                 failureAlert(afterText ? textSentButText(textSentTo, action, answer, body) : body);
+                 return;
+             case ActionOutcome::Failed:
+                 failureAlert(afterText ? textSentButText(textSentTo, action, answer) : actionFailureText(action, answer));
+                 if (saveOutcomeUnknown(answer)) {
+                     const QPointer<ClientModel> self(this);
+                     askAgainAfterUnknownOutcome(this, [self] {
+                         if (self)
+                             self->redraw();
+                     });
+                 }
+                 return;
+             case ActionOutcome::Done:
+                 if (afterText)
+                     SentTexts::forget({SentTexts::appointmentKey(idCaseHoraire)});
+                 redraw();
+                 return;
+             }
+         });
 }
 
 void ClientModel::envoyerRecu(const CaseHoraire &record)

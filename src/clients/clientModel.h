@@ -173,7 +173,9 @@ public:
 
     // ---- Reminders ("Envoyer\nRappel" of an animal) ----------------------
     void sendReminder(const AnimalInfo &animal);
-    void updateAnimalRappel(const QString &idAnimal);
+    // The mark that follows an accepted reminder text to `textSentTo`.
+    void updateAnimalRappel(const QString &idAnimal, const QString &textSentTo);
+    QString smsClient(const QString &phone) const;
     void sendSmsRappel(const AnimalInfo &animal, const QString &phone, const QString &message);
 
     // ---- Appointment actions --------------------------------------------
@@ -183,7 +185,8 @@ public:
     // "smsConfirmation" and "soinsTermines" send their status, then their text
     // (the badge's menu by the account type, the other through the web service).
     void runMenuItem(Menu menu, const QString &key, const CaseHoraire &record);
-    void updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut);
+    void updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut,
+                                 const QString &textSentTo = QString());
     void envoyerRecu(const CaseHoraire &record);
 
     static constexpr auto kInsertScript = "insertClientV2.php";
@@ -214,6 +217,9 @@ Q_SIGNALS:
     void validationShown(const ClientModel::Messages &messages);
     // The animal editor is to open for that animal of that client.
     void openAnimalRequested(const QString &idAnimal, const QString &idClient);
+    // A text was sent already to that appointment or animal, its next step not
+    // seen to land: `question` is asked, and `send` runs on its confirmation.
+    void anotherTextQuestionRequested(const QString &question, std::function<void()> send);
     // "Annuler" of an appointment: the question comes first.
     void cancelConfirmationRequested(const CaseHoraire &record);
 

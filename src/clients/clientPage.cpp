@@ -6,6 +6,7 @@
 #include "appointments/caseHorairePage.h"
 #include "clients/animalPage.h"
 #include "messaging/smsRules.h"
+#include "messaging/smsSending.h"
 #include "service/serviceClient.h"
 #include "utils/hexColor.h"
 #include "utils/utils.h"
@@ -223,6 +224,11 @@ ClientPage::ClientPage(const QString &idClient, const QString &licenseKey, const
         openAnimalPage(idAnimal, id);
     });
     connect(m_model, &ClientModel::cancelConfirmationRequested, this, &ClientPage::askCancellation);
+    connect(m_model, &ClientModel::anotherTextQuestionRequested, this,
+            [this](const QString &question, std::function<void()> send) {
+                showConfirmDialog(this, QString::fromUtf8(kAnotherTextTitle), question, kDialogBlue, kGroupCancelText,
+                                  QString::fromUtf8(kAnotherTextConfirm), std::move(send));
+            });
 
     m_model->initState();
     m_title->setText(m_model->title());

@@ -93,12 +93,13 @@ QToolButton *menuButton(const QString &tooltip, const QString &objectName)
     return button;
 }
 
-// The CSV of an answer of records of type T, or nothing when it is not such an answer.
+// The CSV of an answer of records of type T, or nothing when it is not such an
+// answer: a file is written only from a 200 of its kind.
 template<class T, class Build>
 std::function<std::optional<QString>(const ServiceAnswer &)> csvOfRecords(Build build)
 {
     return [build](const ServiceAnswer &answer) -> std::optional<QString> {
-        const std::optional<QList<T>> records = recordListAnswer<T>(answer, StatusCheck::Any);
+        const std::optional<QList<T>> records = recordListAnswer<T>(answer, StatusCheck::Require200);
         if (!records)
             return std::nullopt;
         return build(*records);
@@ -421,7 +422,8 @@ void ExportPage::getCustomMessage()
         return;
     runExtraction(QStringLiteral("getStatsCustom.php"), *fields,
                   [headers = query->colEntetes](const ServiceAnswer &answer) -> std::optional<QString> {
-                      const std::optional<QString> rows = plainTextAnswer(answer, StatusCheck::Any);
+                      // An error page is no result rows: only a 200 is.
+                      const std::optional<QString> rows = plainTextAnswer(answer, StatusCheck::Require200);
                       if (!rows)
                           return std::nullopt;
                       return storedQueryCsv(headers, *rows);
@@ -438,7 +440,7 @@ void ExportPage::getDistanceMessage()
         QStringLiteral("getStatsCaseHoraireRevenus.php"), m_model.mileageForm(m_licenseKey), this,
         [this, fileName, subject, home](const ServiceAnswer &answer) {
             m_csvText.clear();
-            const auto records = recordListAnswer<CaseHoraire>(answer, StatusCheck::Any);
+            const auto records = recordListAnswer<CaseHoraire>(answer, StatusCheck::Require200);
             if (!records || !m_distanceRequester) {
                 setRunning(false);
                 runFailed(&answer);
@@ -474,8 +476,11 @@ void ExportPage::getDistanceMessage()
 
 void ExportPage::runFailed(const ServiceAnswer *answer)
 {
+    // Nothing is written: the file of an earlier run stays as it was.
     if (answer && (!answer->answered || answer->timedOut))
         showFailureAlert(this, u(kNoAnswerText));
+    else if (answer && answer->status != 200)
+        showFailureAlert(this, unexpectedStatusText(QStringLiteral("l'extraction"), *answer));
     else
         showFailureAlert(this, u(kRunFailed));
 }

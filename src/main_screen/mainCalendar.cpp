@@ -188,7 +188,9 @@ void MainCalendar::onSessionAnswer(const ServiceAnswer &answer)
     // No answer, another status, too few fields or no key: the service could not
     // be asked. The key is kept as it is and the refresh button tries again.
     if (!text || answer.status != 200 || fields.size() < 6 || field(5).isEmpty()) {
-        showUnreachable(QString::fromUtf8(kNoAnswerText));
+        showUnreachable(answer.answered && answer.status != 200
+                            ? unexpectedStatusText(QStringLiteral("la vérification de la session"), answer)
+                            : QString::fromUtf8(kNoAnswerText));
         return;
     }
     // a. Parameters and statuses go out with the key as it was.

@@ -214,6 +214,12 @@ void MainCalendar::Links::updateStatutCaseHoraire(const QString &idCaseHoraire, 
     m_screen.m_statusActions->updateStatutCaseHoraire(idCaseHoraire, idStatut);
 }
 
+void MainCalendar::Links::updateStatutAfterText(const QString &idCaseHoraire, const QString &idStatut,
+                                                const QString &textSentTo)
+{
+    m_screen.m_statusActions->updateStatuts({idCaseHoraire}, idStatut, textSentTo);
+}
+
 void MainCalendar::Links::sendSmsConfirmation(const CaseHoraire &record, std::function<void()> sent)
 {
     m_screen.m_statusActions->sendSmsConfirmation(record, std::move(sent));
@@ -333,9 +339,10 @@ void MainCalendar::Links::refreshSideList()
     m_screen.m_sideLists->refreshSideList();
 }
 
-void MainCalendar::Links::deleteAttente(const QString &idAttente, const QString &accountKey)
+void MainCalendar::Links::deleteAttente(const QString &idAttente, const QString &accountKey,
+                                        std::function<void(const DeletionOutcome &)> then)
 {
-    m_screen.m_sideLists->deleteAttente(idAttente, accountKey);
+    m_screen.m_sideLists->deleteAttente(idAttente, accountKey, std::move(then));
 }
 
 // ---- The frame's controls ----------------------------------------------------

@@ -61,6 +61,8 @@ public:
     void showMenuCellule(const QDateTime &dateTime, const QString &employeeId) override;
     void requestEditor(const EditorRequest &request) override;
     void updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut) override;
+    void updateStatutAfterText(const QString &idCaseHoraire, const QString &idStatut,
+                               const QString &textSentTo) override;
     void sendSmsConfirmation(const CaseHoraire &record, std::function<void()> sent) override;
     void sendSmsSoinsTermines(const CaseHoraire &record, std::function<void()> sent) override;
     void smsConfirmationItem(const CaseHoraire &record, const QString &idCaseHoraire) override;
@@ -83,7 +85,8 @@ public:
     void showListDialog(const QString &title, const QList<QPointer<QWidget>> &rows) override;
     void replaceListDialogRow(int index, QWidget *row) override;
     void closeListDialog() override;
-    void deleteAttente(const QString &idAttente, const QString &accountKey) override;
+    void deleteAttente(const QString &idAttente, const QString &accountKey,
+                       std::function<void(const DeletionOutcome &)> then) override;
     QWidget *getSectionBody(int section) override;
     void onSideListSearchChanged() override;
     void refreshSideList() override;

@@ -439,21 +439,34 @@ void SideLists::deleteAttenteConfirm(const QString &idAttente, const QString &ac
                            [this, idAttente, accountKey] { deleteAttente(idAttente, accountKey); });
 }
 
-void SideLists::deleteAttente(const QString &idAttente, const QString &accountKey)
+void SideLists::deleteAttente(const QString &idAttente, const QString &accountKey,
+                              std::function<void(const DeletionOutcome &)> then)
 {
     ServiceClient::instance().post(QStringLiteral("deleteAttente.php"),
                                    {{QStringLiteral("license"), accountKey}, {QStringLiteral("idAttente"), idAttente}},
-                                   this, [this](const ServiceAnswer &answer) { onDeletionAnswer(answer); });
+                                   this, [this, then = std::move(then)](const ServiceAnswer &answer) {
+                                       onDeletionAnswer(answer, then);
+                                   });
 }
 
-void SideLists::onDeletionAnswer(const ServiceAnswer &answer)
+void SideLists::onDeletionAnswer(const ServiceAnswer &answer, const std::function<void(const DeletionOutcome &)> &then)
 {
     // "Supprimé" only for a status 200 without "erreur"; any other answer is shown.
-    // Whatever the outcome the list shown is loaded again, so it shows the truth.
+    // Whatever the outcome the list shown is loaded again, so it shows the truth;
+    // a deletion that may still land is asked again once more, a time-out later.
     const DeletionOutcome outcome = deletionOutcome(answer);
     showOutcome(m_ctx.host(), outcome.toast, outcome.waitsForOk);
-    refreshSideList();
-    m_ctx.redraw();
+    if (outcome.unknown) {
+        askAgainAfterUnknownOutcome(this, [this] {
+            refreshSideList();
+            m_ctx.redraw();
+        });
+    } else {
+        refreshSideList();
+        m_ctx.redraw();
+    }
+    if (then)
+        then(outcome);
 }
 
 QString SideLists::sideListFieldText(SideListKind kind) const

@@ -11,6 +11,7 @@
 class QMenu;
 class QRect;
 class SideListView;
+struct DeletionOutcome;
 struct ServiceAnswer;
 
 // The side lists of the main screen: clients, breeds, care services, waiting
@@ -60,7 +61,9 @@ public:
     void deleteDepenseConfirm(const QString &idDepense, const QString &accountKey);
     void deleteDepense(const QString &idDepense);
     void deleteAttenteConfirm(const QString &idAttente, const QString &accountKey);
-    void deleteAttente(const QString &idAttente, const QString &accountKey);
+    // `then`, when given, is told the outcome after the list's own handling.
+    void deleteAttente(const QString &idAttente, const QString &accountKey,
+                       std::function<void(const DeletionOutcome &)> then = {});
 
 private:
     SideListView *ensureSideListView();
@@ -72,7 +75,7 @@ private:
     void showClientMenu(const ClientInfo &client, const QRect &anchor);
     void showAttenteMenu(const AttenteInfo &attente, const QRect &anchor);
     QMenu *newTileMenu();
-    void onDeletionAnswer(const ServiceAnswer &answer);
+    void onDeletionAnswer(const ServiceAnswer &answer, const std::function<void(const DeletionOutcome &)> &then = {});
 
     QPointer<SideListView> m_view;
     QPointer<QMenu> m_menu;

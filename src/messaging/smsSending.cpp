@@ -4,6 +4,9 @@
 #include "utils/launchers.h"
 #include "utils/utils.h"
 
+#include <QPointer>
+#include <QSet>
+
 ActionOutcome actionOutcome(const ServiceAnswer &answer, QString *text)
 {
     const std::optional<QString> body = plainTextAnswer(answer, StatusCheck::Require200);
@@ -23,31 +26,86 @@ std::optional<QString> smsItemText(const std::optional<ParamAppInfo> &param, Sms
                            record.hreDebut, webDayPrefix);
 }
 
-QString actionFailureText(const ServiceAnswer &answer)
+QString actionFailureText(const QString &action, const ServiceAnswer &answer)
 {
     if (answer.answered && answer.status != 200)
-        return QStringLiteral("Réponse inattendue du service (code %1).").arg(answer.status);
+        return unexpectedStatusText(action, answer);
     return saveWithoutAnswerText(answer);
 }
 
-void postAction(QObject *context, const QString &script, const FormFields &fields, std::function<void()> done,
-                ToastFunction failure)
+namespace {
+
+QString lowerFirst(const QString &text)
 {
-    ServiceClient::instance().post(
-        script, fields, context, [done = std::move(done), failure = std::move(failure)](const ServiceAnswer &answer) {
-            QString body;
-            switch (actionOutcome(answer, &body)) {
-            case ActionOutcome::Refused:
-                failure(body);
-                return;
-            case ActionOutcome::Failed:
-                failure(actionFailureText(answer));
-                return;
-            case ActionOutcome::Done:
-                done();
-                return;
-            }
-        });
+    return text.left(1).toLower() + text.mid(1);
+}
+
+QSet<QString> &sentTexts()
+{
+    static QSet<QString> keys;
+    return keys;
+}
+
+} // namespace
+
+QString textSentButText(const QString &clientName, const QString &action, const ServiceAnswer &answer,
+                        const QString &refusal)
+{
+    const QString &actionText = action;
+    QString why;
+    if (!refusal.isEmpty())
+        why = actionText + QStringLiteral(" a été refusé : ") + refusal;
+    else if (answer.answered && answer.status != 200)
+        why = lowerFirst(unexpectedStatusText(actionText, answer));
+    else if (saveOutcomeUnknown(answer))
+        why = QStringLiteral("le service n'a pas répondu sur ") + actionText
+            + QStringLiteral(" : il a peut-être été fait. Vérifiez avant de recommencer.");
+    else
+        why = actionText + QStringLiteral(" n'a pas été fait : ") + lowerFirst(QString::fromUtf8(kNoAnswerText));
+    return QStringLiteral("Le message texte à %1 a été envoyé, mais %2").arg(clientName, why);
+}
+
+QString SentTexts::appointmentKey(const QString &idCaseHoraire)
+{
+    return QStringLiteral("rdv:") + idCaseHoraire;
+}
+
+QString SentTexts::animalKey(const QString &idAnimal)
+{
+    return QStringLiteral("animal:") + idAnimal;
+}
+
+void SentTexts::remember(const QStringList &keys)
+{
+    for (const QString &key : keys)
+        sentTexts().insert(key);
+}
+
+void SentTexts::forget(const QStringList &keys)
+{
+    for (const QString &key : keys)
+        sentTexts().remove(key);
+}
+
+bool SentTexts::anyRemembered(const QStringList &keys)
+{
+    for (const QString &key : keys) {
+        if (sentTexts().contains(key))
+            return true;
+    }
+    return false;
+}
+
+void SentTexts::forgetAll()
+{
+    sentTexts().clear();
+}
+
+QString anotherTextQuestion(const QString &clientName)
+{
+    return QStringLiteral("Un message texte a déjà été envoyé à %1, mais l'écran ne le montre peut-être pas. "
+                          "En envoyer un autre?")
+        .arg(clientName);
 }
 
 QString smsClientName(const CaseHoraire &record)
@@ -68,7 +126,7 @@ QString smsNotSentText(const QString &clientName, const ServiceAnswer &answer)
     if (!answer.answered)
         why = QString::fromUtf8(kNoAnswerText);
     else if (answer.status != 200)
-        why = QStringLiteral("réponse inattendue du service (code %1).").arg(answer.status);
+        why = lowerFirst(unexpectedStatusText(QString::fromUtf8(kSmsAction), answer));
     else
         why = answer.text.value_or(QString());
     return QStringLiteral("Le message texte à %1 n'a pas été envoyé : %2").arg(clientName, why);
@@ -130,14 +188,39 @@ void runSmsItem(const SmsItemRun &run, SmsItem item, SmsRoute route, const CaseH
     }
     const QString idStatut =
         item == SmsItem::Confirmation ? AppointmentStatus::smsConfirmationSent : AppointmentStatus::careFinished;
-    auto sendStatus = [sendStatus = run.sendStatus, idStatut] {
+    const QString clientName = run.clientName.isEmpty() ? smsClientName(record) : run.clientName;
+    const QString idCaseHoraire = shownText(record.idCaseHoraire);
+    const QStringList keys{SentTexts::appointmentKey(idCaseHoraire)};
+    auto sendStatus = [sendStatus = run.sendStatus, idStatut, clientName] {
         if (sendStatus)
-            sendStatus(idStatut);
+            sendStatus(idStatut, clientName);
     };
     if (route == SmsRoute::Device) {
-        sendDeviceSms(telCell, *message, failure, sendStatus, run.noDeviceLinkText);
+        // Handed to the device's link, the text is the user's to send.
+        sendDeviceSms(
+            telCell, *message, failure,
+            [sendStatus = run.sendStatus, idStatut] {
+                if (sendStatus)
+                    sendStatus(idStatut, QString());
+            },
+            run.noDeviceLinkText);
         return;
     }
-    postSendSms(run.context, run.accountKey, shownText(record.idCaseHoraire), telCell, *message, item,
-                run.clientName.isEmpty() ? smsClientName(record) : run.clientName, run.toast, failure, sendStatus);
+    auto send = [context = QPointer<QObject>(run.context), hasContext = run.context != nullptr,
+                 accountKey = run.accountKey, idCaseHoraire, telCell, message = *message, item, clientName,
+                 toast = run.toast, failure, keys, sendStatus] {
+        if (hasContext && !context)
+            return;
+        postSendSms(context, accountKey, idCaseHoraire, telCell, message, item, clientName, toast, failure,
+                    [keys, sendStatus] {
+                        // Until its status lands, the text is one the screen may not show.
+                        SentTexts::remember(keys);
+                        sendStatus();
+                    });
+    };
+    if (run.confirm && SentTexts::anyRemembered(keys)) {
+        run.confirm(anotherTextQuestion(clientName), send);
+        return;
+    }
+    send();
 }

@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -26,16 +27,40 @@ using ToastFunction = std::function<void(const QString &text)>;
 enum class ActionOutcome { Done, Refused, Failed };
 ActionOutcome actionOutcome(const ServiceAnswer &answer, QString *text);
 
-// What the user is told of an action whose exchange failed (ActionOutcome::Failed):
-// no answer ("ne répond pas", or the unknown outcome where the request may have
-// reached the service), another status than 200.
-QString actionFailureText(const ServiceAnswer &answer);
+// The actions, as their failure texts name them (unexpectedStatusText).
+inline constexpr auto kStatusChangeAction = "le changement de statut du RDV";
+inline constexpr auto kReminderMarkAction = "le marquage du rappel comme envoyé";
+inline constexpr auto kSmsAction = "l'envoi du message texte";
 
-// Posts an action script: a success runs `done`; a refusal (the answer whole)
-// or a failure (actionFailureText) is told to `failure`, the failure alert of
-// the caller. The answer is dropped once `context` is gone.
-void postAction(QObject *context, const QString &script, const FormFields &fields, std::function<void()> done,
-                ToastFunction failure);
+// What the user is told of `action` whose exchange failed (ActionOutcome::Failed):
+// no answer ("ne répond pas", or the unknown outcome where the request may have
+// reached the service), another status than 200 (unexpectedStatusText).
+QString actionFailureText(const QString &action, const ServiceAnswer &answer);
+
+// What the user is told when the step that follows an accepted text (`action`:
+// its status, its reminder's mark) did not land: the text was sent all the
+// same ("Le message texte à … a été envoyé, mais …"), then why the step did not
+// land (its refusal `refusal` when not empty, else actionFailureText).
+QString textSentButText(const QString &clientName, const QString &action, const ServiceAnswer &answer,
+                        const QString &refusal = QString());
+
+// The texts the web service accepted whose next step (the status or the mark
+// that says the text went out) was not seen to land: the next text to the same
+// appointment or animal is asked about first (anotherTextQuestion), so that a
+// client is not sent the same text twice for a screen that did not change.
+namespace SentTexts {
+QString appointmentKey(const QString &idCaseHoraire);
+QString animalKey(const QString &idAnimal);
+void remember(const QStringList &keys);
+void forget(const QStringList &keys);
+bool anyRemembered(const QStringList &keys);
+void forgetAll();
+} // namespace SentTexts
+
+// The question before another text where one was sent already (SentTexts).
+inline constexpr auto kAnotherTextTitle = "Message texte déjà envoyé";
+inline constexpr auto kAnotherTextConfirm = "ENVOYER";
+QString anotherTextQuestion(const QString &clientName);
 
 // The item's text for the route, filled from the record (`animal` in place of
 // the animal's name when given); nothing without parameters or text.
@@ -84,8 +109,13 @@ struct SmsItemRun
     // Tells a failure in our own words (an alert that waits for "OK"); the toast
     // when none is given.
     ToastFunction failure;
-    // Sends the item's status ("2" or "8") for the appointment the item was chosen on.
-    std::function<void(const QString &idStatut)> sendStatus;
+    // Sends the item's status ("2" or "8") for the appointment the item was chosen
+    // on, after a text to `clientName` was accepted: its failure says that the
+    // text was sent (textSentButText), and its success forgets the text (SentTexts).
+    std::function<void(const QString &idStatut, const QString &clientName)> sendStatus;
+    // Asks `question` (titled kAnotherTextTitle) and runs `send` on its
+    // confirmation; without it, the text is sent without asking.
+    std::function<void(const QString &question, std::function<void()> send)> confirm;
     // Whom the text goes to, as a failure names them; "" names the record's client.
     QString clientName;
     // Written before the day of the web service's confirmation.
@@ -97,7 +127,8 @@ struct SmsItemRun
 
 // "Sms conf." and "  Soins\nterminés" of one appointment: without a cell number
 // "Cellulaire non spécifié"; the text is made first (nothing is sent when it
-// cannot be), then handed by `route` to the web service or to the device's SMS
-// link, and the status ("2", "8") goes out once the text was accepted: a status
-// never says that a text went out when none did.
+// cannot be), asked about when one was sent already (SentTexts), then handed by
+// `route` to the web service or to the device's SMS link, and the status ("2",
+// "8") goes out once the text was accepted: a status never says that a text
+// went out when none did.
 void runSmsItem(const SmsItemRun &run, SmsItem item, SmsRoute route, const CaseHoraire &record);

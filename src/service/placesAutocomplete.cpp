@@ -67,7 +67,12 @@ std::optional<QUrl> placesRequestUrl(const QString &baseUrl, const QString &apiK
 PlacesAnswer readPlacesAnswer(const ServiceAnswer &answer)
 {
     // The service answers its errors with a status inside a 200 answer; any other
-    // HTTP status comes from something else on the way.
+    // HTTP status comes from something else on the way, and is said as such.
+    if (answer.answered && answer.status != 200) {
+        PlacesAnswer failed = PlacesAnswer::noAnswer();
+        failed.errorMessage = unexpectedStatusText(QStringLiteral("la recherche d'adresse"), answer);
+        return failed;
+    }
     const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Require200);
     if (!text)
         return PlacesAnswer::noAnswer();

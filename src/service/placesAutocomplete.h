@@ -26,7 +26,8 @@ struct PlacesAnswer
         Predictions,  // status "OK": the predictions' descriptions, in order
         ZeroResults,  // status "ZERO_RESULTS"
         ServiceError, // any other status: `errorMessage` says why
-        NoAnswer,     // nothing usable came back (no answer, time-out, an unreadable answer)
+        NoAnswer,     // nothing usable came back (no answer, time-out, an unreadable answer; another
+                      // status than 200, which `errorMessage` then says)
         Refused,      // the base address is not allowed (not https, not the loopback), or the key
                       // was not read (`errorMessage` then says how to fix it): nothing sent
     };

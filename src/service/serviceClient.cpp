@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -245,19 +246,48 @@ bool deletionAnswerFailed(const QString &text)
     return text.contains(QLatin1String("erreur"));
 }
 
+QString unexpectedStatusText(const QString &action, const ServiceAnswer &answer)
+{
+    // A long answer (an error page) is cut: the alert says what failed, not the page.
+    constexpr qsizetype kMostShown = 300;
+    QString text = action.left(1).toUpper() + action.mid(1)
+        + QStringLiteral(" a échoué (code %1)").arg(answer.status);
+    const QString said = answer.text.value_or(QString()).simplified();
+    if (said.isEmpty())
+        return text + QLatin1Char('.');
+    return text + QStringLiteral(" : ")
+        + (said.size() > kMostShown ? said.left(kMostShown) + QChar(0x2026) : said);
+}
+
+void askAgainAfterUnknownOutcome(QObject *context, std::function<void()> ask)
+{
+    if (!ask)
+        return;
+    ask();
+    // The write may land after the wait ended: once more when a request sent now
+    // would itself have been given up.
+    const QPointer<QObject> alive(context);
+    const bool hasContext = context != nullptr;
+    QTimer::singleShot(std::chrono::seconds(AppSettings::instance().requestTimeoutSeconds),
+                       context ? context : QCoreApplication::instance(), [alive, hasContext, ask = std::move(ask)] {
+                           if (!hasContext || alive)
+                               ask();
+                       });
+}
+
 DeletionOutcome deletionOutcome(const ServiceAnswer &answer)
 {
-    if (!answer.answered)
+    if (answer.answered && answer.status != 200)
+        return {false, unexpectedStatusText(QStringLiteral("la suppression"), answer), true};
+    // Not answered, or answered in bytes that cannot be read: it may have been done.
+    if (saveOutcomeUnknown(answer))
+        return {false, QString::fromUtf8(kDeletionOutcomeUnknownText), true, true};
+    if (!answer.answered || !answer.text)
         return {false, QString::fromUtf8(kNoAnswerText), true};
-    // A deletion that failed, or that is not confirmed, waits to be read.
-    if (answer.text && deletionAnswerFailed(*answer.text))
+    // A refusal waits to be read.
+    if (deletionAnswerFailed(*answer.text))
         return {false, *answer.text, true};
-    if (answer.status == 200 && answer.text)
-        return {true, QString::fromUtf8(kDeletedText)};
-    // Another status, or a body that does not decode: the deletion is not confirmed.
-    if (answer.text && !answer.text->trimmed().isEmpty())
-        return {false, *answer.text, true};
-    return {false, QStringLiteral("Échec de la suppression (statut %1)").arg(answer.status), true};
+    return {true, QString::fromUtf8(kDeletedText)};
 }
 
 bool editorResultIsSaved(const std::optional<QString> &result)

@@ -62,6 +62,24 @@ bool saveOutcomeUnknown(const ServiceAnswer &answer);
 // cannot have (connection refused, unknown host).
 QString saveWithoutAnswerText(const ServiceAnswer &answer);
 
+// What every failure text says of an answer whose status is not 200, where no
+// text of its own is given for it: the action that failed and the status,
+// followed by the service's text when there is one ("Le collage a échoué
+// (code 500) : erreur"). `action` is a noun phrase ("le collage"); it starts the
+// text with a capital.
+QString unexpectedStatusText(const QString &action, const ServiceAnswer &answer);
+
+// What lies beneath an exchange of unknown outcome (its write may land after
+// the wait ended) is asked again: `ask` runs at once, and once more one
+// transfer time-out (requestTimeoutSeconds) later, while `context` lives.
+void askAgainAfterUnknownOutcome(QObject *context, std::function<void()> ask);
+
+// What a deletion without an answer that says what it did tells the user: the
+// unknown outcome where the request may have reached the service, "ne répond
+// pas" where it cannot have.
+inline constexpr auto kDeletionOutcomeUnknownText =
+    "Le service n'a pas répondu : la suppression a peut-être été faite. Vérifiez avant de recommencer.";
+
 // Whether the call site tests the status 200. The test belongs to the call site.
 enum class StatusCheck { Any, Require200 };
 
@@ -134,14 +152,16 @@ bool deletionAnswerFailed(const QString &text);              // contains "erreur
 
 // What a deletion's answer tells the user: "Supprimé" (kDeletedText) only for a
 // status 200 whose text holds no "erreur"; any other answer is a failure whose
-// text waits for "OK" (the answer itself, the status where it says nothing,
-// "ne répond pas" where no answer came).
+// text waits for "OK": a 200 with "erreur" the answer itself, another status
+// unexpectedStatusText, no answer "ne répond pas" or, where the request may have
+// reached the service, the unknown outcome (kDeletionOutcomeUnknownText).
 inline constexpr auto kDeletedText = "Supprimé";
 struct DeletionOutcome
 {
     bool done = false;
     QString toast;
     bool waitsForOk = false; // not done: the text is an alert that waits for "OK"
+    bool unknown = false;    // it may have been done: what shows the record is asked again
 };
 DeletionOutcome deletionOutcome(const ServiceAnswer &answer);
 

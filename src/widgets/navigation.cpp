@@ -1,5 +1,7 @@
 #include "widgets/navigation.h"
 
+#include "service/serviceClient.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -134,16 +136,25 @@ void Navigator::pushEditor(Page *page, QObject *opener, EditorReturn editorRetur
         if (beneath)
             Q_EMIT beneath->openedEditorOutcomeUnknown(editor, result);
     };
+    // What lies beneath is asked again at once, and once more a time-out later:
+    // the write may land after the wait for its answer ended.
     connect(page, &Page::outcomeUnknown, opener,
-            [page, tellBeneath, onUnknown = editorReturn.onUnknown](const QString &result) {
+            [opener, onUnknown = editorReturn.onUnknown](const QString &result) {
                 if (onUnknown)
-                    onUnknown(result);
-                tellBeneath(page, result);
+                    askAgainAfterUnknownOutcome(opener, [onUnknown, result] { onUnknown(result); });
             });
+    connect(page, &Page::outcomeUnknown, opener,
+            [page, tellBeneath](const QString &result) { tellBeneath(page, result); });
     connect(page, &Page::openedEditorOutcomeUnknown, opener,
-            [tellBeneath, onOpened = editorReturn.onOpenedEditorUnknown](Page *editor, const QString &result) {
-                if (onOpened)
-                    onOpened(editor, result);
+            [opener, tellBeneath, onOpened = editorReturn.onOpenedEditorUnknown](Page *editor,
+                                                                                 const QString &result) {
+                if (onOpened) {
+                    const QPointer<Page> told(editor);
+                    askAgainAfterUnknownOutcome(opener, [onOpened, told, result] {
+                        if (told)
+                            onOpened(told, result);
+                    });
+                }
                 tellBeneath(editor, result);
             });
     const QPointer<QObject> alive(opener);

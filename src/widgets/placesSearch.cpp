@@ -169,9 +169,7 @@ void PlacesSearch::apply(const PlacesAnswer &answer)
     case PlacesAnswer::Outcome::NoAnswer:
     case PlacesAnswer::Outcome::Refused:
         m_descriptions.clear();
-        m_notice->setText(answer.errorMessage.isEmpty() || answer.outcome == PlacesAnswer::Outcome::NoAnswer
-                              ? QString::fromUtf8(kNoAnswerText)
-                              : answer.errorMessage);
+        m_notice->setText(answer.errorMessage.isEmpty() ? QString::fromUtf8(kNoAnswerText) : answer.errorMessage);
         m_notice->show();
         break;
     }

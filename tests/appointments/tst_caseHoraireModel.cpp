@@ -40,6 +40,8 @@ private Q_SLOTS:
     void clientGivenWithAnimal();
     void waitingListEntryWinsOverTheGivenClient();
     void existingAppointment();
+    void serviceListsArePartOfTheLoad_data();
+    void serviceListsArePartOfTheLoad();
     void unreadableTimesGiveAMessage();
     void breedsArrivingLastStillLoadTheServices();
     void groomerChoiceIsNoChange();
@@ -288,6 +290,45 @@ void TestCaseHoraireModel::existingAppointment()
     // The editor keeps the salon's rates, not the record's.
     QCOMPARE(model->tauxTPS(), QStringLiteral("0.05"));
     QVERIFY(!model->isModified());
+}
+
+void TestCaseHoraireModel::serviceListsArePartOfTheLoad_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    for (const char *script : {"getSoinsByRaceToiletteur.php", "getSoinsExtra.php"}) {
+        QTest::addRow("%s, 500", script) << script << 500 << QByteArray("erreur");
+        QTest::addRow("%s, 500 of its kind", script) << script << 500 << QByteArray("[]");
+        QTest::addRow("%s, not a list", script) << script << 200 << QByteArray("erreur");
+    }
+}
+
+// The care services and the extras are read as a part of the editor's load: a
+// failure leaves the load failed (the banner and "RECHARGER", no save), and
+// the existing appointment keeps its stored service.
+void TestCaseHoraireModel::serviceListsArePartOfTheLoad()
+{
+    QFETCH(QString, script);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    answerTheLists();
+    m_responder->answer(script, CannedAnswer::json(body, status));
+    auto model = open(arguments(QStringLiteral("501")));
+    QTRY_VERIFY(m_responder->requestsFor(script).size() == 1);
+    QVERIFY(serviceRequestsSettle());
+    QTRY_COMPARE(model->loadState(), FormLoad::LoadState::Failed);
+    QCOMPARE(model->text(Field::Soins), QStringLiteral("TOIL"));
+    QVERIFY(!model->isLoading());
+
+    // Asked again and answered, the load is whole.
+    answerTheLists();
+    model->loadAppointment();
+    QTRY_COMPARE(model->loadState(), FormLoad::LoadState::Loaded);
+    QVERIFY(serviceRequestsSettle());
+    QCOMPARE(model->loadState(), FormLoad::LoadState::Loaded);
+    QCOMPARE(model->soinsCodes().size(), 2);
+    QCOMPARE(model->text(Field::Soins), QStringLiteral("TOIL"));
 }
 
 void TestCaseHoraireModel::unreadableTimesGiveAMessage()

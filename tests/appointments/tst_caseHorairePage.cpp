@@ -291,11 +291,11 @@ void TestCaseHorairePage::waitingListRemovalIsToldAfterClosing_data()
     const QString still = QString::fromUtf8(CaseHoraireModel::kStillOnTheList);
     QTest::newRow("removed") << CannedAnswer::text("succes") << QString::fromUtf8("Supprimé") << false;
     QTest::newRow("refused") << CannedAnswer::text("erreur: entrée introuvable")
-                             << still + QString::fromUtf8(" (erreur: entrée introuvable).") << true;
-    QTest::newRow("status 500") << CannedAnswer::text("erreur: base", 500) << still + " (code 500 : erreur: base)."
+                             << still + QString::fromUtf8(" : erreur: entrée introuvable") << true;
+    QTest::newRow("status 500") << CannedAnswer::text("erreur: base", 500) << still + " (code 500) : erreur: base"
                                 << true;
     QTest::newRow("status 500 without erreur")
-        << CannedAnswer::text("Internal Server Error", 500) << still + " (code 500 : Internal Server Error)." << true;
+        << CannedAnswer::text("Internal Server Error", 500) << still + " (code 500) : Internal Server Error" << true;
     CannedAnswer hung;
     hung.never = true;
     QTest::newRow("no answer") << hung << QString::fromUtf8(CaseHoraireModel::kRemovalUnknown) << true;

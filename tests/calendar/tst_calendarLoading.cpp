@@ -502,7 +502,10 @@ void TestCalendarLoading::failedPassesEndTheLoadInTheErrorState()
     const CalendarLoadFlags &flags = screen->state().calendarLoadFlags;
     QVERIFY(flags.loadError);
     QVERIFY(!flags.overlay);
-    QCOMPARE(lastFailureAlert(), QStringLiteral("Calendrier non chargé : réponse illisible du service."));
+    // Another status than 200 says the action and the status, then the service's text.
+    QCOMPARE(lastFailureAlert(), status == 500 ? QString::fromUtf8("Le chargement du calendrier a échoué (code 500) : ")
+                                                     + QString::fromUtf8(body).simplified()
+                                               : QStringLiteral("Calendrier non chargé : réponse illisible du service."));
     // A failed pass changes no entry.
     QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"A"}));
     // The sequence is over: the refresh button's reload runs.
@@ -1078,7 +1081,7 @@ void TestCalendarLoading::failedRefreshLeavesTheCalendar()
     QTRY_VERIFY_WITH_TIMEOUT(loaderSettled(screen), 15000);
     QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"A", "B"}));
     // It says so, and the refresh button stays red until a load succeeds.
-    QCOMPARE(lastFailureAlert(), QString::fromUtf8("Calendrier non actualisé : réponse illisible du service."));
+    QCOMPARE(lastFailureAlert(), QString::fromUtf8("L'actualisation du calendrier a échoué (code 500) : Erreur"));
     QVERIFY(screen->state().calendarLoadFlags.loadError);
     m_responder.answerOnce(kLoad, answer({appointment("A", kMonday)}));
     screen->loader().smartRefreshCalendarByDateInterval(QStringLiteral("A"), kMonday, kMonday);

@@ -80,6 +80,7 @@ private Q_SLOTS:
     void throughTheMenus();
     void pasteTimeHasFourDecimals_data();
     void pasteTimeHasFourDecimals();
+    void pasteLandingAfterItsTimeOutIsShown();
 
 private:
     MainCalendar *openScreen();
@@ -300,8 +301,8 @@ void TestClipboard::failedCutStaysPasteable_data()
     // (one groomer shown: that groomer's two days).
     QTest::newRow("refused") << QByteArray("erreur: plage introuvable") << 200 << true
                              << QStringLiteral("erreur: plage introuvable") << QStringList{};
-    QTest::newRow("status 500") << QByteArray("Internal error") << 500 << true << QStringLiteral("Internal error")
-                                << QStringList{};
+    QTest::newRow("status 500") << QByteArray("Internal error") << 500 << true
+                                << QString::fromUtf8("Le collage a échoué (code 500) : Internal error") << QStringList{};
     QTest::newRow("no answer") << QByteArray() << 200 << false << QString::fromUtf8(kSaveOutcomeUnknownText)
                                << QStringList{"1 2024-06-06", "1 2024-06-03"};
 }
@@ -334,7 +335,10 @@ void TestClipboard::failedCutStaysPasteable()
     QCOMPARE(screen->state().clipboardIds, QStringLiteral("501"));
     QVERIFY(screen->clipboard().clipboardBar());
     QVERIFY(serviceRequestsSettle());
-    QCOMPARE(refreshes(), reloads);
+    QCOMPARE(refreshes().mid(0, reloads.size()), reloads);
+    // A paste that may land later is asked again once more, a time-out after it ended.
+    if (!answered)
+        QTRY_COMPARE(refreshes(), reloads + reloads);
     // Pasted again, it goes through and ends the clipboard.
     screen->clipboard().pasteClipboard(CalendarMenuKind::Cell);
     QTRY_COMPARE(m_responder.requestsFor(kCutRdv).size(), 2);
@@ -555,6 +559,51 @@ void TestClipboard::pasteTimeHasFourDecimals()
     screen->clipboard().pasteClipboard(CalendarMenuKind::Cell);
     QVERIFY(m_responder.waitForRequests(1));
     QCOMPARE(m_responder.requests.first().field("hreDebut"), hreDebut);
+}
+
+// A paste held by the service past the time-out: the days are asked again at
+// once, and once more a time-out after the request ended, when the copy has
+// landed; the cell shows it without waiting for the periodic refresh.
+void TestClipboard::pasteLandingAfterItsTimeOutIsShown()
+{
+    m_responder.useAsService(1);
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    // Copied from the same day and groomer: one day to ask.
+    const CaseHoraire r = record("501", "1", kThursday, "10", "11", "1");
+    pressAndCopy(screen, r, entryOf(r, "501", "1", "Pépite"), CalendarMenuKind::Appointment, false);
+    CannedAnswer held = CannedAnswer::text("succes");
+    held.held = QStringLiteral("paste");
+    m_responder.answer(kCopyRdv, held);
+    // Asked at once, the day does not hold the copy yet; it lands on the service
+    // after the time-out.
+    m_responder.answerOnce(kLoad, CannedAnswer::json("[]"));
+    m_responder.answer(kLoad, CannedAnswer::json(R"([{"typeCase":"1","idCaseHoraire":"777","idClient":"40",)"
+                                                 R"("prenomClient":"Hélène","nomClient":"Bouchard","nomAnimal":"Pépite",)"
+                                                 R"("idStatut":"1","dateJour":"2024-06-06","hreDebut":"14.5",)"
+                                                 R"("hreFin":"15.5","idToiletteur":"1","couleur":"#2196F3",)"
+                                                 R"("descFr":"Rendez-vous","noteRDV":"","nomFr":"Caniche nain",)"
+                                                 R"("codeSoins":"TOIL","codeSoinsExtras":"","tel":"8195551201",)"
+                                                 R"("telCell":"8195551201","prixFinal":"75"}])"));
+    target(screen, kThursday, QTime(14, 30), QStringLiteral("1"));
+    screen->clipboard().pasteClipboard(CalendarMenuKind::Cell);
+    QVERIFY(m_responder.waitForRequests(1));
+    // The time-out ends the wait: the outcome is unknown, and the day is asked at once.
+    QString why;
+    QVERIFY2(ScreenFixture::messageIsSeen(m_nav, QString::fromUtf8(kSaveOutcomeUnknownText), true, &why, 10000),
+             qPrintable(why));
+    const auto shown = [screen] {
+        for (const CalendarCaseHoraire &entry : screen->state().calendarEntryListSingle) {
+            if (entry.idCaseHoraire == QLatin1String("777"))
+                return true;
+        }
+        return false;
+    };
+    // Once more a time-out later: the cell shows the copy.
+    QTRY_VERIFY_WITH_TIMEOUT(shown(), 5000);
+    QCOMPARE(refreshes(), (QStringList{"1 2024-06-06", "1 2024-06-06"}));
+    m_responder.release(QStringLiteral("paste"));
+    QCOMPARE(m_responder.requestsFor(kCopyRdv).size(), 1);
 }
 
 QTEST_MAIN(TestClipboard)

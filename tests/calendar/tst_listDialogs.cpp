@@ -11,6 +11,9 @@
 #include "platform/appSettings.h"
 #include "platform/platform.h"
 #include "platform/urlLauncher.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include "widgets/dialogs.h"
 #include "widgets/listDialog.h"
 #include "widgets/loadingOverlay.h"
@@ -238,6 +241,7 @@ void TestListDialogs::initTestCase()
 
 void TestListDialogs::init()
 {
+    SentTexts::forgetAll();
     StartupAnswers answers;
     answers.session.reset(); // given as each test opens the screen
     answers.param = kParamJson;
@@ -835,7 +839,8 @@ void TestListDialogs::webTextNotSentKeepsTheStatus()
     QVERIFY(m_responder.release(kSendSms));
     QTRY_COMPARE(failureAlertTexts(m_nav->window()),
                  QStringList{QString::fromUtf8("Le message texte à Éloïse Tremblay n'a pas été envoyé : "
-                                               "réponse inattendue du service (code 500).")});
+                                               "l'envoi du message texte a échoué (code 500) : "
+                                               "<h1>Internal Server Error</h1>")});
     // The answer was read: the status would have left from there.
     QVERIFY(m_responder.requestsFor(kStatusChange).isEmpty());
     QCOMPARE(qobject_cast<ListAvatar *>(tilesOf(dialog).first()->leading())->color(), QColor(0xFF2196F3));
@@ -1046,8 +1051,9 @@ void TestListDialogs::deletingBlanksTheRow()
     choose(menuOfRow(1), "SUPPRIMER");
     confirm = OverlayDialog::openDialogs(m_nav->window()).last();
     QTest::mouseClick(dialogButton(confirm, "SUPPRIMER"), Qt::LeftButton);
-    // At once, before the answer: #1, a blank row, #3.
-    QCOMPARE(rowHeads(dialog), (QStringList{"#1", "", "#3"}));
+    // The row stays until the deletion is done, then leaves: #1, a blank row, #3.
+    QCOMPARE(rowHeads(dialog), (QStringList{"#1", "#2", "#3"}));
+    QTRY_COMPARE(rowHeads(dialog), (QStringList{"#1", "", "#3"}));
     QTRY_COMPARE(m_responder.requestsFor(kDeleteAttente).size(), 1);
     const RecordedRequest request = m_responder.requestsFor(kDeleteAttente).first();
     QCOMPARE(request.fieldNames(), (QStringList{"license", "idAttente"}));
@@ -1067,32 +1073,59 @@ void TestListDialogs::deletingBlanksTheRow()
 void TestListDialogs::deletionToast_data()
 {
     QTest::addColumn<int>("status");
-    QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<bool>("done");
-    QTest::newRow("200 without erreur") << 200 << QByteArray("succes") << true;
-    QTest::newRow("200 with erreur") << 200 << QByteArray("erreur: entrée introuvable") << false;
-    QTest::newRow("500 without erreur") << 500 << QByteArray("Internal Server Error") << false;
+    QTest::addColumn<QByteArray>("body");   // "cut": the connection closes after the request
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("stillStored");  // what the waiting list holds afterwards
+    QTest::addColumn<bool>("blank");        // the row left the dialog
+    QTest::newRow("200 without erreur") << 200 << QByteArray("succes") << QString::fromUtf8("Supprimé") << false << true;
+    QTest::newRow("200 with erreur") << 200 << QByteArray("erreur: entrée introuvable")
+                                     << QString::fromUtf8("erreur: entrée introuvable") << true << false;
+    QTest::newRow("500 without erreur") << 500 << QByteArray("Internal Server Error")
+                                        << QString::fromUtf8("La suppression a échoué (code 500) : Internal Server Error")
+                                        << true << false;
+    QTest::newRow("dropped, not done") << 0 << QByteArray("cut") << QString::fromUtf8(kDeletionOutcomeUnknownText)
+                                       << true << false;
+    QTest::newRow("dropped, done") << 0 << QByteArray("cut") << QString::fromUtf8(kDeletionOutcomeUnknownText)
+                                   << false << true;
 }
 
+// A row leaves the open dialog only when its deletion is done: a failed one
+// stays to be tried again; after a deletion without an answer, the dialog shows
+// what the waiting list holds.
 void TestListDialogs::deletionToast()
 {
     QFETCH(int, status);
     QFETCH(QByteArray, body);
-    QFETCH(bool, done);
+    QFETCH(QString, said);
+    QFETCH(bool, stillStored);
+    QFETCH(bool, blank);
     MainCalendar *screen = openScreen();
     QVERIFY(screen);
-    m_responder.answer(kDeleteAttente, CannedAnswer::text(body, status));
+    m_responder.answer(kDeleteAttente, status ? CannedAnswer::text(body, status)
+                                              : CannedAnswer::withoutReadableAnswer(QString::fromLatin1(body)));
     ListDialog *dialog = openWaitingList(screen, {attente("7", "Anne", "Moka")});
     QVERIFY(dialog);
+    m_responder.answer(kAttente, CannedAnswer::json(stillStored ? jsonArray({attente("7", "Anne", "Moka")}) : "[]"));
     choose(openMenu(qobject_cast<QAbstractButton *>(tilesOf(dialog).first()->trailing())), "SUPPRIMER");
     QTest::mouseClick(dialogButton(OverlayDialog::openDialogs(m_nav->window()).last(), "SUPPRIMER"), Qt::LeftButton);
     // "Supprimé" passes; a failure waits for "OK" over the list. Either is seen on top.
+    const bool done = said == QString::fromUtf8("Supprimé");
     QString why;
-    QVERIFY2(ScreenFixture::messageIsSeen(m_nav->window(), done ? QString::fromUtf8("Supprimé") : QString::fromUtf8(body),
-                                          !done, &why),
-             qPrintable(why));
-    // Whatever the answer, the row stays blank in the open dialog.
-    QCOMPARE(rowHeads(dialog), QStringList{QString()});
+    QVERIFY2(ScreenFixture::messageIsSeen(m_nav->window(), said, !done, &why), qPrintable(why));
+    if (status == 0) {
+        // The stored list is asked again, and its answer read.
+        QTRY_VERIFY(m_responder.requestsFor(kAttente).size() >= 2);
+        const auto asking = [] {
+            for (QNetworkReply *reply : ServiceClient::instance().network()->findChildren<QNetworkReply *>()) {
+                if (reply->url().path().endsWith(kAttente))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY(!asking());
+    }
+    QCOMPARE(rowHeads(dialog), QStringList{blank ? QString() : QStringLiteral("#1")});
+    QVERIFY(screen->stackedList().listDialog());
 }
 
 // ---- Client picker -------------------------------------------------------------

@@ -212,6 +212,9 @@ void TestSlotActions::hoursAnswers_data()
     QTest::newRow("success") << QByteArray("succes") << QString();
     QTest::newRow("refusal") << QByteArray("erreur: heures invalides")
                              << QStringLiteral("Erreur de sauvegardeerreur: heures invalides");
+    // A 500 is no refusal of the service: the action and the status are said.
+    QTest::newRow("500") << QByteArray("erreur") << QStringLiteral(
+                                "L'enregistrement des heures d'ouverture a échoué (code 500) : erreur");
 }
 
 void TestSlotActions::hoursAnswers()
@@ -220,7 +223,7 @@ void TestSlotActions::hoursAnswers()
     QFETCH(QString, toast);
     MainCalendar *screen = openScreen();
     QVERIFY(screen);
-    m_responder.answer(kHours, CannedAnswer::text(answer));
+    m_responder.answer(kHours, CannedAnswer::text(answer, QTest::currentDataTag() == QByteArray("500") ? 500 : 200));
     screen->slotActions().addOuvertureFermeture(QDateTime(kDay, QTime(10, 0)), QStringLiteral("08:30"), QStringLiteral("17:00"));
     QVERIFY(m_responder.waitForRequests(1));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.overlay);
@@ -370,19 +373,26 @@ void TestSlotActions::dayNote()
 void TestSlotActions::calculateDispo_data()
 {
     QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("status");
     QTest::addColumn<QString>("toast");
-    QTest::newRow("done") << QByteArray("succes") << QString();
-    QTest::newRow("any text without error") << QByteArray("3 plages") << QString();
-    QTest::newRow("error") << QByteArray("error: date invalide") << QStringLiteral("error: date invalide");
+    QTest::newRow("done") << QByteArray("succes") << 200 << QString();
+    QTest::newRow("any text without error") << QByteArray("3 plages") << 200 << QString();
+    QTest::newRow("error") << QByteArray("error: date invalide") << 200 << QStringLiteral("error: date invalide");
+    // Another status than 200 fails like the other slot actions, and reloads nothing.
+    QTest::newRow("500 erreur") << QByteArray("erreur") << 500
+                                << QStringLiteral("Le recalcul des disponibilités a échoué (code 500) : erreur");
+    QTest::newRow("502, empty") << QByteArray() << 502
+                                << QStringLiteral("Le recalcul des disponibilités a échoué (code 502).");
 }
 
 void TestSlotActions::calculateDispo()
 {
     QFETCH(QByteArray, answer);
+    QFETCH(int, status);
     QFETCH(QString, toast);
     MainCalendar *screen = openScreen();
     QVERIFY(screen);
-    m_responder.answer(kDispo, CannedAnswer::text(answer));
+    m_responder.answer(kDispo, CannedAnswer::text(answer, status));
     screen->slotActions().calculateDispo(QStringLiteral("7"), QStringLiteral("2024-06-04"));
     QVERIFY(!screen->state().calendarLoadFlags.overlay); // no overlay
     QVERIFY(m_responder.waitForRequests(1));

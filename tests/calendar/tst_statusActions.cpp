@@ -82,6 +82,8 @@ private Q_SLOTS:
     void reminderRefusedWaitsForOkAndReloadsNothing_data();
     void reminderRefusedWaitsForOkAndReloadsNothing();
     void reminderWithoutAnswerIsTold();
+    void textSentThenItsStepFails_data();
+    void textSentThenItsStepFails();
 
 private:
     MainCalendar *open(const QString &typeCompte);
@@ -109,6 +111,7 @@ void TestStatusActions::init()
     m_nav = showNavigator();
     m_loads.clear();
     m_toasts = new ToastRecorder;
+    SentTexts::forgetAll();
 }
 
 void TestStatusActions::cleanup()
@@ -176,7 +179,8 @@ void TestStatusActions::statusAnswers_data()
     QTest::newRow("done: nothing said") << 200 << QByteArray("succes") << "";
     QTest::newRow("a 500 page is a failure, told until OK")
         << 500 << QByteArray("<html><body>Internal error</body></html>")
-        << QStringLiteral("Réponse inattendue du service (code 500).");
+        << QStringLiteral("Le changement de statut du RDV a échoué (code 500) : <html><body>Internal "
+                          "error</body></html>");
 }
 
 void TestStatusActions::statusAnswers()
@@ -657,7 +661,8 @@ void TestStatusActions::reminderRefusedWaitsForOkAndReloadsNothing_data()
     QTest::newRow("refused, shown whole") << 200 << QByteArray("error: animal introuvable")
                                           << QStringLiteral("error: animal introuvable");
     QTest::newRow("a 500 page") << 500 << QByteArray("<h1>Internal Server Error</h1>")
-                                << QStringLiteral("Réponse inattendue du service (code 500).");
+                                << QStringLiteral("Le marquage du rappel comme envoyé a échoué (code 500) : "
+                                                  "<h1>Internal Server Error</h1>");
 }
 
 void TestStatusActions::reminderRefusedWaitsForOkAndReloadsNothing()
@@ -687,7 +692,8 @@ void TestStatusActions::textNotSentSetsNoStatus_data()
     const QString maybe = QStringLiteral("Le service n'a pas répondu : le message texte à %1 a peut-être été envoyé. "
                                          "Vérifiez avant de recommencer.")
                               .arg(client);
-    const QString code500 = notSent.arg(client, QStringLiteral("réponse inattendue du service (code 500)."));
+    const QString code500 = notSent.arg(
+        client, QStringLiteral("l'envoi du message texte a échoué (code 500) : <h1>Internal Server Error</h1>"));
     const QString refused = notSent.arg(client, QStringLiteral("error: numéro invalide"));
     for (const char *item : {"Sms conf.", "Soins terminés", "group Sms conf.", "group Soins terminés", "reminder"}) {
         QTest::addRow("%s, 500", item) << item << "500" << code500;
@@ -778,7 +784,76 @@ void TestStatusActions::reminderWithoutAnswerIsTold()
     screen->statusActions().rappelItem(appointment(), kReminderCancel);
     QTRY_COMPARE(failureAlertTexts(screen), QStringList{QString::fromUtf8(kSaveOutcomeUnknownText)});
     QVERIFY(alertOnTop(screen));
-    QCOMPARE(reloadCount(), 0);
+    // A mark that may have been made: the calendar is asked again.
+    QTRY_VERIFY(reloadCount() >= 1);
+}
+
+void TestStatusActions::textSentThenItsStepFails_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("how");   // how the status or mark fails
+    QTest::addColumn<QString>("alert");
+    const QString sent = QStringLiteral("Le message texte à Éloïse Côté a été envoyé, mais ");
+    const QString status = QStringLiteral("le changement de statut du RDV");
+    const QString mark = QStringLiteral("le marquage du rappel comme envoyé");
+    const QString maybe = QStringLiteral(" : il a peut-être été fait. Vérifiez avant de recommencer.");
+    for (const char *item : {"Sms conf.", "Soins terminés", "group Sms conf.", "reminder"}) {
+        const QString step = QLatin1String(item) == QLatin1String("reminder") ? mark : status;
+        QTest::addRow("%s, 500", item) << item << "500" << sent + step + QStringLiteral(" a échoué (code 500) : erreur");
+        QTest::addRow("%s, dropped", item) << item << "cut"
+                                           << sent + QStringLiteral("le service n'a pas répondu sur ") + step + maybe;
+        QTest::addRow("%s, refused", item) << item << "refused"
+                                           << sent + step + QStringLiteral(" a été refusé : error: RDV verrouillé");
+    }
+}
+
+// A text the service accepted, then a status or mark that does not land: the
+// text is said to be sent, and the next press on that appointment or animal
+// asks before a second text goes to the client.
+void TestStatusActions::textSentThenItsStepFails()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, how);
+    QFETCH(QString, alert);
+    MainCalendar *screen = open(QStringLiteral("admin"));
+    QVERIFY(screen);
+    m_responder.answer(kSms, CannedAnswer::text("succes"));
+    const QString step = item == QLatin1String("reminder") ? kRappel : kStatus;
+    if (how == QLatin1String("500"))
+        m_responder.answer(step, CannedAnswer::text("erreur", 500));
+    else if (how == QLatin1String("refused"))
+        m_responder.answer(step, CannedAnswer::text("error: RDV verrouillé"));
+    else
+        m_responder.answer(step, CannedAnswer::withoutReadableAnswer(how));
+    runTextItem(screen, item);
+    QTRY_COMPARE(failureAlertTexts(screen), QStringList{alert});
+    QVERIFY(alertOnTop(screen));
+    QVERIFY(serviceRequestsSettle());
+    QCOMPARE(m_responder.requestsFor(kSms).size(), 1);
+    QVERIFY(clickButton(openDialog(screen), QStringLiteral("OK")));
+    QTRY_COMPARE(failureAlertTexts(screen), QStringList{});
+
+    // The next press asks first; "non" sends nothing.
+    runTextItem(screen, item);
+    QTRY_VERIFY(openDialog(screen));
+    QCOMPARE(labelText(openDialog(screen), QStringLiteral("dialogTitle")), QStringLiteral("Message texte déjà envoyé"));
+    QVERIFY(labelText(openDialog(screen), QStringLiteral("dialogMessage"))
+                .startsWith(QStringLiteral("Un message texte a déjà été envoyé à Éloïse Côté")));
+    QVERIFY(alertOnTop(screen));
+    QVERIFY(clickButton(openDialog(screen), QStringLiteral("non")));
+    QVERIFY(serviceRequestsSettle());
+    QCOMPARE(m_responder.requestsFor(kSms).size(), 1);
+
+    // Confirmed, the second text goes; its step landing, the next press asks no more.
+    m_responder.answer(step, CannedAnswer::text("succes"));
+    runTextItem(screen, item);
+    QTRY_VERIFY(openDialog(screen));
+    QVERIFY(clickButton(openDialog(screen), QStringLiteral("ENVOYER")));
+    QVERIFY(waitForScript(kSms, 2));
+    QVERIFY(serviceRequestsSettle());
+    QCOMPARE(failureAlertTexts(screen), QStringList{});
+    runTextItem(screen, item);
+    QVERIFY(waitForScript(kSms, 3));
 }
 
 QTEST_MAIN(TestStatusActions)

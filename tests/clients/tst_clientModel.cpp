@@ -10,6 +10,7 @@
 #include "clients/clientModel.h"
 #include "messaging/receiptSending.h"
 #include "messaging/smsRules.h"
+#include "messaging/smsSending.h"
 #include "messaging/statusLabels.h"
 #include "platform/platform.h"
 #include "platform/urlLauncher.h"
@@ -100,6 +101,8 @@ private Q_SLOTS:
     void olderListAnswerDropped();
     void reminder_data();
     void reminder();
+    void reminderMarkFailsAfterTheText_data();
+    void reminderMarkFailsAfterTheText();
     void menuItems_data();
     void menuItems();
     void menuRouting_data();
@@ -133,6 +136,7 @@ void TestClientModel::initTestCase()
 
 void TestClientModel::init()
 {
+    SentTexts::forgetAll();
     m_responder = new ScriptedResponder(this);
     QVERIFY(m_responder->start());
     m_responder->useAsService();
@@ -711,7 +715,7 @@ void TestClientModel::reminder_data()
                                            << QStringList{} << notSent.arg(QStringLiteral("error: quota"));
     QTest::newRow("status 500: no mark")
         << "4385550123" << 500 << QByteArray("ok") << false << QStringList{}
-        << notSent.arg(QString::fromUtf8("réponse inattendue du service (code 500)."));
+        << notSent.arg(QString::fromUtf8("l'envoi du message texte a échoué (code 500) : ok"));
     QTest::newRow("no cell number") << "" << 200 << QByteArray("ok") << false
                                     << QStringList{QString::fromUtf8("aucun cellulaire d'assigné")} << "";
 }
@@ -766,6 +770,64 @@ void TestClientModel::reminder()
         QVERIFY(m_responder->requestsFor(kRappelToday).isEmpty());
         QCOMPARE(strings(shown), toasts);
     }
+}
+
+void TestClientModel::reminderMarkFailsAfterTheText_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("how"); // "" an answer of that status, else how it is left without one
+    QTest::addColumn<QString>("alert");
+    const QString sent = QString::fromUtf8("Le message texte à Éloïse Côté a été envoyé, mais ");
+    QTest::newRow("mark answered 500") << 500 << "" << sent + QString::fromUtf8("le marquage du rappel comme envoyé "
+                                                                               "a échoué (code 500) : erreur");
+    QTest::newRow("mark dropped") << 0 << "cut"
+                                  << sent + QString::fromUtf8("le service n'a pas répondu sur le marquage du rappel "
+                                                              "comme envoyé : il a peut-être été fait. Vérifiez avant "
+                                                              "de recommencer.");
+}
+
+// The reminder's text is accepted, then its mark does not land: the text is
+// said to be sent, and the next press asks before a second text.
+void TestClientModel::reminderMarkFailsAfterTheText()
+{
+    QFETCH(int, status);
+    QFETCH(QString, how);
+    QFETCH(QString, alert);
+    ClientModel *model = open(QStringLiteral("12"), QStringLiteral("user"));
+    waitForLoad();
+    QSignalSpy alerts(model, &ClientModel::alertRequested);
+    QStringList questions;
+    std::function<void()> send;
+    connect(model, &ClientModel::anotherTextQuestionRequested, this,
+            [&](const QString &question, std::function<void()> then) {
+                questions.append(question);
+                send = std::move(then);
+            });
+    const QString kRappelToday = QStringLiteral("updateAnimalRappelToday.php");
+    m_responder->answer(kSms, CannedAnswer::text("ok"));
+    m_responder->answer(kRappelToday, how.isEmpty() ? CannedAnswer::text("erreur", status)
+                                                    : CannedAnswer::withoutReadableAnswer(how));
+    model->editText(Field::Cellulaire, QStringLiteral("4385550123"));
+    model->sendReminder(model->animals()->first());
+    QTRY_COMPARE(alertMessages(alerts), QStringList{alert});
+    QCOMPARE(m_responder->requestsFor(kSms).size(), 1);
+
+    // The next press asks; nothing goes until it is confirmed.
+    model->sendReminder(model->animals()->first());
+    QCOMPARE(questions.size(), 1);
+    QVERIFY(questions.first().startsWith(QString::fromUtf8("Un message texte a déjà été envoyé à Éloïse Côté")));
+    QVERIFY(serviceRequestsSettle());
+    QCOMPARE(m_responder->requestsFor(kSms).size(), 1);
+    QVERIFY(send);
+    m_responder->answer(kRappelToday, CannedAnswer::text("ok"));
+    send();
+    QTRY_COMPARE(m_responder->requestsFor(kRappelToday).size(), 2);
+    QCOMPARE(m_responder->requestsFor(kSms).size(), 2);
+    // The mark landed: the next press asks no more.
+    QVERIFY(serviceRequestsSettle());
+    model->sendReminder(model->animals()->first());
+    QCOMPARE(questions.size(), 1);
+    QTRY_COMPARE(m_responder->requestsFor(kSms).size(), 3);
 }
 
 void TestClientModel::menuItems_data()
@@ -851,15 +913,23 @@ void TestClientModel::actionWithoutAnswerIsTold_data()
 {
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("how");
-    QTest::newRow("status change, connection cut") << kStatus << "cut";
-    QTest::newRow("status change, unreadable answer") << kStatus << "unreadable";
-    QTest::newRow("reminder's mark, connection cut") << "updateAnimalRappelToday.php" << "cut";
+    QTest::addColumn<QString>("alert");
+    const QString unknown = QString::fromUtf8(kSaveOutcomeUnknownText);
+    QTest::newRow("status change, connection cut") << kStatus << "cut" << unknown;
+    QTest::newRow("status change, unreadable answer") << kStatus << "unreadable" << unknown;
+    // The mark follows an accepted text: the text is said to be sent.
+    QTest::newRow("reminder's mark, connection cut")
+        << "updateAnimalRappelToday.php" << "cut"
+        << QString::fromUtf8("Le message texte à Éloïse Côté a été envoyé, mais le service n'a pas répondu sur le "
+                             "marquage du rappel comme envoyé : il a peut-être été fait. Vérifiez avant de "
+                             "recommencer.");
 }
 
 void TestClientModel::actionWithoutAnswerIsTold()
 {
     QFETCH(QString, script);
     QFETCH(QString, how);
+    QFETCH(QString, alert);
     ClientModel *model = open(QStringLiteral("12"), QStringLiteral("admin"));
     waitForLoad();
     QSignalSpy alerts(model, &ClientModel::alertRequested);
@@ -870,7 +940,7 @@ void TestClientModel::actionWithoutAnswerIsTold()
         model->editText(Field::Cellulaire, QStringLiteral("4385550123"));
         model->sendReminder(model->animals()->first());
     }
-    QTRY_COMPARE(alertMessages(alerts), QStringList{QString::fromUtf8(kSaveOutcomeUnknownText)});
+    QTRY_COMPARE(alertMessages(alerts), QStringList{alert});
 }
 
 void TestClientModel::menuRouting()

@@ -82,6 +82,8 @@ private Q_SLOTS:
     void mileageOfAllGroomersDrivesEachDayApart();
     void allGroomersChoiceIsKnownByItsId();
     void mileageNamesTheProblemAddresses();
+    void failedRunKeepsTheEarlierFile_data();
+    void failedRunKeepsTheEarlierFile();
 
 private:
     ExportPage *openPage(const ParamAppInfo &params = {});
@@ -584,6 +586,87 @@ void TestExportPage::mileageNamesTheProblemAddresses()
     QCOMPARE(labelText(openDialog(page), QStringLiteral("dialogMessage")), QStringLiteral("\nAnne Roy"));
     QVERIFY(!page->isRunning());
     QVERIFY(!QFile::exists(documentsFile(QStringLiteral("Calcul-Kilométrage.csv"))));
+}
+
+
+// Every kind: a second run answered with a status other than 200 (its body the
+// service's "erreur", or even a body of its kind) writes nothing, keeps the file
+// of the first run and says why, with the status.
+void TestExportPage::failedRunKeepsTheEarlierFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QByteArray>("good");   // the first run's answer
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("failed"); // the second run's body, with status 500
+    QTest::addColumn<QString>("said");
+    const QByteArray depense = R"([{"refNum":"R1","dateDepense":"2024-03-05","descDepense":"Shampoing",)"
+                               R"("montantDepense":"10","montantTvq":"1","montantTps":"0.5","montantTotal":"11.5"}])";
+    const QByteArray mileage = R"([{"prenomToiletteur":"Julie","nomToiletteur":"B","dateJour":"2024-03-05",)"
+                               R"("prenomClient":"Anne","nomClient":"Roy","nomAnimal":"Rex","adresseDep":"1 rue A"}])";
+    const QByteArray revenue = R"([{"idRecu":"5001","prenomToiletteur":"Julie","nomToiletteur":"B",)"
+                               R"("dateJour":"2024-03-05","prenomClient":"Anne","nomClient":"Roy","nomAnimal":"Rex",)"
+                               R"("descSoins":"Bain","prixFinal":"100","prixAvTx":"100","tauxTPS":"0","tauxTVQ":"0"}])";
+    const QString said500 = QString::fromUtf8("L'extraction a échoué (code 500) : erreur");
+    QTest::newRow("stored query") << "Ventes par service" << "getStatsCustom.php"
+                                  << QByteArray("BAIN;3;120.00\nCOUPE;4;200.00\n") << "Ventes-par-service.csv"
+                                  << QByteArray("erreur") << said500;
+    QTest::newRow("stored query with a free field") << "Clients d'une ville" << "getStatsCustom.php"
+                                                    << QByteArray("Roy;Anne;1 rue A\n")
+                                                    << QStringLiteral("Clients-dune-ville.csv")
+                                                    << QByteArray("erreur") << said500;
+    QTest::newRow("expenses") << QString::fromUtf8("Calcul dépenses") << "getStatsDepense.php" << depense
+                              << QString::fromUtf8("Calcul-dépenses.csv") << QByteArray("erreur") << said500;
+    QTest::newRow("expenses, a 500 of its kind") << QString::fromUtf8("Calcul dépenses") << "getStatsDepense.php"
+                                                 << depense << QString::fromUtf8("Calcul-dépenses.csv")
+                                                 << QByteArray("[]")
+                                                 << QString::fromUtf8("L'extraction a échoué (code 500) : []");
+    QTest::newRow("mileage") << QString::fromUtf8("Calcul Kilométrage") << "getStatsCaseHoraireRevenus.php"
+                             << mileage << QString::fromUtf8("Calcul-Kilométrage.csv") << QByteArray("erreur")
+                             << said500;
+    QTest::newRow("revenue") << "Revenu-Service" << "getStatsCaseHoraireV1.php" << revenue << "Revenu-Service.csv"
+                             << QByteArray("erreur") << said500;
+    QTest::newRow("clients") << "Liste clients" << "searchClient.php"
+                             << QByteArray(R"([{"nomClient":"Roy","prenomClient":"Anne"}])") << "Liste-clients.csv"
+                             << QByteArray("erreur") << said500;
+}
+
+void TestExportPage::failedRunKeepsTheEarlierFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, script);
+    QFETCH(QByteArray, good);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, failed);
+    QFETCH(QString, said);
+    const bool json = good.startsWith('[');
+    m_responder.answerOnce(script, json ? CannedAnswer::json(good) : CannedAnswer::text(good));
+    m_responder.answerOnce(script, json ? CannedAnswer::json(failed, 500) : CannedAnswer::text(failed, 500));
+    ParamAppInfo params;
+    params.adresseInitiale = QStringLiteral("Salon");
+    ExportPage *page = openPage(params);
+    page->setDistanceRequester([](const QString &origin, const QString &destination,
+                                  std::function<void(const DistanceMatrixOutcome &)> done) {
+        DistanceMatrixInfo info;
+        info.originAddresses = {origin};
+        info.destinationAddresses = {destination};
+        done(distanceOutcome(info, 2.5));
+    });
+    choose(page, kind);
+    QTest::mouseClick(page->findChild<QPushButton *>("exportAction"), Qt::LeftButton);
+    waitForFile(file);
+    QTRY_VERIFY(!page->isRunning());
+    const QByteArray written = readAll(documentsFile(file));
+    QVERIFY(written.size() > 10);
+    QCOMPARE(failureAlertTexts(page), QStringList{});
+
+    QTest::mouseClick(page->findChild<QPushButton *>("exportAction"), Qt::LeftButton);
+    QTRY_COMPARE(failureAlertTexts(page), QStringList{said});
+    QVERIFY(!page->isRunning());
+    QCOMPARE(readAll(documentsFile(file)), written);
+    QCOMPARE(m_responder.requestsFor(script).size(), 2);
+    // The file was opened once, for the first run only.
+    QCOMPARE(m_launcher.launched, QList<QUrl>{QUrl::fromLocalFile(documentsFile(file))});
 }
 
 QTEST_MAIN(TestExportPage)

@@ -382,6 +382,11 @@ void TestMainCalendarStartup::unusableSessionAnswer()
     m_responder.answer(kSession, CannedAnswer::text(body, status));
     MainCalendar *screen = open();
     QTRY_VERIFY(!screen->unreachableMessage().isEmpty());
+    // Another status than 200 is said with the status and what the service said.
+    if (status != 200)
+        QCOMPARE(screen->unreachableMessage(),
+                 QString::fromUtf8("La vérification de la session a échoué (code %1) : ").arg(status)
+                     + QString::fromUtf8(body));
     QCOMPARE(screen->state().accountKey, QStringLiteral("OLDKEY")); // not overwritten
     QVERIFY(!screen->state().calendarLoadFlags.overlay);             // no endless overlay
     QVERIFY(screen->state().calendarLoadFlags.loadError);

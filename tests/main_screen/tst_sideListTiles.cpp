@@ -69,6 +69,8 @@ private Q_SLOTS:
     void recuTile();
     void deletionOutcome_data();
     void deletionOutcome();
+    void deletionOutcomeUnknown_data();
+    void deletionOutcomeUnknown();
 };
 
 void TestSideListTiles::sections_data()
@@ -364,13 +366,45 @@ void TestSideListTiles::deletionOutcome_data()
                                              << false;
     QTest::newRow("erreur shown whole") << true << 200 << QByteArray("erreur: introuvable") << false
                                         << "erreur: introuvable" << true;
-    QTest::newRow("erreur with status 500") << true << 500 << QByteArray("erreur sql") << false << "erreur sql" << true;
-    QTest::newRow("status 500 without erreur") << true << 500 << QByteArray("Internal Server Error") << false
-                                               << "Internal Server Error" << true;
+    // Another status than 200 says the action and the status, then what the service said.
+    QTest::newRow("erreur with status 500") << true << 500 << QByteArray("erreur") << false
+                                            << QString::fromUtf8("La suppression a échoué (code 500) : erreur") << true;
+    QTest::newRow("status 500 without erreur")
+        << true << 500 << QByteArray("Internal Server Error") << false
+        << QString::fromUtf8("La suppression a échoué (code 500) : Internal Server Error") << true;
     QTest::newRow("status 404, empty body") << true << 404 << QByteArray() << false
-                                            << QString::fromUtf8("Échec de la suppression (statut 404)") << true;
-    QTest::newRow("no answer") << false << 0 << QByteArray() << false
-                               << QString::fromUtf8("Le service ne répond pas. Réessayez plus tard.") << true;
+                                            << QString::fromUtf8("La suppression a échoué (code 404).") << true;
+    QTest::newRow("refused: no answer") << false << 0 << QByteArray() << false
+                                        << QString::fromUtf8("Le service ne répond pas. Réessayez plus tard.") << true;
+}
+
+void TestSideListTiles::deletionOutcomeUnknown_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("dropped") << QStringLiteral("dropped");
+    QTest::newRow("timed out") << QStringLiteral("timedOut");
+    QTest::newRow("unreadable 200") << QStringLiteral("unreadable");
+}
+
+void TestSideListTiles::deletionOutcomeUnknown()
+{
+    // A deletion relayed to the service and then left without a readable answer
+    // may have been done: it says so, never "ne répond pas".
+    QFETCH(QString, how);
+    ServiceAnswer answer;
+    if (how == QLatin1String("unreadable")) {
+        answer.answered = true;
+        answer.status = 200;
+        answer.body = "\xff\xfe";
+    } else {
+        answer.mayHaveArrived = true;
+        answer.timedOut = how == QLatin1String("timedOut");
+    }
+    const DeletionOutcome outcome = ::deletionOutcome(answer);
+    QVERIFY(!outcome.done);
+    QVERIFY(outcome.unknown);
+    QVERIFY(outcome.waitsForOk);
+    QCOMPARE(outcome.toast, QString::fromUtf8(kDeletionOutcomeUnknownText));
 }
 
 void TestSideListTiles::deletionOutcome()

@@ -580,7 +580,10 @@ void TestSideLists::deleteExpense_data()
     QTest::newRow("erreur") << "SUPPRIMER" << 200 << QByteArray("erreur: dépense liée à une facture")
                             << QString::fromUtf8("erreur: dépense liée à une facture");
     QTest::newRow("status 500") << "SUPPRIMER" << 500 << QByteArray("Internal Server Error")
-                                << "Internal Server Error";
+                                << QString::fromUtf8("La suppression a échoué (code 500) : Internal Server Error");
+    // Relayed to the service, then dropped: it may have been done, and says so.
+    QTest::newRow("dropped") << "SUPPRIMER" << 0 << QByteArray("cut")
+                             << QString::fromUtf8(kDeletionOutcomeUnknownText);
 }
 
 void TestSideLists::deleteExpense()
@@ -589,9 +592,14 @@ void TestSideLists::deleteExpense()
     QFETCH(int, status);
     QFETCH(QByteArray, answer);
     QFETCH(QString, toast);
+    const bool dropped = status == 0;
+    if (dropped)
+        m_responder.useAsService(1);
     MainCalendar *screen = openAccepted();
     QVERIFY(screen);
-    m_responder.answer(QStringLiteral("deleteDepense.php"), CannedAnswer::text(answer, status));
+    m_responder.answer(QStringLiteral("deleteDepense.php"),
+                       dropped ? CannedAnswer::withoutReadableAnswer(QString::fromLatin1(answer))
+                               : CannedAnswer::text(answer, status));
     SideListView *view = showSection(screen, 5, 8);
     QTRY_COMPARE(view->tileCount(), 2);
     QVERIFY(searchField(screen));
@@ -622,9 +630,15 @@ void TestSideLists::deleteExpense()
     QString why;
     QVERIFY2(ScreenFixture::messageIsSeen(screen->window(), toast, toast != QString::fromUtf8("Supprimé"), &why),
              qPrintable(why));
-    // Whatever the answer, the list is requested again with the field's text.
-    QTRY_COMPARE(m_responder.requestsFor(kDepenses).size(), 3);
-    QCOMPARE(m_responder.requestsFor(kDepenses).last().field("search"), QStringLiteral("o"));
+    // Whatever the answer, the list is requested again with the field's text;
+    // after an unknown outcome once more, a time-out later.
+    QTRY_VERIFY(m_responder.requestsFor(kDepenses).size() >= 3);
+    QCOMPARE(m_responder.requestsFor(kDepenses).at(2).field("search"), QStringLiteral("o"));
+    if (dropped) {
+        QTRY_COMPARE(m_responder.requestsFor(kDepenses).size(), 4);
+        QCOMPARE(m_responder.requestsFor(kDepenses).last().field("search"), QStringLiteral("o"));
+    }
+    QVERIFY(serviceRequestsSettle());
 }
 
 void TestSideLists::deleteWaitingEntryFromItsMenu()

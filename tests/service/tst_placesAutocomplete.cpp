@@ -176,8 +176,10 @@ void TestPlacesAutocomplete::outcomes_data()
     QTest::newRow("latin-1 answer") << 200 << QByteArray("application/json")
                                     << QByteArray("{\"predictions\":[{\"description\":\"Qu\xe9" "bec\"}],\"status\":\"OK\"}")
                                     << PlacesAnswer::Outcome::Predictions << QStringList{u"Québec"_s} << QString();
+    // Not from the service itself: no answer of its, and the status is said.
     QTest::newRow("status 500") << 500 << json << QByteArray(R"({"status":"UNKNOWN_ERROR"})")
-                                << PlacesAnswer::Outcome::NoAnswer << QStringList() << QString();
+                                << PlacesAnswer::Outcome::NoAnswer << QStringList()
+                                << uR"(La recherche d'adresse a échoué (code 500) : {"status":"UNKNOWN_ERROR"})"_s;
     QTest::newRow("not json") << 200 << QByteArray("text/html") << QByteArray("<html>proxy</html>")
                               << PlacesAnswer::Outcome::NoAnswer << QStringList() << QString();
     QTest::newRow("no status") << 200 << json << QByteArray(R"({"predictions":[]})")

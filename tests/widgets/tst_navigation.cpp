@@ -1,6 +1,8 @@
+#include "platform/appSettings.h"
 #include "widgets/loadingOverlay.h"
 #include "widgets/navigation.h"
 
+#include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -26,6 +28,7 @@ class TestNavigation : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void pushedPageHandsResultToOpener();
+    void unknownOutcomeIsAskedAgainATimeOutLater();
     void closingTopShowsThePageBeneath();
     void backHandlersRunNewestFirst_data();
     void backHandlersRunNewestFirst();
@@ -56,6 +59,53 @@ void TestNavigation::pushedPageHandsResultToOpener()
     QCOMPARE(got, std::optional<QString>(QStringLiteral("saved~succes~1")));
     QCOMPARE(nav.top(), home);
     QTRY_VERIFY(guard.isNull()); // the closed page is deleted
+}
+
+// A save of unknown outcome may land after the wait for its answer ended: what
+// lies beneath is asked again at once, and once more a time-out later, by the
+// opener and by the page beneath it.
+void TestNavigation::unknownOutcomeIsAskedAgainATimeOutLater()
+{
+    AppSettings settings = AppSettings::instance();
+    const AppSettings before = settings;
+    settings.requestTimeoutSeconds = 1;
+    AppSettings::setInstance(settings);
+    Navigator nav;
+    auto *home = new Page;
+    nav.push(home);
+    auto *client = new Page;
+    QStringList homeAsked;
+    EditorReturn clientReturn;
+    clientReturn.onUnknown = [&](const QString &result) { homeAsked << QStringLiteral("client ") + result; };
+    clientReturn.onOpenedEditorUnknown = [&](Page *, const QString &result) {
+        homeAsked << QStringLiteral("beneath ") + result;
+    };
+    nav.pushEditor(client, home, clientReturn);
+    auto *animal = new Page;
+    QStringList clientAsked;
+    EditorReturn animalReturn;
+    animalReturn.onUnknown = [&](const QString &result) { clientAsked << result; };
+    nav.pushEditor(animal, client, animalReturn);
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    animal->tellOutcomeUnknown(QStringLiteral("saved"));
+    QCOMPARE(clientAsked, QStringList{"saved"});
+    QCOMPARE(homeAsked, QStringList{"beneath saved"});
+    QTRY_COMPARE(clientAsked, (QStringList{"saved", "saved"}));
+    QTRY_COMPARE(homeAsked, (QStringList{"beneath saved", "beneath saved"}));
+    QVERIFY(elapsed.elapsed() >= 900);
+
+    // The editor's own save: its opener asks at once, and once more, though the
+    // editor closed meanwhile.
+    client->tellOutcomeUnknown(QStringLiteral("saved~1"));
+    QCOMPARE(homeAsked.size(), 3);
+    QCOMPARE(homeAsked.last(), QStringLiteral("client saved~1"));
+    animal->closePage();
+    client->closePage();
+    QTRY_COMPARE(homeAsked.size(), 4);
+    QCOMPARE(homeAsked.last(), QStringLiteral("client saved~1"));
+    AppSettings::setInstance(before);
 }
 
 void TestNavigation::closingTopShowsThePageBeneath()
