@@ -18,15 +18,8 @@
 // an EditorFormSignals and declares `fieldChanged(Field, const QString &)` gets
 // every change reported through its signals; a plain one reports nothing.
 //
-// Every form is also a FormLoad: the save waits for what the editor loads.
-//
-// A save that brings no answer it can read, though its request may have reached
-// the service, has an unknown outcome. Every editor then does two things, which
-// live below: it tells its opener (EditorFormSignals::outcomeUnknown, then
-// Page::tellOutcomeUnknown) so that what lies beneath is asked again at once;
-// and a creation is kept as an UnknownCreation, whose record is looked for
-// (lookForCreation) before the editor sends it again, so that the program never
-// makes it twice.
+// Every form is also a FormLoad: the save waits for what the editor loads; and
+// a SaveRoadEditor: its save goes through the one save road (app/saveRoad.h).
 
 #include "app/saveRoad.h"
 #include "records/recordFields.h"
@@ -165,46 +158,9 @@ Q_SIGNALS:
     void loadingChanged(bool loading);
     void modifiedChanged(bool modified);
     // A save's outcome is unknown; `result` is the result the editor would have
-    // closed with, from which its opener knows what to ask again.
+    // closed with, from which its opener knows what to ask again (a model's
+    // own view of its save road tells it so).
     void outcomeUnknown(const QString &result);
-};
-
-// What an editor says when the record that a creation of unknown outcome may
-// have made is found: the editor now holds its id, and the next save updates it.
-inline constexpr auto kCreationFoundText = "L'enregistrement avait été fait.";
-
-// The creation an editor sent without an answer it could read. Until the
-// editor knows whether it was made, it does not send it again: it looks first.
-class UnknownCreation
-{
-public:
-    // A save got no readable answer though it may have arrived; `creating`: it
-    // was sent to create the record. A save that was an update leaves nothing
-    // to look for (sending it again changes the same record).
-    void saveOutcomeUnknown(const FormFields &sent, bool creating)
-    {
-        if (creating)
-            m_sent = sent;
-    }
-    // A creation waits to be looked for before anything is sent again.
-    bool pending() const { return m_sent.has_value(); }
-    // The form of that creation, as it was sent.
-    const FormFields &sent() const { return *m_sent; }
-    QString sentField(const char *name) const
-    {
-        return m_sent ? formValue(*m_sent, QString::fromLatin1(name)).value_or(QString()) : QString();
-    }
-    // Whether a stored field reads as the creation sent field `name`, blanks
-    // around either left aside.
-    bool sentAs(const RecordText &stored, const char *name) const
-    {
-        return shownText(stored).trimmed() == sentField(name).trimmed();
-    }
-    // Found, or known not to be there: the next save goes out.
-    void resolved() { m_sent.reset(); }
-
-private:
-    std::optional<FormFields> m_sent;
 };
 
 // Whether two texts of the service hold the same number within `tolerance`
@@ -219,50 +175,8 @@ inline bool sameNumberText(const QString &a, const QString &b, double tolerance)
 }
 
 // The calendar's read of one groomer's day, where an appointment or a slot that
-// a creation of unknown outcome may have made is looked for: the day
-// ("dateJour") and groomer ("idToiletteur") the creation was sent for, with the
-// key it was sent with.
+// a creation of unknown outcome may have made is looked for.
 inline constexpr auto kGroomerDayScript = "getCaseHoraireByToiletteurV9.php";
-inline FormFields groomerDayOfCreation(const UnknownCreation &creation)
-{
-    const QString day = creation.sentField("dateJour");
-    return {{QStringLiteral("license"), creation.sentField("license")},
-            {QStringLiteral("idToiletteur"), creation.sentField("idToiletteur")},
-            {QStringLiteral("dateDebut"), day},
-            {QStringLiteral("dateFin"), day}};
-}
-
-// Looks for the record that a creation of unknown outcome may have made, with
-// one of the reads the program has: posts `script` with `fields` and reads the
-// answer as a list of T. The first record `matches` accepts is the one made:
-// `take` has the editor take it (its id, and what it made beside it), the
-// creation is resolved, and `stop` ends the save with kCreationFoundText, so
-// that the next save updates it. None: the creation is resolved and `send` sends it.
-// A read that fails sends nothing: `stop` with kNoAnswerText, and the creation
-// is looked for again at the next save.
-template<class T>
-void lookForCreation(const QString &script, const FormFields &fields, QObject *context, UnknownCreation &creation,
-                     std::function<bool(const T &)> matches, std::function<void(const T &)> take,
-                     std::function<void()> send, std::function<void(const QString &told)> stop)
-{
-    ServiceClient::instance().post(script, fields, context, [&creation, matches, take, send, stop](const ServiceAnswer &answer) {
-        const std::optional<QList<T>> records = recordListAnswer<T>(answer, StatusCheck::Require200);
-        if (!records) {
-            stop(QString::fromUtf8(kNoAnswerText));
-            return;
-        }
-        for (const T &record : *records) {
-            if (matches(record)) {
-                take(record);
-                creation.resolved();
-                stop(QString::fromUtf8(kCreationFoundText));
-                return;
-            }
-        }
-        creation.resolved();
-        send();
-    });
-}
 
 // The form base of every editor: its fields' texts, its one modified flag
 // (set by the user's edits alone, cleared by a load), and what the save road
@@ -349,10 +263,6 @@ public:
         return list;
     }
 
-    // A creation this form sent whose outcome is unknown, until it is looked for.
-    UnknownCreation &unknownCreation() { return m_unknownCreation; }
-    const UnknownCreation &unknownCreation() const { return m_unknownCreation; }
-
 protected:
     void setLoading(bool loading)
     {
@@ -380,8 +290,6 @@ protected:
     virtual bool editModifies(Field) const { return true; }
     virtual void focusChanged(Field, bool) {}
     virtual bool formatsInPlace(Field) const { return true; }
-
-    UnknownCreation m_unknownCreation;
 
 private:
     static constexpr bool kReports = std::is_base_of_v<EditorFormSignals, Fields>;

@@ -1,14 +1,14 @@
 #pragma once
 
-// The leave-page guard of the editors: a modified flag that the editor's own
-// field changes set, and, when the user leaves a modified form by the app bar's
+// The leave-page guard of the editors: it reads the form's own modified flag
+// (readModifiedFrom) and, when the user leaves a modified form by the app bar's
 // back arrow or the system back action, the question "Voulez-vous enregistrer
 // avant de quitter?" with "Annuler" (stays in the form), "Ne pas enregistrer"
 // (closes with "cancel") and "ENREGISTRER" (runs the editor's save, which
 // closes the editor itself when it succeeds).
 //
 //     m_guard = new UnsavedChangesGuard(this, EditorKind::Client, [this] { saveClient(); });
-//     connect(field, &QLineEdit::textEdited, m_guard, [this] { m_guard->setModified(); });
+//     m_guard->readModifiedFrom([this] { return m_model.isModified(); });
 //     connect(backArrow, &QToolButton::clicked, m_guard, &UnsavedChangesGuard::onLeavePage);
 //
 // The system back action is taken only while the editor's page is the top page
@@ -42,9 +42,8 @@ public:
 
     // Whether the form holds edits: the form's own modified flag, which the
     // guard reads (readModifiedFrom) rather than keeps.
-    bool isModified() const { return m_isModified ? m_isModified() : m_modified; }
+    bool isModified() const { return m_isModified && m_isModified(); }
     void readModifiedFrom(std::function<bool()> isModified) { m_isModified = std::move(isModified); }
-    void setModified(bool modified = true) { m_modified = modified; }
 
     // Leaves the editor: asks when the form was modified (and the editor's back
     // asks), else closes it.
@@ -77,7 +76,6 @@ private:
     QPointer<Page> m_page;
     EditorKind m_kind;
     std::function<void()> m_save;
-    bool m_modified = false;
     std::function<bool()> m_isModified;
     int m_backHandler = 0;
     QPointer<OverlayDialog> m_question; // the question last shown

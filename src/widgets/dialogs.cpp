@@ -385,17 +385,6 @@ void showOutcome(QWidget *context, const QString &text, bool waitsForOk)
         textToast(context, text);
 }
 
-bool saveOutcomeWaitsForOk(const QString &text)
-{
-    return text.startsWith(saveFailureToast(QString())) || text == QString::fromUtf8(kNoAnswerText)
-           || text == QString::fromUtf8(kSaveOutcomeUnknownText);
-}
-
-void showSaveOutcome(QWidget *context, const QString &text)
-{
-    showOutcome(context, text, saveOutcomeWaitsForOk(text));
-}
-
 void showConfirmDialog(QWidget *context, const QString &title, const QString &message,
                        const QColor &color, const QString &cancelText, const QString &confirmText,
                        std::function<void()> onConfirm)

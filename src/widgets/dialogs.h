@@ -60,13 +60,6 @@ void showSimpleAlert(QWidget *context, const QString &title, const QString &mess
 void showFailureAlert(QWidget *context, const QString &message);
 // `text` as a toast, or as the failure alert when it `waitsForOk`.
 void showOutcome(QWidget *context, const QString &text, bool waitsForOk);
-// What an editor tells of its save, as every editor shows it: a text that
-// reports a failure or an unknown outcome waits for "OK" in the failure alert
-// ("Erreur de sauvegarde" followed by the service's answer, the texts of no
-// answer and of an unknown outcome); any other (a duplicate, "Supprimé") is a
-// toast.
-void showSaveOutcome(QWidget *context, const QString &text);
-bool saveOutcomeWaitsForOk(const QString &text);
 
 // Title, message and two buttons, both written in `color`: `cancelText` closes;
 // `confirmText` closes, then runs `onConfirm`.

@@ -78,7 +78,7 @@ Editor *pushEditor(Navigator *nav, const QString &name, bool modified)
             editor->holder->gate.end();
         });
     });
-    editor->guard->setModified(modified);
+    editor->guard->readModifiedFrom([modified] { return modified; });
     nav->push(editor->page, [editor](const PageResult &) { editor->closed = true; });
     return editor;
 }

@@ -116,7 +116,7 @@ void TestUnsavedChangesGuard::modifiedAsksAndDiscardCloses()
     QFETCH(EditorKind, kind);
     std::unique_ptr<Navigator> nav(showNavigator());
     Editor *editor = pushEditor(nav.get(), kind);
-    editor->guard->setModified();
+    editor->guard->readModifiedFrom([] { return true; });
     pressEscape(nav.get());
     OverlayDialog *dialog = openDialog(nav.get());
     QVERIFY(dialog);
@@ -135,7 +135,7 @@ void TestUnsavedChangesGuard::saveAnswerRunsTheSaveAndStays()
 {
     std::unique_ptr<Navigator> nav(showNavigator());
     Editor *editor = pushEditor(nav.get(), EditorKind::Animal);
-    editor->guard->setModified();
+    editor->guard->readModifiedFrom([] { return true; });
     editor->guard->onLeavePage();
     QVERIFY(clickButton(openDialog(nav.get()), QStringLiteral("ENREGISTRER")));
     QTRY_COMPARE(editor->saves, 1);
@@ -148,7 +148,7 @@ void TestUnsavedChangesGuard::dismissedQuestionLeavesEditorOpen()
 {
     std::unique_ptr<Navigator> nav(showNavigator());
     Editor *editor = pushEditor(nav.get(), EditorKind::Breed);
-    editor->guard->setModified();
+    editor->guard->readModifiedFrom([] { return true; });
     pressEscape(nav.get());
     QVERIFY(openDialog(nav.get()));
     // A second Escape closes the question, not the editor.
@@ -162,7 +162,7 @@ void TestUnsavedChangesGuard::parametersEditorTakesBackAndDoesNothing()
 {
     std::unique_ptr<Navigator> nav(showNavigator());
     Editor *editor = pushEditor(nav.get(), EditorKind::SalonParameters);
-    editor->guard->setModified();
+    editor->guard->readModifiedFrom([] { return true; });
     pressEscape(nav.get());
     QCOMPARE(openDialog(nav.get()), nullptr);
     QVERIFY(!editor->closed);

@@ -134,7 +134,7 @@ void TestBackAction::frontmostAloneTakesTheBackAction()
     if (front == u"alert" || front == u"main dialog") {
         showSimpleAlert(context, QString(), QStringLiteral("Race inexistante"), QStringLiteral("fermer"));
     } else if (front == u"question") {
-        editor.guard->setModified();
+        editor.guard->readModifiedFrom([] { return true; });
         editor.guard->onLeavePage();
     } else if (front == u"date picker") {
         showDatePicker(context, QDate(2024, 3, 5), QDate(1900, 1, 1), QDate(2100, 12, 31),

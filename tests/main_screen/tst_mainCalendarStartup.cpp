@@ -344,7 +344,7 @@ void TestMainCalendarStartup::endOfSessionAsksTheEditorsFirst()
     // An editor with unsaved edits over the main screen.
     QPointer<Page> editor = new Page;
     auto *guard = new UnsavedChangesGuard(editor, EditorKind::Client, [] {});
-    guard->setModified();
+    guard->readModifiedFrom([] { return true; });
     m_nav->push(editor);
     if (signOut)
         screen->logout();

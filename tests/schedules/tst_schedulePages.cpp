@@ -563,7 +563,7 @@ void TestSchedulePages::slotOfUnknownOutcomeIsLookedForFirst()
         QCOMPARE(m_responder->requestsFor(save).last().field(QStringLiteral("idCaseHoraire")), QStringLiteral("0"));
         return;
     }
-    QCOMPARE(failureAlertTexts(m_nav.get()), QStringList{QString::fromUtf8(kCreationFoundText)});
+    QCOMPARE(failureAlertTexts(m_nav.get()), QStringList{QString::fromUtf8(SaveRoad::kCreationFoundText)});
     QCOMPARE(page->appBar()->titleLabel()->text(), QStringLiteral("Modif. non-dispo        "));
     QVERIFY(clickButton(dialog, QStringLiteral("OK")));
     // The slot found holds the form: a note typed now goes out as its update.
@@ -742,7 +742,7 @@ void TestSchedulePages::templateOfUnknownOutcomeIsLookedForFirst()
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
     QTRY_VERIFY(openDialog(m_nav.get()));
     OverlayDialog *alert = openDialog(m_nav.get());
-    QCOMPARE(failureAlertTexts(m_nav.get()), QStringList{QString::fromUtf8(kCreationFoundText)});
+    QCOMPARE(failureAlertTexts(m_nav.get()), QStringList{QString::fromUtf8(SaveRoad::kCreationFoundText)});
     QTRY_VERIFY(shownOnTop(alert));
     // Read once before the first send, once after its unknown outcome.
     QCOMPARE(m_responder->requestsFor(lookup).size(), 2);
