@@ -135,7 +135,7 @@ public:
 
     // ---- Its record --------------------------------------------------------
     // The id of the record it edits; "0" (or empty) while it creates one.
-    virtual QString recordId() const { return {}; }
+    virtual QString recordId() const = 0;
     bool creates() const { return recordId().isEmpty() || recordId() == QLatin1String("0"); }
     // Whether the form holds edits of the user (the form's one modified flag).
     virtual bool formModified() const = 0;
@@ -144,16 +144,12 @@ public:
 
     // ---- Its fields --------------------------------------------------------
     // The script of the save (the insert's or the update's).
-    virtual QString saveScript() const { return {}; }
+    virtual QString saveScript() const = 0;
     // The request for the present form, validated: none when a field is refused
     // (the editor shows its messages, and `refusal`, when set, is said too).
     // The road may ask it more than once in one save (after a merge, after a
     // look): it must give the same request for the same form.
-    virtual std::optional<FormFields> saveRequest(QString *refusal)
-    {
-        Q_UNUSED(refusal);
-        return std::nullopt;
-    }
+    virtual std::optional<FormFields> saveRequest(QString *refusal) = 0;
     // How the save's answer reads.
     virtual SaveOutcome readAnswer(const ServiceAnswer &answer) const { return readSaveOutcome(answer); }
 

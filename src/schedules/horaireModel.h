@@ -101,6 +101,8 @@ public:
     // no creation to look for (an application of unknown outcome has the
     // opener ask its days again).
     // The script follows the choice: the removal's, or the application's.
+    // No record of its own: each save makes the slots anew.
+    QString recordId() const override { return {}; }
     QString saveScript() const override;
     std::optional<FormFields> saveRequest(QString *refusal) override;
     // Sent whatever changed: the save has no "nothing modified" step.
