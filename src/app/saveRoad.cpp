@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr auto kSaveAction = "l'enregistrement";
+
 QString s(const char *text)
 {
     return QString::fromUtf8(text);
@@ -341,10 +343,14 @@ void SaveRoad::onAnswer(const ServiceAnswer &answer, const FormFields &sent, boo
             close(m_editor.savedResult(outcome, sent));
         return;
     case SaveOutcome::Kind::Refused:
-        stop(m_editor.refusalText(outcome));
-        return;
     case SaveOutcome::Kind::Duplicate:
-        stop(m_editor.duplicateText(outcome));
+        // An answer whose status is not 200 is said as every failure is: the
+        // save failed, with its status and the service's text.
+        if (answer.answered && answer.status != 200) {
+            stop(unexpectedStatusText(QString::fromUtf8(kSaveAction), answer));
+            return;
+        }
+        stop(outcome.kind == SaveOutcome::Kind::Refused ? m_editor.refusalText(outcome) : m_editor.duplicateText(outcome));
         return;
     case SaveOutcome::Kind::NoAnswer:
         stop(s(kNoAnswerText));
