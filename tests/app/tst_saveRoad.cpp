@@ -176,6 +176,7 @@ void TestSaveRoad::outcomes_data()
     QTest::newRow("refused") << "erreur: champ" << "" << saveFailureToast(QStringLiteral("erreur: champ")) << false;
     QTest::newRow("duplicate") << "doublon" << "" << "doublon de téléphone" << false;
     QTest::newRow("unknown") << "cut" << "" << QString::fromUtf8(kSaveOutcomeUnknownText) << true;
+    QTest::newRow("status 500") << "500" << "" << QString::fromUtf8("L'enregistrement a échoué (code 500) : erreur") << false;
 }
 
 void TestSaveRoad::outcomes()
@@ -184,8 +185,9 @@ void TestSaveRoad::outcomes()
     QFETCH(QString, closed);
     QFETCH(QString, alert);
     QFETCH(bool, told);
-    m_responder.answer(QString::fromLatin1(kSave), how == QLatin1String("cut") ? CannedAnswer::withoutReadableAnswer(how)
-                                                                                : CannedAnswer::text(how.toUtf8()));
+    m_responder.answer(QString::fromLatin1(kSave), how == QLatin1String("cut")   ? CannedAnswer::withoutReadableAnswer(how)
+                                                   : how == QLatin1String("500") ? CannedAnswer::text("erreur", 500)
+                                                                                 : CannedAnswer::text(how.toUtf8()));
     m_editor.texts[0] = QStringLiteral("X");
     m_road->save();
     QTRY_COMPARE(m_responder.requestsFor(QString::fromLatin1(kSave)).size(), 1);
