@@ -265,7 +265,7 @@ void SaveRoad::lookForUnknownCreation()
                 }
             }
             m_editor.formSaved();
-            stop(s(kCreationFoundText));
+            stop(s(SaveRoad::kCreationFoundText));
             return;
         }
         // Not there yet: the first send may still land, so nothing goes out

@@ -1282,7 +1282,7 @@ void TestCaseHoraireModel::creationOfUnknownOutcomeIsLookedForFirst_data()
     otherAnimal["idCaseHoraire"] = "904";
     otherAnimal["nomAnimal"] = "Mia";
     QTest::newRow("made: taken, nothing sent") << json({otherHour, otherAnimal, made}) << "905" << 0
-                                               << QString::fromUtf8(kCreationFoundText);
+                                               << QString::fromUtf8(SaveRoad::kCreationFoundText);
     // Not there: the first send may still land, so it goes again only on "ENVOYER".
     QTest::newRow("not made: sent again on ENVOYER") << json({otherHour, otherAnimal}) << "" << 1 << "";
     QTest::newRow("the day cannot be read: nothing sent") << QByteArray() << "" << 0

@@ -423,7 +423,7 @@ void TestCaseHorairePage::madeAppointmentIsFoundAndToldOnScreen()
     button("saveButton")->click();
     QTRY_VERIFY(openDialog(m_nav.get()));
     OverlayDialog *alert = openDialog(m_nav.get());
-    QCOMPARE(labelText(alert, QStringLiteral("dialogMessage")), QString::fromUtf8(kCreationFoundText));
+    QCOMPARE(labelText(alert, QStringLiteral("dialogMessage")), QString::fromUtf8(SaveRoad::kCreationFoundText));
     QCOMPARE(buttonTexts(alert), QStringList{QStringLiteral("OK")});
     QTRY_VERIFY(shownOnTop(alert));
     QCOMPARE(m_responder->requestsFor(kSave).size(), 1);

@@ -272,7 +272,7 @@ void TestRacePage::breedOfUnknownOutcomeIsLookedForFirst()
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
     QTRY_VERIFY(openDialog(nav.get()));
     OverlayDialog *alert = openDialog(nav.get());
-    QCOMPARE(failureAlertTexts(nav.get()), QStringList{QString::fromUtf8(kCreationFoundText)});
+    QCOMPARE(failureAlertTexts(nav.get()), QStringList{QString::fromUtf8(SaveRoad::kCreationFoundText)});
     QTRY_VERIFY(shownOnTop(alert));
     QCOMPARE(m_responder.requestsFor(QStringLiteral("insertRace.php")).size(), 1);
     QCOMPARE(m_responder.requestsFor(QStringLiteral("getRace.php")).last().fields, (FormFields{{"license", kKey}}));

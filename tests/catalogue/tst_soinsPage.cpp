@@ -297,7 +297,7 @@ void TestSoinsPage::serviceOfUnknownOutcomeIsLookedForFirst()
                                               .arg(sent.field(QStringLiteral("idEspece")))
                                               .toUtf8()));
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
-    QTRY_COMPARE(failureAlertTexts(nav.get()), QStringList{QString::fromUtf8(kCreationFoundText)});
+    QTRY_COMPARE(failureAlertTexts(nav.get()), QStringList{QString::fromUtf8(SaveRoad::kCreationFoundText)});
     QTRY_VERIFY(shownOnTop(openDialog(nav.get())));
     QCOMPARE(m_responder.requestsFor(save).size(), sends);
     QVERIFY(clickButton(openDialog(nav.get()), QStringLiteral("OK")));

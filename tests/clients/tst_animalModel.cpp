@@ -663,7 +663,7 @@ void TestAnimalModel::creationOfUnknownOutcomeIsLookedForFirst()
         QVERIFY(m_view->lasting->isEmpty());
         return;
     }
-    QTRY_COMPARE(m_view->alerts, QStringList{QString::fromUtf8(kCreationFoundText)});
+    QTRY_COMPARE(m_view->alerts, QStringList{QString::fromUtf8(SaveRoad::kCreationFoundText)});
     QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
     QCOMPARE(model->animalId(), QStringLiteral("44"));
     QCOMPARE(model->title(), QStringLiteral("Modif. animal               "));

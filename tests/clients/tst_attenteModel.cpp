@@ -834,7 +834,7 @@ void TestAttenteModel::creationOfUnknownOutcomeIsLookedForFirst()
         return;
     }
     QTRY_COMPARE(alerts.count(), 1);
-    QCOMPARE(alerts.first().at(1).toString(), QString::fromUtf8(kCreationFoundText));
+    QCOMPARE(alerts.first().at(1).toString(), QString::fromUtf8(SaveRoad::kCreationFoundText));
     QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
     QCOMPARE(model->attenteId(), QStringLiteral("9"));
     m_road->road().save();

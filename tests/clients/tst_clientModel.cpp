@@ -508,7 +508,7 @@ void TestClientModel::creationOfUnknownOutcomeIsLookedForFirst()
         QVERIFY(m_view->lasting->isEmpty());
         return;
     }
-    QTRY_COMPARE(m_view->alerts, QStringList{QString::fromUtf8(kCreationFoundText)});
+    QTRY_COMPARE(m_view->alerts, QStringList{QString::fromUtf8(SaveRoad::kCreationFoundText)});
     QVERIFY(m_view->questions.isEmpty());
     QCOMPARE(m_responder->requestsFor(kInsert).size(), 1);
     QCOMPARE(model->clientId(), QStringLiteral("90"));
