@@ -387,8 +387,13 @@ void SaveRoad::lookForTwins()
                                                return;
                                            QStringList made;
                                            for (const FoundRecord &record : *found) {
-                                               if (!before.contains(record.id))
-                                                   made.append(record.description);
+                                               if (before.contains(record.id))
+                                                   continue;
+                                               // Twins differ by their id alone: each is named with it.
+                                               const QString id = QStringLiteral("#") + record.id;
+                                               made.append(record.description.endsWith(id)
+                                                               ? record.description
+                                                               : record.description + QLatin1Char(' ') + id);
                                            }
                                            if (made.size() >= 2 && say)
                                                say(s(kTwoMadeText) + made.join(QStringLiteral(" ; ")) + QLatin1Char('.'));

@@ -401,7 +401,7 @@ void TestSaveRoad::secondSendLooksForTwins()
     QTRY_VERIFY(m_view.closed);
     // One time-out (1 s here) later, the look names both.
     QTRY_COMPARE_WITH_TIMEOUT(m_view.lasting.size(), 1, 5000);
-    QCOMPARE(m_view.lasting.first(), QStringLiteral("Deux enregistrements identiques ont été faits : no 9 ; no 10."));
+    QCOMPARE(m_view.lasting.first(), QStringLiteral("Deux enregistrements identiques ont été faits : no 9 #9 ; no 10 #10."));
 }
 
 void TestSaveRoad::failedLookBeforeACreationSendsNothing()
