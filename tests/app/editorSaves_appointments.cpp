@@ -170,8 +170,13 @@ AttentePage *entryPage(Page *page)
 
 void typeInEntry(Page *page, AttenteModel::Field field, const QString &text)
 {
-    if (AttentePage *editor = entryPage(page))
-        editor->model()->editText(field, text);
+    AttentePage *editor = entryPage(page);
+    if (!editor)
+        return;
+    // The entry's lists (the clients among them) have come back.
+    AttenteModel *model = editor->model();
+    (void)QTest::qWaitFor([model] { return model->clients().size() == 2 && model->isLoaded() && !model->isLoading(); });
+    model->editText(field, text);
 }
 
 // A new entry for Éloïse Gagnon (13) and Mia, the animal listed for her, for "PENS", available "le soir".

@@ -337,7 +337,7 @@ void TestCaseHorairePage::refusedSaveIsTold_data()
     QTest::newRow("refused") << CannedAnswer::text("erreur SQL") << QStringLiteral("Erreur de sauvegardeerreur SQL")
                              << true;
     QTest::newRow("status 500") << CannedAnswer::text("Internal Server Error", 500)
-                                << QStringLiteral("Erreur de sauvegardeInternal Server Error") << true;
+                                << QString::fromUtf8("L'enregistrement a échoué (code 500) : Internal Server Error") << true;
 }
 
 void TestCaseHorairePage::refusedSaveIsTold()

@@ -384,9 +384,18 @@ void TestClientPage::refusedActionWaitsForOk()
         model->editText(Field::Cellulaire, QStringLiteral("4385550123"));
         model->sendReminder(model->animals()->first());
     }
+    // A reminder's mark follows its text, which went out: the refusal is said
+    // after the word that the text was sent.
+    QString told = refusal;
+    if (script != kStatus) {
+        QTRY_VERIFY(!ScreenFixture::failureAlertTexts(m_nav.get()).isEmpty());
+        told = ScreenFixture::failureAlertTexts(m_nav.get()).last();
+        QVERIFY2(told.startsWith(QString::fromUtf8("Le message texte à ")) && told.endsWith(QStringLiteral(" : ") + refusal),
+                 qPrintable(told));
+    }
     QString why;
-    QVERIFY2(ScreenFixture::messageIsSeen(m_nav.get(), refusal, true, &why), qPrintable(why));
-    QVERIFY(!m_toasts->textsBeforeTestToast().contains(refusal));
+    QVERIFY2(ScreenFixture::messageIsSeen(m_nav.get(), told, true, &why), qPrintable(why));
+    QVERIFY(!m_toasts->textsBeforeTestToast().contains(told));
     QCOMPARE(m_responder->requestsFor(script).size(), 1);
     QVERIFY(!opened->closed);
 }

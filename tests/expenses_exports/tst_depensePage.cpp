@@ -467,7 +467,7 @@ void TestDepensePage::refusedSaveStaysOpen_data()
     QTest::newRow("error") << QByteArray("error: dateDepense invalide") << 200
                            << QStringLiteral("Erreur de sauvegardeerror: dateDepense invalide") << true;
     QTest::newRow("status 500") << QByteArray("Internal Server Error") << 500
-                                << QStringLiteral("Erreur de sauvegardeInternal Server Error") << true;
+                                << QString::fromUtf8("L'enregistrement a échoué (code 500) : Internal Server Error") << true;
 }
 
 void TestDepensePage::refusedSaveStaysOpen()
