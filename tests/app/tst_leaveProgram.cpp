@@ -178,6 +178,11 @@ struct AppointmentWithANote
         responder.answer(QStringLiteral("getSoinsByRaceToiletteur.php"), CannedAnswer::json(soins()));
         responder.answer(QStringLiteral("getSoinsExtra.php"), CannedAnswer::json("[]"));
         responder.answer(QStringLiteral("getCaseHoraireByIdV1.php"), CannedAnswer::json(json({appointment501()})));
+        // The save reads the client as stored now: as the appointment shows her.
+        QJsonObject client = client12();
+        client[QStringLiteral("telMaison")] = QString();
+        client[QStringLiteral("note4")] = QString();
+        responder.answer(QStringLiteral("getClientById.php"), CannedAnswer::json(json({client})));
         responder.answer(QStringLiteral("updateFicheRDV_V4b.php"), CannedAnswer::text("succes~0"));
         const CaseHoraireArguments a = arguments(QStringLiteral("501"));
         page = new CaseHorairePage(a.idCaseHoraire, a.clients, a.groomerNames, a.groomerIds, a.idToiletteur,

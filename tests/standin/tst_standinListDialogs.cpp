@@ -321,7 +321,8 @@ void TestStandinListDialogs::waitingListDialogAgainstTheStandin()
         if (button->text() == QLatin1String("SUPPRIMER"))
             QTest::mouseClick(button, Qt::LeftButton);
     }
-    QCOMPARE(tilesOf(dialog).size(), entries - 1); // blanked at once
+    // The row leaves once the stand-in has deleted its entry.
+    QTRY_COMPARE_WITH_TIMEOUT(tilesOf(dialog).size(), entries - 1, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(nav->window()->findChild<QLabel *>(QStringLiteral("toast"))
                                   ? nav->window()->findChild<QLabel *>(QStringLiteral("toast"))->text()
                                   : QString(),
