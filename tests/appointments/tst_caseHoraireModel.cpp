@@ -526,7 +526,8 @@ void TestCaseHoraireModel::namesakeAnimals()
     QCOMPARE(model->text(Field::NomAnimal), model->animalNames().at(labels.indexOf(shown)));
     QCOMPARE(model->text(Field::Race), race);
     QCOMPARE(model->text(Field::PrixSup), prixSup);
-    QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading());
+    // The services of the animal's breed are part of the load: the save waits for them.
+    QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading() && model->isLoaded());
     m_responder->answer(kSave, CannedAnswer::text("succes~0~2024-03-05~501~2"));
     m_road->road().save();
     QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
@@ -718,6 +719,8 @@ void TestCaseHoraireModel::namesakeBreeds()
     auto model = open(arguments(QStringLiteral("501")));
     QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading());
     typeBreed(*model, picked, typed);
+    // The services of the breed typed are part of the load: the save waits for them.
+    QTRY_VERIFY(model->isLoaded());
     model->onSelectSoins(0); // "TOIL"
     model->editText(Field::NoteRdv, QStringLiteral("une note"));
     m_responder->answer(kSave, CannedAnswer::text("succes~0~2024-03-05~501~2"));
@@ -926,9 +929,9 @@ void TestCaseHoraireModel::waitingListQuestion_data()
     // The appointment is saved, and the client still on the list: both are said.
     QTest::newRow("Oui, deletion refused")
         << true << QByteArray("erreur: entrée introuvable") << ""
-        << QString::fromUtf8(CaseHoraireModel::kStillOnTheList) + " (erreur: entrée introuvable).";
+        << QString::fromUtf8(CaseHoraireModel::kStillOnTheList) + " : erreur: entrée introuvable";
     QTest::newRow("Oui, deletion answered 500")
-        << true << QByteArray("erreur") << "" << QString::fromUtf8(CaseHoraireModel::kStillOnTheList) + " (code 500 : erreur).";
+        << true << QByteArray("erreur") << "" << QString::fromUtf8(CaseHoraireModel::kStillOnTheList) + " (code 500) : erreur";
 }
 
 void TestCaseHoraireModel::waitingListQuestion()
