@@ -65,6 +65,8 @@ private Q_SLOTS:
 
     void namesakeBreeds_data();
     void namesakeBreeds();
+    void namesakeClients_data();
+    void namesakeClients();
 private:
     void answerTheLists();
     std::unique_ptr<AttenteModel> open(const QString &idAttente,
@@ -858,6 +860,22 @@ void TestAttenteModel::namesakeBreeds()
     }
     QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
     QCOMPARE(lastSave().field(QStringLiteral("idRace")), idRace);
+}
+
+// Hélène and Marc Tremblay share a last name and two phones: leaving the client
+// search or a phone field on them fills neither and tells to choose in the list;
+// Éloïse Gagnon, alone of her name and number, fills.
+void TestAttenteModel::namesakeClients_data()
+{
+    namesakeClientRows<Field>();
+}
+
+void TestAttenteModel::namesakeClients()
+{
+    answerTheLists();
+    m_responder->answer(QStringLiteral("searchClient.php"), CannedAnswer::json(AppointmentData::namesakeClients()));
+    auto model = open(QStringLiteral("0"));
+    AppointmentData::leaveNamesakeField(*model);
 }
 
 QTEST_GUILESS_MAIN(TestAttenteModel)
