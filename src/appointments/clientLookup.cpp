@@ -43,14 +43,30 @@ QList<ClientInfo> clientsMatching(const QList<ClientInfo> &clients, const QStrin
     return found;
 }
 
-std::optional<ClientInfo> clientByLastName(const QList<ClientInfo> &clients, const QString &text)
+static QList<ClientInfo> clientsNamed(const QList<ClientInfo> &clients, const QString &text)
 {
+    QList<ClientInfo> found;
+    if (text.trimmed().isEmpty())
+        return found;
     const QString folded = foldedTypedText(text);
     for (const ClientInfo &client : clients) {
         if (client.nomClient && foldedRecordText(client.nomClient) == folded)
-            return client;
+            found.append(client);
     }
+    return found;
+}
+
+std::optional<ClientInfo> clientByLastName(const QList<ClientInfo> &clients, const QString &text)
+{
+    const QList<ClientInfo> named = clientsNamed(clients, text);
+    if (named.size() == 1)
+        return named.first();
     return std::nullopt;
+}
+
+bool lastNameShared(const QList<ClientInfo> &clients, const QString &text)
+{
+    return clientsNamed(clients, text).size() > 1;
 }
 
 QList<RaceInfo> breedsMatching(const QList<RaceInfo> &races, const QString &text)

@@ -25,8 +25,17 @@
 // note and the phones. A blank text finds none.
 QList<ClientInfo> clientsMatching(const QList<ClientInfo> &clients, const QString &text, bool byPhone);
 
-// The client whose folded last name is the folded text, or none.
+// The one client whose folded last name is the folded text; none when no
+// client or several bear it (a name alone does not tell which), or for a blank
+// text.
 std::optional<ClientInfo> clientByLastName(const QList<ClientInfo> &clients, const QString &text);
+// Several clients bear the text as their last name.
+bool lastNameShared(const QList<ClientInfo> &clients, const QString &text);
+
+// A client field left on a last name, or a phone number, that several clients
+// bear, with no client picked.
+inline constexpr auto kAmbiguousClientName = "plusieurs clients portent ce nom : choisir le client dans la liste";
+inline constexpr auto kAmbiguousClientPhone = "plusieurs clients portent ce numéro : choisir le client dans la liste";
 
 // The breeds whose folded French name contains the folded text, in list order;
 // an empty text finds none.

@@ -303,7 +303,7 @@ bool holdsClient(const Model &m, const ClientInfo &client)
 
 // The phone rule: a phone field reported its value (a picked client, or its
 // text): ten digits of exactly one client fill that client, of none make the
-// client new. The fill's own writes into the phones report the client just
+// client new, of several fill nothing (the user chooses in the list). The fill's own writes into the phones report the client just
 // filled: it is not filled again.
 template<class Model>
 void phoneReported(Model &m, typename Model::Field field, const std::optional<ClientInfo> &client)
@@ -323,6 +323,28 @@ void phoneReported(Model &m, typename Model::Field field, const std::optional<Cl
         m.clearClientFields(false);
         Q_EMIT m.focusRequested(Model::Field::Prenom);
     }
+}
+
+// The message under a client field (the client search, "fixe" or
+// "cellulaire") that reported `client`: with no client, a last name that
+// several clients bear, or ten digits of several clients none of which the part
+// holds, wait for a choice in the list. "" otherwise.
+template<class Model>
+QString namesakeMessage(const Model &m, typename Model::Field field, const std::optional<ClientInfo> &client)
+{
+    if (client)
+        return QString();
+    const QString text = m.text(field);
+    if (field == Model::Field::ClientSearch)
+        return lastNameShared(m.clients(), text) ? QString::fromUtf8(kAmbiguousClientName) : QString();
+    const QList<ClientInfo> found = m.getFilteredListClientInfo(m.clients(), text, true);
+    if (text.size() != 10 || found.size() < 2)
+        return QString();
+    for (const ClientInfo &one : found) {
+        if (holdsClient(m, one))
+            return QString();
+    }
+    return QString::fromUtf8(kAmbiguousClientPhone);
 }
 
 // Enter in a phone field: its first client; ten digits of none in "fixe" make

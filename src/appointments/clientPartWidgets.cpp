@@ -122,6 +122,11 @@ SuggestionValue clientItem(const std::optional<ClientInfo> &client)
                           QVariant::fromValue(*client)};
 }
 
+void showNamesakes(SuggestionField *field)
+{
+    field->showSuggestions(!field->validate().isEmpty());
+}
+
 std::optional<ClientInfo> clientOf(const SuggestionValue &value)
 {
     if (!value)

@@ -6,6 +6,7 @@
 // breed suggestions, the breed field's set-up and glyph, and the address section
 // that opens and closes with an animation of its height.
 
+#include "appointments/clientLookupRules.h"
 #include "records/clientInfo.h"
 #include "records/raceInfo.h"
 #include "widgets/dialogs.h"
@@ -244,6 +245,11 @@ std::optional<ClientInfo> clientOf(const SuggestionValue &value);
 
 void addClientSearchIcon(SuggestionField *search);
 
+// A client field that reported its value: a name or a number that several
+// clients bear keeps its suggestions open, its message under it, until one is
+// picked.
+void showNamesakes(SuggestionField *field);
+
 // An icon of the icon font in the screen's purple.
 QIcon appIconOf(const char *name);
 
@@ -266,7 +272,13 @@ void setUpClientSearchField(SuggestionField *search, Model *model)
         fillClientTile(tile, item, kPurple, Qt::white);
     });
     search->setConversion([model](const QString &text) { return clientItem(model->clientValue(text)); });
-    search->setChangeHandler([model](const SuggestionValue &value) { model->onClientSearchReported(clientOf(value)); });
+    search->setValidator([model](const SuggestionValue &value) {
+        return ClientLookupRules::namesakeMessage(*model, Model::Field::ClientSearch, clientOf(value));
+    });
+    search->setChangeHandler([model, search](const SuggestionValue &value) {
+        model->onClientSearchReported(clientOf(value));
+        showNamesakes(search);
+    });
     search->setSubmitHandler([model](const QString &) { model->onClientSearchSubmitted(); });
 }
 
@@ -283,8 +295,12 @@ void setUpPhoneField(SuggestionField *phone, Model *model, typename Model::Field
         fillClientTile(tile, item, kTileBlue, Qt::black);
     });
     phone->setConversion([model](const QString &text) { return clientItem(model->clientValue(text)); });
-    phone->setChangeHandler([model, field](const SuggestionValue &value) {
+    phone->setValidator([model, field](const SuggestionValue &value) {
+        return ClientLookupRules::namesakeMessage(*model, field, clientOf(value));
+    });
+    phone->setChangeHandler([model, field, phone](const SuggestionValue &value) {
         model->onPhoneReported(field, clientOf(value));
+        showNamesakes(phone);
     });
     phone->setSubmitHandler([model, field](const QString &) { model->onPhoneSubmitted(field); });
 }

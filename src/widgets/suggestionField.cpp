@@ -285,7 +285,9 @@ void SuggestionField::placeBox()
 {
     if (!m_box || !m_box->parentWidget())
         return;
-    const QPoint below = m_edit->mapTo(m_box->parentWidget(), QPoint(0, m_edit->height()));
+    // Under the field's message too, when one shows.
+    const QWidget *above = m_error->isVisibleTo(this) ? static_cast<QWidget *>(m_error) : m_edit;
+    const QPoint below = mapTo(m_box->parentWidget(), QPoint(m_edit->x(), above->geometry().bottom() + 1));
     m_box->setGeometry(below.x(), below.y(), m_edit->width(), m_boxHeight);
 }
 
@@ -307,8 +309,17 @@ void SuggestionField::watchAncestors(bool watch)
     m_watched.append(window());
 }
 
+void SuggestionField::showSuggestions(bool shown)
+{
+    if (shown)
+        refreshSuggestions();
+    else
+        hideBox();
+}
+
 void SuggestionField::pick(const SuggestionItem &item)
 {
+    const bool focused = m_edit->hasFocus();
     m_picked = item;
     if (m_pickHandler)
         m_pickHandler(item);
@@ -318,5 +329,8 @@ void SuggestionField::pick(const SuggestionItem &item)
     m_edit->setText(item.text);
     m_picking = false;
     hideBox();
-    m_edit->clearFocus();
+    if (focused)
+        m_edit->clearFocus();
+    else
+        report(); // a box left open without the focus: no leaving reports it
 }

@@ -16,7 +16,8 @@
 //   200 results of the search for the present text, one tile each, scrolling when
 //   they don't fit; the list follows every change of the text.
 // - Tapping a tile makes its item the picked item, puts the item's text into the
-//   field and takes the focus away from the field.
+//   field and takes the focus away from the field (a box opened without the
+//   focus reports the item at once).
 // - The field reports its value to the change handler when it loses the focus,
 //   and whenever its text changes while it does not have the focus, also when the
 //   program sets the text. The focus going to an in-window dialog or a menu, and
@@ -99,6 +100,10 @@ public:
     QString validate();
     QString errorText() const;
     void clearError();
+
+    // Opens the box on the results for the present text, with or without the
+    // focus (a value that waits for a choice in the list), or closes it.
+    void showSuggestions(bool shown);
 
     // The suggestion box as the user sees it (tests and owners).
     bool isSuggestionBoxShown() const;

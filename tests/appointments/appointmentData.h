@@ -5,6 +5,7 @@
 // one appointment of that client.
 
 #include "appointments/caseHoraireModel.h"
+#include "appointments/clientLookupRules.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -37,6 +38,70 @@ inline QJsonObject client13()
 }
 
 inline QByteArray clients() { return json({client12(), client13()}); }
+
+// Marc Tremblay, of Hélène's last name and phones.
+inline QJsonObject client14()
+{
+    return {{"idClient", "14"}, {"prenomClient", "Marc"}, {"nomClient", "Tremblay"},
+            {"telMaison", "4505550000"}, {"telCell", "5145551234"}, {"animaux", "Filou"}};
+}
+
+// Two clients of one last name and one pair of phones, and one client of her own.
+inline QByteArray namesakeClients() { return json({client12(), client13(), client14()}); }
+
+// A client field left on a name or number, and the message under it: rows of
+// namesakes (nothing filled, the message) and of one client (filled, none).
+template<class Field>
+void namesakeClientRows()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("filled"); // the form client id after leaving the field
+    QTest::addColumn<QString>("message");
+    const QString name = QString::fromUtf8(kAmbiguousClientName);
+    const QString number = QString::fromUtf8(kAmbiguousClientPhone);
+    QTest::newRow("last name of two") << int(Field::ClientSearch) << QStringLiteral("Tremblay") << QStringLiteral("0")
+                                      << name;
+    QTest::newRow("last name of two, folded") << int(Field::ClientSearch) << QStringLiteral("TREMBLAY")
+                                              << QStringLiteral("0") << name;
+    QTest::newRow("last name of one") << int(Field::ClientSearch) << QStringLiteral("gagnon") << QStringLiteral("13")
+                                      << QString();
+    QTest::newRow("fixe of two") << int(Field::TelMaison) << QStringLiteral("4505550000") << QStringLiteral("0")
+                                 << number;
+    QTest::newRow("cellulaire of two") << int(Field::TelCell) << QStringLiteral("5145551234") << QStringLiteral("0")
+                                       << number;
+    QTest::newRow("cellulaire of one") << int(Field::TelCell) << QStringLiteral("4385550101") << QStringLiteral("13")
+                                       << QString();
+}
+
+// The row's text typed into the row's client field of a model whose clients are
+// the namesakes, and the field left (it reports what its conversion gives);
+// then the client filled, or nothing filled and the field kept, and the message
+// under the field.
+template<class Model>
+void leaveNamesakeField(Model &model)
+{
+    using Field = typename Model::Field;
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QFETCH(QString, filled);
+    QFETCH(QString, message);
+    QTRY_COMPARE(model.clients().size(), 3);
+    QTRY_VERIFY(!model.isLoading());
+    model.editText(Field(field), text);
+    const std::optional<ClientInfo> client = model.clientValue(text);
+    if (Field(field) == Field::ClientSearch)
+        model.onClientSearchReported(client);
+    else
+        model.onPhoneReported(Field(field), client);
+    QCOMPARE(model.formClientId(), filled);
+    QCOMPARE(model.isNewClient(), filled == QLatin1String("0"));
+    if (filled == QLatin1String("0")) {
+        QCOMPARE(model.text(Field(field)), text);
+        QVERIFY(model.text(Field::ClientHeader) != QString::fromUtf8(ClientLookupRules::kClientTrouve));
+    }
+    QCOMPARE(ClientLookupRules::namesakeMessage(model, Field(field), client), message);
+}
 
 inline QByteArray animals()
 {

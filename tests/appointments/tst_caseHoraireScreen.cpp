@@ -68,6 +68,8 @@ private Q_SLOTS:
     void notesShowTheirLabelsOnly();
     void appointmentFillClosesTheKeyboard();
     void foundClientLeavesTheFocusInTheSearch();
+    void namesakeClientsWaitForAChoice_data();
+    void namesakeClientsWaitForAChoice();
 
 private:
     CaseHorairePage *open(const QString &id, const QString &afficherAdresse = QString());
@@ -112,7 +114,7 @@ CaseHorairePage *TestCaseHoraireScreen::open(const QString &id, const QString &a
     m_nav->push(m_page, [](const PageResult &) {});
     CaseHorairePage *page = m_page;
     if (id == QLatin1String("0")) {
-        (void)QTest::qWaitFor([page] { return page->model()->clients().size() == 2 && !page->overlay()->isActive(); });
+        (void)QTest::qWaitFor([page] { return !page->model()->clients().isEmpty() && !page->overlay()->isActive(); });
     } else {
         (void)QTest::qWaitFor([page] {
             return page->model()->soinsCodes().size() == 2 && !page->overlay()->isActive();
@@ -602,6 +604,64 @@ void TestCaseHoraireScreen::foundClientLeavesTheFocusInTheSearch()
     QCOMPARE(page->clientHeader()->text(), QStringLiteral(" CLIENT TROUVÉ"));
     QTRY_VERIFY(!page->model()->isLoading());
     QTRY_VERIFY(edit->hasFocus());
+}
+
+// Leaving the client search or a phone field on a name or a number that Hélène
+// and Marc Tremblay share fills neither: the two stay suggested, the message
+// stands under the field, on top, until one is picked, which fills that one.
+void TestCaseHoraireScreen::namesakeClientsWaitForAChoice_data()
+{
+    namesakeClientRows<Field>();
+}
+
+void TestCaseHoraireScreen::namesakeClientsWaitForAChoice()
+{
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QFETCH(QString, filled);
+    QFETCH(QString, message);
+    m_responder->answer(QStringLiteral("searchClient.php"), CannedAnswer::json(AppointmentData::namesakeClients()));
+    CaseHorairePage *page = open(QStringLiteral("0"));
+    QTRY_COMPARE(page->model()->clients().size(), 3);
+    focusWindow();
+    SuggestionField *client = page->suggestionField(Field(field));
+    QVERIFY(client);
+    QLineEdit *edit = client->lineEdit();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTRY_VERIFY(edit->hasFocus());
+    typeText(edit, text);
+    QTest::mouseClick(page->noteEdit(Field::NoteRdv), Qt::LeftButton);
+    QTRY_VERIFY(!edit->hasFocus());
+    QTRY_VERIFY(!page->model()->isLoading());
+    QCOMPARE(page->model()->formClientId(), filled);
+    auto *shown = client->findChild<QLabel *>(QStringLiteral("suggestionFieldError"));
+    QVERIFY(shown);
+    if (message.isEmpty()) {
+        QCOMPARE(page->clientHeader()->text(), QStringLiteral(" CLIENT TROUVÉ"));
+        QVERIFY(!shown->isVisible());
+        QVERIFY(!client->isSuggestionBoxShown());
+        return;
+    }
+    QCOMPARE(edit->text(), text);
+    QVERIFY(page->clientHeader()->text() != QStringLiteral(" CLIENT TROUVÉ"));
+    QCOMPARE(client->errorText(), message);
+    QTRY_VERIFY(shownOnTop(shown));
+    QVERIFY(client->isSuggestionBoxShown());
+    QTRY_VERIFY(shownOnTop(client->suggestionBox()));
+    const QList<ListTile *> tiles = client->suggestionTiles();
+    QCOMPARE(tiles.size(), 2);
+    QVERIFY(tiles.at(1)->texts().contains(QStringLiteral("Marc Tremblay")));
+    // The choice waits while another field holds the focus.
+    QVERIFY(page->noteEdit(Field::NoteRdv)->hasFocus());
+    QCOMPARE(client->errorText(), message);
+
+    QTest::mouseClick(tiles.at(1), Qt::LeftButton);
+    QTRY_COMPARE(page->model()->formClientId(), QStringLiteral("14"));
+    QCOMPARE(page->clientHeader()->text(), QStringLiteral(" CLIENT TROUVÉ"));
+    QCOMPARE(page->fieldEdit(Field::Prenom)->text(), QStringLiteral("Marc"));
+    QTRY_VERIFY(!client->isSuggestionBoxShown());
+    QCOMPARE(client->errorText(), QString());
+    QVERIFY(!shown->isVisible());
 }
 
 QTEST_MAIN(TestCaseHoraireScreen)
