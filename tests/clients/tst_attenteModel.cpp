@@ -933,6 +933,7 @@ void TestAttenteModel::saveGoesOverTheEntryAsStoredNow()
     QCOMPARE(lastSave().fieldNames(), saveFieldNames());
     QCOMPARE(lastSave().field(field), sent);
     QCOMPARE(lastSave().field(QStringLiteral("noteClient")), QStringLiteral("n1 ici"));
+}
 
 // Hélène and Marc Tremblay share a last name and two phones: leaving the client
 // search or a phone field on them fills neither and tells to choose in the list;
