@@ -498,13 +498,14 @@ private:
                 if (previousDay && *previousDay == day && last >= 0) {
                     list[last].eventName += block;
                     list[last].idCaseHoraire += id;
+                    list[last].groupRecords.append(record);
                 } else {
                     m_stage = kBadTimes;
                     const QDateTime from = dateTimeAt(record->dateJour, record->hreDebut);
                     const QDateTime to = dateTimeAt(record->dateJour, record->hreFin);
                     list.append(CalendarCaseHoraire{QStringLiteral("Annulation") + block + QLatin1Char('\n'), from, to,
                                                     QColor::fromRgba(kCancellationStackColour), true, id,
-                                                    CalendarEntryKind::cancellationStack, record, {}});
+                                                    CalendarEntryKind::cancellationStack, record, {record}});
                     last = list.size() - 1;
                 }
                 previousDay = &day;

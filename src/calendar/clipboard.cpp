@@ -5,13 +5,17 @@
 
 #include "calendar/calendarMenus.h"
 #include "calendar/gridPopupMenu.h"
+#include "messaging/storedAppointments.h"
 #include "service/serviceClient.h"
 #include "utils/utils.h"
 #include "widgets/dialogs.h"
 #include "widgets/listDialog.h"
 #include "widgets/notificationBar.h"
 
+#include <QLocale>
 #include <QPointer>
+
+#include <cmath>
 
 namespace {
 
@@ -21,6 +25,10 @@ constexpr int kModeCut = 21;
 constexpr int kModeCopyGroup = 22;
 
 constexpr auto kEmptyClipboard = "Aucun RDV dans le presse-papier";
+constexpr auto kNotReadAgain = "Le presse-papier n'a pas pu être relu : rien n'a été collé.";
+constexpr auto kNothingPasted = "Rien n'a été collé.";
+// The bar's mark of a record cancelled elsewhere.
+constexpr auto kCancelledMark = "Annulé ailleurs";
 constexpr auto kFinish = "Terminer";
 
 constexpr auto kCopyRdv = "copyCaseHoraireRDV.php";
@@ -56,29 +64,53 @@ void Clipboard::copyToClipboard(CalendarMenuKind menu, bool cut)
 {
     if (!m_ctx.state().pressedEntry || !m_ctx.state().menuRecord)
         return;
+    const CalendarCaseHoraire &entry = *m_ctx.state().pressedEntry;
     const bool group = menu == CalendarMenuKind::Group || menu == CalendarMenuKind::ClientGroup;
     // A new copy or cut replaces whatever the clipboard held; nothing is sent.
     m_ctx.state().clipboardMode = cut ? kModeCut : group ? kModeCopyGroup : kModeCopy;
-    m_ctx.state().clipboardIds = m_ctx.state().pressedEntry->idCaseHoraire;
+    m_ctx.state().clipboardIds = entry.idCaseHoraire;
     m_ctx.state().clipboardRecord = m_ctx.state().menuRecord;
 
-    m_copied = {menu, cut, m_ctx.state().pressedEntry->typeCase};
+    m_copied = {menu, cut, entry.typeCase, entry.eventName, {}};
+    // Where the copy saw its records: a paste moves them only from there.
+    const auto keep = [this](const CaseHoraire &record) {
+        const QString id = shownText(record.idCaseHoraire).trimmed();
+        if (!id.isEmpty() && !m_copied.records.contains(id))
+            m_copied.records.insert(id, record);
+    };
+    keep(*m_ctx.state().menuRecord);
+    for (const std::shared_ptr<const CaseHoraire> &record : entry.groupRecords) {
+        if (record)
+            keep(*record);
+    }
     m_ctx.redraw();
-    showBarCopierColler(m_ctx.host(), barContent(*m_ctx.state().menuRecord, *m_ctx.state().pressedEntry));
+    showBarCopierColler(m_ctx.host(), barContent());
 }
 
-QList<NotificationText> Clipboard::barContent(const CaseHoraire &record, const CalendarCaseHoraire &entry) const
+QList<NotificationText> Clipboard::barContent() const
 {
     // The summary: an appointment's five lines of the details bar, or the entry's
-    // own calendar text for a group or a slot.
+    // own calendar text for a group or a slot; then what was cancelled elsewhere.
+    const MainCalendarState &state = m_ctx.state();
     const bool group = m_copied.menu == CalendarMenuKind::Group || m_copied.menu == CalendarMenuKind::ClientGroup;
     NotificationText summary;
     summary.color = Qt::white;
-    if (m_copied.menu == CalendarMenuKind::Appointment) {
-        summary.text = detailsBarLeftText(record);
+    QStringList cancelled;
+    for (const QString &id : appointmentIdsOf(state.clipboardIds)) {
+        const auto found = m_copied.records.constFind(id);
+        if (found != m_copied.records.cend() && isCancelledRecord(*found))
+            cancelled.append(appointmentName(*found));
+    }
+    if (m_copied.menu == CalendarMenuKind::Appointment && state.clipboardRecord) {
+        summary.text = detailsBarLeftText(*state.clipboardRecord);
+        if (!cancelled.isEmpty())
+            summary.text = QString::fromUtf8(kCancelledMark) + QLatin1Char('\n') + summary.text;
         summary.pixelSize = 13;
     } else {
-        summary.text = entry.eventName;
+        summary.text = m_copied.entryText;
+        if (!cancelled.isEmpty())
+            summary.text += QLatin1Char('\n') + QString::fromUtf8(kCancelledMark) + QStringLiteral(" : ")
+                + cancelled.join(QStringLiteral(", "));
         summary.pixelSize = group ? 12 : 13;
     }
     NotificationText icon;
@@ -87,35 +119,63 @@ QList<NotificationText> Clipboard::barContent(const CaseHoraire &record, const C
     return {icon, summary};
 }
 
+void Clipboard::updateBar()
+{
+    NotificationBar *bar = clipboardBar();
+    if (!bar)
+        return;
+    const QList<NotificationText> content = barContent();
+    QStringList texts;
+    for (const NotificationText &piece : content)
+        texts.append(piece.text);
+    if (texts != bar->messageTexts())
+        bar->setMessage(content);
+}
+
 void Clipboard::followClipboardEntry()
 {
     NotificationBar *bar = clipboardBar();
     MainCalendarState &state = m_ctx.state();
     if (!bar || state.clipboardIds.isEmpty())
         return;
-    // The copied entry as the calendar now holds it, in whichever list it is.
-    const CalendarCaseHoraire *found = nullptr;
+    const QStringList ids = appointmentIdsOf(state.clipboardIds);
+    const QString recordId = state.clipboardRecord ? shownText(state.clipboardRecord->idCaseHoraire).trimmed() : QString();
+    // The clipboard's records as the calendar now holds them, in whichever list,
+    // entry, group or stack of cancellations they are.
+    QHash<QString, CaseHoraire> seen;
+    const CalendarCaseHoraire *sameEntry = nullptr;
+    const auto see = [&](const std::shared_ptr<const CaseHoraire> &record) {
+        if (!record)
+            return;
+        const QString id = shownText(record->idCaseHoraire).trimmed();
+        // A stored record wins over the cancelled copy a paste may leave behind.
+        if (!ids.contains(id))
+            return;
+        const auto found = seen.constFind(id);
+        if (found == seen.cend() || (isCancelledRecord(*found) && !isCancelledRecord(*record)))
+            seen.insert(id, *record);
+    };
     const auto look = [&](const QList<CalendarCaseHoraire> &list) {
         for (const CalendarCaseHoraire &entry : list) {
-            if (!found && entry.idCaseHoraire == state.clipboardIds && entry.typeCase == m_copied.typeCase
-                && entry.caseHoraire)
-                found = &entry;
+            if (!sameEntry && entry.idCaseHoraire == state.clipboardIds && entry.typeCase == m_copied.typeCase)
+                sameEntry = &entry;
+            see(entry.caseHoraire);
+            for (const std::shared_ptr<const CaseHoraire> &record : entry.groupRecords)
+                see(record);
         }
     };
     look(state.calendarEntryListSingle);
     for (const QList<CalendarCaseHoraire> &column : std::as_const(state.calendarEntryListPerEmployee))
         look(column);
-    // Not among the days loaded: the clipboard keeps what it knew.
-    if (!found)
-        return;
+    // Those not among the days loaded keep what the clipboard knew.
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        m_copied.records.insert(it.key(), it.value());
+    if (sameEntry)
+        m_copied.entryText = sameEntry->eventName;
     // What a paste names as its source day and groomer, and what the bar says.
-    state.clipboardRecord = *found->caseHoraire;
-    const QList<NotificationText> content = barContent(*found->caseHoraire, *found);
-    QStringList texts;
-    for (const NotificationText &piece : content)
-        texts.append(piece.text);
-    if (texts != bar->messageTexts())
-        bar->setMessage(content);
+    if (seen.contains(recordId))
+        state.clipboardRecord = seen.value(recordId);
+    updateBar();
 }
 
 void Clipboard::showBarCopierColler(QWidget *context, const QList<NotificationText> &content)
@@ -168,13 +228,135 @@ void Clipboard::pasteClipboard(CalendarMenuKind menu)
     const QString date = getDatePart(m_ctx.state().lastTappedDate);
     const QString time = getTimePart(m_ctx.state().lastTappedDate);
     const QString employee = m_ctx.state().cellEmployeeId;
-    const std::optional<int> kind =
-        m_ctx.state().clipboardRecord ? wholeNumber(m_ctx.state().clipboardRecord->typeCase.value_or(QString())) : std::nullopt;
-    if (kind == 1)
-        pasteCaseHoraire(m_ctx.state().clipboardIds, date, time, employee);
+    const int mode = m_ctx.state().clipboardMode;
+    const QString clipboardIds = m_ctx.state().clipboardIds;
+    // Another desk may have cancelled, removed or moved what was copied: the
+    // records are read again, and only those still where the clipboard shows
+    // them are pasted.
+    QStringList ids = appointmentIdsOf(clipboardIds);
+    const QPointer<Clipboard> self(this);
+    readAppointmentsAgain(this, m_ctx.globalLicenceKey(), ids,
+                          [self, mode, clipboardIds, date, time, employee](
+                              const std::optional<StoredAppointments> &stored) {
+                              if (!self)
+                                  return;
+                              MainCalendarState &state = self->context().state();
+                              // The clipboard changed meanwhile: that paste is no longer asked for.
+                              if (state.clipboardMode != mode || state.clipboardIds != clipboardIds)
+                                  return;
+                              if (!stored) {
+                                  showFailureAlert(self->context().host(), QString::fromUtf8(kNotReadAgain));
+                                  return;
+                              }
+                              if (!self->pasteMayGo(*stored))
+                                  return;
+                              const std::optional<int> kind =
+                                  state.clipboardRecord ? wholeNumber(state.clipboardRecord->typeCase.value_or(QString()))
+                                                        : std::nullopt;
+                              if (kind == 1)
+                                  self->pasteCaseHoraire(state.clipboardIds, date, time, employee);
+                              else
+                                  self->pasteCaseNA(state.clipboardRecord
+                                                        ? state.clipboardRecord->idCaseHoraire.value_or(QString())
+                                                        : QString(),
+                                                    date, time, employee);
+                          });
+}
+
+namespace {
+
+// Where a record lies: its day, its start and its groomer.
+bool samePlace(const CaseHoraire &a, const CaseHoraire &b)
+{
+    const auto day = [](const CaseHoraire &r) { return shownText(r.dateJour).left(10); };
+    const auto groomer = [](const CaseHoraire &r) { return shownText(r.idToiletteur).trimmed(); };
+    const auto start = [](const CaseHoraire &r) -> std::optional<double> {
+        bool ok = false;
+        const double hours = shownText(r.hreDebut).trimmed().toDouble(&ok);
+        return ok ? std::optional<double>(hours) : std::nullopt;
+    };
+    const std::optional<double> startA = start(a);
+    const std::optional<double> startB = start(b);
+    const bool sameStart = startA && startB ? std::abs(*startA - *startB) < 1e-6
+                                            : shownText(a.hreDebut).trimmed() == shownText(b.hreDebut).trimmed();
+    return sameStart && day(a) == day(b) && groomer(a) == groomer(b);
+}
+
+bool isAppointment(const CaseHoraire &record)
+{
+    return wholeNumber(record.typeCase.value_or(QString())) == 1;
+}
+
+// "Le rendez-vous de Pépite (Hélène Bouchard)", "La plage « Pause »".
+QString recordWho(const CaseHoraire &record)
+{
+    if (isAppointment(record)) {
+        const QString name = appointmentName(record);
+        return name.isEmpty() ? QStringLiteral("Un rendez-vous") : QStringLiteral("Le rendez-vous de ") + name;
+    }
+    const QString label = shownText(record.descFr).simplified();
+    return label.isEmpty() ? QStringLiteral("La plage") : QString::fromUtf8("La plage « ") + label + QString::fromUtf8(" »");
+}
+
+// "jeudi 6 juin 11:00, Mélanie": where another desk put the record.
+QString whereNow(const CaseHoraire &record, const EmployeeLists &groomers)
+{
+    QString when;
+    try {
+        const QDateTime start = getDateTimeFromStrings(record.dateJour, record.hreDebut);
+        when = QLocale(QLocale::French, QLocale::Canada).toString(start, QStringLiteral("dddd d MMMM HH:mm"));
+    } catch (const ConversionError &) {
+        when = shownText(record.dateJour);
+    }
+    const QString groomerId = shownText(record.idToiletteur).trimmed();
+    const qsizetype at = groomers.ids.indexOf(groomerId);
+    const QString groomer = at >= 0 ? groomers.names.value(at) : QString();
+    return groomer.isEmpty() ? when : when + QStringLiteral(", ") + groomer;
+}
+
+} // namespace
+
+bool Clipboard::pasteMayGo(const StoredAppointments &stored)
+{
+    MainCalendarState &state = m_ctx.state();
+    const QStringList ids = appointmentIdsOf(state.clipboardIds);
+    QStringList told;
+    int gone = 0;
+    for (const QString &id : ids) {
+        const auto copied = m_copied.records.constFind(id);
+        const std::optional<CaseHoraire> known =
+            copied == m_copied.records.cend() ? std::nullopt : std::optional<CaseHoraire>(*copied);
+        const auto found = stored.constFind(id);
+        if (found == stored.cend()) {
+            ++gone;
+            const QString who = known ? recordWho(*known) : QStringLiteral("Un rendez-vous");
+            const bool slot = known && !isAppointment(*known);
+            told.append(who + QString::fromUtf8(slot ? " a été supprimée ailleurs." : " a été supprimé ailleurs."));
+            continue;
+        }
+        if (isAppointment(*found) && isCancelledRecord(*found)) {
+            told.append(recordWho(*found) + QString::fromUtf8(" a été annulé ailleurs."));
+        } else if (known && !samePlace(*known, *found)) {
+            const bool slot = !isAppointment(*found);
+            told.append(recordWho(*found) + QString::fromUtf8(slot ? " a été déplacée ailleurs : " : " a été déplacé ailleurs : ")
+                        + whereNow(*found, state.employeeLists) + QLatin1Char('.'));
+        }
+        // The clipboard shows the record as stored from now on.
+        m_copied.records.insert(id, *found);
+    }
+    if (told.isEmpty())
+        return true;
+    const QString recordId = state.clipboardRecord ? shownText(state.clipboardRecord->idCaseHoraire).trimmed() : QString();
+    if (stored.contains(recordId))
+        state.clipboardRecord = stored.value(recordId);
+    told.append(QString::fromUtf8(kNothingPasted));
+    showFailureAlert(m_ctx.host(), told.join(QLatin1Char('\n')));
+    // Nothing of it is left to paste: the clipboard empties.
+    if (gone == ids.size())
+        dismissBarCopierColler();
     else
-        pasteCaseNA(m_ctx.state().clipboardRecord ? m_ctx.state().clipboardRecord->idCaseHoraire.value_or(QString()) : QString(),
-                    date, time, employee);
+        updateBar();
+    return false;
 }
 
 namespace {

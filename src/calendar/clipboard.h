@@ -2,6 +2,8 @@
 
 #include "calendar/mainScreenContext.h"
 
+#include <QHash>
+
 class NotificationBar;
 struct NotificationText;
 
@@ -14,6 +16,9 @@ struct NotificationText;
 // "Coller" of any menu, the cell menu's included, is pasteClipboard: the paste at
 // lastTappedDate for cellEmployeeId; an empty clipboard toasts "Aucun RDV dans le
 // presse-papier", except from the unavailability menu, where it does nothing.
+// Before anything is pasted the clipboard's records are read again: one that
+// another desk cancelled, removed, or moved from where the clipboard shows it is
+// said, nothing is sent, and the bar shows the records as they are stored.
 class Clipboard : public MainScreenPart
 {
 public:
@@ -31,8 +36,9 @@ public:
     void pasteCaseNA(const QString &idCaseHoraire, const QString &date, const QString &time,
                      const QString &idToiletteur);
     NotificationBar *clipboardBar() const;
-    // The entry lists changed: the clipboard holds its entry as the calendar now
-    // holds it (a paste's source day and groomer), and its bar says so.
+    // The entry lists changed: the clipboard holds its records as the calendar now
+    // holds them (a paste's source day and groomer, a cancellation), and its bar
+    // says so.
     void followClipboardEntry();
 
 private:
@@ -42,7 +48,17 @@ private:
         CalendarMenuKind menu{};
         bool cut = false;
         QString typeCase;
+        // The entry's own text (a group's or a slot's summary), as last seen.
+        QString entryText;
+        // The records as the clipboard shows them, by id (a group's as far as known).
+        QHash<QString, CaseHoraire> records;
     };
-    QList<NotificationText> barContent(const CaseHoraire &record, const CalendarCaseHoraire &entry) const;
+    // The bar's content for what the clipboard holds now.
+    QList<NotificationText> barContent() const;
+    void updateBar();
+    // The records read again before a paste: true when each is where the clipboard
+    // shows it and not cancelled; otherwise the user is told, and the clipboard
+    // takes the records as stored.
+    bool pasteMayGo(const QHash<QString, CaseHoraire> &stored);
     Copied m_copied;
 };

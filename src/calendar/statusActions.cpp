@@ -5,6 +5,7 @@
 
 #include "messaging/smsRules.h"
 #include "messaging/smsSending.h"
+#include "messaging/storedAppointments.h"
 #include "service/serviceClient.h"
 #include "utils/launchers.h"
 #include "utils/utils.h"
@@ -82,6 +83,37 @@ void StatusActions::updateStatuts(const QStringList &ids, const QString &idStatu
     // while the answer travels must not move the reload elsewhere.
     const QString day = getDatePart(m_ctx.state().lastTappedDate);
     const QString groomer = m_ctx.state().cellEmployeeId;
+    // A status that says a text went out follows that text, before which the
+    // appointments were read again.
+    if (!textSentTo.isEmpty()) {
+        postStatuts(ids, idStatut, textSentTo, day, groomer);
+        return;
+    }
+    // Another desk may have cancelled or removed an appointment since the calendar
+    // read it: its status stays as stored, and its day is shown as it is now.
+    QList<CaseHoraire> known;
+    if (m_ctx.state().menuRecord)
+        known.append(*m_ctx.state().menuRecord);
+    const QPointer<StatusActions> self(this);
+    auto leftAlone = [self, day, groomer, first = ids.value(0)](const QString &text, bool readFailed) {
+        if (!self)
+            return;
+        showFailureAlert(self->context().host(), text);
+        if (!readFailed)
+            refreshStatusDay(self, first, day, groomer);
+    };
+    actOnStoredAppointments(
+        this, m_ctx.globalLicenceKey(), ids, QString::fromUtf8(kStatusLeftAsStored), leftAlone,
+        [self, idStatut, day, groomer](const QStringList &live, const StoredAppointments &) {
+            if (self)
+                self->postStatuts(live, idStatut, QString(), day, groomer);
+        },
+        known);
+}
+
+void StatusActions::postStatuts(const QStringList &ids, const QString &idStatut, const QString &textSentTo,
+                                const QString &day, const QString &groomer)
+{
     // A group's refusals are told once, and so are its changes that get no answer.
     auto refusalTold = std::make_shared<bool>(false);
     auto failureTold = std::make_shared<bool>(false);
@@ -320,42 +352,67 @@ bool StatusActions::groupStatusItem(const QString &label, const CaseHoraire &rec
                               return;
                           }
                           // The group's statuses say that its text went out: they follow it.
+                          // Its appointments are read again first: none cancelled elsewhere
+                          // is texted about, and the text goes to the client as stored now.
                           const QPointer<StatusActions> self(this);
-                          const QString clientName = smsClientName(record);
-                          if (route == SmsRoute::Device) {
-                              QWidget *host = m_ctx.host();
-                              sendDeviceSms(telCell, *message,
-                                            [host](const QString &text) { showFailureAlert(host, text); },
-                                            [self, ids, idStatut = item.idStatut] {
-                                                if (self)
-                                                    self->updateStatuts(ids, idStatut);
-                                            });
-                              return;
-                          }
-                          QStringList keys;
-                          for (const QString &id : ids)
-                              keys.append(SentTexts::appointmentKey(id));
-                          auto sendStatuses = [self, ids, keys, clientName, idStatut = item.idStatut] {
-                              // Until its statuses land, the text is one the calendar may not show.
-                              SentTexts::remember(keys);
-                              if (self)
-                                  self->updateStatuts(ids, idStatut, clientName);
-                          };
-                          const SmsItem sms = *item.sms;
-                          auto send = [self, sms, record, ids, telCell, clientName, sendStatuses] {
-                              if (!self)
-                                  return;
-                              if (sms == SmsItem::Confirmation)
-                                  self->sendSmsConfirmationV2(record, ids.first(), telCell, kGroupAnimalText,
-                                                              sendStatuses);
-                              else
-                                  self->sendSmsSoinsTerminesV2(ids.first(), telCell, kGroupAnimalText, clientName,
-                                                               sendStatuses);
-                          };
-                          if (SentTexts::anyRemembered(keys))
-                              confirmAnotherText(m_ctx.host(), anotherTextQuestion(clientName), send);
-                          else
-                              send();
+                          QWidget *host = m_ctx.host();
+                          actOnStoredAppointments(
+                              this, m_ctx.globalLicenceKey(), ids, QString::fromUtf8(kNoTextSent),
+                              [host](const QString &text, bool) { showFailureAlert(host, text); },
+                              [self, item, route, record](const QStringList &live, const StoredAppointments &stored) {
+                                  if (self)
+                                      self->sendGroupText(*item.sms, item.idStatut, route,
+                                                          stored.value(live.first(), record), live);
+                              },
+                              {record});
                       });
     return true;
+}
+
+void StatusActions::sendGroupText(SmsItem sms, const QString &idStatut, SmsRoute route, const CaseHoraire &record,
+                                  const QStringList &ids)
+{
+    const QString telCell = shownText(record.telCell);
+    if (telCell.isEmpty()) {
+        textToast(m_ctx.host(), kNoCellNumber);
+        return;
+    }
+    const std::optional<QString> text = itemText(m_ctx.state(), sms, route, record, kGroupAnimalText);
+    if (!text) {
+        showFailureAlert(m_ctx.host(), kMessageUnavailable);
+        return;
+    }
+    const QString message = *text;
+    const QPointer<StatusActions> self(this);
+    const QString clientName = smsClientName(record);
+    if (route == SmsRoute::Device) {
+        QWidget *host = m_ctx.host();
+        sendDeviceSms(telCell, message, [host](const QString &text) { showFailureAlert(host, text); },
+                      [self, ids, idStatut] {
+                          if (self)
+                              self->updateStatuts(ids, idStatut);
+                      });
+        return;
+    }
+    QStringList keys;
+    for (const QString &id : ids)
+        keys.append(SentTexts::appointmentKey(id));
+    auto sendStatuses = [self, ids, keys, clientName, idStatut] {
+        // Until its statuses land, the text is one the calendar may not show.
+        SentTexts::remember(keys);
+        if (self)
+            self->updateStatuts(ids, idStatut, clientName);
+    };
+    auto send = [self, sms, record, ids, telCell, clientName, sendStatuses] {
+        if (!self)
+            return;
+        if (sms == SmsItem::Confirmation)
+            self->sendSmsConfirmationV2(record, ids.first(), telCell, kGroupAnimalText, sendStatuses);
+        else
+            self->sendSmsSoinsTerminesV2(ids.first(), telCell, kGroupAnimalText, clientName, sendStatuses);
+    };
+    if (SentTexts::anyRemembered(keys))
+        confirmAnotherText(m_ctx.host(), anotherTextQuestion(clientName), send);
+    else
+        send();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/mainScreenContext.h"
+#include "messaging/smsRules.h"
 
 #include <functional>
 
@@ -12,8 +13,11 @@ class StatusActions : public MainScreenPart
 public:
     using MainScreenPart::MainScreenPart;
 
-    // A status change. A refusal (the answer whole) and a change that gets no
-    // answer (or another status than 200) are told in the failure alert.
+    // A status change. The appointments are read again first: one cancelled or
+    // removed elsewhere keeps its stored status, is said in the failure alert and
+    // its day is shown as stored; a read that fails changes nothing. A refusal
+    // (the answer whole) and a change that gets no answer (or another status than
+    // 200) are told in the failure alert.
     void updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut);
     // The same change for several appointments, a refusal and a failure each told
     // once. After a text to `textSentTo` (not empty) was accepted, a failure says
@@ -42,4 +46,13 @@ public:
     // A status or text item of a group menu, by its exact label, for the group's
     // first record and its entryIdList. False (and nothing done) for another label.
     bool groupStatusItem(const QString &label, const CaseHoraire &record, const QString &entryIdList);
+
+private:
+    // The changes, sent: `day` and `groomer` are the day and column asked again.
+    void postStatuts(const QStringList &ids, const QString &idStatut, const QString &textSentTo, const QString &day,
+                     const QString &groomer);
+    // A group's text to `record`'s client (the group's first appointment as stored
+    // now), then its statuses, for the appointments `ids` still stored.
+    void sendGroupText(SmsItem sms, const QString &idStatut, SmsRoute route, const CaseHoraire &record,
+                       const QStringList &ids);
 };

@@ -3,6 +3,7 @@
 #include "messaging/receiptSending.h"
 #include "messaging/smsRules.h"
 #include "messaging/smsSending.h"
+#include "messaging/storedAppointments.h"
 #include "messaging/statusLabels.h"
 #include "service/serviceClient.h"
 #include "utils/utils.h"
@@ -610,6 +611,38 @@ void ClientModel::updateStatutCaseHoraire(const QString &idCaseHoraire, const QS
     // An accepted change redraws the editor, so the tile shows the new state. After
     // an accepted text, a failure says that the text was sent all the same; a
     // change that may have been made redraws the editor now and a time-out later.
+    // Another desk may have cancelled or removed the appointment since this editor
+    // read it: its status stays as stored, and the editor shows it as it is now. A
+    // status that follows an accepted text was read again before the text.
+    if (textSentTo.isEmpty()) {
+        QList<CaseHoraire> known;
+        for (const CaseHoraire &record : m_appointments.value_or(QList<CaseHoraire>())) {
+            if (shownText(record.idCaseHoraire) == idCaseHoraire)
+                known.append(record);
+        }
+        const QPointer<ClientModel> self(this);
+        actOnStoredAppointments(
+            this, m_licenseKey, {idCaseHoraire}, QString::fromUtf8(kStatusLeftAsStored),
+            [self](const QString &text, bool readFailed) {
+                if (!self)
+                    return;
+                self->failureAlert(text);
+                if (!readFailed)
+                    self->redraw();
+            },
+            [self, idStatut](const QStringList &live, const StoredAppointments &) {
+                if (self)
+                    self->postStatutCaseHoraire(live.first(), idStatut, QString());
+            },
+            known);
+        return;
+    }
+    postStatutCaseHoraire(idCaseHoraire, idStatut, textSentTo);
+}
+
+void ClientModel::postStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut,
+                                        const QString &textSentTo)
+{
     const QString action = QString::fromUtf8(kStatusChangeAction);
     post(QStringLiteral("updateCaseStatut.php"),
          {{kLicense, m_licenseKey}, {QStringLiteral("idCaseHoraire"), idCaseHoraire}, {QStringLiteral("idStatut"), idStatut}},

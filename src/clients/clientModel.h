@@ -185,6 +185,8 @@ public:
     // "smsConfirmation" and "soinsTermines" send their status, then their text
     // (the badge's menu by the account type, the other through the web service).
     void runMenuItem(Menu menu, const QString &key, const CaseHoraire &record);
+    // A status change; the appointment is read again first, and one cancelled or
+    // removed elsewhere keeps its stored status (the failure alert says so).
     void updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut,
                                  const QString &textSentTo = QString());
     void envoyerRecu(const CaseHoraire &record);
@@ -225,6 +227,8 @@ Q_SIGNALS:
 
 private:
     void post(const QString &script, const FormFields &fields, std::function<void(const ServiceAnswer &)> done);
+    // The status change sent, once the appointment was found stored and not cancelled.
+    void postStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut, const QString &textSentTo);
     void fillFrom(const ClientInfo &client);
     void save(bool addAnimal);
     void fetchDataAnimalInfo();

@@ -1,5 +1,6 @@
 #include "messaging/smsSending.h"
 
+#include "messaging/storedAppointments.h"
 #include "service/serviceClient.h"
 #include "utils/launchers.h"
 #include "utils/utils.h"
@@ -172,7 +173,9 @@ void sendDeviceSms(const QString &telCell, const QString &message, const ToastFu
         sent();
 }
 
-void runSmsItem(const SmsItemRun &run, SmsItem item, SmsRoute route, const CaseHoraire &record)
+namespace {
+
+void runSmsItemOn(const SmsItemRun &run, SmsItem item, SmsRoute route, const CaseHoraire &record)
 {
     const QString telCell = shownText(record.telCell);
     if (telCell.isEmpty()) {
@@ -223,4 +226,36 @@ void runSmsItem(const SmsItemRun &run, SmsItem item, SmsRoute route, const CaseH
         return;
     }
     send();
+}
+
+} // namespace
+
+void runSmsItem(const SmsItemRun &run, SmsItem item, SmsRoute route, const CaseHoraire &record)
+{
+    if (shownText(record.telCell).isEmpty()) {
+        run.toast(kNoCellNumber);
+        return;
+    }
+    const ToastFunction failure = run.failure ? run.failure : run.toast;
+    const std::optional<QString> message = smsItemText(run.param, item, route, record, {}, run.webDayPrefix);
+    if (!message) {
+        failure(kMessageUnavailable);
+        return;
+    }
+    // Where the device has no SMS link, nothing would be sent whatever the
+    // service holds: that is said at once.
+    if (route == SmsRoute::Device && smsLink(shownText(record.telCell), *message).isEmpty()) {
+        if (!run.noDeviceLinkText.isEmpty())
+            failure(run.noDeviceLinkText);
+        return;
+    }
+    // Another desk may have cancelled the appointment since this screen read it:
+    // no text goes to its client then. The text goes to the client as stored now.
+    const QString idCaseHoraire = shownText(record.idCaseHoraire);
+    actOnStoredAppointments(run.context, run.accountKey, {idCaseHoraire}, QString::fromUtf8(kNoTextSent),
+                            [failure](const QString &text, bool) { failure(text); },
+                            [run, item, route, idCaseHoraire](const QStringList &, const StoredAppointments &stored) {
+                                runSmsItemOn(run, item, route, stored.value(idCaseHoraire));
+                            },
+                            {record});
 }

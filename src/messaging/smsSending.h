@@ -127,7 +127,9 @@ struct SmsItemRun
 
 // "Sms conf." and "  Soins\nterminés" of one appointment: without a cell number
 // "Cellulaire non spécifié"; the text is made first (nothing is sent when it
-// cannot be), asked about when one was sent already (SentTexts), then handed by
+// cannot be), the appointment read again (one cancelled or removed elsewhere
+// gets no text, and the user is told so in `failure`; the text goes to the
+// client as stored now), asked about when one was sent already (SentTexts), then handed by
 // `route` to the web service or to the device's SMS link, and the status ("2",
 // "8") goes out once the text was accepted: a status never says that a text
 // went out when none did.

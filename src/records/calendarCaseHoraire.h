@@ -24,8 +24,9 @@ struct CalendarCaseHoraire
     // The record the entry was made from, shared with the lists and dialogs that
     // show it; null for an entry made of several records and for the placeholder.
     std::shared_ptr<const CaseHoraire> caseHoraire;
-    // The appointments a group entry stands for, in order (empty for any other
-    // entry): its colour is made again from them when the statuses come late.
+    // The appointments a group entry or a stack of cancellations stands for, in
+    // order (empty for any other entry): a group's colour is made again from them
+    // when the statuses come late, and the clipboard follows its records in them.
     QList<std::shared_ptr<const CaseHoraire>> groupRecords;
 
     // The entry the main screen keeps before any is tapped: empty texts, both

@@ -7,6 +7,7 @@
 #include "calendar/calendarTaps.h"
 #include "records/calendarCaseHoraire.h"
 #include "records/casehoraire.h"
+#include "appointmentsReadAgain.h"
 #include "mainScreenFixture.h"
 #include "platform/clock.h"
 
@@ -38,6 +39,13 @@ inline void answerStartup(ScriptedResponder &responder, const QString &typeCompt
     MainScreenFixture::answerStartup(responder, answers);
     responder.answer(kStatus, CannedAnswer::text("succes"));
     responder.answer(QStringLiteral("getCaseHoraireByIds.php"), CannedAnswer::json("[]"));
+}
+
+// Read again before an action, the appointments are stored as `records` hold them.
+inline void storeAppointments(ScriptedResponder &responder, const QList<CaseHoraire> &records)
+{
+    responder.forget(kAppointmentsByIds);
+    answerAppointmentsReadAgain(responder, records);
 }
 
 // The main screen with its loads and editor requests counted.

@@ -4,6 +4,7 @@
 // opened against the scripted responder with a chosen account type, and a
 // record to act on.
 
+#include "appointmentsReadAgain.h"
 #include "records/casehoraire.h"
 #include "mainScreenFixture.h"
 #include "platform/appSettings.h"
@@ -32,28 +33,6 @@ inline QByteArray paramJson()
         .toUtf8();
 }
 
-// The start-up answers of a session of that account type; every action answers "succes".
-inline void answerStartup(ScriptedResponder &responder, const QString &typeCompte)
-{
-    StartupAnswers answers;
-    answers.session = ("valide~1~x~2~" + typeCompte + "~KEY").toUtf8();
-    answers.param = paramJson();
-    answers.groomers = kTwoGroomersJson;
-    answers.reminders = "[]";
-    MainScreenFixture::answerStartup(responder, answers);
-    responder.answer(kStatus, CannedAnswer::text("succes"));
-    responder.answer(kSms, CannedAnswer::text("succes"));
-    responder.answer(kRappel, CannedAnswer::text("succes"));
-}
-
-// Opens the main screen in `nav` and waits until it knows its account and parameters.
-inline MainCalendar *openScreen(Navigator *nav)
-{
-    return openMainCalendar(nav, QStringLiteral("KEY"), [](const MainCalendarState &s) {
-        return s.paramApp.has_value() && s.typeCompte.has_value() && !s.employeeLists.ids.isEmpty();
-    });
-}
-
 inline CaseHoraire appointment(const QString &id = QStringLiteral("501"))
 {
     CaseHoraire r;
@@ -78,6 +57,30 @@ inline CaseHoraire appointment(const QString &id = QStringLiteral("501"))
     r.tauxTVQ = QStringLiteral("0.09975");
     r.idRecu = QStringLiteral("1007");
     return r;
+}
+
+// The start-up answers of a session of that account type; every action answers "succes".
+inline void answerStartup(ScriptedResponder &responder, const QString &typeCompte)
+{
+    StartupAnswers answers;
+    answers.session = ("valide~1~x~2~" + typeCompte + "~KEY").toUtf8();
+    answers.param = paramJson();
+    answers.groomers = kTwoGroomersJson;
+    answers.reminders = "[]";
+    MainScreenFixture::answerStartup(responder, answers);
+    responder.answer(kStatus, CannedAnswer::text("succes"));
+    responder.answer(kSms, CannedAnswer::text("succes"));
+    responder.answer(kRappel, CannedAnswer::text("succes"));
+    // Read again before an action, every appointment is stored as the calendar has it.
+    answerAppointmentsReadAgain(responder, [](const QString &id) -> std::optional<CaseHoraire> { return appointment(id); });
+}
+
+// Opens the main screen in `nav` and waits until it knows its account and parameters.
+inline MainCalendar *openScreen(Navigator *nav)
+{
+    return openMainCalendar(nav, QStringLiteral("KEY"), [](const MainCalendarState &s) {
+        return s.paramApp.has_value() && s.typeCompte.has_value() && !s.employeeLists.ids.isEmpty();
+    });
 }
 
 } // namespace ActionsFixture

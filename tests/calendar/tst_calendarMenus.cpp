@@ -117,6 +117,7 @@ void TestCalendarMenus::init()
     m_responder.useAsService();
     m_responder.clear();
     answerStartup(m_responder, QStringLiteral("admin"));
+    storeAppointments(m_responder, {appointmentRecord()});
     m_responder.answer(kSlotScript, CannedAnswer::text("succes"));
     m_nav = showNavigator(QSize(1200, 800));
     QVERIFY(QTest::qWaitForWindowExposed(m_nav));
@@ -359,7 +360,9 @@ void TestCalendarMenus::deletion()
     QVERIFY(serviceRequestsSettle());
     const QList<RecordedRequest> sent = m_responder.requestsFor(kStatus);
     QCOMPARE(sent.size(), requests);
-    QCOMPARE(actionScripts(m_responder), requests ? QStringList{kStatus} : QStringList());
+    // The appointment is read again, then its status goes.
+    const QStringList expected = requests ? QStringList{kAppointmentsByIds, kStatus} : QStringList();
+    QCOMPARE(actionScripts(m_responder), expected);
     if (requests) {
         QCOMPARE(sent.first().field("idCaseHoraire"), QStringLiteral("501"));
         QCOMPARE(sent.first().field("idStatut"), QStringLiteral("99"));

@@ -6,9 +6,13 @@
 #include "platform/appSettings.h"
 #include "service/serviceClient.h"
 #include "widgets/notificationBar.h"
+#include "appointmentsReadAgain.h"
 #include "mainScreenFixture.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -27,6 +31,25 @@ const QString kEmptyClipboard = QStringLiteral("Aucun RDV dans le presse-papier"
 const QDate kMonday(2024, 6, 3);
 const QDate kThursday(2024, 6, 6);
 
+// What the service holds now, as the read before a paste answers it: each record
+// as a test last made it; an id never made is an appointment of Monday 13:00.
+QHash<QString, CaseHoraire> g_stored;
+QSet<QString> g_removed;
+
+CaseHoraire record(const QString &id, const QString &typeCase, const QDate &day, const QString &start,
+                   const QString &end, const QString &groomer);
+
+std::optional<CaseHoraire> storedNow(const QString &id)
+{
+    if (g_removed.contains(id))
+        return std::nullopt;
+    if (const auto found = g_stored.constFind(id); found != g_stored.cend())
+        return *found;
+    CaseHoraire other = record(id, "1", kMonday, "13", "14", "1");
+    g_stored.remove(id);
+    return other;
+}
+
 CaseHoraire record(const QString &id, const QString &typeCase, const QDate &day, const QString &start,
                    const QString &end, const QString &groomer)
 {
@@ -39,7 +62,9 @@ CaseHoraire record(const QString &id, const QString &typeCase, const QDate &day,
         {"prixFinal", "75"},             {"idToiletteur", groomer},   {"couleur", "#2196F3"},
         {"descFr", "Rendez-vous"},       {"noteRDV", ""},
     };
-    return *CaseHoraire::fromJson(o);
+    const CaseHoraire made = *CaseHoraire::fromJson(o);
+    g_stored.insert(id, made);
+    return made;
 }
 
 CalendarCaseHoraire entryOf(const CaseHoraire &r, const QString &id, const QString &typeCase, const QString &text)
@@ -81,6 +106,10 @@ private Q_SLOTS:
     void pasteTimeHasFourDecimals_data();
     void pasteTimeHasFourDecimals();
     void pasteLandingAfterItsTimeOutIsShown();
+    void pasteOfWhatChangedElsewhere_data();
+    void pasteOfWhatChangedElsewhere();
+    void barFollowsItsRecordsAtARefresh_data();
+    void barFollowsItsRecordsAtARefresh();
 
 private:
     MainCalendar *openScreen();
@@ -93,6 +122,10 @@ private:
                       CalendarMenuKind menu, bool cut);
     void target(MainCalendar *screen, const QDate &day, const QTime &time, const QString &groomer);
     QList<NotificationBar *> bars(MainCalendar *screen) const;
+    // The first request of a paste, past the read that goes before it.
+    bool waitForPaste();
+    RecordedRequest pasted() const;
+    QStringList pasteScripts() const;
 
     ScriptedResponder m_responder;
     Navigator *m_nav = nullptr;
@@ -106,6 +139,9 @@ void TestClipboard::initTestCase()
 void TestClipboard::init()
 {
     serveStartup(m_responder, StartupAnswers()); // Sophie, Mélanie and Julien
+    g_stored.clear();
+    g_removed.clear();
+    answerAppointmentsReadAgain(m_responder, storedNow);
     clearCommonStore();
     m_nav = showNavigator();
 }
@@ -167,6 +203,30 @@ void TestClipboard::target(MainCalendar *screen, const QDate &day, const QTime &
     screen->state().cellEmployeeId = groomer;
 }
 
+QStringList TestClipboard::pasteScripts() const
+{
+    QStringList scripts;
+    for (const RecordedRequest &r : m_responder.requests) {
+        if (r.script == kCopyRdv || r.script == kCutRdv || r.script == kCopyNa || r.script == kCutNa)
+            scripts.append(r.script);
+    }
+    return scripts;
+}
+
+bool TestClipboard::waitForPaste()
+{
+    return QTest::qWaitFor([this] { return !pasteScripts().isEmpty(); }, 5000);
+}
+
+RecordedRequest TestClipboard::pasted() const
+{
+    for (const RecordedRequest &r : m_responder.requests) {
+        if (r.script != kAppointmentsByIds && r.script != kLoad)
+            return r;
+    }
+    return {};
+}
+
 QList<NotificationBar *> TestClipboard::bars(MainCalendar *screen) const
 {
     return NotificationBar::barsOf(screen);
@@ -208,7 +268,7 @@ void TestClipboard::copyThenPasteOnAnotherDayAndGroomer()
     m_responder.answer(kCopyRdv, CannedAnswer::text("succes"));
     target(screen, kThursday, QTime(14, 30), QStringLiteral("2"));
     screen->clipboard().pasteClipboard(CalendarMenuKind::Cell);
-    QVERIFY(m_responder.waitForRequests(1));
+    QVERIFY(waitForPaste());
     const RecordedRequest paste = m_responder.requestsFor(kCopyRdv).value(0);
     QCOMPARE(paste.fieldNames(), (QStringList{"license", "idsCaseHoraire", "dateJour", "hreDebut", "idToiletteur"}));
     QCOMPARE(paste.field("license"), QStringLiteral("NEWKEY"));
@@ -247,7 +307,7 @@ void TestClipboard::cutGroupSendsAllIdsAndEmptiesAfterSuccess()
     m_responder.answer(kCutRdv, CannedAnswer::text("succes"));
     target(screen, kThursday, QTime(9, 0), QStringLiteral("1"));
     screen->clipboard().pasteClipboard(CalendarMenuKind::Appointment);
-    QVERIFY(m_responder.waitForRequests(1));
+    QVERIFY(waitForPaste());
     const RecordedRequest paste = m_responder.requestsFor(kCutRdv).value(0);
     QCOMPARE(paste.field("idsCaseHoraire"), QStringLiteral("601;602;603;"));
     QCOMPARE(paste.field("hreDebut"), QStringLiteral("9.0000"));
@@ -284,10 +344,10 @@ void TestClipboard::copyFromGroupMenuUsesGroupMode()
     m_responder.answer(kCopyRdv, CannedAnswer::text("succes"));
     target(screen, kThursday, QTime(8, 15), QStringLiteral("3"));
     screen->clipboard().pasteClipboard(menu);
-    QVERIFY(m_responder.waitForRequests(1));
-    QCOMPARE(m_responder.requests.first().script, kCopyRdv);
-    QCOMPARE(m_responder.requests.first().field("idsCaseHoraire"), QStringLiteral("601;602;"));
-    QCOMPARE(m_responder.requests.first().field("hreDebut"), QStringLiteral("8.2500"));
+    QVERIFY(waitForPaste());
+    QCOMPARE(pasted().script, kCopyRdv);
+    QCOMPARE(pasted().field("idsCaseHoraire"), QStringLiteral("601;602;"));
+    QCOMPARE(pasted().field("hreDebut"), QStringLiteral("8.2500"));
 }
 
 void TestClipboard::failedCutStaysPasteable_data()
@@ -327,7 +387,7 @@ void TestClipboard::failedCutStaysPasteable()
     target(screen, kThursday, QTime(14, 30), QStringLiteral("2"));
     ToastRecorder toasts;
     screen->clipboard().pasteClipboard(CalendarMenuKind::Cell);
-    QVERIFY(m_responder.waitForRequests(1));
+    QVERIFY(waitForPaste());
     QString why;
     QVERIFY2(ScreenFixture::messageIsSeen(m_nav, alert, true, &why, 10000), qPrintable(why));
     QCOMPARE(toasts.textsBeforeTestToast(), QStringList{});
@@ -362,8 +422,8 @@ void TestClipboard::cutSlotPastedOnAppointmentMenu()
     target(screen, kThursday, QTime(11, 45), QStringLiteral("3"));
     m_responder.answer(kCutNa, CannedAnswer::text("succes"));
     screen->clipboard().pasteClipboard(CalendarMenuKind::Appointment);
-    QVERIFY(m_responder.waitForRequests(1));
-    const RecordedRequest paste = m_responder.requests.first();
+    QVERIFY(waitForPaste());
+    const RecordedRequest paste = pasted();
     QCOMPARE(paste.script, kCutNa);
     QCOMPARE(paste.fieldNames(), (QStringList{"license", "idCaseHoraire", "dateJour", "hreDebut", "idToiletteur"}));
     QCOMPARE(paste.field("idCaseHoraire"), QStringLiteral("700"));
@@ -383,10 +443,10 @@ void TestClipboard::copySlotUsesSlotCopyScript()
     m_responder.answer(kCopyNa, CannedAnswer::text("succes"));
     target(screen, kMonday, QTime(10, 20), QStringLiteral("1"));
     screen->clipboard().pasteClipboard(CalendarMenuKind::Unavailability);
-    QVERIFY(m_responder.waitForRequests(1));
-    QCOMPARE(m_responder.requests.first().script, kCopyNa);
-    QCOMPARE(m_responder.requests.first().field("idCaseHoraire"), QStringLiteral("701"));
-    QCOMPARE(m_responder.requests.first().field("hreDebut"), QStringLiteral("10.3333"));
+    QVERIFY(waitForPaste());
+    QCOMPARE(pasted().script, kCopyNa);
+    QCOMPARE(pasted().field("idCaseHoraire"), QStringLiteral("701"));
+    QCOMPARE(pasted().field("hreDebut"), QStringLiteral("10.3333"));
     QVERIFY(serviceRequestsSettle()); // its answer and the reloads it asks
     QCOMPARE(screen->state().clipboardMode, 20); // a copy stays
 }
@@ -472,7 +532,7 @@ void TestClipboard::answerActsOnWhatWasSent()
     m_responder.answer(kCutRdv, slow);
     target(screen, kThursday, QTime(14, 30), QStringLiteral("2"));
     screen->clipboard().pasteClipboard(CalendarMenuKind::Cell);
-    QVERIFY(m_responder.waitForRequests(1));
+    QVERIFY(waitForPaste());
     // A long press in groomer 3's column copies another appointment.
     screen->state().cellEmployeeId = QStringLiteral("3");
     pressAndCopy(screen, b, entryOf(b, "502", "1", "B"), CalendarMenuKind::Appointment, false);
@@ -524,8 +584,8 @@ void TestClipboard::throughTheMenus()
     screen->gestures().onLongPressCalendar(CalendarTapDetails::emptyPlace(QDateTime(kThursday, QTime(14, 30))),
                                 QStringLiteral("2"));
     QVERIFY(chooseItem(screen, MenuLabel::coller));
-    QVERIFY(m_responder.waitForRequests(1));
-    const RecordedRequest paste = m_responder.requests.first();
+    QVERIFY(waitForPaste());
+    const RecordedRequest paste = pasted();
     QCOMPARE(paste.script, kCopyRdv);
     QCOMPARE(paste.field("idsCaseHoraire"), QStringLiteral("501;"));
     QCOMPARE(paste.field("dateJour"), QStringLiteral("2024-06-06"));
@@ -557,8 +617,8 @@ void TestClipboard::pasteTimeHasFourDecimals()
     m_responder.answer(kCopyRdv, CannedAnswer::text("succes"));
     target(screen, kThursday, time, QStringLiteral("1"));
     screen->clipboard().pasteClipboard(CalendarMenuKind::Cell);
-    QVERIFY(m_responder.waitForRequests(1));
-    QCOMPARE(m_responder.requests.first().field("hreDebut"), hreDebut);
+    QVERIFY(waitForPaste());
+    QCOMPARE(pasted().field("hreDebut"), hreDebut);
 }
 
 // A paste held by the service past the time-out: the days are asked again at
@@ -587,7 +647,7 @@ void TestClipboard::pasteLandingAfterItsTimeOutIsShown()
                                                  R"("telCell":"8195551201","prixFinal":"75"}])"));
     target(screen, kThursday, QTime(14, 30), QStringLiteral("1"));
     screen->clipboard().pasteClipboard(CalendarMenuKind::Cell);
-    QVERIFY(m_responder.waitForRequests(1));
+    QVERIFY(waitForPaste());
     // The time-out ends the wait: the outcome is unknown, and the day is asked at once.
     QString why;
     QVERIFY2(ScreenFixture::messageIsSeen(m_nav, QString::fromUtf8(kSaveOutcomeUnknownText), true, &why, 10000),
@@ -604,6 +664,160 @@ void TestClipboard::pasteLandingAfterItsTimeOutIsShown()
     QCOMPARE(refreshes(), (QStringList{"1 2024-06-06", "1 2024-06-06"}));
     m_responder.release(QStringLiteral("paste"));
     QCOMPARE(m_responder.requestsFor(kCopyRdv).size(), 1);
+}
+
+// Another desk changed what the clipboard holds before "Coller": the records
+// are read again, nothing is sent, the user is told what changed, and the bar
+// shows the records as stored.
+void TestClipboard::pasteOfWhatChangedElsewhere_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("alert");
+    QTest::addColumn<bool>("stays");       // the clipboard keeps its entry
+    QTest::addColumn<QString>("barStart"); // how the bar's summary then begins
+    QTest::addColumn<bool>("pastesAfter"); // a second "Coller" goes out
+    const QString nothing = QString::fromUtf8("\nRien n'a été collé.");
+    QTest::newRow("cancelled") << "cancelled"
+                               << QString::fromUtf8("Le rendez-vous de Pépite (Hélène Bouchard) a été annulé ailleurs.") + nothing
+                               << true << QString::fromUtf8("Annulé ailleurs\n10:00 - 11:00\n") << false;
+    QTest::newRow("moved on its day") << "moved"
+                                      << QString::fromUtf8("Le rendez-vous de Pépite (Hélène Bouchard) a été déplacé "
+                                                           "ailleurs : lundi 3 juin 11:00, Sophie.") + nothing
+                                      << true << QStringLiteral("11:00 - 12:00\n") << true;
+    QTest::newRow("moved to another groomer") << "groomer"
+                                              << QString::fromUtf8("Le rendez-vous de Pépite (Hélène Bouchard) a été "
+                                                                   "déplacé ailleurs : lundi 3 juin 10:00, Mélanie.") + nothing
+                                              << true << QStringLiteral("10:00 - 11:00\n") << true;
+    QTest::newRow("removed") << "removed"
+                             << QString::fromUtf8("Le rendez-vous de Pépite (Hélène Bouchard) a été supprimé ailleurs.") + nothing
+                             << false << QString() << false;
+    QTest::newRow("one of a group cancelled")
+        << "group" << QString::fromUtf8("Le rendez-vous de Moka (Hélène Bouchard) a été annulé ailleurs.") + nothing << true
+        << QString::fromUtf8("GROUPE\n2 RDV\nAnnulé ailleurs : Moka (Hélène Bouchard)") << false;
+    QTest::newRow("slot moved") << "slot"
+                                << QString::fromUtf8("La plage « Dîner » a été déplacée ailleurs : lundi 3 juin 12:30, "
+                                                     "Sophie.") + nothing
+                                << true << QString::fromUtf8("Dîner") << true;
+    QTest::newRow("read answered 500") << "500" << QString::fromUtf8("Le presse-papier n'a pas pu être relu : rien n'a été collé.")
+                                       << true << QStringLiteral("10:00 - 11:00\n") << true;
+    QTest::newRow("read cut off") << "cut" << QString::fromUtf8("Le presse-papier n'a pas pu être relu : rien n'a été collé.")
+                                  << true << QStringLiteral("10:00 - 11:00\n") << true;
+}
+
+void TestClipboard::pasteOfWhatChangedElsewhere()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, alert);
+    QFETCH(bool, stays);
+    QFETCH(QString, barStart);
+    QFETCH(bool, pastesAfter);
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    // Desk B cuts; desk A then changes what B holds.
+    if (change == QLatin1String("group")) {
+        const CaseHoraire first = record("601", "1", kMonday, "13", "14", "1");
+        CaseHoraire second = record("602", "1", kMonday, "13", "14", "1");
+        second.nomAnimal = QStringLiteral("Moka");
+        g_stored.insert("602", second);
+        CalendarCaseHoraire group = entryOf(first, "601;602;", "-2000", "GROUPE\n2 RDV");
+        group.caseHoraire.reset();
+        group.groupRecords = {std::make_shared<const CaseHoraire>(first), std::make_shared<const CaseHoraire>(second)};
+        pressAndCopy(screen, first, group, CalendarMenuKind::Group, true);
+        second.idStatut = QStringLiteral("99");
+        g_stored.insert("602", second);
+    } else if (change == QLatin1String("slot")) {
+        CaseHoraire slot = record("700", "-3", kMonday, "12", "13", "1");
+        slot.descFr = QString::fromUtf8("Dîner");
+        g_stored.insert("700", slot);
+        pressAndCopy(screen, slot, entryOf(slot, "700", "-3", QString::fromUtf8("Dîner")), CalendarMenuKind::Unavailability,
+                     true);
+        slot.hreDebut = QStringLiteral("12.5");
+        slot.hreFin = QStringLiteral("13.5");
+        g_stored.insert("700", slot);
+    } else {
+        const CaseHoraire r = record("501", "1", kMonday, "10", "11", "1");
+        pressAndCopy(screen, r, entryOf(r, "501", "1", QString::fromUtf8("Pépite")), CalendarMenuKind::Appointment, true);
+        CaseHoraire now = r;
+        if (change == QLatin1String("cancelled"))
+            now.idStatut = QStringLiteral("99");
+        else if (change == QLatin1String("moved"))
+            now = record("501", "1", kMonday, "11", "12", "1");
+        else if (change == QLatin1String("groomer"))
+            now = record("501", "1", kMonday, "10", "11", "2");
+        else if (change == QLatin1String("removed"))
+            g_removed.insert("501");
+        else if (change == QLatin1String("500"))
+            m_responder.answerOnce(kAppointmentsByIds, CannedAnswer::text("erreur", 500));
+        else if (change == QLatin1String("cut"))
+            m_responder.answerOnce(kAppointmentsByIds, CannedAnswer::withoutReadableAnswer(QStringLiteral("cut")));
+        g_stored.insert("501", now);
+    }
+    for (const QString &script : {kCutRdv, kCutNa})
+        m_responder.answer(script, CannedAnswer::text("succes"));
+    target(screen, kThursday, QTime(11, 15), QStringLiteral("1"));
+    screen->clipboard().pasteClipboard(CalendarMenuKind::Cell);
+
+    QString why;
+    QVERIFY2(ScreenFixture::messageIsSeen(m_nav, alert, true, &why, 10000), qPrintable(why));
+    QVERIFY(serviceRequestsSettle());
+    QCOMPARE(pasteScripts(), QStringList{});
+    QCOMPARE(m_responder.requestsFor(kAppointmentsByIds).size(), 1);
+    const QString idsSent = m_responder.requestsFor(kAppointmentsByIds).first().field("ids");
+    QVERIFY2(idsSent.endsWith(QLatin1Char(';')), qPrintable(idsSent));
+    QCOMPARE(refreshes(), QStringList{});
+    NotificationBar *bar = screen->clipboard().clipboardBar();
+    QCOMPARE(bar != nullptr, stays);
+    QCOMPARE(screen->state().clipboardMode, stays ? 21 : 0);
+    if (!stays)
+        return;
+    const QString summary = bar->options().message.value(1).text;
+    QVERIFY2(summary.startsWith(barStart), qPrintable(summary));
+    QVERIFY2(bar->messageTexts().value(1) == summary, qPrintable(bar->messageTexts().value(1)));
+
+    // "OK" closed the alert; "Coller" again: what the bar shows now is what goes,
+    // or, cancelled, nothing goes again.
+    screen->clipboard().pasteClipboard(CalendarMenuKind::Cell);
+    QVERIFY(QTest::qWaitFor([this] { return m_responder.requestsFor(kAppointmentsByIds).size() == 2; }, 5000));
+    QVERIFY(serviceRequestsSettle());
+    QCOMPARE(pasteScripts().size(), pastesAfter ? 1 : 0);
+    if (pastesAfter) {
+        // The source day and groomer reloaded are where the record was stored.
+        const QString sourceGroomer = change == QLatin1String("groomer") ? QStringLiteral("2") : QStringLiteral("1");
+        QTRY_VERIFY(refreshes().contains(sourceGroomer + QStringLiteral(" 2024-06-03")));
+        QTRY_VERIFY(!screen->clipboard().clipboardBar());
+    }
+}
+
+// The calendar, loaded again, holds what another desk did to the clipboard's
+// record: the bar follows it, into a stack of cancellations too.
+void TestClipboard::barFollowsItsRecordsAtARefresh_data()
+{
+    QTest::addColumn<QString>("stored"); // the record's start and status, as loaded
+    QTest::addColumn<QString>("barStart");
+    QTest::newRow("moved") << "11|1" << QStringLiteral("11:00 - 12:00\n");
+    QTest::newRow("cancelled") << "10|99" << QString::fromUtf8("Annulé ailleurs\n10:00 - 11:00\n");
+}
+
+void TestClipboard::barFollowsItsRecordsAtARefresh()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, barStart);
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    const CaseHoraire r = record("501", "1", kMonday, "10", "11", "1");
+    pressAndCopy(screen, r, entryOf(r, "501", "1", QString::fromUtf8("Pépite")), CalendarMenuKind::Appointment, false);
+    QVERIFY(screen->clipboard().clipboardBar()->options().message.value(1).text.startsWith(QStringLiteral("10:00 - 11:00\n")));
+    const QStringList parts = stored.split(QLatin1Char('|'));
+    QJsonObject o = r.toJson();
+    o.insert("hreDebut", parts.at(0));
+    o.insert("hreFin", QString::number(parts.at(0).toInt() + 1));
+    o.insert("idStatut", parts.at(1));
+    m_responder.answer(kLoad, CannedAnswer::json(QJsonDocument(QJsonArray{o}).toJson(QJsonDocument::Compact)));
+    screen->loader().smartRefreshCalendarByDateInterval(QStringLiteral("0"), QStringLiteral("2024-06-03"),
+                                                        QStringLiteral("2024-06-03"));
+    QTRY_VERIFY2(screen->clipboard().clipboardBar()->messageTexts().value(1).startsWith(barStart),
+                 qPrintable(screen->clipboard().clipboardBar()->messageTexts().value(1)));
+    QCOMPARE(screen->state().clipboardRecord->idStatut, std::optional<QString>(parts.at(1)));
 }
 
 QTEST_MAIN(TestClipboard)

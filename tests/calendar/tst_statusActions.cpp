@@ -84,6 +84,8 @@ private Q_SLOTS:
     void reminderWithoutAnswerIsTold();
     void textSentThenItsStepFails_data();
     void textSentThenItsStepFails();
+    void appointmentChangedElsewhereIsLeftAsStored_data();
+    void appointmentChangedElsewhereIsLeftAsStored();
 
 private:
     MainCalendar *open(const QString &typeCompte);
@@ -213,7 +215,9 @@ void TestStatusActions::statusChangeWithoutAnswerIsTold_data()
     QTest::newRow("connection cut after the request")
         << "cut" << QString::fromUtf8(kSaveOutcomeUnknownText);
     QTest::newRow("unreadable answer") << "unreadable" << QString::fromUtf8(kSaveOutcomeUnknownText);
-    QTest::newRow("no service listening") << "refused" << QString::fromUtf8(kNoAnswerText);
+    // Nothing listening, the appointments cannot be read again first: no change goes.
+    QTest::newRow("no service listening")
+        << "refused" << QString::fromUtf8("Le rendez-vous n'a pas pu être relu : son statut n'a pas été changé.");
 }
 
 void TestStatusActions::statusChangeWithoutAnswerIsTold()
@@ -854,6 +858,102 @@ void TestStatusActions::textSentThenItsStepFails()
     QCOMPARE(failureAlertTexts(screen), QStringList{});
     runTextItem(screen, item);
     QVERIFY(waitForScript(kSms, 3));
+}
+
+// Another desk cancelled or removed an appointment since the calendar read it:
+// the action reads it again, leaves it as stored, says so, and shows its day
+// as it is now; the appointments of a group still stored are acted on.
+void TestStatusActions::appointmentChangedElsewhereIsLeftAsStored_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("change"); // "cancelled", "removed" (of 502 in a group, of 501 alone), "500"
+    QTest::addColumn<QString>("alert");
+    QTest::addColumn<QStringList>("statusesSent"); // the ids whose status went out
+    QTest::addColumn<int>("texts");
+    QTest::addColumn<int>("reloads");
+    const QString medor = QString::fromUtf8("Le rendez-vous de Médor (Éloïse Côté)");
+    const QString left = QString::fromUtf8(" : son statut n'a pas été changé.");
+    const QString noText = QString::fromUtf8(" : aucun message n'a été envoyé.");
+    QTest::newRow("Confirmer, cancelled") << "Confirmer" << "cancelled"
+                                          << medor + QString::fromUtf8(" a été annulé ailleurs") + left << QStringList{}
+                                          << 0 << 1;
+    QTest::newRow("Confirmer, removed") << "Confirmer" << "removed"
+                                        << medor + QString::fromUtf8(" a été supprimé ailleurs") + left << QStringList{} << 0
+                                        << 1;
+    QTest::newRow("Confirmer, read answered 500")
+        << "Confirmer" << "500" << QString::fromUtf8("Le rendez-vous n'a pas pu être relu") + left << QStringList{} << 0 << 0;
+    QTest::newRow("Sms conf., cancelled") << "Sms conf." << "cancelled"
+                                          << medor + QString::fromUtf8(" a été annulé ailleurs") + noText << QStringList{}
+                                          << 0 << 0;
+    QTest::newRow("Sms conf., read answered 500")
+        << "Sms conf." << "500" << QString::fromUtf8("Le rendez-vous n'a pas pu être relu") + noText << QStringList{} << 0
+        << 0;
+    QTest::newRow("group Confirmer, one of three cancelled")
+        << "group Confirmer" << "cancelled" << medor + QString::fromUtf8(" a été annulé ailleurs") + left
+        << QStringList{"501", "503"} << 0 << 3;
+    QTest::newRow("group Sms conf., one of three removed")
+        << "group Sms conf." << "removed" << QString::fromUtf8("Ce rendez-vous a été supprimé ailleurs") + noText
+        << QStringList{"501", "503"} << 1 << 2;
+}
+
+void TestStatusActions::appointmentChangedElsewhereIsLeftAsStored()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, change);
+    QFETCH(QString, alert);
+    QFETCH(QStringList, statusesSent);
+    QFETCH(int, texts);
+    QFETCH(int, reloads);
+    MainCalendar *screen = open(QStringLiteral("admin"));
+    QVERIFY(screen);
+    const bool group = action.startsWith(QLatin1String("group"));
+    const QString changed = group ? QStringLiteral("502") : QStringLiteral("501");
+    m_responder.forget(kAppointmentsByIds);
+    if (change == QLatin1String("500")) {
+        m_responder.answer(kAppointmentsByIds, CannedAnswer::text("erreur", 500));
+    } else {
+        answerAppointmentsReadAgain(m_responder, [change, changed](const QString &id) -> std::optional<CaseHoraire> {
+            if (id != changed)
+                return appointment(id);
+            if (change == QLatin1String("removed"))
+                return std::nullopt;
+            CaseHoraire cancelled = appointment(id);
+            cancelled.idStatut = QStringLiteral("99");
+            return cancelled;
+        });
+    }
+    // The long press that opened the menu.
+    screen->state().menuRecord = appointment();
+    screen->state().lastTappedDate = QDateTime(QDate(2024, 3, 5), QTime(14, 30));
+    screen->state().cellEmployeeId = QStringLiteral("2");
+    StatusActions &actions = screen->statusActions();
+    if (action == QLatin1String("Confirmer")) {
+        actions.updateStatutCaseHoraire(QStringLiteral("501"), QStringLiteral("3"));
+    } else if (action == QLatin1String("Sms conf.")) {
+        actions.smsConfirmationItem(appointment(), QStringLiteral("501"));
+    } else {
+        const QString label = action == QLatin1String("group Confirmer") ? QStringLiteral("Confirmer")
+                                                                         : QStringLiteral("Sms conf.");
+        QVERIFY(actions.groupStatusItem(label, appointment(), QStringLiteral("501;502;503;")));
+        QVERIFY(clickButton(openDialog(screen), QStringLiteral("oui")));
+    }
+    QString why;
+    QVERIFY2(ScreenFixture::messageIsSeen(m_nav, alert, true, &why, 10000), qPrintable(why));
+    if (!statusesSent.isEmpty())
+        QVERIFY(waitForScript(kStatus, int(statusesSent.size())));
+    QVERIFY(serviceRequestsSettle());
+    QStringList sent;
+    for (const RecordedRequest &request : m_responder.requestsFor(kStatus))
+        sent.append(request.field("idCaseHoraire"));
+    QCOMPARE(sent, statusesSent);
+    QCOMPARE(m_responder.requestsFor(kSms).size(), texts);
+    // The read asked every id of the action, once, each followed by ";".
+    const QList<RecordedRequest> reads = m_responder.requestsFor(kAppointmentsByIds);
+    QCOMPARE(reads.size(), 1);
+    QCOMPARE(reads.first().field("ids"), group ? QStringLiteral("501;502;503;") : QStringLiteral("501;"));
+    QCOMPARE(reads.first().field("license"), QStringLiteral("KEY"));
+    // The day is shown as stored (once for what was left alone, once per change made).
+    QTRY_COMPARE(reloadCount(), reloads);
 }
 
 QTEST_MAIN(TestStatusActions)

@@ -3,6 +3,7 @@
 // What the client editor's screen tests share: the standing answers of its
 // loads, and the editor pushed on a navigator with its closing recorded.
 
+#include "appointmentsReadAgain.h"
 #include "clientData.h"
 #include "scriptedResponder.h"
 
@@ -29,6 +30,8 @@ inline void answerClientEditor(ScriptedResponder &responder)
     responder.answer(QStringLiteral("getClientById.php"), CannedAnswer::json(json({client12()})));
     responder.answer(kAnimalsScript, CannedAnswer::json(animals()));
     responder.answer(kAppointmentsScript, CannedAnswer::json(appointments()));
+    // Read again before a status change or a text: stored as the tab lists them.
+    answerAppointmentsReadAgain(responder, appointments());
     responder.answer(QStringLiteral("getRace.php"), CannedAnswer::json("[]"));
     responder.answer(QStringLiteral("getAnimalById.php"), CannedAnswer::json("[]"));
     // The clients a creation reads before it goes out: none like it.

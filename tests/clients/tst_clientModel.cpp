@@ -2,6 +2,7 @@
 // rule, the save (its 15 fields, its answers, one save at a time, the "+" that
 // saves a new client first), the tabs' lists, the reminders, the routing of the
 // appointment menus and the receipt e-mail received by a test SMTPS server.
+#include "appointmentsReadAgain.h"
 #include "clientData.h"
 #include "saveViewSpy.h"
 #include "scriptedResponder.h"
@@ -109,6 +110,8 @@ private Q_SLOTS:
     void menuRouting();
     void actionWithoutAnswerIsTold_data();
     void actionWithoutAnswerIsTold();
+    void appointmentChangedElsewhereIsLeftAsStored_data();
+    void appointmentChangedElsewhereIsLeftAsStored();
     void deviceRouteWithoutSmsLink();
     void receiptReceivedOverSmtps();
     void receiptWithUnreadableRates();
@@ -143,6 +146,7 @@ void TestClientModel::init()
     m_responder->answer(QStringLiteral("getClientById.php"), CannedAnswer::json(json({client12()})));
     m_responder->answer(kAnimals, CannedAnswer::json(animals()));
     m_responder->answer(kAppointments, CannedAnswer::json(appointments()));
+    answerAppointmentsReadAgain(*m_responder, appointments());
     m_responder->answer(kStatus, CannedAnswer::text("succes"));
     m_responder->answer(kSms, CannedAnswer::text("succes"));
     m_responder->answer(QStringLiteral("updateAnimalRappelToday.php"), CannedAnswer::text("succes"));
@@ -941,6 +945,59 @@ void TestClientModel::actionWithoutAnswerIsTold()
         model->sendReminder(model->animals()->first());
     }
     QTRY_COMPARE(alertMessages(alerts), QStringList{alert});
+}
+
+// Another desk cancelled or removed the appointment since the tab listed it: the
+// status or text item reads it again, sends nothing and says why.
+void TestClientModel::appointmentChangedElsewhereIsLeftAsStored_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("alert");
+    const QString filou = QString::fromUtf8("Le rendez-vous de Filou (Éloïse <b>Côté</b>)");
+    QTest::newRow("confirmer, cancelled")
+        << "confirmer" << "cancelled" << filou + QString::fromUtf8(" a été annulé ailleurs : son statut n'a pas été changé.");
+    QTest::newRow("confirmer, removed")
+        << "confirmer" << "removed" << filou + QString::fromUtf8(" a été supprimé ailleurs : son statut n'a pas été changé.");
+    QTest::newRow("annuler, read answered 500")
+        << "annuler" << "500" << QString::fromUtf8("Le rendez-vous n'a pas pu être relu : son statut n'a pas été changé.");
+    QTest::newRow("sms conf, cancelled")
+        << "smsConfirmation" << "cancelled" << filou + QString::fromUtf8(" a été annulé ailleurs : aucun message n'a été envoyé.");
+}
+
+void TestClientModel::appointmentChangedElsewhereIsLeftAsStored()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, change);
+    QFETCH(QString, alert);
+    ClientModel *model = open(QStringLiteral("12"), QStringLiteral("admin"));
+    waitForLoad();
+    m_responder->forget(kAppointmentsByIds);
+    if (change == QLatin1String("500")) {
+        m_responder->answer(kAppointmentsByIds, CannedAnswer::text("erreur", 500));
+    } else {
+        QJsonObject stored = appointment("501", "5145550199", "eloise.cote@exemple.ca");
+        stored.insert("idStatut", "99");
+        m_responder->answer(kAppointmentsByIds,
+                            CannedAnswer::json(change == QLatin1String("removed") ? QByteArray("[]") : json({stored})));
+    }
+    m_responder->clear();
+    QSignalSpy alerts(model, &ClientModel::alertRequested);
+    const CaseHoraire shown = record("501", "5145550199", "eloise.cote@exemple.ca");
+    if (key == QLatin1String("annuler"))
+        model->updateStatutCaseHoraire(QStringLiteral("501"), QStringLiteral("99")); // after its question
+    else
+        model->runMenuItem(Menu::Leading, key, shown);
+    QTRY_COMPARE(alertMessages(alerts), QStringList{alert});
+    QVERIFY(serviceRequestsSettle());
+    QVERIFY(m_responder->requestsFor(kStatus).isEmpty());
+    QVERIFY(m_responder->requestsFor(kSms).isEmpty());
+    QCOMPARE(m_responder->requestsFor(kAppointmentsByIds).size(), 1);
+    QCOMPARE(m_responder->requestsFor(kAppointmentsByIds).first().fields,
+             (FormFields{{"license", "KEY"}, {"ids", "501;"}}));
+    // The tab shows the appointment as stored now; a read that failed asks nothing more.
+    QCOMPARE(m_responder->requestsFor(kAppointments).isEmpty(), change == QLatin1String("500")
+                                                                    || key == QLatin1String("smsConfirmation"));
 }
 
 void TestClientModel::menuRouting()

@@ -4,6 +4,7 @@
 // visible and takes the click that lands on it; the calendar ends above the
 // bars, the weekday hint stands above them, and the details bar shows its entry
 // as the calendar now holds it, over the calendar only.
+#include "appointmentsReadAgain.h"
 #include "calendar/calendarController.h"
 #include "calendar/calendarLoadRange.h"
 #include "calendar/calendarMenus.h"
@@ -294,6 +295,8 @@ void TestMainFrameWindow::barsLeaveTheControlsReachable()
         if (paste) {
             s.lastTappedDate = QDateTime(kDay, QTime(14, 0));
             s.cellEmployeeId = QStringLiteral("1");
+            // Read again before the paste, the record is where it was copied.
+            answerAppointmentsReadAgain(m_responder, {*s.clipboardRecord});
             screen->clipboard().pasteClipboard(CalendarMenuKind::Cell);
             QTRY_VERIFY(!m_responder.requestsFor(kCopyRdv).isEmpty());
         }

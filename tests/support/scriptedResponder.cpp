@@ -165,6 +165,8 @@ void ScriptedResponder::serve(QTcpSocket *socket)
         answer = it->takeFirst();
     else if (m_standing.contains(request.script))
         answer = m_standing.value(request.script);
+    else if (const auto made = m_made.constFind(request.script); made != m_made.cend())
+        answer = (*made)(request);
     else if (m_fallback)
         answer = m_fallback(request);
     else

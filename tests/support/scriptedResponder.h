@@ -75,14 +75,24 @@ public:
 
     void answer(const QString &script, const CannedAnswer &answer);
     void answerOnce(const QString &script, const CannedAnswer &answer);
+    // The standing answer of `script`, made from each request.
+    void answerWith(const QString &script, std::function<CannedAnswer(const RecordedRequest &)> make)
+    {
+        m_made.insert(script, std::move(make));
+    }
     // The answer of every script without one of its own; none: a 404.
     void setFallback(std::function<CannedAnswer(const RecordedRequest &)> fallback) { m_fallback = std::move(fallback); }
     // Drops the standing answer of `script`.
-    void forget(const QString &script) { m_standing.remove(script); }
+    void forget(const QString &script)
+    {
+        m_standing.remove(script);
+        m_made.remove(script);
+    }
     // Drops every answer set (standing, once, fallback) and the requests recorded.
     void reset()
     {
         m_standing.clear();
+        m_made.clear();
         m_once.clear();
         m_fallback = nullptr;
         requests.clear();
@@ -114,6 +124,7 @@ private:
 
     QTcpServer m_server;
     QHash<QString, CannedAnswer> m_standing;
+    QHash<QString, std::function<CannedAnswer(const RecordedRequest &)>> m_made;
     QHash<QString, QList<CannedAnswer>> m_once;
     std::function<CannedAnswer(const RecordedRequest &)> m_fallback;
     QList<QPointer<QTcpSocket>> m_sockets;
