@@ -1,0 +1,387 @@
+// Two desks of one salon, each signed in in a window of its own, against one
+// stand-in with its demo salon: what one desk did to an appointment is not
+// undone, nor written over, by the other desk acting on what it read before.
+// Each case ends with the record read from the stand-in's store.
+#include "app/loginPage.h"
+#include "app/welcomePage.h"
+#include "appointments/caseHorairePage.h"
+#include "calendar/calendarMenus.h"
+#include "calendar/editorRequest.h"
+#include "calendar/clipboard.h"
+#include "calendar/gridPopupMenu.h"
+#include "calendar/calendarGestures.h"
+#include "main_screen/editorOpeners.h"
+#include "main_screen/mainCalendar.h"
+#include "messaging/statusLabels.h"
+#include "platform/secretStore.h"
+#include "widgets/loadingOverlay.h"
+#include "widgets/navigation.h"
+#include "widgets/notificationBar.h"
+#include "calendar/menuActions.h"
+#include "scriptedResponder.h"
+#include "screenFixture.h"
+#include "screenshot.h"
+#include "standinFixture.h"
+#include "standinServer.h"
+#include "standinStore.h"
+
+#include <QAbstractButton>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+QString field(const QJsonObject &row, const char *key)
+{
+    const QJsonValue value = row.value(QLatin1String(key));
+    return value.isString() ? value.toString() : value.toVariant().toString();
+}
+
+// One desk: a window of its own with the main screen signed in.
+struct Desk
+{
+    std::unique_ptr<Navigator> nav;
+    MainCalendar *screen = nullptr;
+};
+
+int activeOverlays(const QWidget *page)
+{
+    int active = 0;
+    for (const LoadingOverlay *overlay : page->findChildren<LoadingOverlay *>()) {
+        if (overlay->isActive())
+            ++active;
+    }
+    return active;
+}
+
+QAbstractButton *saveButtonOf(const QWidget *page)
+{
+    for (QAbstractButton *button : page->findChildren<QAbstractButton *>(QStringLiteral("saveButton"))) {
+        if (button->isVisible())
+            return button;
+    }
+    return nullptr;
+}
+
+// "Pépite (Hélène Bouchard)": the appointment as a message names it.
+QString nameOf(const CaseHoraire &record)
+{
+    return record.nomAnimal.value_or(QString()).simplified() + QStringLiteral(" (")
+        + QString(record.prenomClient.value_or(QString()) + QLatin1Char(' ') + record.nomClient.value_or(QString()))
+              .simplified()
+        + QLatin1Char(')');
+}
+
+} // namespace
+
+class TestTwoDesks : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void noteSavedOverAMoveMadeElsewhere();
+    void saveOfAnAppointmentCancelledElsewhere();
+    void pasteOfAnAppointmentCancelledElsewhere();
+    void statusOfAnAppointmentCancelledElsewhere();
+
+private:
+    bool signIn(Desk &desk, const QPoint &where);
+    // An appointment that both desks show, not cancelled, not used by another case.
+    std::optional<CalendarCaseHoraire> takeAppointment();
+    // The same appointment as `desk` shows it.
+    std::optional<CalendarCaseHoraire> shownBy(const Desk &desk, const QString &id) const;
+    // A long press on the entry, or on an empty cell, then the menu item of that label.
+    bool chooseOnEntry(Desk &desk, const CalendarCaseHoraire &entry, const QString &label);
+    bool chooseOnCell(Desk &desk, const QDateTime &cell, const QString &groomer, const QString &label);
+    bool choose(Desk &desk, const QString &label);
+    // "Annuler", then "SUPPRIMER": the appointment cancelled from that desk's calendar.
+    bool cancelFrom(Desk &desk, const CalendarCaseHoraire &entry);
+    CaseHorairePage *openEditor(Desk &desk, const CalendarCaseHoraire &entry);
+    QJsonObject stored(const QString &id) const;
+
+    QTemporaryDir m_dir;
+    StandinStore m_store;
+    std::unique_ptr<StandinServer> m_server;
+    Desk m_a;
+    Desk m_b;
+    QStringList m_used;
+};
+
+void TestTwoDesks::initTestCase()
+{
+    QVERIFY(m_store.open(m_dir.filePath(QStringLiteral("desks.db"))));
+    QVERIFY(seedDemoData(m_store));
+    m_server = standinServerFor(m_store);
+    QVERIFY(serveOnLoopback(*m_server) != 0);
+    QVERIFY(signIn(m_a, QPoint(0, 0)));
+    QVERIFY(signIn(m_b, QPoint(800, 0)));
+}
+
+bool TestTwoDesks::signIn(Desk &desk, const QPoint &where)
+{
+    desk.nav = std::make_unique<Navigator>();
+    desk.nav->setGeometry(QRect(where, QSize(800, 1000)));
+    desk.nav->push(new WelcomePage);
+    if (!ScreenFixture::showActive(desk.nav.get()))
+        return false;
+    // The first desk signs in; the second finds the account key kept.
+    QTest::qWaitFor([&] { return qobject_cast<LoginPage *>(desk.nav->top()) || qobject_cast<MainCalendar *>(desk.nav->top()); },
+                    10000);
+    if (auto *login = qobject_cast<LoginPage *>(desk.nav->top())) {
+        ScreenFixture::typeText(login->emailField(), QStringLiteral("demo@vostrel.test"));
+        ScreenFixture::typeText(login->passwordField(), QStringLiteral("demo"));
+        QTest::mouseClick(login->connexionButton(), Qt::LeftButton);
+    }
+    if (!QTest::qWaitFor([&] { return qobject_cast<MainCalendar *>(desk.nav->top()) != nullptr; }, 10000))
+        return false;
+    desk.screen = qobject_cast<MainCalendar *>(desk.nav->top());
+    return QTest::qWaitFor([&] {
+        const MainCalendarState &s = desk.screen->state();
+        return !s.calendarEntryListSingle.isEmpty() && !s.calendarLoadFlags.overlay && !s.calendarLoadFlags.loading
+            && s.paramApp.has_value();
+    }, 15000);
+}
+
+void TestTwoDesks::cleanupTestCase()
+{
+    m_a.nav.reset();
+    m_b.nav.reset();
+    QVERIFY(AccountKeyStore::instance().waitForPendingWork());
+}
+
+void TestTwoDesks::cleanup()
+{
+    // An editor a failed case left goes without its edits; a dialog left open is closed.
+    for (Desk *desk : {&m_a, &m_b}) {
+        for (int i = 0; i < 4 && desk->nav->top() != desk->screen; ++i) {
+            for (OverlayDialog *dialog : OverlayDialog::openDialogs(desk->nav.get()))
+                dialog->dismiss();
+            QPointer<Page> closing = desk->nav->top();
+            closing->closePage();
+            QTest::qWaitFor([&] {
+                if (OverlayDialog *question = ScreenFixture::openDialog(desk->nav.get()))
+                    ScreenFixture::clickButton(question, QStringLiteral("Ne pas enregistrer"));
+                return closing.isNull() || desk->nav->top() != closing;
+            }, 5000);
+        }
+        for (OverlayDialog *dialog : OverlayDialog::openDialogs(desk->nav.get()))
+            dialog->dismiss();
+    }
+    QVERIFY(serviceRequestsSettle());
+}
+
+std::optional<CalendarCaseHoraire> TestTwoDesks::takeAppointment()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const CalendarCaseHoraire &entry : m_a.screen->state().calendarEntryListSingle) {
+        if (entry.typeCase != QLatin1String("1") || !entry.caseHoraire || entry.from < now
+            || entry.caseHoraire->idStatut.value_or(QString()) == QLatin1String("99") || m_used.contains(entry.idCaseHoraire)
+            || entry.caseHoraire->nomAnimal.value_or(QString()).isEmpty() || !shownBy(m_b, entry.idCaseHoraire))
+            continue;
+        m_used.append(entry.idCaseHoraire);
+        return entry;
+    }
+    return std::nullopt;
+}
+
+std::optional<CalendarCaseHoraire> TestTwoDesks::shownBy(const Desk &desk, const QString &id) const
+{
+    for (const CalendarCaseHoraire &entry : desk.screen->state().calendarEntryListSingle) {
+        if (entry.idCaseHoraire == id && entry.typeCase == QLatin1String("1"))
+            return entry;
+    }
+    return std::nullopt;
+}
+
+bool TestTwoDesks::choose(Desk &desk, const QString &label)
+{
+    GridPopupMenu *menu = desk.screen->menus().openCalendarMenu();
+    if (!menu)
+        return false;
+    for (qsizetype i = 0; i < menu->items().size(); ++i) {
+        if (menu->items().at(i).label == label) {
+            QTest::mouseClick(menu->itemButtons().at(i), Qt::LeftButton);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TestTwoDesks::chooseOnEntry(Desk &desk, const CalendarCaseHoraire &entry, const QString &label)
+{
+    desk.screen->state().lastPointerPosition = QPoint(300, 300);
+    desk.screen->gestures().onLongPressCalendar(CalendarTapDetails::onEntry(entry),
+                                                entry.caseHoraire->idToiletteur.value_or(QString()));
+    return choose(desk, label);
+}
+
+bool TestTwoDesks::chooseOnCell(Desk &desk, const QDateTime &cell, const QString &groomer, const QString &label)
+{
+    desk.screen->state().lastPointerPosition = QPoint(300, 300);
+    desk.screen->gestures().onLongPressCalendar(CalendarTapDetails::emptyPlace(cell), groomer);
+    return choose(desk, label);
+}
+
+bool TestTwoDesks::cancelFrom(Desk &desk, const CalendarCaseHoraire &entry)
+{
+    if (!chooseOnEntry(desk, entry, MenuLabel::annuler))
+        return false;
+    OverlayDialog *question = ScreenFixture::openDialog(desk.nav.get());
+    if (!question || !ScreenFixture::clickButton(question, QStringLiteral("SUPPRIMER")))
+        return false;
+    return QTest::qWaitFor([&] { return field(stored(entry.idCaseHoraire), "idStatut") == QLatin1String("99"); }, 10000)
+        && serviceRequestsSettle();
+}
+
+CaseHorairePage *TestTwoDesks::openEditor(Desk &desk, const CalendarCaseHoraire &entry)
+{
+    desk.screen->editorOpeners().open(calendarAppointmentRequest(desk.screen->state(), entry.idCaseHoraire,
+                                                                 entry.caseHoraire->idToiletteur.value_or(QString()),
+                                                                 entry.from));
+    if (!QTest::qWaitFor([&] { return qobject_cast<CaseHorairePage *>(desk.nav->top()) != nullptr; }, 5000))
+        return nullptr;
+    auto *editor = qobject_cast<CaseHorairePage *>(desk.nav->top());
+    const bool loaded = QTest::qWaitFor([&] {
+        return !editor->fieldEdit(CaseHoraireModel::Field::NomAnimal)->text().isEmpty()
+            && !editor->model()->soinsCodes().isEmpty() && activeOverlays(editor) == 0;
+    }, 10000);
+    return loaded && serviceRequestsSettle() ? editor : nullptr;
+}
+
+QJsonObject TestTwoDesks::stored(const QString &id) const
+{
+    return m_store
+        .selectOne(QStringLiteral("SELECT hreDebut, dateJour, idToiletteur, idStatut, noteRDV, prixFinal FROM caseHoraire "
+                                  "WHERE idCaseHoraire = ?"),
+                   {id})
+        .value_or(QJsonObject());
+}
+
+// Desk B has an appointment open; desk A cuts it and pastes it two hours later.
+// B types a note and saves: the appointment stays where A put it, with B's note.
+void TestTwoDesks::noteSavedOverAMoveMadeElsewhere()
+{
+    const std::optional<CalendarCaseHoraire> moka = takeAppointment();
+    QVERIFY(moka);
+    const QString id = moka->idCaseHoraire;
+    const QString groomer = moka->caseHoraire->idToiletteur.value_or(QString());
+    CaseHorairePage *editor = openEditor(m_b, *shownBy(m_b, id));
+    QVERIFY(editor);
+
+    QVERIFY(chooseOnEntry(m_a, *moka, MenuLabel::couper));
+    const QDateTime later = moka->from.addSecs(2 * 3600);
+    QVERIFY(chooseOnCell(m_a, later, groomer, MenuLabel::coller));
+    const double movedTo = later.time().hour() + later.time().minute() / 60.0;
+    QVERIFY(QTest::qWaitFor([&] { return qAbs(field(stored(id), "hreDebut").toDouble() - movedTo) < 1e-3; }, 10000));
+    QVERIFY(serviceRequestsSettle());
+
+    QPlainTextEdit *note = editor->noteEdit(CaseHoraireModel::Field::NoteRdv);
+    QTest::mouseClick(note->viewport(), Qt::LeftButton);
+    QTest::keyClick(note, Qt::Key_A, Qt::ControlModifier);
+    ScreenFixture::typeText(note, QStringLiteral("Note de B"));
+    QTest::mouseClick(saveButtonOf(editor), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return m_b.nav->top() == m_b.screen || ScreenFixture::openDialog(editor); }, 10000));
+    if (m_b.nav->top() != m_b.screen) // the waiting-list question: the entry stays
+        QVERIFY(ScreenFixture::clickButton(ScreenFixture::openDialog(editor), QStringLiteral("Non")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_b.nav->top(), static_cast<Page *>(m_b.screen), 10000);
+    QVERIFY(serviceRequestsSettle());
+    const QJsonObject row = stored(id);
+    QCOMPARE(field(row, "noteRDV"), QStringLiteral("Note de B"));
+    QVERIFY2(qAbs(field(row, "hreDebut").toDouble() - movedTo) < 1e-3, qPrintable(field(row, "hreDebut")));
+    QCOMPARE(field(row, "idToiletteur"), groomer);
+}
+
+// Desk A has an appointment open; desk B cancels it. A's save of a new price
+// writes nothing, says why, and A's editor keeps its edits.
+void TestTwoDesks::saveOfAnAppointmentCancelledElsewhere()
+{
+    const std::optional<CalendarCaseHoraire> noisette = takeAppointment();
+    QVERIFY(noisette);
+    const QString id = noisette->idCaseHoraire;
+    const QString price = field(stored(id), "prixFinal");
+    CaseHorairePage *editor = openEditor(m_a, *noisette);
+    QVERIFY(editor);
+    QVERIFY(cancelFrom(m_b, *shownBy(m_b, id)));
+
+    QLineEdit *prix = editor->fieldEdit(CaseHoraireModel::Field::Prix);
+    QTest::mouseClick(prix, Qt::LeftButton);
+    QTest::keyClick(prix, Qt::Key_A, Qt::ControlModifier);
+    ScreenFixture::typeText(prix, QStringLiteral("90.00"));
+    QTest::mouseClick(saveButtonOf(editor), Qt::LeftButton);
+    QString why;
+    QVERIFY2(ScreenFixture::messageIsSeen(m_a.nav.get(),
+                                          QString::fromUtf8("Ce rendez-vous a été annulé ailleurs : rien n'a été enregistré."),
+                                          true, &why, 10000),
+             qPrintable(why));
+    saveScreenshot(m_a.nav.get(), QStringLiteral(VOSTREL_SCREENSHOT_DIR), QStringLiteral("twoDesks-cancelledSave.png"));
+    QCOMPARE(m_a.nav->top(), static_cast<Page *>(editor));
+    QCOMPARE(prix->text(), QStringLiteral("90.00"));
+    const QJsonObject row = stored(id);
+    QCOMPARE(field(row, "idStatut"), QStringLiteral("99"));
+    QCOMPARE(field(row, "prixFinal"), price);
+}
+
+// Desk B cuts an appointment; desk A cancels it. B's paste moves nothing, says
+// why, and B's clipboard bar shows the appointment cancelled.
+void TestTwoDesks::pasteOfAnAppointmentCancelledElsewhere()
+{
+    const std::optional<CalendarCaseHoraire> eclair = takeAppointment();
+    QVERIFY(eclair);
+    const QString id = eclair->idCaseHoraire;
+    const QJsonObject before = stored(id);
+    QVERIFY(chooseOnEntry(m_b, *shownBy(m_b, id), MenuLabel::couper));
+    QVERIFY(m_b.screen->clipboard().clipboardBar());
+    QVERIFY(cancelFrom(m_a, *eclair));
+
+    const QDateTime thursday11 = QDateTime(eclair->from.date().addDays(1), QTime(11, 15));
+    QVERIFY(chooseOnCell(m_b, thursday11, eclair->caseHoraire->idToiletteur.value_or(QString()), MenuLabel::coller));
+    const QString alert = QStringLiteral("Le rendez-vous de ") + nameOf(*eclair->caseHoraire)
+        + QString::fromUtf8(" a été annulé ailleurs.\nRien n'a été collé.");
+    QString why;
+    QVERIFY2(ScreenFixture::messageIsSeen(m_b.nav.get(), alert, true, &why, 10000), qPrintable(why));
+    QVERIFY(serviceRequestsSettle());
+    saveScreenshot(m_b.nav.get(), QStringLiteral(VOSTREL_SCREENSHOT_DIR), QStringLiteral("twoDesks-cancelledPaste.png"));
+    const QJsonObject row = stored(id);
+    QCOMPARE(field(row, "idStatut"), QStringLiteral("99"));
+    QCOMPARE(field(row, "dateJour"), field(before, "dateJour"));
+    QCOMPARE(field(row, "hreDebut"), field(before, "hreDebut"));
+    NotificationBar *bar = m_b.screen->clipboard().clipboardBar();
+    QVERIFY(bar);
+    QVERIFY2(bar->messageTexts().value(1).startsWith(QString::fromUtf8("Annulé ailleurs\n")),
+             qPrintable(bar->messageTexts().value(1)));
+    bar->actionButton()->click(); // "Terminer"
+}
+
+// Desk A cancels an appointment that desk B still shows; B's "Confirmer" on it
+// leaves it cancelled, and says so.
+void TestTwoDesks::statusOfAnAppointmentCancelledElsewhere()
+{
+    const std::optional<CalendarCaseHoraire> biscuit = takeAppointment();
+    QVERIFY(biscuit);
+    const QString id = biscuit->idCaseHoraire;
+    const std::optional<CalendarCaseHoraire> onB = shownBy(m_b, id);
+    QVERIFY(onB);
+    QVERIFY(cancelFrom(m_a, *biscuit));
+    QVERIFY(chooseOnEntry(m_b, *onB, MenuLabel::confirmer));
+    const QString alert = QStringLiteral("Le rendez-vous de ") + nameOf(*biscuit->caseHoraire)
+        + QString::fromUtf8(" a été annulé ailleurs : son statut n'a pas été changé.");
+    QString why;
+    QVERIFY2(ScreenFixture::messageIsSeen(m_b.nav.get(), alert, true, &why, 10000), qPrintable(why));
+    QVERIFY(serviceRequestsSettle());
+    QCOMPARE(field(stored(id), "idStatut"), QStringLiteral("99"));
+    // B's calendar shows it as stored now: no longer among the live appointments.
+    QTRY_VERIFY(!shownBy(m_b, id) || shownBy(m_b, id)->caseHoraire->idStatut == QStringLiteral("99"));
+}
+
+QTEST_MAIN(TestTwoDesks)
+#include "tst_twoDesks.moc"
