@@ -547,24 +547,6 @@ void TestClipboard::answerActsOnWhatWasSent()
     QCOMPARE(screen->state().cellEmployeeId, QStringLiteral("3"));
 }
 
-namespace {
-
-// Clicks the item of the open calendar menu that has this label.
-bool chooseItem(MainCalendar *screen, const QString &label)
-{
-    GridPopupMenu *menu = screen->menus().openCalendarMenu();
-    if (!menu)
-        return false;
-    for (qsizetype i = 0; i < menu->items().size(); ++i) {
-        if (menu->items().at(i).label == label) {
-            QTest::mouseClick(menu->itemButtons().at(i), Qt::LeftButton);
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
 
 void TestClipboard::throughTheMenus()
 {
@@ -576,14 +558,14 @@ void TestClipboard::throughTheMenus()
     const CaseHoraire r = record("501", "1", kMonday, "10", "11", "1");
     screen->state().lastPointerPosition = QPoint(200, 200);
     screen->gestures().onLongPressCalendar(CalendarTapDetails::onEntry(entryOf(r, "501", "1", "Pépite")), QStringLiteral("1"));
-    QVERIFY(chooseItem(screen, MenuLabel::copier));
+    QVERIFY(chooseCalendarMenuItem(screen, MenuLabel::copier));
     QCOMPARE(screen->state().clipboardMode, 20);
     QCOMPARE(screen->state().clipboardIds, QStringLiteral("501"));
     QVERIFY(screen->clipboard().clipboardBar());
     m_responder.answer(kCopyRdv, CannedAnswer::text("succes"));
     screen->gestures().onLongPressCalendar(CalendarTapDetails::emptyPlace(QDateTime(kThursday, QTime(14, 30))),
                                 QStringLiteral("2"));
-    QVERIFY(chooseItem(screen, MenuLabel::coller));
+    QVERIFY(chooseCalendarMenuItem(screen, MenuLabel::coller));
     QVERIFY(waitForPaste());
     const RecordedRequest paste = pasted();
     QCOMPARE(paste.script, kCopyRdv);

@@ -65,17 +65,6 @@ QString field(const QJsonObject &row, const char *key)
     return value.isString() ? value.toString() : value.toVariant().toString();
 }
 
-// The editor's loading overlays that are on.
-int activeOverlays(const QWidget *page)
-{
-    int active = 0;
-    for (const LoadingOverlay *overlay : page->findChildren<LoadingOverlay *>()) {
-        if (overlay->isActive())
-            ++active;
-    }
-    return active;
-}
-
 // The save button of an editor's app bar (its text button; the export's action).
 QAbstractButton *saveButtonOf(const QWidget *page)
 {
@@ -246,7 +235,7 @@ P *TestEditorRoads::open(const EditorRequest &request)
 void TestEditorRoads::checkLoaded(Page *editor, QWidget *changed, const std::function<bool()> &ready,
                                   const QString &name)
 {
-    QVERIFY2(QTest::qWaitFor([&] { return ready() && activeOverlays(editor) == 0; }, 10000),
+    QVERIFY2(QTest::qWaitFor([&] { return ready() && ScreenFixture::activeOverlays(editor) == 0; }, 10000),
              qPrintable(name + QStringLiteral(": the editor did not finish loading")));
     QVERIFY(serviceRequestsSettle()); // every load of the editor answered
     ScreenFixture::settleWindow(m_nav.get()); // the last frame painted
@@ -346,7 +335,7 @@ void TestEditorRoads::waitingListRemovalIsSeen()
     QVERIFY(editor);
     QVERIFY(QTest::qWaitFor([editor] {
         return !editor->fieldEdit(CaseHoraireModel::Field::NomAnimal)->text().isEmpty()
-               && !editor->model()->soinsCodes().isEmpty() && activeOverlays(editor) == 0;
+               && !editor->model()->soinsCodes().isEmpty() && ScreenFixture::activeOverlays(editor) == 0;
     }, 10000));
     QTest::mouseClick(saveButtonOf(editor), Qt::LeftButton);
     OverlayDialog *question = nullptr;

@@ -19,6 +19,7 @@
 #include "widgets/notificationBar.h"
 #include "calendar/menuActions.h"
 #include "scriptedResponder.h"
+#include "mainScreenFixture.h"
 #include "screenFixture.h"
 #include "screenshot.h"
 #include "standinFixture.h"
@@ -50,16 +51,6 @@ struct Desk
     std::unique_ptr<Navigator> nav;
     MainCalendar *screen = nullptr;
 };
-
-int activeOverlays(const QWidget *page)
-{
-    int active = 0;
-    for (const LoadingOverlay *overlay : page->findChildren<LoadingOverlay *>()) {
-        if (overlay->isActive())
-            ++active;
-    }
-    return active;
-}
 
 QAbstractButton *saveButtonOf(const QWidget *page)
 {
@@ -103,7 +94,6 @@ private:
     // A long press on the entry, or on an empty cell, then the menu item of that label.
     bool chooseOnEntry(Desk &desk, const CalendarCaseHoraire &entry, const QString &label);
     bool chooseOnCell(Desk &desk, const QDateTime &cell, const QString &groomer, const QString &label);
-    bool choose(Desk &desk, const QString &label);
     // "Annuler", then "SUPPRIMER": the appointment cancelled from that desk's calendar.
     bool cancelFrom(Desk &desk, const CalendarCaseHoraire &entry);
     CaseHorairePage *openEditor(Desk &desk, const CalendarCaseHoraire &entry);
@@ -203,33 +193,19 @@ std::optional<CalendarCaseHoraire> TestTwoDesks::shownBy(const Desk &desk, const
     return std::nullopt;
 }
 
-bool TestTwoDesks::choose(Desk &desk, const QString &label)
-{
-    GridPopupMenu *menu = desk.screen->menus().openCalendarMenu();
-    if (!menu)
-        return false;
-    for (qsizetype i = 0; i < menu->items().size(); ++i) {
-        if (menu->items().at(i).label == label) {
-            QTest::mouseClick(menu->itemButtons().at(i), Qt::LeftButton);
-            return true;
-        }
-    }
-    return false;
-}
-
 bool TestTwoDesks::chooseOnEntry(Desk &desk, const CalendarCaseHoraire &entry, const QString &label)
 {
     desk.screen->state().lastPointerPosition = QPoint(300, 300);
     desk.screen->gestures().onLongPressCalendar(CalendarTapDetails::onEntry(entry),
                                                 entry.caseHoraire->idToiletteur.value_or(QString()));
-    return choose(desk, label);
+    return MainScreenFixture::chooseCalendarMenuItem(desk.screen, label);
 }
 
 bool TestTwoDesks::chooseOnCell(Desk &desk, const QDateTime &cell, const QString &groomer, const QString &label)
 {
     desk.screen->state().lastPointerPosition = QPoint(300, 300);
     desk.screen->gestures().onLongPressCalendar(CalendarTapDetails::emptyPlace(cell), groomer);
-    return choose(desk, label);
+    return MainScreenFixture::chooseCalendarMenuItem(desk.screen, label);
 }
 
 bool TestTwoDesks::cancelFrom(Desk &desk, const CalendarCaseHoraire &entry)
@@ -253,7 +229,7 @@ CaseHorairePage *TestTwoDesks::openEditor(Desk &desk, const CalendarCaseHoraire 
     auto *editor = qobject_cast<CaseHorairePage *>(desk.nav->top());
     const bool loaded = QTest::qWaitFor([&] {
         return !editor->fieldEdit(CaseHoraireModel::Field::NomAnimal)->text().isEmpty()
-            && !editor->model()->soinsCodes().isEmpty() && activeOverlays(editor) == 0;
+            && !editor->model()->soinsCodes().isEmpty() && ScreenFixture::activeOverlays(editor) == 0;
     }, 10000);
     return loaded && serviceRequestsSettle() ? editor : nullptr;
 }

@@ -1,6 +1,8 @@
 #include "mainScreenFixture.h"
 
 #include "calendar/calendarLoader.h"
+#include "calendar/gridPopupMenu.h"
+#include "calendar/menuActions.h"
 #include "main_screen/mainCalendar.h"
 #include "platform/localStore.h"
 
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <QToolButton>
 
 namespace MainScreenFixture {
 
@@ -91,5 +94,18 @@ bool triggerMenuEntry(const QWidget *screen, const QString &menu, const QString 
     return false;
 }
 
-} // namespace MainScreenFixture
+bool chooseCalendarMenuItem(MainCalendar *screen, const QString &label)
+{
+    GridPopupMenu *menu = screen->menus().openCalendarMenu();
+    if (!menu)
+        return false;
+    for (qsizetype i = 0; i < menu->items().size(); ++i) {
+        if (menu->items().at(i).label == label) {
+            QTest::mouseClick(menu->itemButtons().at(i), Qt::LeftButton);
+            return true;
+        }
+    }
+    return false;
+}
 
+} // namespace MainScreenFixture

@@ -93,6 +93,9 @@ bool screenSettles(MainCalendar *screen, int timeoutMs = 15000);
 // Triggers the entry `text` of the screen's menu named `menu` (the groomer
 // menu, the view menu, the popup of the lists); false when there is none.
 bool triggerMenuEntry(const QWidget *screen, const QString &menu, const QString &text);
+// Clicks the item of that label in the calendar menu the screen has open; false
+// when no menu is open or none of its items bears the label.
+bool chooseCalendarMenuItem(MainCalendar *screen, const QString &label);
 
 // The screen helpers every screen test shares.
 using ScreenFixture::buttonTexts;

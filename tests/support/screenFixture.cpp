@@ -1,6 +1,7 @@
 #include "screenFixture.h"
 
 #include "service/serviceClient.h"
+#include "widgets/loadingOverlay.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -243,6 +244,16 @@ bool chooseFromMenuWithPointer(QToolButton *button, QMenu *menu, QAction *action
     const bool done = QTest::qWaitFor([&] { return triggered && !menu->isVisible(); });
     QObject::disconnect(seen);
     return done;
+}
+
+int activeOverlays(const QWidget *page)
+{
+    int active = 0;
+    for (const LoadingOverlay *overlay : page->findChildren<LoadingOverlay *>()) {
+        if (overlay->isActive())
+            ++active;
+    }
+    return active;
 }
 
 OverlayDialog *openDialog(QWidget *screen)

@@ -31,6 +31,8 @@ Navigator *showNavigator(const QSize &size = QSize(1000, 700));
 bool showActive(QWidget *window);
 // The newest open in-window dialog of the screen's window, or nullptr.
 OverlayDialog *openDialog(QWidget *screen);
+// The loading overlays of `page` that are on.
+int activeOverlays(const QWidget *page);
 QStringList buttonTexts(OverlayDialog *dialog);
 // The messages of the open alerts that tell a failure (no title, one button
 // "OK") and are on the screen (on top, or beneath newer dialogs only), oldest

@@ -118,14 +118,6 @@ QByteArray record(const char *json)
     return QByteArray("[") + json + "]";
 }
 
-int activeOverlays(const QWidget *page)
-{
-    int active = 0;
-    for (const LoadingOverlay *overlay : page->findChildren<LoadingOverlay *>())
-        active += overlay->isActive() ? 1 : 0;
-    return active;
-}
-
 // The requests still out, as the program's network sees them.
 int requestsOut()
 {
