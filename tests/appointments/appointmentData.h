@@ -100,7 +100,7 @@ void leaveNamesakeField(Model &model)
         QCOMPARE(model.text(Field(field)), text);
         QVERIFY(model.text(Field::ClientHeader) != QString::fromUtf8(ClientLookupRules::kClientTrouve));
     }
-    QCOMPARE(ClientLookupRules::namesakeMessage(model, Field(field), client), message);
+    QCOMPARE(model.namesakeMessage(Field(field), client), message);
 }
 
 inline QByteArray animals()
