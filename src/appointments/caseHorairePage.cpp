@@ -105,26 +105,11 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     m_animalHeader = sectionBar(QStringLiteral("animalHeader"));
     m_client.addHeader(Field::AnimalHeader, m_animalHeader);
     full(m_animalHeader);
-    QLineEdit *nomAnimalEdit = m_form.addEdit(Field::NomAnimal, QStringLiteral("nomAnimal"), QStringLiteral("Nom animal"));
-    menuButton(
-        this, QStringLiteral("animalMenuButton"), s(kAnimalMenuTooltip), nomAnimalEdit,
-        [this] { return m_model->animalLabels(); }, [this](int position) { m_model->onSelectAnimal(position); });
+    m_client.addAnimalName();
     m_form.addEdit(Field::PrixSup, QStringLiteral("tarifExtra"), QStringLiteral("prix sup"));
     m_form.addEdit(Field::MinSup, QStringLiteral("soinsTempsExtra"), QStringLiteral("min. sup"));
     line({Field::NomAnimal, Field::PrixSup, Field::MinSup});
-    SuggestionField *race = m_form.addSuggestion(Field::Race, QStringLiteral("race"), QStringLiteral("Race"));
-    setUpBreedField(
-        race, [this](const QString &text) { return CaseHoraireModel::getFilteredListRaceInfo(m_model->races(), text); },
-        [this](const QString &text) { return m_model->raceValue(text); },
-        [this](const RaceInfo &breed) { m_model->onRacePicked(breed); });
-    // The model commits the breed itself (focus loss, the program's writes).
-    race->setSubmitHandler([this](const QString &) { m_model->onRaceSubmitted(); });
-    m_raceIcon = race->lineEdit()->addAction(QIcon(), QLineEdit::LeadingPosition);
-    m_raceIcon->setObjectName(QStringLiteral("raceIcon"));
-    showBreedGlyph(m_raceIcon, m_model->text(Field::Race));
-    connect(race->lineEdit(), &QLineEdit::textChanged, this, [this](const QString &text) {
-        showBreedGlyph(m_raceIcon, text);
-    });
+    m_raceIcon = m_client.addBreedField();
     QLineEdit *toilPref = m_form.addEdit(Field::ToilPref, QStringLiteral("toiletteurPref"), QStringLiteral("Toil. préf."));
     menuButton(
         this, QStringLiteral("toilPrefMenuButton"), s(kToilPrefMenuTooltip), toilPref,

@@ -468,7 +468,8 @@ private:
 // client bar (the client header and, where the model looks clients up, the
 // client search), "fixe" and "cellulaire", "prénom" and "nom", the first note
 // and the address section ("adresse" with "Rechercher adresse", "courriel");
-// the client icons in the client colour; and the binding of the form's fields
+// the client icons in the client colour; "Nom animal" with the menu of the
+// client's animals, and "Race"; and the binding of the form's fields
 // to the model (its writes, its validators' messages, its focus requests, its
 // toasts and alerts).
 template<class Model>
@@ -515,6 +516,37 @@ public:
                                        shownText(parameters.afficherAdresse) == QLatin1String("1"));
         rows.full(m_address->toggleButton());
         rows.full(m_address->section());
+    }
+
+    // "Nom animal", with the menu of the client's animals beside it.
+    QLineEdit *addAnimalName()
+    {
+        Model *model = m_model;
+        QLineEdit *nomAnimal =
+            m_form.addEdit(Field::NomAnimal, QStringLiteral("nomAnimal"), QStringLiteral("Nom animal"));
+        menuButton(
+            m_page, QStringLiteral("animalMenuButton"), QString::fromUtf8(kAnimalMenuTooltip), nomAnimal,
+            [model] { return model->animalLabels(); }, [model](int position) { model->onSelectAnimal(position); });
+        return nomAnimal;
+    }
+
+    // "Race", with its suggestions and its leading glyph (given back). The
+    // model commits the breed itself (focus loss, the program's writes).
+    QAction *addBreedField()
+    {
+        Model *model = m_model;
+        SuggestionField *race = m_form.addSuggestion(Field::Race, QStringLiteral("race"), QStringLiteral("Race"));
+        setUpBreedField(
+            race, [model](const QString &text) { return Model::getFilteredListRaceInfo(model->races(), text); },
+            [model](const QString &text) { return model->raceValue(text); },
+            [model](const RaceInfo &breed) { model->onRacePicked(breed); });
+        race->setSubmitHandler([model](const QString &) { model->onRaceSubmitted(); });
+        QAction *icon = race->lineEdit()->addAction(QIcon(), QLineEdit::LeadingPosition);
+        icon->setObjectName(QStringLiteral("raceIcon"));
+        showBreedGlyph(icon, model->text(Field::Race));
+        QObject::connect(race->lineEdit(), &QLineEdit::textChanged, m_page,
+                         [icon](const QString &text) { showBreedGlyph(icon, text); });
+        return icon;
     }
 
     // A field the model writes that a label of the page shows (the section

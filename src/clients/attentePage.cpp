@@ -86,29 +86,14 @@ AttentePage::AttentePage(const QString &idAttente, const QList<ClientInfo> &clie
     m_animalHeader = sectionBar(QStringLiteral("animalHeader"));
     m_client.addHeader(Field::AnimalHeader, m_animalHeader);
     full(m_animalHeader);
-    QLineEdit *nomAnimal = m_form.addEdit(Field::NomAnimal, QStringLiteral("nomAnimal"), QStringLiteral("Nom animal"));
-    menuButton(
-        this, QStringLiteral("animalMenuButton"), s(kAnimalMenuTooltip), nomAnimal,
-        [this] { return m_model->animalLabels(); }, [this](int position) { m_model->onSelectAnimal(position); });
+    m_client.addAnimalName();
     for (const auto &[field, name, label] : {std::tuple(Field::PrixSup, "tarifExtra", "prix sup"),
                                              std::tuple(Field::MinSup, "soinsTempsExtra", "min. sup")}) {
         QLineEdit *edit = m_form.addEdit(field, QString::fromLatin1(name), QString::fromLatin1(label));
         edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     }
     line({Field::NomAnimal, Field::PrixSup, Field::MinSup});
-    SuggestionField *race = m_form.addSuggestion(Field::Race, QStringLiteral("race"), QStringLiteral("Race"));
-    setUpBreedField(
-        race, [this](const QString &text) { return AttenteModel::getFilteredListRaceInfo(m_model->races(), text); },
-        [this](const QString &text) { return m_model->raceValue(text); },
-        [this](const RaceInfo &breed) { m_model->onRacePicked(breed); });
-    // The model commits the breed itself (focus loss, the program's writes).
-    race->setSubmitHandler([this](const QString &) { m_model->onRaceSubmitted(); });
-    m_raceIcon = race->lineEdit()->addAction(QIcon(), QLineEdit::LeadingPosition);
-    m_raceIcon->setObjectName(QStringLiteral("raceIcon"));
-    showBreedGlyph(m_raceIcon, m_model->text(Field::Race));
-    connect(race->lineEdit(), &QLineEdit::textChanged, this, [this](const QString &text) {
-        showBreedGlyph(m_raceIcon, text);
-    });
+    m_raceIcon = m_client.addBreedField();
     line({Field::Race});
     m_form.addNote(Field::NoteAnimal, QStringLiteral("noteAnimal"), QStringLiteral("Note animal"));
     line({Field::NoteAnimal});
