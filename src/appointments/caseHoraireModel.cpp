@@ -114,10 +114,9 @@ bool isClientField(Field field)
 } // namespace
 
 CaseHoraireModel::CaseHoraireModel(CaseHoraireArguments arguments, QObject *parent)
-    : EditorForm(parent)
+    : ClientPartModel(arguments.licenseKey, arguments.clients, parent)
     , m_idCaseHoraire(arguments.idCaseHoraire)
     , m_newAppointment(arguments.idCaseHoraire == QLatin1String("0"))
-    , m_licenseKey(arguments.licenseKey)
     , m_groomerId(arguments.idToiletteur)
     , m_groomerNames(arguments.groomerNames)
     , m_groomerIds(arguments.groomerIds)
@@ -128,7 +127,6 @@ CaseHoraireModel::CaseHoraireModel(CaseHoraireArguments arguments, QObject *pare
     , m_idAnimal(arguments.idAnimal)
     , m_start(arguments.start)
     , m_arguments(arguments)
-    , m_clients(arguments.clients)
 {
 }
 
@@ -326,8 +324,7 @@ void CaseHoraireModel::fillInfoCaseHoraire()
                  m_tellLoaded = true;
                  fillFromCaseHoraire(*record);
                  // The client's animals are a part of the load: they go out before this part ends.
-                 getDataFillListAnimal(m_part.formClientId, shownText(m_caseHoraire->idAnimal), text(Field::NomAnimal),
-                                       true);
+                 loadClientAnimals(m_part.formClientId, shownText(m_caseHoraire->idAnimal), text(Field::NomAnimal), true);
                  getDataFillListSoinsExtraInfo();
              }
              endLoadPart(part, record.has_value());
@@ -494,48 +491,10 @@ void CaseHoraireModel::fetchDataClientInfo(bool overlay)
          });
 }
 
-void CaseHoraireModel::getDataFillListAnimal(const QString &clientId, const QString &wantedId, const QString &wanted,
-                                             bool openingLoad)
+void CaseHoraireModel::storedRecordShown()
 {
-    setLoading(true);
-    // The animals of the opening's client are a part of the load: without them
-    // the appointment's animal would be saved as a new one.
-    const std::optional<Part> part = openingLoad ? std::optional(beginLoadPart()) : std::nullopt;
-    auto finish = [this, openingLoad] {
-        // Only the opening load counts its writes as no change of the form.
-        if (openingLoad)
-            setModified(false);
-        setLoading(false);
-        Q_EMIT stateChanged();
-        // The stored appointment fills the form once its animal is chosen:
-        // what the form then shows is what the user's edits are told from.
-        if (openingLoad && m_tellLoaded && m_caseHoraire && !isLoadFailed()) {
-            m_tellLoaded = false;
-            Q_EMIT recordLoaded(recordValues(*m_caseHoraire, std::nullopt));
-        }
-    };
-    if (clientId.isEmpty() || clientId == QLatin1String("0")) {
-        ClientLookupRules::setAnimals(m_part, {});
-        if (part)
-            endLoadPart(*part, true);
-        finish();
-        return;
-    }
-    post(QStringLiteral("getAnimalFromClientV1.php"),
-         {{QStringLiteral("license"), m_licenseKey},
-          {QStringLiteral("idClient"), clientId},
-          {QStringLiteral("addNew"), QStringLiteral("1")}},
-         [this, wantedId, wanted, finish, part](const ServiceAnswer &answer) {
-             const auto animals = loadedList<AnimalInfo>(answer);
-             if (part && !endLoadPart(*part, animals.has_value()))
-                 return;
-             if (animals) {
-                 ClientLookupRules::setAnimals(m_part, *animals);
-                 if (const std::optional<int> chosen = chosenAnimalPosition(m_part.animals, wantedId, wanted))
-                     onSelectAnimal(*chosen);
-             }
-             finish();
-         });
+    if (m_caseHoraire)
+        Q_EMIT recordLoaded(recordValues(*m_caseHoraire, std::nullopt));
 }
 
 void CaseHoraireModel::getDataFillListRace()
@@ -632,47 +591,6 @@ void CaseHoraireModel::fetchDataCaseHoraireInfo(const QString &clientId)
          });
 }
 
-// ---- Client --------------------------------------------------------------
-
-QList<ClientInfo> CaseHoraireModel::getFilteredListClientInfo(const QList<ClientInfo> &clients,
-                                                              const QString &text, bool byPhone) const
-{
-    if (byPhone && !m_newAppointment)
-        return {};
-    return clientsMatching(clients, text, byPhone);
-}
-
-std::optional<ClientInfo> CaseHoraireModel::clientValue(const QString &text) const
-{
-    return clientByLastName(m_clients, text);
-}
-
-void CaseHoraireModel::onClientSearchReported(const std::optional<ClientInfo> &client)
-{
-    if (client)
-        fillClientFieldsByClientInfo(client);
-}
-
-void CaseHoraireModel::onClientSearchSubmitted()
-{
-    ClientLookupRules::clientSearchSubmitted(*this);
-}
-
-void CaseHoraireModel::onPhoneReported(Field field, const std::optional<ClientInfo> &client)
-{
-    ClientLookupRules::phoneReported(*this, field, client);
-}
-
-void CaseHoraireModel::onPhoneSubmitted(Field field)
-{
-    ClientLookupRules::phoneSubmitted(*this, field);
-}
-
-void CaseHoraireModel::swapPhones()
-{
-    ClientLookupRules::swapPhones(*this);
-}
-
 // ---- Pickers -------------------------------------------------------------
 
 QDateTime CaseHoraireModel::startPickerMoment() const
@@ -709,40 +627,15 @@ void CaseHoraireModel::onEndPicked(const QDateTime &moment)
     setModified();
 }
 
-void CaseHoraireModel::fillClientFieldsByClientInfo(const std::optional<ClientInfo> &client, bool openingLoad)
-{
-    if (!ClientLookupRules::fillClientPart(*this, m_part, client)) {
-        Q_EMIT stateChanged();
-        return;
-    }
-    setText(Field::Note2, shownText(client->note2));
-    setText(Field::Note3, shownText(client->note3));
-    setText(Field::Note4, shownText(client->note4));
-    Q_EMIT stateChanged();
+// ---- Client --------------------------------------------------------------
 
-    QString wantedId;
-    QString wanted;
-    if (m_idAttente != QLatin1String("0")) {
-        wantedId = m_attente ? shownText(m_attente->idAnimal) : QString();
-        wanted = m_attente ? shownText(m_attente->nomAnimal) : QString();
-    } else if (!m_nomAnimal.isEmpty()) {
-        wantedId = m_idAnimal;
-        wanted = m_nomAnimal;
-    } else {
-        wantedId = ClientLookupRules::chosenAnimalIdOrNone(m_part);
-        wanted = text(Field::NomAnimal);
-    }
-    getDataFillListAnimal(m_part.formClientId, wantedId, wanted, openingLoad);
-}
-
-void CaseHoraireModel::clearClientFields(bool empty)
+std::pair<QString, QString> CaseHoraireModel::wantedAnimal() const
 {
-    ClientLookupRules::resetClientPart(*this, m_part, empty,
-                                       {Field::ClientSearch, Field::TelMaison, Field::TelCell, Field::Prenom, Field::Nom,
-                                        Field::Adresse, Field::Courriel, Field::Note1, Field::Note2, Field::Note3,
-                                        Field::Note4});
-    clearAnimalFields();
-    Q_EMIT stateChanged();
+    if (m_idAttente != QLatin1String("0"))
+        return {m_attente ? shownText(m_attente->idAnimal) : QString(), m_attente ? shownText(m_attente->nomAnimal) : QString()};
+    if (!m_nomAnimal.isEmpty())
+        return {m_idAnimal, m_nomAnimal};
+    return ClientPartModel::wantedAnimal();
 }
 
 // ---- Animal, care service, breed ----------------------------------------
@@ -834,12 +727,6 @@ void CaseHoraireModel::calculTaxes()
         setText(Field::AvTaxes, QString());
     else if (const std::optional<QString> amount = amountBesidePrice(text(Field::Prix), m_tauxTPS, m_tauxTVQ))
         setText(Field::AvTaxes, *amount);
-}
-
-void CaseHoraireModel::clearAnimalFields()
-{
-    ClientLookupRules::clearAnimalPart(*this, m_part);
-    Q_EMIT stateChanged();
 }
 
 void CaseHoraireModel::clearSoinsFields()
@@ -1164,8 +1051,8 @@ std::optional<CreationLook> CaseHoraireModel::creationLook(const FormFields &sen
         [self, sent](const CaseHoraire &record) {
             // The appointment it made, with the client and animal it made beside it.
             self->m_idCaseHoraire = shownText(record.idCaseHoraire);
-            ClientLookupRules::takeMadeClientAndAnimal(*self, self->m_part, sent, shownText(record.idClient),
-                                                       shownText(record.idAnimal), shownText(record.nomAnimal));
+            self->takeMadeClientAndAnimal(sent, shownText(record.idClient), shownText(record.idAnimal),
+                                          shownText(record.nomAnimal));
         });
 }
 

@@ -13,6 +13,7 @@
 
 #include "app/editorForm.h"
 #include "appointments/clientLookupRules.h"
+#include "appointments/clientPart.h"
 #include "app/salonParameters.h"
 #include "records/animalInfo.h"
 #include "records/attenteInfo.h"
@@ -99,7 +100,9 @@ Q_SIGNALS:
     void fieldChanged(CaseHoraireFields::Field field, const QString &text);
 };
 
-class CaseHoraireModel : public EditorForm<CaseHoraireFields>
+// The client part (the lookup, the fill of the client fields, the client's
+// animals) is the ClientPartModel's.
+class CaseHoraireModel : public ClientPartModel<CaseHoraireModel, CaseHoraireFields>
 {
     Q_OBJECT
 public:
@@ -116,8 +119,8 @@ public:
     // ---- State ---------------------------------------------------------
     QString appointmentId() const { return m_idCaseHoraire; }
     bool isNewAppointment() const { return m_newAppointment; }
-    QString licenseKey() const { return m_licenseKey; }
-    QString formClientId() const { return m_part.formClientId; }
+    // The client fields look clients up in a new appointment only.
+    bool looksUpClients() const override { return m_newAppointment; }
     QString groomerName() const { return m_groomerName; }
     QString groomerId() const { return m_groomerId; }
     QStringList groomerNames() const { return m_groomerNames; }
@@ -130,20 +133,9 @@ public:
     // The arguments the opener handed to the editor, unchanged.
     const CaseHoraireArguments &arguments() const { return m_arguments; }
 
-    bool isNewClient() const { return m_part.newClient; }
-    bool isKnownAnimal() const { return m_part.knownAnimal; }
-    QRgb clientIconColour() const { return m_part.clientIconColour; }
-    // "Nom animal" is read-only for a found client's listed animal.
-    bool isNomAnimalReadOnly() const { return m_part.knownAnimal && !m_part.newClient; }
-
     const std::optional<CaseHoraire> &caseHoraire() const { return m_caseHoraire; }
     const std::optional<AttenteInfo> &attente() const { return m_attente; }
     const std::optional<ClientInfo> &client() const { return m_client; }
-    const QList<ClientInfo> &clients() const { return m_clients; }
-    const QList<AnimalInfo> &animals() const { return m_part.animals; }
-    const QStringList &animalNames() const { return m_part.animalNames; }
-    // What the animal menu shows: the names, told apart where two are alike.
-    const QStringList &animalLabels() const { return m_part.animalLabels; }
     const QList<RaceInfo> &races() const { return m_races; }
     const QList<SoinsInfo> &soins() const { return m_soins; }
     const QStringList &soinsCodes() const { return m_soinsCodes; }
@@ -167,7 +159,6 @@ public:
     void calculPrix();
     void calculDuree();
     void calculTaxes();
-    void clearAnimalFields();
     void clearSoinsFields();
 
     // The breeds whose folded French name contains the folded text, in list order.
@@ -176,29 +167,6 @@ public:
     std::optional<RaceInfo> raceValue(const QString &text) const;
     // A breed picked in the suggestions of "Race" (before its text comes in).
     void onRacePicked(const RaceInfo &race);
-
-    // ---- Client ---------------------------------------------------------
-    // The clients that match the text, in list order: by phone (new appointments
-    // only) on "telMaison" or "telCell", else on the names, animals and notes.
-    QList<ClientInfo> getFilteredListClientInfo(const QList<ClientInfo> &clients, const QString &text,
-                                                bool byPhone) const;
-    // The conversion of the client fields: the client whose folded last name is
-    // the folded text, or none.
-    std::optional<ClientInfo> clientValue(const QString &text) const;
-    // Fills the client part from a found client (or marks the client new) and
-    // loads its animals. `openingLoad`: the fill of an opening load path, whose
-    // writes are no change of the form; a lookup of the user's is one.
-    void fillClientFieldsByClientInfo(const std::optional<ClientInfo> &client, bool openingLoad = false);
-    void clearClientFields(bool empty);
-    // The client search field reported a value, or Enter was pressed in it.
-    void onClientSearchReported(const std::optional<ClientInfo> &client);
-    void onClientSearchSubmitted();
-    // The phone rule: "fixe" or "cellulaire" of a new appointment reported a value.
-    void onPhoneReported(Field field, const std::optional<ClientInfo> &client);
-    // Enter in "fixe" or "cellulaire" of a new appointment.
-    void onPhoneSubmitted(Field field);
-    // "Inverser les numéros de téléphone".
-    void swapPhones();
 
     // ---- Pickers ---------------------------------------------------------
     // The start picker's first moment: "Date du RDV" read with "2000-01-01 12:00"
@@ -261,9 +229,6 @@ public:
     static constexpr auto kSaveScript = "updateFicheRDV_V4b.php";
 
     // The screen's texts.
-    static constexpr auto kInfoClient = " INFO CLIENT";
-    static constexpr auto kNouveauClient = ClientLookupRules::kNouveauClient;
-    static constexpr auto kClientTrouve = ClientLookupRules::kClientTrouve;
     static constexpr auto kInfoAnimal = " INFO ANIMAL";
     static constexpr auto kRequired = "champ obligatoire";
     static constexpr auto kSaveError = "save error";
@@ -293,9 +258,6 @@ public:
     static constexpr auto kRemovalUnknown =
         "Le rendez-vous a été enregistré, mais le retrait du client de la liste d'attente est resté sans réponse : "
         "vérifiez la liste d'attente avant de recommencer.";
-
-    static constexpr QRgb kNewClientColour = ClientLookupRules::kNewClientColour;
-    static constexpr QRgb kFoundClientColour = ClientLookupRules::kFoundClientColour;
 
 Q_SIGNALS:
     // The groomer, the client state (header colour, flags) or a list changed.
@@ -328,6 +290,13 @@ private:
     // The kind of a number field; nothing for the other fields.
     static std::optional<NumberRule> numberRule(Field field);
 
+    // The client part's questions: a client found takes the animal of the
+    // entry being booked, else the one the opener handed, else the one chosen
+    // or typed; every animal list asked for is taken as it comes.
+    std::pair<QString, QString> wantedAnimal() const override;
+    void storedRecordShown() override;
+    bool dropsLateAnimalLists() const override { return false; }
+
     void raceCommit();
     void raceCommitOnBreeds();
     std::optional<SoinsInfo> chosenSoins() const;
@@ -347,7 +316,6 @@ private:
     // The loads of a new appointment: its waiting-list entry or its client, and the client list.
     void loadNewAppointment();
     void fetchDataClientInfo(bool overlay);
-    void getDataFillListAnimal(const QString &clientId, const QString &wantedId, const QString &wanted, bool openingLoad);
     void getDataFillListRace();
     void getDataFillListSoinsByRace(const QString &idRace, const QString &idToiletteur);
     void getDataFillListSoinsExtraInfo();
@@ -361,7 +329,6 @@ private:
 
     QString m_idCaseHoraire;
     bool m_newAppointment = true;
-    QString m_licenseKey;
     QString m_groomerName;
     QString m_groomerId;
     bool m_groomerListed = false; // m_groomerId is a listed groomer's, shown by its label
@@ -386,10 +353,7 @@ private:
     // its read found it cancelled.
     std::optional<CaseHoraire> m_storedNow;
     bool m_cancelledElsewhere = false;
-    bool m_tellLoaded = false; // the stored appointment's values go out once its animals are in
 
-    QList<ClientInfo> m_clients;
-    ClientLookupRules::ClientPartState m_part;
     QList<RaceInfo> m_races;
     QList<SoinsInfo> m_soins;
     QStringList m_soinsCodes;

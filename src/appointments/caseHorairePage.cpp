@@ -65,6 +65,7 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     , m_form(
           this, [this](Field field) { return m_model->text(field); },
           [this](Field field, const QString &text) { m_model->editText(field, text); })
+    , m_client(this, m_form, m_model)
 {
     setObjectName(QStringLiteral("caseHorairePage"));
     auto *column = new QVBoxLayout(this);
@@ -94,53 +95,21 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     m_infos = new QWidget;
     m_infos->setObjectName(QStringLiteral("infosTab"));
     auto *form = new QGridLayout(m_infos);
-    int row = 0;
-    auto full = [&](QWidget *widget) { form->addWidget(widget, row++, 0, 1, 3); };
-    auto line = [&](std::initializer_list<Field> fields) {
-        int col = 0;
-        for (Field field : fields)
-            form->addWidget(m_form.fieldBox(field), row, col++, Qt::AlignTop); // a message below keeps the row aligned
-        ++row;
-    };
+    FormRows<Field> rows(form, m_form);
+    auto full = [&rows](QWidget *widget) { rows.full(widget); };
+    auto line = [&rows](std::initializer_list<Field> fields) { rows.line(fields); };
 
     // The client part: the client bar, the phones, the names, note 1 and the address section.
-    m_clientHeader = sectionBar(QStringLiteral("clientHeader"));
-    full(clientBar(m_form, m_model, m_model->isNewAppointment(), m_clientHeader));
-    addPhoneFields(m_form, m_model, m_model->isNewAppointment(), m_clientIcons);
-    line({Field::TelMaison, Field::TelCell});
-    addNameFields(m_form, m_clientIcons);
-    line({Field::Prenom, Field::Nom});
-    m_form.addNote(Field::Note1, QStringLiteral("noteClient"), shownText(parameters.labelNote1));
-    line({Field::Note1});
-    const AddressFields address = addAddressFields(m_form, QStringLiteral("adresseDep"));
-    m_placesButton = address.placesButton;
-    connect(m_placesButton, &QToolButton::clicked, this, &CaseHorairePage::searchAddress);
-    m_address = new AddressSection(this, address.content, shownText(parameters.afficherAdresse) == QLatin1String("1"));
-    full(m_address->toggleButton());
-    full(m_address->section());
+    m_client.build(rows, parameters, QStringLiteral("adresseDep"), ClientPartView<CaseHoraireModel>::Controls::InForm);
 
     m_animalHeader = sectionBar(QStringLiteral("animalHeader"));
+    m_client.addHeader(Field::AnimalHeader, m_animalHeader);
     full(m_animalHeader);
-    QLineEdit *nomAnimalEdit = m_form.addEdit(Field::NomAnimal, QStringLiteral("nomAnimal"), QStringLiteral("Nom animal"));
-    menuButton(
-        this, QStringLiteral("animalMenuButton"), s(kAnimalMenuTooltip), nomAnimalEdit,
-        [this] { return m_model->animalLabels(); }, [this](int position) { m_model->onSelectAnimal(position); });
+    m_client.addAnimalName();
     m_form.addEdit(Field::PrixSup, QStringLiteral("tarifExtra"), QStringLiteral("prix sup"));
     m_form.addEdit(Field::MinSup, QStringLiteral("soinsTempsExtra"), QStringLiteral("min. sup"));
     line({Field::NomAnimal, Field::PrixSup, Field::MinSup});
-    SuggestionField *race = m_form.addSuggestion(Field::Race, QStringLiteral("race"), QStringLiteral("Race"));
-    setUpBreedField(
-        race, [this](const QString &text) { return CaseHoraireModel::getFilteredListRaceInfo(m_model->races(), text); },
-        [this](const QString &text) { return m_model->raceValue(text); },
-        [this](const RaceInfo &breed) { m_model->onRacePicked(breed); });
-    // The model commits the breed itself (focus loss, the program's writes).
-    race->setSubmitHandler([this](const QString &) { m_model->onRaceSubmitted(); });
-    m_raceIcon = race->lineEdit()->addAction(QIcon(), QLineEdit::LeadingPosition);
-    m_raceIcon->setObjectName(QStringLiteral("raceIcon"));
-    showBreedGlyph(m_raceIcon, m_model->text(Field::Race));
-    connect(race->lineEdit(), &QLineEdit::textChanged, this, [this](const QString &text) {
-        showBreedGlyph(m_raceIcon, text);
-    });
+    m_raceIcon = m_client.addBreedField();
     QLineEdit *toilPref = m_form.addEdit(Field::ToilPref, QStringLiteral("toiletteurPref"), QStringLiteral("Toil. préf."));
     menuButton(
         this, QStringLiteral("toilPrefMenuButton"), s(kToilPrefMenuTooltip), toilPref,
@@ -184,7 +153,7 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
         m_form.edits.value(field)->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_form.edits.value(Field::Minutes)->setInputMethodHints(Qt::ImhPreferNumbers);
     full(sectionBar(QStringLiteral("closingBar")));
-    form->setRowStretch(row, 1);
+    form->setRowStretch(rows.row(), 1);
     scroll->setWidget(m_infos);
     m_tabs->addTab(scroll, QStringLiteral("Infos"));
     m_overlay = new LoadingOverlay(scroll);
@@ -256,23 +225,12 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     m_guard->readModifiedFrom([this] { return m_model->isModified(); });
 
     // The model's writes and requests.
-    connect(m_model, &CaseHoraireModel::fieldChanged, this, &CaseHorairePage::showField);
+    m_client.bind();
     connect(m_model, &CaseHoraireModel::historyChanged, this, &CaseHorairePage::showHistory);
     connect(m_model, &CaseHoraireModel::stateChanged, this, &CaseHorairePage::showState);
     connect(m_model, &CaseHoraireModel::loadingChanged, m_overlay, &LoadingOverlay::setActive);
     connect(m_model, &CaseHoraireModel::recordLoaded, this,
             [this](const QList<std::pair<int, QString>> &values) { m_road->recordLoaded(values); });
-    connect(m_model, &CaseHoraireModel::validationShown, this,
-            [this](const CaseHoraireModel::Messages &messages) { m_form.showMessages(messages); });
-    // A message goes once its field is corrected.
-    connect(m_model, &CaseHoraireModel::fieldChanged, this,
-            [this] { reviseFieldMessages(m_form.messages, [this] { return m_model->validate(); }); });
-    connect(m_model, &CaseHoraireModel::toastRequested, this, [this](const QString &text) { textToast(this, text); });
-    connect(m_model, &CaseHoraireModel::alertRequested, this,
-            [this](const QString &title, const QString &message, const QString &button) {
-                showSimpleAlert(this, title, message, button);
-            });
-    connect(m_model, &CaseHoraireModel::focusRequested, this, [this](Field field) { m_form.focus(field); });
     // The loaded appointment's fill closes the keyboard.
     connect(m_model, &CaseHoraireModel::filled, this, [this] { closeKeyboard(this); });
     connect(m_model, &CaseHoraireModel::waitingListQuestionAsked, this, &CaseHorairePage::askWaitingListQuestion);
@@ -281,29 +239,6 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     m_model->initState();
     showState();
     showHistory();
-}
-
-void CaseHorairePage::searchAddress()
-{
-    QPointer<CaseHorairePage> self(this);
-    showAutocompleteAddress(
-        this, m_model->text(Field::Adresse),
-        [self](const QString &description) {
-            if (!self)
-                return;
-            self->m_model->setText(Field::Adresse, description);
-            // A chosen address is a change to the form: leaving asks first.
-            self->m_model->setModified();
-        },
-        [self](const QString &message) {
-            // The address search failed: its message waits for "OK".
-            if (self)
-                showFailureAlert(self, message);
-        },
-        [self] {
-            if (self)
-                closeKeyboard(self);
-        });
 }
 
 void CaseHorairePage::openStartPicker()
@@ -405,32 +340,16 @@ bool CaseHorairePage::eventFilter(QObject *watched, QEvent *event)
         if (m_groomerMenu)
             m_groomerMenu->setEnabled(event->type() == QEvent::Hide);
     }
-    if (const auto change = m_form.focusChange(watched, event))
-        m_model->setFocused(change->first, change->second);
+    m_client.filterFocus(watched, event);
     return Page::eventFilter(watched, event);
-}
-
-void CaseHorairePage::showField(Field field, const QString &text)
-{
-    if (field == Field::ClientHeader) {
-        m_clientHeader->setText(text);
-        return;
-    }
-    if (field == Field::AnimalHeader) {
-        m_animalHeader->setText(text);
-        return;
-    }
-    m_form.show(field, text);
 }
 
 void CaseHorairePage::showState()
 {
     m_groomerLabel->setText(m_model->groomerName());
-    m_clientHeader->setText(m_model->text(Field::ClientHeader));
-    m_animalHeader->setText(m_model->text(Field::AnimalHeader));
+    m_client.showState();
     m_form.edits.value(Field::NomAnimal)->setReadOnly(m_model->isNomAnimalReadOnly());
     m_overlay->setActive(m_model->isLoading());
-    showClientIcons(m_clientIcons, m_model->clientIconColour());
     if (m_historyAskedFor != m_model->formClientId() && m_historyStack)
         showHistory();
 }

@@ -61,16 +61,16 @@ public:
     QPlainTextEdit *noteEdit(Field field) const { return m_form.notes.value(field); }
     QTabWidget *tabs() const { return m_tabs; }
     QLabel *groomerLabel() const { return m_groomerLabel; }
-    QLabel *clientHeader() const { return m_clientHeader; }
+    QLabel *clientHeader() const { return m_client.header(); }
     LoadingOverlay *overlay() const { return m_overlay; }
     // The text fields with suggestions (client search, phones of a new appointment, "Race").
     SuggestionField *suggestionField(Field field) const { return m_form.suggestions.value(field); }
     QAction *raceIcon() const { return m_raceIcon; }
     QAction *endPickerButton() const { return m_endPickerButton; }
-    QToolButton *placesButton() const { return m_placesButton; }
-    QToolButton *addressToggle() const { return m_address->toggleButton(); }
-    QWidget *addressSection() const { return m_address->section(); }
-    bool isAddressOpen() const { return m_address->isOpen(); }
+    QToolButton *placesButton() const { return m_client.placesButton(); }
+    QToolButton *addressToggle() const { return m_client.address()->toggleButton(); }
+    QWidget *addressSection() const { return m_client.address()->section(); }
+    bool isAddressOpen() const { return m_client.address()->isOpen(); }
     QList<ListTile *> historyTiles() const;
     bool isHistoryRetryShown() const;
     QToolButton *historyRetry() const { return m_historyRetry; }
@@ -79,8 +79,8 @@ public:
     void openStartPicker();
     void openEndPicker();
     // "Rechercher adresse".
-    void searchAddress();
-    void toggleAddress() { m_address->toggle(); }
+    void searchAddress() { m_client.searchAddress(); }
+    void toggleAddress() { m_client.address()->toggle(); }
 
     // The app bar's back arrow: the leave-page guard.
     void onLeavePage();
@@ -97,7 +97,6 @@ protected:
 
 private:
     void showHistory();
-    void showField(Field field, const QString &text);
     void showState();
     void askWaitingListQuestion(const QString &title);
 
@@ -108,17 +107,14 @@ private:
     QToolButton *m_groomerMenu = nullptr;
     EditorLoadView *m_load = nullptr;
     ClientPart::FormWidgets<Field> m_form;
+    ClientPart::ClientPartView<CaseHoraireModel> m_client;
     QTabWidget *m_tabs = nullptr;
     QWidget *m_infos = nullptr;
     QLabel *m_groomerLabel = nullptr;
-    QLabel *m_clientHeader = nullptr;
     QLabel *m_animalHeader = nullptr;
     LoadingOverlay *m_overlay = nullptr;
-    ClientPart::ClientIcons m_clientIcons; // icons in the client icon colour
     QAction *m_raceIcon = nullptr;
     QAction *m_endPickerButton = nullptr;
-    QToolButton *m_placesButton = nullptr;
-    ClientPart::AddressSection *m_address = nullptr;
     QStackedWidget *m_historyStack = nullptr;
     QToolButton *m_historyRetry = nullptr;
     QWidget *m_historyList = nullptr;

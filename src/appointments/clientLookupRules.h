@@ -1,18 +1,19 @@
 #pragma once
 
-// The rules of the client part and the breed field that the appointment
-// editor's and the waiting-list entry editor's models follow alike: Enter in the
-// client search, the phone rule, the swap of the phones, the breed commit and
-// Enter in "Race", and the validators of the phones.
+// The rules of the animal part and the breed field that the appointment
+// editor's and the waiting-list entry editor's models follow alike: the choice
+// of an animal in the client's list, the breed commit and Enter in "Race", the
+// validators of the phones, and the request of a save. The client part itself
+// (the lookup, the fill, the clearing) is the ClientPartModel of
+// appointments/clientPart.h.
 //
 // The client part's own state (the client the form holds, whether it is new,
-// the found client's animals) stands in a ClientPartState that each model keeps
-// and hands to the rules that change it.
+// the found client's animals) stands in a ClientPartState that the client part
+// keeps and hands to the rules that change it.
 //
 // Each takes the model, which offers text(), setText(), setModified(), its
-// clients and breeds, its lookup (getFilteredListClientInfo,
-// fillClientFieldsByClientInfo, clearClientFields), clearSoinsFields() and the
-// signals focusRequested and alertRequested, with fields of the same names.
+// breeds, clearSoinsFields() and the signals focusRequested and alertRequested,
+// with fields of the same names.
 
 #include "app/editorForm.h"
 #include "appointments/clientLookup.h"
@@ -101,46 +102,6 @@ inline std::optional<QString> chosenAnimalId(const ClientPartState &part, const 
     return found.value_or(QStringLiteral("0"));
 }
 
-// A client found fills the client part: the header, the client's id, its
-// phones, names, address, e-mail and first note. No client only makes the part
-// new (its texts stay as typed). True when a client filled it.
-template<class Model>
-bool fillClientPart(Model &m, ClientPartState &part, const std::optional<ClientInfo> &client)
-{
-    using F = typename Model::Field;
-    if (!client) {
-        part.newClient = true;
-        part.clientIconColour = kNewClientColour;
-        m.setText(F::ClientHeader, QString::fromUtf8(kNouveauClient));
-        return false;
-    }
-    part.newClient = false;
-    part.clientIconColour = kFoundClientColour;
-    m.setText(F::ClientHeader, QString::fromUtf8(kClientTrouve));
-    m.setText(F::ClientSearch, QString());
-    part.formClientId = shownText(client->idClient);
-    m.setText(F::TelMaison, shownText(client->telMaison));
-    m.setText(F::TelCell, shownText(client->telCell));
-    m.setText(F::Prenom, shownText(client->prenomClient));
-    m.setText(F::Nom, shownText(client->nomClient));
-    m.setText(F::Adresse, shownText(client->adresseDep));
-    m.setText(F::Courriel, shownText(client->courriel));
-    m.setText(F::Note1, shownText(client->note));
-    return true;
-}
-
-// The client that a creation of unknown outcome made, found made: the form
-// holds that client from now on (its texts stay as typed), so that the next
-// save names it instead of making it again.
-template<class Model>
-void takeMadeClient(Model &m, ClientPartState &part, const QString &idClient)
-{
-    part.formClientId = idClient;
-    part.newClient = false;
-    part.clientIconColour = kFoundClientColour;
-    m.setText(Model::Field::ClientHeader, QString::fromUtf8(kClientTrouve));
-}
-
 // The animal that a creation of unknown outcome made, found made: it joins the
 // client's animals (before the service's new-animal entry) as the one chosen,
 // so that the next save names it; the form's texts stay as typed.
@@ -159,24 +120,6 @@ inline void takeMadeAnimal(ClientPartState &part, const QString &idClient, const
     setAnimals(part, animals);
     part.chosenAnimal = int(position);
     part.knownAnimal = true;
-}
-
-// What a creation of unknown outcome made beside its record, found made: the
-// client and the animal it was sent to make ("idClient" or "idAnimal" "0"),
-// which the next save names instead of making them again.
-template<class Model>
-void takeMadeClientAndAnimal(Model &m, ClientPartState &part, const FormFields &sent, const QString &idClient,
-                             const QString &idAnimal, const QString &nomAnimal)
-{
-    auto sentField = [&sent](const char *name) {
-        return formValue(sent, QString::fromLatin1(name)).value_or(QString());
-    };
-    const bool newClient = sentField("idClient") == QLatin1String("0");
-    if (newClient)
-        takeMadeClient(m, part, idClient);
-    if (newClient || sentField("idAnimal") == QLatin1String("0"))
-        takeMadeAnimal(part, part.formClientId, idAnimal, nomAnimal);
-    Q_EMIT m.stateChanged();
 }
 
 // The chosen animal, renamed elsewhere: the form keeps it (its id) under its
@@ -211,21 +154,6 @@ std::optional<FormFields> validatedRequest(Model &m, QString *refusal)
             *refusal = why;
     }
     return fields;
-}
-
-// The client part back to a new client with no id; with `empty`, the client
-// texts `fields` emptied too.
-template<class Model>
-void resetClientPart(Model &m, ClientPartState &part, bool empty, std::initializer_list<typename Model::Field> fields)
-{
-    if (empty) {
-        for (const auto field : fields)
-            m.setText(field, QString());
-        part.newClient = true;
-    }
-    part.formClientId = QStringLiteral("0");
-    part.clientIconColour = kNewClientColour;
-    m.setText(Model::Field::ClientHeader, QString::fromUtf8(kNouveauClient));
 }
 
 // An animal chosen in "Nom animal", by its position in the list: the list's
@@ -281,96 +209,6 @@ void clearAnimalPart(Model &m, ClientPartState &part)
     m.setText(F::Race, QString());
     m.setText(F::PrixSup, QStringLiteral("0.00"));
     m.setText(F::MinSup, QStringLiteral("0"));
-}
-
-// Enter in the client search field: its first client, or an emptied client part.
-template<class Model>
-void clientSearchSubmitted(Model &m)
-{
-    const QList<ClientInfo> found = m.getFilteredListClientInfo(m.clients(), m.text(Model::Field::ClientSearch), false);
-    if (found.isEmpty())
-        m.clearClientFields(true);
-    else
-        m.fillClientFieldsByClientInfo(found.first());
-}
-
-// Whether the client part holds that client already, found and filled.
-template<class Model>
-bool holdsClient(const Model &m, const ClientInfo &client)
-{
-    return !m.isNewClient() && shownText(client.idClient) == m.formClientId();
-}
-
-// The phone rule: a phone field reported its value (a picked client, or its
-// text): ten digits of exactly one client fill that client, of none make the
-// client new, of several fill nothing (the user chooses in the list). The fill's own writes into the phones report the client just
-// filled: it is not filled again.
-template<class Model>
-void phoneReported(Model &m, typename Model::Field field, const std::optional<ClientInfo> &client)
-{
-    m.setModified();
-    if (client) {
-        if (!holdsClient(m, *client))
-            m.fillClientFieldsByClientInfo(client);
-        return;
-    }
-    const QString phone = m.text(field);
-    const QList<ClientInfo> found = m.getFilteredListClientInfo(m.clients(), phone, true);
-    if (phone.size() == 10 && found.size() == 1) {
-        if (!holdsClient(m, found.first()))
-            m.fillClientFieldsByClientInfo(found.first());
-    } else if (found.isEmpty() && phone.size() == 10) {
-        m.clearClientFields(false);
-        Q_EMIT m.focusRequested(Model::Field::Prenom);
-    }
-}
-
-// The message under a client field (the client search, "fixe" or
-// "cellulaire") that reported `client`: with no client, a last name that
-// several clients bear, or ten digits of several clients none of which the part
-// holds, wait for a choice in the list. "" otherwise.
-template<class Model>
-QString namesakeMessage(const Model &m, typename Model::Field field, const std::optional<ClientInfo> &client)
-{
-    if (client)
-        return QString();
-    const QString text = m.text(field);
-    if (field == Model::Field::ClientSearch)
-        return lastNameShared(m.clients(), text) ? QString::fromUtf8(kAmbiguousClientName) : QString();
-    const QList<ClientInfo> found = m.getFilteredListClientInfo(m.clients(), text, true);
-    if (text.size() != 10 || found.size() < 2)
-        return QString();
-    for (const ClientInfo &one : found) {
-        if (holdsClient(m, one))
-            return QString();
-    }
-    return QString::fromUtf8(kAmbiguousClientPhone);
-}
-
-// Enter in a phone field: its first client; ten digits of none in "fixe" make
-// the client new.
-template<class Model>
-void phoneSubmitted(Model &m, typename Model::Field field)
-{
-    m.setModified();
-    const QString phone = m.text(field);
-    const QList<ClientInfo> found = m.getFilteredListClientInfo(m.clients(), phone, true);
-    if (!found.isEmpty()) {
-        m.fillClientFieldsByClientInfo(found.first());
-    } else if (field == Model::Field::TelMaison && phone.size() == 10) {
-        m.clearClientFields(false);
-        Q_EMIT m.focusRequested(Model::Field::Prenom);
-    }
-}
-
-// "Inverser les numéros de téléphone".
-template<class Model>
-void swapPhones(Model &m)
-{
-    const QString fixe = m.text(Model::Field::TelMaison);
-    m.setText(Model::Field::TelMaison, m.text(Model::Field::TelCell));
-    m.setText(Model::Field::TelCell, fixe);
-    m.setModified();
 }
 
 // The breed commit: "Race" reported its text. An empty breed or animal name

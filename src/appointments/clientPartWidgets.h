@@ -8,15 +8,20 @@
 
 #include "appointments/clientLookupRules.h"
 #include "records/clientInfo.h"
+#include "records/paramAppInfo.h"
 #include "records/raceInfo.h"
+#include "utils/utils.h"
 #include "widgets/dialogs.h"
 #include "widgets/fieldBox.h"
+#include "widgets/fieldMessages.h"
+#include "widgets/placesSearch.h"
 #include "widgets/suggestionField.h"
 
 #include <QAction>
 #include <QColor>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QIcon>
@@ -26,14 +31,15 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRgb>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 class EditorAppBar;
 class QPropertyAnimation;
-class QToolButton;
 
 namespace ClientPart {
 
@@ -273,7 +279,7 @@ void setUpClientSearchField(SuggestionField *search, Model *model)
     });
     search->setConversion([model](const QString &text) { return clientItem(model->clientValue(text)); });
     search->setValidator([model](const SuggestionValue &value) {
-        return ClientLookupRules::namesakeMessage(*model, Model::Field::ClientSearch, clientOf(value));
+        return model->namesakeMessage(Model::Field::ClientSearch, clientOf(value));
     });
     search->setChangeHandler([model, search](const SuggestionValue &value) {
         model->onClientSearchReported(clientOf(value));
@@ -296,7 +302,7 @@ void setUpPhoneField(SuggestionField *phone, Model *model, typename Model::Field
     });
     phone->setConversion([model](const QString &text) { return clientItem(model->clientValue(text)); });
     phone->setValidator([model, field](const SuggestionValue &value) {
-        return ClientLookupRules::namesakeMessage(*model, field, clientOf(value));
+        return model->namesakeMessage(field, clientOf(value));
     });
     phone->setChangeHandler([model, field, phone](const SuggestionValue &value) {
         model->onPhoneReported(field, clientOf(value));
@@ -426,6 +432,244 @@ private:
     QWidget *m_content;
     QPropertyAnimation *m_animation;
     bool m_open;
+};
+
+// A form's grid of three columns, filled row by row: a widget over the whole
+// row, or a row of field boxes (each at the top of its cell, so that a message
+// below one keeps the row aligned).
+template<class Field>
+class FormRows
+{
+public:
+    FormRows(QGridLayout *grid, FormWidgets<Field> &form)
+        : m_grid(grid)
+        , m_form(form)
+    {
+    }
+
+    void full(QWidget *widget) { m_grid->addWidget(widget, m_row++, 0, 1, 3); }
+    void line(std::initializer_list<Field> fields)
+    {
+        int col = 0;
+        for (const Field field : fields)
+            m_grid->addWidget(m_form.fieldBox(field), m_row, col++, Qt::AlignTop);
+        ++m_row;
+    }
+    // The row the next widget goes into.
+    int row() const { return m_row; }
+
+private:
+    QGridLayout *m_grid;
+    FormWidgets<Field> &m_form;
+    int m_row = 0;
+};
+
+// The client part of an editor's page, over the model's ClientPartModel: the
+// client bar (the client header and, where the model looks clients up, the
+// client search), "fixe" and "cellulaire", "prénom" and "nom", the first note
+// and the address section ("adresse" with "Rechercher adresse", "courriel");
+// the client icons in the client colour; "Nom animal" with the menu of the
+// client's animals, and "Race"; and the binding of the form's fields
+// to the model (its writes, its validators' messages, its focus requests, its
+// toasts and alerts).
+template<class Model>
+class ClientPartView
+{
+public:
+    using Field = typename Model::Field;
+
+    // Where the client bar and the phones stand: rows of the form, or a box
+    // of their own, built again when the record turns from new to stored (or
+    // back), so that the lookup controls follow the model.
+    enum class Controls { InForm, OwnBox };
+
+    ClientPartView(QWidget *page, FormWidgets<Field> &form, Model *model)
+        : m_page(page)
+        , m_form(form)
+        , m_model(model)
+    {
+    }
+
+    // Builds the client part into the form's rows.
+    void build(FormRows<Field> &rows, const ParamAppInfo &parameters, const QString &adresseName, Controls controls)
+    {
+        if (controls == Controls::OwnBox) {
+            m_controls = new QWidget;
+            m_controls->setObjectName(QStringLiteral("clientControls"));
+            new QGridLayout(m_controls);
+            m_controls->layout()->setContentsMargins(0, 0, 0, 0);
+            buildControls();
+            rows.full(m_controls);
+        } else {
+            rows.full(makeClientBar());
+            addPhoneFields(m_form, m_model, m_controlsLookUp, m_icons);
+            rows.line({Field::TelMaison, Field::TelCell});
+        }
+        addNameFields(m_form, m_icons);
+        rows.line({Field::Prenom, Field::Nom});
+        m_form.addNote(Field::Note1, QStringLiteral("noteClient"), shownText(parameters.labelNote1));
+        rows.line({Field::Note1});
+        const AddressFields address = addAddressFields(m_form, adresseName);
+        m_placesButton = address.placesButton;
+        QObject::connect(m_placesButton, &QToolButton::clicked, m_page, [this] { searchAddress(); });
+        m_address = new AddressSection(m_page, address.content,
+                                       shownText(parameters.afficherAdresse) == QLatin1String("1"));
+        rows.full(m_address->toggleButton());
+        rows.full(m_address->section());
+    }
+
+    // "Nom animal", with the menu of the client's animals beside it.
+    QLineEdit *addAnimalName()
+    {
+        Model *model = m_model;
+        QLineEdit *nomAnimal =
+            m_form.addEdit(Field::NomAnimal, QStringLiteral("nomAnimal"), QStringLiteral("Nom animal"));
+        menuButton(
+            m_page, QStringLiteral("animalMenuButton"), QString::fromUtf8(kAnimalMenuTooltip), nomAnimal,
+            [model] { return model->animalLabels(); }, [model](int position) { model->onSelectAnimal(position); });
+        return nomAnimal;
+    }
+
+    // "Race", with its suggestions and its leading glyph (given back). The
+    // model commits the breed itself (focus loss, the program's writes).
+    QAction *addBreedField()
+    {
+        Model *model = m_model;
+        SuggestionField *race = m_form.addSuggestion(Field::Race, QStringLiteral("race"), QStringLiteral("Race"));
+        setUpBreedField(
+            race, [model](const QString &text) { return Model::getFilteredListRaceInfo(model->races(), text); },
+            [model](const QString &text) { return model->raceValue(text); },
+            [model](const RaceInfo &breed) { model->onRacePicked(breed); });
+        race->setSubmitHandler([model](const QString &) { model->onRaceSubmitted(); });
+        QAction *icon = race->lineEdit()->addAction(QIcon(), QLineEdit::LeadingPosition);
+        icon->setObjectName(QStringLiteral("raceIcon"));
+        showBreedGlyph(icon, model->text(Field::Race));
+        QObject::connect(race->lineEdit(), &QLineEdit::textChanged, m_page,
+                         [icon](const QString &text) { showBreedGlyph(icon, text); });
+        return icon;
+    }
+
+    // A field the model writes that a label of the page shows (the section
+    // headers other than the client's).
+    void addHeader(Field field, QLabel *label) { m_headers.insert(field, label); }
+
+    // The model's writes, messages, focus requests, toasts and alerts shown on
+    // the page.
+    void bind()
+    {
+        Model *model = m_model;
+        QObject::connect(model, &Model::fieldChanged, m_page,
+                         [this](Field field, const QString &text) { showField(field, text); });
+        QObject::connect(model, &Model::validationShown, m_page,
+                         [this](const typename Model::Messages &messages) { m_form.showMessages(messages); });
+        // A message goes once its field is corrected.
+        QObject::connect(model, &Model::fieldChanged, m_page,
+                         [this, model] { reviseFieldMessages(m_form.messages, [model] { return model->validate(); }); });
+        QObject::connect(model, &Model::toastRequested, m_page,
+                         [this](const QString &text) { textToast(m_page, text); });
+        QObject::connect(model, &Model::alertRequested, m_page,
+                         [this](const QString &title, const QString &message, const QString &button) {
+                             showSimpleAlert(m_page, title, message, button);
+                         });
+        QObject::connect(model, &Model::focusRequested, m_page, [this](Field field) { m_form.focus(field); });
+    }
+
+    // The model wrote a field: into its widget, or the header label that shows it.
+    void showField(Field field, const QString &text)
+    {
+        if (field == Field::ClientHeader)
+            m_header->setText(text);
+        else if (QLabel *label = m_headers.value(field))
+            label->setText(text);
+        else
+            m_form.show(field, text);
+    }
+
+    // The client state as the model holds it now: the lookup controls (built
+    // again where they have a box of their own), the headers, the client icons'
+    // colour.
+    void showState()
+    {
+        if (m_controls && m_controlsLookUp != m_model->looksUpClients())
+            buildControls();
+        m_header->setText(m_model->text(Field::ClientHeader));
+        for (auto it = m_headers.constBegin(); it != m_headers.constEnd(); ++it)
+            it.value()->setText(m_model->text(it.key()));
+        showClientIcons(m_icons, m_model->clientIconColour());
+    }
+
+    // A focus change of one of the form's fields goes to the model.
+    void filterFocus(QObject *watched, QEvent *event)
+    {
+        if (const auto change = m_form.focusChange(watched, event))
+            m_model->setFocused(change->first, change->second);
+    }
+
+    // "Rechercher adresse": the address chosen goes into "adresse", and is a
+    // change to the form (leaving asks first); a failed search's message waits
+    // for "OK".
+    void searchAddress()
+    {
+        QPointer<QWidget> page(m_page);
+        QPointer<Model> model(m_model);
+        showAutocompleteAddress(
+            m_page, m_model->text(Field::Adresse),
+            [model](const QString &description) {
+                if (!model)
+                    return;
+                model->setText(Field::Adresse, description);
+                model->setModified();
+            },
+            [page](const QString &message) {
+                if (page)
+                    showFailureAlert(page, message);
+            },
+            [page] {
+                if (page)
+                    closeKeyboard(page);
+            });
+    }
+
+    QLabel *header() const { return m_header; }
+    QToolButton *placesButton() const { return m_placesButton; }
+    AddressSection *address() const { return m_address; }
+
+private:
+    QWidget *makeClientBar()
+    {
+        m_controlsLookUp = m_model->looksUpClients();
+        m_header = sectionBar(QStringLiteral("clientHeader"));
+        m_header->setText(m_model->text(Field::ClientHeader));
+        return clientBar(m_form, m_model, m_controlsLookUp, m_header);
+    }
+
+    // The client bar and the phones in their box: the controls of the other
+    // form go, with every trace of them.
+    void buildControls()
+    {
+        for (const Field field : {Field::ClientSearch, Field::TelMaison, Field::TelCell})
+            m_form.forget(field);
+        const QList<QWidget *> old = m_controls->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        for (QWidget *widget : old)
+            delete widget;
+        m_icons.removeIf([](const auto &icon) { return !icon.first; });
+        auto *grid = static_cast<QGridLayout *>(m_controls->layout());
+        grid->addWidget(makeClientBar(), 0, 0, 1, 2);
+        addPhoneFields(m_form, m_model, m_controlsLookUp, m_icons);
+        grid->addWidget(m_form.fieldBox(Field::TelMaison), 1, 0);
+        grid->addWidget(m_form.fieldBox(Field::TelCell), 1, 1);
+    }
+
+    QWidget *m_page;
+    FormWidgets<Field> &m_form;
+    Model *m_model;
+    QLabel *m_header = nullptr;
+    QHash<Field, QLabel *> m_headers;
+    QWidget *m_controls = nullptr; // the box of the client bar and the phones, if they have one
+    bool m_controlsLookUp = false; // the controls built are those of a record that looks clients up
+    ClientIcons m_icons;           // icons in the client icon colour
+    QToolButton *m_placesButton = nullptr;
+    AddressSection *m_address = nullptr;
 };
 
 } // namespace ClientPart

@@ -24,14 +24,12 @@ AttenteModel::AttenteModel(const QString &idAttente, const QList<ClientInfo> &cl
                            const QStringList &groomerIds, const QString &idToiletteur,
                            const QString & /*sessionGroomerId*/, const QString &licenseKey,
                            const ParamAppInfo &parameters, QObject *parent)
-    : EditorForm(parent)
+    : ClientPartModel(licenseKey, clients, parent)
     , m_idAttente(idAttente)
-    , m_licenseKey(licenseKey)
     , m_groomerId(idToiletteur)
     , m_groomerNames(groomerNames)
     , m_groomerIds(groomerIds)
     , m_parameters(parameters)
-    , m_clients(clients)
 {
 }
 
@@ -213,60 +211,13 @@ void AttenteModel::fillFromAttente(const AttenteInfo &r)
     m_soinsId = shownText(r.idSoins);
     for (const auto &[field, text] : recordValues(r))
         setText(Field(field), text);
-    getData_fillListAnimal(m_licenseKey, m_part.formClientId, shownText(r.idAnimal), text(Field::NomAnimal), true);
+    loadClientAnimals(m_part.formClientId, shownText(r.idAnimal), text(Field::NomAnimal), true);
 }
 
-void AttenteModel::getData_fillListAnimal(const QString &key, const QString &clientId, const QString &wantedId,
-                                          const QString &wanted, bool openingLoad)
+void AttenteModel::storedRecordShown()
 {
-    setLoading(true);
-    const quint64 request = ++m_animalRequest;
-    // The entry's own animals are a part of the load: without them its animal
-    // would be saved as a new one.
-    const std::optional<Part> part = openingLoad ? std::optional(beginLoadPart()) : std::nullopt;
-    auto finish = [this, openingLoad] {
-        // Only the opening load counts its writes as no change of the form.
-        if (openingLoad)
-            setModified(false);
-        setLoading(false);
-        Q_EMIT stateChanged();
-        // The stored entry fills the form once its animal is chosen: what the
-        // form then shows is what the user's edits are told from.
-        if (openingLoad && m_tellLoaded && m_attente && !isLoadFailed()) {
-            m_tellLoaded = false;
-            Q_EMIT recordLoaded(recordValues(*m_attente));
-        }
-    };
-    if (clientId.isEmpty() || clientId == QLatin1String("0")) {
-        ClientLookupRules::setAnimals(m_part, {});
-        if (part)
-            endLoadPart(*part, true);
-        finish();
-        return;
-    }
-    post(QStringLiteral("getAnimalFromClientV1.php"),
-         {{QStringLiteral("license"), key}, {QStringLiteral("idClient"), clientId}, {QStringLiteral("addNew"), QStringLiteral("1")}},
-         [this, clientId, wantedId, wanted, finish, request, part](const ServiceAnswer &answer) {
-             // A newer load is out: it decides, and ends the wait.
-             if (request != m_animalRequest) {
-                 if (part)
-                     endLoadPart(*part, true);
-                 return;
-             }
-             if (part && !endLoadPart(*part, loadedList<AnimalInfo>(answer).has_value()))
-                 return;
-             // The animals of a client the form no longer holds are dropped, so
-             // that a save never pairs one client with another's animal.
-             const auto animals = clientId == m_part.formClientId
-                                      ? loadedList<AnimalInfo>(answer)
-                                      : std::nullopt;
-             if (animals) {
-                 ClientLookupRules::setAnimals(m_part, *animals);
-                 if (const std::optional<int> chosen = chosenAnimalPosition(m_part.animals, wantedId, wanted))
-                     onSelectAnimal(*chosen);
-             }
-             finish();
-         });
+    if (m_attente)
+        Q_EMIT recordLoaded(recordValues(*m_attente));
 }
 
 void AttenteModel::getData_fillListRace(const QString &key)
@@ -308,67 +259,6 @@ void AttenteModel::getData_fillListSoinsByRace(const QString &key, const QString
                  setText(Field::Soins, m_soinsLabels.at(*position));
              Q_EMIT stateChanged();
          });
-}
-
-// ---- Client --------------------------------------------------------------
-
-QList<ClientInfo> AttenteModel::getFilteredListClientInfo(const QList<ClientInfo> &clients, const QString &text,
-                                                          bool byPhone) const
-{
-    if (byPhone && !isNewEntry())
-        return {};
-    return clientsMatching(clients, text, byPhone);
-}
-
-std::optional<ClientInfo> AttenteModel::clientValue(const QString &text) const
-{
-    return clientByLastName(m_clients, text);
-}
-
-void AttenteModel::onClientSearchReported(const std::optional<ClientInfo> &client)
-{
-    if (client)
-        fillClientFieldsByClientInfo(client);
-}
-
-void AttenteModel::onClientSearchSubmitted()
-{
-    ClientLookupRules::clientSearchSubmitted(*this);
-}
-
-void AttenteModel::onPhoneReported(Field field, const std::optional<ClientInfo> &client)
-{
-    ClientLookupRules::phoneReported(*this, field, client);
-}
-
-void AttenteModel::onPhoneSubmitted(Field field)
-{
-    ClientLookupRules::phoneSubmitted(*this, field);
-}
-
-void AttenteModel::swapPhones()
-{
-    ClientLookupRules::swapPhones(*this);
-}
-
-void AttenteModel::fillClientFieldsByClientInfo(const std::optional<ClientInfo> &client)
-{
-    if (!ClientLookupRules::fillClientPart(*this, m_part, client)) {
-        Q_EMIT stateChanged();
-        return;
-    }
-    Q_EMIT stateChanged();
-    getData_fillListAnimal(m_licenseKey, m_part.formClientId, ClientLookupRules::chosenAnimalIdOrNone(m_part),
-                           text(Field::NomAnimal), false);
-}
-
-void AttenteModel::clearClientFields(bool empty)
-{
-    ClientLookupRules::resetClientPart(*this, m_part, empty,
-                                       {Field::ClientSearch, Field::TelMaison, Field::TelCell, Field::Prenom, Field::Nom,
-                                        Field::Adresse, Field::Courriel, Field::Note1});
-    clearAnimalFields();
-    Q_EMIT stateChanged();
 }
 
 // ---- Animal, care service, breed ----------------------------------------
@@ -418,12 +308,6 @@ void AttenteModel::onRaceSubmitted()
 std::optional<SoinsInfo> AttenteModel::chosenSoins() const
 {
     return soinsOfId(m_soins, m_soinsId);
-}
-
-void AttenteModel::clearAnimalFields()
-{
-    ClientLookupRules::clearAnimalPart(*this, m_part);
-    Q_EMIT stateChanged();
 }
 
 void AttenteModel::clearSoinsFields()
@@ -658,8 +542,8 @@ std::optional<CreationLook> AttenteModel::creationLook(const FormFields &sent) c
         [self, sent](const AttenteInfo &entry) {
             // The entry it made, with the client and animal it made beside it.
             self->m_idAttente = shownText(entry.idAttente);
-            ClientLookupRules::takeMadeClientAndAnimal(*self, self->m_part, sent, shownText(entry.idClient),
-                                                       shownText(entry.idAnimal), shownText(entry.nomAnimal));
+            self->takeMadeClientAndAnimal(sent, shownText(entry.idClient), shownText(entry.idAnimal),
+                                          shownText(entry.nomAnimal));
         });
 }
 

@@ -15,6 +15,7 @@
 
 #include "app/editorForm.h"
 #include "appointments/clientLookupRules.h"
+#include "appointments/clientPart.h"
 #include "records/animalInfo.h"
 #include "records/attenteInfo.h"
 #include "records/clientInfo.h"
@@ -70,7 +71,9 @@ Q_SIGNALS:
     void fieldChanged(AttenteFields::Field field, const QString &text);
 };
 
-class AttenteModel : public EditorForm<AttenteFields>
+// The client part (the lookup, the fill of the client fields, the client's
+// animals) is the ClientPartModel's.
+class AttenteModel : public ClientPartModel<AttenteModel, AttenteFields>
 {
     Q_OBJECT
 public:
@@ -92,26 +95,15 @@ public:
     QString attenteId() const { return m_idAttente; }
     // The form of the client controls: a new entry while the id is "0".
     bool isNewEntry() const { return m_idAttente == QLatin1String("0"); }
-    QString licenseKey() const { return m_licenseKey; }
-    QString formClientId() const { return m_part.formClientId; }
+    // The client fields look clients up in a new entry only.
+    bool looksUpClients() const override { return isNewEntry(); }
     QString groomerName() const { return m_groomerName; }
     QString groomerId() const { return m_groomerId; }
     QStringList groomerNames() const { return m_groomerNames; }
     QStringList groomerIds() const { return m_groomerIds; }
     const ParamAppInfo &parameters() const { return m_parameters; }
 
-    bool isNewClient() const { return m_part.newClient; }
-    bool isKnownAnimal() const { return m_part.knownAnimal; }
-    QRgb clientIconColour() const { return m_part.clientIconColour; }
-    // "Nom animal" is read-only for a found client's listed animal.
-    bool isNomAnimalReadOnly() const { return m_part.knownAnimal && !m_part.newClient; }
-
     const std::optional<AttenteInfo> &attente() const { return m_attente; }
-    const QList<ClientInfo> &clients() const { return m_clients; }
-    const QList<AnimalInfo> &animals() const { return m_part.animals; }
-    const QStringList &animalNames() const { return m_part.animalNames; }
-    // What the animal menu shows: the names, told apart where two are alike.
-    const QStringList &animalLabels() const { return m_part.animalLabels; }
     const QList<RaceInfo> &races() const { return m_races; }
     const QList<SoinsInfo> &soins() const { return m_soins; }
     const QStringList &soinsCodes() const { return m_soinsCodes; }
@@ -135,26 +127,6 @@ public:
     std::optional<RaceInfo> raceValue(const QString &text) const;
     // A breed picked in the suggestions of "Race" (before its text comes in).
     void onRacePicked(const RaceInfo &race);
-
-    // ---- Client ---------------------------------------------------------
-    // The clients that match the text, in list order: by phone (new entries
-    // only), else on the names, animals and notes.
-    QList<ClientInfo> getFilteredListClientInfo(const QList<ClientInfo> &clients, const QString &text,
-                                                bool byPhone) const;
-    // The conversion of the client fields: the client whose folded last name is
-    // the folded text, or none.
-    std::optional<ClientInfo> clientValue(const QString &text) const;
-    void fillClientFieldsByClientInfo(const std::optional<ClientInfo> &client);
-    void clearClientFields(bool empty);
-    // The client search field reported a value, or Enter was pressed in it.
-    void onClientSearchReported(const std::optional<ClientInfo> &client);
-    void onClientSearchSubmitted();
-    // The phone rule: "fixe" or "cellulaire" of a new entry reported a value.
-    void onPhoneReported(Field field, const std::optional<ClientInfo> &client);
-    // Enter in "fixe" or "cellulaire" of a new entry.
-    void onPhoneSubmitted(Field field);
-    // "Inverser les numéros de téléphone".
-    void swapPhones();
 
     // ---- Save -----------------------------------------------------------
     // The messages of the form's validators, by field (empty when valid).
@@ -193,9 +165,6 @@ public:
     static constexpr auto kSaveScript = "updateAttente.php";
 
     // The screen's texts.
-    static constexpr auto kInfoClient = " INFO CLIENT";
-    static constexpr auto kNouveauClient = ClientLookupRules::kNouveauClient;
-    static constexpr auto kClientTrouve = ClientLookupRules::kClientTrouve;
     static constexpr auto kInfoAnimal = " INFO ANIMAL";
     static constexpr auto kLoadFailedText = "L'inscription à la liste d'attente n'a pas pu être chargée.";
     static constexpr auto kRequired = "champ obligatoire";
@@ -213,9 +182,6 @@ public:
     static constexpr auto kRemovedElsewhere =
         "Cette inscription à la liste d'attente a été supprimée ailleurs : rien n'a été enregistré.";
     static constexpr auto kGroomerLabel = "Toiletteur";
-
-    static constexpr QRgb kNewClientColour = ClientLookupRules::kNewClientColour;
-    static constexpr QRgb kFoundClientColour = ClientLookupRules::kFoundClientColour;
 
 Q_SIGNALS:
     // The groomer, the client state (header colour, flags, the form of the
@@ -246,9 +212,11 @@ private:
     // The kind of a number field; nothing for the other fields.
     static std::optional<NumberRule> numberRule(Field field);
 
+    // The stored entry's values, once its animals are in.
+    void storedRecordShown() override;
+
     void raceCommit();
     void raceCommitOnBreeds();
-    void clearAnimalFields();
     std::optional<SoinsInfo> chosenSoins() const;
 
     void post(const QString &script, const FormFields &fields, std::function<void(const ServiceAnswer &)> done);
@@ -256,16 +224,12 @@ private:
     void _fetchDataClientInfo();
     void fillInfoAttente();
     void fillFromAttente(const AttenteInfo &entry);
-    // The opening load (the entry's animal) counts its writes as no change of the form.
-    void getData_fillListAnimal(const QString &key, const QString &clientId, const QString &wantedId,
-                                const QString &wanted, bool openingLoad);
     void getData_fillListRace(const QString &key);
     void getData_fillListSoinsByRace(const QString &key, const QString &idRace, const QString &idToiletteur);
     // The groomer the entry is for, by its id (its label in the app bar).
     void setGroomer(const QString &id, const QString &label, bool listed);
 
     QString m_idAttente;
-    QString m_licenseKey;
     QString m_groomerName;
     QString m_groomerId;
     bool m_groomerListed = false; // m_groomerId is a listed groomer's, shown by its label
@@ -275,15 +239,11 @@ private:
 
     std::optional<AttenteInfo> m_attente;
     std::optional<AttenteInfo> m_storedNow; // read again before a save
-    bool m_tellLoaded = false; // the stored entry's values go out once its animals are in
-    QList<ClientInfo> m_clients;
-    ClientLookupRules::ClientPartState m_part;
     QList<RaceInfo> m_races;
     QList<SoinsInfo> m_soins;
     QStringList m_soinsCodes;
     QStringList m_soinsLabels;
     QString m_soinsId;
-    quint64 m_animalRequest = 0;
     quint64 m_soinsRequest = 0;
 
 };

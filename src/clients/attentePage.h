@@ -54,16 +54,16 @@ public:
     SuggestionField *suggestionField(Field field) const { return m_form.suggestions.value(field); }
     QTabWidget *tabs() const { return m_tabs; }
     QLabel *groomerLabel() const { return m_groomerLabel; }
-    QLabel *clientHeader() const { return m_clientHeader; }
+    QLabel *clientHeader() const { return m_client.header(); }
     LoadingOverlay *overlay() const { return m_overlay; }
     QAction *raceIcon() const { return m_raceIcon; }
-    QToolButton *placesButton() const { return m_placesButton; }
-    QToolButton *addressToggle() const { return m_address->toggleButton(); }
-    QWidget *addressSection() const { return m_address->section(); }
-    bool isAddressOpen() const { return m_address->isOpen(); }
+    QToolButton *placesButton() const { return m_client.placesButton(); }
+    QToolButton *addressToggle() const { return m_client.address()->toggleButton(); }
+    QWidget *addressSection() const { return m_client.address()->section(); }
+    bool isAddressOpen() const { return m_client.address()->isOpen(); }
 
     // "Rechercher adresse".
-    void searchAddress();
+    void searchAddress() { m_client.searchAddress(); }
     // The app bar's back arrow: the leave-page guard.
     void onLeavePage();
     // "enreg." and the save icon: the save road.
@@ -76,9 +76,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The client bar and the phone row of the form the entry has now (new or existing).
-    void buildClientControls();
-    void showField(Field field, const QString &text);
     void showState();
 
     AttenteModel *m_model;
@@ -88,16 +85,10 @@ private:
     std::unique_ptr<PageSaveView> m_saveView;
     QToolButton *m_groomerMenu = nullptr;
     ClientPart::FormWidgets<Field> m_form;
+    ClientPart::ClientPartView<AttenteModel> m_client;
     QTabWidget *m_tabs = nullptr;
     QLabel *m_groomerLabel = nullptr;
-    QLabel *m_clientHeader = nullptr;
     QLabel *m_animalHeader = nullptr;
     LoadingOverlay *m_overlay = nullptr;
     QAction *m_raceIcon = nullptr;
-    QToolButton *m_placesButton = nullptr;
-    ClientPart::AddressSection *m_address = nullptr;
-    // The client controls: rebuilt when an existing entry turns into a new one.
-    QWidget *m_clientControls = nullptr;
-    bool m_clientControlsNew = false;
-    ClientPart::ClientIcons m_clientIcons; // icons in the client icon colour
 };

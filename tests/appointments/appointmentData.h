@@ -74,35 +74,6 @@ void namesakeClientRows()
                                        << QString();
 }
 
-// The row's text typed into the row's client field of a model whose clients are
-// the namesakes, and the field left (it reports what its conversion gives);
-// then the client filled, or nothing filled and the field kept, and the message
-// under the field.
-template<class Model>
-void leaveNamesakeField(Model &model)
-{
-    using Field = typename Model::Field;
-    QFETCH(int, field);
-    QFETCH(QString, text);
-    QFETCH(QString, filled);
-    QFETCH(QString, message);
-    QTRY_COMPARE(model.clients().size(), 3);
-    QTRY_VERIFY(!model.isLoading());
-    model.editText(Field(field), text);
-    const std::optional<ClientInfo> client = model.clientValue(text);
-    if (Field(field) == Field::ClientSearch)
-        model.onClientSearchReported(client);
-    else
-        model.onPhoneReported(Field(field), client);
-    QCOMPARE(model.formClientId(), filled);
-    QCOMPARE(model.isNewClient(), filled == QLatin1String("0"));
-    if (filled == QLatin1String("0")) {
-        QCOMPARE(model.text(Field(field)), text);
-        QVERIFY(model.text(Field::ClientHeader) != QString::fromUtf8(ClientLookupRules::kClientTrouve));
-    }
-    QCOMPARE(ClientLookupRules::namesakeMessage(model, Field(field), client), message);
-}
-
 inline QByteArray animals()
 {
     return json({

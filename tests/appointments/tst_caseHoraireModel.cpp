@@ -62,8 +62,6 @@ private Q_SLOTS:
     void raceCommit();
     void namesakeBreeds_data();
     void namesakeBreeds();
-    void namesakeClients_data();
-    void namesakeClients();
     void focusLossFormats();
 
     void saveFieldsOfAnEditedAppointment();
@@ -738,22 +736,6 @@ void TestCaseHoraireModel::namesakeBreeds()
     QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
     QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("idRace")), idRace);
     QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("prixFinal")), total);
-}
-
-// Hélène and Marc Tremblay share a last name and two phones: leaving the client
-// search or a phone field on them fills neither and tells to choose in the list;
-// Éloïse Gagnon, alone of her name and number, fills.
-void TestCaseHoraireModel::namesakeClients_data()
-{
-    AppointmentData::namesakeClientRows<Field>();
-}
-
-void TestCaseHoraireModel::namesakeClients()
-{
-    answerTheLists();
-    m_responder->answer(QStringLiteral("searchClient.php"), CannedAnswer::json(AppointmentData::namesakeClients()));
-    auto model = open(arguments(QStringLiteral("0")));
-    AppointmentData::leaveNamesakeField(*model);
 }
 
 void TestCaseHoraireModel::focusLossFormats()

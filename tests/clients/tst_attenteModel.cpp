@@ -68,9 +68,6 @@ private Q_SLOTS:
     void namesakeBreeds();
     void saveGoesOverTheEntryAsStoredNow_data();
     void saveGoesOverTheEntryAsStoredNow();
-
-    void namesakeClients_data();
-    void namesakeClients();
 private:
     void answerTheLists();
     std::unique_ptr<AttenteModel> open(const QString &idAttente,
@@ -933,22 +930,6 @@ void TestAttenteModel::saveGoesOverTheEntryAsStoredNow()
     QCOMPARE(lastSave().fieldNames(), saveFieldNames());
     QCOMPARE(lastSave().field(field), sent);
     QCOMPARE(lastSave().field(QStringLiteral("noteClient")), QStringLiteral("n1 ici"));
-}
-
-// Hélène and Marc Tremblay share a last name and two phones: leaving the client
-// search or a phone field on them fills neither and tells to choose in the list;
-// Éloïse Gagnon, alone of her name and number, fills.
-void TestAttenteModel::namesakeClients_data()
-{
-    namesakeClientRows<Field>();
-}
-
-void TestAttenteModel::namesakeClients()
-{
-    answerTheLists();
-    m_responder->answer(QStringLiteral("searchClient.php"), CannedAnswer::json(AppointmentData::namesakeClients()));
-    auto model = open(QStringLiteral("0"));
-    AppointmentData::leaveNamesakeField(*model);
 }
 
 QTEST_GUILESS_MAIN(TestAttenteModel)

@@ -1,0 +1,353 @@
+#pragma once
+
+// The client part of the appointment editor and of the waiting-list entry
+// editor, without its widgets: the client the form holds (found or new), the
+// client list it looks clients up in, the client fields' lookup by last name
+// and by phone with its namesake rule, the fill of the client fields from a
+// found client, their clearing, the swap of the phones, and the found client's
+// animals with their load.
+//
+// An editor model derives from ClientPartModel<Model, Fields> instead of
+// EditorForm<Fields>: its Fields declare the client fields (ClientHeader,
+// ClientSearch, TelMaison, TelCell, Prenom, Nom, Adresse, Courriel, Note1, and
+// Note2 to Note4 where the form has them) and the animal fields of
+// ClientLookupRules; the model declares the signals stateChanged() and
+// focusRequested(Field), and onSelectAnimal(int). It answers the few questions
+// on which the editors differ through the hooks below.
+//
+// The client part writes no record of its own: the editor's save sends its
+// fields with the rest of the form, through the one save road.
+
+#include "app/editorForm.h"
+#include "appointments/clientLookup.h"
+#include "appointments/clientLookupRules.h"
+#include "records/animalInfo.h"
+#include "records/clientInfo.h"
+#include "service/formCodec.h"
+#include "service/serviceClient.h"
+
+#include <QList>
+#include <QObject>
+#include <QRgb>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+
+// Whether the client part holds that client already, found and filled.
+bool holdsClient(const ClientLookupRules::ClientPartState &part, const ClientInfo &client);
+
+// The message under a client field that reported no client: for the client
+// search (`bySearch`), a last name that several of `clients` bear; for a phone,
+// ten digits of several clients (`byPhone`, those its text finds) none of which
+// the part holds. "" otherwise.
+QString clientNamesakeMessage(const ClientLookupRules::ClientPartState &part, const QList<ClientInfo> &clients,
+                              bool bySearch, const QList<ClientInfo> &byPhone, const QString &text);
+
+template<class Model, class Fields>
+class ClientPartModel : public EditorForm<Fields>
+{
+public:
+    using Field = typename Fields::Field;
+
+    ClientPartModel(const QString &licenseKey, const QList<ClientInfo> &clients, QObject *parent)
+        : EditorForm<Fields>(parent)
+        , m_licenseKey(licenseKey)
+        , m_clients(clients)
+    {
+    }
+
+    // ---- State ---------------------------------------------------------
+    QString licenseKey() const { return m_licenseKey; }
+    QString formClientId() const { return m_part.formClientId; }
+    bool isNewClient() const { return m_part.newClient; }
+    bool isKnownAnimal() const { return m_part.knownAnimal; }
+    QRgb clientIconColour() const { return m_part.clientIconColour; }
+    // "Nom animal" is read-only for a found client's listed animal.
+    bool isNomAnimalReadOnly() const { return m_part.knownAnimal && !m_part.newClient; }
+
+    const QList<ClientInfo> &clients() const { return m_clients; }
+    const QList<AnimalInfo> &animals() const { return m_part.animals; }
+    const QStringList &animalNames() const { return m_part.animalNames; }
+    // What the animal menu shows: the names, told apart where two are alike.
+    const QStringList &animalLabels() const { return m_part.animalLabels; }
+
+    // ---- Lookup ----------------------------------------------------------
+    // Whether the client fields look clients up (the client search, the
+    // phones' suggestions and the phone rule): a new record's do.
+    virtual bool looksUpClients() const = 0;
+    // The clients that match the text, in list order: by phone (where the
+    // client fields look clients up) on "telMaison" or "telCell", else on the
+    // names, animals and notes.
+    QList<ClientInfo> getFilteredListClientInfo(const QList<ClientInfo> &clients, const QString &text,
+                                                bool byPhone) const
+    {
+        if (byPhone && !looksUpClients())
+            return {};
+        return clientsMatching(clients, text, byPhone);
+    }
+    // The conversion of the client fields: the client whose folded last name is
+    // the folded text, or none.
+    std::optional<ClientInfo> clientValue(const QString &text) const { return clientByLastName(m_clients, text); }
+
+    // The message under a client field (the client search, "fixe" or
+    // "cellulaire") that reported `client`: with no client, a last name that
+    // several clients bear, or ten digits of several clients none of which the
+    // part holds, wait for a choice in the list. "" otherwise.
+    QString namesakeMessage(Field field, const std::optional<ClientInfo> &client) const
+    {
+        if (client)
+            return QString();
+        const QString text = this->text(field);
+        const bool bySearch = field == Field::ClientSearch;
+        return clientNamesakeMessage(m_part, m_clients, bySearch,
+                                     bySearch ? QList<ClientInfo>() : getFilteredListClientInfo(m_clients, text, true),
+                                     text);
+    }
+
+    // ---- Fill and clear ---------------------------------------------------
+    // A client found fills the client part: the header, the client's id, its
+    // phones, names, address, e-mail and notes, then the client's animals are
+    // loaded. No client only makes the part new (its texts stay as typed).
+    // `openingLoad`: the fill of an opening load path, whose writes are no
+    // change of the form; a lookup of the user's is one.
+    void fillClientFieldsByClientInfo(const std::optional<ClientInfo> &client, bool openingLoad = false)
+    {
+        if (!client) {
+            m_part.newClient = true;
+            m_part.clientIconColour = ClientLookupRules::kNewClientColour;
+            this->setText(Field::ClientHeader, QString::fromUtf8(kNouveauClient));
+            Q_EMIT self().stateChanged();
+            return;
+        }
+        m_part.newClient = false;
+        m_part.clientIconColour = ClientLookupRules::kFoundClientColour;
+        this->setText(Field::ClientHeader, QString::fromUtf8(kClientTrouve));
+        this->setText(Field::ClientSearch, QString());
+        m_part.formClientId = shownText(client->idClient);
+        this->setText(Field::TelMaison, shownText(client->telMaison));
+        this->setText(Field::TelCell, shownText(client->telCell));
+        this->setText(Field::Prenom, shownText(client->prenomClient));
+        this->setText(Field::Nom, shownText(client->nomClient));
+        this->setText(Field::Adresse, shownText(client->adresseDep));
+        this->setText(Field::Courriel, shownText(client->courriel));
+        this->setText(Field::Note1, shownText(client->note));
+        if constexpr (kHasMoreNotes) {
+            this->setText(Field::Note2, shownText(client->note2));
+            this->setText(Field::Note3, shownText(client->note3));
+            this->setText(Field::Note4, shownText(client->note4));
+        }
+        Q_EMIT self().stateChanged();
+        const auto [wantedId, wanted] = wantedAnimal();
+        loadClientAnimals(m_part.formClientId, wantedId, wanted, openingLoad);
+    }
+
+    // The client part back to a new client with no id, its animal part
+    // emptied; with `empty`, the client texts emptied too.
+    void clearClientFields(bool empty)
+    {
+        if (empty) {
+            for (const Field field : {Field::ClientSearch, Field::TelMaison, Field::TelCell, Field::Prenom, Field::Nom,
+                                      Field::Adresse, Field::Courriel, Field::Note1})
+                this->setText(field, QString());
+            if constexpr (kHasMoreNotes) {
+                for (const Field field : {Field::Note2, Field::Note3, Field::Note4})
+                    this->setText(field, QString());
+            }
+            m_part.newClient = true;
+        }
+        m_part.formClientId = QStringLiteral("0");
+        m_part.clientIconColour = ClientLookupRules::kNewClientColour;
+        this->setText(Field::ClientHeader, QString::fromUtf8(kNouveauClient));
+        clearAnimalFields();
+        Q_EMIT self().stateChanged();
+    }
+
+    // The animal part emptied: no animals listed, no name, note or breed, no extras.
+    void clearAnimalFields()
+    {
+        ClientLookupRules::clearAnimalPart(self(), m_part);
+        Q_EMIT self().stateChanged();
+    }
+
+    // ---- The client fields' reports -----------------------------------------
+    // The client search field reported a value: a client fills the part.
+    void onClientSearchReported(const std::optional<ClientInfo> &client)
+    {
+        if (client)
+            fillClientFieldsByClientInfo(client);
+    }
+
+    // Enter in the client search field: its first client, or an emptied client part.
+    void onClientSearchSubmitted()
+    {
+        const QList<ClientInfo> found = getFilteredListClientInfo(m_clients, this->text(Field::ClientSearch), false);
+        if (found.isEmpty())
+            clearClientFields(true);
+        else
+            fillClientFieldsByClientInfo(found.first());
+    }
+
+    // The phone rule: a phone field reported its value (a picked client, or
+    // its text): ten digits of exactly one client fill that client, of none
+    // make the client new, of several fill nothing (the user chooses in the
+    // list). The fill's own writes into the phones report the client just
+    // filled: it is not filled again.
+    void onPhoneReported(Field field, const std::optional<ClientInfo> &client)
+    {
+        this->setModified();
+        if (client) {
+            if (!holdsClient(m_part, *client))
+                fillClientFieldsByClientInfo(client);
+            return;
+        }
+        const QString phone = this->text(field);
+        const QList<ClientInfo> found = getFilteredListClientInfo(m_clients, phone, true);
+        if (phone.size() == 10 && found.size() == 1) {
+            if (!holdsClient(m_part, found.first()))
+                fillClientFieldsByClientInfo(found.first());
+        } else if (found.isEmpty() && phone.size() == 10) {
+            clearClientFields(false);
+            Q_EMIT self().focusRequested(Field::Prenom);
+        }
+    }
+
+    // Enter in a phone field: its first client; ten digits of none in "fixe"
+    // make the client new.
+    void onPhoneSubmitted(Field field)
+    {
+        this->setModified();
+        const QString phone = this->text(field);
+        const QList<ClientInfo> found = getFilteredListClientInfo(m_clients, phone, true);
+        if (!found.isEmpty()) {
+            fillClientFieldsByClientInfo(found.first());
+        } else if (field == Field::TelMaison && phone.size() == 10) {
+            clearClientFields(false);
+            Q_EMIT self().focusRequested(Field::Prenom);
+        }
+    }
+
+    // "Inverser les numéros de téléphone".
+    void swapPhones()
+    {
+        const QString fixe = this->text(Field::TelMaison);
+        this->setText(Field::TelMaison, this->text(Field::TelCell));
+        this->setText(Field::TelCell, fixe);
+        this->setModified();
+    }
+
+    // The screen's texts and colours of the client part.
+    static constexpr auto kInfoClient = " INFO CLIENT";
+    static constexpr auto kNouveauClient = ClientLookupRules::kNouveauClient;
+    static constexpr auto kClientTrouve = ClientLookupRules::kClientTrouve;
+    static constexpr QRgb kNewClientColour = ClientLookupRules::kNewClientColour;
+    static constexpr QRgb kFoundClientColour = ClientLookupRules::kFoundClientColour;
+
+protected:
+    // ---- What the editor answers ------------------------------------------
+    // The animal (its id and its name) to choose in the list of a client just
+    // found: by default the one chosen, else the name typed.
+    virtual std::pair<QString, QString> wantedAnimal() const
+    {
+        return {ClientLookupRules::chosenAnimalIdOrNone(m_part), this->text(Field::NomAnimal)};
+    }
+    // The stored record filled the form and its animals are in: its values go
+    // out to the save road (SaveRoad::recordLoaded), once.
+    virtual void storedRecordShown() = 0;
+    // Whether an animal list that comes after a newer request, or for a
+    // client the part no longer holds, is dropped (so that a save never pairs
+    // one client with another's animal).
+    virtual bool dropsLateAnimalLists() const { return true; }
+
+    // Loads the client's animals (the service's list, with its new-animal
+    // entry) and chooses the wanted one, by its id, else by its name. The
+    // animals of the opening's client (`openingLoad`) are a part of the load:
+    // without them the record's animal would be saved as a new one; and only
+    // that load counts its writes as no change of the form.
+    void loadClientAnimals(const QString &clientId, const QString &wantedId, const QString &wanted, bool openingLoad)
+    {
+        this->setLoading(true);
+        const quint64 request = ++m_animalRequest;
+        const std::optional<FormLoad::Part> part =
+            openingLoad ? std::optional(this->beginLoadPart()) : std::nullopt;
+        auto finish = [this, openingLoad] {
+            if (openingLoad)
+                this->setModified(false);
+            this->setLoading(false);
+            Q_EMIT self().stateChanged();
+            // The stored record fills the form once its animal is chosen: what
+            // the form then shows is what the user's edits are told from.
+            if (openingLoad && m_tellLoaded && !this->isLoadFailed()) {
+                m_tellLoaded = false;
+                storedRecordShown();
+            }
+        };
+        if (clientId.isEmpty() || clientId == QLatin1String("0")) {
+            ClientLookupRules::setAnimals(m_part, {});
+            if (part)
+                this->endLoadPart(*part, true);
+            finish();
+            return;
+        }
+        ServiceClient::instance().post(
+            QStringLiteral("getAnimalFromClientV1.php"),
+            {{QStringLiteral("license"), m_licenseKey},
+             {QStringLiteral("idClient"), clientId},
+             {QStringLiteral("addNew"), QStringLiteral("1")}},
+            this, [this, clientId, wantedId, wanted, finish, request, part](const ServiceAnswer &answer) {
+                // A newer load is out: it decides, and ends the wait.
+                if (dropsLateAnimalLists() && request != m_animalRequest) {
+                    if (part)
+                        this->endLoadPart(*part, true);
+                    return;
+                }
+                std::optional<QList<AnimalInfo>> animals = FormLoad::loadedList<AnimalInfo>(answer);
+                if (part && !this->endLoadPart(*part, animals.has_value()))
+                    return;
+                if (dropsLateAnimalLists() && clientId != m_part.formClientId)
+                    animals.reset();
+                if (animals) {
+                    ClientLookupRules::setAnimals(m_part, *animals);
+                    if (const std::optional<int> chosen = chosenAnimalPosition(m_part.animals, wantedId, wanted))
+                        self().onSelectAnimal(*chosen);
+                }
+                finish();
+            });
+    }
+
+    // What a creation of unknown outcome made beside its record, found made:
+    // the client and the animal it was sent to make ("idClient" or "idAnimal"
+    // "0"), which the next save names instead of making them again. The form's
+    // texts stay as typed.
+    void takeMadeClientAndAnimal(const FormFields &sent, const QString &idClient, const QString &idAnimal,
+                                 const QString &nomAnimal)
+    {
+        auto sentField = [&sent](const char *name) {
+            return formValue(sent, QString::fromLatin1(name)).value_or(QString());
+        };
+        const bool newClient = sentField("idClient") == QLatin1String("0");
+        if (newClient) {
+            m_part.formClientId = idClient;
+            m_part.newClient = false;
+            m_part.clientIconColour = ClientLookupRules::kFoundClientColour;
+            this->setText(Field::ClientHeader, QString::fromUtf8(kClientTrouve));
+        }
+        if (newClient || sentField("idAnimal") == QLatin1String("0"))
+            ClientLookupRules::takeMadeAnimal(m_part, m_part.formClientId, idAnimal, nomAnimal);
+        Q_EMIT self().stateChanged();
+    }
+
+    QString m_licenseKey;
+    QList<ClientInfo> m_clients;
+    ClientLookupRules::ClientPartState m_part;
+    bool m_tellLoaded = false; // the stored record's values go out once its animals are in
+
+private:
+    static constexpr bool kHasMoreNotes = requires { Field::Note2; };
+
+    Model &self() { return static_cast<Model &>(*this); }
+    const Model &self() const { return static_cast<const Model &>(*this); }
+
+    quint64 m_animalRequest = 0;
+};

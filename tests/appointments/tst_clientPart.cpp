@@ -1,0 +1,390 @@
+// The client part of the appointment editor and of the waiting-list entry
+// editor, against the scripted responder: the lookup by last name and by phone
+// (one client, namesakes, none, a blank), the fill from a found client and the
+// clearing, Enter in the client search, the swap of the phones, and the phone
+// lookup of a new record only. Every row runs over both editors' models.
+#include "../clients/attenteData.h"
+#include "appointmentData.h"
+#include "scriptedResponder.h"
+
+#include "appointments/caseHoraireModel.h"
+#include "clients/attenteModel.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+#include <type_traits>
+
+namespace {
+
+const QString kAppointment = QStringLiteral("appointment");
+const QString kWaitingList = QStringLiteral("waiting list");
+
+// A new record of each editor, opened (its client list asked).
+template<class Model>
+std::unique_ptr<Model> openNew();
+
+template<>
+std::unique_ptr<CaseHoraireModel> openNew<CaseHoraireModel>()
+{
+    auto model = std::make_unique<CaseHoraireModel>(AppointmentData::arguments(QStringLiteral("0")));
+    model->initState();
+    return model;
+}
+
+template<>
+std::unique_ptr<AttenteModel> openNew<AttenteModel>()
+{
+    auto model = std::make_unique<AttenteModel>(
+        QStringLiteral("0"), AttenteData::openersClients(), AttenteData::groomerNames(), AttenteData::groomerIds(),
+        QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("cle-salon"), AttenteData::attenteParameters());
+    model->initState();
+    return model;
+}
+
+// A record of each editor that is not opened: new ("0") or stored.
+template<class Model>
+std::unique_ptr<Model> unopened(bool isNew);
+
+template<>
+std::unique_ptr<CaseHoraireModel> unopened<CaseHoraireModel>(bool isNew)
+{
+    return std::make_unique<CaseHoraireModel>(AppointmentData::arguments(isNew ? QStringLiteral("0")
+                                                                               : QStringLiteral("501")));
+}
+
+template<>
+std::unique_ptr<AttenteModel> unopened<AttenteModel>(bool isNew)
+{
+    return std::make_unique<AttenteModel>(isNew ? QStringLiteral("0") : QStringLiteral("7"),
+                                          AttenteData::openersClients(), AttenteData::groomerNames(),
+                                          AttenteData::groomerIds(), QStringLiteral("1"), QStringLiteral("1"),
+                                          QStringLiteral("cle-salon"), AttenteData::attenteParameters());
+}
+
+// Runs `test` over the model of the row's editor.
+template<class Test>
+void overEditor(Test test)
+{
+    QFETCH(QString, editor);
+    if (editor == kAppointment)
+        test(std::type_identity<CaseHoraireModel>());
+    else if (editor == kWaitingList)
+        test(std::type_identity<AttenteModel>());
+    else
+        QFAIL("no such editor");
+}
+
+// The client fields that a field of the row names.
+enum class ClientField { Search, Fixe, Cellulaire };
+
+template<class Model>
+typename Model::Field fieldOf(int field)
+{
+    switch (ClientField(field)) {
+    case ClientField::Fixe:
+        return Model::Field::TelMaison;
+    case ClientField::Cellulaire:
+        return Model::Field::TelCell;
+    case ClientField::Search:
+        break;
+    }
+    return Model::Field::ClientSearch;
+}
+
+// One row for each editor, named after it.
+template<class Fill>
+void rowsForBothEditors(const char *name, Fill fill)
+{
+    for (const QString &editor : {kAppointment, kWaitingList})
+        fill(QTest::newRow(qPrintable(editor + QStringLiteral(": ") + QString::fromUtf8(name))) << editor);
+}
+
+// Waits for the client list of an opened model, and for its load to end.
+template<class Model>
+bool waitForClients(const Model &model, qsizetype count)
+{
+    return QTest::qWaitFor([&] { return model.clients().size() == count && !model.isLoading(); });
+}
+
+} // namespace
+
+class TestClientPart : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+
+    void lookup_data();
+    void lookup();
+    void fillAndClear_data();
+    void fillAndClear();
+    void searchSubmitted_data();
+    void searchSubmitted();
+    void swapPhones_data();
+    void swapPhones();
+    void phoneLookupOfANewRecordOnly_data();
+    void phoneLookupOfANewRecordOnly();
+
+private:
+    ScriptedResponder *m_responder = nullptr;
+};
+
+void TestClientPart::init()
+{
+    delete m_responder;
+    m_responder = new ScriptedResponder(this);
+    QVERIFY(m_responder->start());
+    m_responder->useAsService();
+    m_responder->answer(QStringLiteral("getRace.php"), CannedAnswer::json(AppointmentData::races()));
+    // Hélène and Marc Tremblay share a last name and two phones; Éloïse Gagnon
+    // is alone of her name and number.
+    m_responder->answer(QStringLiteral("searchClient.php"), CannedAnswer::json(AppointmentData::namesakeClients()));
+    m_responder->answer(QStringLiteral("getAnimalFromClientV1.php"), CannedAnswer::json(AppointmentData::animals()));
+    m_responder->answer(QStringLiteral("getSoinsByRaceToiletteur.php"), CannedAnswer::json(AppointmentData::soins()));
+    m_responder->answer(QStringLiteral("getSoinsExtra.php"), CannedAnswer::json("[]"));
+}
+
+// A client field left on a name or number: a last name or a number several
+// clients bear fills neither and tells to choose in the list; one client's
+// fills that client; ten digits of none make the client new and ask for the
+// first name; a blank or a part of a number fills nothing.
+void TestClientPart::lookup_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("filled"); // the form client id after leaving the field
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("firstNameAsked");
+    const QString name = QString::fromUtf8(kAmbiguousClientName);
+    const QString number = QString::fromUtf8(kAmbiguousClientPhone);
+    const int search = int(ClientField::Search);
+    const int fixe = int(ClientField::Fixe);
+    const int cellulaire = int(ClientField::Cellulaire);
+    auto row = [](const char *rowName, int field, const char *text, const char *filled, const QString &message,
+                  bool firstNameAsked = false) {
+        rowsForBothEditors(rowName, [&](QTestData &data) {
+            data << field << QString::fromUtf8(text) << QString::fromLatin1(filled) << message << firstNameAsked;
+        });
+    };
+    row("last name of two", search, "Tremblay", "0", name);
+    row("last name of two, folded", search, "TREMBLAY", "0", name);
+    row("last name of one", search, "gagnon", "13", QString());
+    row("last name of none", search, "Roy", "0", QString());
+    row("blank last name", search, "", "0", QString());
+    row("fixe of two", fixe, "4505550000", "0", number);
+    row("cellulaire of two", cellulaire, "5145551234", "0", number);
+    row("cellulaire of one", cellulaire, "4385550101", "13", QString());
+    row("fixe of one", fixe, "4385550101", "13", QString());
+    row("fixe of none", fixe, "5550001111", "0", QString(), true);
+    row("cellulaire of none", cellulaire, "5550001111", "0", QString(), true);
+    row("part of a number of one", cellulaire, "438555", "0", QString());
+    row("blank fixe", fixe, "", "0", QString());
+}
+
+void TestClientPart::lookup()
+{
+    overEditor([this](auto editor) {
+        using Model = typename decltype(editor)::type;
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(QString, filled);
+        QFETCH(QString, message);
+        QFETCH(bool, firstNameAsked);
+        const auto typed = fieldOf<Model>(field);
+        auto model = openNew<Model>();
+        QVERIFY(waitForClients(*model, 3));
+        QSignalSpy focus(model.get(), &Model::focusRequested);
+        model->editText(typed, text);
+        const std::optional<ClientInfo> client = model->clientValue(text);
+        if (typed == Model::Field::ClientSearch)
+            model->onClientSearchReported(client);
+        else
+            model->onPhoneReported(typed, client);
+        QCOMPARE(model->formClientId(), filled);
+        QCOMPARE(model->isNewClient(), filled == QLatin1String("0"));
+        if (filled == QLatin1String("0")) {
+            QCOMPARE(model->text(typed), text);
+            QVERIFY(model->text(Model::Field::ClientHeader) != QString::fromUtf8(Model::kClientTrouve));
+        } else {
+            QCOMPARE(model->text(Model::Field::ClientHeader), QString::fromUtf8(Model::kClientTrouve));
+            QCOMPARE(model->text(Model::Field::Nom), QStringLiteral("Gagnon"));
+        }
+        QCOMPARE(model->namesakeMessage(typed, client), message);
+        QCOMPARE(focus.count(), firstNameAsked ? 1 : 0);
+        if (firstNameAsked) {
+            QCOMPARE(focus.first().first().template value<typename Model::Field>(), Model::Field::Prenom);
+            QCOMPARE(model->text(Model::Field::ClientHeader), QString::fromUtf8(Model::kNouveauClient));
+        }
+    });
+}
+
+// A client found fills the client part and lists its animals; the clearing
+// makes the part new again, with or without emptying its texts, and empties the
+// animal part.
+void TestClientPart::fillAndClear_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<bool>("empty");
+    rowsForBothEditors("cleared, texts emptied", [](QTestData &data) { data << true; });
+    rowsForBothEditors("made new, texts kept", [](QTestData &data) { data << false; });
+}
+
+void TestClientPart::fillAndClear()
+{
+    overEditor([](auto editor) {
+        using Model = typename decltype(editor)::type;
+        using Field = typename Model::Field;
+        QFETCH(bool, empty);
+        auto model = openNew<Model>();
+        QVERIFY(waitForClients(*model, 3));
+        model->fillClientFieldsByClientInfo(model->clients().first());
+        QCOMPARE(model->text(Field::ClientHeader), QString::fromUtf8(Model::kClientTrouve));
+        QCOMPARE(model->clientIconColour(), Model::kFoundClientColour);
+        QCOMPARE(model->formClientId(), QStringLiteral("12"));
+        QVERIFY(!model->isNewClient());
+        const QList<std::pair<Field, QString>> texts{
+            {Field::TelMaison, QStringLiteral("4505550000")}, {Field::TelCell, QStringLiteral("5145551234")},
+            {Field::Prenom, QStringLiteral("Hélène")},        {Field::Nom, QStringLiteral("Tremblay")},
+            {Field::Adresse, QStringLiteral("1 rue du Lac")}, {Field::Courriel, QStringLiteral("h@x.ca")},
+            {Field::Note1, QStringLiteral("n1")},
+        };
+        for (const auto &[field, text] : texts)
+            QCOMPARE(model->text(field), text);
+        if constexpr (std::is_same_v<Model, CaseHoraireModel>) {
+            QCOMPARE(model->text(Field::Note2), QStringLiteral("n2"));
+            QCOMPARE(model->text(Field::Note4), QStringLiteral("n4"));
+        }
+        QTRY_COMPARE(model->animalNames(), (QStringList{"Rex", "Mia", "Nouvel animal"}));
+        QTRY_VERIFY(!model->isLoading());
+        QCOMPARE(model->text(Field::NomAnimal), QStringLiteral("Rex"));
+        QVERIFY(model->isNomAnimalReadOnly());
+
+        model->clearClientFields(empty);
+        QCOMPARE(model->formClientId(), QStringLiteral("0"));
+        QCOMPARE(model->text(Field::ClientHeader), QString::fromUtf8(Model::kNouveauClient));
+        QCOMPARE(model->clientIconColour(), Model::kNewClientColour);
+        for (const auto &[field, text] : texts)
+            QCOMPARE(model->text(field), empty ? QString() : text);
+        if constexpr (std::is_same_v<Model, CaseHoraireModel>)
+            QCOMPARE(model->text(Field::Note2), empty ? QString() : QStringLiteral("n2"));
+        // Made new with its texts kept (as the phone rule makes a new client), the
+        // part keeps its flag until its texts are emptied.
+        QCOMPARE(model->isNewClient(), empty);
+        QVERIFY(model->animals().isEmpty());
+        QCOMPARE(model->text(Field::NomAnimal), QString());
+        QCOMPARE(model->text(Field::Race), QString());
+        QCOMPARE(model->text(Field::PrixSup), QStringLiteral("0.00"));
+        QCOMPARE(model->text(Field::MinSup), QStringLiteral("0"));
+    });
+}
+
+// Enter in the client search: its first client, or an emptied client part.
+void TestClientPart::searchSubmitted_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("filled");
+    rowsForBothEditors("first name of one", [](QTestData &data) { data << QStringLiteral("hélène") << "12"; });
+    rowsForBothEditors("last name of two: the first", [](QTestData &data) { data << QStringLiteral("tremblay") << "12"; });
+    rowsForBothEditors("a phone", [](QTestData &data) { data << QStringLiteral("438555") << "13"; });
+    rowsForBothEditors("none", [](QTestData &data) { data << QStringLiteral("Roy") << "0"; });
+    rowsForBothEditors("blank", [](QTestData &data) { data << QString() << "0"; });
+}
+
+void TestClientPart::searchSubmitted()
+{
+    overEditor([](auto editor) {
+        using Model = typename decltype(editor)::type;
+        using Field = typename Model::Field;
+        QFETCH(QString, text);
+        QFETCH(QString, filled);
+        auto model = openNew<Model>();
+        QVERIFY(waitForClients(*model, 3));
+        model->editText(Field::Prenom, QStringLiteral("Zoé"));
+        model->editText(Field::ClientSearch, text);
+        model->onClientSearchSubmitted();
+        QCOMPARE(model->formClientId(), filled);
+        QCOMPARE(model->text(Field::ClientSearch), QString());
+        if (filled == QLatin1String("0")) {
+            QCOMPARE(model->text(Field::ClientHeader), QString::fromUtf8(Model::kNouveauClient));
+            QCOMPARE(model->text(Field::Prenom), QString());
+            QVERIFY(model->isNewClient());
+        } else {
+            QCOMPARE(model->text(Field::ClientHeader), QString::fromUtf8(Model::kClientTrouve));
+            QVERIFY(model->text(Field::Prenom) != QStringLiteral("Zoé"));
+        }
+        QTRY_VERIFY(!model->isLoading());
+    });
+}
+
+// "Inverser les numéros de téléphone": the two numbers change places, and the
+// form is modified.
+void TestClientPart::swapPhones_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("fixe");
+    QTest::addColumn<QString>("cellulaire");
+    rowsForBothEditors("both numbers", [](QTestData &data) { data << "4505550000" << "5145551234"; });
+    rowsForBothEditors("fixe alone", [](QTestData &data) { data << "4505550000" << ""; });
+    rowsForBothEditors("cellulaire alone", [](QTestData &data) { data << "" << "5145551234"; });
+    rowsForBothEditors("neither", [](QTestData &data) { data << "" << ""; });
+}
+
+void TestClientPart::swapPhones()
+{
+    overEditor([](auto editor) {
+        using Model = typename decltype(editor)::type;
+        using Field = typename Model::Field;
+        QFETCH(QString, fixe);
+        QFETCH(QString, cellulaire);
+        auto model = unopened<Model>(false);
+        model->setText(Field::TelMaison, fixe);
+        model->setText(Field::TelCell, cellulaire);
+        QVERIFY(!model->isModified());
+        model->swapPhones();
+        QCOMPARE(model->text(Field::TelMaison), cellulaire);
+        QCOMPARE(model->text(Field::TelCell), fixe);
+        QVERIFY(model->isModified());
+        model->swapPhones();
+        QCOMPARE(model->text(Field::TelMaison), fixe);
+        QCOMPARE(model->text(Field::TelCell), cellulaire);
+    });
+}
+
+// The phones look clients up in a new record only; the names always do.
+void TestClientPart::phoneLookupOfANewRecordOnly_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<bool>("isNew");
+    QTest::addColumn<bool>("byPhone");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("found");
+    rowsForBothEditors("new, by phone", [](QTestData &data) { data << true << true << "514" << 2; });
+    rowsForBothEditors("stored, by phone", [](QTestData &data) { data << false << true << "514" << 0; });
+    rowsForBothEditors("new, by name", [](QTestData &data) { data << true << false << "tremblay" << 2; });
+    rowsForBothEditors("stored, by name", [](QTestData &data) { data << false << false << "tremblay" << 2; });
+    rowsForBothEditors("new, blank phone", [](QTestData &data) { data << true << true << "" << 0; });
+}
+
+void TestClientPart::phoneLookupOfANewRecordOnly()
+{
+    overEditor([](auto editor) {
+        using Model = typename decltype(editor)::type;
+        QFETCH(bool, isNew);
+        QFETCH(bool, byPhone);
+        QFETCH(QString, text);
+        QFETCH(int, found);
+        auto model = unopened<Model>(isNew);
+        QCOMPARE(model->looksUpClients(), isNew);
+        QList<ClientInfo> clients;
+        for (const QJsonValue &client : QJsonDocument::fromJson(AppointmentData::namesakeClients()).array())
+            clients.append(*ClientInfo::fromJson(client.toObject()));
+        QCOMPARE(model->getFilteredListClientInfo(clients, text, byPhone).size(), found);
+    });
+}
+
+QTEST_GUILESS_MAIN(TestClientPart)
+#include "tst_clientPart.moc"
