@@ -292,10 +292,9 @@ private:
 
     // The client part's questions: a client found takes the animal of the
     // entry being booked, else the one the opener handed, else the one chosen
-    // or typed; every animal list asked for is taken as it comes.
+    // or typed.
     std::pair<QString, QString> wantedAnimal() const override;
     void storedRecordShown() override;
-    bool dropsLateAnimalLists() const override { return false; }
 
     void raceCommit();
     void raceCommitOnBreeds();

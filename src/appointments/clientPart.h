@@ -255,10 +255,6 @@ protected:
     // The stored record filled the form and its animals are in: its values go
     // out to the save road (SaveRoad::recordLoaded), once.
     virtual void storedRecordShown() = 0;
-    // Whether an animal list that comes after a newer request, or for a
-    // client the part no longer holds, is dropped (so that a save never pairs
-    // one client with another's animal).
-    virtual bool dropsLateAnimalLists() const { return true; }
 
     // Loads the client's animals (the service's list, with its new-animal
     // entry) and chooses the wanted one, by its id, else by its name. The
@@ -296,8 +292,11 @@ protected:
              {QStringLiteral("idClient"), clientId},
              {QStringLiteral("addNew"), QStringLiteral("1")}},
             this, [this, clientId, wantedId, wanted, finish, request, part](const ServiceAnswer &answer) {
-                // A newer load is out: it decides, and ends the wait.
-                if (dropsLateAnimalLists() && request != m_animalRequest) {
+                // A newer load is out: it decides, and ends the wait. A list
+                // that comes after it, or for a client the part no longer holds,
+                // is dropped, so that a save never pairs one client with
+                // another's animal.
+                if (request != m_animalRequest) {
                     if (part)
                         this->endLoadPart(*part, true);
                     return;
@@ -305,7 +304,7 @@ protected:
                 std::optional<QList<AnimalInfo>> animals = FormLoad::loadedList<AnimalInfo>(answer);
                 if (part && !this->endLoadPart(*part, animals.has_value()))
                     return;
-                if (dropsLateAnimalLists() && clientId != m_part.formClientId)
+                if (clientId != m_part.formClientId)
                     animals.reset();
                 if (animals) {
                     ClientLookupRules::setAnimals(m_part, *animals);

@@ -126,6 +126,8 @@ private Q_SLOTS:
     void swapPhones();
     void phoneLookupOfANewRecordOnly_data();
     void phoneLookupOfANewRecordOnly();
+    void lateAnimalListIsDropped_data();
+    void lateAnimalListIsDropped();
 
 private:
     ScriptedResponder *m_responder = nullptr;
@@ -383,6 +385,40 @@ void TestClientPart::phoneLookupOfANewRecordOnly()
         for (const QJsonValue &client : QJsonDocument::fromJson(AppointmentData::namesakeClients()).array())
             clients.append(*ClientInfo::fromJson(client.toObject()));
         QCOMPARE(model->getFilteredListClientInfo(clients, text, byPhone).size(), found);
+    });
+}
+
+// One client found, then another before the first one's animals came: the first
+// list, answered late, is not shown beside the second client, so that no save
+// pairs a client with another client's animal.
+void TestClientPart::lateAnimalListIsDropped_data()
+{
+    QTest::addColumn<QString>("editor");
+    rowsForBothEditors("first client's animals answered last", [](QTestData &) {});
+}
+
+void TestClientPart::lateAnimalListIsDropped()
+{
+    overEditor([this](auto editor) {
+        using Model = typename decltype(editor)::type;
+        auto model = openNew<Model>();
+        QVERIFY(waitForClients(*model, 3));
+        const QList<ClientInfo> clients = model->clients();
+        CannedAnswer late = CannedAnswer::json(AppointmentData::animals());
+        late.held = QStringLiteral("first");
+        m_responder->answerOnce(QStringLiteral("getAnimalFromClientV1.php"), late);
+        m_responder->answerOnce(QStringLiteral("getAnimalFromClientV1.php"),
+                                CannedAnswer::json(R"([{"idAnimal":"31","idClient":"13","nomAnimal":"Bijou",)"
+                                                   R"("nomRace":"Caniche","tarifExtra":"0","soinsTempsExtra":"0"}])"));
+        model->fillClientFieldsByClientInfo(clients.at(0));
+        QTRY_COMPARE(m_responder->heldCount(QStringLiteral("first")), 1);
+        model->fillClientFieldsByClientInfo(clients.at(1));
+        QTRY_COMPARE(model->animalNames(), QStringList{QStringLiteral("Bijou")});
+        QVERIFY(m_responder->release(QStringLiteral("first")));
+        QVERIFY(serviceRequestsSettle());
+        QCOMPARE(model->formClientId(), clients.at(1).idClient.value_or(QString()));
+        QCOMPARE(model->animalNames(), QStringList{QStringLiteral("Bijou")});
+        QVERIFY(!model->isLoading());
     });
 }
 
