@@ -5,6 +5,7 @@
 #include "app/loginPage.h"
 #include "app/welcomePage.h"
 #include "appointments/caseHorairePage.h"
+#include "clients/clientPage.h"
 #include "calendar/calendarMenus.h"
 #include "calendar/editorRequest.h"
 #include "calendar/clipboard.h"
@@ -80,6 +81,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void cleanup();
 
+    void bothDesksChangesOfOneAppointmentKept();
+    void bothDesksChangesOfOneClientKept();
     void noteSavedOverAMoveMadeElsewhere();
     void saveOfAnAppointmentCancelledElsewhere();
     void pasteOfAnAppointmentCancelledElsewhere();
@@ -97,6 +100,11 @@ private:
     // "Annuler", then "SUPPRIMER": the appointment cancelled from that desk's calendar.
     bool cancelFrom(Desk &desk, const CalendarCaseHoraire &entry);
     CaseHorairePage *openEditor(Desk &desk, const CalendarCaseHoraire &entry);
+    ClientPage *openClient(Desk &desk, const QString &idClient);
+    // Clicks the editor's save; answers "Non" to the waiting-list question; true
+    // once the desk's main screen is back.
+    bool saveAndReturn(Desk &desk, Page *editor);
+    void replaceText(QWidget *edit, const QString &text);
     QJsonObject stored(const QString &id) const;
 
     QTemporaryDir m_dir;
@@ -234,6 +242,43 @@ CaseHorairePage *TestTwoDesks::openEditor(Desk &desk, const CalendarCaseHoraire 
     return loaded && serviceRequestsSettle() ? editor : nullptr;
 }
 
+ClientPage *TestTwoDesks::openClient(Desk &desk, const QString &idClient)
+{
+    desk.screen->editorOpeners().open(clientRequest(desk.screen->state(), idClient));
+    if (!QTest::qWaitFor([&] { return qobject_cast<ClientPage *>(desk.nav->top()) != nullptr; }, 5000))
+        return nullptr;
+    auto *editor = qobject_cast<ClientPage *>(desk.nav->top());
+    const bool loaded = QTest::qWaitFor([&] {
+        return !editor->fieldEdit(ClientModel::Field::Prenom)->text().isEmpty()
+            && ScreenFixture::activeOverlays(editor) == 0;
+    }, 10000);
+    return loaded && serviceRequestsSettle() ? editor : nullptr;
+}
+
+bool TestTwoDesks::saveAndReturn(Desk &desk, Page *editor)
+{
+    QAbstractButton *save = saveButtonOf(editor);
+    if (!save)
+        return false;
+    QTest::mouseClick(save, Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return desk.nav->top() == desk.screen || ScreenFixture::openDialog(editor); }, 10000))
+        return false;
+    if (desk.nav->top() != desk.screen) // the waiting-list question: the entry stays
+        ScreenFixture::clickButton(ScreenFixture::openDialog(editor), QStringLiteral("Non"));
+    return QTest::qWaitFor([&] { return desk.nav->top() == desk.screen; }, 10000) && serviceRequestsSettle();
+}
+
+void TestTwoDesks::replaceText(QWidget *edit, const QString &text)
+{
+    if (auto *note = qobject_cast<QPlainTextEdit *>(edit))
+        QTest::mouseClick(note->viewport(), Qt::LeftButton);
+    else
+        QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    ScreenFixture::typeText(edit, text);
+}
+
 QJsonObject TestTwoDesks::stored(const QString &id) const
 {
     return m_store
@@ -241,6 +286,63 @@ QJsonObject TestTwoDesks::stored(const QString &id) const
                                   "WHERE idCaseHoraire = ?"),
                    {id})
         .value_or(QJsonObject());
+}
+
+// Both desks open one appointment. B sets its price and its client's cell phone
+// and saves; A, on its older form, types a note and saves: the store keeps
+// all three.
+void TestTwoDesks::bothDesksChangesOfOneAppointmentKept()
+{
+    const std::optional<CalendarCaseHoraire> bijou = takeAppointment();
+    QVERIFY(bijou);
+    const QString id = bijou->idCaseHoraire;
+    const QString idClient = bijou->caseHoraire->idClient.value_or(QString());
+    CaseHorairePage *onA = openEditor(m_a, *bijou);
+    QVERIFY(onA);
+    CaseHorairePage *onB = openEditor(m_b, *shownBy(m_b, id));
+    QVERIFY(onB);
+    replaceText(onB->fieldEdit(CaseHoraireModel::Field::Prix), QStringLiteral("60.00"));
+    replaceText(onB->fieldEdit(CaseHoraireModel::Field::TelCell), QStringLiteral("8195559999"));
+    QVERIFY(saveAndReturn(m_b, onB));
+    QCOMPARE(field(stored(id), "prixFinal").toDouble(), 60.0);
+
+    replaceText(onA->noteEdit(CaseHoraireModel::Field::NoteRdv), QStringLiteral("Note de A"));
+    QVERIFY(saveAndReturn(m_a, onA));
+    const QJsonObject row = stored(id);
+    QCOMPARE(field(row, "noteRDV"), QStringLiteral("Note de A"));
+    QCOMPARE(field(row, "prixFinal").toDouble(), 60.0);
+    const QJsonObject client =
+        m_store.selectOne(QStringLiteral("SELECT telCell FROM client WHERE idClient = ?"), {idClient}).value_or(QJsonObject());
+    QCOMPARE(field(client, "telCell"), QStringLiteral("8195559999"));
+}
+
+// Both desks open one client. B changes its phone and e-mail and saves; A types
+// an allergy in a note and saves: the phone and e-mail stay B's.
+void TestTwoDesks::bothDesksChangesOfOneClientKept()
+{
+    const std::optional<CalendarCaseHoraire> any = takeAppointment();
+    QVERIFY(any);
+    const QString idClient = any->caseHoraire->idClient.value_or(QString());
+    ClientPage *onA = openClient(m_a, idClient);
+    QVERIFY(onA);
+    ClientPage *onB = openClient(m_b, idClient);
+    QVERIFY(onB);
+    replaceText(onB->fieldEdit(ClientModel::Field::Fixe), QStringLiteral("8195550042"));
+    replaceText(onB->fieldEdit(ClientModel::Field::Courriel), QStringLiteral("nouveau@courriel.test"));
+    QVERIFY(saveAndReturn(m_b, onB));
+
+    QWidget *note = onA->textEdit(ClientModel::Field::Note2) ? static_cast<QWidget *>(onA->textEdit(ClientModel::Field::Note2))
+                                                             : onA->fieldEdit(ClientModel::Field::Note2);
+    QVERIFY(note);
+    replaceText(note, QString::fromUtf8("Allergie au poulet"));
+    QVERIFY(saveAndReturn(m_a, onA));
+    const QJsonObject row = m_store
+                                .selectOne(QStringLiteral("SELECT telMaison, courriel, note2 FROM client WHERE idClient = ?"),
+                                           {idClient})
+                                .value_or(QJsonObject());
+    QCOMPARE(field(row, "telMaison"), QStringLiteral("8195550042"));
+    QCOMPARE(field(row, "courriel"), QStringLiteral("nouveau@courriel.test"));
+    QCOMPARE(field(row, "note2"), QString::fromUtf8("Allergie au poulet"));
 }
 
 // Desk B has an appointment open; desk A cuts it and pastes it two hours later.
