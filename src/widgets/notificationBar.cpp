@@ -175,8 +175,14 @@ void NotificationBar::setMessage(const QList<NotificationText> &message)
         delete piece;
     m_pieces.clear();
     m_options.message = message;
-    for (const NotificationText &piece : message)
-        m_pieces.append(makePiece(piece));
+    for (const NotificationText &piece : message) {
+        QWidget *made = makePiece(piece);
+        // Shown now, not when the layout gets to it: a hidden piece would take
+        // no room in the height the bars are laid out with below.
+        if (isVisible())
+            made->show();
+        m_pieces.append(made);
+    }
     // Its height follows its new lines.
     if (parentWidget())
         layoutBars(parentWidget());

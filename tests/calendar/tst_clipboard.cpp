@@ -125,6 +125,8 @@ private:
     // The first request of a paste, past the read that goes before it.
     bool waitForPaste();
     RecordedRequest pasted() const;
+    // Every line of the bar's message shows whole inside the bar.
+    bool barHoldsItsLines(NotificationBar *bar) const;
     QStringList pasteScripts() const;
 
     ScriptedResponder m_responder;
@@ -216,6 +218,23 @@ QStringList TestClipboard::pasteScripts() const
 bool TestClipboard::waitForPaste()
 {
     return QTest::qWaitFor([this] { return !pasteScripts().isEmpty(); }, 5000);
+}
+
+bool TestClipboard::barHoldsItsLines(NotificationBar *bar) const
+{
+    // Laid out as it stands once the bar has settled.
+    if (!QTest::qWaitFor([bar] { return bar->phase() == NotificationBar::Phase::Shown; }))
+        return false;
+    QCoreApplication::sendPostedEvents();
+    const QList<QLabel *> labels = bar->findChildren<QLabel *>(QStringLiteral("notificationText"));
+    for (const QLabel *label : labels) {
+        const QRect where = label->geometry();
+        if (!label->isVisible() || where.height() < label->sizeHint().height() || !bar->rect().contains(where)) {
+            qWarning() << "bar" << bar->geometry() << "label" << where << label->sizeHint() << label->isVisible();
+            return false;
+        }
+    }
+    return !labels.isEmpty();
 }
 
 RecordedRequest TestClipboard::pasted() const
@@ -754,6 +773,7 @@ void TestClipboard::pasteOfWhatChangedElsewhere()
         return;
     const QString summary = bar->options().message.value(1).text;
     QVERIFY2(summary.startsWith(barStart), qPrintable(summary));
+    QVERIFY(barHoldsItsLines(bar));
     QVERIFY2(bar->messageTexts().value(1) == summary, qPrintable(bar->messageTexts().value(1)));
 
     // "OK" closed the alert; "Coller" again: what the bar shows now is what goes,
@@ -800,6 +820,7 @@ void TestClipboard::barFollowsItsRecordsAtARefresh()
     QTRY_VERIFY2(screen->clipboard().clipboardBar()->messageTexts().value(1).startsWith(barStart),
                  qPrintable(screen->clipboard().clipboardBar()->messageTexts().value(1)));
     QCOMPARE(screen->state().clipboardRecord->idStatut, std::optional<QString>(parts.at(1)));
+    QVERIFY(barHoldsItsLines(screen->clipboard().clipboardBar()));
 }
 
 QTEST_MAIN(TestClipboard)

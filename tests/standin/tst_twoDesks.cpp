@@ -2,6 +2,7 @@
 // stand-in with its demo salon: what one desk did to an appointment is not
 // undone, nor written over, by the other desk acting on what it read before.
 // Each case ends with the record read from the stand-in's store.
+#include "app/calendarApp.h"
 #include "app/loginPage.h"
 #include "app/welcomePage.h"
 #include "appointments/caseHorairePage.h"
@@ -29,6 +30,7 @@
 
 #include <QAbstractButton>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -117,6 +119,8 @@ private:
 
 void TestTwoDesks::initTestCase()
 {
+    // The look, the fonts and the locale of the program.
+    CalendarApp::applyApplicationSettings();
     QVERIFY(m_store.open(m_dir.filePath(QStringLiteral("desks.db"))));
     QVERIFY(seedDemoData(m_store));
     m_server = standinServerFor(m_store);
@@ -437,6 +441,17 @@ void TestTwoDesks::pasteOfAnAppointmentCancelledElsewhere()
     QVERIFY(bar);
     QVERIFY2(bar->messageTexts().value(1).startsWith(QString::fromUtf8("Annulé ailleurs\n")),
              qPrintable(bar->messageTexts().value(1)));
+    // Its every line shows whole inside the bar.
+    for (const QLabel *label : bar->findChildren<QLabel *>(QStringLiteral("notificationText"))) {
+        const QString where = QStringLiteral("bar %1 high, label %2 at %3, needs %4")
+                                  .arg(bar->height())
+                                  .arg(label->height())
+                                  .arg(label->y())
+                                  .arg(label->sizeHint().height());
+        QVERIFY2(label->isVisible() && label->height() >= label->sizeHint().height()
+                     && bar->rect().contains(label->geometry()),
+                 qPrintable(where));
+    }
     bar->actionButton()->click(); // "Terminer"
 }
 

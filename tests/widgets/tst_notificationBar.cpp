@@ -192,12 +192,16 @@ private Q_SLOTS:
         bar->setMessage(longer.message);
         QCOMPARE(bar->messageTexts().value(1), longer.message.at(1).text);
         const QList<QLabel *> labels = bar->findChildren<QLabel *>(QStringLiteral("notificationText"));
+        // Laid out at once with room for every new line, not the height of the text it replaced.
+        QVERIFY2(bar->height() >= labels.value(1)->sizeHint().height(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(bar->height()).arg(labels.value(1)->sizeHint().height())));
         QCOMPARE(labels.size(), 2);
         QCOMPARE(labels.at(1)->text(), longer.message.at(1).text);
         QVERIFY(settled(m_screen.get()));
         // Taller for its lines, still resting on the bottom.
         QCOMPARE(bar->geometry().bottom(), m_screen->rect().bottom());
         QVERIFY(bar->rect().contains(labels.at(1)->geometry()));
+        QVERIFY(labels.at(1)->height() >= labels.at(1)->sizeHint().height());
         bar->setMessage({NotificationText{QStringLiteral("Un seul texte")}});
         QCOMPARE(bar->messageTexts(), QStringList{QStringLiteral("Un seul texte")});
     }
