@@ -360,9 +360,15 @@ bool StatusActions::groupStatusItem(const QString &label, const CaseHoraire &rec
                               this, m_ctx.globalLicenceKey(), ids, QString::fromUtf8(kNoTextSent),
                               [host](const QString &text, bool) { showFailureAlert(host, text); },
                               [self, item, route, record](const QStringList &live, const StoredAppointments &stored) {
+                                  // One of them stored as texted already: the text went from
+                                  // another desk or phone, and another is asked about first.
+                                  bool sentElsewhere = false;
+                                  for (const QString &id : live)
+                                      sentElsewhere = sentElsewhere
+                                          || shownText(stored.value(id).idStatut).trimmed() == item.idStatut;
                                   if (self)
                                       self->sendGroupText(*item.sms, item.idStatut, route,
-                                                          stored.value(live.first(), record), live);
+                                                          stored.value(live.first(), record), live, sentElsewhere);
                               },
                               {record});
                       });
@@ -370,7 +376,7 @@ bool StatusActions::groupStatusItem(const QString &label, const CaseHoraire &rec
 }
 
 void StatusActions::sendGroupText(SmsItem sms, const QString &idStatut, SmsRoute route, const CaseHoraire &record,
-                                  const QStringList &ids)
+                                  const QStringList &ids, bool sentElsewhere)
 {
     const QString telCell = shownText(record.telCell);
     if (telCell.isEmpty()) {
@@ -411,7 +417,7 @@ void StatusActions::sendGroupText(SmsItem sms, const QString &idStatut, SmsRoute
         else
             self->sendSmsSoinsTerminesV2(ids.first(), telCell, kGroupAnimalText, clientName, sendStatuses);
     };
-    if (SentTexts::anyRemembered(keys))
+    if (sentElsewhere || SentTexts::anyRemembered(keys))
         confirmAnotherText(m_ctx.host(), anotherTextQuestion(clientName), send);
     else
         send();

@@ -52,7 +52,8 @@ private:
     void postStatuts(const QStringList &ids, const QString &idStatut, const QString &textSentTo, const QString &day,
                      const QString &groomer);
     // A group's text to `record`'s client (the group's first appointment as stored
-    // now), then its statuses, for the appointments `ids` still stored.
+    // now), then its statuses, for the appointments `ids` still stored; asked
+    // about first when one was sent already (`sentElsewhere`: stored with its status).
     void sendGroupText(SmsItem sms, const QString &idStatut, SmsRoute route, const CaseHoraire &record,
-                       const QStringList &ids);
+                       const QStringList &ids, bool sentElsewhere);
 };

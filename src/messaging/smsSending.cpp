@@ -173,9 +173,16 @@ void sendDeviceSms(const QString &telCell, const QString &message, const ToastFu
         sent();
 }
 
+QString smsItemStatus(SmsItem item)
+{
+    return item == SmsItem::Confirmation ? AppointmentStatus::smsConfirmationSent : AppointmentStatus::careFinished;
+}
+
 namespace {
 
-void runSmsItemOn(const SmsItemRun &run, SmsItem item, SmsRoute route, const CaseHoraire &record)
+// `sentElsewhere`: the appointment as stored has the item's status already (the
+// text went from another desk or phone).
+void runSmsItemOn(const SmsItemRun &run, SmsItem item, SmsRoute route, const CaseHoraire &record, bool sentElsewhere)
 {
     const QString telCell = shownText(record.telCell);
     if (telCell.isEmpty()) {
@@ -189,8 +196,7 @@ void runSmsItemOn(const SmsItemRun &run, SmsItem item, SmsRoute route, const Cas
         failure(kMessageUnavailable);
         return;
     }
-    const QString idStatut =
-        item == SmsItem::Confirmation ? AppointmentStatus::smsConfirmationSent : AppointmentStatus::careFinished;
+    const QString idStatut = smsItemStatus(item);
     const QString clientName = run.clientName.isEmpty() ? smsClientName(record) : run.clientName;
     const QString idCaseHoraire = shownText(record.idCaseHoraire);
     const QStringList keys{SentTexts::appointmentKey(idCaseHoraire)};
@@ -221,7 +227,7 @@ void runSmsItemOn(const SmsItemRun &run, SmsItem item, SmsRoute route, const Cas
                         sendStatus();
                     });
     };
-    if (run.confirm && SentTexts::anyRemembered(keys)) {
+    if (run.confirm && (sentElsewhere || SentTexts::anyRemembered(keys))) {
         run.confirm(anotherTextQuestion(clientName), send);
         return;
     }
@@ -255,7 +261,9 @@ void runSmsItem(const SmsItemRun &run, SmsItem item, SmsRoute route, const CaseH
     actOnStoredAppointments(run.context, run.accountKey, {idCaseHoraire}, QString::fromUtf8(kNoTextSent),
                             [failure](const QString &text, bool) { failure(text); },
                             [run, item, route, idCaseHoraire](const QStringList &, const StoredAppointments &stored) {
-                                runSmsItemOn(run, item, route, stored.value(idCaseHoraire));
+                                const CaseHoraire now = stored.value(idCaseHoraire);
+                                runSmsItemOn(run, item, route, now,
+                                             shownText(now.idStatut).trimmed() == smsItemStatus(item));
                             },
                             {record});
 }

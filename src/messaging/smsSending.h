@@ -129,8 +129,14 @@ struct SmsItemRun
 // "Cellulaire non spécifié"; the text is made first (nothing is sent when it
 // cannot be), the appointment read again (one cancelled or removed elsewhere
 // gets no text, and the user is told so in `failure`; the text goes to the
-// client as stored now), asked about when one was sent already (SentTexts), then handed by
+// client as stored now), asked about when one was sent already (SentTexts, or
+// the stored status says so), then handed by
 // `route` to the web service or to the device's SMS link, and the status ("2",
 // "8") goes out once the text was accepted: a status never says that a text
 // went out when none did.
 void runSmsItem(const SmsItemRun &run, SmsItem item, SmsRoute route, const CaseHoraire &record);
+
+// The status that says the item's text went out: "2" for the confirmation, "8"
+// for the care finished. An appointment stored with it was texted already, from
+// this desk or another: the next text is asked about first.
+QString smsItemStatus(SmsItem item);

@@ -86,6 +86,8 @@ private Q_SLOTS:
     void textSentThenItsStepFails();
     void appointmentChangedElsewhereIsLeftAsStored_data();
     void appointmentChangedElsewhereIsLeftAsStored();
+    void textSentFromAnotherDeskIsAskedFirst_data();
+    void textSentFromAnotherDeskIsAskedFirst();
 
 private:
     MainCalendar *open(const QString &typeCompte);
@@ -954,6 +956,49 @@ void TestStatusActions::appointmentChangedElsewhereIsLeftAsStored()
     QCOMPARE(reads.first().field("license"), QStringLiteral("KEY"));
     // The day is shown as stored (once for what was left alone, once per change made).
     QTRY_COMPARE(reloadCount(), reloads);
+}
+
+// Another desk sent the text already: the appointment, read again, has the
+// status that says so, and another text is asked about first.
+void TestStatusActions::textSentFromAnotherDeskIsAskedFirst_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("storedStatus");
+    QTest::newRow("Sms conf.") << "Sms conf." << "2";
+    QTest::newRow("Soins terminés") << "Soins terminés" << "8";
+    QTest::newRow("group Sms conf.") << "group Sms conf." << "2";
+}
+
+void TestStatusActions::textSentFromAnotherDeskIsAskedFirst()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, storedStatus);
+    MainCalendar *screen = open(QStringLiteral("admin"));
+    QVERIFY(screen);
+    m_responder.forget(kAppointmentsByIds);
+    answerAppointmentsReadAgain(m_responder, [storedStatus](const QString &id) -> std::optional<CaseHoraire> {
+        CaseHoraire record = appointment(id);
+        if (id == QLatin1String("502") || id == QLatin1String("501"))
+            record.idStatut = storedStatus;
+        return record;
+    });
+    runTextItem(screen, item);
+    QTRY_VERIFY(openDialog(screen) && labelText(openDialog(screen), QStringLiteral("dialogTitle"))
+                                          == QStringLiteral("Message texte déjà envoyé"));
+    QVERIFY(labelText(openDialog(screen), QStringLiteral("dialogMessage"))
+                .startsWith(QStringLiteral("Un message texte a déjà été envoyé à Éloïse Côté")));
+    QVERIFY(alertOnTop(screen));
+    QVERIFY(clickButton(openDialog(screen), QStringLiteral("non")));
+    QVERIFY(serviceRequestsSettle());
+    QVERIFY(m_responder.requestsFor(kSms).isEmpty());
+    QVERIFY(m_responder.requestsFor(kStatus).isEmpty());
+    // Confirmed, the text goes, then its status.
+    runTextItem(screen, item);
+    QTRY_VERIFY(openDialog(screen) && labelText(openDialog(screen), QStringLiteral("dialogTitle"))
+                                          == QStringLiteral("Message texte déjà envoyé"));
+    QVERIFY(clickButton(openDialog(screen), QStringLiteral("ENVOYER")));
+    QVERIFY(waitForScript(kSms, 1));
+    QVERIFY(waitForScript(kStatus, 1));
 }
 
 QTEST_MAIN(TestStatusActions)
