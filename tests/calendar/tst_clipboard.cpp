@@ -108,6 +108,7 @@ private Q_SLOTS:
     void pasteLandingAfterItsTimeOutIsShown();
     void pasteOfWhatChangedElsewhere_data();
     void pasteOfWhatChangedElsewhere();
+    void pasteGoesOverWhatElseChangedElsewhere();
     void barFollowsItsRecordsAtARefresh_data();
     void barFollowsItsRecordsAtARefresh();
 
@@ -788,6 +789,28 @@ void TestClipboard::pasteOfWhatChangedElsewhere()
         QTRY_VERIFY(refreshes().contains(sourceGroomer + QStringLiteral(" 2024-06-03")));
         QTRY_VERIFY(!screen->clipboard().clipboardBar());
     }
+}
+
+// Another desk changed the copied appointment's note and price, not its place:
+// the paste goes, and says nothing.
+void TestClipboard::pasteGoesOverWhatElseChangedElsewhere()
+{
+    MainCalendar *screen = openScreen();
+    QVERIFY(screen);
+    const CaseHoraire r = record("501", "1", kMonday, "10", "11", "1");
+    pressAndCopy(screen, r, entryOf(r, "501", "1", QString::fromUtf8("Pépite")), CalendarMenuKind::Appointment, true);
+    CaseHoraire now = r;
+    now.noteRDV = QStringLiteral("Note d'un autre poste");
+    now.prixFinal = QStringLiteral("90");
+    g_stored.insert("501", now);
+    m_responder.answer(kCutRdv, CannedAnswer::text("succes"));
+    target(screen, kThursday, QTime(11, 15), QStringLiteral("1"));
+    screen->clipboard().pasteClipboard(CalendarMenuKind::Cell);
+    QVERIFY(waitForPaste());
+    QCOMPARE(pasted().field("idsCaseHoraire"), QStringLiteral("501;"));
+    QTRY_VERIFY(!screen->clipboard().clipboardBar());
+    QVERIFY(serviceRequestsSettle());
+    QCOMPARE(failureAlertTexts(screen), QStringList{});
 }
 
 // The calendar, loaded again, holds what another desk did to the clipboard's
