@@ -132,17 +132,6 @@ CaseHoraireModel::CaseHoraireModel(CaseHoraireArguments arguments, QObject *pare
 
 // ---- Fields --------------------------------------------------------------
 
-void CaseHoraireModel::textWritten(Field field)
-{
-    if (field == Field::Race && focusedField() != Field::Race)
-        raceCommit();
-}
-
-bool CaseHoraireModel::editModifies(Field field) const
-{
-    return field != Field::ClientSearch && field != Field::Race;
-}
-
 void CaseHoraireModel::focusChanged(Field field, bool hasFocus)
 {
     if (hasFocus)
@@ -153,45 +142,30 @@ void CaseHoraireModel::focusChanged(Field field, bool hasFocus)
         setText(Field::Prix, numberFieldText(text(Field::Prix), kSignedMoney));
         calculTaxes();
         break;
-    case Field::PrixSup:
-        setText(Field::PrixSup, numberFieldText(text(Field::PrixSup), kSignedMoney));
-        calculPrix();
-        break;
-    case Field::MinSup:
-        setText(Field::MinSup, numberFieldText(text(Field::MinSup), kSignedMinutes));
-        calculDuree();
-        break;
     case Field::Minutes:
         setText(Field::Minutes, numberFieldText(text(Field::Minutes), kSignedMinutes));
         break;
-    case Field::Race:
-        raceCommit();
-        break;
     default:
+        ClientPartModel::focusChanged(field, hasFocus);
         break;
     }
 }
 
-bool CaseHoraireModel::formatsInPlace(Field field) const
+void CaseHoraireModel::extraLeft(Field field)
 {
-    // An empty, unreadable or out-of-range number stays as typed, for its
-    // validator to refuse: formatting would turn it into "0.00" or "0".
-    const std::optional<NumberRule> rule = numberRule(field);
-    return !rule || holdsNumber(text(field), *rule);
+    if (field == Field::PrixSup)
+        calculPrix();
+    else
+        calculDuree();
 }
 
-std::optional<NumberRule> CaseHoraireModel::numberRule(Field field)
+std::optional<NumberRule> CaseHoraireModel::numberRule(Field field) const
 {
-    switch (field) {
-    case Field::Prix:
-    case Field::PrixSup:
+    if (field == Field::Prix)
         return kSignedMoney;
-    case Field::MinSup:
-    case Field::Minutes:
+    if (field == Field::Minutes)
         return kSignedMinutes;
-    default:
-        return std::nullopt;
-    }
+    return ClientPartModel::numberRule(field);
 }
 
 // ---- Opening -------------------------------------------------------------
@@ -215,7 +189,7 @@ void CaseHoraireModel::initState()
     // The breeds first, so that the animal's breed usually finds them.
     beginLoad();
     loadSalonParameters();
-    getDataFillListRace();
+    loadBreeds();
 
     if (m_newAppointment)
         loadNewAppointment();
@@ -258,7 +232,7 @@ void CaseHoraireModel::loadAppointment()
 {
     beginLoad();
     loadSalonParameters();
-    getDataFillListRace();
+    loadBreeds();
     if (m_newAppointment)
         loadNewAppointment();
     else
@@ -497,24 +471,6 @@ void CaseHoraireModel::storedRecordShown()
         Q_EMIT recordLoaded(recordValues(*m_caseHoraire, std::nullopt));
 }
 
-void CaseHoraireModel::getDataFillListRace()
-{
-    const Part part = beginLoadPart();
-    post(QStringLiteral("getRace.php"), {{QStringLiteral("license"), m_licenseKey}},
-         [this, part](const ServiceAnswer &answer) {
-             const auto races = loadedList<RaceInfo>(answer);
-             if (!endLoadPart(part, races.has_value()) || !races)
-                 return;
-             m_races = *races;
-             raceCommitOnBreeds();
-         });
-}
-
-void CaseHoraireModel::raceCommitOnBreeds()
-{
-    ClientLookupRules::raceCommitOnBreeds(*this, [this] { raceCommit(); });
-}
-
 void CaseHoraireModel::getDataFillListSoinsByRace(const QString &idRace, const QString &idToiletteur)
 {
     const int request = ++m_soinsRequest;
@@ -659,40 +615,11 @@ void CaseHoraireModel::onSelectSoins(int position)
     setModified();
 }
 
-QList<RaceInfo> CaseHoraireModel::getFilteredListRaceInfo(const QList<RaceInfo> &races, const QString &text)
+void CaseHoraireModel::breedCommitted(const QString &idRace)
 {
-    return breedsMatching(races, text);
-}
-
-void CaseHoraireModel::onRacePicked(const RaceInfo &race)
-{
-    ClientLookupRules::racePicked(m_part, race);
-}
-
-std::optional<RaceInfo> CaseHoraireModel::raceValue(const QString &text) const
-{
-    return chosenBreed(m_races, m_part.breed, text);
-}
-
-std::optional<RaceInfo> CaseHoraireModel::exactRace() const
-{
-    return chosenBreed(m_races, m_part.breed, text(Field::Race));
-}
-
-void CaseHoraireModel::raceCommit()
-{
-    ClientLookupRules::raceCommit(*this, m_part, [this](const RaceInfo &breed) {
-        writeText(Field::Race, shownText(breed.nomRaceFr));
-        const std::optional<RaceInfo> exact = exactRace();
-        getDataFillListSoinsByRace(exact ? shownText(exact->idRace) : shownText(breed.idRace), m_groomerId);
-        calculDuree();
-        calculPrix();
-    });
-}
-
-void CaseHoraireModel::onRaceSubmitted()
-{
-    ClientLookupRules::raceSubmitted(*this, m_part.breed);
+    getDataFillListSoinsByRace(idRace, m_groomerId);
+    calculDuree();
+    calculPrix();
 }
 
 std::optional<SoinsInfo> CaseHoraireModel::chosenSoins() const
@@ -707,7 +634,7 @@ void CaseHoraireModel::calculPrix()
     const std::optional<QString> prixSup = fieldNumberText(text(Field::PrixSup), kSignedMoney);
     if (!service || !prixSup)
         return;
-    setText(Field::Prix, appointmentPrice(*service, exactRace(), *prixSup));
+    setText(Field::Prix, appointmentPrice(*service, chosenRace(), *prixSup));
     calculTaxes();
 }
 
@@ -717,7 +644,7 @@ void CaseHoraireModel::calculDuree()
     const std::optional<QString> minSup = fieldNumberText(text(Field::MinSup), kSignedMinutes);
     if (!service || !minSup)
         return;
-    setText(Field::Minutes, appointmentMinutes(*service, exactRace(), *minSup));
+    setText(Field::Minutes, appointmentMinutes(*service, chosenRace(), *minSup));
 }
 
 void CaseHoraireModel::calculTaxes()
@@ -747,15 +674,9 @@ void CaseHoraireModel::clearSoinsFields()
 CaseHoraireModel::Messages CaseHoraireModel::validate() const
 {
     Messages messages;
-    ClientLookupRules::validatePhones(*this, messages);
-    for (Field field : {Field::Prenom, Field::Nom, Field::NomAnimal, Field::Soins}) {
-        if (text(field).isEmpty())
-            messages.insert(field, s(kRequired));
-    }
-    if (!text(Field::Race).isEmpty() && breedUnsettled(m_races, m_part.breed, text(Field::Race)))
-        messages.insert(Field::Race, QString::fromUtf8(ClientLookupRules::kAmbiguousRace));
-    else if (!chosenBreed(m_races, m_part.breed, text(Field::Race)) || text(Field::Race).isEmpty())
-        messages.insert(Field::Race, s(kRequired));
+    validateClientPart(messages);
+    if (text(Field::Soins).isEmpty())
+        messages.insert(Field::Soins, s(kRequired));
     for (Field field : {Field::PrixSup, Field::MinSup, Field::Prix, Field::Minutes}) {
         if (text(field).isEmpty())
             messages.insert(field, s(kRequired));
@@ -778,8 +699,6 @@ CaseHoraireModel::Messages CaseHoraireModel::validate() const
     if (!messages.contains(Field::Soins) && !chosenSoins()
         && !(m_caseHoraire && m_caseHoraire->idSoins && !m_soinsId.isEmpty() && m_soinsId == *m_caseHoraire->idSoins))
         messages.insert(Field::Soins, s(kUnknownService));
-    if (!messages.contains(Field::NomAnimal) && !ClientLookupRules::chosenAnimalId(m_part, text(Field::NomAnimal)))
-        messages.insert(Field::NomAnimal, s(kAmbiguousAnimal));
     return messages;
 }
 
@@ -816,7 +735,7 @@ std::optional<FormFields> CaseHoraireModel::saveFields(QString *refusal, Message
     const QString idSoins = m_soinsId;
     const QString soinsTempsExtra = numberText(*fieldNumber(text(Field::MinSup), kSignedMinutes) / 60);
     const QString idAnimal = *ClientLookupRules::chosenAnimalId(m_part, text(Field::NomAnimal));
-    const QString idRace = chosenBreedId(m_races, m_part.breed, text(Field::Race));
+    const QString idRace = chosenRaceId();
 
     auto f = [](const char *name, const QString &value) { return std::pair(QString::fromLatin1(name), value); };
     return FormFields{

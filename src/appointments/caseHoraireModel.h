@@ -136,7 +136,6 @@ public:
     const std::optional<CaseHoraire> &caseHoraire() const { return m_caseHoraire; }
     const std::optional<AttenteInfo> &attente() const { return m_attente; }
     const std::optional<ClientInfo> &client() const { return m_client; }
-    const QList<RaceInfo> &races() const { return m_races; }
     const QList<SoinsInfo> &soins() const { return m_soins; }
     const QStringList &soinsCodes() const { return m_soinsCodes; }
     // What the "Soins" menu shows: the codes, told apart where two are alike.
@@ -152,8 +151,6 @@ public:
     void onSelectToiletteur(const QString &name);   // the menu of "Toil. préf."
     void onSelectAnimal(int position); // its position in the client's animals
     void onSelectSoins(int position); // its position in the services listed
-    // Enter in "Race".
-    void onRaceSubmitted();
 
     // ---- Price, duration, taxes ---------------------------------------
     void calculPrix();
@@ -161,12 +158,6 @@ public:
     void calculTaxes();
     void clearSoinsFields();
 
-    // The breeds whose folded French name contains the folded text, in list order.
-    static QList<RaceInfo> getFilteredListRaceInfo(const QList<RaceInfo> &races, const QString &text);
-    // The breed whose folded French name equals the folded text, or none.
-    std::optional<RaceInfo> raceValue(const QString &text) const;
-    // A breed picked in the suggestions of "Race" (before its text comes in).
-    void onRacePicked(const RaceInfo &race);
 
     // ---- Pickers ---------------------------------------------------------
     // The start picker's first moment: "Date du RDV" read with "2000-01-01 12:00"
@@ -230,7 +221,6 @@ public:
 
     // The screen's texts.
     static constexpr auto kInfoAnimal = " INFO ANIMAL";
-    static constexpr auto kRequired = "champ obligatoire";
     static constexpr auto kSaveError = "save error";
     static constexpr auto kDuplicate = "doublon de téléphone";
     static constexpr auto kLoadFailedText = "Le rendez-vous n'a pas pu être chargé.";
@@ -279,16 +269,12 @@ Q_SIGNALS:
     void closeRequested(const QString &result);
 
 private:
-    // The form's rules: "Race" commits its breed whenever its text changes while
-    // it does not have the focus, and when it loses the focus; the client search
-    // and "Race" do not modify the form by themselves; the prices and minutes are
-    // formatted when they lose the focus, but not when they hold no number.
-    void textWritten(Field field) override;
-    bool editModifies(Field field) const override;
+    // The form's rules beside the client part's: "Prix" and "Minutes" are
+    // formatted when they lose the focus, but not when they hold no number;
+    // the extras, formatted, set the price and the duration again.
     void focusChanged(Field field, bool hasFocus) override;
-    bool formatsInPlace(Field field) const override;
-    // The kind of a number field; nothing for the other fields.
-    static std::optional<NumberRule> numberRule(Field field);
+    void extraLeft(Field field) override;
+    std::optional<NumberRule> numberRule(Field field) const override;
 
     // The client part's questions: a client found takes the animal of the
     // entry being booked, else the one the opener handed, else the one chosen
@@ -296,10 +282,10 @@ private:
     std::pair<QString, QString> wantedAnimal() const override;
     void storedRecordShown() override;
 
-    void raceCommit();
-    void raceCommitOnBreeds();
+    // A breed committed: its care services for the appointment's groomer, then
+    // the duration and the price.
+    void breedCommitted(const QString &idRace) override;
     std::optional<SoinsInfo> chosenSoins() const;
-    std::optional<RaceInfo> exactRace() const;
 
     void post(const QString &script, const FormFields &fields, std::function<void(const ServiceAnswer &)> done);
     void fillInfoCaseHoraire();
@@ -315,7 +301,6 @@ private:
     // The loads of a new appointment: its waiting-list entry or its client, and the client list.
     void loadNewAppointment();
     void fetchDataClientInfo(bool overlay);
-    void getDataFillListRace();
     void getDataFillListSoinsByRace(const QString &idRace, const QString &idToiletteur);
     void getDataFillListSoinsExtraInfo();
     void deleteAttente(const QString &idAttente, const QString &saveAnswer);
@@ -353,7 +338,6 @@ private:
     std::optional<CaseHoraire> m_storedNow;
     bool m_cancelledElsewhere = false;
 
-    QList<RaceInfo> m_races;
     QList<SoinsInfo> m_soins;
     QStringList m_soinsCodes;
     QStringList m_soinsLabels;

@@ -72,22 +72,15 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    // App bar: back arrow, groomer menu and name, the two save buttons.
-    EditorAppBar *appBar = groomerAppBar(
-        this, [this] { return m_model->groomerNames(); }, [this] { return m_model->groomerIds(); },
-        [this](const QString &id) { m_model->onSelectToiletteuseId(id); });
-    connect(appBar, &EditorAppBar::backRequested, this, [this] { onLeavePage(); });
-    connect(appBar, &EditorAppBar::saveRequested, this, [this] { saveFiche(); });
-    m_groomerLabel = appBar->titleLabel();
-    m_groomerMenu = appBar->findChild<QToolButton *>(QStringLiteral("groomerMenuButton"));
-    column->addWidget(appBar);
-    m_load = new EditorLoadView(this, *m_model, QString::fromUtf8(CaseHoraireModel::kLoadFailedText),
-                                [this] { m_model->loadAppointment(); });
-    column->addWidget(m_load->banner());
-
-    m_tabs = new QTabWidget;
-    m_tabs->setObjectName(QStringLiteral("tabs"));
-    column->addWidget(m_tabs, 1);
+    // App bar: back arrow, groomer menu and name, the two save buttons; the
+    // load's banner; the tabs.
+    const auto top = m_client.buildTop(
+        column, CaseHoraireModel::kLoadFailedText, [this] { onLeavePage(); }, [this] { saveFiche(); },
+        [this] { m_model->loadAppointment(); });
+    m_groomerLabel = top.groomerLabel;
+    m_groomerMenu = top.groomerMenu;
+    m_load = top.load;
+    m_tabs = top.tabs;
 
     // Infos: the client, animal and appointment parts.
     auto *scroll = new QScrollArea;

@@ -4,16 +4,18 @@
 // editor, without its widgets: the client the form holds (found or new), the
 // client list it looks clients up in, the client fields' lookup by last name
 // and by phone with its namesake rule, the fill of the client fields from a
-// found client, their clearing, the swap of the phones, and the found client's
-// animals with their load.
+// found client, their clearing, the swap of the phones, the found client's
+// animals with their load, the breed field ("Race": the breeds' load, its
+// suggestions, its commit) and the validation of these fields.
 //
 // An editor model derives from ClientPartModel<Model, Fields> instead of
 // EditorForm<Fields>: its Fields declare the client fields (ClientHeader,
 // ClientSearch, TelMaison, TelCell, Prenom, Nom, Adresse, Courriel, Note1, and
 // Note2 to Note4 where the form has them) and the animal fields of
-// ClientLookupRules; the model declares the signals stateChanged() and
-// focusRequested(Field), and onSelectAnimal(int). It answers the few questions
-// on which the editors differ through the hooks below.
+// ClientLookupRules; the model declares the signals stateChanged(),
+// focusRequested(Field) and alertRequested(title, message, button), and
+// onSelectAnimal(int), soins() and clearSoinsFields(). It answers the few
+// questions on which the editors differ through the hooks below.
 //
 // The client part writes no record of its own: the editor's save sends its
 // fields with the rest of the form, through the one save road.
@@ -23,9 +25,12 @@
 #include "appointments/clientLookupRules.h"
 #include "records/animalInfo.h"
 #include "records/clientInfo.h"
+#include "records/raceInfo.h"
 #include "service/formCodec.h"
 #include "service/serviceClient.h"
+#include "utils/numberField.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QRgb>
@@ -237,8 +242,49 @@ public:
         this->setModified();
     }
 
+    // ---- The breed field ("Race") ------------------------------------------
+    const QList<RaceInfo> &races() const { return m_races; }
+    // The breeds whose folded French name contains the folded text, in list order.
+    static QList<RaceInfo> getFilteredListRaceInfo(const QList<RaceInfo> &races, const QString &text)
+    {
+        return breedsMatching(races, text);
+    }
+    // The breed field's conversion: the breed chosen in the list while its
+    // name stands, else the one breed whose folded French name is the folded
+    // text, or none.
+    std::optional<RaceInfo> raceValue(const QString &text) const { return chosenBreed(m_races, m_part.breed, text); }
+    // The breed "Race" holds, as its conversion gives it, and its id as the
+    // save sends it ("-1" for none).
+    std::optional<RaceInfo> chosenRace() const { return raceValue(this->text(Field::Race)); }
+    QString chosenRaceId() const { return chosenBreedId(m_races, m_part.breed, this->text(Field::Race)); }
+    // A breed picked in the suggestions of "Race" (before its text comes in).
+    void onRacePicked(const RaceInfo &race) { ClientLookupRules::racePicked(m_part, race); }
+    // Enter in "Race".
+    void onRaceSubmitted() { ClientLookupRules::raceSubmitted(self(), m_part.breed); }
+
+    // ---- Validation ------------------------------------------------------
+    // The messages of the client part's fields: the phones, the names and the
+    // animal's name required, the breed required and settled, the animal
+    // named settled among the client's.
+    void validateClientPart(QHash<Field, QString> &messages) const
+    {
+        ClientLookupRules::validatePhones(self(), messages);
+        for (const Field field : {Field::Prenom, Field::Nom, Field::NomAnimal}) {
+            if (this->text(field).isEmpty())
+                messages.insert(field, QString::fromUtf8(kRequired));
+        }
+        const QString race = this->text(Field::Race);
+        if (!race.isEmpty() && breedUnsettled(m_races, m_part.breed, race))
+            messages.insert(Field::Race, QString::fromUtf8(ClientLookupRules::kAmbiguousRace));
+        else if (race.isEmpty() || !raceValue(race))
+            messages.insert(Field::Race, QString::fromUtf8(kRequired));
+        if (!messages.contains(Field::NomAnimal) && !ClientLookupRules::chosenAnimalId(m_part, this->text(Field::NomAnimal)))
+            messages.insert(Field::NomAnimal, QString::fromUtf8(ClientLookupRules::kAmbiguousAnimal));
+    }
+
     // The screen's texts and colours of the client part.
     static constexpr auto kInfoClient = " INFO CLIENT";
+    static constexpr auto kRequired = "champ obligatoire";
     static constexpr auto kNouveauClient = ClientLookupRules::kNouveauClient;
     static constexpr auto kClientTrouve = ClientLookupRules::kClientTrouve;
     static constexpr QRgb kNewClientColour = ClientLookupRules::kNewClientColour;
@@ -255,6 +301,85 @@ protected:
     // The stored record filled the form and its animals are in: its values go
     // out to the save road (SaveRoad::recordLoaded), once.
     virtual void storedRecordShown() = 0;
+    // A breed was committed in "Race" (its name now written there): the
+    // editor's own step, such as the load of that breed's care services.
+    virtual void breedCommitted(const QString &idRace) = 0;
+
+    // The form's rules of the client part: "Race" commits its breed whenever
+    // its text changes while it does not have the focus (an editor's
+    // focusChanged commits it when it loses the focus); the client search and
+    // "Race" do not modify the form by themselves.
+    void textWritten(Field field) override
+    {
+        if (field == Field::Race && this->focusedField() != Field::Race)
+            raceCommit();
+    }
+    bool editModifies(Field field) const override { return field != Field::ClientSearch && field != Field::Race; }
+    // "Race" commits its breed when it loses the focus; the extras ("prix sup",
+    // "min. sup") are formatted when they lose the focus, then go to
+    // extraLeft. A number left holding none stays as typed, for the save to
+    // refuse. An editor with more fields handles them and hands the others here.
+    void focusChanged(Field field, bool hasFocus) override
+    {
+        if (hasFocus)
+            return;
+        switch (field) {
+        case Field::PrixSup:
+        case Field::MinSup:
+            this->setText(field, numberFieldText(this->text(field), *numberRule(field)));
+            extraLeft(field);
+            break;
+        case Field::Race:
+            raceCommit();
+            break;
+        default:
+            break;
+        }
+    }
+    // An extra lost the focus, formatted: the editor's own step.
+    virtual void extraLeft(Field) {}
+    // The kind of a number field: the extras here, an editor's own number
+    // fields in its override; nothing for the other fields.
+    virtual std::optional<NumberRule> numberRule(Field field) const
+    {
+        if (field == Field::PrixSup)
+            return kSignedMoney;
+        if (field == Field::MinSup)
+            return kSignedMinutes;
+        return std::nullopt;
+    }
+    // An empty, unreadable or out-of-range number stays as typed, for its
+    // validator to refuse: formatting would turn it into "0.00" or "0".
+    bool formatsInPlace(Field field) const override
+    {
+        const std::optional<NumberRule> rule = numberRule(field);
+        return !rule || holdsNumber(this->text(field), *rule);
+    }
+
+    // The breed commit ("Race" reported its text): see ClientLookupRules::raceCommit.
+    void raceCommit()
+    {
+        ClientLookupRules::raceCommit(self(), m_part, [this](const RaceInfo &breed) {
+            this->writeText(Field::Race, shownText(breed.nomRaceFr));
+            breedCommitted(shownText(breed.idRace));
+        });
+    }
+
+    // Loads the breeds ("getRace.php"), a part of the editor's load; an
+    // animal's breed shown before they came in is committed then.
+    void loadBreeds()
+    {
+        const FormLoad::Part part = this->beginLoadPart();
+        ServiceClient::instance().post(
+            QStringLiteral("getRace.php"), {{QStringLiteral("license"), m_licenseKey}}, this,
+            [this, part](const ServiceAnswer &answer) {
+                const std::optional<QList<RaceInfo>> races = FormLoad::loadedList<RaceInfo>(answer);
+                if (!this->endLoadPart(part, races.has_value()) || !races)
+                    return;
+                m_races = *races;
+                ClientLookupRules::raceCommitOnBreeds(self(), [this] { raceCommit(); });
+            });
+    }
 
     // Loads the client's animals (the service's list, with its new-animal
     // entry) and chooses the wanted one, by its id, else by its name. The
@@ -340,6 +465,7 @@ protected:
     QString m_licenseKey;
     QList<ClientInfo> m_clients;
     ClientLookupRules::ClientPartState m_part;
+    QList<RaceInfo> m_races;
     bool m_tellLoaded = false; // the stored record's values go out once its animals are in
 
 private:

@@ -6,12 +6,14 @@
 // breed suggestions, the breed field's set-up and glyph, and the address section
 // that opens and closes with an animation of its height.
 
+#include "app/editorLoadView.h"
 #include "appointments/clientLookupRules.h"
 #include "records/clientInfo.h"
 #include "records/paramAppInfo.h"
 #include "records/raceInfo.h"
 #include "utils/utils.h"
 #include "widgets/dialogs.h"
+#include "widgets/editorAppBar.h"
 #include "widgets/fieldBox.h"
 #include "widgets/fieldMessages.h"
 #include "widgets/placesSearch.h"
@@ -30,6 +32,7 @@
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTabWidget>
 #include <QRgb>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -38,7 +41,6 @@
 #include <initializer_list>
 #include <optional>
 
-class EditorAppBar;
 class QPropertyAnimation;
 
 namespace ClientPart {
@@ -488,6 +490,37 @@ public:
         , m_form(form)
         , m_model(model)
     {
+    }
+
+    // The top of the editor's page, into its column: the app bar (back arrow
+    // to `leave`, groomer menu over the model's groomers, the groomer's name,
+    // the save buttons to `save`), the banner of a failed load (its text, and
+    // "RECHARGER" to `reload`), and the tabs below them, which take the rest
+    // of the column.
+    struct Top
+    {
+        QLabel *groomerLabel;
+        QToolButton *groomerMenu;
+        EditorLoadView *load;
+        QTabWidget *tabs;
+    };
+    Top buildTop(QVBoxLayout *column, const char *loadFailedText, std::function<void()> leave,
+                 std::function<void()> save, std::function<void()> reload)
+    {
+        Model *model = m_model;
+        EditorAppBar *appBar = groomerAppBar(
+            m_page, [model] { return model->groomerNames(); }, [model] { return model->groomerIds(); },
+            [model](const QString &id) { model->onSelectToiletteuseId(id); });
+        QObject::connect(appBar, &EditorAppBar::backRequested, m_page, std::move(leave));
+        QObject::connect(appBar, &EditorAppBar::saveRequested, m_page, std::move(save));
+        column->addWidget(appBar);
+        auto *load = new EditorLoadView(m_page, *model, QString::fromUtf8(loadFailedText), std::move(reload));
+        column->addWidget(load->banner());
+        auto *tabs = new QTabWidget;
+        tabs->setObjectName(QStringLiteral("tabs"));
+        column->addWidget(tabs, 1);
+        return {appBar->titleLabel(), appBar->findChild<QToolButton *>(QStringLiteral("groomerMenuButton")), load,
+                tabs};
     }
 
     // Builds the client part into the form's rows.

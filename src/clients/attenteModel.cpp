@@ -33,55 +33,6 @@ AttenteModel::AttenteModel(const QString &idAttente, const QList<ClientInfo> &cl
 {
 }
 
-// ---- Fields --------------------------------------------------------------
-
-void AttenteModel::textWritten(Field field)
-{
-    if (field == Field::Race && focusedField() != Field::Race)
-        raceCommit();
-}
-
-bool AttenteModel::editModifies(Field field) const
-{
-    return field != Field::ClientSearch && field != Field::Race;
-}
-
-void AttenteModel::focusChanged(Field field, bool hasFocus)
-{
-    if (hasFocus)
-        return;
-    switch (field) {
-    case Field::PrixSup: // onTarifExtraFocusChanged
-        setText(Field::PrixSup, numberFieldText(text(Field::PrixSup), kSignedMoney));
-        break;
-    case Field::MinSup: // onTempsExtraFocusChanged
-        setText(Field::MinSup, numberFieldText(text(Field::MinSup), kSignedMinutes));
-        break;
-    case Field::Race:
-        raceCommit();
-        break;
-    default:
-        break;
-    }
-}
-
-bool AttenteModel::formatsInPlace(Field field) const
-{
-    // An empty, unreadable or out-of-range number stays as typed, for its
-    // validator to refuse: formatting would turn it into "0.00" or "0".
-    const std::optional<NumberRule> rule = numberRule(field);
-    return !rule || holdsNumber(text(field), *rule);
-}
-
-std::optional<NumberRule> AttenteModel::numberRule(Field field)
-{
-    if (field == Field::PrixSup)
-        return kSignedMoney;
-    if (field == Field::MinSup)
-        return kSignedMinutes;
-    return std::nullopt;
-}
-
 // ---- Opening -------------------------------------------------------------
 
 void AttenteModel::initState()
@@ -94,7 +45,7 @@ void AttenteModel::initState()
 
     // The breeds first, so that the entry's animal usually finds them.
     beginLoad();
-    getData_fillListRace(m_licenseKey);
+    loadBreeds();
     if (isNewEntry())
         _fetchDataClientInfo();
     setLoading(false);
@@ -112,7 +63,7 @@ void AttenteModel::initState()
 void AttenteModel::loadAttente()
 {
     beginLoad();
-    getData_fillListRace(m_licenseKey);
+    loadBreeds();
     if (!isNewEntry())
         fillInfoAttente();
 }
@@ -220,23 +171,6 @@ void AttenteModel::storedRecordShown()
         Q_EMIT recordLoaded(recordValues(*m_attente));
 }
 
-void AttenteModel::getData_fillListRace(const QString &key)
-{
-    const Part part = beginLoadPart();
-    post(QStringLiteral("getRace.php"), {{QStringLiteral("license"), key}}, [this, part](const ServiceAnswer &answer) {
-        const auto races = loadedList<RaceInfo>(answer);
-        if (!endLoadPart(part, races.has_value()) || !races)
-            return;
-        m_races = *races;
-        raceCommitOnBreeds();
-    });
-}
-
-void AttenteModel::raceCommitOnBreeds()
-{
-    ClientLookupRules::raceCommitOnBreeds(*this, [this] { raceCommit(); });
-}
-
 void AttenteModel::getData_fillListSoinsByRace(const QString &key, const QString &idRace,
                                                const QString &idToiletteur)
 {
@@ -277,32 +211,9 @@ void AttenteModel::onSelectSoins(int position)
     setModified();
 }
 
-QList<RaceInfo> AttenteModel::getFilteredListRaceInfo(const QList<RaceInfo> &races, const QString &text)
+void AttenteModel::breedCommitted(const QString &idRace)
 {
-    return breedsMatching(races, text);
-}
-
-void AttenteModel::onRacePicked(const RaceInfo &race)
-{
-    ClientLookupRules::racePicked(m_part, race);
-}
-
-std::optional<RaceInfo> AttenteModel::raceValue(const QString &text) const
-{
-    return chosenBreed(m_races, m_part.breed, text);
-}
-
-void AttenteModel::raceCommit()
-{
-    ClientLookupRules::raceCommit(*this, m_part, [this](const RaceInfo &breed) {
-        writeText(Field::Race, shownText(breed.nomRaceFr));
-        getData_fillListSoinsByRace(m_licenseKey, chosenBreedId(m_races, m_part.breed, text(Field::Race)), m_groomerId);
-    });
-}
-
-void AttenteModel::onRaceSubmitted()
-{
-    ClientLookupRules::raceSubmitted(*this, m_part.breed);
+    getData_fillListSoinsByRace(m_licenseKey, idRace, m_groomerId);
 }
 
 std::optional<SoinsInfo> AttenteModel::chosenSoins() const
@@ -325,15 +236,9 @@ void AttenteModel::clearSoinsFields()
 AttenteModel::Messages AttenteModel::validate() const
 {
     Messages messages;
-    ClientLookupRules::validatePhones(*this, messages);
-    for (Field field : {Field::Prenom, Field::Nom, Field::NomAnimal, Field::Soins}) {
-        if (text(field).isEmpty())
-            messages.insert(field, s(kRequired));
-    }
-    if (!text(Field::Race).isEmpty() && breedUnsettled(m_races, m_part.breed, text(Field::Race)))
-        messages.insert(Field::Race, QString::fromUtf8(ClientLookupRules::kAmbiguousRace));
-    else if (!chosenBreed(m_races, m_part.breed, text(Field::Race)) || text(Field::Race).isEmpty())
-        messages.insert(Field::Race, s(kRequired));
+    validateClientPart(messages);
+    if (text(Field::Soins).isEmpty())
+        messages.insert(Field::Soins, s(kRequired));
     // An extra that holds no number is not sent.
     for (Field field : {Field::PrixSup, Field::MinSup}) {
         if (text(field).isEmpty())
@@ -344,8 +249,6 @@ AttenteModel::Messages AttenteModel::validate() const
     // The service is taken from the list the last breed loaded.
     if (!messages.contains(Field::Soins) && !chosenSoins())
         messages.insert(Field::Soins, s(kUnknownService));
-    if (!messages.contains(Field::NomAnimal) && !ClientLookupRules::chosenAnimalId(m_part, text(Field::NomAnimal)))
-        messages.insert(Field::NomAnimal, s(kAmbiguousAnimal));
     return messages;
 }
 
@@ -368,7 +271,7 @@ std::optional<FormFields> AttenteModel::saveFields(QString *refusal, Messages *m
     const SoinsInfo soins = *chosenSoins();
     const double minSup = *fieldNumber(text(Field::MinSup), kSignedMinutes);
     const QString idAnimal = *ClientLookupRules::chosenAnimalId(m_part, text(Field::NomAnimal));
-    const QString idRace = chosenBreedId(m_races, m_part.breed, text(Field::Race));
+    const QString idRace = chosenRaceId();
 
     auto f = [](const char *name, const QString &value) { return std::pair(QString::fromLatin1(name), value); };
     return FormFields{

@@ -104,7 +104,6 @@ public:
     const ParamAppInfo &parameters() const { return m_parameters; }
 
     const std::optional<AttenteInfo> &attente() const { return m_attente; }
-    const QList<RaceInfo> &races() const { return m_races; }
     const QList<SoinsInfo> &soins() const { return m_soins; }
     const QStringList &soinsCodes() const { return m_soinsCodes; }
     // What the "Soins" menu shows: the codes, told apart where two are alike.
@@ -116,17 +115,8 @@ public:
     void onSelectToiletteuseId(const QString &id); // the app bar's groomer menu: the entry's id
     void onSelectAnimal(int position); // its position in the client's animals
     void onSelectSoins(int position); // its position in the services listed
-    // Enter in "Race".
-    void onRaceSubmitted();
     void clearSoinsFields();
 
-    // The breeds whose folded French name contains the folded text, in list order.
-    static QList<RaceInfo> getFilteredListRaceInfo(const QList<RaceInfo> &races, const QString &text);
-    // The breed field's conversion: the breed whose folded French name equals
-    // the folded text, or none.
-    std::optional<RaceInfo> raceValue(const QString &text) const;
-    // A breed picked in the suggestions of "Race" (before its text comes in).
-    void onRacePicked(const RaceInfo &race);
 
     // ---- Save -----------------------------------------------------------
     // The messages of the form's validators, by field (empty when valid).
@@ -167,7 +157,6 @@ public:
     // The screen's texts.
     static constexpr auto kInfoAnimal = " INFO ANIMAL";
     static constexpr auto kLoadFailedText = "L'inscription à la liste d'attente n'a pas pu être chargée.";
-    static constexpr auto kRequired = "champ obligatoire";
     static constexpr auto kSaveError = "save error";
     static constexpr auto kDuplicateClient = "doublon de téléphone";
     static constexpr auto kDuplicateEntry = "Client déjà sur la liste d'attente";
@@ -201,22 +190,11 @@ Q_SIGNALS:
     void closeRequested(const QString &result);
 
 private:
-    // The form's rules: "Race" commits its breed whenever its text changes while
-    // it does not have the focus, and when it loses the focus; the client search
-    // and "Race" do not modify the form by themselves; the extras are formatted
-    // when they lose the focus, but not when they hold no number.
-    void textWritten(Field field) override;
-    bool editModifies(Field field) const override;
-    void focusChanged(Field field, bool hasFocus) override;
-    bool formatsInPlace(Field field) const override;
-    // The kind of a number field; nothing for the other fields.
-    static std::optional<NumberRule> numberRule(Field field);
-
     // The stored entry's values, once its animals are in.
     void storedRecordShown() override;
 
-    void raceCommit();
-    void raceCommitOnBreeds();
+    // A breed committed: its care services for the entry's groomer.
+    void breedCommitted(const QString &idRace) override;
     std::optional<SoinsInfo> chosenSoins() const;
 
     void post(const QString &script, const FormFields &fields, std::function<void(const ServiceAnswer &)> done);
@@ -224,7 +202,6 @@ private:
     void _fetchDataClientInfo();
     void fillInfoAttente();
     void fillFromAttente(const AttenteInfo &entry);
-    void getData_fillListRace(const QString &key);
     void getData_fillListSoinsByRace(const QString &key, const QString &idRace, const QString &idToiletteur);
     // The groomer the entry is for, by its id (its label in the app bar).
     void setGroomer(const QString &id, const QString &label, bool listed);
@@ -239,7 +216,6 @@ private:
 
     std::optional<AttenteInfo> m_attente;
     std::optional<AttenteInfo> m_storedNow; // read again before a save
-    QList<RaceInfo> m_races;
     QList<SoinsInfo> m_soins;
     QStringList m_soinsCodes;
     QStringList m_soinsLabels;

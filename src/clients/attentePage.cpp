@@ -51,22 +51,15 @@ AttentePage::AttentePage(const QString &idAttente, const QList<ClientInfo> &clie
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    // App bar: back arrow, groomer menu (every name, "Tous" included) and name, the two save buttons.
-    EditorAppBar *appBar = groomerAppBar(
-        this, [this] { return m_model->groomerNames(); }, [this] { return m_model->groomerIds(); },
-        [this](const QString &id) { m_model->onSelectToiletteuseId(id); });
-    connect(appBar, &EditorAppBar::backRequested, this, [this] { onLeavePage(); });
-    m_groomerMenu = appBar->findChild<QToolButton *>(QStringLiteral("groomerMenuButton"));
-    connect(appBar, &EditorAppBar::saveRequested, this, [this] { saveFiche(); });
-    m_groomerLabel = appBar->titleLabel();
-    column->addWidget(appBar);
-    m_load = new EditorLoadView(this, *m_model, QString::fromUtf8(AttenteModel::kLoadFailedText),
-                                [this] { m_model->loadAttente(); });
-    column->addWidget(m_load->banner());
-
-    m_tabs = new QTabWidget;
-    m_tabs->setObjectName(QStringLiteral("tabs"));
-    column->addWidget(m_tabs, 1);
+    // App bar: back arrow, groomer menu (every name, "Tous" included) and name,
+    // the two save buttons; the load's banner; the tabs.
+    const auto top = m_client.buildTop(
+        column, AttenteModel::kLoadFailedText, [this] { onLeavePage(); }, [this] { saveFiche(); },
+        [this] { m_model->loadAttente(); });
+    m_groomerLabel = top.groomerLabel;
+    m_groomerMenu = top.groomerMenu;
+    m_load = top.load;
+    m_tabs = top.tabs;
 
     // The one tab: the client part, the animal part, the care service and the availability.
     auto *scroll = new QScrollArea;
