@@ -114,12 +114,10 @@ bool isClientField(Field field)
 } // namespace
 
 CaseHoraireModel::CaseHoraireModel(CaseHoraireArguments arguments, QObject *parent)
-    : ClientPartModel(arguments.licenseKey, arguments.clients, parent)
+    : ClientPartModel(arguments.licenseKey, arguments.clients, arguments.groomerNames, arguments.groomerIds,
+                      arguments.idToiletteur, parent)
     , m_idCaseHoraire(arguments.idCaseHoraire)
     , m_newAppointment(arguments.idCaseHoraire == QLatin1String("0"))
-    , m_groomerId(arguments.idToiletteur)
-    , m_groomerNames(arguments.groomerNames)
-    , m_groomerIds(arguments.groomerIds)
     , m_salon(arguments.parameters)
     , m_idAttente(arguments.idAttente)
     , m_idClient(arguments.idClient)
@@ -249,26 +247,6 @@ void CaseHoraireModel::loadNewAppointment()
         fetchDataClientInfo(false);
 }
 
-void CaseHoraireModel::setGroomer(const QString &id, const QString &label, bool listed)
-{
-    m_groomerId = id;
-    m_groomerName = label;
-    m_groomerListed = listed;
-    setText(Field::Toiletteur, label);
-}
-
-void CaseHoraireModel::onSelectToiletteuseId(const QString &id)
-{
-    // Nothing of the form is chosen while its record did not load.
-    if (isLoadFailed())
-        return;
-    const QString label = groomerLabelOf(m_groomerIds, m_groomerNames, id);
-    setGroomer(label.isEmpty() ? QString() : id, label, !label.isEmpty());
-    // Another groomer is a change to the appointment: leaving asks before dropping it.
-    setModified();
-    Q_EMIT stateChanged();
-}
-
 void CaseHoraireModel::onSelectToiletteur(const QString &name)
 {
     setText(Field::ToilPref, name);
@@ -365,7 +343,7 @@ QList<std::pair<int, QString>> CaseHoraireModel::recordValues(const CaseHoraire 
         add(Field::PrixSup, getMoneyFormat(r.tarifExtra));
         add(Field::MinSup, roundedText(recordNumber(r.soinsTempsExtra) * 60, 0));
     }
-    add(Field::Toiletteur, recordGroomer(m_groomerIds, m_groomerNames, r.idToiletteur, r.prenomToiletteur).label);
+    add(Field::Toiletteur, recordGroomerLabel(r.idToiletteur, r.prenomToiletteur));
     return values;
 }
 
@@ -373,8 +351,7 @@ void CaseHoraireModel::fillFromCaseHoraire(const CaseHoraire &r)
 {
     Q_EMIT filled();
     // The appointment's own groomer, by its id: its first name may be another's.
-    const RecordGroomer groomer = recordGroomer(m_groomerIds, m_groomerNames, r.idToiletteur, r.prenomToiletteur);
-    setGroomer(groomer.id.value_or(m_groomerId), groomer.label, groomer.id.has_value());
+    setRecordGroomer(r.idToiletteur, r.prenomToiletteur, m_groomerId);
     m_part.formClientId = shownText(r.idClient);
     // The appointment keeps its own service until another is chosen: its code may be another's.
     m_soinsId = shownText(r.idSoins);
@@ -707,17 +684,8 @@ std::optional<FormFields> CaseHoraireModel::saveFields(QString *refusal, Message
     const Messages found = validate();
     if (messages)
         *messages = found;
-    if (!found.isEmpty()) {
-        if (refusal)
-            *refusal = s(kSaveError);
+    if (!sendable(found, refusal))
         return std::nullopt;
-    }
-    // The groomer shown is the one saved: one the menu listed, never one found by its name.
-    if (!m_groomerListed) {
-        if (refusal)
-            *refusal = s(kUnknownGroomer);
-        return std::nullopt;
-    }
     if (!m_ratesReadable) {
         if (refusal)
             *refusal = s(kUnreadableRates);
@@ -839,9 +807,7 @@ void CaseHoraireModel::writeStoredField(int field, const QString &text)
     case Field::Toiletteur:
         // The groomer as stored now, by its id.
         if (m_storedNow) {
-            const RecordGroomer groomer = recordGroomer(m_groomerIds, m_groomerNames, m_storedNow->idToiletteur,
-                                                        m_storedNow->prenomToiletteur);
-            setGroomer(groomer.id.value_or(QString()), groomer.label, groomer.id.has_value());
+            setRecordGroomer(m_storedNow->idToiletteur, m_storedNow->prenomToiletteur, QString());
             Q_EMIT stateChanged();
         }
         return;

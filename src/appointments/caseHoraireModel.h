@@ -121,10 +121,6 @@ public:
     bool isNewAppointment() const { return m_newAppointment; }
     // The client fields look clients up in a new appointment only.
     bool looksUpClients() const override { return m_newAppointment; }
-    QString groomerName() const { return m_groomerName; }
-    QString groomerId() const { return m_groomerId; }
-    QStringList groomerNames() const { return m_groomerNames; }
-    QStringList groomerIds() const { return m_groomerIds; }
     QString tauxTPS() const { return m_tauxTPS; }
     QString tauxTVQ() const { return m_tauxTVQ; }
     QString idAttente() const { return m_idAttente; }
@@ -147,7 +143,6 @@ public:
     const std::optional<QList<CaseHoraire>> &history() const { return m_history; }
 
     // ---- Choices -------------------------------------------------------
-    void onSelectToiletteuseId(const QString &id);  // the app bar's groomer menu: the entry's id
     void onSelectToiletteur(const QString &name);   // the menu of "Toil. préf."
     void onSelectAnimal(int position); // its position in the client's animals
     void onSelectSoins(int position); // its position in the services listed
@@ -221,7 +216,6 @@ public:
 
     // The screen's texts.
     static constexpr auto kInfoAnimal = " INFO ANIMAL";
-    static constexpr auto kSaveError = "save error";
     static constexpr auto kDuplicate = "doublon de téléphone";
     static constexpr auto kLoadFailedText = "Le rendez-vous n'a pas pu être chargé.";
     static constexpr auto kWaitingListQuestion =
@@ -232,7 +226,6 @@ public:
     static constexpr auto kAmbiguousAnimal = ClientLookupRules::kAmbiguousAnimal;
     static constexpr auto kAmbiguousRace = ClientLookupRules::kAmbiguousRace;
     static constexpr auto kUnreadableDate = "date et heure illisibles";
-    static constexpr auto kUnknownGroomer = "Employé inconnu : choisir un employé dans la liste des employés.";
     static constexpr auto kUnreadableRates =
         "Taux de taxes illisibles dans les paramètres du salon : enregistrement impossible.";
     static constexpr auto kNegativeDuration = "la fin doit suivre le début";
@@ -290,8 +283,6 @@ private:
     void post(const QString &script, const FormFields &fields, std::function<void(const ServiceAnswer &)> done);
     void fillInfoCaseHoraire();
     void fillFromCaseHoraire(const CaseHoraire &record);
-    // The groomer the appointment is for, by its id (its label in the app bar).
-    void setGroomer(const QString &id, const QString &label, bool listed);
     // Loads one record by its id, keeps it (or its absence), then the client list.
     template<class Record>
     void loadRecordThenClients(const QString &script, const QString &idName, const QString &id,
@@ -313,11 +304,6 @@ private:
 
     QString m_idCaseHoraire;
     bool m_newAppointment = true;
-    QString m_groomerName;
-    QString m_groomerId;
-    bool m_groomerListed = false; // m_groomerId is a listed groomer's, shown by its label
-    QStringList m_groomerNames;
-    QStringList m_groomerIds;
     QString m_tauxTPS = QStringLiteral("-0.1302457");
     QString m_tauxTVQ = QStringLiteral("0");
     bool m_ratesReadable = false;

@@ -6,7 +6,8 @@
 // and by phone with its namesake rule, the fill of the client fields from a
 // found client, their clearing, the swap of the phones, the found client's
 // animals with their load, the breed field ("Race": the breeds' load, its
-// suggestions, its commit) and the validation of these fields.
+// suggestions, its commit), the validation of these fields, and the groomer
+// the record is for (the app bar's groomer menu).
 //
 // An editor model derives from ClientPartModel<Model, Fields> instead of
 // EditorForm<Fields>: its Fields declare the client fields (ClientHeader,
@@ -26,6 +27,7 @@
 #include "records/animalInfo.h"
 #include "records/clientInfo.h"
 #include "records/raceInfo.h"
+#include "records/toiletteurInfo.h"
 #include "service/formCodec.h"
 #include "service/serviceClient.h"
 #include "utils/numberField.h"
@@ -56,10 +58,16 @@ class ClientPartModel : public EditorForm<Fields>
 public:
     using Field = typename Fields::Field;
 
-    ClientPartModel(const QString &licenseKey, const QList<ClientInfo> &clients, QObject *parent)
+    // `groomerNames` and `groomerIds`: the groomer menu's parallel lists;
+    // `groomerId`: the groomer the record is for until its load says.
+    ClientPartModel(const QString &licenseKey, const QList<ClientInfo> &clients, const QStringList &groomerNames,
+                    const QStringList &groomerIds, const QString &groomerId, QObject *parent)
         : EditorForm<Fields>(parent)
         , m_licenseKey(licenseKey)
         , m_clients(clients)
+        , m_groomerId(groomerId)
+        , m_groomerNames(groomerNames)
+        , m_groomerIds(groomerIds)
     {
     }
 
@@ -262,6 +270,25 @@ public:
     // Enter in "Race".
     void onRaceSubmitted() { ClientLookupRules::raceSubmitted(self(), m_part.breed); }
 
+    // ---- The groomer -------------------------------------------------------
+    QString groomerName() const { return m_groomerName; }
+    QString groomerId() const { return m_groomerId; }
+    QStringList groomerNames() const { return m_groomerNames; }
+    QStringList groomerIds() const { return m_groomerIds; }
+
+    // The app bar's groomer menu chose the groomer of that id. Nothing of the
+    // form is chosen while its record did not load; the groomer is saved with
+    // the record, so leaving asks before dropping the choice.
+    void onSelectToiletteuseId(const QString &id)
+    {
+        if (this->isLoadFailed())
+            return;
+        const QString label = groomerLabelOf(m_groomerIds, m_groomerNames, id);
+        setGroomer(label.isEmpty() ? QString() : id, label, !label.isEmpty());
+        this->setModified();
+        Q_EMIT self().stateChanged();
+    }
+
     // ---- Validation ------------------------------------------------------
     // The messages of the client part's fields: the phones, the names and the
     // animal's name required, the breed required and settled, the animal
@@ -282,9 +309,22 @@ public:
             messages.insert(Field::NomAnimal, QString::fromUtf8(ClientLookupRules::kAmbiguousAnimal));
     }
 
+    // Whether the form can be sent as it stands: no message under a field
+    // (`found`, the validators'), and a groomer that the menu listed, never one
+    // found by its name; otherwise the reason goes to `refusal`.
+    bool sendable(const QHash<Field, QString> &found, QString *refusal) const
+    {
+        const char *reason = !found.isEmpty() ? kSaveError : !m_groomerListed ? kUnknownGroomer : nullptr;
+        if (reason && refusal)
+            *refusal = QString::fromUtf8(reason);
+        return !reason;
+    }
+
     // The screen's texts and colours of the client part.
     static constexpr auto kInfoClient = " INFO CLIENT";
     static constexpr auto kRequired = "champ obligatoire";
+    static constexpr auto kSaveError = "save error";
+    static constexpr auto kUnknownGroomer = "Employé inconnu : choisir un employé dans la liste des employés.";
     static constexpr auto kNouveauClient = ClientLookupRules::kNouveauClient;
     static constexpr auto kClientTrouve = ClientLookupRules::kClientTrouve;
     static constexpr QRgb kNewClientColour = ClientLookupRules::kNewClientColour;
@@ -354,6 +394,28 @@ protected:
     {
         const std::optional<NumberRule> rule = numberRule(field);
         return !rule || holdsNumber(this->text(field), *rule);
+    }
+
+    // The groomer the record is for, by its id, shown by its label in the app
+    // bar; `listed`: the id is one the menu lists.
+    void setGroomer(const QString &id, const QString &label, bool listed)
+    {
+        m_groomerId = id;
+        m_groomerName = label;
+        m_groomerListed = listed;
+        this->setText(Field::Toiletteur, label);
+    }
+    // The groomer a record names (see recordGroomer): by its id where the menu
+    // lists it, else by the record's first name with `unlistedId`.
+    void setRecordGroomer(const RecordText &idToiletteur, const RecordText &prenomToiletteur, const QString &unlistedId)
+    {
+        const RecordGroomer groomer = recordGroomer(m_groomerIds, m_groomerNames, idToiletteur, prenomToiletteur);
+        setGroomer(groomer.id.value_or(unlistedId), groomer.label, groomer.id.has_value());
+    }
+    // The groomer's label that a record's load writes.
+    QString recordGroomerLabel(const RecordText &idToiletteur, const RecordText &prenomToiletteur) const
+    {
+        return recordGroomer(m_groomerIds, m_groomerNames, idToiletteur, prenomToiletteur).label;
     }
 
     // The breed commit ("Race" reported its text): see ClientLookupRules::raceCommit.
@@ -466,6 +528,11 @@ protected:
     QList<ClientInfo> m_clients;
     ClientLookupRules::ClientPartState m_part;
     QList<RaceInfo> m_races;
+    QString m_groomerName;
+    QString m_groomerId;
+    bool m_groomerListed = false; // m_groomerId is a listed groomer's, shown by its label
+    QStringList m_groomerNames;
+    QStringList m_groomerIds;
     bool m_tellLoaded = false; // the stored record's values go out once its animals are in
 
 private:

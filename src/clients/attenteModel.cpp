@@ -24,11 +24,8 @@ AttenteModel::AttenteModel(const QString &idAttente, const QList<ClientInfo> &cl
                            const QStringList &groomerIds, const QString &idToiletteur,
                            const QString & /*sessionGroomerId*/, const QString &licenseKey,
                            const ParamAppInfo &parameters, QObject *parent)
-    : ClientPartModel(licenseKey, clients, parent)
+    : ClientPartModel(licenseKey, clients, groomerNames, groomerIds, idToiletteur, parent)
     , m_idAttente(idAttente)
-    , m_groomerId(idToiletteur)
-    , m_groomerNames(groomerNames)
-    , m_groomerIds(groomerIds)
     , m_parameters(parameters)
 {
 }
@@ -66,26 +63,6 @@ void AttenteModel::loadAttente()
     loadBreeds();
     if (!isNewEntry())
         fillInfoAttente();
-}
-
-void AttenteModel::setGroomer(const QString &id, const QString &label, bool listed)
-{
-    m_groomerId = id;
-    m_groomerName = label;
-    m_groomerListed = listed;
-    setText(Field::Toiletteur, label);
-}
-
-void AttenteModel::onSelectToiletteuseId(const QString &id)
-{
-    // Nothing of the form is chosen while its record did not load.
-    if (isLoadFailed())
-        return;
-    const QString label = groomerLabelOf(m_groomerIds, m_groomerNames, id);
-    setGroomer(label.isEmpty() ? QString() : id, label, !label.isEmpty());
-    // The groomer is saved with the entry: leaving asks before dropping the choice.
-    setModified();
-    Q_EMIT stateChanged();
 }
 
 // ---- Loads ---------------------------------------------------------------
@@ -146,7 +123,7 @@ QList<std::pair<int, QString>> AttenteModel::recordValues(const AttenteInfo &r) 
         {Field::Courriel, shownText(r.courriel)},
         {Field::Soins, shownText(r.codeDisplay)},
         {Field::NomAnimal, shownText(r.nomAnimal)},
-        {Field::Toiletteur, recordGroomer(m_groomerIds, m_groomerNames, r.idToiletteur, r.prenomToiletteur).label},
+        {Field::Toiletteur, recordGroomerLabel(r.idToiletteur, r.prenomToiletteur)},
     });
 }
 
@@ -155,8 +132,7 @@ void AttenteModel::fillFromAttente(const AttenteInfo &r)
     Q_EMIT filled();
     // The entry's own groomer, by its id (its first name may be another's); its
     // services are that groomer's. One not listed leaves the id as it was.
-    const RecordGroomer groomer = recordGroomer(m_groomerIds, m_groomerNames, r.idToiletteur, r.prenomToiletteur);
-    setGroomer(groomer.id.value_or(m_groomerId), groomer.label, groomer.id.has_value());
+    setRecordGroomer(r.idToiletteur, r.prenomToiletteur, m_groomerId);
     m_part.formClientId = shownText(r.idClient);
     // The entry keeps its own service until another is chosen: its code may be another's.
     m_soinsId = shownText(r.idSoins);
@@ -257,17 +233,8 @@ std::optional<FormFields> AttenteModel::saveFields(QString *refusal, Messages *m
     const Messages found = validate();
     if (messages)
         *messages = found;
-    if (!found.isEmpty()) {
-        if (refusal)
-            *refusal = s(kSaveError);
+    if (!sendable(found, refusal))
         return std::nullopt;
-    }
-    // The groomer shown is the one saved: one the menu listed, never one found by its name.
-    if (!m_groomerListed) {
-        if (refusal)
-            *refusal = s(kUnknownGroomer);
-        return std::nullopt;
-    }
     const SoinsInfo soins = *chosenSoins();
     const double minSup = *fieldNumber(text(Field::MinSup), kSignedMinutes);
     const QString idAnimal = *ClientLookupRules::chosenAnimalId(m_part, text(Field::NomAnimal));
@@ -353,9 +320,7 @@ void AttenteModel::writeStoredField(int field, const QString &text)
     case Field::Toiletteur:
         // The groomer as stored now, by its id.
         if (m_storedNow) {
-            const RecordGroomer groomer = recordGroomer(m_groomerIds, m_groomerNames, m_storedNow->idToiletteur,
-                                                        m_storedNow->prenomToiletteur);
-            setGroomer(groomer.id.value_or(QString()), groomer.label, groomer.id.has_value());
+            setRecordGroomer(m_storedNow->idToiletteur, m_storedNow->prenomToiletteur, QString());
             Q_EMIT stateChanged();
         }
         return;

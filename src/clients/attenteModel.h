@@ -97,10 +97,6 @@ public:
     bool isNewEntry() const { return m_idAttente == QLatin1String("0"); }
     // The client fields look clients up in a new entry only.
     bool looksUpClients() const override { return isNewEntry(); }
-    QString groomerName() const { return m_groomerName; }
-    QString groomerId() const { return m_groomerId; }
-    QStringList groomerNames() const { return m_groomerNames; }
-    QStringList groomerIds() const { return m_groomerIds; }
     const ParamAppInfo &parameters() const { return m_parameters; }
 
     const std::optional<AttenteInfo> &attente() const { return m_attente; }
@@ -112,7 +108,6 @@ public:
     QString soinsId() const { return m_soinsId; }
 
     // ---- Choices -------------------------------------------------------
-    void onSelectToiletteuseId(const QString &id); // the app bar's groomer menu: the entry's id
     void onSelectAnimal(int position); // its position in the client's animals
     void onSelectSoins(int position); // its position in the services listed
     void clearSoinsFields();
@@ -157,7 +152,6 @@ public:
     // The screen's texts.
     static constexpr auto kInfoAnimal = " INFO ANIMAL";
     static constexpr auto kLoadFailedText = "L'inscription à la liste d'attente n'a pas pu être chargée.";
-    static constexpr auto kSaveError = "save error";
     static constexpr auto kDuplicateClient = "doublon de téléphone";
     static constexpr auto kDuplicateEntry = "Client déjà sur la liste d'attente";
     static constexpr auto kSaveFailure = "Erreur de sauvegarde ";
@@ -165,7 +159,6 @@ public:
     static constexpr auto kNotANumber = "doit être un nombre";
     static constexpr auto kUnknownService = "choisir un soin de la liste";
     static constexpr auto kAmbiguousAnimal = ClientLookupRules::kAmbiguousAnimal;
-    static constexpr auto kUnknownGroomer = "Employé inconnu : choisir un employé dans la liste des employés.";
     static constexpr auto kChangedElsewhere =
         "Cette inscription à la liste d'attente a été modifiée ailleurs depuis son ouverture.";
     static constexpr auto kRemovedElsewhere =
@@ -203,15 +196,8 @@ private:
     void fillInfoAttente();
     void fillFromAttente(const AttenteInfo &entry);
     void getData_fillListSoinsByRace(const QString &key, const QString &idRace, const QString &idToiletteur);
-    // The groomer the entry is for, by its id (its label in the app bar).
-    void setGroomer(const QString &id, const QString &label, bool listed);
 
     QString m_idAttente;
-    QString m_groomerName;
-    QString m_groomerId;
-    bool m_groomerListed = false; // m_groomerId is a listed groomer's, shown by its label
-    QStringList m_groomerNames;
-    QStringList m_groomerIds;
     ParamAppInfo m_parameters;
 
     std::optional<AttenteInfo> m_attente;
