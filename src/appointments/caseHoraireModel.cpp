@@ -804,13 +804,6 @@ void CaseHoraireModel::writeStoredField(int field, const QString &text)
     if (field < 0 || field >= kFieldCount)
         return;
     switch (Field(field)) {
-    case Field::Toiletteur:
-        // The groomer as stored now, by its id.
-        if (m_storedNow) {
-            setRecordGroomer(m_storedNow->idToiletteur, m_storedNow->prenomToiletteur, QString());
-            Q_EMIT stateChanged();
-        }
-        return;
     case Field::Soins:
         // The service as stored now, by its id.
         if (m_storedNow) {
@@ -819,19 +812,13 @@ void CaseHoraireModel::writeStoredField(int field, const QString &text)
         }
         setText(Field::Soins, text);
         return;
-    case Field::NomAnimal:
-        // The same animal under its stored name: never taken for a new one.
-        if (m_storedNow)
-            ClientLookupRules::renameChosenAnimal(m_part, shownText(m_storedNow->idAnimal), text);
-        setText(Field::NomAnimal, text);
-        return;
     case Field::Prix:
         // The amount before taxes follows the price.
         setText(Field::Prix, text);
         calculTaxes();
         return;
     default:
-        setText(Field(field), text);
+        writeStoredPartField(Field(field), text, m_storedNow);
         return;
     }
 }
@@ -839,38 +826,8 @@ void CaseHoraireModel::writeStoredField(int field, const QString &text)
 QString CaseHoraireModel::fieldLabel(int field) const
 {
     switch (Field(field)) {
-    case Field::TelMaison:
-        return QStringLiteral("fixe");
-    case Field::TelCell:
-        return QStringLiteral("cellulaire");
-    case Field::Prenom:
-        return QStringLiteral("prénom");
-    case Field::Nom:
-        return QStringLiteral("nom");
-    case Field::Adresse:
-        return QStringLiteral("adresse");
-    case Field::Courriel:
-        return QStringLiteral("courriel");
-    case Field::Note1:
-        return shownText(m_salon.parameters().labelNote1);
-    case Field::Note2:
-        return shownText(m_salon.parameters().labelNote2);
-    case Field::Note3:
-        return shownText(m_salon.parameters().labelNote3);
-    case Field::Note4:
-        return shownText(m_salon.parameters().labelNote4);
-    case Field::NomAnimal:
-        return QStringLiteral("Nom animal");
-    case Field::PrixSup:
-        return QStringLiteral("prix sup");
-    case Field::MinSup:
-        return QStringLiteral("min. sup");
-    case Field::Race:
-        return QStringLiteral("Race");
     case Field::ToilPref:
         return QStringLiteral("Toil. préf.");
-    case Field::NoteAnimal:
-        return QStringLiteral("Note animal");
     case Field::Soins:
         return QStringLiteral("Soins");
     case Field::Prix:
@@ -883,10 +840,8 @@ QString CaseHoraireModel::fieldLabel(int field) const
         return QStringLiteral("Minutes");
     case Field::NoteRdv:
         return QStringLiteral("Note RDV");
-    case Field::Toiletteur:
-        return s(kGroomerLabel);
     default:
-        return QString();
+        return partFieldLabel(Field(field), m_salon.parameters());
     }
 }
 

@@ -234,7 +234,6 @@ public:
     static constexpr auto kCancelledElsewhere = "Ce rendez-vous a été annulé ailleurs : rien n'a été enregistré.";
     static constexpr auto kRemovedElsewhere = "Ce rendez-vous a été supprimé ailleurs : rien n'a été enregistré.";
     static constexpr auto kCancelledStatus = "99";
-    static constexpr auto kGroomerLabel = "Toiletteur";
     // A removal from the waiting list that failed after the appointment was saved.
     static constexpr auto kStillOnTheList =
         "Le rendez-vous a été enregistré, mais le client figure encore sur la liste d'attente : son retrait a échoué";

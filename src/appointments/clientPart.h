@@ -26,6 +26,7 @@
 #include "appointments/clientLookupRules.h"
 #include "records/animalInfo.h"
 #include "records/clientInfo.h"
+#include "records/paramAppInfo.h"
 #include "records/raceInfo.h"
 #include "records/toiletteurInfo.h"
 #include "service/formCodec.h"
@@ -324,6 +325,7 @@ public:
     static constexpr auto kInfoClient = " INFO CLIENT";
     static constexpr auto kRequired = "champ obligatoire";
     static constexpr auto kSaveError = "save error";
+    static constexpr auto kGroomerLabel = "Toiletteur";
     static constexpr auto kUnknownGroomer = "Employé inconnu : choisir un employé dans la liste des employés.";
     static constexpr auto kNouveauClient = ClientLookupRules::kNouveauClient;
     static constexpr auto kClientTrouve = ClientLookupRules::kClientTrouve;
@@ -394,6 +396,75 @@ protected:
     {
         const std::optional<NumberRule> rule = numberRule(field);
         return !rule || holdsNumber(this->text(field), *rule);
+    }
+
+    // The merge takes the stored value of a field into the form (`stored`: the
+    // record as read again): the groomer by its stored id, the animal's name
+    // as the same animal renamed, never taken for a new one; the other fields
+    // as their text.
+    template<class Stored>
+    void writeStoredPartField(Field field, const QString &text, const std::optional<Stored> &stored)
+    {
+        switch (field) {
+        case Field::Toiletteur:
+            if (stored) {
+                setRecordGroomer(stored->idToiletteur, stored->prenomToiletteur, QString());
+                Q_EMIT self().stateChanged();
+            }
+            return;
+        case Field::NomAnimal:
+            if (stored)
+                ClientLookupRules::renameChosenAnimal(m_part, shownText(stored->idAnimal), text);
+            this->setText(field, text);
+            return;
+        default:
+            this->setText(field, text);
+            return;
+        }
+    }
+    // A field's label as the merge question names it, for the client part's
+    // fields (the notes by the salon's names for them); "" for the others.
+    static QString partFieldLabel(Field field, const ParamAppInfo &parameters)
+    {
+        switch (field) {
+        case Field::TelMaison:
+            return QStringLiteral("fixe");
+        case Field::TelCell:
+            return QStringLiteral("cellulaire");
+        case Field::Prenom:
+            return QStringLiteral("prénom");
+        case Field::Nom:
+            return QStringLiteral("nom");
+        case Field::Adresse:
+            return QStringLiteral("adresse");
+        case Field::Courriel:
+            return QStringLiteral("courriel");
+        case Field::Note1:
+            return shownText(parameters.labelNote1);
+        case Field::NomAnimal:
+            return QStringLiteral("Nom animal");
+        case Field::PrixSup:
+            return QStringLiteral("prix sup");
+        case Field::MinSup:
+            return QStringLiteral("min. sup");
+        case Field::Race:
+            return QStringLiteral("Race");
+        case Field::NoteAnimal:
+            return QStringLiteral("Note animal");
+        case Field::Toiletteur:
+            return QString::fromUtf8(kGroomerLabel);
+        default:
+            break;
+        }
+        if constexpr (kHasMoreNotes) {
+            if (field == Field::Note2)
+                return shownText(parameters.labelNote2);
+            if (field == Field::Note3)
+                return shownText(parameters.labelNote3);
+            if (field == Field::Note4)
+                return shownText(parameters.labelNote4);
+        }
+        return QString();
     }
 
     // The groomer the record is for, by its id, shown by its label in the app

@@ -317,27 +317,14 @@ void AttenteModel::writeStoredField(int field, const QString &text)
     if (field < 0 || field >= kFieldCount)
         return;
     switch (Field(field)) {
-    case Field::Toiletteur:
-        // The groomer as stored now, by its id.
-        if (m_storedNow) {
-            setRecordGroomer(m_storedNow->idToiletteur, m_storedNow->prenomToiletteur, QString());
-            Q_EMIT stateChanged();
-        }
-        return;
     case Field::Soins:
         // The service as stored now, by its id.
         if (m_storedNow)
             m_soinsId = shownText(m_storedNow->idSoins);
         setText(Field::Soins, text);
         return;
-    case Field::NomAnimal:
-        // The same animal under its stored name: never taken for a new one.
-        if (m_storedNow)
-            ClientLookupRules::renameChosenAnimal(m_part, shownText(m_storedNow->idAnimal), text);
-        setText(Field::NomAnimal, text);
-        return;
     default:
-        setText(Field(field), text);
+        writeStoredPartField(Field(field), text, m_storedNow);
         return;
     }
 }
@@ -345,38 +332,12 @@ void AttenteModel::writeStoredField(int field, const QString &text)
 QString AttenteModel::fieldLabel(int field) const
 {
     switch (Field(field)) {
-    case Field::TelMaison:
-        return QStringLiteral("fixe");
-    case Field::TelCell:
-        return QStringLiteral("cellulaire");
-    case Field::Prenom:
-        return QStringLiteral("prénom");
-    case Field::Nom:
-        return QStringLiteral("nom");
-    case Field::Note1:
-        return shownText(m_parameters.labelNote1);
-    case Field::Adresse:
-        return QStringLiteral("adresse");
-    case Field::Courriel:
-        return QStringLiteral("courriel");
-    case Field::NomAnimal:
-        return QStringLiteral("Nom animal");
-    case Field::PrixSup:
-        return QStringLiteral("prix sup");
-    case Field::MinSup:
-        return QStringLiteral("min. sup");
-    case Field::Race:
-        return QStringLiteral("Race");
-    case Field::NoteAnimal:
-        return QStringLiteral("Note animal");
     case Field::Soins:
         return QStringLiteral("Soins");
     case Field::NoteDispo:
         return QStringLiteral("Note sur disponibilité");
-    case Field::Toiletteur:
-        return s(kGroomerLabel);
     default:
-        return QString();
+        return partFieldLabel(Field(field), m_parameters);
     }
 }
 

@@ -163,7 +163,6 @@ public:
         "Cette inscription à la liste d'attente a été modifiée ailleurs depuis son ouverture.";
     static constexpr auto kRemovedElsewhere =
         "Cette inscription à la liste d'attente a été supprimée ailleurs : rien n'a été enregistré.";
-    static constexpr auto kGroomerLabel = "Toiletteur";
 
 Q_SIGNALS:
     // The groomer, the client state (header colour, flags, the form of the

@@ -137,8 +137,10 @@ bool TestTwoDesks::signIn(Desk &desk, const QPoint &where)
     if (!ScreenFixture::showActive(desk.nav.get()))
         return false;
     // The first desk signs in; the second finds the account key kept.
-    QTest::qWaitFor([&] { return qobject_cast<LoginPage *>(desk.nav->top()) || qobject_cast<MainCalendar *>(desk.nav->top()); },
-                    10000);
+    if (!QTest::qWaitFor(
+            [&] { return qobject_cast<LoginPage *>(desk.nav->top()) || qobject_cast<MainCalendar *>(desk.nav->top()); },
+            10000))
+        return false;
     if (auto *login = qobject_cast<LoginPage *>(desk.nav->top())) {
         ScreenFixture::typeText(login->emailField(), QStringLiteral("demo@vostrel.test"));
         ScreenFixture::typeText(login->passwordField(), QStringLiteral("demo"));
@@ -170,11 +172,11 @@ void TestTwoDesks::cleanup()
                 dialog->dismiss();
             QPointer<Page> closing = desk->nav->top();
             closing->closePage();
-            QTest::qWaitFor([&] {
+            QVERIFY(QTest::qWaitFor([&] {
                 if (OverlayDialog *question = ScreenFixture::openDialog(desk->nav.get()))
                     ScreenFixture::clickButton(question, QStringLiteral("Ne pas enregistrer"));
                 return closing.isNull() || desk->nav->top() != closing;
-            }, 5000);
+            }, 5000));
         }
         for (OverlayDialog *dialog : OverlayDialog::openDialogs(desk->nav.get()))
             dialog->dismiss();
