@@ -151,16 +151,22 @@ void AttenteModel::getData_fillListSoinsByRace(const QString &key, const QString
                                                const QString &idToiletteur)
 {
     const quint64 request = ++m_soinsRequest;
+    // The services are a part of the load: without them the "Soins" menu is
+    // empty, and a failure shows the banner with "RECHARGER" (the form keeps
+    // the service it shows, the entry's own).
+    const Part part = beginLoadPart();
     post(QStringLiteral("getSoinsByRaceToiletteur.php"),
          {{QStringLiteral("license"), key},
           {QStringLiteral("idRace"), idRace},
           {QStringLiteral("idToiletteur"), idToiletteur}},
-         [this, request](const ServiceAnswer &answer) {
-             // Only the services of the latest breed count.
-             if (request != m_soinsRequest)
+         [this, request, part](const ServiceAnswer &answer) {
+             // Only the services of the latest breed count: an older answer only ends its part.
+             if (request != m_soinsRequest) {
+                 endLoadPart(part, true);
                  return;
-             const auto soins = recordListAnswer<SoinsInfo>(answer, StatusCheck::Any);
-             if (!soins)
+             }
+             const auto soins = loadedList<SoinsInfo>(answer);
+             if (!endLoadPart(part, soins.has_value()) || !soins)
                  return;
              m_soins = *soins;
              m_soinsCodes = textsOf(m_soins, &SoinsInfo::codeDisplay);

@@ -35,6 +35,8 @@ private Q_SLOTS:
     void clientListRefusedKeepsTheOpenersList();
     void existingEntryLoadsForItsOwnGroomer();
     void breedsArrivingLastStillLoadTheServices();
+    void serviceListIsPartOfTheLoad_data();
+    void serviceListIsPartOfTheLoad();
     void animalChoice_data();
     void animalChoice();
     void namesakeAnimals_data();
@@ -115,6 +117,43 @@ std::unique_ptr<AttenteModel> TestAttenteModel::openExisting()
     // Every test checks what it needs of the loaded form; this only waits for it.
     (void)QTest::qWaitFor([&] { return model->soinsCodes().size() == 2 && !model->isLoading(); });
     return model;
+}
+
+void TestAttenteModel::serviceListIsPartOfTheLoad_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("500") << 500 << QByteArray("erreur");
+    QTest::newRow("500 of its kind") << 500 << QByteArray("[]");
+    QTest::newRow("not a list") << 200 << QByteArray("erreur");
+}
+
+// The care services are read as a part of the editor's load: a failure leaves
+// the load failed (the banner and "RECHARGER", no save), never an empty
+// "Soins" menu that only a refused save tells of; the entry keeps its service.
+void TestAttenteModel::serviceListIsPartOfTheLoad()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    const QString script = QStringLiteral("getSoinsByRaceToiletteur.php");
+    answerTheLists();
+    m_responder->answer(script, CannedAnswer::json(body, status));
+    auto model = open(QStringLiteral("7"));
+    QTRY_VERIFY(m_responder->requestsFor(script).size() == 1);
+    QVERIFY(serviceRequestsSettle());
+    QTRY_COMPARE(model->loadState(), FormLoad::LoadState::Failed);
+    const QString shown = model->text(Field::Soins);
+    QVERIFY(!shown.isEmpty());
+    QVERIFY(!model->isLoading());
+
+    // Asked again and answered, the load is whole.
+    answerTheLists();
+    model->loadAttente();
+    QTRY_COMPARE(model->loadState(), FormLoad::LoadState::Loaded);
+    QVERIFY(serviceRequestsSettle());
+    QCOMPARE(model->loadState(), FormLoad::LoadState::Loaded);
+    QCOMPARE(model->soinsCodes().size(), 2);
+    QCOMPARE(model->text(Field::Soins), shown);
 }
 
 void TestAttenteModel::newEntryLoadsTheBreedsAndTheClients()
@@ -379,6 +418,7 @@ void TestAttenteModel::namesakeAnimals()
     QCOMPARE(model->text(Field::Race), race);
     QCOMPARE(model->text(Field::NoteAnimal), note);
     QTRY_COMPARE(model->soinsCodes().size(), 2);
+    QTRY_VERIFY(model->isLoaded());
     QTRY_VERIFY(!model->isLoading());
     m_responder->answer(kSave, CannedAnswer::text("succes~7"));
     m_road->road().save();
@@ -862,7 +902,8 @@ void TestAttenteModel::namesakeBreeds()
     auto model = open(QStringLiteral("7"));
     QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading());
     typeBreed(*model, picked, typed);
-    QTRY_VERIFY(!model->isLoading());
+    // The services of the breed typed are part of the load: the save waits for them.
+    QTRY_VERIFY(model->isLoaded());
     model->onSelectSoins(0);
     model->editText(Field::NoteAnimal, QStringLiteral("une note"));
     m_responder->answer(kSave, CannedAnswer::text("succes~7"));
