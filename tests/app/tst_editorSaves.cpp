@@ -6,12 +6,15 @@
 #include "editorSaveCases.h"
 #include "app/editorLoadView.h"
 #include "app/saveRoad.h"
+#include "widgets/navigation.h"
 #include "platform/appSettings.h"
 #include "platform/clock.h"
 #include "screenFixture.h"
 #include "scriptedResponder.h"
 
 #include <QTest>
+
+#include <algorithm>
 
 using namespace ScreenFixture;
 
@@ -47,6 +50,14 @@ QList<EditorSaveCase> allCases()
     cases += clientSaveCases();
     cases += appointmentSaveCases();
     return cases;
+}
+
+// Whether the page shows the banner of a failed load.
+bool loadFailedShown(const Page *page)
+{
+    const QList<LoadFailedBanner *> banners = page->findChildren<LoadFailedBanner *>();
+    return std::any_of(banners.begin(), banners.end(),
+                       [page](const LoadFailedBanner *banner) { return banner->isVisibleTo(page); });
 }
 
 } // namespace
@@ -186,6 +197,9 @@ void TestEditorSaves::road()
 
     switch (outcome) {
     case Outcome::NotLoaded:
+        // The failed load is shown before the save is pressed: pressed while the
+        // load is still out, the save only says that it is loading.
+        QTRY_VERIFY_WITH_TIMEOUT(loadFailedShown(page), 15000);
         c.pressSave(page);
         QVERIFY(alertSaid(c.notLoadedText));
         QVERIFY(saves(c, false).isEmpty());
@@ -215,10 +229,11 @@ void TestEditorSaves::road()
         QTRY_VERIFY(m_responder.requestsFor(c.lookScript).size() > looksBefore);
         if (older) {
             // The older record is not taken, and nothing goes out unasked.
-            QTRY_VERIFY(openDialog(page));
+            // The question, once the alert of the first send has gone.
+            QTRY_VERIFY(openDialog(page) && labelText(openDialog(page), QStringLiteral("dialogMessage"))
+                                                == QString::fromUtf8(SaveRoad::kNotFoundQuestion));
             OverlayDialog *question = openDialog(page);
             QTRY_VERIFY(isOnTop(question->card()));
-            QCOMPARE(labelText(question, QStringLiteral("dialogMessage")), QString::fromUtf8(SaveRoad::kNotFoundQuestion));
             QCOMPARE(buttonTexts(question), QStringList({"Annuler", "ENVOYER"}));
             QVERIFY(clickButton(question, QStringLiteral("Annuler")));
             QCOMPARE(saves(c, true).size(), 1);
