@@ -215,7 +215,6 @@ public:
     static constexpr auto kSaveScript = "updateFicheRDV_V4b.php";
 
     // The screen's texts.
-    static constexpr auto kInfoAnimal = " INFO ANIMAL";
     static constexpr auto kDuplicate = "doublon de téléphone";
     static constexpr auto kLoadFailedText = "Le rendez-vous n'a pas pu être chargé.";
     static constexpr auto kWaitingListQuestion =
@@ -223,7 +222,6 @@ public:
     // What the editor says where the form cannot be read as it stands.
     static constexpr auto kNotANumber = "doit être un nombre";
     static constexpr auto kUnknownService = "choisir un soin de la liste";
-    static constexpr auto kAmbiguousAnimal = ClientLookupRules::kAmbiguousAnimal;
     static constexpr auto kAmbiguousRace = ClientLookupRules::kAmbiguousRace;
     static constexpr auto kUnreadableDate = "date et heure illisibles";
     static constexpr auto kUnreadableRates =

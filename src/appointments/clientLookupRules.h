@@ -2,8 +2,8 @@
 
 // The rules of the animal part and the breed field that the appointment
 // editor's and the waiting-list entry editor's models follow alike: the choice
-// of an animal in the client's list, the breed commit and Enter in "Race", the
-// validators of the phones, and the request of a save. The client part itself
+// of an animal in the client's list, the validators of the phones, and the
+// request of a save. The client part itself
 // (the lookup, the fill, the clearing) is the ClientPartModel of
 // appointments/clientPart.h.
 //
@@ -54,13 +54,6 @@ struct ClientPartState
     int chosenAnimal = -1;    // the position of the listed animal chosen, -1 for none
     BreedChoice breed;        // the breed picked, or the loaded animal's own
 };
-
-// A breed picked in the suggestions of "Race": it is the one the field holds
-// while it shows its name. Comes before the picked text.
-inline void racePicked(ClientPartState &part, const RaceInfo &race)
-{
-    part.breed = {shownText(race.idRace), shownText(race.nomRaceFr)};
-}
 
 // The client's animals become the list the menu offers.
 inline void setAnimals(ClientPartState &part, const QList<AnimalInfo> &animals)
@@ -209,80 +202,6 @@ void clearAnimalPart(Model &m, ClientPartState &part)
     m.setText(F::Race, QString());
     m.setText(F::PrixSup, QStringLiteral("0.00"));
     m.setText(F::MinSup, QStringLiteral("0"));
-}
-
-// The breed commit: "Race" reported its text. An empty breed or animal name
-// empties the care services; a text of no breed takes the first breed that
-// contains it (that breed, not only its name), or alerts "Race inexistante" (not while the breeds are not in);
-// a name several breeds bear waits for a choice in the list; the breed chosen
-// goes to `commit`, the editor's own step.
-template<class Model, class Commit>
-void raceCommit(Model &m, ClientPartState &part, Commit commit)
-{
-    using F = typename Model::Field;
-    const QString race = m.text(F::Race);
-    const std::optional<RaceInfo> value = chosenBreed(m.races(), part.breed, race);
-    if (!m.races().isEmpty())
-        m.setModified();
-    if (race.isEmpty())
-        m.clearSoinsFields();
-    if (m.text(F::NomAnimal).isEmpty()) {
-        m.clearSoinsFields();
-        return;
-    }
-    if (!value) {
-        if (breedUnsettled(m.races(), part.breed, race))
-            return;
-        const QList<RaceInfo> found = breedsMatching(m.races(), race);
-        if (found.isEmpty()) {
-            if (!race.isEmpty() && !m.races().isEmpty()) {
-                Q_EMIT m.alertRequested(QString(), QString::fromUtf8(kRaceUnknown), QStringLiteral("fermer"));
-                Q_EMIT m.focusRequested(F::Race);
-            }
-            return;
-        }
-        // That breed itself, as Enter or a tap on its suggestion takes it:
-        // its name may be another breed's too.
-        part.breed = {shownText(found.first().idRace), shownText(found.first().nomRaceFr)};
-        if (part.breed.name != race)
-            m.setText(F::Race, part.breed.name); // commits that breed at once
-        return;
-    }
-    part.breed = {shownText(value->idRace), shownText(value->nomRaceFr)};
-    commit(*value);
-}
-
-// An animal chosen before the breeds arrived: its breed is committed once they
-// are in, so that its care services load. This belongs to the load, not to the
-// user: the modified flag stays as it was.
-template<class Model, class Commit>
-void raceCommitOnBreeds(Model &m, Commit commit)
-{
-    using F = typename Model::Field;
-    if (m.races().isEmpty() || m.text(F::Race).isEmpty() || m.focusedField() == F::Race || !m.soins().isEmpty())
-        return;
-    const bool modified = m.isModified();
-    commit();
-    m.setModified(modified);
-}
-
-// Enter in "Race": the first breed that contains the text, taken as a tap on
-// its suggestion would take it (that breed, not only its name, which another
-// breed may bear), or the alert.
-template<class Model>
-void raceSubmitted(Model &m, BreedChoice &choice)
-{
-    using F = typename Model::Field;
-    const QList<RaceInfo> found = breedsMatching(m.races(), m.text(F::Race));
-    if (found.isEmpty()) {
-        if (!m.text(F::Race).isEmpty()) {
-            Q_EMIT m.alertRequested(QString(), QString::fromUtf8(kRaceUnknown), QStringLiteral("fermer"));
-            Q_EMIT m.focusRequested(F::Race);
-        }
-        return;
-    }
-    choice = {shownText(found.first().idRace), shownText(found.first().nomRaceFr)};
-    m.setText(F::Race, choice.name);
 }
 
 // The phones' validators: at least one, each empty or of ten digits.

@@ -267,9 +267,23 @@ public:
     std::optional<RaceInfo> chosenRace() const { return raceValue(this->text(Field::Race)); }
     QString chosenRaceId() const { return chosenBreedId(m_races, m_part.breed, this->text(Field::Race)); }
     // A breed picked in the suggestions of "Race" (before its text comes in).
-    void onRacePicked(const RaceInfo &race) { ClientLookupRules::racePicked(m_part, race); }
+    // It is the one the field holds while it shows its name.
+    void onRacePicked(const RaceInfo &race) { m_part.breed = {shownText(race.idRace), shownText(race.nomRaceFr)}; }
     // Enter in "Race".
-    void onRaceSubmitted() { ClientLookupRules::raceSubmitted(self(), m_part.breed); }
+    // The first breed that contains the text, taken as a tap on its suggestion
+    // would take it (that breed, not only its name, which another breed may
+    // bear), or the alert.
+    void onRaceSubmitted()
+    {
+        const QList<RaceInfo> found = breedsMatching(m_races, this->text(Field::Race));
+        if (found.isEmpty()) {
+            if (!this->text(Field::Race).isEmpty())
+                raceUnknown();
+            return;
+        }
+        onRacePicked(found.first());
+        this->setText(Field::Race, m_part.breed.name);
+    }
 
     // ---- The groomer -------------------------------------------------------
     QString groomerName() const { return m_groomerName; }
@@ -307,7 +321,7 @@ public:
         else if (race.isEmpty() || !raceValue(race))
             messages.insert(Field::Race, QString::fromUtf8(kRequired));
         if (!messages.contains(Field::NomAnimal) && !ClientLookupRules::chosenAnimalId(m_part, this->text(Field::NomAnimal)))
-            messages.insert(Field::NomAnimal, QString::fromUtf8(ClientLookupRules::kAmbiguousAnimal));
+            messages.insert(Field::NomAnimal, QString::fromUtf8(kAmbiguousAnimal));
     }
 
     // Whether the form can be sent as it stands: no message under a field
@@ -323,6 +337,8 @@ public:
 
     // The screen's texts and colours of the client part.
     static constexpr auto kInfoClient = " INFO CLIENT";
+    static constexpr auto kInfoAnimal = " INFO ANIMAL";
+    static constexpr auto kAmbiguousAnimal = ClientLookupRules::kAmbiguousAnimal;
     static constexpr auto kRequired = "champ obligatoire";
     static constexpr auto kSaveError = "save error";
     static constexpr auto kGroomerLabel = "Toiletteur";
@@ -489,13 +505,51 @@ protected:
         return recordGroomer(m_groomerIds, m_groomerNames, idToiletteur, prenomToiletteur).label;
     }
 
-    // The breed commit ("Race" reported its text): see ClientLookupRules::raceCommit.
+    // The breed commit: "Race" reported its text. An empty breed or animal name
+    // empties the care services; a text of no breed takes the first breed that
+    // contains it (that breed, not only its name), or alerts "Race inexistante"
+    // (not while the breeds are not in); a name several breeds bear waits for a
+    // choice in the list; the breed chosen is written in full and goes to the
+    // editor's own step (breedCommitted).
     void raceCommit()
     {
-        ClientLookupRules::raceCommit(self(), m_part, [this](const RaceInfo &breed) {
-            this->writeText(Field::Race, shownText(breed.nomRaceFr));
-            breedCommitted(shownText(breed.idRace));
-        });
+        const QString race = this->text(Field::Race);
+        const std::optional<RaceInfo> value = raceValue(race);
+        if (!m_races.isEmpty())
+            this->setModified();
+        if (race.isEmpty())
+            self().clearSoinsFields();
+        if (this->text(Field::NomAnimal).isEmpty()) {
+            self().clearSoinsFields();
+            return;
+        }
+        if (!value) {
+            if (breedUnsettled(m_races, m_part.breed, race))
+                return;
+            const QList<RaceInfo> found = breedsMatching(m_races, race);
+            if (found.isEmpty()) {
+                if (!race.isEmpty() && !m_races.isEmpty())
+                    raceUnknown();
+                return;
+            }
+            // That breed itself, as Enter or a tap on its suggestion takes it:
+            // its name may be another breed's too.
+            onRacePicked(found.first());
+            if (m_part.breed.name != race)
+                this->setText(Field::Race, m_part.breed.name); // commits that breed at once
+            return;
+        }
+        onRacePicked(*value);
+        this->writeText(Field::Race, shownText(value->nomRaceFr));
+        breedCommitted(shownText(value->idRace));
+    }
+
+    // "Race inexistante", and the focus back in "Race".
+    void raceUnknown()
+    {
+        Q_EMIT self().alertRequested(QString(), QString::fromUtf8(ClientLookupRules::kRaceUnknown),
+                                     QStringLiteral("fermer"));
+        Q_EMIT self().focusRequested(Field::Race);
     }
 
     // Loads the breeds ("getRace.php"), a part of the editor's load; an
@@ -510,7 +564,15 @@ protected:
                 if (!this->endLoadPart(part, races.has_value()) || !races)
                     return;
                 m_races = *races;
-                ClientLookupRules::raceCommitOnBreeds(self(), [this] { raceCommit(); });
+                // An animal chosen before the breeds arrived: its breed is
+                // committed now, so that its care services load. This belongs
+                // to the load, not to the user: the modified flag stays.
+                if (m_races.isEmpty() || this->text(Field::Race).isEmpty() || this->focusedField() == Field::Race
+                    || !self().soins().isEmpty())
+                    return;
+                const bool modified = this->isModified();
+                raceCommit();
+                this->setModified(modified);
             });
     }
 

@@ -150,7 +150,6 @@ public:
     static constexpr auto kSaveScript = "updateAttente.php";
 
     // The screen's texts.
-    static constexpr auto kInfoAnimal = " INFO ANIMAL";
     static constexpr auto kLoadFailedText = "L'inscription à la liste d'attente n'a pas pu être chargée.";
     static constexpr auto kDuplicateClient = "doublon de téléphone";
     static constexpr auto kDuplicateEntry = "Client déjà sur la liste d'attente";
@@ -158,7 +157,6 @@ public:
     // What the editor says where the form cannot be read as it stands.
     static constexpr auto kNotANumber = "doit être un nombre";
     static constexpr auto kUnknownService = "choisir un soin de la liste";
-    static constexpr auto kAmbiguousAnimal = ClientLookupRules::kAmbiguousAnimal;
     static constexpr auto kChangedElsewhere =
         "Cette inscription à la liste d'attente a été modifiée ailleurs depuis son ouverture.";
     static constexpr auto kRemovedElsewhere =

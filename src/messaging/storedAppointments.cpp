@@ -15,6 +15,12 @@ QString idOf(const CaseHoraire &record)
     return shownText(record.idCaseHoraire).trimmed();
 }
 
+// "Le rendez-vous de Pépite (Hélène Bouchard)", or "Ce rendez-vous" without a name.
+QString thatAppointment(const QString &name)
+{
+    return name.isEmpty() ? QStringLiteral("Ce rendez-vous") : QStringLiteral("Le rendez-vous de ") + name;
+}
+
 } // namespace
 
 QStringList appointmentIdsOf(const QString &idsText)
@@ -72,16 +78,13 @@ bool isCancelledRecord(const CaseHoraire &record)
 
 QString appointmentCancelledElsewhereText(const CaseHoraire &record, const QString &left)
 {
-    const QString name = appointmentName(record);
-    const QString who = name.isEmpty() ? QStringLiteral("Ce rendez-vous") : QStringLiteral("Le rendez-vous de ") + name;
-    return who + QString::fromUtf8(" a été annulé ailleurs : ") + left;
+    return thatAppointment(appointmentName(record)) + QString::fromUtf8(" a été annulé ailleurs : ") + left;
 }
 
 QString appointmentRemovedElsewhereText(const std::optional<CaseHoraire> &known, const QString &left)
 {
-    const QString name = known ? appointmentName(*known) : QString();
-    const QString who = name.isEmpty() ? QStringLiteral("Ce rendez-vous") : QStringLiteral("Le rendez-vous de ") + name;
-    return who + QString::fromUtf8(" a été supprimé ailleurs : ") + left;
+    return thatAppointment(known ? appointmentName(*known) : QString()) + QString::fromUtf8(" a été supprimé ailleurs : ")
+           + left;
 }
 
 QString appointmentNotReadAgainText(const QString &left)
