@@ -39,15 +39,16 @@
 // usable, nothing is saved: a form saved over a record that did not load would
 // write its empty fields over the stored ones. A part that fails (no answer, a
 // status other than 200, an answer that is no list of records, such as
-// "erreur", no record where one was asked) leaves the load failed until it is
-// asked again from the start ("RECHARGER").
+// "erreur", no record where one was asked, a record about another id or
+// without one) leaves the load failed until it is asked again from the start
+// ("RECHARGER"). The editor's id stays the one it was opened with.
 //
 //     void Editor::load()
 //     {
 //         beginLoad();
 //         const FormLoad::Part part = beginLoadPart();
 //         post("getXById.php", ..., [this, part](const ServiceAnswer &answer) {
-//             const auto record = loadedRecord<X>(answer);
+//             const auto record = loadedRecord<X>(answer, &X::idX, m_idX);
 //             if (!endLoadPart(part, record.has_value()) || !record)
 //                 return;
 //             fill(*record);
@@ -116,14 +117,32 @@ public:
     void setLoadObserver(std::function<void(LoadState)> observer) { m_loadObserver = std::move(observer); }
 
     // The readers of a load's answers: a list answered with status 200, or one
-    // record of it. An empty list where one record was asked is a failure.
+    // record of it. An empty list where one record was asked is a failure, so
+    // is a record whose id (`id`, trimmed) is not the one asked (`askedId`):
+    // the answer about another record, or without an id, is not this editor's.
     template<class T>
     static std::optional<QList<T>> loadedList(const ServiceAnswer &answer)
     {
         return recordListAnswer<T>(answer, StatusCheck::Require200);
     }
     template<class T>
-    static std::optional<T> loadedRecord(const ServiceAnswer &answer)
+    static std::optional<T> loadedRecord(const ServiceAnswer &answer, RecordText T::*id, const QString &askedId)
+    {
+        const std::optional<std::optional<T>> record = singleRecordAnswer<T>(answer, StatusCheck::Require200);
+        if (!record || !*record || !isRecordAsked(**record, id, askedId))
+            return std::nullopt;
+        return *record;
+    }
+    // Whether a record is the one asked by its id.
+    template<class T>
+    static bool isRecordAsked(const T &record, RecordText T::*id, const QString &askedId)
+    {
+        const RecordText &value = record.*id;
+        return value && !value->trimmed().isEmpty() && value->trimmed() == askedId.trimmed();
+    }
+    // The one record of an answer that is asked by no id (the salon's parameters).
+    template<class T>
+    static std::optional<T> loadedOnlyRecord(const ServiceAnswer &answer)
     {
         const std::optional<std::optional<T>> record = singleRecordAnswer<T>(answer, StatusCheck::Require200);
         if (!record)

@@ -46,7 +46,7 @@ public:
             [this, &load, part, taken = std::move(taken)](const ServiceAnswer &answer) {
                 if (!load.isCurrentLoad(part))
                     return;
-                const std::optional<ParamAppInfo> record = FormLoad::loadedRecord<ParamAppInfo>(answer);
+                const std::optional<ParamAppInfo> record = FormLoad::loadedOnlyRecord<ParamAppInfo>(answer);
                 if (record && !m_have) {
                     m_parameters = *record;
                     m_have = true;

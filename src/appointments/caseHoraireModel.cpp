@@ -270,7 +270,7 @@ void CaseHoraireModel::fillInfoCaseHoraire()
          [this, part](const ServiceAnswer &answer) {
              if (!isCurrentLoad(part))
                  return;
-             const auto record = loadedRecord<CaseHoraire>(answer);
+             const auto record = loadedRecord<CaseHoraire>(answer, &CaseHoraire::idCaseHoraire, m_idCaseHoraire);
              if (record) {
                  m_caseHoraire = *record;
                  m_tellLoaded = true;
@@ -366,15 +366,16 @@ void CaseHoraireModel::fillFromCaseHoraire(const CaseHoraire &r)
 }
 
 template<class Record>
-void CaseHoraireModel::loadRecordThenClients(const QString &script, const QString &idName, const QString &id,
+void CaseHoraireModel::loadRecordThenClients(const QString &script, const QString &idName,
+                                             RecordText Record::*idMember, const QString &id,
                                              std::function<void(const Record &)> keep)
 {
     const Part part = beginLoadPart();
     post(script, {{QStringLiteral("license"), m_licenseKey}, {idName, id}},
-         [this, keep, part](const ServiceAnswer &answer) {
+         [this, keep, part, idMember, id](const ServiceAnswer &answer) {
              if (!isCurrentLoad(part))
                  return;
-             const auto record = loadedRecord<Record>(answer);
+             const auto record = loadedRecord<Record>(answer, idMember, id);
              if (!record) {
                  endLoadPart(part, false);
                  setLoading(false);
@@ -388,13 +389,13 @@ void CaseHoraireModel::loadRecordThenClients(const QString &script, const QStrin
 
 void CaseHoraireModel::getAttenteInfo()
 {
-    loadRecordThenClients<AttenteInfo>(QStringLiteral("getAttenteById.php"), QStringLiteral("idAttente"), m_idAttente,
+    loadRecordThenClients<AttenteInfo>(QStringLiteral("getAttenteById.php"), QStringLiteral("idAttente"), &AttenteInfo::idAttente, m_idAttente,
                                        [this](const AttenteInfo &entry) { m_attente = entry; });
 }
 
 void CaseHoraireModel::getClientInfo()
 {
-    loadRecordThenClients<ClientInfo>(QStringLiteral("getClientById.php"), QStringLiteral("idClient"), m_idClient,
+    loadRecordThenClients<ClientInfo>(QStringLiteral("getClientById.php"), QStringLiteral("idClient"), &ClientInfo::idClient, m_idClient,
                                       [this](const ClientInfo &client) { m_client = client; });
 }
 

@@ -282,8 +282,8 @@ private:
     void fillFromCaseHoraire(const CaseHoraire &record);
     // Loads one record by its id, keeps it (or its absence), then the client list.
     template<class Record>
-    void loadRecordThenClients(const QString &script, const QString &idName, const QString &id,
-                               std::function<void(const Record &)> keep);
+    void loadRecordThenClients(const QString &script, const QString &idName, RecordText Record::*idMember,
+                               const QString &id, std::function<void(const Record &)> keep);
     void getAttenteInfo();
     void getClientInfo();
     // The loads of a new appointment: its waiting-list entry or its client, and the client list.

@@ -278,7 +278,8 @@ void CaseHorairePage::showHistory()
     m_historyStack->setCurrentIndex(1);
     clearListRows(m_historyTiles);
     int position = 0;
-    for (const CaseHoraire &record : *history) {
+    const qsizetype shown = shownRowCount(history->size());
+    for (const CaseHoraire &record : history->first(shown)) {
         auto *tile = new ListTile;
         tile->setObjectName(QStringLiteral("historyTile"));
         const QString code = shownText(record.codeSoins);
@@ -307,6 +308,11 @@ void CaseHorairePage::showHistory()
         });
         m_historyLayout->insertWidget(position++, tile);
         m_historyTiles.append(tile);
+    }
+    if (QWidget *rest = leftOutRow(history->size() - shown)) {
+        m_historyLayout->insertWidget(position, rest);
+        rest->show();
+        m_historyTiles.append(rest);
     }
 }
 

@@ -26,6 +26,7 @@ const char *const kBadKind = "type illisible";
 const char *const kBadTimes = "heures illisibles";
 const char *const kBadText = "texte incomplet";
 const char *const kBadColour = "couleur illisible";
+const char *const kOutOfReach = "heures hors du calendrier";
 
 bool is(const RecordText &value, const QString &text)
 {
@@ -345,9 +346,23 @@ private:
         return record.getColor();
     }
 
+    // Times the calendar can show, before anything is made of them: a value
+    // of the service's as large as it likes never becomes a part per day.
+    void requireTimesWithinReach(const CaseHoraire &record)
+    {
+        m_stage = kBadTimes;
+        const double start = hoursOf(record.hreDebut);
+        const double end = hoursOf(record.hreFin);
+        m_stage = kOutOfReach;
+        if (!calendarTimesWithinReach(start, end))
+            throw ConversionError(QStringLiteral("times out of the calendar's reach"));
+    }
+
     void convert(const Record &record)
     {
         const Kind kind = classify(*record, m_stage);
+        if (kind != Kind::None)
+            requireTimesWithinReach(*record);
         switch (kind) {
         case Kind::None:
             return;
@@ -525,6 +540,12 @@ QStringView recordDay(const CalendarCaseHoraire &entry)
 }
 
 } // namespace
+
+bool calendarTimesWithinReach(double startHours, double endHours)
+{
+    return startHours >= 0 && startHours < 24 && endHours >= startHours
+        && endHours - startHours <= kLongestCalendarStayHours;
+}
 
 bool CalendarEntryRules::groups() const
 {

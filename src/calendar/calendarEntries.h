@@ -33,6 +33,14 @@ inline constexpr QRgb kGroupFallbackColour = 0xFF42069F;
 // The colour of a day's stack of cancellations.
 inline constexpr QRgb kCancellationStackColour = 0xFFF44336;
 
+// How far a record's times may reach to be shown: a start inside its day
+// (0 to 24 hours), an end at or after the start and at most this many hours
+// after it. A stay of a week runs past midnight six times; anything longer is
+// a value no salon keeps, shown as a record that could not be shown rather
+// than drawn on every day that follows.
+inline constexpr double kLongestCalendarStayHours = 7 * 24;
+bool calendarTimesWithinReach(double startHours, double endHours);
+
 // What the conversion of one answer depends on: the view shown, the display
 // options, the calendar's hours and interval, the mode and its columns, and
 // the statuses (for the colours of groups).

@@ -17,7 +17,6 @@
 
 #include <QFutureWatcher>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -443,13 +442,15 @@ void CalendarLoader::onCalendarPassAnswer(quint64 generation, int pass, const Se
                     && (rules->view != shownView() || rules->infoAbrege != m_ctx.state().infoAbrege))
                     retextForView();
             });
-    QThreadPool *pool = m_pool ? m_pool : workerPool();
-    watcher->setFuture(QtConcurrent::run(pool, [answer, rules, prepared]() -> Result {
-        Result result = convertCaseHoraireAnswer(answer, *rules);
-        if (result)
-            prepareEntryLists(*result, *prepared);
-        return result;
-    }));
+    // A conversion the workers have not begun when the program ends does not begin.
+    watcher->setFuture(startOnWorkers(
+        [answer, rules, prepared]() -> Result {
+            Result result = convertCaseHoraireAnswer(answer, *rules);
+            if (result)
+                prepareEntryLists(*result, *prepared);
+            return result;
+        },
+        Result(), m_pool));
 }
 
 void CalendarLoader::onCalendarPassConverted(quint64 generation, int pass, const QString &failure,

@@ -100,6 +100,21 @@ QString plainLines(QString text)
     return text;
 }
 
+// As much of a text as a box of `lines` lines of `width` pixels can show: no
+// glyph of the entries' font is narrower than 2 pixels, so no line holds
+// more characters than that. A long text (a word of a megabyte) is laid out
+// only as far as it shows, never whole. A pair of surrogates is not split.
+QString shownPart(const QString &text, qreal width, int lines)
+{
+    const qsizetype perLine = qsizetype(std::max<qreal>(width, 0) / 2) + 8;
+    qsizetype most = perLine * std::max(lines, 1);
+    if (text.size() <= most)
+        return text;
+    if (most > 0 && text.at(most - 1).isHighSurrogate())
+        --most;
+    return text.left(most);
+}
+
 QString firstLine(const QString &text)
 {
     qsizetype cut = text.size();
@@ -343,7 +358,7 @@ struct CalendarView::Private
     const EntryText *entryText(int entry, int width, int maxLines, const QRect &box, bool scrolled);
     EntryTextKey contentOf(int entry, int width, int lines) const
     {
-        return {plainLines(source ? source->subject(entry) : QString()), width, lines};
+        return {plainLines(shownPart(source ? source->subject(entry) : QString(), width, lines)), width, lines};
     }
     const EntryText *laidOutBefore(quint64 key, const EntryTextKey &content);
     const EntryText &layOutText(quint64 key, EntryTextKey content);
@@ -1309,7 +1324,7 @@ void CalendarView::Private::paintMonth(QPainter &p)
         p.fillRect(r, entryColour(row.entry));
         p.setPen(s.entryText.colour);
         const qreal textWidth = r.width() - 2 * (entryPadding + 2);
-        const QString subject = firstLine(source ? source->subject(row.entry) : QString());
+        const QString subject = firstLine(shownPart(source ? source->subject(row.entry) : QString(), textWidth, 1));
         const QPointF at(r.left() + entryPadding + 2, r.top() + entryPadding + 1);
         p.drawText(QRectF(at, QSizeF(textWidth, line)), Qt::AlignLeft | Qt::AlignTop,
                    fm.elidedText(subject, Qt::ElideRight, textWidth));

@@ -175,8 +175,11 @@ void ClientPicker::fillClientDialog(const QString &search)
             // A failed search keeps the rows of the previous one.
             if (const auto rows = recordListAnswer<AnimalClientInfo>(answer, StatusCheck::Require200)) {
                 clearListRows(m_ctx.state().clientPickerRows);
-                for (const AnimalClientInfo &row : *rows)
-                    m_ctx.state().clientPickerRows.append(getListTileClientInfo(row));
+                const qsizetype shown = shownRowCount(rows->size());
+                for (qsizetype i = 0; i < shown; ++i)
+                    m_ctx.state().clientPickerRows.append(getListTileClientInfo(rows->at(i)));
+                if (QWidget *rest = leftOutRow(rows->size() - shown, m_ctx.host()))
+                    m_ctx.state().clientPickerRows.append(rest);
             }
             // The busy flag is the calendar's overlay flag: the calendar must not
             // stay under an overlay that a redraw showed meanwhile.

@@ -41,8 +41,11 @@ void ListAttenteDialog::fillListAttenteDialog(const QDateTime &slotDateTime)
                 return;
             }
             QList<QPointer<QWidget>> rows;
-            for (int i = 0; i < records->size(); ++i)
+            const qsizetype shown = shownRowCount(records->size());
+            for (int i = 0; i < shown; ++i)
                 rows.append(getListTileAttenteInfo(records->at(i), i, slotDateTime));
+            if (QWidget *rest = leftOutRow(records->size() - shown, m_ctx.host()))
+                rows.append(rest);
             m_ctx.setCalendarOverlay(false);
             m_ctx.showListDialog(QStringLiteral("  Liste\nattente"), rows);
         });

@@ -100,8 +100,11 @@ void ListCaseHoraireDialog::fillListCaseHoraireDialog(const QString &ids, const 
                 return;
             }
             clearListRows(m_ctx.state().listDialogRows);
-            for (int i = 0; i < records->size(); ++i)
+            const qsizetype shown = shownRowCount(records->size());
+            for (int i = 0; i < shown; ++i)
                 m_ctx.state().listDialogRows.append(getListTileCaseHoraire(records->at(i), i, listDialogMode));
+            if (QWidget *rest = leftOutRow(records->size() - shown, m_ctx.host()))
+                m_ctx.state().listDialogRows.append(rest);
             clearOverlayAndRedraw();
             const QString word = listDialogMode == kListDialogCancellations ? QStringLiteral("Annulation")
                                                                             : QStringLiteral("RDV");

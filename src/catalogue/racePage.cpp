@@ -187,8 +187,8 @@ void RacePage::fillRaceInfo(const QString &idRace)
 {
     FormFields fields{{QStringLiteral("license"), _globalLicenceKey}, {QStringLiteral("idRace"), idRace}};
     const FormLoad::Part part = m_model.beginLoadPart();
-    ServiceClient::instance().post(QString::fromLatin1(kGetRaceById), fields, this, [this, part](const ServiceAnswer &answer) {
-        const auto race = FormLoad::loadedRecord<RaceInfo>(answer);
+    ServiceClient::instance().post(QString::fromLatin1(kGetRaceById), fields, this, [this, part, idRace](const ServiceAnswer &answer) {
+        const auto race = FormLoad::loadedRecord<RaceInfo>(answer, &RaceInfo::idRace, idRace);
         if (!race) {
             m_model.endLoadPart(part, false);
             return;

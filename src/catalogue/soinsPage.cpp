@@ -323,8 +323,9 @@ void SoinsPage::fillSoinsInfo()
 {
     FormFields fields{{QStringLiteral("license"), _globalLicenceKey}, {QStringLiteral("idSoins"), m_model.idSoins()}};
     const FormLoad::Part part = m_model.beginLoadPart();
-    ServiceClient::instance().post(QString::fromLatin1(kGetSoinsById), fields, this, [this, part](const ServiceAnswer &answer) {
-        const auto soins = FormLoad::loadedRecord<SoinsInfo>(answer);
+    ServiceClient::instance().post(QString::fromLatin1(kGetSoinsById), fields, this,
+                                   [this, part, idSoins = m_model.idSoins()](const ServiceAnswer &answer) {
+        const auto soins = FormLoad::loadedRecord<SoinsInfo>(answer, &SoinsInfo::idSoins, idSoins);
         if (!m_model.endLoadPart(part, soins.has_value()) || !soins)
             return; // the form stays empty, the banner says so
         m_model.applySoins(*soins);

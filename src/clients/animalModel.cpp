@@ -141,7 +141,7 @@ void AnimalModel::fillInfoAnimal()
     post(QStringLiteral("getAnimalById.php"),
          {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idAnimal"), m_idAnimal}},
          [this, part](const ServiceAnswer &answer) {
-             const auto record = loadedRecord<AnimalInfo>(answer);
+             const auto record = loadedRecord<AnimalInfo>(answer, &AnimalInfo::idAnimal, m_idAnimal);
              if (!endLoadPart(part, record.has_value()) || !record)
                  return;
              fillFrom(*record);

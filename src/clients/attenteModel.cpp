@@ -96,7 +96,7 @@ void AttenteModel::fillInfoAttente()
          [this, part](const ServiceAnswer &answer) {
              if (!isCurrentLoad(part))
                  return;
-             const auto record = loadedRecord<AttenteInfo>(answer);
+             const auto record = loadedRecord<AttenteInfo>(answer, &AttenteInfo::idAttente, m_idAttente);
              if (record) {
                  m_attente = *record;
                  m_tellLoaded = true;

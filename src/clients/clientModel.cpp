@@ -142,7 +142,7 @@ void ClientModel::fillInfoClient()
     const Part part = beginLoadPart();
     post(QStringLiteral("getClientById.php"), {{kLicense, m_licenseKey}, {QStringLiteral("idClient"), m_idClient}},
          [this, part](const ServiceAnswer &answer) {
-             const auto record = loadedRecord<ClientInfo>(answer);
+             const auto record = loadedRecord<ClientInfo>(answer, &ClientInfo::idClient, m_idClient);
              if (!endLoadPart(part, record.has_value()) || !record)
                  return;
              fillFrom(*record);
@@ -172,7 +172,6 @@ void ClientModel::fillFrom(const ClientInfo &client)
 {
     m_client = client;
     Q_EMIT filled();
-    m_idClient = shownText(client.idClient);
     const QList<std::pair<int, QString>> values = valuesOf(client);
     for (const auto &[field, text] : values) {
         if (field == kInactifField || field == kBloquerWebField)

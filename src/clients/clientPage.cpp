@@ -416,7 +416,8 @@ void ClientPage::showAnimals()
     m_animalsShown = animals;
     clearListRows(m_animalTiles);
     int position = 0;
-    for (const AnimalInfo &animal : *animals) {
+    const qsizetype shownAnimals = shownRowCount(animals->size());
+    for (const AnimalInfo &animal : animals->first(shownAnimals)) {
         auto *tile = new ListTile;
         tile->setObjectName(QStringLiteral("animalTile"));
         const QString name = shownText(animal.nomAnimal);
@@ -436,6 +437,11 @@ void ClientPage::showAnimals()
         m_animalLayout->insertWidget(position++, tile);
         m_animalTiles.append(tile);
     }
+    if (QWidget *rest = leftOutRow(animals->size() - shownAnimals)) {
+        m_animalLayout->insertWidget(position, rest);
+        rest->show();
+        m_animalTiles.append(rest);
+    }
 }
 
 void ClientPage::showAppointments()
@@ -454,7 +460,8 @@ void ClientPage::showAppointments()
     m_appointmentsShown = appointments;
     clearListRows(m_appointmentTiles);
     int position = 0;
-    for (const CaseHoraire &record : *appointments) {
+    const qsizetype shownAppointments = shownRowCount(appointments->size());
+    for (const CaseHoraire &record : appointments->first(shownAppointments)) {
         auto *tile = new ListTile;
         tile->setObjectName(QStringLiteral("appointmentTile"));
         auto *badge = new ListAvatar(appointmentColour(record), shownText(record.codeSoins).left(1));
@@ -484,6 +491,11 @@ void ClientPage::showAppointments()
         connect(tile, &ListTile::tapped, this, [this, record] { openCaseHorairePage(record); });
         m_appointmentLayout->insertWidget(position++, tile);
         m_appointmentTiles.append(tile);
+    }
+    if (QWidget *rest = leftOutRow(appointments->size() - shownAppointments)) {
+        m_appointmentLayout->insertWidget(position, rest);
+        rest->show();
+        m_appointmentTiles.append(rest);
     }
 }
 

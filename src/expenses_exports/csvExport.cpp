@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace {
 
 bool mustQuote(const QString &text)
@@ -184,7 +186,90 @@ QString expensesCsv(const QList<DepenseInfo> &records)
     return text + totalsLine(QStringLiteral("TOTAL:"), {totals[0], totals[1], totals[2], totals[3], totals[4]});
 }
 
+namespace {
+
+// One row of a ";"-separated text and the line end that ended it ("\n",
+// "\r\n", or none for a last line without one).
+struct CsvRow
+{
+    QStringList cells;
+    QString lineEnd;
+};
+
+QList<CsvRow> readCsvRowsWithEnds(QStringView text)
+{
+    QList<CsvRow> rows;
+    QStringList cells;
+    QString cell;
+    bool inQuotes = false;
+    bool lineHasText = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (inQuotes) {
+            if (c != QLatin1Char('"'))
+                cell.append(c);
+            else if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"'))
+                cell.append(text.at(++i));
+            else
+                inQuotes = false;
+            continue;
+        }
+        const bool crlf = c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n');
+        if (c == QLatin1Char('"') && cell.isEmpty()) {
+            inQuotes = true;
+            lineHasText = true;
+        } else if (c == QLatin1Char(';')) {
+            cells.append(std::exchange(cell, QString()));
+            lineHasText = true;
+        } else if (c == QLatin1Char('\n') || crlf) {
+            if (crlf)
+                ++i;
+            cells.append(std::exchange(cell, QString()));
+            rows.append({std::exchange(cells, QStringList()), crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")});
+            lineHasText = false;
+        } else {
+            cell.append(c);
+            lineHasText = true;
+        }
+    }
+    // The last line, when the text does not end with a line end.
+    if (lineHasText || !cell.isEmpty()) {
+        cells.append(cell);
+        rows.append({cells, QString()});
+    }
+    return rows;
+}
+
+QString writtenRows(const QList<CsvRow> &rows)
+{
+    QString text;
+    for (const CsvRow &row : rows) {
+        QStringList written;
+        written.reserve(row.cells.size());
+        for (const QString &cell : row.cells)
+            written.append(csvTextCell(cell));
+        text += joined(written) + row.lineEnd;
+    }
+    return text;
+}
+
+} // namespace
+
+QList<QStringList> readCsvRows(QStringView text)
+{
+    QList<QStringList> rows;
+    for (CsvRow &row : readCsvRowsWithEnds(text))
+        rows.append(std::move(row.cells));
+    return rows;
+}
+
 QString storedQueryCsv(const std::optional<QString> &colEntetes, const QString &answer)
 {
-    return colEntetes.value_or(QString()) + QLatin1String(kCsvLineEnd) + answer;
+    // Both the header and the rows are the service's: each cell is written
+    // as the other extractions write theirs; each line ends as it came.
+    QList<CsvRow> header = readCsvRowsWithEnds(colEntetes.value_or(QString()));
+    if (header.isEmpty())
+        header.append({{QString()}, QString()});
+    header.last().lineEnd = QLatin1String(kCsvLineEnd);
+    return writtenRows(header) + writtenRows(readCsvRowsWithEnds(answer));
 }

@@ -38,8 +38,14 @@ std::optional<QString> revenueCsv(const QList<CaseHoraire> &records);
 QString clientsCsv(const QList<ClientInfo> &records);
 // "Calcul dépenses": amounts and distances that are not numbers count as 0.00.
 QString expensesCsv(const QList<DepenseInfo> &records);
-// A stored query: its header line, a line end and the service's rows as they came.
+// A stored query: its header line, a line end and the service's rows, each
+// cell written as a text cell (a formula neutralised, a cell with ";", a quote
+// or a line break quoted); each line ends as it came.
 QString storedQueryCsv(const std::optional<QString> &colEntetes, const QString &answer);
+// The rows of a ";"-separated text: a cell in double quotes may hold ";",
+// doubled quotes and line breaks; lines end with "\n" or "\r\n". A last line
+// without its line end is a row all the same; an empty text has no row.
+QList<QStringList> readCsvRows(QStringView text);
 
 // The header lines, line end included.
 QString revenueHeader();

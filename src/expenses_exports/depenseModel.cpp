@@ -223,9 +223,12 @@ QStringList DepenseModel::applyDistance(const DistanceMatrixOutcome &outcome)
             toasts.append(outcome.problem);
             return toasts;
         }
-        toasts.append(outcome.failure == DistanceMatrixOutcome::Failure::NoDistance
-                          ? QString::fromUtf8(DepenseTexts::kNoDistance)
-                          : QString::fromUtf8(kNoAnswerText));
+        if (const QString unusable = unusableDistanceText(outcome); !unusable.isEmpty())
+            toasts.append(unusable);
+        else
+            toasts.append(outcome.failure == DistanceMatrixOutcome::Failure::NoDistance
+                              ? QString::fromUtf8(DepenseTexts::kNoDistance)
+                              : QString::fromUtf8(kNoAnswerText));
         return toasts;
     case Kind::AddressRejected: {
         // "NOT_FOUND": one toast for each address it names (none when it names

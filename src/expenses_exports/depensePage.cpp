@@ -391,8 +391,9 @@ void DepensePage::fillInfoDepense()
     m_model.beginLoad();
     const FormLoad::Part part = m_model.beginLoadPart();
     ServiceClient::instance().post(
-        QString::fromLatin1(kGetDepenseByIdScript), m_model.loadRequest(), this, [this, part](const ServiceAnswer &answer) {
-            const auto record = FormLoad::loadedRecord<DepenseInfo>(answer);
+        QString::fromLatin1(kGetDepenseByIdScript), m_model.loadRequest(), this,
+        [this, part, idDepense = m_model.idDepense()](const ServiceAnswer &answer) {
+            const auto record = FormLoad::loadedRecord<DepenseInfo>(answer, &DepenseInfo::idDepense, idDepense);
             if (!m_model.endLoadPart(part, record.has_value()) || !record)
                 return; // the banner says so; the form stays empty and unsaved
             closeKeyboard(this);

@@ -3,6 +3,8 @@
 #include "platform/appSettings.h"
 #include "service/formCodec.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QTimer>
 
@@ -21,6 +23,19 @@ DistanceMatrixOutcome failed(DistanceMatrixOutcome::Failure failure)
     outcome.kind = DistanceMatrixOutcome::Kind::Failed;
     outcome.failure = failure;
     return outcome;
+}
+
+// Whether a text that does not decode is still the service's matrix (its two
+// address lists and its rows): one without a distance (no route, a refused
+// key, an exceeded quota), unlike a page of the network's or any other text.
+bool isDistanceMatrixShaped(const QString &text)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    if (!document.isObject())
+        return false;
+    const QJsonObject object = document.object();
+    return object.value(u"origin_addresses").isArray() && object.value(u"destination_addresses").isArray()
+        && object.value(u"rows").isArray();
 }
 
 } // namespace
@@ -68,13 +83,33 @@ DistanceMatrixOutcome classifyDistanceMatrixAnswer(const QString &text)
         return outcome;
     }
     std::optional<DistanceMatrixInfo> info = DistanceMatrixInfo::fromJsonText(text);
-    if (!info || info->elements.isEmpty() || !info->elements.first().distance.value)
+    if (!info)
+        return failed(isDistanceMatrixShaped(text) ? DistanceMatrixOutcome::Failure::NoDistance
+                                                   : DistanceMatrixOutcome::Failure::NotAMatrix);
+    if (info->elements.isEmpty() || !info->elements.first().distance.value)
         return failed(DistanceMatrixOutcome::Failure::NoDistance);
+    const qint64 metres = *info->elements.first().distance.value;
+    if (metres < 0 || metres > kLongestDistanceMetres)
+        return failed(DistanceMatrixOutcome::Failure::OutOfRange);
     outcome.kind = DistanceMatrixOutcome::Kind::Distance;
     outcome.failure = DistanceMatrixOutcome::Failure::None;
     outcome.kilometres = double(*info->elements.first().distance.value) / 1000.0;
     outcome.answer = std::move(info);
     return outcome;
+}
+
+QString unusableDistanceText(const DistanceMatrixOutcome &outcome)
+{
+    if (outcome.kind != DistanceMatrixOutcome::Kind::Failed)
+        return {};
+    switch (outcome.failure) {
+    case DistanceMatrixOutcome::Failure::NotAMatrix:
+        return QString::fromUtf8(kDistanceNotAMatrixText);
+    case DistanceMatrixOutcome::Failure::OutOfRange:
+        return QString::fromUtf8(kDistanceOutOfRangeText);
+    default:
+        return {};
+    }
 }
 
 DistanceMatrixOutcome distanceMatrixOutcome(const ServiceAnswer &answer)
@@ -84,7 +119,7 @@ DistanceMatrixOutcome distanceMatrixOutcome(const ServiceAnswer &answer)
     if (!answer.answered)
         return failed(DistanceMatrixOutcome::Failure::NoAnswer);
     if (!answer.text)
-        return failed(DistanceMatrixOutcome::Failure::NoDistance);
+        return failed(DistanceMatrixOutcome::Failure::NotAMatrix);
     return classifyDistanceMatrixAnswer(*answer.text);
 }
 

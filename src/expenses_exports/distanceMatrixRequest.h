@@ -20,7 +20,9 @@
 // may both hold, so may the two invalid ones. A rejection whose text holds none
 // of its probes names no address. An answer with neither marker and without a
 // readable distance (a refused key, an exceeded quota, no route, an empty row
-// list, a text that is not JSON), or no answer at all, is a failed request.
+// list), an answer that is no distance matrix (a page of the network's, a text
+// that is not JSON), a distance outside 0 to 10,000 km, or no answer at all,
+// is a failed request.
 
 #include "service/distanceMatrixInfo.h"
 #include "service/serviceClient.h"
@@ -36,6 +38,16 @@
 // The path of the service under the maps base address.
 inline constexpr auto kDistanceMatrixPath = "/maps/api/distancematrix/json";
 
+// The longest road distance taken from the service, in metres: more than any
+// trip of a salon's, far less than a number that breaks the totals.
+inline constexpr qint64 kLongestDistanceMetres = 10'000'000;
+
+// What the user is told of an answer that cannot be used.
+inline constexpr auto kDistanceNotAMatrixText =
+    "La réponse du service de distances n'a pas pu être utilisée : elle ne donne aucune distance.";
+inline constexpr auto kDistanceOutOfRangeText =
+    "La réponse du service de distances n'a pas pu être utilisée : sa distance est hors des limites (0 à 10 000 km).";
+
 struct DistanceMatrixOutcome
 {
     enum class Kind {
@@ -47,7 +59,9 @@ struct DistanceMatrixOutcome
         None,
         NoAnswer,   // nothing came back (refused, cut, unreachable, address not allowed)
         TimedOut,   // nothing came back within the transfer time-out
-        NoDistance, // an answer came, but without a readable distance
+        NoDistance, // a distance matrix came, but without a distance (no route, a refusal)
+        NotAMatrix, // an answer came that is no distance matrix
+        OutOfRange, // a distance outside 0 to kLongestDistanceMetres
     };
 
     Kind kind = Kind::Failed;
@@ -82,6 +96,10 @@ QByteArray distanceMatrixQueryValue(const QString &text);
 // A trailing "/" of the base is dropped.
 QUrl distanceMatrixUrl(const QString &baseUrl, const QString &origin, const QString &destination,
                        const QString &apiKey);
+
+// The message of an answer that came but cannot be used (NotAMatrix,
+// OutOfRange); empty for the other outcomes.
+QString unusableDistanceText(const DistanceMatrixOutcome &outcome);
 
 // The classification of an answer's text (already decoded by its charset).
 DistanceMatrixOutcome classifyDistanceMatrixAnswer(const QString &text);

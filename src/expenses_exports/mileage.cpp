@@ -179,7 +179,7 @@ void MileageRun::onOutcome(int leg, const DistanceMatrixOutcome &outcome)
         result.kind = MileageResult::Kind::Failed;
         result.noAnswer = outcome.failure == DistanceMatrixOutcome::Failure::NoAnswer
             || outcome.failure == DistanceMatrixOutcome::Failure::TimedOut;
-        result.problem = outcome.problem;
+        result.problem = outcome.problem.isEmpty() ? unusableDistanceText(outcome) : outcome.problem;
         if (m_done)
             m_done(result);
         return;

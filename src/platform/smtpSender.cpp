@@ -216,6 +216,13 @@ SmtpOutcome perform(const QByteArray &serverUrl, const ComposedMail &mail, const
 QThreadPool &senderPool()
 {
     static QThreadPool pool;
+    // A message being sent is sent to its end while the application object
+    // and the static objects it uses are still there, in every program.
+    static const bool waitedForAtTheEnd = [] {
+        qAddPostRoutine(waitForMessagesBeingSent);
+        return true;
+    }();
+    (void)waitedForAtTheEnd;
     return pool;
 }
 

@@ -161,7 +161,7 @@ void CaseNaPage::fillInfoCaseNA()
     const FormLoad::Part part = m_model.beginLoadPart();
     ServiceClient::instance().post(QString::fromLatin1(CaseNaModel::kSlotScript), m_model.slotForm(), this,
                                    [this, part](const ServiceAnswer &answer) {
-                                       const auto slot = FormLoad::loadedRecord<CaseHoraire>(answer);
+                                       const auto slot = FormLoad::loadedRecord<CaseHoraire>(answer, &CaseHoraire::idCaseHoraire, m_model.idCaseHoraire());
                                        if (!m_model.endLoadPart(part, slot.has_value()))
                                            return;
                                        closeKeyboard(this);

@@ -100,7 +100,12 @@ PlacesAnswer readPlacesAnswer(const ServiceAnswer &answer)
         const QJsonValue description = prediction.toObject().value(QLatin1String("description"));
         if (!prediction.isObject() || !description.isString())
             return PlacesAnswer::noAnswer();
-        descriptions.append(description.toString());
+        // What a real service sends: a few addresses, each of a line.
+        const QString text = description.toString();
+        if (text.size() > kLongestPlaceDescription)
+            continue;
+        if (descriptions.size() < kMostPlacePredictions)
+            descriptions.append(text);
     }
     if (descriptions.isEmpty())
         return PlacesAnswer::zeroResults();

@@ -53,8 +53,16 @@ inline constexpr auto kPlacesAutocompletePath = "autocomplete/json";
 // the base address is not an allowed service address.
 std::optional<QUrl> placesRequestUrl(const QString &baseUrl, const QString &apiKey, const QString &text);
 
+// What the reader keeps of an answer: the service sends five predictions at
+// most, each an address of a line; a longer description is no address.
+inline constexpr qsizetype kMostPlacePredictions = 5;
+inline constexpr qsizetype kLongestPlaceDescription = 300;
+
 // Reads the service's answer: an HTTP answer whose body is a JSON object with
-// "status" and, for "OK", "predictions" each holding a text "description".
+// "status" and, for "OK", "predictions" each holding a text "description". It
+// keeps the first kMostPlacePredictions descriptions of at most
+// kLongestPlaceDescription characters; an answer whose predictions are all
+// longer has none (zero results).
 PlacesAnswer readPlacesAnswer(const ServiceAnswer &answer);
 
 // The service behind the places search, swappable in tests.

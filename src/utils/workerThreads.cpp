@@ -1,5 +1,6 @@
 #include "utils/workerThreads.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
 
@@ -18,6 +19,10 @@ QThreadPool *workerPool()
         auto *threads = new QThreadPool;
         threads->setObjectName(QStringLiteral("workers"));
         threads->setMaxThreadCount(std::max(2, QThread::idealThreadCount() / 2));
+        // Waited for at the application's end, in every program: the first
+        // thing the application object's destruction does, while the static
+        // objects that the tasks read are still there.
+        qAddPostRoutine(stopWorkers);
         return threads;
     }();
     return pool;
@@ -29,7 +34,10 @@ void runOnWorkers(std::function<void()> task)
         task();
         return;
     }
-    workerPool()->start(std::move(task));
+    workerPool()->start([task = std::move(task)] {
+        if (!workersStopped())
+            task();
+    });
 }
 
 bool workersStopped()

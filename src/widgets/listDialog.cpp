@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -464,6 +465,26 @@ void clearListRows(QList<QPointer<QWidget>> &rows)
         }
     }
     rows.clear();
+}
+
+QString leftOutRowsText(qsizetype leftOut)
+{
+    const QString count = QLocale(QLocale::French, QLocale::Canada).toString(leftOut);
+    return leftOut == 1 ? QStringLiteral("… et 1 autre, non affiché")
+                        : QStringLiteral("… et %1 autres, non affichés").arg(count);
+}
+
+QWidget *leftOutRow(qsizetype leftOut, QWidget *parent)
+{
+    if (leftOut <= 0)
+        return nullptr;
+    auto *row = new QLabel(leftOutRowsText(leftOut), parent);
+    row->setObjectName(QStringLiteral("leftOutRow"));
+    row->setTextFormat(Qt::PlainText);
+    row->setAlignment(Qt::AlignCenter);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->hide();
+    return row;
 }
 
 // ---- Busy indicator ------------------------------------------------------

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 
 class QLabel;
@@ -190,6 +191,25 @@ QString oneLineLabel(const QString &label);
 
 // Hides and deletes the rows that still exist, then empties the list.
 void clearListRows(QList<QPointer<QWidget>> &rows);
+
+// ---- Long lists ----------------------------------------------------------
+
+// Each row of a list is a widget of its own: a list shows at most what a user
+// reads, and says on its last row how many it left out. The most rows of a
+// list of records, and the most suggestions of a text field or search.
+inline constexpr qsizetype kMostListRows = 300;
+inline constexpr qsizetype kMostSuggestions = 50;
+
+// How many of `count` rows are shown.
+inline qsizetype shownRowCount(qsizetype count, qsizetype most = kMostListRows)
+{
+    return std::min(count, most);
+}
+// "… et 1 autre, non affiché" / "… et 1 234 autres, non affichés".
+QString leftOutRowsText(qsizetype leftOut);
+// The last row of a list that left `leftOut` rows out: a label named
+// "leftOutRow", hidden until the list shows it. Nothing when none was.
+QWidget *leftOutRow(qsizetype leftOut, QWidget *parent = nullptr);
 
 // ---- Busy indicator ------------------------------------------------------
 

@@ -179,7 +179,8 @@ void PlacesSearch::apply(const PlacesAnswer &answer)
 void PlacesSearch::rebuildTiles()
 {
     clearListRows(m_tiles);
-    for (const QString &description : std::as_const(m_descriptions)) {
+    const qsizetype shown = shownRowCount(m_descriptions.size(), kMostSuggestions);
+    for (const QString &description : m_descriptions.first(shown)) {
         auto *tile = new ListTile(m_list);
         auto *marker = new QLabel(tile);
         const QIcon icon = glyphIcon(kMapMarkerGlyph, kListPrimary);
@@ -191,6 +192,11 @@ void PlacesSearch::rebuildTiles()
         connect(tile, &ListTile::tapped, this, [this, description] { choose(description); });
         m_listLayout->insertWidget(m_listLayout->count() - 1, tile);
         m_tiles.append(tile);
+    }
+    if (QWidget *rest = leftOutRow(m_descriptions.size() - shown, m_list)) {
+        m_listLayout->insertWidget(m_listLayout->count() - 1, rest);
+        rest->show();
+        m_tiles.append(rest);
     }
     m_scroll->verticalScrollBar()->setValue(0);
 }

@@ -187,7 +187,9 @@ void SuggestionField::refreshSuggestions()
     QList<SuggestionItem> results;
     if (m_search && !m_edit->isReadOnly() && m_edit->isEnabled())
         results = m_search(m_edit->text());
-    if (results.size() > kMaxSuggestions)
+    // Each suggestion is a widget: those past the most are counted, not made.
+    const qsizetype leftOut = std::max<qsizetype>(0, results.size() - kMaxSuggestions);
+    if (leftOut > 0)
         results.resize(kMaxSuggestions);
     if (results.isEmpty()) {
         hideBox();
@@ -206,6 +208,11 @@ void SuggestionField::refreshSuggestions()
         m_listLayout->insertWidget(m_listLayout->count() - 1, tile);
         tile->show();
         m_tiles.append(tile);
+    }
+    if (QWidget *rest = leftOutRow(leftOut, m_list)) {
+        m_listLayout->insertWidget(m_listLayout->count() - 1, rest);
+        rest->show();
+        m_tiles.append(rest);
     }
     m_scroll->verticalScrollBar()->setValue(0);
 }

@@ -27,6 +27,8 @@
 // - Enter calls the submit handler with the text. The validator receives the same
 //   value as the change handler; its message shows under the field.
 
+#include "widgets/listDialog.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -59,7 +61,7 @@ class SuggestionField : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kMaxSuggestions = 200;
+    static constexpr int kMaxSuggestions = int(kMostSuggestions);
 
     using Search = std::function<QList<SuggestionItem>(const QString &text)>;
     using TileFiller = std::function<void(ListTile *tile, const SuggestionItem &item)>;

@@ -1,5 +1,7 @@
 // "getStatsCustom.php": runs the account's stored query "idRequete" and answers its
-// rows as plain text, the values of a row joined by ";", each row ended by "\n".
+// rows as plain text, the values of a row joined by ";", each row ended by "\n";
+// a value holding ";", a double quote or a line break is written in double
+// quotes, its quotes doubled, so that a row keeps its cells.
 //
 // Only statements stored in the stand-in's own "requete" table run, and only one
 // SELECT (or WITH) statement each. In a stored statement "@param1" to "@param6" stand
@@ -60,6 +62,16 @@ bool bindStoredStatement(const QString &stored, const StandinRequest &request, q
     return quote.isNull() && (head == QLatin1String("SELECT") || head == QLatin1String("WITH"));
 }
 
+QString rowCell(const QString &value)
+{
+    static const QRegularExpression mustQuote(QStringLiteral("[;\"\r\n]"));
+    if (!value.contains(mustQuote))
+        return value;
+    QString quoted = value;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
 } // namespace
 
 void registerGetStatsCustom(StandinServer &server)
@@ -90,7 +102,7 @@ void registerGetStatsCustom(StandinServer &server)
                 const int columns = query.record().count();
                 QStringList cells;
                 for (int c = 0; c < columns; ++c)
-                    cells.append(query.value(c).toString());
+                    cells.append(rowCell(query.value(c).toString()));
                 rows += cells.join(QLatin1Char(';')) + QLatin1Char('\n');
             }
             return StandinResponse::text(rows);

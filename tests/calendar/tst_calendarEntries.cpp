@@ -148,6 +148,8 @@ private Q_SLOTS:
     void groupColour();
     void allGroomersColumns();
     void unconvertibleRecordsAreLeftOutAndCounted();
+    void timesOutOfReachAreLeftOut_data();
+    void timesOutOfReachAreLeftOut();
     void removeRefreshedEntries_data();
     void removeRefreshedEntries();
 };
@@ -208,8 +210,8 @@ void TestCalendarEntries::minimumLength_data()
     QTest::newRow("20 minutes at 30: drawn 30") << 30 << twenty << 30;
     QTest::newRow("20 minutes at 15: kept 20") << 15 << twenty << 20;
     QTest::newRow("45 minutes at 30") << 30 << "10.75" << 45;
-    QTest::newRow("an end before the start at 30") << 30 << "9.5" << 30;
-    QTest::newRow("an end before the start at 15") << 15 << "9.5" << -30;
+    QTest::newRow("no length at 30") << 30 << "10" << 30;
+    QTest::newRow("no length at 15") << 15 << "10" << 0;
 }
 
 void TestCalendarEntries::minimumLength()
@@ -328,7 +330,13 @@ void TestCalendarEntries::timesAsTheUtilityMakesThem()
     rules.groupRdvWeek = groups;
     rules.statuses = statuses();
     const CalendarConversion c = convert(records, rules);
-    QCOMPARE(c.skipped, 0);
+    // A start outside its day is out of the calendar's reach.
+    const auto outsideItsDay = [](const CaseHoraire &record) {
+        const double start = readDecimalPointOnly(*record.hreDebut).value_or(-1);
+        return start < 0 || start >= 24;
+    };
+    QCOMPARE(c.skipped, int(std::count_if(records.cbegin(), records.cend(), outsideItsDay)));
+    QVERIFY(c.skipped > 0);
     // A wall-clock time of the hour that the autumn change repeats is either of
     // its two instants, as the C library's conversion happens to pick it.
     const auto same = [](const QDateTime &shown, const QDateTime &expected) {
@@ -351,7 +359,7 @@ void TestCalendarEntries::timesAsTheUtilityMakesThem()
     };
     QList<Expected> expected;
     for (const CaseHoraire &record : std::as_const(records)) {
-        if (readDecimalPointOnly(*record.hreFin).value_or(0) > 24)
+        if (readDecimalPointOnly(*record.hreFin).value_or(0) > 24 || outsideItsDay(record))
             continue;
         const QDateTime from = getDateTimeFromStrings(record.dateJour, record.hreDebut);
         const QDateTime end = getDateTimeFromStrings(record.dateJour, record.hreFin);
@@ -775,6 +783,71 @@ void TestCalendarEntries::unconvertibleRecordsAreLeftOutAndCounted()
     QCOMPARE(single.skipped, 4);
     QCOMPARE(single.single.size(), 3);
     QCOMPARE(single.lastIdCaseHoraire, QStringLiteral("5"));
+}
+
+void TestCalendarEntries::timesOutOfReachAreLeftOut_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<int>("entries"); // 0: left out as out of reach
+
+    const QString week = QString::number(10 + 7 * 24);
+    const QString pastWeek = QString::number(10.25 + 7 * 24);
+    const struct
+    {
+        const char *name;
+        const char *type;
+        const char *status;
+    } kinds[] = {{"appointment", "1", "3"}, {"cancelled appointment", "1", "99"}, {"reminder", "-98", "1"},
+                 {"money line", "0", ""},   {"lunch", "-3", ""},                  {"day note", "-99", ""}};
+    for (const auto &kind : kinds) {
+        auto row = [&](const char *what) -> QTestData & { return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(
+                                               QString::fromLatin1(kind.name), QString::fromLatin1(what)))); };
+        row("an end of 1e9") << kind.type << kind.status << "10" << "1e9" << 0;
+        row("an end of 99999999") << kind.type << kind.status << "10" << "99999999" << 0;
+        row("a start of 1e9") << kind.type << kind.status << "1e9" << "1e9" << 0;
+        row("a start of -999999") << kind.type << kind.status << "-999999" << "11" << 0;
+        row("an end of -5") << kind.type << kind.status << "8.5" << "-5" << 0;
+        row("an end before the start") << kind.type << kind.status << "10" << "9.5" << 0;
+        row("a start at 24") << kind.type << kind.status << "24" << "25" << 0;
+        row("a stay a quarter past a week") << kind.type << kind.status << "10" << pastWeek << 0;
+        row("a start at midnight") << kind.type << kind.status << "0" << "1" << 1;
+    }
+    // The longest stay shown: one part per day of the week, and one more.
+    QTest::newRow("appointment, a stay of a week") << "1" << "3" << "10" << week << 8;
+    QTest::newRow("cancelled appointment, a stay of a week") << "1" << "99" << "10" << week << 1;
+}
+
+void TestCalendarEntries::timesOutOfReachAreLeftOut()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, status);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(int, entries);
+    CaseHoraire record = type == QLatin1String("1") ? appointment(QStringLiteral("5"), kDay, start, end, status)
+                                                     : slot(type, QStringLiteral("5"), kDay, start, end, status);
+    const CaseHoraire fine = appointment(QStringLiteral("6"), kDay, QStringLiteral("12"), QStringLiteral("13"));
+    for (const CalendarEntryRules &rules : {singleRules(), allRules(CalendarViewType::Day)}) {
+        const CalendarConversion c = convert({record, fine}, rules);
+        qsizetype made = c.single.size();
+        for (const QList<CalendarCaseHoraire> &column : c.columns)
+            made += column.size();
+        // The other record is shown all the same.
+        const qsizetype others = 1;
+        if (entries == 0) {
+            QCOMPARE(c.skipped, 1);
+            QCOMPARE(c.firstSkippedId, QStringLiteral("5"));
+            QCOMPARE(c.firstSkippedReason, QStringLiteral("heures hors du calendrier"));
+            QCOMPARE(made, others);
+        } else {
+            QCOMPARE(c.skipped, 0);
+            const bool everyColumn = rules.allEmployees && type == QLatin1String("-99");
+            QCOMPARE(made, others + (everyColumn ? qsizetype(rules.columnIds.size()) : entries));
+        }
+    }
 }
 
 void TestCalendarEntries::removeRefreshedEntries_data()

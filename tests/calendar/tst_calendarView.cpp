@@ -596,13 +596,14 @@ void TestCalendarView::aTextWaitingInTwoBoxesIsDrawnInBoth()
     Fixture f;
     QVERIFY(f.exposed());
     QList<CalendarCaseHoraire> list;
-    // Sunday and Monday first, full of long texts: the paint's share is spent
-    // before it reaches Tuesday.
+    // Sunday and Monday first, full of texts (each laid out only as far as
+    // its box shows it): the paint's share is spent before it reaches Tuesday.
+    constexpr int kSides = 12;
     for (int day = 0; day < 2; ++day) {
         for (int slot = 0; slot < 22; ++slot) {
             const QDateTime from = at(sunday.addDays(day), 8).addSecs(slot * 30 * 60);
-            for (int side = 0; side < 4; ++side) {
-                const int n = (day * 22 + slot) * 4 + side;
+            for (int side = 0; side < kSides; ++side) {
+                const int n = (day * 22 + slot) * kSides + side;
                 list.append(entry(QStringLiteral("D %1 ").arg(n) + QString(800, QChar(u'a' + n % 26)), from,
                                   from.addSecs(30 * 60)));
             }

@@ -49,6 +49,7 @@ private Q_SLOTS:
     void textCells_data();
     void textCells();
     void neutralisedNameInEveryExtraction();
+    void storedQueryIsItsHeadersAndTheAnswer_data();
     void storedQueryIsItsHeadersAndTheAnswer();
 };
 
@@ -245,11 +246,37 @@ void TestCsvExport::neutralisedNameInEveryExtraction()
     QVERIFY(expensesCsv({d}).contains(QStringLiteral(";;") + cell + QStringLiteral(";;;Non;")));
 }
 
+void TestCsvExport::storedQueryIsItsHeadersAndTheAnswer_data()
+{
+    QTest::addColumn<QString>("colEntetes");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("csv");
+    QTest::newRow("plain rows") << "A;B" << "a;b\nc;é\n" << "A;B\na;b\nc;é\n";
+    QTest::newRow("no header, no rows") << "" << "" << "\n";
+    QTest::newRow("a formula") << "NOM;VILLE" << "=1+1;Laval\n" << "NOM;VILLE\n'=1+1;Laval\n";
+    QTest::newRow("every leading sign of a formula")
+        << "A" << "+1+1;-A1;@SUM(A1);\tx;-5;+2.5\n" << "A\n'+1+1;'-A1;'@SUM(A1);'\tx;-5;+2.5\n";
+    QTest::newRow("a link that runs")
+        << "A" << "\"=HYPERLINK(\"\"http://x.test\"\";\"\"Cliquez\"\")\";b\n"
+        << "A\n\"'=HYPERLINK(\"\"http://x.test\"\";\"\"Cliquez\"\")\";b\n";
+    QTest::newRow("a quoted cell with a separator stays one cell") << "A;B" << "\"Côté; Jean\";b\n"
+                                                                    << "A;B\n\"Côté; Jean\";b\n";
+    QTest::newRow("a quoted cell with a line break") << "A;B" << "\"1 rue\nLaval\";b\n"
+                                                      << "A;B\n\"1 rue\nLaval\";b\n";
+    QTest::newRow("a lone quote inside a cell is quoted") << "A" << "5\" chien\n" << "A\n\"5\"\" chien\"\n";
+    QTest::newRow("CR LF line ends stay") << "A;B" << "a;b\r\nc;d\n" << "A;B\na;b\r\nc;d\n";
+    QTest::newRow("a lone CR is in its cell") << "A;B" << "a\rb;c\n" << "A;B\n\"a\rb\";c\n";
+    QTest::newRow("a last row without its line end") << "A" << "a\nb" << "A\na\nb";
+    QTest::newRow("an empty row and empty cells") << "A;B" << ";\n\nx;\n" << "A;B\n;\n\nx;\n";
+    QTest::newRow("a header's formula") << "=1+1;B" << "a;b\n" << "'=1+1;B\na;b\n";
+}
+
 void TestCsvExport::storedQueryIsItsHeadersAndTheAnswer()
 {
-    const QString answer = QStringLiteral("=1+1;\"a\";b\r\nc;é\n");
-    QCOMPARE(storedQueryCsv(QStringLiteral("A;B"), answer), QStringLiteral("A;B\n") + answer);
-    QCOMPARE(storedQueryCsv(std::nullopt, QString()), QStringLiteral("\n"));
+    QFETCH(QString, colEntetes);
+    QFETCH(QString, answer);
+    QFETCH(QString, csv);
+    QCOMPARE(storedQueryCsv(colEntetes, answer), csv);
 }
 
 QTEST_GUILESS_MAIN(TestCsvExport)

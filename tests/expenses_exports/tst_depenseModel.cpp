@@ -546,6 +546,17 @@ void TestDepenseModel::failedDistanceKeepsTheField()
     timedOut.failure = DistanceMatrixOutcome::Failure::TimedOut;
     QCOMPARE(model.applyDistance(timedOut), QStringList{QString::fromUtf8(kNoAnswerText)});
     QCOMPARE(model.text(DepenseModel::DistanceKm), QStringLiteral("45.50"));
+    // An answer that came but cannot be used says so, and blames no address.
+    QCOMPARE(model.applyDistance(classifyDistanceMatrixAnswer(QStringLiteral("<html>quota exceeded</html>"))),
+             QStringList{QString::fromUtf8(kDistanceNotAMatrixText)});
+    QCOMPARE(model.text(DepenseModel::DistanceKm), QStringLiteral("45.50"));
+    const QString negative = QStringLiteral(
+        R"({ "destination_addresses" : [ "B" ], "origin_addresses" : [ "A" ], "rows" : [ { "elements" : [ )"
+        R"({ "distance" : { "text" : "-24,8 km", "value" : -24803 }, "duration" : { "text" : "1 min", "value" : 60 }, )"
+        R"("status" : "OK" } ] } ], "status" : "OK" })");
+    QCOMPARE(model.applyDistance(classifyDistanceMatrixAnswer(negative)),
+             QStringList{QString::fromUtf8(kDistanceOutOfRangeText)});
+    QCOMPARE(model.text(DepenseModel::DistanceKm), QStringLiteral("45.50"));
     // Nothing sent because the maps key was not read: the user is told how to fix it.
     DistanceMatrixOutcome keyNotRead;
     keyNotRead.problem = QStringLiteral("Le calcul de la distance est impossible : le réglage mapsApiKey n'est pas lu.");

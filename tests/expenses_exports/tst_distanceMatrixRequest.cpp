@@ -142,8 +142,22 @@ void TestDistanceMatrixRequest::classification_data()
         << withElement(R"({ "distance" : { "text" : "?" }, "duration" : { "text" : "?" }, "status" : "OK" })")
         << Kind::Failed << Failure::NoDistance << "...." << 0.0;
     QTest::newRow("text that is not JSON") << QByteArray("<html>502 Bad Gateway</html>") << Kind::Failed
-                                           << Failure::NoDistance << "...." << 0.0;
-    QTest::newRow("empty text") << QByteArray() << Kind::Failed << Failure::NoDistance << "...." << 0.0;
+                                           << Failure::NotAMatrix << "...." << 0.0;
+    QTest::newRow("a quota page") << QByteArray("<html><body>quota exceeded</body></html>") << Kind::Failed
+                                  << Failure::NotAMatrix << "...." << 0.0;
+    QTest::newRow("empty text") << QByteArray() << Kind::Failed << Failure::NotAMatrix << "...." << 0.0;
+    QTest::newRow("a JSON object that is no matrix") << QByteArray(R"({ "error" : "quota" })") << Kind::Failed
+                                                     << Failure::NotAMatrix << "...." << 0.0;
+    auto metres = [](const char *value) {
+        return withElement(QByteArray(R"({ "distance" : { "text" : "x", "value" : )") + value
+                           + R"( }, "duration" : { "text" : "1 min", "value" : 60 }, "status" : "OK" })");
+    };
+    QTest::newRow("a negative distance") << metres("-24803") << Kind::Failed << Failure::OutOfRange << "...." << 0.0;
+    QTest::newRow("a distance of 1e18 m") << metres("1000000000000000000") << Kind::Failed << Failure::OutOfRange
+                                          << "...." << 0.0;
+    QTest::newRow("just past 10,000 km") << metres("10000001") << Kind::Failed << Failure::OutOfRange << "...."
+                                         << 0.0;
+    QTest::newRow("10,000 km") << metres("10000000") << Kind::Distance << Failure::None << "...." << 10000.0;
 }
 
 void TestDistanceMatrixRequest::classification()
@@ -189,7 +203,7 @@ void TestDistanceMatrixRequest::exchangeOutcome_data()
                                        << kDistance12345 << Kind::Distance << Failure::None;
     QTest::newRow("malformed UTF-8 does not decode")
         << true << false << 200 << QByteArray("application/json; charset=UTF-8") << QByteArray("NOT_FOUND \xC3") << Kind::Failed
-        << Failure::NoDistance;
+        << Failure::NotAMatrix;
     QTest::newRow("no charset: read as Latin-1") << true << false << 200 << QByteArray("application/json")
                                                  << notFound(true, false) << Kind::AddressRejected << Failure::None;
 }

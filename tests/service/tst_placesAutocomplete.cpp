@@ -187,6 +187,25 @@ void TestPlacesAutocomplete::outcomes_data()
     QTest::newRow("a prediction without description")
         << 200 << json << QByteArray(R"({"predictions":[{"description":"A"},{"place_id":"b"}],"status":"OK"})")
         << PlacesAnswer::Outcome::NoAnswer << QStringList() << QString();
+    // What a real service sends is kept: five predictions, each of a line.
+    QByteArray many = R"({"predictions":[)";
+    QStringList firstFive;
+    for (int i = 0; i < 50000; ++i) {
+        many += (i ? "," : "") + QByteArray(R"({"description":")") + QByteArray::number(i) + R"( Rue King, Sherbrooke"})";
+        if (i < 5)
+            firstFive.append(QString::number(i) + u" Rue King, Sherbrooke"_s);
+    }
+    many += R"(],"status":"OK"})";
+    QTest::newRow("50,000 predictions: the first five") << 200 << json << many << PlacesAnswer::Outcome::Predictions
+                                                        << firstFive << QString();
+    const QByteArray word(1 << 20, 'a');
+    QTest::newRow("a description of 1 MB is no address")
+        << 200 << json
+        << QByteArray(R"({"predictions":[{"description":")") + word + R"("},{"description":"Magog"}],"status":"OK"})"
+        << PlacesAnswer::Outcome::Predictions << QStringList{u"Magog"_s} << QString();
+    QTest::newRow("only descriptions too long: no result")
+        << 200 << json << QByteArray(R"({"predictions":[{"description":")") + word + R"("}],"status":"OK"})"
+        << PlacesAnswer::Outcome::ZeroResults << QStringList() << QString();
     QTest::newRow("a description that is no text")
         << 200 << json << QByteArray(R"({"predictions":[{"description":12}],"status":"OK"})")
         << PlacesAnswer::Outcome::NoAnswer << QStringList() << QString();

@@ -1,6 +1,7 @@
 // The stand-in's export scripts (the stored queries and the four extractions), and
 // the export screen against the stand-in with its demo salon: each kind of
 // extraction writes its file in the documents folder.
+#include "expenses_exports/csvExport.h"
 #include "expenses_exports/exportPage.h"
 #include "platform/appSettings.h"
 #include "platform/documentsFolder.h"
@@ -45,6 +46,7 @@ private Q_SLOTS:
     void expensesOfARange();
     void storedQueryBindsItsValues();
     void storedQueryValuesNeverBecomeSql();
+    void storedQueryRowsKeepTheirCellsAndRunNoFormula();
     void storedQueryOfAnotherAccountOrUnknownGivesNothing();
     void onlyOneStoredSelectRuns_data();
     void onlyOneStoredSelectRuns();
@@ -201,6 +203,31 @@ void TestStandinExports::storedQueryBindsItsValues()
     QVERIFY(lines.size() > 1);
     for (const QString &line : lines)
         QCOMPARE(line.count(QLatin1Char(';')), 2);
+}
+
+void TestStandinExports::storedQueryRowsKeepTheirCellsAndRunNoFormula()
+{
+    const StandinResponse added = post(QStringLiteral("insertClientV2.php"),
+                                       {{QStringLiteral("license"), m_key},
+                                        {QStringLiteral("actif"), QStringLiteral("1")},
+                                        {QStringLiteral("prenom"), QStringLiteral("Jean \"Ti-Jean\"")},
+                                        {QStringLiteral("nom"), QStringLiteral("=1+1")},
+                                        {QStringLiteral("telCell"), QStringLiteral("8195550101")},
+                                        {QStringLiteral("adresseDep"), QStringLiteral("12 rue Formule; app. 3, Magog")}});
+    QVERIFY2(added.body.startsWith("succes"), added.body.constData());
+    const StandinResponse town = post(QStringLiteral("getStatsCustom.php"),
+                                      {{QStringLiteral("license"), m_key},
+                                       {QStringLiteral("idRequete"), idOfQuery(DemoSalon::kStoredQueryTown)},
+                                       {QStringLiteral("param4"), QStringLiteral("rue Formule")}});
+    // The service's row keeps its three cells: the address's ";" and the
+    // first name's quotes are quoted.
+    const QString row = QStringLiteral("=1+1;\"Jean \"\"Ti-Jean\"\"\";\"12 rue Formule; app. 3, Magog\"\n");
+    QCOMPARE(QString::fromUtf8(town.body), row);
+    QCOMPARE(readCsvRows(row),
+             (QList<QStringList>{{"=1+1", "Jean \"Ti-Jean\"", "12 rue Formule; app. 3, Magog"}}));
+    // The file that the export writes runs no formula and keeps the cells.
+    const QString csv = storedQueryCsv(QStringLiteral("NOM;PRÉNOM;ADRESSE"), QString::fromUtf8(town.body));
+    QCOMPARE(csv, QStringLiteral("NOM;PRÉNOM;ADRESSE\n'=1+1;\"Jean \"\"Ti-Jean\"\"\";\"12 rue Formule; app. 3, Magog\"\n"));
 }
 
 void TestStandinExports::storedQueryValuesNeverBecomeSql()

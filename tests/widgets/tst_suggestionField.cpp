@@ -162,7 +162,7 @@ private Q_SLOTS:
     void programSetTextReportsOnlyWithoutFocus();
     void enterCallsSubmit();
     void validatorSeesTheValue();
-    void atMost200Results();
+    void atMost50ResultsAndTheCountOfTheRest();
     void boxFollowsTheField();
     void boxFollowsAScrolledForm();
     void dialogOrMenuIsNoLeaving_data();
@@ -320,15 +320,19 @@ void TestSuggestionField::validatorSeesTheValue()
     QCOMPARE(s.field->validate(), QString());
 }
 
-void TestSuggestionField::atMost200Results()
+void TestSuggestionField::atMost50ResultsAndTheCountOfTheRest()
 {
     Screen s;
     s.owner.searchSize = 450;
     s.focusField();
     QApplication::processEvents();
     const QList<ListTile *> tiles = s.field->suggestionTiles();
-    QCOMPARE(tiles.size(), SuggestionField::kMaxSuggestions);
-    QCOMPARE(tiles.last()->texts().value(0), u"Client 199"_s);
+    QCOMPARE(tiles.size(), 50);
+    QCOMPARE(tiles.last()->texts().value(0), u"Client 49"_s);
+    // The rest is counted on the box's last row.
+    auto *rest = s.field->suggestionBox()->findChild<QLabel *>(u"leftOutRow"_s);
+    QVERIFY(rest && rest->isVisible());
+    QCOMPARE(rest->text(), u"… et 400 autres, non affichés"_s);
     // The last one is reached by scrolling the box.
     auto *scroll = s.field->suggestionBox()->findChild<QScrollArea *>();
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
@@ -336,8 +340,8 @@ void TestSuggestionField::atMost200Results()
     const QRect last(tiles.last()->mapTo(scroll->viewport(), QPoint(0, 0)), tiles.last()->size());
     QVERIFY(scroll->viewport()->rect().intersects(last));
     QTest::mouseClick(tiles.last(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
-    QCOMPARE(s.field->text(), u"Client 199"_s);
-    QCOMPARE(idsOf(s.owner.reports), QStringList{u"299"_s});
+    QCOMPARE(s.field->text(), u"Client 49"_s);
+    QCOMPARE(idsOf(s.owner.reports), QStringList{u"149"_s});
 }
 
 void TestSuggestionField::boxFollowsTheField()
