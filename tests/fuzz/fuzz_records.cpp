@@ -177,14 +177,32 @@ void checkDistanceClassification(const QString &text)
             || !info->elements.first().distance.value
             || outcome.kilometres != double(*info->elements.first().distance.value) / 1000.0)
             fail("a distance that disagrees with the decoded answer");
+        if (!(outcome.kilometres >= 0 && outcome.kilometres <= kLongestDistanceMetres / 1000.0))
+            fail("a distance outside 0 to 10,000 km taken");
         break;
     }
-    case DistanceMatrixOutcome::Kind::Failed:
+    case DistanceMatrixOutcome::Kind::Failed: {
         if (notFound || invalid)
             fail("a rejection read as a failed request");
-        if (outcome.failure != DistanceMatrixOutcome::Failure::NoDistance)
+        const std::optional<DistanceMatrixInfo> info = DistanceMatrixInfo::fromJsonText(text);
+        switch (outcome.failure) {
+        case DistanceMatrixOutcome::Failure::NoDistance:
+            break;
+        case DistanceMatrixOutcome::Failure::NotAMatrix:
+            if (info)
+                fail("a matrix read as no matrix");
+            break;
+        case DistanceMatrixOutcome::Failure::OutOfRange: {
+            const qint64 metres = info && !info->elements.isEmpty() ? info->elements.first().distance.value.value_or(0) : 0;
+            if (metres >= 0 && metres <= kLongestDistanceMetres)
+                fail("a distance inside its range refused");
+            break;
+        }
+        default:
             fail("an answer read as no answer");
+        }
         break;
+    }
     }
 }
 

@@ -35,7 +35,7 @@ case "${1:-}" in
     fi
     ;;
 esac
-targets=(fuzz_records)
+targets=(fuzz_records fuzz_calendar fuzz_places fuzz_answers fuzz_csv fuzz_texts)
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S "$repo" -B "$build" -G Ninja -DVOSTREL_FUZZ=ON \
@@ -67,7 +67,7 @@ run_step() {
   tail -n 15 "$log"
   if [ "$rc" -ne 0 ] || grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:|SUMMARY: ' "$log"; then
     echo "== $target, $name: FAILED (exit $rc); the input that failed:" >&2
-    grep -E '^(Running|fuzz_records:)' "$log" | tail -n 2 >&2 || true
+    grep -E '^(Running|fuzz_[a-z]+:)' "$log" | tail -n 2 >&2 || true
     for artifact in "$artifacts/"*; do
       [ -f "$artifact" ] || continue
       echo "-- $(basename "$artifact") (base64):" >&2
