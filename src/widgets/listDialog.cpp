@@ -247,9 +247,39 @@ void ListTile::setTrailing(QWidget *trailing)
         row->addWidget(trailing, 0, Qt::AlignVCenter);
 }
 
+namespace {
+
+// A row's text as its label lays it out: at most what a row of a list shows
+// (a text of the service's may be a megabyte), a word longer than a line
+// given places to break (a zero-width space), so that it wraps in its row
+// instead of widening the list.
+QString tileText(const QString &text)
+{
+    constexpr qsizetype kMostCharacters = 1000;
+    constexpr qsizetype kLongestUnbroken = 40;
+    QString shown = text.size() > kMostCharacters ? text.left(kMostCharacters) + QChar(0x2026) : text;
+    if (shown.size() > kMostCharacters && shown.at(kMostCharacters - 1).isHighSurrogate())
+        shown.remove(kMostCharacters - 1, 1);
+    QString broken;
+    broken.reserve(shown.size());
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QChar c = shown.at(i);
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongestUnbroken && !c.isLowSurrogate() && !c.isMark()) {
+            broken.append(QChar(0x200B));
+            run = 1;
+        }
+        broken.append(c);
+    }
+    return broken;
+}
+
+} // namespace
+
 QLabel *ListTile::addText(const QString &text, Role role, int flags)
 {
-    auto *label = new QLabel(text, this);
+    auto *label = new QLabel(tileText(text), this);
     label->setObjectName(role == Role::Title ? QStringLiteral("tileTitle") : QStringLiteral("tileSubtitle"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -288,7 +318,7 @@ QLabel *ListTile::addLabelledSubtitle(const QString &label, const QString &text)
         name->setPalette(palette);
         row->addWidget(name, 0, Qt::AlignTop);
     }
-    auto *value = new QLabel(text, line);
+    auto *value = new QLabel(tileText(text), line);
     value->setObjectName(QStringLiteral("tileSubtitle"));
     value->setTextFormat(Qt::PlainText);
     value->setWordWrap(true);
@@ -305,7 +335,7 @@ QStringList ListTile::texts() const
     for (int i = 0; i < m_texts->count(); ++i) {
         QWidget *widget = m_texts->itemAt(i)->widget();
         if (auto *label = qobject_cast<QLabel *>(widget)) {
-            lines.append(label->text());
+            lines.append(label->text().remove(QChar(0x200B)));
         } else if (widget) {
             QStringList parts;
             for (QLabel *part : widget->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
@@ -481,7 +511,7 @@ QWidget *leftOutRow(qsizetype leftOut, QWidget *parent)
     auto *row = new QLabel(leftOutRowsText(leftOut), parent);
     row->setObjectName(QStringLiteral("leftOutRow"));
     row->setTextFormat(Qt::PlainText);
-    row->setAlignment(Qt::AlignCenter);
+    row->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     row->setContentsMargins(12, 8, 12, 8);
     row->hide();
     return row;

@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -124,6 +125,10 @@ QList<Row> rows()
 
     // A list: its first rows and the count of the rest.
     rows.append({QString::fromUtf8("client editor: 5,000 animals"), Screen::ClientAnimals, animals(5000), QStringList{u"300 rows, the last Animal 299"_s, u"… et 4\u00A0700 autres, non affichés"_s}});
+    rows.append({QString::fromUtf8("client editor: an animal name of 1 MB without blanks"), Screen::ClientAnimals,
+                 json({QJsonObject{{"idAnimal", "1"}, {"idClient", "12"}, {"nomAnimal", QString(1 << 20, u'x')},
+                                   {"nomRace", "Caniche"}}}),
+                 QStringList{u"1 rows, the last xxxxxxxxxx… (1001 characters)"_s}});
     rows.append({QString::fromUtf8("client editor: 3 animals"), Screen::ClientAnimals, animals(3), QStringList{u"3 rows, the last Animal 2"_s}});
 
     // The places search: what a real service sends.
@@ -240,10 +245,21 @@ QStringList Meeting::clientAnimalsSay(const QByteArray &answer)
     m_nav->push(page, [](const PageResult &) {});
     if (!QTest::qWaitFor([&] { return page->model()->animals().has_value(); }, 10000))
         return {u"the animals did not load"_s};
+    page->findChild<QTabWidget *>()->setCurrentIndex(1); // "Animaux", as the user opens it
     QApplication::processEvents();
     const QList<ListTile *> tiles = page->findChildren<ListTile *>(u"animalTile"_s);
-    QStringList said{u"%1 rows, the last %2"_s.arg(tiles.size()).arg(tiles.isEmpty() ? QString()
-                                                                                      : tiles.last()->texts().value(0))};
+    // A long text said by its length.
+    QString last = tiles.isEmpty() ? QString() : tiles.last()->texts().value(0);
+    if (last.size() > 60)
+        last = last.left(10) + u"… (%1 characters)"_s.arg(last.size());
+    QStringList said{u"%1 rows, the last %2"_s.arg(tiles.size()).arg(last)};
+    // No row widens the list past the window.
+    for (ListTile *tile : tiles) {
+        if (tile->width() > m_nav->width()) {
+            said.append(u"a row wider than the window"_s);
+            break;
+        }
+    }
     if (const QString rest = visibleLeftOutRow(page); !rest.isEmpty())
         said.append(rest);
     return said;
