@@ -177,8 +177,8 @@ private Q_SLOTS:
     void menuItemsFollowTheRecord();
     void statusMenusTakeTheTable_data();
     void statusMenusTakeTheTable();
-    void statusRecoloursBeforeTheAnswer_data();
-    void statusRecoloursBeforeTheAnswer();
+    void statusRecoloursOnceAccepted_data();
+    void statusRecoloursOnceAccepted();
     void cancelAsksFirst();
     void unreadableColourFallsBack();
     void textsFollowTheAccountType_data();
@@ -625,7 +625,7 @@ void TestListDialogs::statusMenusTakeTheTable()
     }
 }
 
-void TestListDialogs::statusRecoloursBeforeTheAnswer_data()
+void TestListDialogs::statusRecoloursOnceAccepted_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("code");
@@ -636,7 +636,7 @@ void TestListDialogs::statusRecoloursBeforeTheAnswer_data()
     QTest::newRow("no statuses keeps the colour") << "Confirmer" << "3" << QByteArray("[]") << QColor(0xFF2196F3);
 }
 
-void TestListDialogs::statusRecoloursBeforeTheAnswer()
+void TestListDialogs::statusRecoloursOnceAccepted()
 {
     QFETCH(QString, item);
     QFETCH(QString, code);
@@ -649,23 +649,28 @@ void TestListDialogs::statusRecoloursBeforeTheAnswer()
         for (const QJsonValue &value : QJsonDocument::fromJson(statuses).array())
             screen->state().statuses.append(*StatutInfo::fromJson(value.toObject()));
     }
-    CannedAnswer never = CannedAnswer::text("succes");
-    never.never = true;
-    m_responder.answer(kStatusChange, never);
+    CannedAnswer held = CannedAnswer::text("succes");
+    held.held = kStatusChange;
+    m_responder.answer(kStatusChange, held);
     QJsonObject second = appointment("12", "Marc", "Rex");
     second["couleur"] = "#9C27B0";
     ListDialog *dialog = openStack(screen, 777, {appointment("11", "Éloïse", "Biscotte"), second});
     QVERIFY(dialog);
     QMenu *menu = openMenu(qobject_cast<QAbstractButton *>(tilesOf(dialog).at(1)->leading()));
     choose(menu, item);
-    // The request is out, unanswered, and the row already shows its new colour.
-    QTRY_COMPARE(m_responder.requestsFor(kStatusChange).size(), 1);
+    // The request is out, unanswered: the row shows what the service holds, its
+    // colour unchanged.
+    QTRY_COMPARE(m_responder.heldCount(kStatusChange), 1);
     const RecordedRequest request = m_responder.requestsFor(kStatusChange).first();
     QCOMPARE(request.field("idCaseHoraire"), QStringLiteral("12"));
     QCOMPARE(request.field("idStatut"), code);
-    QTRY_COMPARE(tilesOf(dialog).size(), 2);
-    const QList<ListTile *> tiles = tilesOf(dialog);
+    QCOMPARE(qobject_cast<ListAvatar *>(tilesOf(dialog).at(1)->leading())->color(), QColor(0xFF9C27B0));
+    // Accepted, the row takes the colour of its new status.
+    QVERIFY(m_responder.release(kStatusChange));
     const QColor expected = statuses == "[]" ? QColor(0xFF9C27B0) : colour;
+    QTRY_COMPARE(tilesOf(dialog).size(), 2);
+    QTRY_COMPARE(qobject_cast<ListAvatar *>(tilesOf(dialog).at(1)->leading())->color(), expected);
+    const QList<ListTile *> tiles = tilesOf(dialog);
     QCOMPARE(qobject_cast<ListAvatar *>(tiles.at(1)->leading())->color(), expected);
     // Same place, same texts; the other row is untouched.
     QCOMPARE(rowHeads(dialog), (QStringList{"Éloïse Tremblay", "Marc Tremblay"}));
@@ -826,9 +831,9 @@ void TestListDialogs::webTextNotSentKeepsTheStatus()
     QFETCH(QString, code);
     MainCalendar *screen = openScreen(QStringLiteral("admin"));
     QVERIFY(screen);
-    CannedAnswer failed = CannedAnswer::text("<h1>Internal Server Error</h1>", 500);
-    failed.held = kSendSms;
-    m_responder.answer(kSendSms, failed);
+    CannedAnswer refused = CannedAnswer::text("error: SMS refusé");
+    refused.held = kSendSms;
+    m_responder.answer(kSendSms, refused);
     ListDialog *dialog = openStack(screen, 777, {appointment("11", "Éloïse", "Biscotte")});
     QVERIFY(dialog);
     choose(openMenu(qobject_cast<QAbstractButton *>(tilesOf(dialog).first()->leading())), item);
@@ -837,13 +842,23 @@ void TestListDialogs::webTextNotSentKeepsTheStatus()
     QVERIFY(m_responder.requestsFor(kStatusChange).isEmpty());
     QCOMPARE(qobject_cast<ListAvatar *>(tilesOf(dialog).first()->leading())->color(), QColor(0xFF2196F3));
     QVERIFY(m_responder.release(kSendSms));
-    QTRY_COMPARE(failureAlertTexts(m_nav->window()),
-                 QStringList{QString::fromUtf8("Le message texte à Éloïse Tremblay n'a pas été envoyé : "
-                                               "l'envoi du message texte a échoué (code 500) : "
-                                               "<h1>Internal Server Error</h1>")});
-    // The answer was read: the status would have left from there.
-    QVERIFY(m_responder.requestsFor(kStatusChange).isEmpty());
-    QCOMPARE(qobject_cast<ListAvatar *>(tilesOf(dialog).first()->leading())->color(), QColor(0xFF2196F3));
+    const QString notSent = QString::fromUtf8("Le message texte à Éloïse Tremblay n'a pas été envoyé : error: SMS refusé");
+    if (code == QLatin1String("2")) {
+        // "Sms conf." says that the text went: it waits for the text.
+        QTRY_COMPARE(failureAlertTexts(m_nav->window()), QStringList{notSent});
+        QVERIFY(serviceRequestsSettle());
+        QVERIFY(m_responder.requestsFor(kStatusChange).isEmpty());
+        QCOMPARE(qobject_cast<ListAvatar *>(tilesOf(dialog).first()->leading())->color(), QColor(0xFF2196F3));
+    } else {
+        // The care is finished whatever became of its text: "8" goes, and the
+        // text that did not go is said.
+        QTRY_COMPARE(m_responder.requestsFor(kStatusChange).size(), 1);
+        QCOMPARE(m_responder.requestsFor(kStatusChange).first().field("idStatut"), code);
+        QTRY_COMPARE(failureAlertTexts(m_nav->window()),
+                     QStringList{QString::fromUtf8("Le soin est marqué terminé, mais le message texte à Éloïse "
+                                                   "Tremblay n'a pas été envoyé : error: SMS refusé")});
+        return;
+    }
     // Accepted, the status follows the text.
     m_responder.answer(kSendSms, CannedAnswer::text("succes"));
     choose(openMenu(qobject_cast<QAbstractButton *>(tilesOf(dialog).first()->leading())), item);

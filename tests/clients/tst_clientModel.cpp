@@ -147,6 +147,7 @@ void TestClientModel::init()
     m_responder->answer(kAnimals, CannedAnswer::json(animals()));
     m_responder->answer(kAppointments, CannedAnswer::json(appointments()));
     answerAppointmentsReadAgain(*m_responder, appointments());
+    answerAnimalsReadAgain(*m_responder);
     m_responder->answer(kStatus, CannedAnswer::text("succes"));
     m_responder->answer(kSms, CannedAnswer::text("succes"));
     m_responder->answer(QStringLiteral("updateAnimalRappelToday.php"), CannedAnswer::text("succes"));
@@ -717,9 +718,11 @@ void TestClientModel::reminder_data()
                                                   << "";
     QTest::newRow("refused text: no mark") << "4385550123" << 200 << QByteArray("error: quota") << false
                                            << QStringList{} << notSent.arg(QStringLiteral("error: quota"));
+    // A 500 does not say that the text did not go: it may have, and is not marked.
     QTest::newRow("status 500: no mark")
         << "4385550123" << 500 << QByteArray("ok") << false << QStringList{}
-        << notSent.arg(QString::fromUtf8("l'envoi du message texte a échoué (code 500) : ok"));
+        << QString::fromUtf8("Le service a répondu par le code 500 : le message texte à Éloïse Côté a peut-être "
+                             "été envoyé. Vérifiez avant de recommencer.");
     QTest::newRow("no cell number") << "" << 200 << QByteArray("ok") << false
                                     << QStringList{QString::fromUtf8("aucun cellulaire d'assigné")} << "";
 }
@@ -782,8 +785,10 @@ void TestClientModel::reminderMarkFailsAfterTheText_data()
     QTest::addColumn<QString>("how"); // "" an answer of that status, else how it is left without one
     QTest::addColumn<QString>("alert");
     const QString sent = QString::fromUtf8("Le message texte à Éloïse Côté a été envoyé, mais ");
-    QTest::newRow("mark answered 500") << 500 << "" << sent + QString::fromUtf8("le marquage du rappel comme envoyé "
-                                                                               "a échoué (code 500) : erreur");
+    QTest::newRow("mark answered 500") << 500 << "" << sent + QString::fromUtf8("le service a répondu par le code 500 "
+                                                                               "sur le marquage du rappel comme envoyé : "
+                                                                               "il a peut-être été fait. Vérifiez avant "
+                                                                               "de recommencer.");
     QTest::newRow("mark dropped") << 0 << "cut"
                                   << sent + QString::fromUtf8("le service n'a pas répondu sur le marquage du rappel "
                                                               "comme envoyé : il a peut-être été fait. Vérifiez avant "
@@ -818,7 +823,7 @@ void TestClientModel::reminderMarkFailsAfterTheText()
 
     // The next press asks; nothing goes until it is confirmed.
     model->sendReminder(model->animals()->first());
-    QCOMPARE(questions.size(), 1);
+    QTRY_COMPARE(questions.size(), 1);
     QVERIFY(questions.first().startsWith(QString::fromUtf8("Un message texte a déjà été envoyé à Éloïse Côté")));
     QVERIFY(serviceRequestsSettle());
     QCOMPARE(m_responder->requestsFor(kSms).size(), 1);
@@ -827,11 +832,13 @@ void TestClientModel::reminderMarkFailsAfterTheText()
     send();
     QTRY_COMPARE(m_responder->requestsFor(kRappelToday).size(), 2);
     QCOMPARE(m_responder->requestsFor(kSms).size(), 2);
-    // The mark landed: the next press asks no more.
+    // The mark landed: the text is not forgotten for it, and a third press asks
+    // again before a third text.
     QVERIFY(serviceRequestsSettle());
     model->sendReminder(model->animals()->first());
-    QCOMPARE(questions.size(), 1);
-    QTRY_COMPARE(m_responder->requestsFor(kSms).size(), 3);
+    QTRY_COMPARE(questions.size(), 2);
+    QVERIFY(serviceRequestsSettle());
+    QCOMPARE(m_responder->requestsFor(kSms).size(), 2);
 }
 
 void TestClientModel::menuItems_data()
@@ -996,8 +1003,7 @@ void TestClientModel::appointmentChangedElsewhereIsLeftAsStored()
     QCOMPARE(m_responder->requestsFor(kAppointmentsByIds).first().fields,
              (FormFields{{"license", "KEY"}, {"ids", "501;"}}));
     // The tab shows the appointment as stored now; a read that failed asks nothing more.
-    QCOMPARE(m_responder->requestsFor(kAppointments).isEmpty(), change == QLatin1String("500")
-                                                                    || key == QLatin1String("smsConfirmation"));
+    QCOMPARE(m_responder->requestsFor(kAppointments).isEmpty(), change == QLatin1String("500"));
 }
 
 void TestClientModel::menuRouting()
