@@ -198,6 +198,8 @@ private Q_SLOTS:
     void textFirstThenStatus();
     void webTextNotSentKeepsTheStatus_data();
     void webTextNotSentKeepsTheStatus();
+    void cancelledRowIsBroughtBack_data();
+    void cancelledRowIsBroughtBack();
     void deletionToast_data();
     void deletionToast();
 
@@ -1536,6 +1538,53 @@ void TestListDialogs::screenshots()
     QTRY_VERIFY(!screen->picker().clientPicker());
     QTest::qWait(400); // a screenshot only: the bar's slide has ended
     QVERIFY(m_nav->grab().save(QStringLiteral(VOSTREL_SCREENSHOT_DIR "/clientPicker-bar.png")));
+}
+
+// A row of the day's cancellations shows a cancelled appointment: "Confirmer"
+// or "Inscrit" there brings it back, "Sms conf." reads it again first, and the
+// row changes only as the service answered.
+void TestListDialogs::cancelledRowIsBroughtBack_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("Confirmer") << "Confirmer" << "3" << QColor(0xFF4CAF50);
+    QTest::newRow("Inscrit") << "Inscrit" << "1" << QColor(0xFF2196F3);
+    // A code without a status of its own takes the first status's colour.
+    QTest::newRow("Sms conf.") << "Sms conf." << "2" << QColor(0xFF2196F3);
+}
+
+void TestListDialogs::cancelledRowIsBroughtBack()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, code);
+    QFETCH(QColor, colour);
+    MainCalendar *screen = openScreen(QStringLiteral("admin"));
+    QVERIFY(screen);
+    screen->state().statuses.clear();
+    for (const QJsonValue &value : QJsonDocument::fromJson(kStatuses).array())
+        screen->state().statuses.append(*StatutInfo::fromJson(value.toObject()));
+    QJsonObject cancelled = appointment("11", "Éloïse", "Biscotte");
+    cancelled["idStatut"] = "99";
+    cancelled["couleur"] = "#F44336";
+    m_responder.answer(kSendSms, CannedAnswer::text("succes"));
+    CannedAnswer held = CannedAnswer::text("succes");
+    held.held = kStatusChange;
+    m_responder.answer(kStatusChange, held);
+    ListDialog *dialog = openStack(screen, 888, {cancelled});
+    QVERIFY(dialog);
+    const qsizetype reads = m_responder.requestsFor(kByIds).size();
+    choose(openMenu(qobject_cast<QAbstractButton *>(tilesOf(dialog).first()->leading())), item);
+    QTRY_COMPARE(m_responder.heldCount(kStatusChange), 1);
+    // Read again before it changed, the appointment is as the row shows it: cancelled.
+    QCOMPARE(m_responder.requestsFor(kByIds).size(), reads + 1);
+    QCOMPARE(m_responder.requestsFor(kStatusChange).first().field("idStatut"), code);
+    QCOMPARE(m_responder.requestsFor(kSendSms).size(), code == QLatin1String("2") ? 1 : 0);
+    QCOMPARE(failureAlertTexts(m_nav->window()), QStringList{});
+    // Until the service answers, the row shows it cancelled.
+    QCOMPARE(qobject_cast<ListAvatar *>(tilesOf(dialog).first()->leading())->color(), QColor(0xFFF44336));
+    QVERIFY(m_responder.release(kStatusChange));
+    QTRY_COMPARE(qobject_cast<ListAvatar *>(tilesOf(dialog).first()->leading())->color(), colour);
 }
 
 QTEST_MAIN(TestListDialogs)

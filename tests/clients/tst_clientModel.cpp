@@ -112,6 +112,9 @@ private Q_SLOTS:
     void actionWithoutAnswerIsTold();
     void appointmentChangedElsewhereIsLeftAsStored_data();
     void appointmentChangedElsewhereIsLeftAsStored();
+    void statusChangedElsewhereIsAskedFirst();
+    void reminderSentElsewhereIsAskedFirst_data();
+    void reminderSentElsewhereIsAskedFirst();
     void deviceRouteWithoutSmsLink();
     void receiptReceivedOverSmtps();
     void receiptWithUnreadableRates();
@@ -1132,6 +1135,71 @@ void TestClientModel::receiptWithUnreadableRates()
     model->runMenuItem(Menu::Trailing, QStringLiteral("recu"), appointment);
     QCOMPARE(alertMessages(alerts), QStringList{kReceiptUnreadable});
     QCOMPARE(strings(toasts), QStringList{});
+}
+
+// Another desk set the appointment to "Client arrivé" since this editor read it:
+// "Confirmer" on its tile asks first; "REMPLACER" sends the change.
+void TestClientModel::statusChangedElsewhereIsAskedFirst()
+{
+    ClientModel *model = open(QStringLiteral("12"), QStringLiteral("admin"));
+    waitForLoad();
+    const CaseHoraire shown = model->appointments()->first();
+    QJsonObject stored = shown.toJson();
+    stored.insert("idStatut", "7");
+    m_responder->forget(kAppointmentsByIds);
+    m_responder->answer(kAppointmentsByIds, CannedAnswer::json(json({stored})));
+    m_responder->clear();
+    QStringList questions;
+    std::function<void()> yes;
+    connect(model, &ClientModel::questionRequested, this,
+            [&](const QString &, const QString &question, const QString &confirm, std::function<void()> then) {
+                questions.append(question + QStringLiteral(" / ") + confirm);
+                yes = std::move(then);
+            });
+    model->runMenuItem(Menu::Leading, QStringLiteral("confirmer"), shown);
+    QTRY_COMPARE(questions.size(), 1);
+    QCOMPARE(questions.first(), QString::fromUtf8("Le statut de ce rendez-vous a été changé ailleurs (Client arrivé). "
+                                                  "Le remplacer par « Confirmer » ? / REMPLACER"));
+    QVERIFY(serviceRequestsSettle());
+    QVERIFY(m_responder->requestsFor(kStatus).isEmpty());
+    // The tab shows it as stored meanwhile.
+    QVERIFY(!m_responder->requestsFor(kAppointments).isEmpty());
+    yes();
+    QTRY_COMPARE(m_responder->requestsFor(kStatus).size(), 1);
+    QCOMPARE(m_responder->requestsFor(kStatus).first().field(QStringLiteral("idStatut")), QStringLiteral("3"));
+}
+
+// The reminder's clock is read again first: an animal whose reminder another
+// desk (or the calendar) marked sent since this editor read it is asked about.
+void TestClientModel::reminderSentElsewhereIsAskedFirst_data()
+{
+    QTest::addColumn<QString>("stored"); // the animal's "rappelAEnvoyer" as stored now
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("marked sent elsewhere") << "0" << true;
+    QTest::newRow("still to send") << "1" << false;
+}
+
+void TestClientModel::reminderSentElsewhereIsAskedFirst()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, asked);
+    ClientModel *model = open(QStringLiteral("12"), QStringLiteral("user"));
+    waitForLoad();
+    AnimalInfo animal = model->animals()->first();
+    animal.rappelAEnvoyer = QStringLiteral("1"); // as the tab shows it
+    answerAnimalsReadAgain(*m_responder, stored == QLatin1String("0") ? QStringList{shownText(animal.idAnimal)}
+                                                                      : QStringList{});
+    QStringList questions;
+    connect(model, &ClientModel::anotherTextQuestionRequested, this,
+            [&](const QString &question, std::function<void()>) { questions.append(question); });
+    m_responder->clear();
+    model->editText(Field::Cellulaire, QStringLiteral("4385550123"));
+    model->sendReminder(animal);
+    QVERIFY(QTest::qWaitFor([&] { return !questions.isEmpty() || !m_responder->requestsFor(kSms).isEmpty(); }, 5000));
+    QVERIFY(serviceRequestsSettle());
+    QCOMPARE(m_responder->requestsFor(QStringLiteral("getAnimalById.php")).size(), 1);
+    QCOMPARE(questions.size(), asked ? 1 : 0);
+    QCOMPARE(m_responder->requestsFor(kSms).size(), asked ? 0 : 1);
 }
 
 QTEST_GUILESS_MAIN(TestClientModel)
