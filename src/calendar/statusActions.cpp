@@ -280,6 +280,7 @@ void StatusActions::runTextItem(SmsItem item, const CaseHoraire &shown, std::fun
         if (self)
             self->reloadStoredDays(records);
     };
+    run.desk = desk();
     run.confirm = [host](const QString &question, std::function<void()> send) {
         confirmAnotherText(host, question, std::move(send));
     };

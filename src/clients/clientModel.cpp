@@ -609,6 +609,7 @@ void ClientModel::runMenuItem(Menu menu, const QString &key, const CaseHoraire &
             changeStatuses(desk(), std::move(change));
         };
         run.reloadDays = [this](const QList<CaseHoraire> &) { redraw(); };
+        run.desk = desk();
         run.confirm = [this](const QString &question, std::function<void()> send) {
             Q_EMIT anotherTextQuestionRequested(question, std::move(send));
         };

@@ -175,6 +175,20 @@ QString statusChangedElsewhereQuestion(const QString &name, const QString &store
     return which + QStringLiteral(" a été changé ailleurs (%1). Le remplacer par « %2 » ?").arg(storedLabel, newLabel);
 }
 
+void askIfStatusChangedElsewhere(const ChangerDesk &desk, const CaseHoraire &shown, const CaseHoraire &stored,
+                                 const QString &idStatut, std::function<void()> go)
+{
+    const QString now = statusOf(stored);
+    if (now == statusOf(shown) || now == idStatut || !desk.ask) {
+        go();
+        return;
+    }
+    reload(desk, {stored});
+    desk.ask(QString::fromUtf8(kStatusChangedElsewhereTitle),
+             statusChangedElsewhereQuestion(QString(), labelOf(desk, now), labelOf(desk, idStatut)),
+             QString::fromUtf8(kReplaceStatus), std::move(go));
+}
+
 StatusChange statusChangeOf(const QList<CaseHoraire> &records, const QString &idStatut)
 {
     StatusChange change;

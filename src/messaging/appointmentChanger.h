@@ -110,6 +110,12 @@ struct StatusChange
     std::function<void(const CaseHoraire &stored)> landed;
 };
 
+// Runs `go` when `stored` has the status the desk shows in `shown` (or already
+// `idStatut`); otherwise shows its day as stored and asks first
+// (statusChangedElsewhereQuestion), `go` running on "REMPLACER".
+void askIfStatusChangedElsewhere(const ChangerDesk &desk, const CaseHoraire &shown, const CaseHoraire &stored,
+                                 const QString &idStatut, std::function<void()> go);
+
 // The change of `records` (as the desk shows them) to `idStatut`.
 StatusChange statusChangeOf(const QList<CaseHoraire> &records, const QString &idStatut);
 

@@ -266,10 +266,15 @@ void runSmsItem(const SmsItemRun &run, SmsItem item, SmsRoute route, const CaseH
                                 if (!readFailed && reloadDays)
                                     reloadDays({record});
                             },
-                            [run, item, route, idCaseHoraire](const QStringList &, const StoredAppointments &stored) {
+                            [run, item, route, idCaseHoraire, record](const QStringList &,
+                                                                      const StoredAppointments &stored) {
                                 const CaseHoraire now = stored.value(idCaseHoraire);
-                                runSmsItemOn(run, item, route, now,
-                                             shownText(now.idStatut).trimmed() == smsItemStatus(item));
+                                // The status that follows the text would replace one set elsewhere:
+                                // asked first.
+                                askIfStatusChangedElsewhere(run.desk, record, now, smsItemStatus(item), [run, item, route, now] {
+                                    runSmsItemOn(run, item, route, now,
+                                                 shownText(now.idStatut).trimmed() == smsItemStatus(item));
+                                });
                             },
                             {record});
 }

@@ -6,6 +6,7 @@
 // text item (its status, then its text by the route given). They take plain
 // values and report what the user must see through `toast`.
 
+#include "messaging/appointmentChanger.h"
 #include "messaging/smsRules.h"
 #include "records/casehoraire.h"
 #include "records/paramAppInfo.h"
@@ -111,6 +112,9 @@ struct SmsItemRun
     std::function<void(const CaseHoraire &record, const QString &idStatut, const QString &clientName,
                        const QString &textNotSent)>
         sendStatus;
+    // The desk, whose `ask` (when given) asks about a status changed elsewhere
+    // before a text whose status would replace it (askIfStatusChangedElsewhere).
+    ChangerDesk desk;
     // Loads again the days of these appointments as stored (after a refusal that
     // the read found, or a question about a text sent elsewhere).
     std::function<void(const QList<CaseHoraire> &records)> reloadDays;

@@ -1031,14 +1031,19 @@ void TestStatusActions::textSentFromAnotherDeskIsAskedFirst()
 // statuses' names, and the day is shown as stored meanwhile.
 void TestStatusActions::statusChangedElsewhereIsAskedFirst_data()
 {
+    QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("answer"); // the button pressed
     QTest::addColumn<bool>("sent");
-    QTest::newRow("REMPLACER: the change goes") << "REMPLACER" << true;
-    QTest::newRow("non: nothing goes") << "non" << false;
+    QTest::newRow("REMPLACER: the change goes") << "Confirmer" << "REMPLACER" << true;
+    QTest::newRow("non: nothing goes") << "Confirmer" << "non" << false;
+    // The text's status would replace it too: asked before the text.
+    QTest::newRow("Sms conf., REMPLACER: the text, then its status") << "Sms conf." << "REMPLACER" << true;
+    QTest::newRow("Sms conf., non: no text") << "Sms conf." << "non" << false;
 }
 
 void TestStatusActions::statusChangedElsewhereIsAskedFirst()
 {
+    QFETCH(QString, item);
     QFETCH(QString, answer);
     QFETCH(bool, sent);
     MainCalendar *screen = open(QStringLiteral("admin"));
@@ -1063,22 +1068,29 @@ void TestStatusActions::statusChangedElsewhereIsAskedFirst()
     // A cell of another day and groomer was tapped since.
     state.lastTappedDate = QDateTime(QDate(2024, 3, 12), QTime(9, 0));
     state.cellEmployeeId = QStringLiteral("1");
-    screen->statusActions().updateStatutCaseHoraire(QStringLiteral("501"), QStringLiteral("3"));
-    QTRY_VERIFY(openDialog(screen) && labelText(openDialog(screen), QStringLiteral("dialogMessage"))
-                                          == QString::fromUtf8("Le statut de ce rendez-vous a été changé ailleurs "
-                                                               "(Client arrivé). Le remplacer par « Confirmé » ?"));
+    const bool text = item == QLatin1String("Sms conf.");
+    if (text)
+        screen->statusActions().smsConfirmationItem(shown, QStringLiteral("501"));
+    else
+        screen->statusActions().updateStatutCaseHoraire(QStringLiteral("501"), QStringLiteral("3"));
+    const QString asked = QString::fromUtf8("Le statut de ce rendez-vous a été changé ailleurs (Client arrivé). Le "
+                                            "remplacer par « %1 » ?")
+                              .arg(text ? QStringLiteral("Sms conf.") : QString::fromUtf8("Confirmé"));
+    QTRY_VERIFY(openDialog(screen) && labelText(openDialog(screen), QStringLiteral("dialogMessage")) == asked);
     QVERIFY(alertOnTop(screen));
     QVERIFY(serviceRequestsSettle());
     QVERIFY(m_responder.requestsFor(kStatus).isEmpty());
+    QVERIFY(m_responder.requestsFor(kSms).isEmpty());
     // The stored day loads again at once, whatever the answer.
     QTRY_VERIFY(!m_responder.requestsFor(kLoad).isEmpty());
     QCOMPARE(m_responder.requestsFor(kLoad).first().field("dateDebut"), QStringLiteral("2024-03-07"));
     QVERIFY(clickButton(openDialog(screen), answer));
     QVERIFY(serviceRequestsSettle());
-    QCOMPARE(m_responder.requestsFor(kStatus).size(), sent ? 1 : 0);
+    QTRY_COMPARE(m_responder.requestsFor(kStatus).size(), sent ? 1 : 0);
+    QCOMPARE(m_responder.requestsFor(kSms).size(), sent && text ? 1 : 0);
     if (!sent)
         return;
-    QCOMPARE(m_responder.requestsFor(kStatus).first().field("idStatut"), QStringLiteral("3"));
+    QCOMPARE(m_responder.requestsFor(kStatus).first().field("idStatut"), text ? QStringLiteral("2") : QStringLiteral("3"));
     // The day reloaded after the change is the appointment's stored day, never the cell tapped since.
     QTRY_COMPARE(m_responder.requestsFor(kLoad).size(), 2);
     QCOMPARE(m_responder.requestsFor(kLoad).last().field("dateDebut"), QStringLiteral("2024-03-07"));
