@@ -5,6 +5,7 @@
 
 #include "calendar/calendarMenus.h"
 #include "calendar/gridPopupMenu.h"
+#include "messaging/appointmentChanger.h"
 #include "messaging/storedAppointments.h"
 #include "service/serviceClient.h"
 #include "utils/utils.h"
@@ -46,6 +47,17 @@ struct PasteRequest
     QString targetDate;
     QString targetEmployeeId;
 };
+
+// `text` with the record's day ("mardi 5 mars") before its first line, which
+// holds its times: a copy of another week does not read as one of this week.
+QString withDay(const CaseHoraire &record, const QString &text)
+{
+    const QDate day = QDate::fromString(shownText(record.dateJour).left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!day.isValid())
+        return text;
+    return QLocale(QLocale::French, QLocale::Canada).toString(day, QStringLiteral("dddd d MMMM")) + QLatin1Char(' ')
+        + text;
+}
 
 NotificationBar *asBar(const QPointer<QWidget> &widget)
 {
@@ -102,12 +114,12 @@ QList<NotificationText> Clipboard::barContent() const
             cancelled.append(appointmentName(*found));
     }
     if (m_copied.menu == CalendarMenuKind::Appointment && state.clipboardRecord) {
-        summary.text = detailsBarLeftText(*state.clipboardRecord);
+        summary.text = withDay(*state.clipboardRecord, detailsBarLeftText(*state.clipboardRecord));
         if (!cancelled.isEmpty())
             summary.text = QString::fromUtf8(kCancelledMark) + QLatin1Char('\n') + summary.text;
         summary.pixelSize = 13;
     } else {
-        summary.text = m_copied.entryText;
+        summary.text = state.clipboardRecord ? withDay(*state.clipboardRecord, m_copied.entryText) : m_copied.entryText;
         if (!cancelled.isEmpty())
             summary.text += QLatin1Char('\n') + QString::fromUtf8(kCancelledMark) + QStringLiteral(" : ")
                 + cancelled.join(QStringLiteral(", "));
@@ -321,22 +333,33 @@ bool Clipboard::pasteMayGo(const StoredAppointments &stored)
     MainCalendarState &state = m_ctx.state();
     const QStringList ids = appointmentIdsOf(state.clipboardIds);
     QStringList told;
+    QList<CaseHoraire> toReload;
     int gone = 0;
     for (const QString &id : ids) {
         const auto copied = m_copied.records.constFind(id);
         const std::optional<CaseHoraire> known =
             copied == m_copied.records.cend() ? std::nullopt : std::optional<CaseHoraire>(*copied);
         const auto found = stored.constFind(id);
-        if (found == stored.cend()) {
+        // A slot the service holds at status 99 was deleted: it is gone as much as
+        // a record the service no longer holds.
+        if (found == stored.cend() || (!isAppointment(*found) && isCancelledRecord(*found))) {
             ++gone;
-            const QString who = known ? recordWho(*known) : QStringLiteral("Un rendez-vous");
-            const bool slot = known && !isAppointment(*known);
-            told.append(who + QString::fromUtf8(slot ? " a été supprimée ailleurs." : " a été supprimé ailleurs."));
+            const std::optional<CaseHoraire> who = found == stored.cend() ? known : std::optional<CaseHoraire>(*found);
+            const bool slot = who && !isAppointment(*who);
+            told.append((who ? recordWho(*who) : QStringLiteral("Un rendez-vous"))
+                        + QString::fromUtf8(slot ? " a été supprimée ailleurs." : " a été supprimé ailleurs."));
+            if (known)
+                toReload.append(*known);
+            if (found != stored.cend())
+                toReload.append(*found);
             continue;
         }
         if (isAppointment(*found) && isCancelledRecord(*found)) {
             told.append(recordWho(*found) + QString::fromUtf8(" a été annulé ailleurs."));
+            toReload.append(*found);
         } else if (known && !samePlace(*known, *found)) {
+            toReload.append(*known);
+            toReload.append(*found);
             const bool slot = !isAppointment(*found);
             told.append(recordWho(*found) + QString::fromUtf8(slot ? " a été déplacée ailleurs : " : " a été déplacé ailleurs : ")
                         + whereNow(*found, state.employeeLists) + QLatin1Char('.'));
@@ -351,6 +374,18 @@ bool Clipboard::pasteMayGo(const StoredAppointments &stored)
         state.clipboardRecord = stored.value(recordId);
     told.append(QString::fromUtf8(kNothingPasted));
     showFailureAlert(m_ctx.host(), told.join(QLatin1Char('\n')));
+    // The days concerned, where the clipboard saw its records and where they are
+    // now, show what is stored.
+    QStringList asked;
+    for (const CaseHoraire &record : std::as_const(toReload)) {
+        const QString day = shownText(record.dateJour).left(10);
+        const QString groomer = shownText(record.idToiletteur).trimmed();
+        if (day.isEmpty() || asked.contains(day + QLatin1Char('/') + groomer))
+            continue;
+        asked.append(day + QLatin1Char('/') + groomer);
+        m_ctx.smartRefreshCalendarByDateInterval(QStringLiteral("0"), day, day,
+                                                 groomer.isEmpty() ? std::nullopt : std::optional<QString>(groomer));
+    }
     // Nothing of it is left to paste: the clipboard empties.
     if (gone == ids.size())
         dismissBarCopierColler();
@@ -379,27 +414,27 @@ void refreshPastedDays(Clipboard *screen, const PasteRequest &request)
 // for "OK" and leaves the clipboard as it was.
 void onPasteAnswer(Clipboard *screen, const PasteRequest &request, const ServiceAnswer &answer)
 {
-    if (answer.answered && answer.status != 200) {
-        showFailureAlert(screen->context().host(), unexpectedStatusText(QStringLiteral("le collage"), answer));
+    QString text;
+    switch (writeOutcome(answer, &text, [](const QString &body) { return !pasteAnswerSucceeded(body); })) {
+    case WriteOutcome::Refused:
+        showFailureAlert(screen->context().host(), text);
         return;
-    }
-    const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
-    if (!text) {
-        showFailureAlert(screen->context().host(), saveWithoutAnswerText(answer));
+    case WriteOutcome::Unknown: {
+        showFailureAlert(screen->context().host(), writeNotKnownText(changerActionOf(QString::fromLatin1(kCutRdv)), answer));
         // A paste that may have reached the service may have been made: the two
         // days are shown as they now are, and once more when it may have landed.
-        if (saveOutcomeUnknown(answer)) {
-            const QPointer<Clipboard> self(screen);
-            askAgainAfterUnknownOutcome(screen, [self, request] {
-                if (self)
-                    refreshPastedDays(self, request);
-            });
-        }
+        const QPointer<Clipboard> self(screen);
+        askAgainAfterUnknownOutcome(screen, [self, request] {
+            if (self)
+                refreshPastedDays(self, request);
+        });
         return;
     }
-    if (!pasteAnswerSucceeded(*text)) {
-        showFailureAlert(screen->context().host(), *text);
+    case WriteOutcome::NotArrived:
+        showFailureAlert(screen->context().host(), writeNotKnownText(changerActionOf(QString::fromLatin1(kCutRdv)), answer));
         return;
+    case WriteOutcome::Done:
+        break;
     }
     MainCalendarState &state = screen->context().state();
     refreshPastedDays(screen, request);

@@ -253,87 +253,39 @@ void ListCaseHoraireDialog::onListCaseHoraireStatusItem(const CaseHoraire &recor
 
 void ListCaseHoraireDialog::setListCaseHoraireStatus(CaseHoraire record, int index, int listDialogMode, const QString &code)
 {
-    const bool confirmation = code == AppointmentStatus::smsConfirmationSent;
-    const bool careFinished = code == AppointmentStatus::careFinished;
-    // The text that follows "2" or "8" is made first: no status "text sent"
-    // without a text. The device's SMS link for an "autonome" account, the web
-    // service for the others.
-    const SmsItem item = confirmation ? SmsItem::Confirmation : SmsItem::SoinsTermines;
-    const SmsRoute route = smsRoute(m_ctx.state().typeCompte, item);
-    std::optional<QString> message;
-    if (confirmation || careFinished) {
-        if (route == SmsRoute::Device && m_ctx.state().paramApp) {
-            const QString animal = shownText(record.nomAnimal);
-            message = confirmation ? smsTemplateFill(*m_ctx.state().paramApp, item, SmsRoute::Device, animal,
-                                                     record.dateJour, record.hreDebut)
-                                   : smsTemplateFill(*m_ctx.state().paramApp, item, SmsRoute::Device, animal);
-        } else if (route == SmsRoute::WebService) {
-            message = smsItemText(m_ctx.state().paramApp, item, route, record);
-        }
-        if (!message) {
-            showFailureAlert(m_ctx.host(), kMessageUnavailable);
-            return;
-        }
-    }
-
-    // The row takes the colour of its new status when the status goes out.
+    // The row shows what the service holds: it takes the colour of its new status
+    // once the service accepted the change, never before. Its appointment is the
+    // one the row shows (a row of the day's cancellations shows it cancelled, and
+    // its status brings it back); the changer reads it again and compares first.
     const QPointer<ListCaseHoraireDialog> self(this);
-    const bool afterWebText = (confirmation || careFinished) && route == SmsRoute::WebService;
-    const QString idCaseHoraire = shownText(record.idCaseHoraire);
-    const QStringList keys{SentTexts::appointmentKey(idCaseHoraire)};
-    auto setStatus = [self, record, index, listDialogMode, code, afterWebText, keys]() mutable {
+    auto landed = [self, index, listDialogMode](const CaseHoraire &stored) {
         if (!self)
             return;
         MainScreenContext &ctx = self->context();
-        // The status; its success reloads the entry's day. After a text the
-        // service accepted, the text is one the calendar may not show until it lands.
-        if (afterWebText) {
-            SentTexts::remember(keys);
-            ctx.updateStatutAfterText(shownText(record.idCaseHoraire), code, smsClientName(record));
-        } else {
-            ctx.updateStatutCaseHoraire(shownText(record.idCaseHoraire), code);
-        }
+        CaseHoraire record = stored;
+        const QString code = shownText(stored.idStatut).trimmed();
         if (const std::optional<StatutInfo> status = findInStatutInfoList(ctx.state().statuses, code)) {
             record.couleur = status->couleur;
             record.idStatut = status->idStatut;
         }
-        if (index >= 0 && index < ctx.state().listDialogRows.size()) {
-            if (QWidget *old = ctx.state().listDialogRows.at(index)) {
-                old->hide();
-                old->deleteLater();
-            }
-            ctx.state().listDialogRows[index] = self->getListTileCaseHoraire(record, index, listDialogMode);
+        if (index < 0 || index >= ctx.state().listDialogRows.size())
+            return;
+        if (QWidget *old = ctx.state().listDialogRows.at(index)) {
+            old->hide();
+            old->deleteLater();
         }
+        ctx.state().listDialogRows[index] = self->getListTileCaseHoraire(record, index, listDialogMode);
         if (ctx.state().listDialogRedraw)
             ctx.state().listDialogRedraw();
     };
-
-    if (!confirmation && !careFinished) {
-        setStatus();
+    if (code == AppointmentStatus::smsConfirmationSent || code == AppointmentStatus::careFinished) {
+        // The text first (the web service's or the device's link), then its status.
+        m_ctx.textItemOfShown(code == AppointmentStatus::smsConfirmationSent ? SmsItem::Confirmation
+                                                                             : SmsItem::SoinsTermines,
+                              record, landed);
         return;
     }
-    // The text first: "2" and "8" say that it went out, so they follow it.
-    if (route == SmsRoute::Device) {
-        QWidget *host = m_ctx.host();
-        sendDeviceSms(shownText(record.telCell), *message, [host](const QString &text) { showFailureAlert(host, text); },
-                      setStatus);
-        return;
-    }
-    auto send = [self, record, confirmation, setStatus] {
-        if (!self)
-            return;
-        if (confirmation)
-            self->context().sendSmsConfirmation(record, setStatus);
-        else
-            self->context().sendSmsSoinsTermines(record, setStatus);
-    };
-    // A text sent already whose status was not seen to land is asked about first.
-    if (SentTexts::anyRemembered(keys)) {
-        showConfirmDialog(m_ctx.host(), QString::fromUtf8(kAnotherTextTitle), anotherTextQuestion(smsClientName(record)),
-                          kDialogBlue, kGroupCancelText, QString::fromUtf8(kAnotherTextConfirm), send);
-        return;
-    }
-    send();
+    m_ctx.changeShownStatus(record, code, landed);
 }
 
 // ---- Contact menu --------------------------------------------------------

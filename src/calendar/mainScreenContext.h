@@ -22,6 +22,7 @@ class CalendarView;
 class LoadingOverlay;
 class QWidget;
 enum class CalendarMenuKind;
+enum class SmsItem;
 struct DeletionOutcome;
 
 class MainScreenContext
@@ -117,13 +118,13 @@ public:
 
     // ---- Actions on entries ----
     virtual void updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut) = 0;
-    // The status that follows a text to `textSentTo` the web service accepted: its
-    // failure says that the text was sent all the same (StatusActions::updateStatuts).
-    virtual void updateStatutAfterText(const QString &idCaseHoraire, const QString &idStatut,
-                                       const QString &textSentTo) = 0;
-    // `sent` runs once the web service accepted the text.
-    virtual void sendSmsConfirmation(const CaseHoraire &record, std::function<void()> sent) = 0;
-    virtual void sendSmsSoinsTermines(const CaseHoraire &record, std::function<void()> sent) = 0;
+    // A status change or a text item of an appointment as a row of a dialog shows
+    // it (StatusActions::changeShownStatus, runTextItem): `landed` runs once the
+    // service accepted the status, with the record as it now is.
+    virtual void changeShownStatus(const CaseHoraire &shown, const QString &idStatut,
+                                   std::function<void(const CaseHoraire &stored)> landed) = 0;
+    virtual void textItemOfShown(SmsItem item, const CaseHoraire &shown,
+                                 std::function<void(const CaseHoraire &stored)> landed) = 0;
     virtual void smsConfirmationItem(const CaseHoraire &record, const QString &idCaseHoraire) = 0;
     virtual void smsSoinsTerminesItem(const CaseHoraire &record, const QString &idCaseHoraire) = 0;
     virtual void rappelItem(const CaseHoraire &record, int reminderMode) = 0;

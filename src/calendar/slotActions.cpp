@@ -6,6 +6,7 @@
 // failure alert, which waits for "OK".
 #include "calendar/slotActions.h"
 
+#include "messaging/appointmentChanger.h"
 #include "service/serviceClient.h"
 #include "utils/utils.h"
 #include "widgets/dialogs.h"
@@ -38,15 +39,17 @@ void reloadDay(SlotActions *screen, const QString &day, const QString &employeeI
     screen->context().smartRefreshCalendarByDateInterval(QString::fromLatin1(kNoEntryId), day, day, employeeId);
 }
 
-// An action whose exchange brought no answer it can read: the failure alert
-// says so (the unknown outcome where the request may have reached the service),
-// and waits for "OK". An action that may have been made shows its day as it
-// now is.
-void tellNoAnswer(SlotActions *screen, const ServiceAnswer &answer, const QString &day, const QString &employeeId)
+// An action not known to be done: the failure alert says so (the unknown
+// outcome where the request may have reached the service, a status other than
+// 200 among them), and waits for "OK". An action that may have been made shows
+// its day as it now is, and once more when it may have landed.
+void tellNotKnown(SlotActions *screen, const ServiceAnswer &answer, const char *action, const QString &day,
+                  const QString &employeeId)
 {
-    showFailureAlert(screen->context().host(), saveWithoutAnswerText(answer));
-    if (saveOutcomeUnknown(answer)) {
-        // Asked again at once, and once more when the action may have landed.
+    QString text;
+    const WriteOutcome outcome = writeOutcome(answer, &text);
+    showFailureAlert(screen->context().host(), writeNotKnownText(QString::fromUtf8(action), answer));
+    if (outcome == WriteOutcome::Unknown) {
         const QPointer<SlotActions> self(screen);
         askAgainAfterUnknownOutcome(screen, [self, day, employeeId] {
             if (self)
@@ -55,13 +58,15 @@ void tellNoAnswer(SlotActions *screen, const ServiceAnswer &answer, const QStrin
     }
 }
 
-// The text of an action, answered with a status other than 200 (none when 200).
-// The action is as its menu item names it.
-std::optional<QString> unexpectedStatus(const ServiceAnswer &answer, const char *action)
+// The text of an answer that the service gave itself (status 200, read whole);
+// none for every other end, which tellNotKnown says.
+std::optional<QString> serviceText(const ServiceAnswer &answer)
 {
-    if (!answer.answered || answer.status == 200)
-        return std::nullopt;
-    return unexpectedStatusText(QString::fromUtf8(action), answer);
+    QString text;
+    const WriteOutcome outcome = writeOutcome(answer, &text);
+    if (outcome == WriteOutcome::Done || outcome == WriteOutcome::Refused)
+        return text;
+    return std::nullopt;
 }
 
 constexpr auto kHoursAction = "l'enregistrement des heures d'ouverture";
@@ -103,11 +108,9 @@ void postDayHours(SlotActions *screen, const QString &script, const QDateTime &c
         if (!self)
             return;
         setOverlay(self, false);
-        if (const std::optional<QString> failed = unexpectedStatus(answer, action))
-            return showFailureAlert(self->context().host(), *failed);
-        const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
+        const std::optional<QString> text = serviceText(answer);
         if (!text)
-            return tellNoAnswer(self, answer, day, employee);
+            return tellNotKnown(self, answer, action, day, employee);
         if (saveStatus(*text) == SaveStatus::Success)
             reloadDay(self, day, employee);
         else
@@ -162,13 +165,11 @@ void SlotActions::updateCaseNA_v2(const QString &accountKey, const QString &star
                                        setOverlay(self, false);
                                        // Whatever the service says, the day is shown as it now is;
                                        // a refusal is said too, for nothing was added.
-                                       const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
+                                       const std::optional<QString> text = serviceText(answer);
                                        if (!text)
-                                           return tellNoAnswer(self, answer, day, idToiletteur);
+                                           return tellNotKnown(self, answer, kPauseAction, day, idToiletteur);
                                        reloadDay(self, day, idToiletteur);
-                                       if (const std::optional<QString> failed = unexpectedStatus(answer, kPauseAction))
-                                           showFailureAlert(self->context().host(), *failed);
-                                       else if (saveStatus(*text) != SaveStatus::Success)
+                                       if (saveStatus(*text) != SaveStatus::Success)
                                            showFailureAlert(self->context().host(), saveFailureToast(*text));
                                    });
 }
@@ -191,11 +192,9 @@ void SlotActions::addNoteJour(const QDateTime &cellDate, const QString &idToilet
                                        if (!self)
                                            return;
                                        setOverlay(self, false);
-                                       if (const std::optional<QString> failed = unexpectedStatus(answer, kNoteAction))
-                                           return showFailureAlert(self->context().host(), *failed);
-                                       const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
+                                       const std::optional<QString> text = serviceText(answer);
                                        if (!text)
-                                           return tellNoAnswer(self, answer, day, idToiletteur);
+                                           return tellNotKnown(self, answer, kNoteAction, day, idToiletteur);
                                        switch (saveStatus(*text)) {
                                        case SaveStatus::Success:
                                            reloadDay(self, day, idToiletteur);
@@ -220,12 +219,9 @@ void SlotActions::calculateDispo(const QString &idToiletteur, const QString &dat
                                    this, [self, idToiletteur, dateJour](const ServiceAnswer &answer) {
                                        if (!self)
                                            return;
-                                       // Another status than 200 is a failure like a refusal: no reload.
-                                       if (const std::optional<QString> failed = unexpectedStatus(answer, kDispoAction))
-                                           return showFailureAlert(self->context().host(), *failed);
-                                       const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
+                                       const std::optional<QString> text = serviceText(answer);
                                        if (!text)
-                                           return tellNoAnswer(self, answer, dateJour, idToiletteur);
+                                           return tellNotKnown(self, answer, kDispoAction, dateJour, idToiletteur);
                                        if (actionAnswerFailed(*text))
                                            showFailureAlert(self->context().host(), *text);
                                        else

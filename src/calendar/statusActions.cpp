@@ -3,6 +3,7 @@
 // appointment at a time or for a whole group.
 #include "calendar/statusActions.h"
 
+#include "messaging/appointmentChanger.h"
 #include "messaging/smsRules.h"
 #include "messaging/smsSending.h"
 #include "messaging/storedAppointments.h"
@@ -34,135 +35,117 @@ std::optional<QString> itemText(const MainCalendarState &state, SmsItem item, Sm
 }
 
 void postSendSms(StatusActions *screen, const QString &idCaseHoraire, const QString &telCell, const QString &message,
-                 SmsItem item, const QString &clientName, std::function<void()> sent)
+                 SmsItem item, const QString &clientName, std::function<void()> sent, const QStringList &keys = {},
+                 ToastFunction notSent = {})
 {
     QWidget *host = screen->context().host();
     ::postSendSms(
         screen, screen->context().state().accountKey, idCaseHoraire, telCell, message, item, clientName,
         [host](const QString &text) { textToast(host, text); },
-        [host](const QString &text) { showFailureAlert(host, text); }, std::move(sent));
-}
-
-void runSmsItem(StatusActions *screen, SmsItem item, const CaseHoraire &record, const QString &idCaseHoraire)
-{
-    QWidget *host = screen->context().host();
-    SmsItemRun run;
-    run.context = screen;
-    run.accountKey = screen->context().state().accountKey;
-    run.param = screen->context().state().paramApp;
-    run.toast = [host](const QString &text) { textToast(host, text); };
-    run.failure = [host](const QString &text) { showFailureAlert(host, text); };
-    const QPointer<StatusActions> self(screen);
-    run.sendStatus = [self, idCaseHoraire](const QString &idStatut, const QString &clientName) {
-        if (self)
-            self->updateStatuts({idCaseHoraire}, idStatut, clientName);
-    };
-    run.confirm = [host](const QString &question, std::function<void()> send) {
-        confirmAnotherText(host, question, std::move(send));
-    };
-    ::runSmsItem(run, item, smsRoute(screen->context().state().typeCompte, item), record);
-}
-
-// Reloads the appointment's day in the column it was in when the change was sent,
-// whatever was tapped since.
-void refreshStatusDay(StatusActions *screen, const QString &idCaseHoraire, const QString &day, const QString &groomer)
-{
-    screen->context().smartRefreshCalendarByDateInterval(idCaseHoraire, day, day, groomer);
+        [host](const QString &text) { showFailureAlert(host, text); }, std::move(sent), keys, std::move(notSent));
 }
 
 } // namespace
+
+ChangerDesk StatusActions::desk()
+{
+    ChangerDesk desk;
+    desk.context = this;
+    desk.accountKey = m_ctx.state().accountKey.isEmpty() ? m_ctx.globalLicenceKey() : m_ctx.state().accountKey;
+    QWidget *host = m_ctx.host();
+    desk.alert = [host](const QString &text) { showFailureAlert(host, text); };
+    desk.ask = [host](const QString &title, const QString &question, const QString &confirm, std::function<void()> yes) {
+        showConfirmDialog(host, title, question, kDialogBlue, kGroupCancelText, confirm, std::move(yes));
+    };
+    const QPointer<StatusActions> self(this);
+    desk.reloadDays = [self](const QList<CaseHoraire> &records) {
+        if (self)
+            self->reloadStoredDays(records);
+    };
+    desk.statusLabel = [self](const QString &idStatut) {
+        if (!self)
+            return QString();
+        for (const StatutInfo &status : self->context().state().statuses) {
+            if (shownText(status.idStatut).trimmed() == idStatut)
+                return shownText(status.statut);
+        }
+        return QString();
+    };
+    return desk;
+}
+
+void StatusActions::reloadStoredDays(const QList<CaseHoraire> &records)
+{
+    // Each appointment's own day, in its own groomer's column, once each.
+    QStringList asked;
+    for (const CaseHoraire &record : records) {
+        const QString day = shownText(record.dateJour).left(10);
+        const QString groomer = shownText(record.idToiletteur).trimmed();
+        if (day.isEmpty() || asked.contains(day + QLatin1Char('/') + groomer))
+            continue;
+        asked.append(day + QLatin1Char('/') + groomer);
+        m_ctx.smartRefreshCalendarByDateInterval(shownText(record.idCaseHoraire), day, day,
+                                                 groomer.isEmpty() ? std::nullopt : std::optional<QString>(groomer));
+    }
+}
+
+QList<CaseHoraire> StatusActions::shownRecords(const QStringList &ids) const
+{
+    // The appointments as the calendar shows them, in whichever entry, group or
+    // stack of cancellations they are.
+    const MainCalendarState &state = m_ctx.state();
+    QList<CaseHoraire> shown;
+    QStringList seen;
+    const auto see = [&](const std::shared_ptr<const CaseHoraire> &record) {
+        if (!record)
+            return;
+        const QString id = shownText(record->idCaseHoraire).trimmed();
+        if (ids.contains(id) && !seen.contains(id)) {
+            seen.append(id);
+            shown.append(*record);
+        }
+    };
+    const auto look = [&](const QList<CalendarCaseHoraire> &list) {
+        for (const CalendarCaseHoraire &entry : list) {
+            see(entry.caseHoraire);
+            for (const std::shared_ptr<const CaseHoraire> &record : entry.groupRecords)
+                see(record);
+        }
+    };
+    if (state.menuRecord)
+        see(std::make_shared<const CaseHoraire>(*state.menuRecord));
+    look(state.calendarEntryListSingle);
+    for (const QList<CalendarCaseHoraire> &column : std::as_const(state.calendarEntryListPerEmployee))
+        look(column);
+    return shown;
+}
 
 void StatusActions::updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut)
 {
     updateStatuts({idCaseHoraire}, idStatut);
 }
 
-void StatusActions::updateStatuts(const QStringList &ids, const QString &idStatut, const QString &textSentTo)
+void StatusActions::updateStatuts(const QStringList &ids, const QString &idStatut, const QString &textSentTo,
+                                  const QString &textNotSent)
 {
-    // The day and the column reloaded are those of the appointment now: a tap made
-    // while the answer travels must not move the reload elsewhere.
-    const QString day = getDatePart(m_ctx.state().lastTappedDate);
-    const QString groomer = m_ctx.state().cellEmployeeId;
-    // A status that says a text went out follows that text, before which the
-    // appointments were read again.
-    if (!textSentTo.isEmpty()) {
-        postStatuts(ids, idStatut, textSentTo, day, groomer);
-        return;
-    }
-    // Another desk may have cancelled or removed an appointment since the calendar
-    // read it: its status stays as stored, and its day is shown as it is now.
-    QList<CaseHoraire> known;
-    if (m_ctx.state().menuRecord)
-        known.append(*m_ctx.state().menuRecord);
-    const QPointer<StatusActions> self(this);
-    auto leftAlone = [self, day, groomer, first = ids.value(0)](const QString &text, bool readFailed) {
-        if (!self)
-            return;
-        showFailureAlert(self->context().host(), text);
-        if (!readFailed)
-            refreshStatusDay(self, first, day, groomer);
-    };
-    actOnStoredAppointments(
-        this, m_ctx.globalLicenceKey(), ids, QString::fromUtf8(kStatusLeftAsStored), leftAlone,
-        [self, idStatut, day, groomer](const QStringList &live, const StoredAppointments &) {
-            if (self)
-                self->postStatuts(live, idStatut, QString(), day, groomer);
-        },
-        known);
+    // Another desk may have cancelled, removed or changed an appointment since the
+    // calendar read it: the changer reads them again and compares first. The day
+    // reloaded is each appointment's stored day, whatever was tapped since.
+    StatusChange change;
+    change.ids = ids;
+    change.shown = shownRecords(ids);
+    change.idStatut = idStatut;
+    change.textSentTo = textSentTo;
+    change.textNotSent = textNotSent;
+    changeStatuses(desk(), std::move(change));
 }
 
-void StatusActions::postStatuts(const QStringList &ids, const QString &idStatut, const QString &textSentTo,
-                                const QString &day, const QString &groomer)
+void StatusActions::changeShownStatus(const CaseHoraire &shown, const QString &idStatut,
+                                      std::function<void(const CaseHoraire &stored)> landed)
 {
-    // A group's refusals are told once, and so are its changes that get no answer.
-    auto refusalTold = std::make_shared<bool>(false);
-    auto failureTold = std::make_shared<bool>(false);
-    for (const QString &idCaseHoraire : ids) {
-        ServiceClient::instance().post(
-            QStringLiteral("updateCaseStatut.php"),
-            {{kLicense, m_ctx.state().accountKey},
-             {QStringLiteral("idCaseHoraire"), idCaseHoraire},
-             {QStringLiteral("idStatut"), idStatut}},
-            this,
-            [this, idCaseHoraire, day, groomer, refusalTold, failureTold, textSentTo](const ServiceAnswer &answer) {
-                QString body;
-                switch (actionOutcome(answer, &body)) {
-                case ActionOutcome::Refused:
-                    if (!*refusalTold) {
-                        *refusalTold = true;
-                        showFailureAlert(m_ctx.host(), textSentTo.isEmpty()
-                                                           ? body
-                                                           : textSentButText(textSentTo,
-                                                                             QString::fromUtf8(kStatusChangeAction),
-                                                                             answer, body));
-                    }
-                    return;
-                case ActionOutcome::Failed:
-                    if (!*failureTold) {
-                        *failureTold = true;
-                        const QString action = QString::fromUtf8(kStatusChangeAction);
-                        showFailureAlert(m_ctx.host(), textSentTo.isEmpty()
-                                                           ? actionFailureText(action, answer)
-                                                           : textSentButText(textSentTo, action, answer));
-                    }
-                    // A change that may have been made shows the day as it is now,
-                    // and once more after the time the change may take to land.
-                    if (saveOutcomeUnknown(answer)) {
-                        const QPointer<StatusActions> self(this);
-                        askAgainAfterUnknownOutcome(this, [self, idCaseHoraire, day, groomer] {
-                            if (self)
-                                refreshStatusDay(self, idCaseHoraire, day, groomer);
-                        });
-                    }
-                    return;
-                case ActionOutcome::Done:
-                    break;
-                }
-                if (!textSentTo.isEmpty())
-                    SentTexts::forget({SentTexts::appointmentKey(idCaseHoraire)});
-                refreshStatusDay(this, idCaseHoraire, day, groomer);
-            });
-    }
+    StatusChange change = statusChangeOf({shown}, idStatut);
+    change.landed = std::move(landed);
+    changeStatuses(desk(), std::move(change));
 }
 
 void StatusActions::sendSmsConfirmation(const CaseHoraire &record, std::function<void()> sent)
@@ -187,7 +170,7 @@ void StatusActions::sendSmsSoinsTermines(const CaseHoraire &record, std::functio
                 smsClientName(record), std::move(sent));
 }
 
-void StatusActions::sendSmsRappel(const CaseHoraire &record, std::function<void()> sent)
+void StatusActions::sendSmsRappel(const CaseHoraire &record, const QStringList &keys, std::function<void()> sent)
 {
     const auto message = itemText(m_ctx.state(), SmsItem::Rappel, SmsRoute::WebService, record);
     if (!message) {
@@ -195,23 +178,26 @@ void StatusActions::sendSmsRappel(const CaseHoraire &record, std::function<void(
         return;
     }
     postSendSms(this, QStringLiteral("0"), shownText(record.telCell), *message, SmsItem::Rappel, smsClientName(record),
-                std::move(sent));
+                std::move(sent), keys);
 }
 
 void StatusActions::sendSmsConfirmationV2(const CaseHoraire &record, const QString &idCaseHoraire,
-                                         const QString &telCell, const QString &animal, std::function<void()> sent)
+                                         const QString &telCell, const QString &animal, std::function<void()> sent,
+                                         const QStringList &keys)
 {
     const auto message = itemText(m_ctx.state(), SmsItem::Confirmation, SmsRoute::WebService, record, animal);
     if (!message) {
         showFailureAlert(m_ctx.host(), kMessageUnavailable);
         return;
     }
-    postSendSms(this, idCaseHoraire, telCell, *message, SmsItem::Confirmation, smsClientName(record), std::move(sent));
+    postSendSms(this, idCaseHoraire, telCell, *message, SmsItem::Confirmation, smsClientName(record), std::move(sent),
+                keys);
 }
 
 void StatusActions::sendSmsSoinsTerminesV2(const QString &idCaseHoraire, const QString &telCell,
                                           const QString &animal, const QString &clientName,
-                                          std::function<void()> sent)
+                                          std::function<void()> sent, const QStringList &keys,
+                                          std::function<void(const QString &text)> notSent)
 {
     const auto message = itemText(m_ctx.state(), SmsItem::SoinsTermines, SmsRoute::WebService, CaseHoraire{}, animal);
     if (!message) {
@@ -219,58 +205,86 @@ void StatusActions::sendSmsSoinsTerminesV2(const QString &idCaseHoraire, const Q
         return;
     }
     postSendSms(this, idCaseHoraire, telCell, *message, SmsItem::SoinsTermines,
-                clientName.isEmpty() ? telCell : clientName, std::move(sent));
+                clientName.isEmpty() ? telCell : clientName, std::move(sent), keys, std::move(notSent));
 }
 
 void StatusActions::updateAnimalRappel(const QString &idAnimal, int reminderMode, const QString &textSentTo)
 {
-    ServiceClient::instance().post(QStringLiteral("updateAnimalRappel.php"),
-                                   {{kLicense, m_ctx.state().accountKey},
-                                    {QStringLiteral("idAnimal"), idAnimal},
-                                    {QStringLiteral("rappelAEnvoyer"), QStringLiteral("0")},
-                                    {QStringLiteral("deltaDate"), reminderDeltaDate(reminderMode)}},
-                                   this, [this, idAnimal, textSentTo](const ServiceAnswer &answer) {
-                                       // A refusal (the answer whole), another status than 200
-                                       // or no answer waits for "OK"; a mark that may have been
-                                       // made asks the calendar again, the rest reloads nothing.
-                                       const QString action = QString::fromUtf8(kReminderMarkAction);
-                                       const bool afterText = !textSentTo.isEmpty();
-                                       QString body;
-                                       switch (actionOutcome(answer, &body)) {
-                                       case ActionOutcome::Refused:
-                                           showFailureAlert(m_ctx.host(),
-                                                            afterText ? textSentButText(textSentTo, action, answer, body)
-                                                                      : body);
-                                           return;
-                                       case ActionOutcome::Failed:
-                                           showFailureAlert(m_ctx.host(),
-                                                            afterText ? textSentButText(textSentTo, action, answer)
-                                                                      : actionFailureText(action, answer));
-                                           if (saveOutcomeUnknown(answer)) {
-                                               const QPointer<StatusActions> self(this);
-                                               askAgainAfterUnknownOutcome(this, [self] {
-                                                   if (self)
-                                                       self->context().calendarReload();
-                                               });
-                                           }
-                                           return;
-                                       case ActionOutcome::Done:
-                                           if (afterText)
-                                               SentTexts::forget({SentTexts::animalKey(idAnimal)});
-                                           m_ctx.calendarReload();
-                                           return;
-                                       }
-                                   });
+    ServiceClient::instance().post(
+        QStringLiteral("updateAnimalRappel.php"),
+        {{kLicense, m_ctx.state().accountKey},
+         {QStringLiteral("idAnimal"), idAnimal},
+         {QStringLiteral("rappelAEnvoyer"), QStringLiteral("0")},
+         {QStringLiteral("deltaDate"), reminderDeltaDate(reminderMode)}},
+        this, [this, textSentTo](const ServiceAnswer &answer) {
+            // A refusal (the answer whole) or a mark not known to be done waits for
+            // "OK"; a mark that may have been made asks the calendar again, now and
+            // once more later. The text stays remembered: the next one is asked about.
+            const QString action = QString::fromUtf8(kReminderMarkAction);
+            const bool afterText = !textSentTo.isEmpty();
+            QString body;
+            switch (writeOutcome(answer, &body)) {
+            case WriteOutcome::Refused:
+                showFailureAlert(m_ctx.host(), afterText ? textSentButText(textSentTo, action, answer, body) : body);
+                return;
+            case WriteOutcome::Unknown: {
+                const QPointer<StatusActions> self(this);
+                askAgainAfterUnknownOutcome(this, [self] {
+                    if (self)
+                        self->context().calendarReload();
+                });
+                [[fallthrough]];
+            }
+            case WriteOutcome::NotArrived:
+                showFailureAlert(m_ctx.host(), afterText ? textSentButText(textSentTo, action, answer)
+                                                         : writeNotKnownText(action, answer));
+                return;
+            case WriteOutcome::Done:
+                m_ctx.calendarReload();
+                return;
+            }
+        });
 }
 
-void StatusActions::smsConfirmationItem(const CaseHoraire &record, const QString &idCaseHoraire)
+void StatusActions::smsConfirmationItem(const CaseHoraire &record, const QString &)
 {
-    runSmsItem(this, SmsItem::Confirmation, record, idCaseHoraire);
+    runTextItem(SmsItem::Confirmation, record);
 }
 
-void StatusActions::smsSoinsTerminesItem(const CaseHoraire &record, const QString &idCaseHoraire)
+void StatusActions::smsSoinsTerminesItem(const CaseHoraire &record, const QString &)
 {
-    runSmsItem(this, SmsItem::SoinsTermines, record, idCaseHoraire);
+    runTextItem(SmsItem::SoinsTermines, record);
+}
+
+void StatusActions::runTextItem(SmsItem item, const CaseHoraire &shown, std::function<void(const CaseHoraire &)> landed)
+{
+    QWidget *host = m_ctx.host();
+    SmsItemRun run;
+    run.context = this;
+    run.accountKey = m_ctx.state().accountKey.isEmpty() ? m_ctx.globalLicenceKey() : m_ctx.state().accountKey;
+    run.param = m_ctx.state().paramApp;
+    run.toast = [host](const QString &text) { textToast(host, text); };
+    run.failure = [host](const QString &text) { showFailureAlert(host, text); };
+    const QPointer<StatusActions> self(this);
+    run.sendStatus = [self, landed](const CaseHoraire &record, const QString &idStatut, const QString &textSentTo,
+                                    const QString &textNotSent) {
+        if (!self)
+            return;
+        StatusChange change = statusChangeOf({record}, idStatut);
+        change.textSentTo = textSentTo;
+        change.textNotSent = textNotSent;
+        change.landed = landed;
+        changeStatuses(self->desk(), std::move(change));
+    };
+    run.reloadDays = [self](const QList<CaseHoraire> &records) {
+        if (self)
+            self->reloadStoredDays(records);
+    };
+    run.desk = desk();
+    run.confirm = [host](const QString &question, std::function<void()> send) {
+        confirmAnotherText(host, question, std::move(send));
+    };
+    ::runSmsItem(run, item, smsRoute(m_ctx.state().typeCompte, item), shown);
 }
 
 void StatusActions::rappelItem(const CaseHoraire &record, int reminderMode)
@@ -292,25 +306,33 @@ void StatusActions::rappelItem(const CaseHoraire &record, int reminderMode)
     // The reminder is marked as sent once its text went out.
     const QPointer<StatusActions> self(this);
     const QString clientName = smsClientName(record);
-    auto markSent = [self, idAnimal, clientName] {
-        if (self)
-            self->updateAnimalRappel(idAnimal, kReminderSend, clientName);
-    };
     if (route == SmsRoute::WebService) {
         const QStringList keys{SentTexts::animalKey(idAnimal)};
-        auto send = [self, record, keys, markSent] {
+        auto send = [self, record, keys, idAnimal, clientName] {
             if (self) {
-                self->sendSmsRappel(record, [keys, markSent] {
-                    // Until the mark lands, the text is one the calendar may not show.
-                    SentTexts::remember(keys);
-                    markSent();
+                self->sendSmsRappel(record, keys, [self, idAnimal, clientName] {
+                    if (self)
+                        self->updateAnimalRappel(idAnimal, kReminderSend, clientName);
                 });
             }
         };
-        if (SentTexts::anyRemembered(keys))
-            confirmAnotherText(m_ctx.host(), anotherTextQuestion(clientName), send);
-        else
-            send();
+        // Another desk may have sent it since the calendar read it: the animal and
+        // its reminder are read again first.
+        QWidget *host = m_ctx.host();
+        readReminderAgain(
+            this, desk().accountKey, idAnimal, shownText(record.idCaseHoraire).trimmed(), true,
+            [host](const QString &text) { showFailureAlert(host, text); },
+            [self, host, clientName, send](bool sentAlready) {
+                if (!self)
+                    return;
+                if (!sentAlready) {
+                    send();
+                    return;
+                }
+                // The calendar shows the reminders as they are stored.
+                self->context().calendarReload();
+                confirmAnotherText(host, anotherTextQuestion(clientName), send);
+            });
     } else {
         QWidget *host = m_ctx.host();
         // Handed to the device's link, the text is the user's to send.
@@ -356,28 +378,43 @@ bool StatusActions::groupStatusItem(const QString &label, const CaseHoraire &rec
                           // is texted about, and the text goes to the client as stored now.
                           const QPointer<StatusActions> self(this);
                           QWidget *host = m_ctx.host();
+                          const QList<CaseHoraire> shown = shownRecords(ids);
                           actOnStoredAppointments(
                               this, m_ctx.globalLicenceKey(), ids, QString::fromUtf8(kNoTextSent),
-                              [host](const QString &text, bool) { showFailureAlert(host, text); },
+                              [self, host, shown](const QString &text, bool readFailed) {
+                                  showFailureAlert(host, text);
+                                  // What the calendar shows of them is what is stored.
+                                  if (self && !readFailed)
+                                      self->reloadStoredDays(shown);
+                              },
                               [self, item, route, record](const QStringList &live, const StoredAppointments &stored) {
                                   // One of them stored as texted already: the text went from
                                   // another desk or phone, and another is asked about first.
                                   bool sentElsewhere = false;
-                                  for (const QString &id : live)
+                                  QList<CaseHoraire> records;
+                                  for (const QString &id : live) {
                                       sentElsewhere = sentElsewhere
                                           || shownText(stored.value(id).idStatut).trimmed() == item.idStatut;
-                                  if (self)
-                                      self->sendGroupText(*item.sms, item.idStatut, route,
-                                                          stored.value(live.first(), record), live, sentElsewhere);
+                                      records.append(stored.value(id));
+                                  }
+                                  if (!self)
+                                      return;
+                                  if (sentElsewhere)
+                                      self->reloadStoredDays(records);
+                                  self->sendGroupText(*item.sms, item.idStatut, route,
+                                                      stored.value(live.first(), record), records, sentElsewhere);
                               },
-                              {record});
+                              shown.isEmpty() ? QList<CaseHoraire>{record} : shown);
                       });
     return true;
 }
 
 void StatusActions::sendGroupText(SmsItem sms, const QString &idStatut, SmsRoute route, const CaseHoraire &record,
-                                  const QStringList &ids, bool sentElsewhere)
+                                  const QList<CaseHoraire> &records, bool sentElsewhere)
 {
+    QStringList ids;
+    for (const CaseHoraire &stored : records)
+        ids.append(shownText(stored.idCaseHoraire).trimmed());
     const QString telCell = shownText(record.telCell);
     if (telCell.isEmpty()) {
         textToast(m_ctx.host(), kNoCellNumber);
@@ -403,19 +440,26 @@ void StatusActions::sendGroupText(SmsItem sms, const QString &idStatut, SmsRoute
     QStringList keys;
     for (const QString &id : ids)
         keys.append(SentTexts::appointmentKey(id));
-    auto sendStatuses = [self, ids, keys, clientName, idStatut] {
-        // Until its statuses land, the text is one the calendar may not show.
-        SentTexts::remember(keys);
-        if (self)
-            self->updateStatuts(ids, idStatut, clientName);
+    // The statuses follow the text, for the appointments as read before it.
+    auto statusesAfter = [self, records, idStatut](const QString &textSentTo, const QString &textNotSent) {
+        if (!self)
+            return;
+        StatusChange change = statusChangeOf(records, idStatut);
+        change.textSentTo = textSentTo;
+        change.textNotSent = textNotSent;
+        changeStatuses(self->desk(), std::move(change));
     };
-    auto send = [self, sms, record, ids, telCell, clientName, sendStatuses] {
+    auto sendStatuses = [statusesAfter, clientName] { statusesAfter(clientName, QString()); };
+    // The care is finished whatever becomes of its text.
+    auto careFinished = [statusesAfter](const QString &textNotSent) { statusesAfter(QString(), textNotSent); };
+    auto send = [self, sms, record, ids, telCell, clientName, sendStatuses, keys, careFinished] {
         if (!self)
             return;
         if (sms == SmsItem::Confirmation)
-            self->sendSmsConfirmationV2(record, ids.first(), telCell, kGroupAnimalText, sendStatuses);
+            self->sendSmsConfirmationV2(record, ids.first(), telCell, kGroupAnimalText, sendStatuses, keys);
         else
-            self->sendSmsSoinsTerminesV2(ids.first(), telCell, kGroupAnimalText, clientName, sendStatuses);
+            self->sendSmsSoinsTerminesV2(ids.first(), telCell, kGroupAnimalText, clientName, sendStatuses, keys,
+                                         careFinished);
     };
     if (sentElsewhere || SentTexts::anyRemembered(keys))
         confirmAnotherText(m_ctx.host(), anotherTextQuestion(clientName), send);

@@ -1,5 +1,6 @@
 #include "clients/clientModel.h"
 
+#include "messaging/appointmentChanger.h"
 #include "messaging/receiptSending.h"
 #include "messaging/smsRules.h"
 #include "messaging/smsSending.h"
@@ -470,18 +471,34 @@ void ClientModel::sendReminder(const AnimalInfo &animal)
         failureAlert(kMessageUnavailable);
         return;
     }
-    // The reminder is marked as sent once the service accepted its text; a text
-    // sent already whose mark did not land is asked about first.
+    // The reminder is marked as sent once the service accepted its text. The
+    // animal is read again first: a reminder marked sent since this editor read
+    // it (another desk, the calendar), or a text of this desk accepted or of
+    // unknown outcome, is asked about first.
     const QString idAnimal = shownText(animal.idAnimal);
     const QPointer<ClientModel> self(this);
     auto send = [self, animal, phone, message = *message] {
         if (self)
             self->sendSmsRappel(animal, phone, message);
     };
-    if (SentTexts::anyRemembered({SentTexts::animalKey(idAnimal)}))
-        Q_EMIT anotherTextQuestionRequested(anotherTextQuestion(smsClient(phone)), send);
-    else
-        send();
+    const bool shownToSend = shownText(animal.rappelAEnvoyer).trimmed() == QLatin1String("1");
+    readReminderAgain(
+        this, m_licenseKey, idAnimal, QString(), shownToSend,
+        [self](const QString &text) {
+            if (self)
+                self->failureAlert(text);
+        },
+        [self, phone, send](bool sentAlready) {
+            if (!self)
+                return;
+            if (!sentAlready) {
+                send();
+                return;
+            }
+            // The tab shows the animals as they are stored.
+            self->redraw();
+            Q_EMIT self->anotherTextQuestionRequested(anotherTextQuestion(self->smsClient(phone)), send);
+        });
 }
 
 QString ClientModel::smsClient(const QString &phone) const
@@ -497,19 +514,19 @@ void ClientModel::updateAnimalRappel(const QString &idAnimal, const QString &tex
          {{kLicense, m_licenseKey},
           {QStringLiteral("idAnimal"), idAnimal},
           {QStringLiteral("rappelAEnvoyer"), QStringLiteral("0")}},
-         [this, idAnimal, textSentTo, action](const ServiceAnswer &answer) {
+         [this, textSentTo, action](const ServiceAnswer &answer) {
              // The text went out before the mark: whatever the mark's end, the
-             // text is said to be sent.
+             // text is said to be sent, and stays remembered.
              QString body;
-             switch (actionOutcome(answer, &body)) {
-             case ActionOutcome::Refused:
+             switch (writeOutcome(answer, &body)) {
+             case WriteOutcome::Refused:
                  failureAlert(textSentButText(textSentTo, action, answer, body));
                  return;
-             case ActionOutcome::Failed:
+             case WriteOutcome::Unknown:
+             case WriteOutcome::NotArrived:
                  failureAlert(textSentButText(textSentTo, action, answer));
                  return;
-             case ActionOutcome::Done:
-                 SentTexts::forget({SentTexts::animalKey(idAnimal)});
+             case WriteOutcome::Done:
                  toast(s(kReminderSent));
                  return;
              }
@@ -523,11 +540,7 @@ void ClientModel::sendSmsRappel(const AnimalInfo &animal, const QString &phone, 
     postSendSms(
         this, m_licenseKey, QStringLiteral("0"), phone, message, SmsItem::Rappel, client,
         [this](const QString &text) { toast(text); }, [this](const QString &text) { failureAlert(text); },
-        [this, idAnimal, client] {
-            // Until the mark lands, the text is one the screen may not show.
-            SentTexts::remember({SentTexts::animalKey(idAnimal)});
-            updateAnimalRappel(idAnimal, client);
-        });
+        [this, idAnimal, client] { updateAnimalRappel(idAnimal, client); }, {SentTexts::animalKey(idAnimal)});
 }
 
 // ---- Appointment actions ---------------------------------------------------
@@ -587,9 +600,15 @@ void ClientModel::runMenuItem(Menu menu, const QString &key, const CaseHoraire &
         run.param = m_parameters;
         run.toast = [this](const QString &text) { toast(text); };
         run.failure = [this](const QString &text) { failureAlert(text); };
-        run.sendStatus = [this, idCaseHoraire](const QString &idStatut, const QString &textSentTo) {
-            updateStatutCaseHoraire(idCaseHoraire, idStatut, textSentTo);
+        run.sendStatus = [this](const CaseHoraire &stored, const QString &idStatut, const QString &textSentTo,
+                                const QString &textNotSent) {
+            StatusChange change = statusChangeOf({stored}, idStatut);
+            change.textSentTo = textSentTo;
+            change.textNotSent = textNotSent;
+            changeStatuses(desk(), std::move(change));
         };
+        run.reloadDays = [this](const QList<CaseHoraire> &) { redraw(); };
+        run.desk = desk();
         run.confirm = [this](const QString &question, std::function<void()> send) {
             Q_EMIT anotherTextQuestionRequested(question, std::move(send));
         };
@@ -604,71 +623,44 @@ void ClientModel::runMenuItem(Menu menu, const QString &key, const CaseHoraire &
         updateStatutCaseHoraire(idCaseHoraire, status);
 }
 
+ChangerDesk ClientModel::desk()
+{
+    ChangerDesk desk;
+    desk.context = this;
+    desk.accountKey = m_licenseKey;
+    const QPointer<ClientModel> self(this);
+    desk.alert = [self](const QString &text) {
+        if (self)
+            self->failureAlert(text);
+    };
+    desk.ask = [self](const QString &title, const QString &question, const QString &confirm, std::function<void()> yes) {
+        if (self)
+            Q_EMIT self->questionRequested(title, question, confirm, std::move(yes));
+    };
+    // The editor asks both lists again: the appointments show as stored.
+    desk.reloadDays = [self](const QList<CaseHoraire> &) {
+        if (self)
+            self->redraw();
+    };
+    return desk;
+}
+
 void ClientModel::updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut,
                                           const QString &textSentTo)
 {
-    // An accepted change redraws the editor, so the tile shows the new state. After
-    // an accepted text, a failure says that the text was sent all the same; a
-    // change that may have been made redraws the editor now and a time-out later.
-    // Another desk may have cancelled or removed the appointment since this editor
-    // read it: its status stays as stored, and the editor shows it as it is now. A
-    // status that follows an accepted text was read again before the text.
-    if (textSentTo.isEmpty()) {
-        QList<CaseHoraire> known;
-        for (const CaseHoraire &record : m_appointments.value_or(QList<CaseHoraire>())) {
-            if (shownText(record.idCaseHoraire) == idCaseHoraire)
-                known.append(record);
-        }
-        const QPointer<ClientModel> self(this);
-        actOnStoredAppointments(
-            this, m_licenseKey, {idCaseHoraire}, QString::fromUtf8(kStatusLeftAsStored),
-            [self](const QString &text, bool readFailed) {
-                if (!self)
-                    return;
-                self->failureAlert(text);
-                if (!readFailed)
-                    self->redraw();
-            },
-            [self, idStatut](const QStringList &live, const StoredAppointments &) {
-                if (self)
-                    self->postStatutCaseHoraire(live.first(), idStatut, QString());
-            },
-            known);
-        return;
+    // Through the changer: the appointment is read again and compared with the
+    // tile; one cancelled or removed elsewhere keeps its stored status, one whose
+    // status changed elsewhere is asked about; an accepted change redraws the
+    // editor, and one that may have been made redraws it now and a time-out later.
+    StatusChange change;
+    change.ids = {idCaseHoraire};
+    for (const CaseHoraire &record : m_appointments.value_or(QList<CaseHoraire>())) {
+        if (shownText(record.idCaseHoraire) == idCaseHoraire)
+            change.shown.append(record);
     }
-    postStatutCaseHoraire(idCaseHoraire, idStatut, textSentTo);
-}
-
-void ClientModel::postStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut,
-                                        const QString &textSentTo)
-{
-    const QString action = QString::fromUtf8(kStatusChangeAction);
-    post(QStringLiteral("updateCaseStatut.php"),
-         {{kLicense, m_licenseKey}, {QStringLiteral("idCaseHoraire"), idCaseHoraire}, {QStringLiteral("idStatut"), idStatut}},
-         [this, idCaseHoraire, textSentTo, action](const ServiceAnswer &answer) {
-             const bool afterText = !textSentTo.isEmpty();
-             QString body;
-             switch (actionOutcome(answer, &body)) {
-             case ActionOutcome::Refused:
-                 failureAlert(afterText ? textSentButText(textSentTo, action, answer, body) : body);
-                 return;
-             case ActionOutcome::Failed:
-                 failureAlert(afterText ? textSentButText(textSentTo, action, answer) : actionFailureText(action, answer));
-                 if (saveOutcomeUnknown(answer)) {
-                     const QPointer<ClientModel> self(this);
-                     askAgainAfterUnknownOutcome(this, [self] {
-                         if (self)
-                             self->redraw();
-                     });
-                 }
-                 return;
-             case ActionOutcome::Done:
-                 if (afterText)
-                     SentTexts::forget({SentTexts::appointmentKey(idCaseHoraire)});
-                 redraw();
-                 return;
-             }
-         });
+    change.idStatut = idStatut;
+    change.textSentTo = textSentTo;
+    changeStatuses(desk(), std::move(change));
 }
 
 void ClientModel::envoyerRecu(const CaseHoraire &record)

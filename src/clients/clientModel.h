@@ -11,6 +11,7 @@
 // editor, the cancellation question).
 
 #include "app/editorForm.h"
+#include "messaging/appointmentChanger.h"
 #include "messaging/smsSending.h"
 #include "records/animalInfo.h"
 #include "records/casehoraire.h"
@@ -185,8 +186,9 @@ public:
     // "smsConfirmation" and "soinsTermines" send their status, then their text
     // (the badge's menu by the account type, the other through the web service).
     void runMenuItem(Menu menu, const QString &key, const CaseHoraire &record);
-    // A status change; the appointment is read again first, and one cancelled or
-    // removed elsewhere keeps its stored status (the failure alert says so).
+    // A status change through the changer: the appointment is read again first;
+    // one cancelled or removed elsewhere keeps its stored status (the failure
+    // alert says so), one whose status changed elsewhere is asked about.
     void updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut,
                                  const QString &textSentTo = QString());
     void envoyerRecu(const CaseHoraire &record);
@@ -222,13 +224,17 @@ Q_SIGNALS:
     // A text was sent already to that appointment or animal, its next step not
     // seen to land: `question` is asked, and `send` runs on its confirmation.
     void anotherTextQuestionRequested(const QString &question, std::function<void()> send);
+    // The changer asks `question` titled `title` ("non" and `confirm`); `yes`
+    // runs on `confirm`.
+    void questionRequested(const QString &title, const QString &question, const QString &confirm,
+                           std::function<void()> yes);
     // "Annuler" of an appointment: the question comes first.
     void cancelConfirmationRequested(const CaseHoraire &record);
 
 private:
     void post(const QString &script, const FormFields &fields, std::function<void(const ServiceAnswer &)> done);
-    // The status change sent, once the appointment was found stored and not cancelled.
-    void postStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut, const QString &textSentTo);
+    // What the editor supplies the changer (appointmentChanger.h).
+    ChangerDesk desk();
     void fillFrom(const ClientInfo &client);
     void save(bool addAnimal);
     void fetchDataAnimalInfo();

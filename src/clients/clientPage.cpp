@@ -224,6 +224,10 @@ ClientPage::ClientPage(const QString &idClient, const QString &licenseKey, const
         openAnimalPage(idAnimal, id);
     });
     connect(m_model, &ClientModel::cancelConfirmationRequested, this, &ClientPage::askCancellation);
+    connect(m_model, &ClientModel::questionRequested, this,
+            [this](const QString &title, const QString &question, const QString &confirm, std::function<void()> yes) {
+                showConfirmDialog(this, title, question, kDialogBlue, kGroupCancelText, confirm, std::move(yes));
+            });
     connect(m_model, &ClientModel::anotherTextQuestionRequested, this,
             [this](const QString &question, std::function<void()> send) {
                 showConfirmDialog(this, QString::fromUtf8(kAnotherTextTitle), question, kDialogBlue, kGroupCancelText,

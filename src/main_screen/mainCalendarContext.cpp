@@ -214,20 +214,16 @@ void MainCalendar::Links::updateStatutCaseHoraire(const QString &idCaseHoraire, 
     m_screen.m_statusActions->updateStatutCaseHoraire(idCaseHoraire, idStatut);
 }
 
-void MainCalendar::Links::updateStatutAfterText(const QString &idCaseHoraire, const QString &idStatut,
-                                                const QString &textSentTo)
+void MainCalendar::Links::changeShownStatus(const CaseHoraire &shown, const QString &idStatut,
+                                            std::function<void(const CaseHoraire &stored)> landed)
 {
-    m_screen.m_statusActions->updateStatuts({idCaseHoraire}, idStatut, textSentTo);
+    m_screen.m_statusActions->changeShownStatus(shown, idStatut, std::move(landed));
 }
 
-void MainCalendar::Links::sendSmsConfirmation(const CaseHoraire &record, std::function<void()> sent)
+void MainCalendar::Links::textItemOfShown(SmsItem item, const CaseHoraire &shown,
+                                          std::function<void(const CaseHoraire &stored)> landed)
 {
-    m_screen.m_statusActions->sendSmsConfirmation(record, std::move(sent));
-}
-
-void MainCalendar::Links::sendSmsSoinsTermines(const CaseHoraire &record, std::function<void()> sent)
-{
-    m_screen.m_statusActions->sendSmsSoinsTermines(record, std::move(sent));
+    m_screen.m_statusActions->runTextItem(item, shown, std::move(landed));
 }
 
 void MainCalendar::Links::smsConfirmationItem(const CaseHoraire &record, const QString &idCaseHoraire)

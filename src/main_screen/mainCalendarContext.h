@@ -61,10 +61,10 @@ public:
     void showMenuCellule(const QDateTime &dateTime, const QString &employeeId) override;
     void requestEditor(const EditorRequest &request) override;
     void updateStatutCaseHoraire(const QString &idCaseHoraire, const QString &idStatut) override;
-    void updateStatutAfterText(const QString &idCaseHoraire, const QString &idStatut,
-                               const QString &textSentTo) override;
-    void sendSmsConfirmation(const CaseHoraire &record, std::function<void()> sent) override;
-    void sendSmsSoinsTermines(const CaseHoraire &record, std::function<void()> sent) override;
+    void changeShownStatus(const CaseHoraire &shown, const QString &idStatut,
+                           std::function<void(const CaseHoraire &stored)> landed) override;
+    void textItemOfShown(SmsItem item, const CaseHoraire &shown,
+                         std::function<void(const CaseHoraire &stored)> landed) override;
     void smsConfirmationItem(const CaseHoraire &record, const QString &idCaseHoraire) override;
     void smsSoinsTerminesItem(const CaseHoraire &record, const QString &idCaseHoraire) override;
     void rappelItem(const CaseHoraire &record, int reminderMode) override;

@@ -1,5 +1,6 @@
 #include "messaging/smsSending.h"
 
+#include "messaging/appointmentChanger.h"
 #include "messaging/storedAppointments.h"
 #include "service/serviceClient.h"
 #include "utils/launchers.h"
@@ -7,15 +8,6 @@
 
 #include <QPointer>
 #include <QSet>
-
-ActionOutcome actionOutcome(const ServiceAnswer &answer, QString *text)
-{
-    const std::optional<QString> body = plainTextAnswer(answer, StatusCheck::Require200);
-    if (!body)
-        return ActionOutcome::Failed;
-    *text = *body;
-    return actionAnswerFailed(*body) ? ActionOutcome::Refused : ActionOutcome::Done;
-}
 
 std::optional<QString> smsItemText(const std::optional<ParamAppInfo> &param, SmsItem item, SmsRoute route,
                                    const CaseHoraire &record, const std::optional<QString> &animal,
@@ -25,13 +17,6 @@ std::optional<QString> smsItemText(const std::optional<ParamAppInfo> &param, Sms
         return std::nullopt;
     return smsTemplateFill(*param, item, route, animal.value_or(shownText(record.nomAnimal)), record.dateJour,
                            record.hreDebut, webDayPrefix);
-}
-
-QString actionFailureText(const QString &action, const ServiceAnswer &answer)
-{
-    if (answer.answered && answer.status != 200)
-        return unexpectedStatusText(action, answer);
-    return saveWithoutAnswerText(answer);
 }
 
 namespace {
@@ -54,11 +39,12 @@ QString textSentButText(const QString &clientName, const QString &action, const 
 {
     const QString &actionText = action;
     QString why;
+    const WriteOutcome outcome = writeOutcome(answer, nullptr);
     if (!refusal.isEmpty())
         why = actionText + QStringLiteral(" a été refusé : ") + refusal;
-    else if (answer.answered && answer.status != 200)
-        why = lowerFirst(unexpectedStatusText(actionText, answer));
-    else if (saveOutcomeUnknown(answer))
+    else if (outcome == WriteOutcome::Unknown && answer.answered && answer.status != 200)
+        why = lowerFirst(writeNotKnownText(actionText, answer));
+    else if (outcome == WriteOutcome::Unknown)
         why = QStringLiteral("le service n'a pas répondu sur ") + actionText
             + QStringLiteral(" : il a peut-être été fait. Vérifiez avant de recommencer.");
     else
@@ -118,24 +104,30 @@ QString smsClientName(const CaseHoraire &record)
 
 QString smsNotSentText(const QString &clientName, const ServiceAnswer &answer)
 {
-    if (saveOutcomeUnknown(answer)) {
+    switch (writeOutcome(answer, nullptr)) {
+    case WriteOutcome::Unknown:
+        if (answer.answered && answer.status != 200) {
+            return QStringLiteral("Le service a répondu par le code %1 : le message texte à %2 a peut-être été envoyé. "
+                                  "Vérifiez avant de recommencer.")
+                .arg(answer.status)
+                .arg(clientName);
+        }
         return QStringLiteral("Le service n'a pas répondu : le message texte à %1 a peut-être été envoyé. "
                               "Vérifiez avant de recommencer.")
             .arg(clientName);
+    case WriteOutcome::NotArrived:
+        return QStringLiteral("Le message texte à %1 n'a pas été envoyé : %2").arg(clientName, lowerFirst(QString::fromUtf8(kNoAnswerText)));
+    case WriteOutcome::Done:
+    case WriteOutcome::Refused:
+        break;
     }
-    QString why;
-    if (!answer.answered)
-        why = QString::fromUtf8(kNoAnswerText);
-    else if (answer.status != 200)
-        why = lowerFirst(unexpectedStatusText(QString::fromUtf8(kSmsAction), answer));
-    else
-        why = answer.text.value_or(QString());
+    const QString why = answer.text.value_or(QString());
     return QStringLiteral("Le message texte à %1 n'a pas été envoyé : %2").arg(clientName, why);
 }
 
 void postSendSms(QObject *context, const QString &accountKey, const QString &idCaseHoraire, const QString &telCell,
                  const QString &message, SmsItem item, const QString &clientName, ToastFunction toast,
-                 ToastFunction failure, std::function<void()> sent)
+                 ToastFunction failure, std::function<void()> sent, const QStringList &keys, ToastFunction notSent)
 {
     ServiceClient::instance().post(
         QStringLiteral("insertSendSms.php"),
@@ -147,11 +139,19 @@ void postSendSms(QObject *context, const QString &accountKey, const QString &idC
          {QStringLiteral("type"), smsType(item)},
          {QStringLiteral("sentStatus"), QStringLiteral("1")}},
         context,
-        [clientName, toast = std::move(toast), failure = std::move(failure),
-         sent = std::move(sent)](const ServiceAnswer &answer) {
+        [clientName, toast = std::move(toast), failure = std::move(failure), sent = std::move(sent), keys,
+         notSent = std::move(notSent)](const ServiceAnswer &answer) {
             QString body;
-            if (actionOutcome(answer, &body) != ActionOutcome::Done) {
-                (failure ? failure : toast)(smsNotSentText(clientName, answer));
+            const WriteOutcome outcome = writeOutcome(answer, &body);
+            // A text that may have gone counts as sent: the next one is asked about.
+            if (outcome == WriteOutcome::Done || outcome == WriteOutcome::Unknown)
+                SentTexts::remember(keys);
+            if (outcome != WriteOutcome::Done) {
+                const QString text = smsNotSentText(clientName, answer);
+                if (notSent)
+                    notSent(text);
+                else
+                    (failure ? failure : toast)(text);
                 return;
             }
             toast(kMessageSent);
@@ -200,34 +200,35 @@ void runSmsItemOn(const SmsItemRun &run, SmsItem item, SmsRoute route, const Cas
     const QString clientName = run.clientName.isEmpty() ? smsClientName(record) : run.clientName;
     const QString idCaseHoraire = shownText(record.idCaseHoraire);
     const QStringList keys{SentTexts::appointmentKey(idCaseHoraire)};
-    auto sendStatus = [sendStatus = run.sendStatus, idStatut, clientName] {
+    auto sendStatus = [sendStatus = run.sendStatus, record, idStatut](const QString &textSentTo,
+                                                                       const QString &textNotSent) {
         if (sendStatus)
-            sendStatus(idStatut, clientName);
+            sendStatus(record, idStatut, textSentTo, textNotSent);
     };
     if (route == SmsRoute::Device) {
         // Handed to the device's link, the text is the user's to send.
         sendDeviceSms(
-            telCell, *message, failure,
-            [sendStatus = run.sendStatus, idStatut] {
-                if (sendStatus)
-                    sendStatus(idStatut, QString());
-            },
-            run.noDeviceLinkText);
+            telCell, *message, failure, [sendStatus] { sendStatus(QString(), QString()); }, run.noDeviceLinkText);
         return;
     }
+    // The care is finished whatever becomes of its text: its status goes all the
+    // same, and says what became of the text.
+    ToastFunction notSent;
+    if (item == SmsItem::SoinsTermines)
+        notSent = [sendStatus](const QString &text) { sendStatus(QString(), text); };
     auto send = [context = QPointer<QObject>(run.context), hasContext = run.context != nullptr,
                  accountKey = run.accountKey, idCaseHoraire, telCell, message = *message, item, clientName,
-                 toast = run.toast, failure, keys, sendStatus] {
+                 toast = run.toast, failure, keys, sendStatus, notSent] {
         if (hasContext && !context)
             return;
-        postSendSms(context, accountKey, idCaseHoraire, telCell, message, item, clientName, toast, failure,
-                    [keys, sendStatus] {
-                        // Until its status lands, the text is one the screen may not show.
-                        SentTexts::remember(keys);
-                        sendStatus();
-                    });
+        postSendSms(
+            context, accountKey, idCaseHoraire, telCell, message, item, clientName, toast, failure,
+            [sendStatus, clientName] { sendStatus(clientName, QString()); }, keys, notSent);
     };
     if (run.confirm && (sentElsewhere || SentTexts::anyRemembered(keys))) {
+        // The desk may not show the text that went: its day is shown as stored.
+        if (sentElsewhere && run.reloadDays)
+            run.reloadDays({record});
         run.confirm(anotherTextQuestion(clientName), send);
         return;
     }
@@ -259,11 +260,21 @@ void runSmsItem(const SmsItemRun &run, SmsItem item, SmsRoute route, const CaseH
     // no text goes to its client then. The text goes to the client as stored now.
     const QString idCaseHoraire = shownText(record.idCaseHoraire);
     actOnStoredAppointments(run.context, run.accountKey, {idCaseHoraire}, QString::fromUtf8(kNoTextSent),
-                            [failure](const QString &text, bool) { failure(text); },
-                            [run, item, route, idCaseHoraire](const QStringList &, const StoredAppointments &stored) {
+                            [failure, reloadDays = run.reloadDays, record](const QString &text, bool readFailed) {
+                                failure(text);
+                                // What the desk shows of it is what is stored.
+                                if (!readFailed && reloadDays)
+                                    reloadDays({record});
+                            },
+                            [run, item, route, idCaseHoraire, record](const QStringList &,
+                                                                      const StoredAppointments &stored) {
                                 const CaseHoraire now = stored.value(idCaseHoraire);
-                                runSmsItemOn(run, item, route, now,
-                                             shownText(now.idStatut).trimmed() == smsItemStatus(item));
+                                // The status that follows the text would replace one set elsewhere:
+                                // asked first.
+                                askIfStatusChangedElsewhere(run.desk, record, now, smsItemStatus(item), [run, item, route, now] {
+                                    runSmsItemOn(run, item, route, now,
+                                                 shownText(now.idStatut).trimmed() == smsItemStatus(item));
+                                });
                             },
                             {record});
 }

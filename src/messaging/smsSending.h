@@ -6,6 +6,7 @@
 // text item (its status, then its text by the route given). They take plain
 // values and report what the user must see through `toast`.
 
+#include "messaging/appointmentChanger.h"
 #include "messaging/smsRules.h"
 #include "records/casehoraire.h"
 #include "records/paramAppInfo.h"
@@ -22,32 +23,23 @@ struct ServiceAnswer;
 
 using ToastFunction = std::function<void(const QString &text)>;
 
-// The answer of an action script: done (status 200, no "error"), refused ("error"
-// in a 200 answer, shown whole) or failed (no answer, another status, bad bytes).
-enum class ActionOutcome { Done, Refused, Failed };
-ActionOutcome actionOutcome(const ServiceAnswer &answer, QString *text);
-
-// The actions, as their failure texts name them (unexpectedStatusText).
+// The actions, as their failure texts name them (writeNotKnownText).
 inline constexpr auto kStatusChangeAction = "le changement de statut du RDV";
 inline constexpr auto kReminderMarkAction = "le marquage du rappel comme envoyé";
 inline constexpr auto kSmsAction = "l'envoi du message texte";
 
-// What the user is told of `action` whose exchange failed (ActionOutcome::Failed):
-// no answer ("ne répond pas", or the unknown outcome where the request may have
-// reached the service), another status than 200 (unexpectedStatusText).
-QString actionFailureText(const QString &action, const ServiceAnswer &answer);
-
 // What the user is told when the step that follows an accepted text (`action`:
 // its status, its reminder's mark) did not land: the text was sent all the
 // same ("Le message texte à … a été envoyé, mais …"), then why the step did not
-// land (its refusal `refusal` when not empty, else actionFailureText).
+// land (its refusal `refusal` when not empty, else writeNotKnownText).
 QString textSentButText(const QString &clientName, const QString &action, const ServiceAnswer &answer,
                         const QString &refusal = QString());
 
-// The texts the web service accepted whose next step (the status or the mark
-// that says the text went out) was not seen to land: the next text to the same
-// appointment or animal is asked about first (anotherTextQuestion), so that a
-// client is not sent the same text twice for a screen that did not change.
+// The texts the web service accepted, or that may have gone (a text of unknown
+// outcome): the next text to the same appointment or animal is asked about
+// first (anotherTextQuestion), so that a client is not sent the same text twice
+// for a screen that did not change. The mark or status that says the text went
+// out does not make it forgotten: a press after it asks as well.
 namespace SentTexts {
 QString appointmentKey(const QString &idCaseHoraire);
 QString animalKey(const QString &idAnimal);
@@ -72,12 +64,15 @@ std::optional<QString> smsItemText(const std::optional<ParamAppInfo> &param, Sms
 // the appointment id ("0" for a reminder), the phone, the text, "messageId" "",
 // the item's type and "sentStatus" "1". Only an accepted text (status 200, no
 // "error") is sent: "Message envoyé", then `sent` runs (the status or the mark
-// that says the text went out). Any other end tells `failure` that the text to
-// `clientName` did not go out (smsNotSentText), and `sent` does not run. The
-// answer is dropped once `context` is gone.
+// that says the text went out). A text accepted or of unknown outcome is
+// remembered under `keys` (SentTexts). Any other end tells `failure` that the
+// text to `clientName` did not go out (smsNotSentText), or hands that text to
+// `notSent` when given (the care-finished status follows the text whatever
+// its end), and `sent` does not run. The answer is dropped once `context` is gone.
 void postSendSms(QObject *context, const QString &accountKey, const QString &idCaseHoraire, const QString &telCell,
                  const QString &message, SmsItem item, const QString &clientName, ToastFunction toast,
-                 ToastFunction failure, std::function<void()> sent = {});
+                 ToastFunction failure, std::function<void()> sent = {}, const QStringList &keys = {},
+                 ToastFunction notSent = {});
 
 // What the user is told of a text to `clientName` that the web service did not
 // accept: refused (its answer whole), another status, no answer; where the
@@ -110,9 +105,19 @@ struct SmsItemRun
     // when none is given.
     ToastFunction failure;
     // Sends the item's status ("2" or "8") for the appointment the item was chosen
-    // on, after a text to `clientName` was accepted: its failure says that the
-    // text was sent (textSentButText), and its success forgets the text (SentTexts).
-    std::function<void(const QString &idStatut, const QString &clientName)> sendStatus;
+    // on (`record`, as read again), after a text to `clientName` was accepted: its
+    // failure says that the text was sent (textSentButText). The care-finished
+    // status goes whatever became of the text: `textNotSent` then says why the
+    // text did not go, with the status's end (careFinishedButText).
+    std::function<void(const CaseHoraire &record, const QString &idStatut, const QString &clientName,
+                       const QString &textNotSent)>
+        sendStatus;
+    // The desk, whose `ask` (when given) asks about a status changed elsewhere
+    // before a text whose status would replace it (askIfStatusChangedElsewhere).
+    ChangerDesk desk;
+    // Loads again the days of these appointments as stored (after a refusal that
+    // the read found, or a question about a text sent elsewhere).
+    std::function<void(const QList<CaseHoraire> &records)> reloadDays;
     // Asks `question` (titled kAnotherTextTitle) and runs `send` on its
     // confirmation; without it, the text is sent without asking.
     std::function<void(const QString &question, std::function<void()> send)> confirm;
@@ -131,9 +136,11 @@ struct SmsItemRun
 // gets no text, and the user is told so in `failure`; the text goes to the
 // client as stored now), asked about when one was sent already (SentTexts, or
 // the stored status says so), then handed by
-// `route` to the web service or to the device's SMS link, and the status ("2",
-// "8") goes out once the text was accepted: a status never says that a text
-// went out when none did.
+// `route` to the web service or to the device's SMS link. "2" goes out once the
+// text was accepted: it never says that a text went out when none did; "8" says
+// that the care is finished, and goes out whatever became of the text.
+// `record` is the appointment as the desk shows it: one it shows cancelled (a
+// row of the day's cancellations) may be texted about.
 void runSmsItem(const SmsItemRun &run, SmsItem item, SmsRoute route, const CaseHoraire &record);
 
 // The status that says the item's text went out: "2" for the confirmation, "8"

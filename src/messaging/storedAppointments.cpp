@@ -108,15 +108,17 @@ void actOnStoredAppointments(QObject *context, const QString &accountKey, const 
             QStringList live;
             QStringList told;
             for (const QString &id : ids) {
+                std::optional<CaseHoraire> knownRecord;
+                for (const CaseHoraire &record : known) {
+                    if (idOf(record) == id)
+                        knownRecord = record;
+                }
                 const auto found = stored->constFind(id);
                 if (found == stored->cend()) {
-                    std::optional<CaseHoraire> knownRecord;
-                    for (const CaseHoraire &record : known) {
-                        if (idOf(record) == id)
-                            knownRecord = record;
-                    }
                     told.append(appointmentRemovedElsewhereText(knownRecord, left));
-                } else if (isCancelledRecord(*found)) {
+                } else if (isCancelledRecord(*found) && !(knownRecord && isCancelledRecord(*knownRecord))) {
+                    // Cancelled elsewhere; one the desk showed cancelled (a row of the
+                    // day's cancellations) is acted on as the desk saw it.
                     told.append(appointmentCancelledElsewhereText(*found, left));
                 } else {
                     live.append(id);

@@ -48,10 +48,10 @@ inline constexpr auto kStatusLeftAsStored = "son statut n'a pas été changé.";
 inline constexpr auto kNoTextSent = "aucun message n'a été envoyé.";
 
 // Reads `ids` again, then runs `act` with those still stored and not cancelled
-// (in the order asked) and every record read. Each id left alone is said once,
+// elsewhere (in the order asked) and every record read: one that `known` (the
+// records as the desk shows them) shows cancelled already is acted on. Each id left alone is said once,
 // all in one `failure` text (`readFailed` false); a read that fails says so
 // (`readFailed` true) and runs nothing.
-// `known` names the appointments that the service no longer holds.
 void actOnStoredAppointments(QObject *context, const QString &accountKey, const QStringList &ids,
                              const QString &left, std::function<void(const QString &text, bool readFailed)> failure,
                              std::function<void(const QStringList &live, const StoredAppointments &stored)> act,

@@ -46,6 +46,7 @@ inline void storeAppointments(ScriptedResponder &responder, const QList<CaseHora
 {
     responder.forget(kAppointmentsByIds);
     answerAppointmentsReadAgain(responder, records);
+    answerAnimalsReadAgain(responder);
 }
 
 // The main screen with its loads and editor requests counted.

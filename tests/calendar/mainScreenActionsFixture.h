@@ -73,6 +73,8 @@ inline void answerStartup(ScriptedResponder &responder, const QString &typeCompt
     responder.answer(kRappel, CannedAnswer::text("succes"));
     // Read again before an action, every appointment is stored as the calendar has it.
     answerAppointmentsReadAgain(responder, [](const QString &id) -> std::optional<CaseHoraire> { return appointment(id); });
+    // Read again before its reminder, every animal's reminder is still to send.
+    answerAnimalsReadAgain(responder);
 }
 
 // Opens the main screen in `nav` and waits until it knows its account and parameters.

@@ -270,9 +270,10 @@ void TestClipboard::copyThenPasteOnAnotherDayAndGroomer()
     QCOMPARE(bar->options().message.size(), 2);
     QVERIFY(!bar->options().message.at(0).icon.isNull());
     const NotificationText &summary = bar->options().message.at(1);
-    QCOMPARE(summary.text, detailsBarLeftText(r));
+    // The day of the copy before its times: a copy of another week does not read as this week's.
+    QCOMPARE(summary.text, QStringLiteral("lundi 3 juin ") + detailsBarLeftText(r));
     QCOMPARE(summary.text.count(QLatin1Char('\n')), 4);
-    QVERIFY(summary.text.startsWith(QStringLiteral("10:00 - 11:00\nC819-555-1201\n")));
+    QVERIFY(summary.text.startsWith(QStringLiteral("lundi 3 juin 10:00 - 11:00\nC819-555-1201\n")));
     QCOMPARE(summary.pixelSize, 13);
     QCOMPARE(summary.color, QColor(Qt::white));
     QVERIFY(bar->options().messageAlignment & Qt::AlignHCenter);
@@ -321,7 +322,7 @@ void TestClipboard::cutGroupSendsAllIdsAndEmptiesAfterSuccess()
     QCOMPARE(screen->state().clipboardIds, QStringLiteral("601;602;603;"));
     NotificationBar *bar = screen->clipboard().clipboardBar();
     QVERIFY(bar);
-    QCOMPARE(bar->options().message.value(1).text, QStringLiteral("GROUPE\n3 RDV"));
+    QCOMPARE(bar->options().message.value(1).text, QStringLiteral("lundi 3 juin GROUPE\n3 RDV"));
     QCOMPARE(bar->options().message.value(1).pixelSize, 12);
 
     m_responder.answer(kCutRdv, CannedAnswer::text("succes"));
@@ -381,8 +382,11 @@ void TestClipboard::failedCutStaysPasteable_data()
     // (one groomer shown: that groomer's two days).
     QTest::newRow("refused") << QByteArray("erreur: plage introuvable") << 200 << true
                              << QStringLiteral("erreur: plage introuvable") << QStringList{};
+    // A 500, like a gateway's 502 or 504, does not say that nothing was pasted.
     QTest::newRow("status 500") << QByteArray("Internal error") << 500 << true
-                                << QString::fromUtf8("Le collage a échoué (code 500) : Internal error") << QStringList{};
+                                << QString::fromUtf8("Le service a répondu par le code 500 sur le collage : il a "
+                                                     "peut-être été fait. Vérifiez avant de recommencer.")
+                                << QStringList{"1 2024-06-06", "1 2024-06-03"};
     QTest::newRow("no answer") << QByteArray() << 200 << false << QString::fromUtf8(kSaveOutcomeUnknownText)
                                << QStringList{"1 2024-06-06", "1 2024-06-03"};
 }
@@ -433,7 +437,7 @@ void TestClipboard::cutSlotPastedOnAppointmentMenu()
     const CaseHoraire slot = record("700", "-3", kMonday, "12", "13", "1");
     pressAndCopy(screen, slot, entryOf(slot, "700", "-3", "Dîner"), CalendarMenuKind::Unavailability, true);
     QCOMPARE(screen->state().clipboardMode, 21);
-    QCOMPARE(screen->clipboard().clipboardBar()->options().message.value(1).text, QStringLiteral("Dîner"));
+    QCOMPARE(screen->clipboard().clipboardBar()->options().message.value(1).text, QString::fromUtf8("lundi 3 juin Dîner"));
     QCOMPARE(screen->clipboard().clipboardBar()->options().message.value(1).pixelSize, 13);
     // The long press on an appointment of Thursday 11:45, groomer 3.
     const CaseHoraire appointment = record("800", "1", kThursday, "11.75", "12.75", "3");
@@ -678,32 +682,36 @@ void TestClipboard::pasteOfWhatChangedElsewhere_data()
     QTest::addColumn<bool>("stays");       // the clipboard keeps its entry
     QTest::addColumn<QString>("barStart"); // how the bar's summary then begins
     QTest::addColumn<bool>("pastesAfter"); // a second "Coller" goes out
+    QTest::addColumn<bool>("reloaded");    // the day the record was copied from, and is now, loads again
     const QString nothing = QString::fromUtf8("\nRien n'a été collé.");
     QTest::newRow("cancelled") << "cancelled"
                                << QString::fromUtf8("Le rendez-vous de Pépite (Hélène Bouchard) a été annulé ailleurs.") + nothing
-                               << true << QString::fromUtf8("Annulé ailleurs\n10:00 - 11:00\n") << false;
+                               << true << QString::fromUtf8("Annulé ailleurs\nlundi 3 juin 10:00 - 11:00\n") << false << true;
     QTest::newRow("moved on its day") << "moved"
                                       << QString::fromUtf8("Le rendez-vous de Pépite (Hélène Bouchard) a été déplacé "
                                                            "ailleurs : lundi 3 juin 11:00, Sophie.") + nothing
-                                      << true << QStringLiteral("11:00 - 12:00\n") << true;
+                                      << true << QStringLiteral("lundi 3 juin 11:00 - 12:00\n") << true << true;
     QTest::newRow("moved to another groomer") << "groomer"
                                               << QString::fromUtf8("Le rendez-vous de Pépite (Hélène Bouchard) a été "
                                                                    "déplacé ailleurs : lundi 3 juin 10:00, Mélanie.") + nothing
-                                              << true << QStringLiteral("10:00 - 11:00\n") << true;
+                                              << true << QStringLiteral("lundi 3 juin 10:00 - 11:00\n") << true << true;
     QTest::newRow("removed") << "removed"
                              << QString::fromUtf8("Le rendez-vous de Pépite (Hélène Bouchard) a été supprimé ailleurs.") + nothing
-                             << false << QString() << false;
+                             << false << QString() << false << true;
     QTest::newRow("one of a group cancelled")
         << "group" << QString::fromUtf8("Le rendez-vous de Moka (Hélène Bouchard) a été annulé ailleurs.") + nothing << true
-        << QString::fromUtf8("GROUPE\n2 RDV\nAnnulé ailleurs : Moka (Hélène Bouchard)") << false;
+        << QString::fromUtf8("lundi 3 juin GROUPE\n2 RDV\nAnnulé ailleurs : Moka (Hélène Bouchard)") << false << true;
     QTest::newRow("slot moved") << "slot"
                                 << QString::fromUtf8("La plage « Dîner » a été déplacée ailleurs : lundi 3 juin 12:30, "
                                                      "Sophie.") + nothing
-                                << true << QString::fromUtf8("Dîner") << true;
+                                << true << QString::fromUtf8("lundi 3 juin Dîner") << true << true;
+    QTest::newRow("slot deleted") << "slotDeleted"
+                                  << QString::fromUtf8("La plage « Dîner » a été supprimée ailleurs.") + nothing << false
+                                  << QString() << false << true;
     QTest::newRow("read answered 500") << "500" << QString::fromUtf8("Le presse-papier n'a pas pu être relu : rien n'a été collé.")
-                                       << true << QStringLiteral("10:00 - 11:00\n") << true;
+                                       << true << QStringLiteral("lundi 3 juin 10:00 - 11:00\n") << true << false;
     QTest::newRow("read cut off") << "cut" << QString::fromUtf8("Le presse-papier n'a pas pu être relu : rien n'a été collé.")
-                                  << true << QStringLiteral("10:00 - 11:00\n") << true;
+                                  << true << QStringLiteral("lundi 3 juin 10:00 - 11:00\n") << true << false;
 }
 
 void TestClipboard::pasteOfWhatChangedElsewhere()
@@ -713,6 +721,7 @@ void TestClipboard::pasteOfWhatChangedElsewhere()
     QFETCH(bool, stays);
     QFETCH(QString, barStart);
     QFETCH(bool, pastesAfter);
+    QFETCH(bool, reloaded);
     MainCalendar *screen = openScreen();
     QVERIFY(screen);
     // Desk B cuts; desk A then changes what B holds.
@@ -727,14 +736,19 @@ void TestClipboard::pasteOfWhatChangedElsewhere()
         pressAndCopy(screen, first, group, CalendarMenuKind::Group, true);
         second.idStatut = QStringLiteral("99");
         g_stored.insert("602", second);
-    } else if (change == QLatin1String("slot")) {
+    } else if (change == QLatin1String("slot") || change == QLatin1String("slotDeleted")) {
         CaseHoraire slot = record("700", "-3", kMonday, "12", "13", "1");
         slot.descFr = QString::fromUtf8("Dîner");
         g_stored.insert("700", slot);
         pressAndCopy(screen, slot, entryOf(slot, "700", "-3", QString::fromUtf8("Dîner")), CalendarMenuKind::Unavailability,
                      true);
-        slot.hreDebut = QStringLiteral("12.5");
-        slot.hreFin = QStringLiteral("13.5");
+        if (change == QLatin1String("slotDeleted")) {
+            // "SUPPRIMER" of the slot at the other desk: the service keeps it at status 99.
+            slot.idStatut = QStringLiteral("99");
+        } else {
+            slot.hreDebut = QStringLiteral("12.5");
+            slot.hreFin = QStringLiteral("13.5");
+        }
         g_stored.insert("700", slot);
     } else {
         const CaseHoraire r = record("501", "1", kMonday, "10", "11", "1");
@@ -766,7 +780,12 @@ void TestClipboard::pasteOfWhatChangedElsewhere()
     QCOMPARE(m_responder.requestsFor(kAppointmentsByIds).size(), 1);
     const QString idsSent = m_responder.requestsFor(kAppointmentsByIds).first().field("ids");
     QVERIFY2(idsSent.endsWith(QLatin1Char(';')), qPrintable(idsSent));
-    QCOMPARE(refreshes(), QStringList{});
+    // The desk shows what is stored: the days concerned load again (each the copy's
+    // Monday here), unless the records could not be read.
+    const QStringList days = refreshes();
+    QCOMPARE(!days.isEmpty(), reloaded);
+    for (const QString &day : days)
+        QVERIFY2(day.endsWith(QStringLiteral(" 2024-06-03")), qPrintable(day));
     NotificationBar *bar = screen->clipboard().clipboardBar();
     QCOMPARE(bar != nullptr, stays);
     QCOMPARE(screen->state().clipboardMode, stays ? 21 : 0);
@@ -819,8 +838,8 @@ void TestClipboard::barFollowsItsRecordsAtARefresh_data()
 {
     QTest::addColumn<QString>("stored"); // the record's start and status, as loaded
     QTest::addColumn<QString>("barStart");
-    QTest::newRow("moved") << "11|1" << QStringLiteral("11:00 - 12:00\n");
-    QTest::newRow("cancelled") << "10|99" << QString::fromUtf8("Annulé ailleurs\n10:00 - 11:00\n");
+    QTest::newRow("moved") << "11|1" << QStringLiteral("lundi 3 juin 11:00 - 12:00\n");
+    QTest::newRow("cancelled") << "10|99" << QString::fromUtf8("Annulé ailleurs\nlundi 3 juin 10:00 - 11:00\n");
 }
 
 void TestClipboard::barFollowsItsRecordsAtARefresh()
@@ -831,7 +850,7 @@ void TestClipboard::barFollowsItsRecordsAtARefresh()
     QVERIFY(screen);
     const CaseHoraire r = record("501", "1", kMonday, "10", "11", "1");
     pressAndCopy(screen, r, entryOf(r, "501", "1", QString::fromUtf8("Pépite")), CalendarMenuKind::Appointment, false);
-    QVERIFY(screen->clipboard().clipboardBar()->options().message.value(1).text.startsWith(QStringLiteral("10:00 - 11:00\n")));
+    QVERIFY(screen->clipboard().clipboardBar()->options().message.value(1).text.startsWith(QStringLiteral("lundi 3 juin 10:00 - 11:00\n")));
     const QStringList parts = stored.split(QLatin1Char('|'));
     QJsonObject o = r.toJson();
     o.insert("hreDebut", parts.at(0));

@@ -177,8 +177,8 @@ private Q_SLOTS:
     void menuItemsFollowTheRecord();
     void statusMenusTakeTheTable_data();
     void statusMenusTakeTheTable();
-    void statusRecoloursBeforeTheAnswer_data();
-    void statusRecoloursBeforeTheAnswer();
+    void statusRecoloursOnceAccepted_data();
+    void statusRecoloursOnceAccepted();
     void cancelAsksFirst();
     void unreadableColourFallsBack();
     void textsFollowTheAccountType_data();
@@ -198,6 +198,8 @@ private Q_SLOTS:
     void textFirstThenStatus();
     void webTextNotSentKeepsTheStatus_data();
     void webTextNotSentKeepsTheStatus();
+    void cancelledRowIsBroughtBack_data();
+    void cancelledRowIsBroughtBack();
     void deletionToast_data();
     void deletionToast();
 
@@ -625,7 +627,7 @@ void TestListDialogs::statusMenusTakeTheTable()
     }
 }
 
-void TestListDialogs::statusRecoloursBeforeTheAnswer_data()
+void TestListDialogs::statusRecoloursOnceAccepted_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("code");
@@ -636,7 +638,7 @@ void TestListDialogs::statusRecoloursBeforeTheAnswer_data()
     QTest::newRow("no statuses keeps the colour") << "Confirmer" << "3" << QByteArray("[]") << QColor(0xFF2196F3);
 }
 
-void TestListDialogs::statusRecoloursBeforeTheAnswer()
+void TestListDialogs::statusRecoloursOnceAccepted()
 {
     QFETCH(QString, item);
     QFETCH(QString, code);
@@ -649,23 +651,28 @@ void TestListDialogs::statusRecoloursBeforeTheAnswer()
         for (const QJsonValue &value : QJsonDocument::fromJson(statuses).array())
             screen->state().statuses.append(*StatutInfo::fromJson(value.toObject()));
     }
-    CannedAnswer never = CannedAnswer::text("succes");
-    never.never = true;
-    m_responder.answer(kStatusChange, never);
+    CannedAnswer held = CannedAnswer::text("succes");
+    held.held = kStatusChange;
+    m_responder.answer(kStatusChange, held);
     QJsonObject second = appointment("12", "Marc", "Rex");
     second["couleur"] = "#9C27B0";
     ListDialog *dialog = openStack(screen, 777, {appointment("11", "Éloïse", "Biscotte"), second});
     QVERIFY(dialog);
     QMenu *menu = openMenu(qobject_cast<QAbstractButton *>(tilesOf(dialog).at(1)->leading()));
     choose(menu, item);
-    // The request is out, unanswered, and the row already shows its new colour.
-    QTRY_COMPARE(m_responder.requestsFor(kStatusChange).size(), 1);
+    // The request is out, unanswered: the row shows what the service holds, its
+    // colour unchanged.
+    QTRY_COMPARE(m_responder.heldCount(kStatusChange), 1);
     const RecordedRequest request = m_responder.requestsFor(kStatusChange).first();
     QCOMPARE(request.field("idCaseHoraire"), QStringLiteral("12"));
     QCOMPARE(request.field("idStatut"), code);
-    QTRY_COMPARE(tilesOf(dialog).size(), 2);
-    const QList<ListTile *> tiles = tilesOf(dialog);
+    QCOMPARE(qobject_cast<ListAvatar *>(tilesOf(dialog).at(1)->leading())->color(), QColor(0xFF9C27B0));
+    // Accepted, the row takes the colour of its new status.
+    QVERIFY(m_responder.release(kStatusChange));
     const QColor expected = statuses == "[]" ? QColor(0xFF9C27B0) : colour;
+    QTRY_COMPARE(tilesOf(dialog).size(), 2);
+    QTRY_COMPARE(qobject_cast<ListAvatar *>(tilesOf(dialog).at(1)->leading())->color(), expected);
+    const QList<ListTile *> tiles = tilesOf(dialog);
     QCOMPARE(qobject_cast<ListAvatar *>(tiles.at(1)->leading())->color(), expected);
     // Same place, same texts; the other row is untouched.
     QCOMPARE(rowHeads(dialog), (QStringList{"Éloïse Tremblay", "Marc Tremblay"}));
@@ -826,9 +833,9 @@ void TestListDialogs::webTextNotSentKeepsTheStatus()
     QFETCH(QString, code);
     MainCalendar *screen = openScreen(QStringLiteral("admin"));
     QVERIFY(screen);
-    CannedAnswer failed = CannedAnswer::text("<h1>Internal Server Error</h1>", 500);
-    failed.held = kSendSms;
-    m_responder.answer(kSendSms, failed);
+    CannedAnswer refused = CannedAnswer::text("error: SMS refusé");
+    refused.held = kSendSms;
+    m_responder.answer(kSendSms, refused);
     ListDialog *dialog = openStack(screen, 777, {appointment("11", "Éloïse", "Biscotte")});
     QVERIFY(dialog);
     choose(openMenu(qobject_cast<QAbstractButton *>(tilesOf(dialog).first()->leading())), item);
@@ -837,13 +844,23 @@ void TestListDialogs::webTextNotSentKeepsTheStatus()
     QVERIFY(m_responder.requestsFor(kStatusChange).isEmpty());
     QCOMPARE(qobject_cast<ListAvatar *>(tilesOf(dialog).first()->leading())->color(), QColor(0xFF2196F3));
     QVERIFY(m_responder.release(kSendSms));
-    QTRY_COMPARE(failureAlertTexts(m_nav->window()),
-                 QStringList{QString::fromUtf8("Le message texte à Éloïse Tremblay n'a pas été envoyé : "
-                                               "l'envoi du message texte a échoué (code 500) : "
-                                               "<h1>Internal Server Error</h1>")});
-    // The answer was read: the status would have left from there.
-    QVERIFY(m_responder.requestsFor(kStatusChange).isEmpty());
-    QCOMPARE(qobject_cast<ListAvatar *>(tilesOf(dialog).first()->leading())->color(), QColor(0xFF2196F3));
+    const QString notSent = QString::fromUtf8("Le message texte à Éloïse Tremblay n'a pas été envoyé : error: SMS refusé");
+    if (code == QLatin1String("2")) {
+        // "Sms conf." says that the text went: it waits for the text.
+        QTRY_COMPARE(failureAlertTexts(m_nav->window()), QStringList{notSent});
+        QVERIFY(serviceRequestsSettle());
+        QVERIFY(m_responder.requestsFor(kStatusChange).isEmpty());
+        QCOMPARE(qobject_cast<ListAvatar *>(tilesOf(dialog).first()->leading())->color(), QColor(0xFF2196F3));
+    } else {
+        // The care is finished whatever became of its text: "8" goes, and the
+        // text that did not go is said.
+        QTRY_COMPARE(m_responder.requestsFor(kStatusChange).size(), 1);
+        QCOMPARE(m_responder.requestsFor(kStatusChange).first().field("idStatut"), code);
+        QTRY_COMPARE(failureAlertTexts(m_nav->window()),
+                     QStringList{QString::fromUtf8("Le soin est marqué terminé, mais le message texte à Éloïse "
+                                                   "Tremblay n'a pas été envoyé : error: SMS refusé")});
+        return;
+    }
     // Accepted, the status follows the text.
     m_responder.answer(kSendSms, CannedAnswer::text("succes"));
     choose(openMenu(qobject_cast<QAbstractButton *>(tilesOf(dialog).first()->leading())), item);
@@ -1521,6 +1538,53 @@ void TestListDialogs::screenshots()
     QTRY_VERIFY(!screen->picker().clientPicker());
     QTest::qWait(400); // a screenshot only: the bar's slide has ended
     QVERIFY(m_nav->grab().save(QStringLiteral(VOSTREL_SCREENSHOT_DIR "/clientPicker-bar.png")));
+}
+
+// A row of the day's cancellations shows a cancelled appointment: "Confirmer"
+// or "Inscrit" there brings it back, "Sms conf." reads it again first, and the
+// row changes only as the service answered.
+void TestListDialogs::cancelledRowIsBroughtBack_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("Confirmer") << "Confirmer" << "3" << QColor(0xFF4CAF50);
+    QTest::newRow("Inscrit") << "Inscrit" << "1" << QColor(0xFF2196F3);
+    // A code without a status of its own takes the first status's colour.
+    QTest::newRow("Sms conf.") << "Sms conf." << "2" << QColor(0xFF2196F3);
+}
+
+void TestListDialogs::cancelledRowIsBroughtBack()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, code);
+    QFETCH(QColor, colour);
+    MainCalendar *screen = openScreen(QStringLiteral("admin"));
+    QVERIFY(screen);
+    screen->state().statuses.clear();
+    for (const QJsonValue &value : QJsonDocument::fromJson(kStatuses).array())
+        screen->state().statuses.append(*StatutInfo::fromJson(value.toObject()));
+    QJsonObject cancelled = appointment("11", "Éloïse", "Biscotte");
+    cancelled["idStatut"] = "99";
+    cancelled["couleur"] = "#F44336";
+    m_responder.answer(kSendSms, CannedAnswer::text("succes"));
+    CannedAnswer held = CannedAnswer::text("succes");
+    held.held = kStatusChange;
+    m_responder.answer(kStatusChange, held);
+    ListDialog *dialog = openStack(screen, 888, {cancelled});
+    QVERIFY(dialog);
+    const qsizetype reads = m_responder.requestsFor(kByIds).size();
+    choose(openMenu(qobject_cast<QAbstractButton *>(tilesOf(dialog).first()->leading())), item);
+    QTRY_COMPARE(m_responder.heldCount(kStatusChange), 1);
+    // Read again before it changed, the appointment is as the row shows it: cancelled.
+    QCOMPARE(m_responder.requestsFor(kByIds).size(), reads + 1);
+    QCOMPARE(m_responder.requestsFor(kStatusChange).first().field("idStatut"), code);
+    QCOMPARE(m_responder.requestsFor(kSendSms).size(), code == QLatin1String("2") ? 1 : 0);
+    QCOMPARE(failureAlertTexts(m_nav->window()), QStringList{});
+    // Until the service answers, the row shows it cancelled.
+    QCOMPARE(qobject_cast<ListAvatar *>(tilesOf(dialog).first()->leading())->color(), QColor(0xFFF44336));
+    QVERIFY(m_responder.release(kStatusChange));
+    QTRY_COMPARE(qobject_cast<ListAvatar *>(tilesOf(dialog).first()->leading())->color(), colour);
 }
 
 QTEST_MAIN(TestListDialogs)

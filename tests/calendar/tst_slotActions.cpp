@@ -212,9 +212,11 @@ void TestSlotActions::hoursAnswers_data()
     QTest::newRow("success") << QByteArray("succes") << QString();
     QTest::newRow("refusal") << QByteArray("erreur: heures invalides")
                              << QStringLiteral("Erreur de sauvegardeerreur: heures invalides");
-    // A 500 is no refusal of the service: the action and the status are said.
-    QTest::newRow("500") << QByteArray("erreur") << QStringLiteral(
-                                "L'enregistrement des heures d'ouverture a échoué (code 500) : erreur");
+    // A 500 is no refusal of the service: the hours may have been saved, and the
+    // day is shown as it now is.
+    QTest::newRow("500") << QByteArray("erreur") << QString::fromUtf8(
+                                "Le service a répondu par le code 500 sur l'enregistrement des heures d'ouverture : "
+                                "il a peut-être été fait. Vérifiez avant de recommencer.");
 }
 
 void TestSlotActions::hoursAnswers()
@@ -233,7 +235,10 @@ void TestSlotActions::hoursAnswers()
         QCOMPARE(failureAlertTexts(screen), QStringList());
     } else {
         QVERIFY(ScreenFixture::failureAlertOnTop(m_nav, toast));
-        QCOMPARE(refreshes(), QStringList());
+        if (QTest::currentDataTag() == QByteArray("500"))
+            QTRY_COMPARE(refreshes(), QStringList{"7 2024-06-04"});
+        else
+            QCOMPARE(refreshes(), QStringList());
     }
     QCOMPARE(toastText(m_nav), QString());
 }
@@ -378,11 +383,16 @@ void TestSlotActions::calculateDispo_data()
     QTest::newRow("done") << QByteArray("succes") << 200 << QString();
     QTest::newRow("any text without error") << QByteArray("3 plages") << 200 << QString();
     QTest::newRow("error") << QByteArray("error: date invalide") << 200 << QStringLiteral("error: date invalide");
-    // Another status than 200 fails like the other slot actions, and reloads nothing.
+    // Another status than 200 is of unknown outcome, a gateway's as much as the
+    // service's: the day is shown as it now is.
     QTest::newRow("500 erreur") << QByteArray("erreur") << 500
-                                << QStringLiteral("Le recalcul des disponibilités a échoué (code 500) : erreur");
+                                << QString::fromUtf8("Le service a répondu par le code 500 sur le recalcul des "
+                                                     "disponibilités : il a peut-être été fait. Vérifiez avant de "
+                                                     "recommencer.");
     QTest::newRow("502, empty") << QByteArray() << 502
-                                << QStringLiteral("Le recalcul des disponibilités a échoué (code 502).");
+                                << QString::fromUtf8("Le service a répondu par le code 502 sur le recalcul des "
+                                                     "disponibilités : il a peut-être été fait. Vérifiez avant de "
+                                                     "recommencer.");
 }
 
 void TestSlotActions::calculateDispo()
@@ -407,7 +417,10 @@ void TestSlotActions::calculateDispo()
         QCOMPARE(failureAlertTexts(screen), QStringList());
     } else {
         QVERIFY(ScreenFixture::failureAlertOnTop(m_nav, toast)); // the refusal waits for "OK"
-        QCOMPARE(refreshes(), QStringList());
+        if (status != 200)
+            QTRY_COMPARE(refreshes(), QStringList{"7 2024-06-04"});
+        else
+            QCOMPARE(refreshes(), QStringList());
     }
     QCOMPARE(toastText(m_nav), QString());
 }

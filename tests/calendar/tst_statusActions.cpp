@@ -8,6 +8,8 @@
 
 #include <QSignalSpy>
 
+#include <utility>
+
 using namespace ActionsFixture;
 
 namespace {
@@ -88,6 +90,14 @@ private Q_SLOTS:
     void appointmentChangedElsewhereIsLeftAsStored();
     void textSentFromAnotherDeskIsAskedFirst_data();
     void textSentFromAnotherDeskIsAskedFirst();
+    void statusChangedElsewhereIsAskedFirst_data();
+    void statusChangedElsewhereIsAskedFirst();
+    void reminderSentElsewhereIsAskedFirst_data();
+    void reminderSentElsewhereIsAskedFirst();
+    void textOfUnknownOutcomeIsAskedAbout_data();
+    void textOfUnknownOutcomeIsAskedAbout();
+    void careFinishedWhateverBecameOfItsText_data();
+    void careFinishedWhateverBecameOfItsText();
 
 private:
     MainCalendar *open(const QString &typeCompte);
@@ -181,10 +191,11 @@ void TestStatusActions::statusAnswers_data()
     QTest::newRow("refused, shown whole until OK") << 200 << QByteArray("error: RDV introuvable")
                                                    << QStringLiteral("error: RDV introuvable");
     QTest::newRow("done: nothing said") << 200 << QByteArray("succes") << "";
-    QTest::newRow("a 500 page is a failure, told until OK")
+    // A 500, like a gateway's 502 or 504, does not say that nothing changed.
+    QTest::newRow("a 500 page is of unknown outcome, told until OK")
         << 500 << QByteArray("<html><body>Internal error</body></html>")
-        << QStringLiteral("Le changement de statut du RDV a échoué (code 500) : <html><body>Internal "
-                          "error</body></html>");
+        << QStringLiteral("Le service a répondu par le code 500 sur le changement de statut du RDV : il a peut-être "
+                          "été fait. Vérifiez avant de recommencer.");
 }
 
 void TestStatusActions::statusAnswers()
@@ -279,6 +290,11 @@ void TestStatusActions::statusChangeReloadsTheAppointmentsDay()
     CannedAnswer slow = CannedAnswer::text(answer);
     slow.delayMs = 300;
     m_responder.answer(kStatus, slow);
+    // The appointment is stored on that day, for groomer 2.
+    CaseHoraire stored = appointment();
+    stored.dateJour = day.toString(QStringLiteral("yyyy-MM-dd"));
+    m_responder.forget(kAppointmentsByIds);
+    answerAppointmentsReadAgain(m_responder, QList<CaseHoraire>{stored});
     screen->statusActions().updateStatutCaseHoraire(QStringLiteral("501"), QStringLiteral("7"));
     // Another cell is pressed while the answer travels.
     state.lastTappedDate = QDateTime(day.addDays(2), QTime(15, 0));
@@ -666,9 +682,7 @@ void TestStatusActions::reminderRefusedWaitsForOkAndReloadsNothing_data()
     QTest::addColumn<QString>("alert");
     QTest::newRow("refused, shown whole") << 200 << QByteArray("error: animal introuvable")
                                           << QStringLiteral("error: animal introuvable");
-    QTest::newRow("a 500 page") << 500 << QByteArray("<h1>Internal Server Error</h1>")
-                                << QStringLiteral("Le marquage du rappel comme envoyé a échoué (code 500) : "
-                                                  "<h1>Internal Server Error</h1>");
+    // A 500 is of unknown outcome, and reloads (tst_changerWrites).
 }
 
 void TestStatusActions::reminderRefusedWaitsForOkAndReloadsNothing()
@@ -698,10 +712,14 @@ void TestStatusActions::textNotSentSetsNoStatus_data()
     const QString maybe = QStringLiteral("Le service n'a pas répondu : le message texte à %1 a peut-être été envoyé. "
                                          "Vérifiez avant de recommencer.")
                               .arg(client);
-    const QString code500 = notSent.arg(
-        client, QStringLiteral("l'envoi du message texte a échoué (code 500) : <h1>Internal Server Error</h1>"));
+    // A 500 does not say that the text did not go: it may have.
+    const QString code500 = QStringLiteral("Le service a répondu par le code 500 : le message texte à %1 a peut-être "
+                                           "été envoyé. Vérifiez avant de recommencer.")
+                                .arg(client);
     const QString refused = notSent.arg(client, QStringLiteral("error: numéro invalide"));
-    for (const char *item : {"Sms conf.", "Soins terminés", "group Sms conf.", "group Soins terminés", "reminder"}) {
+    // The care-finished items are left to careFinishedWhateverBecameOfItsText:
+    // their status goes whatever became of the text.
+    for (const char *item : {"Sms conf.", "group Sms conf.", "reminder"}) {
         QTest::addRow("%s, 500", item) << item << "500" << code500;
         QTest::addRow("%s, refused", item) << item << "refused" << refused;
         QTest::addRow("%s, connection cut", item) << item << "cut" << maybe;
@@ -805,7 +823,9 @@ void TestStatusActions::textSentThenItsStepFails_data()
     const QString maybe = QStringLiteral(" : il a peut-être été fait. Vérifiez avant de recommencer.");
     for (const char *item : {"Sms conf.", "Soins terminés", "group Sms conf.", "reminder"}) {
         const QString step = QLatin1String(item) == QLatin1String("reminder") ? mark : status;
-        QTest::addRow("%s, 500", item) << item << "500" << sent + step + QStringLiteral(" a échoué (code 500) : erreur");
+        QTest::addRow("%s, 500", item) << item << "500"
+                                       << sent + QStringLiteral("le service a répondu par le code 500 sur ") + step
+                + maybe;
         QTest::addRow("%s, dropped", item) << item << "cut"
                                            << sent + QStringLiteral("le service n'a pas répondu sur ") + step + maybe;
         QTest::addRow("%s, refused", item) << item << "refused"
@@ -850,7 +870,8 @@ void TestStatusActions::textSentThenItsStepFails()
     QVERIFY(serviceRequestsSettle());
     QCOMPARE(m_responder.requestsFor(kSms).size(), 1);
 
-    // Confirmed, the second text goes; its step landing, the next press asks no more.
+    // Confirmed, the second text goes. Its step landing does not make it
+    // forgotten: the next press asks again.
     m_responder.answer(step, CannedAnswer::text("succes"));
     runTextItem(screen, item);
     QTRY_VERIFY(openDialog(screen));
@@ -859,7 +880,10 @@ void TestStatusActions::textSentThenItsStepFails()
     QVERIFY(serviceRequestsSettle());
     QCOMPARE(failureAlertTexts(screen), QStringList{});
     runTextItem(screen, item);
-    QVERIFY(waitForScript(kSms, 3));
+    QTRY_VERIFY(openDialog(screen)
+                && labelText(openDialog(screen), QStringLiteral("dialogTitle")) == QStringLiteral("Message texte déjà envoyé"));
+    QVERIFY(serviceRequestsSettle());
+    QCOMPARE(m_responder.requestsFor(kSms).size(), 2);
 }
 
 // Another desk cancelled or removed an appointment since the calendar read it:
@@ -886,7 +910,7 @@ void TestStatusActions::appointmentChangedElsewhereIsLeftAsStored_data()
         << "Confirmer" << "500" << QString::fromUtf8("Le rendez-vous n'a pas pu être relu") + left << QStringList{} << 0 << 0;
     QTest::newRow("Sms conf., cancelled") << "Sms conf." << "cancelled"
                                           << medor + QString::fromUtf8(" a été annulé ailleurs") + noText << QStringList{}
-                                          << 0 << 0;
+                                          << 0 << 1;
     QTest::newRow("Sms conf., read answered 500")
         << "Sms conf." << "500" << QString::fromUtf8("Le rendez-vous n'a pas pu être relu") + noText << QStringList{} << 0
         << 0;
@@ -895,7 +919,7 @@ void TestStatusActions::appointmentChangedElsewhereIsLeftAsStored_data()
         << QStringList{"501", "503"} << 0 << 3;
     QTest::newRow("group Sms conf., one of three removed")
         << "group Sms conf." << "removed" << QString::fromUtf8("Ce rendez-vous a été supprimé ailleurs") + noText
-        << QStringList{"501", "503"} << 1 << 2;
+        << QStringList{"501", "503"} << 1 << 3;
 }
 
 void TestStatusActions::appointmentChangedElsewhereIsLeftAsStored()
@@ -999,6 +1023,229 @@ void TestStatusActions::textSentFromAnotherDeskIsAskedFirst()
     QVERIFY(clickButton(openDialog(screen), QStringLiteral("ENVOYER")));
     QVERIFY(waitForScript(kSms, 1));
     QVERIFY(waitForScript(kStatus, 1));
+}
+
+
+// Desk B set Caramel to "Client arrivé"; desk A, whose calendar still shows
+// "Confirmé", presses "Confirmer": the stored status is asked about, with the
+// statuses' names, and the day is shown as stored meanwhile.
+void TestStatusActions::statusChangedElsewhereIsAskedFirst_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("answer"); // the button pressed
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("REMPLACER: the change goes") << "Confirmer" << "REMPLACER" << true;
+    QTest::newRow("non: nothing goes") << "Confirmer" << "non" << false;
+    // The text's status would replace it too: asked before the text.
+    QTest::newRow("Sms conf., REMPLACER: the text, then its status") << "Sms conf." << "REMPLACER" << true;
+    QTest::newRow("Sms conf., non: no text") << "Sms conf." << "non" << false;
+}
+
+void TestStatusActions::statusChangedElsewhereIsAskedFirst()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, answer);
+    QFETCH(bool, sent);
+    MainCalendar *screen = open(QStringLiteral("admin"));
+    QVERIFY(screen);
+    MainCalendarState &state = screen->state();
+    state.statuses.clear();
+    for (const auto &[id, name] : {std::pair{"3", "Confirmé"}, std::pair{"7", "Client arrivé"}}) {
+        StatutInfo status;
+        status.idStatut = QString::fromUtf8(id);
+        status.statut = QString::fromUtf8(name);
+        status.couleur = QStringLiteral("#4CAF50");
+        state.statuses.append(status);
+    }
+    CaseHoraire shown = appointment();
+    shown.idStatut = QStringLiteral("3");
+    CaseHoraire stored = shown;
+    stored.idStatut = QStringLiteral("7");
+    stored.dateJour = QStringLiteral("2024-03-07"); // moved too, by the same desk
+    m_responder.forget(kAppointmentsByIds);
+    answerAppointmentsReadAgain(m_responder, QList<CaseHoraire>{stored});
+    state.menuRecord = shown;
+    // A cell of another day and groomer was tapped since.
+    state.lastTappedDate = QDateTime(QDate(2024, 3, 12), QTime(9, 0));
+    state.cellEmployeeId = QStringLiteral("1");
+    const bool text = item == QLatin1String("Sms conf.");
+    if (text)
+        screen->statusActions().smsConfirmationItem(shown, QStringLiteral("501"));
+    else
+        screen->statusActions().updateStatutCaseHoraire(QStringLiteral("501"), QStringLiteral("3"));
+    const QString asked = QString::fromUtf8("Le statut de ce rendez-vous a été changé ailleurs (Client arrivé). Le "
+                                            "remplacer par « %1 » ?")
+                              .arg(text ? QStringLiteral("Sms conf.") : QString::fromUtf8("Confirmé"));
+    QTRY_VERIFY(openDialog(screen) && labelText(openDialog(screen), QStringLiteral("dialogMessage")) == asked);
+    QVERIFY(alertOnTop(screen));
+    QVERIFY(serviceRequestsSettle());
+    QVERIFY(m_responder.requestsFor(kStatus).isEmpty());
+    QVERIFY(m_responder.requestsFor(kSms).isEmpty());
+    // The stored day loads again at once, whatever the answer.
+    QTRY_VERIFY(!m_responder.requestsFor(kLoad).isEmpty());
+    QCOMPARE(m_responder.requestsFor(kLoad).first().field("dateDebut"), QStringLiteral("2024-03-07"));
+    QVERIFY(clickButton(openDialog(screen), answer));
+    QVERIFY(serviceRequestsSettle());
+    QTRY_COMPARE(m_responder.requestsFor(kStatus).size(), sent ? 1 : 0);
+    QCOMPARE(m_responder.requestsFor(kSms).size(), sent && text ? 1 : 0);
+    if (!sent)
+        return;
+    QCOMPARE(m_responder.requestsFor(kStatus).first().field("idStatut"), text ? QStringLiteral("2") : QStringLiteral("3"));
+    // The day reloaded after the change is the appointment's stored day, never the cell tapped since.
+    QTRY_COMPARE(m_responder.requestsFor(kLoad).size(), 2);
+    QCOMPARE(m_responder.requestsFor(kLoad).last().field("dateDebut"), QStringLiteral("2024-03-07"));
+    QCOMPARE(m_responder.requestsFor(kLoad).last().field("dateFin"), QStringLiteral("2024-03-07"));
+}
+
+// Both desks press "Envoyer Rappel" a few seconds apart: the second reads the
+// animal and its reminder again, and asks before a second text.
+void TestStatusActions::reminderSentElsewhereIsAskedFirst_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the animal's reminder marked sent elsewhere") << "marked";
+    QTest::newRow("the reminder gone from the stored reminders") << "gone";
+    QTest::newRow("sent from this desk, its mark landed") << "here";
+}
+
+void TestStatusActions::reminderSentElsewhereIsAskedFirst()
+{
+    QFETCH(QString, how);
+    MainCalendar *screen = open(QStringLiteral("admin"));
+    QVERIFY(screen);
+    CaseHoraire reminder = appointment(QStringLiteral("900"));
+    reminder.typeCase = QStringLiteral("-98");
+    if (how == QLatin1String("marked")) {
+        answerAnimalsReadAgain(m_responder, {QStringLiteral("77")});
+    } else if (how == QLatin1String("gone")) {
+        m_responder.forget(kAppointmentsByIds);
+        answerAppointmentsReadAgain(m_responder, QList<CaseHoraire>{});
+    } else {
+        screen->statusActions().rappelItem(reminder, kReminderSend);
+        QVERIFY(waitForScript(kRappel));
+        QVERIFY(serviceRequestsSettle());
+        QCOMPARE(m_responder.requestsFor(kSms).size(), 1);
+        m_responder.clear();
+    }
+    screen->statusActions().rappelItem(reminder, kReminderSend);
+    QTRY_VERIFY(openDialog(screen) && labelText(openDialog(screen), QStringLiteral("dialogTitle"))
+                                          == QStringLiteral("Message texte déjà envoyé"));
+    QVERIFY(alertOnTop(screen));
+    QCOMPARE(m_responder.requestsFor(kAnimalById).size(), 1);
+    QCOMPARE(m_responder.requestsFor(kAnimalById).first().fields,
+             (FormFields{{"license", "KEY"}, {"idAnimal", "77"}}));
+    QVERIFY(clickButton(openDialog(screen), QStringLiteral("non")));
+    QVERIFY(serviceRequestsSettle());
+    QVERIFY(m_responder.requestsFor(kSms).isEmpty());
+    QVERIFY(m_responder.requestsFor(kRappel).isEmpty());
+    // The reminders are shown as stored.
+    QVERIFY(reloadCount() >= 1);
+}
+
+// "Soins terminés" whose text is cut after it reached the service: "a peut-être
+// été envoyé", "OK", "Soins terminés" again: asked first, not a second text at once.
+void TestStatusActions::textOfUnknownOutcomeIsAskedAbout_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("how");
+    for (const char *item : {"Sms conf.", "Soins terminés", "Envoyer Rappel"}) {
+        for (const char *how : {"cut", "500", "504", "hung"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QString::fromUtf8(item), QString::fromUtf8(how))))
+                << QString::fromUtf8(item) << QString::fromUtf8(how);
+    }
+}
+
+void TestStatusActions::textOfUnknownOutcomeIsAskedAbout()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, how);
+    if (how == QLatin1String("hung"))
+        m_responder.useAsService(1);
+    MainCalendar *screen = open(QStringLiteral("admin"));
+    QVERIFY(screen);
+    CannedAnswer answer = how == QLatin1String("cut")   ? CannedAnswer::withoutReadableAnswer(QStringLiteral("cut"))
+                          : how == QLatin1String("hung") ? CannedAnswer::withoutReadableAnswer(QStringLiteral("hung"))
+                                                         : CannedAnswer::text("Gateway", how.toInt());
+    m_responder.answerOnce(kSms, answer);
+    CaseHoraire record = appointment();
+    if (item == QLatin1String("Envoyer Rappel")) {
+        record = appointment(QStringLiteral("900"));
+        record.typeCase = QStringLiteral("-98");
+    }
+    const auto run = [&] {
+        if (item == QLatin1String("Sms conf."))
+            screen->statusActions().smsConfirmationItem(record, QStringLiteral("501"));
+        else if (item == QLatin1String("Soins terminés"))
+            screen->statusActions().smsSoinsTerminesItem(record, QStringLiteral("501"));
+        else
+            screen->statusActions().rappelItem(record, kReminderSend);
+    };
+    run();
+    QTRY_VERIFY(!failureAlertTexts(screen).isEmpty());
+    QVERIFY2(failureAlertTexts(screen).first().contains(QString::fromUtf8("a peut-être été envoyé")),
+             qPrintable(failureAlertTexts(screen).first()));
+    if (how == QLatin1String("hung"))
+        m_responder.hangUpUnanswered();
+    QVERIFY(serviceRequestsSettle());
+    QCOMPARE(m_responder.requestsFor(kSms).size(), 1);
+    QVERIFY(clickButton(openDialog(screen), QStringLiteral("OK")));
+    run();
+    QTRY_VERIFY(openDialog(screen) && labelText(openDialog(screen), QStringLiteral("dialogTitle"))
+                                          == QStringLiteral("Message texte déjà envoyé"));
+    QVERIFY(serviceRequestsSettle());
+    QCOMPARE(m_responder.requestsFor(kSms).size(), 1);
+    m_responder.useAsService();
+}
+
+// "Soins terminés" sends status 8 whatever becomes of its text; "Sms conf."
+// waits for its text.
+void TestStatusActions::careFinishedWhateverBecameOfItsText_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("alert");
+    const QString notSent = QString::fromUtf8("Le soin est marqué terminé, mais le message texte à Éloïse Côté n'a pas "
+                                              "été envoyé : error: SMS refusé");
+    QTest::newRow("Soins terminés, text refused") << "Soins terminés" << "refused" << notSent;
+    QTest::newRow("Soins terminés, text cut")
+        << "Soins terminés" << "cut"
+        << QString::fromUtf8("Le soin est marqué terminé, mais le service n'a pas répondu : le message texte à Éloïse "
+                             "Côté a peut-être été envoyé. Vérifiez avant de recommencer.");
+    QTest::newRow("group Soins terminés, text refused") << "group" << "refused" << notSent;
+    QTest::newRow("Sms conf., text refused")
+        << "Sms conf." << "refused"
+        << QString::fromUtf8("Le message texte à Éloïse Côté n'a pas été envoyé : error: SMS refusé");
+}
+
+void TestStatusActions::careFinishedWhateverBecameOfItsText()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, how);
+    QFETCH(QString, alert);
+    MainCalendar *screen = open(QStringLiteral("admin"));
+    QVERIFY(screen);
+    m_responder.answer(kSms, how == QLatin1String("cut") ? CannedAnswer::withoutReadableAnswer(QStringLiteral("cut"))
+                                                         : CannedAnswer::text("error: SMS refusé"));
+    if (item == QLatin1String("Sms conf.")) {
+        screen->statusActions().smsConfirmationItem(appointment(), QStringLiteral("501"));
+    } else if (item == QLatin1String("group")) {
+        QVERIFY(screen->statusActions().groupStatusItem(QString::fromUtf8("  Soins\nterminés"), appointment(),
+                                                        QStringLiteral("501;502;")));
+        QVERIFY(clickButton(openDialog(screen), QStringLiteral("oui")));
+    } else {
+        screen->statusActions().smsSoinsTerminesItem(appointment(), QStringLiteral("501"));
+    }
+    QTRY_COMPARE(failureAlertTexts(screen), QStringList{alert});
+    QVERIFY(serviceRequestsSettle());
+    QStringList statuses;
+    for (const RecordedRequest &request : m_responder.requestsFor(kStatus))
+        statuses.append(request.field("idCaseHoraire") + QLatin1Char('=') + request.field("idStatut"));
+    if (item == QLatin1String("Sms conf."))
+        QCOMPARE(statuses, QStringList{});
+    else if (item == QLatin1String("group"))
+        QCOMPARE(statuses, (QStringList{"501=8", "502=8"}));
+    else
+        QCOMPARE(statuses, QStringList{"501=8"});
+    QCOMPARE(failureAlertTexts(screen), QStringList{alert});
 }
 
 QTEST_MAIN(TestStatusActions)

@@ -32,8 +32,8 @@ inline void answerClientEditor(ScriptedResponder &responder)
     responder.answer(kAppointmentsScript, CannedAnswer::json(appointments()));
     // Read again before a status change or a text: stored as the tab lists them.
     answerAppointmentsReadAgain(responder, appointments());
+    answerAnimalsReadAgain(responder);
     responder.answer(QStringLiteral("getRace.php"), CannedAnswer::json("[]"));
-    responder.answer(QStringLiteral("getAnimalById.php"), CannedAnswer::json("[]"));
     // The clients a creation reads before it goes out: none like it.
     responder.answer(QStringLiteral("searchClient.php"), CannedAnswer::json("[]"));
 }

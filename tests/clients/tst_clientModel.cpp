@@ -112,6 +112,9 @@ private Q_SLOTS:
     void actionWithoutAnswerIsTold();
     void appointmentChangedElsewhereIsLeftAsStored_data();
     void appointmentChangedElsewhereIsLeftAsStored();
+    void statusChangedElsewhereIsAskedFirst();
+    void reminderSentElsewhereIsAskedFirst_data();
+    void reminderSentElsewhereIsAskedFirst();
     void deviceRouteWithoutSmsLink();
     void receiptReceivedOverSmtps();
     void receiptWithUnreadableRates();
@@ -147,6 +150,7 @@ void TestClientModel::init()
     m_responder->answer(kAnimals, CannedAnswer::json(animals()));
     m_responder->answer(kAppointments, CannedAnswer::json(appointments()));
     answerAppointmentsReadAgain(*m_responder, appointments());
+    answerAnimalsReadAgain(*m_responder);
     m_responder->answer(kStatus, CannedAnswer::text("succes"));
     m_responder->answer(kSms, CannedAnswer::text("succes"));
     m_responder->answer(QStringLiteral("updateAnimalRappelToday.php"), CannedAnswer::text("succes"));
@@ -717,9 +721,11 @@ void TestClientModel::reminder_data()
                                                   << "";
     QTest::newRow("refused text: no mark") << "4385550123" << 200 << QByteArray("error: quota") << false
                                            << QStringList{} << notSent.arg(QStringLiteral("error: quota"));
+    // A 500 does not say that the text did not go: it may have, and is not marked.
     QTest::newRow("status 500: no mark")
         << "4385550123" << 500 << QByteArray("ok") << false << QStringList{}
-        << notSent.arg(QString::fromUtf8("l'envoi du message texte a échoué (code 500) : ok"));
+        << QString::fromUtf8("Le service a répondu par le code 500 : le message texte à Éloïse Côté a peut-être "
+                             "été envoyé. Vérifiez avant de recommencer.");
     QTest::newRow("no cell number") << "" << 200 << QByteArray("ok") << false
                                     << QStringList{QString::fromUtf8("aucun cellulaire d'assigné")} << "";
 }
@@ -782,8 +788,10 @@ void TestClientModel::reminderMarkFailsAfterTheText_data()
     QTest::addColumn<QString>("how"); // "" an answer of that status, else how it is left without one
     QTest::addColumn<QString>("alert");
     const QString sent = QString::fromUtf8("Le message texte à Éloïse Côté a été envoyé, mais ");
-    QTest::newRow("mark answered 500") << 500 << "" << sent + QString::fromUtf8("le marquage du rappel comme envoyé "
-                                                                               "a échoué (code 500) : erreur");
+    QTest::newRow("mark answered 500") << 500 << "" << sent + QString::fromUtf8("le service a répondu par le code 500 "
+                                                                               "sur le marquage du rappel comme envoyé : "
+                                                                               "il a peut-être été fait. Vérifiez avant "
+                                                                               "de recommencer.");
     QTest::newRow("mark dropped") << 0 << "cut"
                                   << sent + QString::fromUtf8("le service n'a pas répondu sur le marquage du rappel "
                                                               "comme envoyé : il a peut-être été fait. Vérifiez avant "
@@ -818,7 +826,7 @@ void TestClientModel::reminderMarkFailsAfterTheText()
 
     // The next press asks; nothing goes until it is confirmed.
     model->sendReminder(model->animals()->first());
-    QCOMPARE(questions.size(), 1);
+    QTRY_COMPARE(questions.size(), 1);
     QVERIFY(questions.first().startsWith(QString::fromUtf8("Un message texte a déjà été envoyé à Éloïse Côté")));
     QVERIFY(serviceRequestsSettle());
     QCOMPARE(m_responder->requestsFor(kSms).size(), 1);
@@ -827,11 +835,13 @@ void TestClientModel::reminderMarkFailsAfterTheText()
     send();
     QTRY_COMPARE(m_responder->requestsFor(kRappelToday).size(), 2);
     QCOMPARE(m_responder->requestsFor(kSms).size(), 2);
-    // The mark landed: the next press asks no more.
+    // The mark landed: the text is not forgotten for it, and a third press asks
+    // again before a third text.
     QVERIFY(serviceRequestsSettle());
     model->sendReminder(model->animals()->first());
-    QCOMPARE(questions.size(), 1);
-    QTRY_COMPARE(m_responder->requestsFor(kSms).size(), 3);
+    QTRY_COMPARE(questions.size(), 2);
+    QVERIFY(serviceRequestsSettle());
+    QCOMPARE(m_responder->requestsFor(kSms).size(), 2);
 }
 
 void TestClientModel::menuItems_data()
@@ -996,8 +1006,7 @@ void TestClientModel::appointmentChangedElsewhereIsLeftAsStored()
     QCOMPARE(m_responder->requestsFor(kAppointmentsByIds).first().fields,
              (FormFields{{"license", "KEY"}, {"ids", "501;"}}));
     // The tab shows the appointment as stored now; a read that failed asks nothing more.
-    QCOMPARE(m_responder->requestsFor(kAppointments).isEmpty(), change == QLatin1String("500")
-                                                                    || key == QLatin1String("smsConfirmation"));
+    QCOMPARE(m_responder->requestsFor(kAppointments).isEmpty(), change == QLatin1String("500"));
 }
 
 void TestClientModel::menuRouting()
@@ -1126,6 +1135,71 @@ void TestClientModel::receiptWithUnreadableRates()
     model->runMenuItem(Menu::Trailing, QStringLiteral("recu"), appointment);
     QCOMPARE(alertMessages(alerts), QStringList{kReceiptUnreadable});
     QCOMPARE(strings(toasts), QStringList{});
+}
+
+// Another desk set the appointment to "Client arrivé" since this editor read it:
+// "Confirmer" on its tile asks first; "REMPLACER" sends the change.
+void TestClientModel::statusChangedElsewhereIsAskedFirst()
+{
+    ClientModel *model = open(QStringLiteral("12"), QStringLiteral("admin"));
+    waitForLoad();
+    const CaseHoraire shown = model->appointments()->first();
+    QJsonObject stored = shown.toJson();
+    stored.insert("idStatut", "7");
+    m_responder->forget(kAppointmentsByIds);
+    m_responder->answer(kAppointmentsByIds, CannedAnswer::json(json({stored})));
+    m_responder->clear();
+    QStringList questions;
+    std::function<void()> yes;
+    connect(model, &ClientModel::questionRequested, this,
+            [&](const QString &, const QString &question, const QString &confirm, std::function<void()> then) {
+                questions.append(question + QStringLiteral(" / ") + confirm);
+                yes = std::move(then);
+            });
+    model->runMenuItem(Menu::Leading, QStringLiteral("confirmer"), shown);
+    QTRY_COMPARE(questions.size(), 1);
+    QCOMPARE(questions.first(), QString::fromUtf8("Le statut de ce rendez-vous a été changé ailleurs (Client arrivé). "
+                                                  "Le remplacer par « Confirmer » ? / REMPLACER"));
+    QVERIFY(serviceRequestsSettle());
+    QVERIFY(m_responder->requestsFor(kStatus).isEmpty());
+    // The tab shows it as stored meanwhile.
+    QVERIFY(!m_responder->requestsFor(kAppointments).isEmpty());
+    yes();
+    QTRY_COMPARE(m_responder->requestsFor(kStatus).size(), 1);
+    QCOMPARE(m_responder->requestsFor(kStatus).first().field(QStringLiteral("idStatut")), QStringLiteral("3"));
+}
+
+// The reminder's clock is read again first: an animal whose reminder another
+// desk (or the calendar) marked sent since this editor read it is asked about.
+void TestClientModel::reminderSentElsewhereIsAskedFirst_data()
+{
+    QTest::addColumn<QString>("stored"); // the animal's "rappelAEnvoyer" as stored now
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("marked sent elsewhere") << "0" << true;
+    QTest::newRow("still to send") << "1" << false;
+}
+
+void TestClientModel::reminderSentElsewhereIsAskedFirst()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, asked);
+    ClientModel *model = open(QStringLiteral("12"), QStringLiteral("user"));
+    waitForLoad();
+    AnimalInfo animal = model->animals()->first();
+    animal.rappelAEnvoyer = QStringLiteral("1"); // as the tab shows it
+    answerAnimalsReadAgain(*m_responder, stored == QLatin1String("0") ? QStringList{shownText(animal.idAnimal)}
+                                                                      : QStringList{});
+    QStringList questions;
+    connect(model, &ClientModel::anotherTextQuestionRequested, this,
+            [&](const QString &question, std::function<void()>) { questions.append(question); });
+    m_responder->clear();
+    model->editText(Field::Cellulaire, QStringLiteral("4385550123"));
+    model->sendReminder(animal);
+    QVERIFY(QTest::qWaitFor([&] { return !questions.isEmpty() || !m_responder->requestsFor(kSms).isEmpty(); }, 5000));
+    QVERIFY(serviceRequestsSettle());
+    QCOMPARE(m_responder->requestsFor(QStringLiteral("getAnimalById.php")).size(), 1);
+    QCOMPARE(questions.size(), asked ? 1 : 0);
+    QCOMPARE(m_responder->requestsFor(kSms).size(), asked ? 0 : 1);
 }
 
 QTEST_GUILESS_MAIN(TestClientModel)

@@ -742,7 +742,7 @@ void TestMainFrameWindow::clipboardBarFollowsItsEntry()
     copyFirstEntry(screen);
     NotificationBar *bar = screen->clipboard().clipboardBar();
     QVERIFY(bar);
-    QVERIFY(bar->messageTexts().last().startsWith(QStringLiteral("10:00 - 11:00")));
+    QVERIFY(bar->messageTexts().last().startsWith(QStringLiteral("mardi 4 juin 10:00 - 11:00")));
     QVERIFY(bar->messageTexts().last().endsWith(QStringLiteral("[TC] 50.00$")));
 
     // The appointment moves to 11:00 and costs 65.00; the calendar is refreshed.
@@ -757,7 +757,7 @@ void TestMainFrameWindow::clipboardBarFollowsItsEntry()
     // The same bar says it as the calendar now holds it, on the screen.
     QCOMPARE(screen->clipboard().clipboardBar(), bar);
     const QString text = bar->messageTexts().last();
-    QVERIFY2(text.startsWith(QStringLiteral("11:00 - 12:00")), qPrintable(text));
+    QVERIFY2(text.startsWith(QStringLiteral("mardi 4 juin 11:00 - 12:00")), qPrintable(text));
     QVERIFY2(text.endsWith(QStringLiteral("[TC] 65.00$")), qPrintable(text));
     QCOMPARE(screen->state().clipboardRecord->hreDebut, std::optional<QString>(QStringLiteral("11")));
     QLabel *shown = nullptr;

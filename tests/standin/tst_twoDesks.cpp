@@ -89,6 +89,10 @@ private Q_SLOTS:
     void saveOfAnAppointmentCancelledElsewhere();
     void pasteOfAnAppointmentCancelledElsewhere();
     void statusOfAnAppointmentCancelledElsewhere();
+    // The calendar's and the client editor's actions through the changer.
+    void pasteOfASlotDeletedElsewhere();
+    void reminderSentFromBothDesks();
+    void statusChangedElsewhereIsAskedFirst();
 
 private:
     bool signIn(Desk &desk, const QPoint &where);
@@ -476,6 +480,156 @@ void TestTwoDesks::statusOfAnAppointmentCancelledElsewhere()
     QCOMPARE(field(stored(id), "idStatut"), QStringLiteral("99"));
     // B's calendar shows it as stored now: no longer among the live appointments.
     QTRY_VERIFY(!shownBy(m_b, id) || shownBy(m_b, id)->caseHoraire->idStatut == QStringLiteral("99"));
+}
+
+// Desk B cuts a slot; desk A deletes it ("SUPPRIMER": the service keeps it at
+// status 99); B's paste moves nothing, and says so.
+void TestTwoDesks::pasteOfASlotDeletedElsewhere()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    std::optional<CalendarCaseHoraire> slot;
+    for (const CalendarCaseHoraire &entry : m_a.screen->state().calendarEntryListSingle) {
+        const QString kind = entry.typeCase;
+        if (entry.caseHoraire && entry.from > now && (kind == QLatin1String("-3") || kind == QLatin1String("-7"))
+            && !m_used.contains(entry.idCaseHoraire) && entry.caseHoraire->idStatut != QStringLiteral("99")) {
+            slot = entry;
+            break;
+        }
+    }
+    if (!slot)
+        QSKIP("The demo salon shows no pause or lunch ahead.");
+    const QString id = slot->idCaseHoraire;
+    m_used.append(id);
+    std::optional<CalendarCaseHoraire> onB;
+    for (const CalendarCaseHoraire &entry : m_b.screen->state().calendarEntryListSingle) {
+        if (entry.idCaseHoraire == id && entry.typeCase == slot->typeCase)
+            onB = entry;
+    }
+    QVERIFY(onB);
+    const QJsonObject before = stored(id);
+    QVERIFY(chooseOnEntry(m_b, *onB, MenuLabel::couper));
+    QVERIFY(m_b.screen->clipboard().clipboardBar());
+    QVERIFY(chooseOnEntry(m_a, *slot, MenuLabel::annuler));
+    OverlayDialog *question = ScreenFixture::openDialog(m_a.nav.get());
+    QVERIFY(question && ScreenFixture::clickButton(question, QStringLiteral("SUPPRIMER")));
+    QTRY_COMPARE_WITH_TIMEOUT(field(stored(id), "idStatut"), QStringLiteral("99"), 10000);
+    QVERIFY(serviceRequestsSettle());
+
+    const QDateTime later(slot->from.date().addDays(1), QTime(16, 15));
+    QVERIFY(chooseOnCell(m_b, later, slot->caseHoraire->idToiletteur.value_or(QString()), MenuLabel::coller));
+    const QString label = slot->caseHoraire->descFr.value_or(QString()).simplified();
+    const QString alert = (label.isEmpty() ? QStringLiteral("La plage") : QString::fromUtf8("La plage « ") + label
+                                                                               + QString::fromUtf8(" »"))
+        + QString::fromUtf8(" a été supprimée ailleurs.\nRien n'a été collé.");
+    QString why;
+    QVERIFY2(ScreenFixture::messageIsSeen(m_b.nav.get(), alert, true, &why, 10000), qPrintable(why));
+    QVERIFY(serviceRequestsSettle());
+    const QJsonObject row = stored(id);
+    QCOMPARE(field(row, "idStatut"), QStringLiteral("99"));
+    QCOMPARE(field(row, "dateJour"), field(before, "dateJour"));
+    QCOMPARE(field(row, "hreDebut"), field(before, "hreDebut"));
+    // Nothing of it is left to paste.
+    QTRY_VERIFY(!m_b.screen->clipboard().clipboardBar());
+}
+
+// Both desks press the reminder's clock of one animal in the client editor, a
+// few seconds apart: one text; the second desk is asked first, and so is the
+// first desk's next press, after its mark landed.
+void TestTwoDesks::reminderSentFromBothDesks()
+{
+    const std::optional<CalendarCaseHoraire> any = takeAppointment();
+    QVERIFY(any);
+    const QString idClient = any->caseHoraire->idClient.value_or(QString());
+    const QString idAnimal = any->caseHoraire->idAnimal.value_or(QString());
+    // The animal's reminder is due.
+    QVERIFY(m_store.exec(QStringLiteral("UPDATE animal SET rappelAEnvoyer = '1' WHERE idAnimal = ?"), {idAnimal}));
+    const auto texts = [&] {
+        return m_store.selectOne(QStringLiteral("SELECT COUNT(*) AS n FROM sms WHERE idCaseHoraire = '0'"))
+            .value_or(QJsonObject())
+            .value(QStringLiteral("n"))
+            .toVariant()
+            .toInt();
+    };
+    const int textsBefore = texts();
+    ClientPage *onA = openClient(m_a, idClient);
+    QVERIFY(onA);
+    ClientPage *onB = openClient(m_b, idClient);
+    QVERIFY(onB);
+    // The clock of the animal's tile, the tile named as the animal.
+    const QString nomAnimal = any->caseHoraire->nomAnimal.value_or(QString()).simplified();
+    const auto clockOf = [&](ClientPage *page) -> QAbstractButton * {
+        for (QWidget *tile : page->findChildren<QWidget *>(QStringLiteral("animalTile"))) {
+            bool named = false;
+            for (const QLabel *label : tile->findChildren<QLabel *>())
+                named = named || label->text().simplified() == nomAnimal;
+            if (named)
+                return tile->findChild<QAbstractButton *>(QStringLiteral("reminderButton"));
+        }
+        return nullptr;
+    };
+    QTRY_VERIFY(clockOf(onA) && clockOf(onB));
+    // The cell number the reminder goes to, typed at both desks.
+    for (ClientPage *page : {onA, onB})
+        page->model()->editText(ClientModel::Field::Cellulaire, QStringLiteral("8195550123"));
+    QTest::mouseClick(clockOf(onA), Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return texts() == textsBefore + 1; }, 10000)) {
+        OverlayDialog *shown = ScreenFixture::openDialog(m_a.nav.get());
+        const QLabel *message = shown ? shown->findChild<QLabel *>(QStringLiteral("dialogMessage")) : nullptr;
+        QFAIL(qPrintable(QStringLiteral("no text went; shown: %1 / %2")
+                             .arg(ScreenFixture::failureAlertTexts(m_a.nav.get()).join(QLatin1Char('|')),
+                                  message ? message->text() : QString())));
+    }
+    QVERIFY(serviceRequestsSettle());
+    QTRY_COMPARE(field(m_store.selectOne(QStringLiteral("SELECT rappelAEnvoyer FROM animal WHERE idAnimal = ?"), {idAnimal})
+                           .value_or(QJsonObject()),
+                       "rappelAEnvoyer"),
+                 QStringLiteral("0"));
+
+    // Desk B, whose tab still shows the reminder to send.
+    QTest::mouseClick(clockOf(onB), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(ScreenFixture::openDialog(m_b.nav.get()), 10000);
+    OverlayDialog *asked = ScreenFixture::openDialog(m_b.nav.get());
+    QCOMPARE(asked->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text(), QString::fromUtf8("Message texte déjà envoyé"));
+    QVERIFY(ScreenFixture::clickButton(asked, QStringLiteral("non")));
+    QVERIFY(serviceRequestsSettle());
+    QCOMPARE(texts(), textsBefore + 1);
+
+    // Desk A's next press, its mark landed, asks too.
+    QTest::mouseClick(clockOf(onA), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(ScreenFixture::openDialog(m_a.nav.get()), 10000);
+    QVERIFY(ScreenFixture::clickButton(ScreenFixture::openDialog(m_a.nav.get()), QStringLiteral("non")));
+    QVERIFY(serviceRequestsSettle());
+    QCOMPARE(texts(), textsBefore + 1);
+}
+
+// Desk B sets "Client arrivé"; desk A, whose calendar still shows the status it
+// read, presses "Confirmer": asked, with the statuses' names; "non" keeps B's.
+void TestTwoDesks::statusChangedElsewhereIsAskedFirst()
+{
+    std::optional<CalendarCaseHoraire> caramel;
+    while ((caramel = takeAppointment())) {
+        const QString shown = caramel->caseHoraire->idStatut.value_or(QString());
+        if (shown != QLatin1String("7") && shown != QLatin1String("3"))
+            break;
+    }
+    QVERIFY(caramel);
+    const QString id = caramel->idCaseHoraire;
+    QVERIFY(chooseOnEntry(m_b, *shownBy(m_b, id), MenuLabel::clientArrive));
+    QTRY_COMPARE_WITH_TIMEOUT(field(stored(id), "idStatut"), QStringLiteral("7"), 10000);
+    QVERIFY(serviceRequestsSettle());
+
+    QVERIFY(chooseOnEntry(m_a, *caramel, MenuLabel::confirmer));
+    QTRY_VERIFY_WITH_TIMEOUT(ScreenFixture::openDialog(m_a.nav.get()), 10000);
+    OverlayDialog *asked = ScreenFixture::openDialog(m_a.nav.get());
+    QCOMPARE(asked->findChild<QLabel *>(QStringLiteral("dialogMessage"))->text(),
+             QString::fromUtf8("Le statut de ce rendez-vous a été changé ailleurs (Client arrivé). Le remplacer par "
+                               "« Confirmé » ?"));
+    saveScreenshot(m_a.nav.get(), QStringLiteral(VOSTREL_SCREENSHOT_DIR), QStringLiteral("twoDesks-statusAsked.png"));
+    QVERIFY(ScreenFixture::clickButton(asked, QStringLiteral("non")));
+    QVERIFY(serviceRequestsSettle());
+    QCOMPARE(field(stored(id), "idStatut"), QStringLiteral("7"));
+    // A's calendar shows it as stored now.
+    QTRY_VERIFY(shownBy(m_a, id) && shownBy(m_a, id)->caseHoraire->idStatut == QStringLiteral("7"));
 }
 
 QTEST_MAIN(TestTwoDesks)

@@ -7,6 +7,7 @@
 #include "scriptedResponder.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonDocument>
 
 #include <functional>
@@ -52,4 +53,25 @@ inline void answerAppointmentsReadAgain(ScriptedResponder &responder, const QByt
             records.append(*record);
     }
     answerAppointmentsReadAgain(responder, records);
+}
+
+inline const QString kAnimalById = QStringLiteral("getAnimalById.php");
+
+// The read of an animal before its reminder's text ("getAnimalById.php"): the
+// animal asked, its reminder still to send unless `sentIds` holds its id; an
+// animal of `goneIds` is not stored.
+inline void answerAnimalsReadAgain(ScriptedResponder &responder, const QStringList &sentIds = {},
+                                   const QStringList &goneIds = {})
+{
+    responder.answerWith(kAnimalById, [sentIds, goneIds](const RecordedRequest &request) {
+        const QString id = request.field(QStringLiteral("idAnimal"));
+        QJsonArray rows;
+        if (!goneIds.contains(id)) {
+            QJsonObject animal{{QStringLiteral("idAnimal"), id},
+                               {QStringLiteral("rappelAEnvoyer"), sentIds.contains(id) ? QStringLiteral("0")
+                                                                                       : QStringLiteral("1")}};
+            rows.append(animal);
+        }
+        return CannedAnswer::json(QJsonDocument(rows).toJson(QJsonDocument::Compact));
+    });
 }
