@@ -838,9 +838,9 @@ void TestListDialogs::webTextNotSentKeepsTheStatus()
     QCOMPARE(qobject_cast<ListAvatar *>(tilesOf(dialog).first()->leading())->color(), QColor(0xFF2196F3));
     QVERIFY(m_responder.release(kSendSms));
     QTRY_COMPARE(failureAlertTexts(m_nav->window()),
-                 QStringList{QString::fromUtf8("Le message texte à Éloïse Tremblay n'a pas été envoyé : "
-                                               "l'envoi du message texte a échoué (code 500) : "
-                                               "<h1>Internal Server Error</h1>")});
+                 // A status other than 200 is no answer of the service's: the text may have gone.
+                 QStringList{QString::fromUtf8("Le service n'a pas répondu : le message texte à Éloïse Tremblay "
+                                               "a peut-être été envoyé. Vérifiez avant de recommencer.")});
     // The answer was read: the status would have left from there.
     QVERIFY(m_responder.requestsFor(kStatusChange).isEmpty());
     QCOMPARE(qobject_cast<ListAvatar *>(tilesOf(dialog).first()->leading())->color(), QColor(0xFF2196F3));

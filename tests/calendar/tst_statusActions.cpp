@@ -685,7 +685,12 @@ void TestStatusActions::reminderRefusedWaitsForOkAndReloadsNothing()
     QVERIFY2(ScreenFixture::messageIsSeen(m_nav, alert, true, &why), qPrintable(why));
     QCOMPARE(m_toasts->textsBeforeTestToast(), QStringList{});
     QVERIFY(serviceRequestsSettle());
-    QCOMPARE(reloadCount(), 0);
+    // A refusal changed nothing; a status other than 200 is no answer of the
+    // service's: the mark may have been made, and the reminders are read again.
+    if (status == 200)
+        QCOMPARE(reloadCount(), 0);
+    else
+        QVERIFY(reloadCount() > 0);
 }
 
 void TestStatusActions::textNotSentSetsNoStatus_data()
@@ -698,11 +703,10 @@ void TestStatusActions::textNotSentSetsNoStatus_data()
     const QString maybe = QStringLiteral("Le service n'a pas répondu : le message texte à %1 a peut-être été envoyé. "
                                          "Vérifiez avant de recommencer.")
                               .arg(client);
-    const QString code500 = notSent.arg(
-        client, QStringLiteral("l'envoi du message texte a échoué (code 500) : <h1>Internal Server Error</h1>"));
     const QString refused = notSent.arg(client, QStringLiteral("error: numéro invalide"));
     for (const char *item : {"Sms conf.", "Soins terminés", "group Sms conf.", "group Soins terminés", "reminder"}) {
-        QTest::addRow("%s, 500", item) << item << "500" << code500;
+        // A status other than 200 is no answer of the service's: the text may have gone.
+        QTest::addRow("%s, 500", item) << item << "500" << maybe;
         QTest::addRow("%s, refused", item) << item << "refused" << refused;
         QTest::addRow("%s, connection cut", item) << item << "cut" << maybe;
     }

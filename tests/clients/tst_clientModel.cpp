@@ -719,7 +719,9 @@ void TestClientModel::reminder_data()
                                            << QStringList{} << notSent.arg(QStringLiteral("error: quota"));
     QTest::newRow("status 500: no mark")
         << "4385550123" << 500 << QByteArray("ok") << false << QStringList{}
-        << notSent.arg(QString::fromUtf8("l'envoi du message texte a échoué (code 500) : ok"));
+        // A status other than 200 is no answer of the service's: the text may have gone.
+        << QString::fromUtf8("Le service n'a pas répondu : le message texte à Éloïse Côté a peut-être été envoyé. "
+                             "Vérifiez avant de recommencer.");
     QTest::newRow("no cell number") << "" << 200 << QByteArray("ok") << false
                                     << QStringList{QString::fromUtf8("aucun cellulaire d'assigné")} << "";
 }
