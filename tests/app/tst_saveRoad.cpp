@@ -8,6 +8,7 @@
 #include "scriptedResponder.h"
 
 #include <QJsonObject>
+#include <QTcpServer>
 #include <QTest>
 
 namespace {
@@ -42,7 +43,8 @@ public:
     {
         return FormFields{{QStringLiteral("id"), id}, {QStringLiteral("a"), texts[0]}, {QStringLiteral("b"), texts[1]}};
     }
-    bool rereads() const override { return true; }
+    bool reread = true;
+    bool rereads() const override { return reread; }
     void readStored(QObject *context, std::function<void(const StoredRecord &)> done) override
     {
         ServiceClient::instance().post(QString::fromLatin1(kRead), {{QStringLiteral("id"), id}}, context,
@@ -210,6 +212,9 @@ void TestSaveRoad::outcomes_data()
     QTest::newRow("refused") << "erreur: champ" << "" << saveFailureToast(QStringLiteral("erreur: champ")) << false;
     QTest::newRow("duplicate") << "doublon" << "" << "doublon de téléphone" << false;
     QTest::newRow("unknown") << "cut" << "" << QString::fromUtf8(kSaveOutcomeUnknownText) << true;
+    QTest::newRow("held past the time-out") << "hung" << "" << QString::fromUtf8(kSaveOutcomeUnknownText) << true;
+    // The service stopped listening before the save left: it cannot have arrived.
+    QTest::newRow("connection refused") << "refused" << "" << QString::fromUtf8(kNoAnswerText) << false;
     // A status other than 200 is no answer of the service's: the save may have been stored.
     for (const char *status : {"500", "502", "503", "504"}) {
         QTest::newRow(qPrintable(QStringLiteral("status %1").arg(QLatin1String(status))))
@@ -224,11 +229,28 @@ void TestSaveRoad::outcomes()
     QFETCH(QString, closed);
     QFETCH(QString, alert);
     QFETCH(bool, told);
-    m_responder.answer(QString::fromLatin1(kSave), saveAnswer(how));
     m_editor.texts[0] = QStringLiteral("X");
+    if (how == QLatin1String("refused")) {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = probe.serverPort();
+        probe.close(); // nobody listens there now
+        AppSettings settings = AppSettings::instance();
+        settings.serviceBaseUrl = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+        AppSettings::setInstance(settings);
+        m_editor.reread = false;
+        m_road->save();
+        QTRY_VERIFY(!m_view.alerts.isEmpty());
+        m_responder.useAsService(1);
+        QCOMPARE(m_view.alerts, QStringList{alert});
+        QCOMPARE(!m_view.told.isEmpty(), told);
+        QVERIFY(!m_road->isSaving()); // nothing pending: the next save sends
+        return;
+    }
+    m_responder.answer(QString::fromLatin1(kSave), saveAnswer(how));
     m_road->save();
     QTRY_COMPARE(m_responder.requestsFor(QString::fromLatin1(kSave)).size(), 1);
-    QTRY_VERIFY(m_view.closed || !m_view.alerts.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(m_view.closed || !m_view.alerts.isEmpty(), 5000);
     QCOMPARE(m_view.closed.value_or(QString()), closed);
     QCOMPARE(m_view.alerts.join(QLatin1Char('|')), alert);
     QCOMPARE(!m_view.told.isEmpty(), told);
