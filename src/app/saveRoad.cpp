@@ -273,8 +273,9 @@ void SaveRoad::lookForUnknownCreation()
             }
             m_editor.formSaved();
             stop(s(SaveRoad::kCreationFoundText));
-            // [pending] The record made is shown by the opener, as after a save.
-            m_view->tellOpener(m_editor.savedResult({SaveOutcome::Kind::Saved, {}}, sent));
+            // [pending] The record made is shown by the opener, as after a save
+            // (what it reloads after a send of unknown outcome: the days, the list).
+            m_view->tellOpener(m_editor.unknownResult(sent));
             return;
         }
         // Not there yet: the first send may still land, so nothing goes out
