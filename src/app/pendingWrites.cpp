@@ -40,6 +40,27 @@ std::optional<QString> storedText(const QJsonObject &record, const QString &key)
     return it->toString();
 }
 
+// The key under which the record holds what a request's field sent: the key
+// of the same name, else the one key whose value, right after the later save,
+// reads as that save sent it (a request may name a field otherwise than the
+// record: "noteClient2" for "note2").
+std::optional<QString> storedKeyOf(const QJsonObject &baseline, const QString &field, const QString &sent)
+{
+    if (baseline.contains(field))
+        return field;
+    if (sent.trimmed().isEmpty())
+        return std::nullopt;
+    std::optional<QString> found;
+    for (auto it = baseline.constBegin(); it != baseline.constEnd(); ++it) {
+        if (!it->isString() || !same(it->toString(), sent))
+            continue;
+        if (found)
+            return std::nullopt; // more than one: none is taken
+        found = it.key();
+    }
+    return found;
+}
+
 QString s(const char *text)
 {
     return QString::fromUtf8(text);
@@ -228,20 +249,22 @@ void PendingWrites::run(const std::shared_ptr<Watch> &watch)
         };
         bool replaced = false;
         FormFields again = watch->later;
-        for (auto &[key, laterValue] : again) {
-            const std::optional<QString> stored = storedText(now, key);
+        for (auto &[field, laterValue] : again) {
+            const QString olderValue = formValue(watch->older, field).value_or(QString());
+            const bool differs = !same(olderValue, laterValue);
+            const std::optional<QString> key =
+                differs ? storedKeyOf(baseline, field, laterValue) : std::optional<QString>(field);
+            const std::optional<QString> stored = key ? storedText(now, *key) : std::nullopt;
             if (!stored)
                 continue;
-            const QString olderValue = formValue(watch->older, key).value_or(QString());
-            const bool differs = !same(olderValue, laterValue);
             if (differs) {
                 // A field the two sends set apart: the older value is back.
-                const bool back = readsAsSent(key, laterValue)
+                const bool back = readsAsSent(*key, laterValue)
                     ? same(*stored, olderValue)
-                    : (first ? same(*stored, olderValue) : *stored != storedText(baseline, key).value_or(*stored));
+                    : (first ? same(*stored, olderValue) : *stored != storedText(baseline, *key).value_or(*stored));
                 if (back && !same(*stored, laterValue))
                     replaced = true;
-            } else if (!first && readsAsSent(key, laterValue) && !same(*stored, laterValue)) {
+            } else if (!first && readsAsSent(*key, laterValue) && !same(*stored, laterValue)) {
                 // Changed by another desk since the later save: it stays.
                 laterValue = *stored;
             }

@@ -46,6 +46,7 @@ enum class Outcome {
     HeldThenFound,             // held past the time-out, landed before a second send
     HeldThenTwins,             // landed after a second send that was stored too
     SecondSendFails,           // the second send answered 500; the first lands
+    UpdateLandsAfterLater,     // an update held past the time-out lands after a later save
 };
 
 bool looksForCreation(Outcome outcome)
@@ -178,6 +179,7 @@ void TestEditorSaves::road_data()
         {"creation held past the time-out, landed before a second send", Outcome::HeldThenFound},
         {"creation held past the time-out, landed after a second send", Outcome::HeldThenTwins},
         {"a second send that fails, then the first lands", Outcome::SecondSendFails},
+        {"update held past the time-out, landed after a later save", Outcome::UpdateLandsAfterLater},
     };
     const QList<EditorSaveCase> cases = allCases();
     if (cases.isEmpty())
@@ -190,7 +192,8 @@ void TestEditorSaves::road_data()
                 continue;
             if (looksForCreation(outcome) && c.lookScript.isEmpty())
                 continue;
-            if ((outcome == Outcome::ChangedElsewhere || outcome == Outcome::ChangedBoth || outcome == Outcome::Gone)
+            if ((outcome == Outcome::ChangedElsewhere || outcome == Outcome::ChangedBoth || outcome == Outcome::Gone
+                 || outcome == Outcome::UpdateLandsAfterLater)
                 && (c.readScript.isEmpty() || !c.storedRecord))
                 continue;
             if (outcome == Outcome::Gone && c.goneRecord.isEmpty())
@@ -208,7 +211,7 @@ void TestEditorSaves::road()
     const bool creating = looksForCreation(outcome);
     // A send held past the time-out: one second here.
     const bool held = outcome == Outcome::HeldThenFound || outcome == Outcome::HeldThenTwins
-        || outcome == Outcome::SecondSendFails;
+        || outcome == Outcome::SecondSendFails || outcome == Outcome::UpdateLandsAfterLater;
     if (held)
         m_responder.useAsService(1);
     PendingWrites::instance().forgetAll();
@@ -360,9 +363,32 @@ void TestEditorSaves::road()
         m_responder.answer(saveScript, CannedAnswer::text(c.duplicateAnswer));
     if (outcome == Outcome::UpdateStatusAfterStored)
         m_responder.answer(saveScript, CannedAnswer::text("Bad Gateway", 502));
+    if (outcome == Outcome::UpdateLandsAfterLater)
+        m_responder.answer(saveScript, CannedAnswer::withoutReadableAnswer(QStringLiteral("hung")));
     c.pressSave(page);
 
     switch (outcome) {
+    case Outcome::UpdateLandsAfterLater: {
+        // "A" is held past the time-out; the user saves "B", which is stored.
+        QVERIFY(alertSaid(QString::fromUtf8(kSaveOutcomeUnknownText)));
+        m_responder.answer(saveScript, CannedAnswer::text(c.savedAnswer.toUtf8()));
+        m_responder.answer(c.readScript,
+                           CannedAnswer::json(c.storedRecord({{c.userField.jsonKey, c.userField.storedElsewhere}})));
+        const qsizetype readsBefore = m_responder.requestsFor(c.readScript).size();
+        c.userField.type(page, c.userField.storedElsewhere);
+        c.pressSave(page);
+        QTRY_VERIFY_WITH_TIMEOUT(m_closed, 15000);
+        QCOMPARE(saves(c, false).size(), 2);
+        // Read again as "B" left it (the merge's read, then the watch's), then "A" lands.
+        QTRY_VERIFY(m_responder.requestsFor(c.readScript).size() >= readsBefore + 2);
+        m_responder.answer(c.readScript,
+                           CannedAnswer::json(c.storedRecord({{c.userField.jsonKey, c.userField.typed}})));
+        // One time-out later the record is read again: "B" goes again, and the user is told.
+        QTRY_COMPARE_WITH_TIMEOUT(saves(c, false).size(), 3, 15000);
+        QCOMPARE(saves(c, false).last().field(c.userField.requestField), c.userField.sentElsewhere);
+        QVERIFY(alertSaid(QString::fromUtf8(PendingWrites::kOlderLandedText)));
+        return;
+    }
     case Outcome::UpdateStatusAfterStored:
         // Not a refusal: the update may have been made; the form keeps the edit.
         QVERIFY(alertSaid(QString::fromUtf8(kSaveStatusUnknownText).arg(502)));
