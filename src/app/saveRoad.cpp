@@ -1,14 +1,14 @@
 #include "app/saveRoad.h"
 
 #include "app/editorForm.h"
+#include "app/pendingWrites.h"
 #include "platform/appSettings.h"
+#include "platform/clock.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
 namespace {
-
-constexpr auto kSaveAction = "l'enregistrement";
 
 QString s(const char *text)
 {
@@ -56,9 +56,16 @@ bool sentAs(const FormFields &sent, const QString &stored, const char *name)
 
 SaveOutcome readSaveOutcome(const ServiceAnswer &answer)
 {
-    const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Any);
-    if (!text)
-        return {saveOutcomeUnknown(answer) ? SaveOutcome::Kind::Unknown : SaveOutcome::Kind::NoAnswer, {}};
+    // Only the service's own 200 answer says what the save did.
+    switch (writeOutcome(answer)) {
+    case WriteOutcome::Unknown:
+        return {SaveOutcome::Kind::Unknown, {}};
+    case WriteOutcome::NotArrived:
+        return {SaveOutcome::Kind::NoAnswer, {}};
+    case WriteOutcome::Answered:
+        break;
+    }
+    const QString *text = &*answer.text;
     switch (saveStatus(*text)) {
     case SaveStatus::Success:
         return {SaveOutcome::Kind::Saved, *text};
@@ -266,6 +273,9 @@ void SaveRoad::lookForUnknownCreation()
             }
             m_editor.formSaved();
             stop(s(SaveRoad::kCreationFoundText));
+            // [pending] The record made is shown by the opener, as after a save
+            // (what it reloads after a send of unknown outcome: the days, the list).
+            m_view->tellOpener(m_editor.unknownResult(sent));
             return;
         }
         // Not there yet: the first send may still land, so nothing goes out
@@ -282,7 +292,7 @@ void SaveRoad::lookForUnknownCreation()
                 stop(refusal);
                 return;
             }
-            m_unknownSent.reset();
+            // [pending] The first send stays pending until a send is known.
             send(*request, true);
         });
     });
@@ -319,19 +329,25 @@ void SaveRoad::send(const FormFields &request, bool creating)
         ++m_sends;
         m_lastCreation = request;
     }
+    const QDateTime left = Clock::now();
     m_view->setSaving(true);
     ServiceClient::instance().post(m_editor.saveScript(), request, this,
-                                   [this, request, creating](const ServiceAnswer &answer) {
-                                       onAnswer(answer, request, creating);
+                                   [this, request, creating, left](const ServiceAnswer &answer) {
+                                       onAnswer(answer, request, creating, left);
                                    });
 }
 
-void SaveRoad::onAnswer(const ServiceAnswer &answer, const FormFields &sent, bool creating)
+void SaveRoad::onAnswer(const ServiceAnswer &answer, const FormFields &sent, bool creating, const QDateTime &left)
 {
     m_view->setSaving(false);
     const SaveOutcome outcome = m_editor.readAnswer(answer);
-    if (creating && m_sends > 1 && outcome.kind != SaveOutcome::Kind::NoAnswer)
-        lookForTwins();
+    // [pending] A later send of a creation or an update whose earlier send
+    // may still land: what it may do is watched for.
+    if (creating && m_unknownSent
+        && (outcome.kind == SaveOutcome::Kind::Saved || outcome.kind == SaveOutcome::Kind::Unknown))
+        watchTwins();
+    if (!creating && m_unknownUpdate && outcome.kind == SaveOutcome::Kind::Saved)
+        watchOlderUpdate(sent);
     switch (outcome.kind) {
     case SaveOutcome::Kind::Saved:
         m_unknownSent.reset();
@@ -344,61 +360,50 @@ void SaveRoad::onAnswer(const ServiceAnswer &answer, const FormFields &sent, boo
         return;
     case SaveOutcome::Kind::Refused:
     case SaveOutcome::Kind::Duplicate:
-        // An answer whose status is not 200 is said as every failure is: the
-        // save failed, with its status and the service's text.
-        if (answer.answered && answer.status != 200) {
-            stop(unexpectedStatusText(QString::fromUtf8(kSaveAction), answer));
-            return;
-        }
         stop(outcome.kind == SaveOutcome::Kind::Refused ? m_editor.refusalText(outcome) : m_editor.duplicateText(outcome));
         return;
     case SaveOutcome::Kind::NoAnswer:
         stop(s(kNoAnswerText));
         return;
     case SaveOutcome::Kind::Unknown:
-        onUnknownOutcome(sent, creating);
+        onUnknownOutcome(answer, sent, creating, left);
         return;
     }
 }
 
-void SaveRoad::onUnknownOutcome(const FormFields &sent, bool creating)
+void SaveRoad::onUnknownOutcome(const ServiceAnswer &answer, const FormFields &sent, bool creating,
+                                const QDateTime &left)
 {
-    if (creating && m_editor.creationLook(sent))
+    // [pending] The earliest send of unknown outcome is the one that may land
+    // last: it stays pending until the program knows.
+    if (creating && m_editor.creationLook(sent) && !m_unknownSent) {
         m_unknownSent = sent;
-    stop(s(kSaveOutcomeUnknownText));
+        m_unknownSentAt = left;
+    }
+    if (!creating && !m_unknownUpdate)
+        m_unknownUpdate = std::pair(sent, left);
+    stop(saveWithoutAnswerText(answer));
     m_view->tellOpener(m_editor.unknownResult(sent));
 }
 
-void SaveRoad::lookForTwins()
+void SaveRoad::watchOlderUpdate(const FormFields &later)
 {
-    // After a second send of one creation: one time-out later, both may have
-    // landed. The look outlives the editor, whose last word this may be.
+    const std::optional<RecordRead> read = m_editor.recordRead();
+    if (read) {
+        PendingWrites::instance().watchUpdate(*read, m_editor.saveScript(), m_unknownUpdate->first, later,
+                                              m_unknownUpdate->second, m_view->lastingAlert());
+    }
+    m_unknownUpdate.reset();
+}
+
+void SaveRoad::watchTwins()
+{
+    // Both sends may land: the look outlives the editor, whose last word this may be.
     const std::optional<CreationLook> look = m_editor.creationLook(m_lastCreation);
-    if (!look || !m_before)
+    if (!look || !m_before || m_twinsWatched)
         return;
-    const QSet<QString> before = *m_before;
-    const std::function<void(const QString &)> say = m_view->lastingAlert();
-    const int seconds = qMax(1, AppSettings::instance().requestTimeoutSeconds);
-    QTimer::singleShot(seconds * 1000, QCoreApplication::instance(), [look = *look, before, say] {
-        ServiceClient::instance().post(look.script, look.fields, QCoreApplication::instance(),
-                                       [look, before, say](const ServiceAnswer &answer) {
-                                           const FoundRecords found = look.read(answer);
-                                           if (!found)
-                                               return;
-                                           QStringList made;
-                                           for (const FoundRecord &record : *found) {
-                                               if (before.contains(record.id))
-                                                   continue;
-                                               // Twins differ by their id alone: each is named with it.
-                                               const QString id = QStringLiteral("#") + record.id;
-                                               made.append(record.description.endsWith(id)
-                                                               ? record.description
-                                                               : record.description + QLatin1Char(' ') + id);
-                                           }
-                                           if (made.size() >= 2 && say)
-                                               say(s(kTwoMadeText) + made.join(QStringLiteral(" ; ")) + QLatin1Char('.'));
-                                       });
-    });
+    m_twinsWatched = true;
+    PendingWrites::instance().watchTwins(*look, *m_before, m_unknownSentAt, m_view->lastingAlert());
 }
 
 void SaveRoad::stop(const QString &alert)

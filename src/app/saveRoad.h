@@ -29,6 +29,7 @@
 // side (alerts, questions, the overlay, the close) is a SaveRoadView, the
 // page's (widgets/pageSaveView.h).
 
+#include "app/pendingWrites.h"
 #include "app/saveGate.h"
 #include "service/formCodec.h"
 #include "service/serviceClient.h"
@@ -199,6 +200,11 @@ public:
         Q_UNUSED(sent);
         return std::nullopt;
     }
+    // The read of its stored record by id (an array holding it), made without
+    // the editor: after an update of unknown outcome and a later save, the
+    // record is read again for as long as the older send may land (none: it
+    // is not watched).
+    virtual std::optional<RecordRead> recordRead() const { return std::nullopt; }
 
     // ---- After the outcome -------------------------------------------------
     // Whether a form without edits closes with cancelResult() instead of saving.
@@ -305,7 +311,7 @@ public:
         "Le premier envoi n'a pas été retrouvé, mais il peut encore arriver si le service est lent. Envoyer de nouveau ?";
     static constexpr auto kSendAgain = "ENVOYER";
     static constexpr auto kCancel = "Annuler";
-    static constexpr auto kTwoMadeText = "Deux enregistrements identiques ont été faits : ";
+    static constexpr auto kTwoMadeText = PendingWrites::kTwoMadeText;
     static constexpr auto kKeepMine = "GARDER MES VALEURS";
     static constexpr auto kTakeTheirs = "PRENDRE LES LEURS";
     static constexpr auto kHere = "ici : ";
@@ -324,10 +330,12 @@ private:
     void readCandidates(const FormFields &request);
     void find(const FormFields &sent, std::function<void(const FoundRecords &)> done);
     void send(const FormFields &request, bool creating);
-    void onAnswer(const ServiceAnswer &answer, const FormFields &sent, bool creating);
-    void onUnknownOutcome(const FormFields &sent, bool creating);
+    void onAnswer(const ServiceAnswer &answer, const FormFields &sent, bool creating, const QDateTime &left);
+    void onUnknownOutcome(const ServiceAnswer &answer, const FormFields &sent, bool creating, const QDateTime &left);
     void takeFound(const FoundRecord &record);
-    void lookForTwins();
+    // [pending] The watches of what a send of unknown outcome may still do (app/pendingWrites.h).
+    void watchTwins();
+    void watchOlderUpdate(const FormFields &later);
     QString currentText(int field) const;
 
     SaveRoadEditor &m_editor;
@@ -347,7 +355,12 @@ private:
     std::optional<FormFields> m_unknownSent;
     FormFields m_lastCreation;
     int m_sends = 0;           // sends of this creation so far
-    QPointer<QTimer> m_twinLook; // the look one time-out after a second send
+    // [pending] When the creation's send of unknown outcome left; whether its
+    // twins are watched for already.
+    QDateTime m_unknownSentAt;
+    bool m_twinsWatched = false;
+    // [pending] An update of unknown outcome of this record, and when it left.
+    std::optional<std::pair<FormFields, QDateTime>> m_unknownUpdate;
 };
 
 // The read again that most editors make: posts `script` with `fields` (the

@@ -82,12 +82,9 @@ QString waitingListRemovalFailure(const ServiceAnswer &answer)
         return s(CaseHoraireModel::kRemovalUnknown);
     const QString still = s(CaseHoraireModel::kStillOnTheList);
     const QString text = answer.text ? answer.text->trimmed() : QString();
+    // Another status than 200 is of unknown outcome (above).
     if (!answer.answered)
         return still + QStringLiteral(" : le service ne répond pas.");
-    // Another status than 200 is said as every failure says it: the status,
-    // then the service's text.
-    if (answer.status != 200)
-        return still + QStringLiteral(" (code %1)").arg(answer.status) + (text.isEmpty() ? QString() : QStringLiteral(" : ") + text);
     return still + QStringLiteral(" : ") + text;
 }
 
@@ -576,7 +573,8 @@ std::pair<QString, QString> CaseHoraireModel::wantedAnimal() const
 
 void CaseHoraireModel::onSelectAnimal(int position)
 {
-    if (ClientLookupRules::selectAnimal(*this, m_part, position)) {
+    // The computations follow the user's choices only: the load fills the form as stored.
+    if (ClientLookupRules::selectAnimal(*this, m_part, position) && !m_loadChooses) {
         calculDuree();
         calculPrix();
     }
@@ -596,6 +594,8 @@ void CaseHoraireModel::onSelectSoins(int position)
 void CaseHoraireModel::breedCommitted(const QString &idRace)
 {
     getDataFillListSoinsByRace(idRace, m_groomerId);
+    if (m_loadChooses)
+        return; // the load's breed: the stored price and duration stay
     calculDuree();
     calculPrix();
 }
@@ -749,6 +749,11 @@ std::optional<FormFields> CaseHoraireModel::saveFields(QString *refusal, Message
 std::optional<FormFields> CaseHoraireModel::saveRequest(QString *refusal)
 {
     return ClientLookupRules::validatedRequest(*this, refusal);
+}
+
+std::optional<RecordRead> CaseHoraireModel::recordRead() const
+{
+    return RecordRead{QStringLiteral("getCaseHoraireByIdV1.php"), {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idCaseHoraire"), m_idCaseHoraire}}};
 }
 
 void CaseHoraireModel::readStored(QObject *context, std::function<void(const StoredRecord &)> done)

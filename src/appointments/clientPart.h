@@ -571,7 +571,10 @@ protected:
                     || !self().soins().isEmpty())
                     return;
                 const bool modified = this->isModified();
+                const bool chose = m_loadChooses;
+                m_loadChooses = true;
                 raceCommit();
+                m_loadChooses = chose;
                 this->setModified(modified);
             });
     }
@@ -628,8 +631,13 @@ protected:
                     animals.reset();
                 if (animals) {
                     ClientLookupRules::setAnimals(m_part, *animals);
-                    if (const std::optional<int> chosen = chosenAnimalPosition(m_part.animals, wantedId, wanted))
+                    if (const std::optional<int> chosen = chosenAnimalPosition(m_part.animals, wantedId, wanted)) {
+                        // The opening's animal is the record's choice, not the user's.
+                        const bool chose = m_loadChooses;
+                        m_loadChooses = part.has_value();
                         self().onSelectAnimal(*chosen);
+                        m_loadChooses = chose;
+                    }
                 }
                 finish();
             });
@@ -667,6 +675,9 @@ protected:
     QStringList m_groomerNames;
     QStringList m_groomerIds;
     bool m_tellLoaded = false; // the stored record's values go out once its animals are in
+    // The load, not the user, chooses the animal or commits the breed now: a
+    // form filled as stored is not computed again (price, duration).
+    bool m_loadChooses = false;
 
 private:
     static constexpr bool kHasMoreNotes = requires { Field::Note2; };

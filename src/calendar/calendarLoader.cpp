@@ -364,10 +364,9 @@ void CalendarLoader::runCalendarPass(quint64 generation, int pass)
         endCalendarLoad(generation);
         return;
     }
-    if (pass == 0) {
-        m_ctx.state().calendarLoadFlags.loadError = false;
+    // The error look stays until a pass that holds the shown period succeeds.
+    if (pass == 0)
         m_ctx.state().calendarLoadFlags.overlay = true;
-    }
     m_ctx.state().calendarLoadFlags.loading = true;
     load.firstPassPending = pass == 0;
     m_ctx.redraw();
@@ -474,15 +473,20 @@ void CalendarLoader::onCalendarPassConverted(quint64 generation, int pass, const
     }
     load.firstPassPending = false;
     if (!conversion) {
-        // The pass failed: its message, the error state, and on to the next one.
+        // The pass failed: its message, the error state, and on to the next
+        // one. A pass that was to replace the entries left the old ones in
+        // place: the passes that add to them would show their days twice, so
+        // the load ends here, the old entries shown under the error.
         showFailureAlert(m_ctx.host(), failure);
         m_ctx.state().calendarLoadFlags.overlay = false;
         m_ctx.state().calendarLoadFlags.loadError = true;
         m_ctx.redraw();
-        runCalendarPass(generation, pass + 1);
+        runCalendarPass(generation, load.passes.at(pass).replaces ? int(load.passes.size()) : pass + 1);
         return;
     }
-    m_ctx.state().calendarLoadFlags.loadError = false;
+    // Only the pass that holds the shown period says the calendar is current.
+    if (load.passes.at(pass).replaces)
+        m_ctx.state().calendarLoadFlags.loadError = false;
     applyCalendarConversion(std::move(*conversion), load.passes.at(pass).replaces, prepared.get());
     runCalendarPass(generation, pass + 1);
 }

@@ -85,6 +85,11 @@ std::optional<FormFields> ParamAppModel::saveRequest(QString *refusal)
     return saveForm(m_accountKey);
 }
 
+std::optional<RecordRead> ParamAppModel::recordRead() const
+{
+    return RecordRead{QString::fromLatin1(kGetParam), {{QStringLiteral("license"), m_accountKey}}};
+}
+
 void ParamAppModel::readStored(QObject *context, std::function<void(const StoredRecord &)> done)
 {
     ServiceClient::instance().post(QString::fromLatin1(kGetParam), {{QStringLiteral("license"), m_accountKey}}, context,

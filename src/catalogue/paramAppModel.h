@@ -117,6 +117,7 @@ public:
     std::optional<FormFields> saveRequest(QString *refusal) override;
     bool rereads() const override { return true; }
     void readStored(QObject *context, std::function<void(const StoredRecord &)> done) override;
+    std::optional<RecordRead> recordRead() const override;
     QString fieldLabel(int field) const override;
     QString changedElsewhereText() const override { return QString::fromUtf8(kChangedElsewhere); }
     QString cancelResult() const override { return QStringLiteral("cancel"); }

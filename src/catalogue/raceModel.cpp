@@ -252,6 +252,11 @@ std::optional<FormFields> RaceModel::saveRequest(QString *refusal)
     return std::nullopt;
 }
 
+std::optional<RecordRead> RaceModel::recordRead() const
+{
+    return RecordRead{QString::fromLatin1(kGetRaceById), {{QStringLiteral("license"), m_accountKey}, {QStringLiteral("idRace"), m_idRace}}};
+}
+
 void RaceModel::readStored(QObject *context, std::function<void(const StoredRecord &)> done)
 {
     readStoredRecord<RaceInfo>(

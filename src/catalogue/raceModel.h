@@ -122,6 +122,7 @@ public:
     std::optional<FormFields> saveRequest(QString *refusal) override;
     bool rereads() const override { return true; }
     void readStored(QObject *context, std::function<void(const StoredRecord &)> done) override;
+    std::optional<RecordRead> recordRead() const override;
     void writeStoredField(int field, const QString &text) override;
     QString fieldLabel(int field) const override;
     QString changedElsewhereText() const override { return QString::fromUtf8(kChangedElsewhere); }

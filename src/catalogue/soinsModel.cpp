@@ -299,6 +299,11 @@ std::optional<FormFields> SoinsModel::saveRequest(QString *refusal)
     return std::nullopt;
 }
 
+std::optional<RecordRead> SoinsModel::recordRead() const
+{
+    return RecordRead{QString::fromLatin1(kGetSoinsById), {{QStringLiteral("license"), m_accountKey}, {QStringLiteral("idSoins"), m_idSoins}}};
+}
+
 void SoinsModel::readStored(QObject *context, std::function<void(const StoredRecord &)> done)
 {
     readStoredRecord<SoinsInfo>(

@@ -436,6 +436,11 @@ std::optional<FormFields> AnimalModel::saveRequest(QString *refusal)
     return saveFields();
 }
 
+std::optional<RecordRead> AnimalModel::recordRead() const
+{
+    return RecordRead{QStringLiteral("getAnimalById.php"), {{kLicense, m_licenseKey}, {QStringLiteral("idAnimal"), m_idAnimal}}};
+}
+
 void AnimalModel::readStored(QObject *context, std::function<void(const StoredRecord &)> done)
 {
     readStoredRecord<AnimalInfo>(
@@ -534,7 +539,8 @@ std::optional<CreationLook> AnimalModel::creationLook(const FormFields &sent) co
         },
         [](const AnimalInfo &animal) { return shownText(animal.idAnimal); },
         [](const AnimalInfo &animal) -> QString {
-            return animal.toString() + QStringLiteral(" #") + shownText(animal.idAnimal);
+            // The road names each record found with its id.
+            return animal.toString();
         },
         // The look is asked of a const editor; taking what it found writes it.
         [self = const_cast<AnimalModel *>(this)](const AnimalInfo &animal) {

@@ -297,6 +297,11 @@ QString AttenteModel::duplicateText(const SaveOutcome &outcome) const
     return s(outcome.text.contains(QLatin1String("doublon client")) ? kDuplicateClient : kDuplicateEntry);
 }
 
+std::optional<RecordRead> AttenteModel::recordRead() const
+{
+    return RecordRead{QStringLiteral("getAttenteById.php"), {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idAttente"), m_idAttente}}};
+}
+
 void AttenteModel::readStored(QObject *context, std::function<void(const StoredRecord &)> done)
 {
     ServiceClient::instance().post(

@@ -126,6 +126,7 @@ public:
     SaveOutcome readAnswer(const ServiceAnswer &answer) const override;
     bool rereads() const override { return true; }
     void readStored(QObject *context, std::function<void(const StoredRecord &)> done) override;
+    std::optional<RecordRead> recordRead() const override;
     void writeStoredField(int field, const QString &text) override;
     QString fieldLabel(int field) const override;
     QString changedElsewhereText() const override { return QString::fromUtf8(kChangedElsewhere); }

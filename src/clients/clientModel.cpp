@@ -293,6 +293,11 @@ std::optional<FormFields> ClientModel::saveRequest(QString *refusal)
     return saveFields();
 }
 
+std::optional<RecordRead> ClientModel::recordRead() const
+{
+    return RecordRead{QStringLiteral("getClientById.php"), {{kLicense, m_licenseKey}, {QStringLiteral("idClient"), m_idClient}}};
+}
+
 void ClientModel::readStored(QObject *context, std::function<void(const StoredRecord &)> done)
 {
     readStoredRecord<ClientInfo>(
@@ -375,7 +380,8 @@ std::optional<CreationLook> ClientModel::creationLook(const FormFields &sent) co
         },
         [](const ClientInfo &client) { return shownText(client.idClient); },
         [](const ClientInfo &client) -> QString {
-            return client.toString().simplified() + QStringLiteral(" #") + shownText(client.idClient);
+            // The road names each record found with its id.
+            return client.toString().simplified();
         },
         // The look is asked of a const editor; taking what it found writes it.
         [self = const_cast<ClientModel *>(this)](const ClientInfo &client) {

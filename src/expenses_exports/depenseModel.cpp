@@ -148,7 +148,26 @@ QString DepenseModel::numberMessage(Field field) const
     return amountsError();
 }
 
+QStringList DepenseModel::computedTexts() const
+{
+    return {text(Montant), text(Tps), text(Tvq), text(MontantTotal), text(DistanceKm)};
+}
+
+void DepenseModel::markComputed(const QStringList &before)
+{
+    // A computation the user asked for is an edit of what it changed.
+    if (computedTexts() != before)
+        setModified();
+}
+
 void DepenseModel::addTaxes()
+{
+    const QStringList before = computedTexts();
+    computeTaxes();
+    markComputed(before);
+}
+
+void DepenseModel::computeTaxes()
 {
     if (!readable(text(Montant)))
         return;
@@ -165,21 +184,27 @@ void DepenseModel::removeTaxes()
 {
     if (!readable(text(MontantTotal)))
         return;
+    const QStringList before = computedTexts();
     const double t = numberOf(getMoneyFormat(text(MontantTotal)));
     setMoney(Montant, round2(t / fixedExpenseTaxRates::kOnePlusRates));
-    addTaxes();
+    computeTaxes();
+    markComputed(before);
 }
 
 void DepenseModel::clearTps()
 {
+    const QStringList before = computedTexts();
     setText(Tps, kZero);
     afterDeleteTaxe();
+    markComputed(before);
 }
 
 void DepenseModel::clearTvq()
 {
+    const QStringList before = computedTexts();
     setText(Tvq, kZero);
     afterDeleteTaxe();
+    markComputed(before);
 }
 
 void DepenseModel::afterDeleteTaxe()
@@ -205,7 +230,9 @@ bool DepenseModel::startDistance()
     distanceAller = 0.0;
     distanceRetour = 0.0;
     if (text(PointDepart).isEmpty() || text(PointArrivee).isEmpty()) {
+        const QStringList before = computedTexts();
         setText(DistanceKm, kZero);
+        markComputed(before);
         return false;
     }
     return true;
@@ -250,7 +277,9 @@ QStringList DepenseModel::applyDistance(const DistanceMatrixOutcome &outcome)
     }
     distanceAller = distance;
     distanceRetour = retourDomicile() ? distance : 0.0;
+    const QStringList before = computedTexts();
     setMoney(DistanceKm, distanceAller + distanceRetour);
+    markComputed(before);
     return toasts;
 }
 
@@ -320,6 +349,11 @@ StoredRecord DepenseModel::storedFromAnswer(const ServiceAnswer &answer, std::op
     if (record)
         *record = records->first();
     return {StoredRecord::State::Found, recordValues(records->first())};
+}
+
+std::optional<RecordRead> DepenseModel::recordRead() const
+{
+    return RecordRead{QString::fromLatin1(kGetDepenseByIdScript), loadRequest()};
 }
 
 void DepenseModel::readStored(QObject *context, std::function<void(const StoredRecord &)> done)

@@ -115,6 +115,7 @@ public:
     // to 99 999.99 in size, a distance 0 to 10 000 km); under the four amounts,
     // once all read, "Incohérence montants" when they disagree.
     QString numberMessage(Field field) const;
+    // The tax buttons are the user's edits: what they change modifies the form.
     // "Calculer les taxes" beside "Montant": the taxes and the total from the amount.
     // Each tax to the cent (halves up, on the decimal amount); an amount that holds
     // no number within its range computes nothing.
@@ -139,8 +140,8 @@ public:
     bool startDistance();
     // The answer: the distance (doubled with the return home ticked now) into
     // "Distance KM"; a rejected address makes it "0.00"; a failed request keeps
-    // it. The toasts to show, in order. A computation, not an edit: the form's
-    // modified flag stays as it was.
+    // it. The toasts to show, in order. Asked for by the user, the computation
+    // is an edit: a distance that changed modifies the form, which "enreg." saves.
     QStringList applyDistance(const DistanceMatrixOutcome &outcome);
 
     // ---- Date --------------------------------------------------------------
@@ -166,6 +167,7 @@ public:
     bool rereads() const override { return !creates(); }
     // "getDepenseById.php" again: the expense as stored now.
     void readStored(QObject *context, std::function<void(const StoredRecord &)> done) override;
+    std::optional<RecordRead> recordRead() const override;
     static StoredRecord storedFromAnswer(const ServiceAnswer &answer, std::optional<DepenseInfo> *record);
     QString fieldLabel(int field) const override;
     QString changedElsewhereText() const override { return QString::fromUtf8(DepenseTexts::kChangedElsewhere); }
@@ -184,6 +186,10 @@ public:
     void recordMade(const QString &id) override;
 
 private:
+    // The computed fields as they stand, and the mark of a computation that changed them.
+    QStringList computedTexts() const;
+    void markComputed(const QStringList &before);
+    void computeTaxes();
     void setMoney(Field field, double value);
 
     QString m_idDepense;

@@ -294,6 +294,11 @@ std::optional<FormFields> CaseNaModel::saveRequest(QString *refusal)
     return saveForm();
 }
 
+std::optional<RecordRead> CaseNaModel::recordRead() const
+{
+    return RecordRead{QString::fromLatin1(kSlotScript), slotForm()};
+}
+
 void CaseNaModel::readStored(QObject *context, std::function<void(const StoredRecord &)> done)
 {
     ServiceClient::instance().post(QString::fromLatin1(kSlotScript), slotForm(), context,

@@ -166,6 +166,11 @@ void ModeleHoraireModel::applyItems(const std::optional<QList<ModeleHoraireItemI
     }
 }
 
+std::optional<RecordRead> ModeleHoraireModel::recordRead() const
+{
+    return RecordRead{QString::fromLatin1(kRecordScript), recordForm()};
+}
+
 void ModeleHoraireModel::readStored(QObject *context, std::function<void(const StoredRecord &)> done)
 {
     // The same two reads as the load: the record, then its items.

@@ -205,16 +205,30 @@ bool readTextField(const QJsonObject &object, const QString &key, std::optional<
     return true;
 }
 
-bool saveOutcomeUnknown(const ServiceAnswer &answer)
+WriteOutcome writeOutcome(const ServiceAnswer &answer)
 {
     if (answer.answered)
-        return !answer.text; // it came, but does not say what it did
-    return answer.timedOut || answer.mayHaveArrived;
+        return answer.status == 200 && answer.text ? WriteOutcome::Answered : WriteOutcome::Unknown;
+    return answer.timedOut || answer.mayHaveArrived ? WriteOutcome::Unknown : WriteOutcome::NotArrived;
+}
+
+bool saveOutcomeUnknown(const ServiceAnswer &answer)
+{
+    return writeOutcome(answer) == WriteOutcome::Unknown;
 }
 
 QString saveWithoutAnswerText(const ServiceAnswer &answer)
 {
-    return QString::fromUtf8(saveOutcomeUnknown(answer) ? kSaveOutcomeUnknownText : kNoAnswerText);
+    if (!saveOutcomeUnknown(answer))
+        return QString::fromUtf8(kNoAnswerText);
+    if (answer.answered && answer.status != 200)
+        return QString::fromUtf8(kSaveStatusUnknownText).arg(answer.status);
+    return QString::fromUtf8(kSaveOutcomeUnknownText);
+}
+
+bool isReadScript(const QString &script)
+{
+    return script.startsWith(QLatin1String("get")) || script.startsWith(QLatin1String("search"));
 }
 
 SaveStatus saveStatus(const QString &text)
@@ -352,8 +366,9 @@ void ServiceClient::send(const QString &script, const FormFields &fields, QObjec
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray(kContentType));
     request.setTransferTimeout(settings.requestTimeoutSeconds * 1000);
-    collect(sendOnce(*m_network, request, "POST", encodeForm(fields)), context, context != nullptr,
-            std::move(done), decode);
+    const bool read = isReadScript(script);
+    start({request, "POST", encodeForm(fields), read, read ? script : QString()}, context, context != nullptr,
+          std::move(done), decode);
 }
 
 void ServiceClient::get(const QUrl &url, QObject *context, Callback done)
@@ -364,11 +379,18 @@ void ServiceClient::get(const QUrl &url, QObject *context, Callback done)
     }
     QNetworkRequest request(url);
     request.setTransferTimeout(AppSettings::instance().requestTimeoutSeconds * 1000);
-    collect(sendOnce(*m_network, request, "GET", QByteArray()), context, context != nullptr, std::move(done), true);
+    // The outside services' GETs read.
+    start({request, "GET", QByteArray(), true, {}}, context, context != nullptr, std::move(done), true);
 }
 
-void ServiceClient::collect(QNetworkReply *reply, QPointer<QObject> context, bool hasContext, Callback done,
-                            bool decode)
+void ServiceClient::start(Outgoing outgoing, QPointer<QObject> context, bool hasContext, Callback done, bool decode)
+{
+    QNetworkReply *reply = sendOnce(*m_network, outgoing.request, outgoing.verb, outgoing.body);
+    collect(reply, std::move(outgoing), context, hasContext, std::move(done), decode);
+}
+
+void ServiceClient::collect(QNetworkReply *reply, Outgoing outgoing, QPointer<QObject> context, bool hasContext,
+                            Callback done, bool decode)
 {
     // The body is taken as it arrives, a bounded part at a time, into one
     // buffer sized by the announced length: a large answer costs the interface
@@ -388,8 +410,8 @@ void ServiceClient::collect(QNetworkReply *reply, QPointer<QObject> context, boo
             collecting->body.reserve(qsizetype(length));
     });
     auto step = std::make_shared<std::function<void()>>();
-    *step = [this, reply, collecting, weakStep = std::weak_ptr<std::function<void()>>(step), context, hasContext,
-             done = std::move(done), decode] {
+    *step = [this, reply, collecting, weakStep = std::weak_ptr<std::function<void()>>(step), outgoing, context,
+             hasContext, done = std::move(done), decode] {
         collecting->scheduled = false;
         if (collecting->delivered)
             return;
@@ -405,7 +427,7 @@ void ServiceClient::collect(QNetworkReply *reply, QPointer<QObject> context, boo
         }
         if (collecting->finished) {
             collecting->delivered = true;
-            finish(reply, std::move(collecting->body), context, hasContext, done, decode);
+            finish(reply, std::move(collecting->body), outgoing, context, hasContext, done, decode);
         }
     };
     const auto run = [collecting, step] {
@@ -419,12 +441,22 @@ void ServiceClient::collect(QNetworkReply *reply, QPointer<QObject> context, boo
     });
 }
 
-void ServiceClient::finish(QNetworkReply *reply, QByteArray received, QPointer<QObject> context,
+void ServiceClient::finish(QNetworkReply *reply, QByteArray received, Outgoing outgoing, QPointer<QObject> context,
                            bool hasContext, Callback done, bool decode)
 {
     reply->deleteLater();
     ServiceAnswer answer;
     const QNetworkReply::NetworkError error = reply->error();
+    if (error == QNetworkReply::ContentReSendError && outgoing.mayResend && received.isEmpty()) {
+        // A read whose connection closed before any byte of its answer (a
+        // kept-alive connection the service had closed): nothing can have
+        // changed, so it goes once more, on a fresh connection.
+        if (hasContext && !context)
+            return;
+        outgoing.mayResend = false;
+        start(std::move(outgoing), context, hasContext, std::move(done), decode);
+        return;
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // Transport failures (refused, cut, time-out, TLS, proxy) have codes below 200;
     // HTTP-level errors (404, 500...) are answers with a status. A request that
@@ -447,6 +479,8 @@ void ServiceClient::finish(QNetworkReply *reply, QByteArray received, QPointer<Q
             || error == QNetworkReply::TimeoutError;
         answer.mayHaveArrived = !requestNeverLeft(error);
     }
+    if (!outgoing.script.isEmpty() && answer.isStatusOk())
+        Q_EMIT readAnswered(outgoing.script);
     if (hasContext && !context)
         return; // the screen that asked is gone
     done(answer);

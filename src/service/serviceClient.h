@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -53,14 +54,30 @@ inline constexpr auto kSaveOutcomeUnknownText =
 // message stays until it is pressed.
 inline constexpr auto kFailureAlertButton = "OK";
 
-// Whether a save that brought no answer it can read may have been made: its
-// request may have reached the service (the connection broke after it left,
-// the time-out ended the wait), or an answer arrived that cannot be read.
+// What a write's answer says of what it did. Only the service's own answer, a
+// 200 whose text reads, says it: "succes", "doublon", a refusal. Every other
+// ending leaves the write of unknown outcome, for it may have been stored: a
+// status other than 200 (a gateway's 502 or 504 in front of a service that
+// stored it, as much as a 500), a connection cut after the request left, the
+// time-out, an answer that cannot be read. A request that cannot have arrived
+// (connection refused, unknown host, never sent) did nothing.
+enum class WriteOutcome {
+    Answered,   // the service's 200 answer, whose text reads
+    Unknown,    // it may have been stored
+    NotArrived, // it cannot have reached the service
+};
+WriteOutcome writeOutcome(const ServiceAnswer &answer);
+// Whether a write without the service's own answer may have been made
+// (writeOutcome is Unknown).
 bool saveOutcomeUnknown(const ServiceAnswer &answer);
-// What an editor says of a save without a readable answer: the unknown outcome
-// where the request may have reached the service, "ne répond pas" where it
-// cannot have (connection refused, unknown host).
+// What an editor says of a write without the service's own answer: the
+// unknown outcome (with the status, when one came), "ne répond pas" where the
+// request cannot have arrived.
 QString saveWithoutAnswerText(const ServiceAnswer &answer);
+// The unknown outcome of a write answered with a status other than 200.
+inline constexpr auto kSaveStatusUnknownText =
+    "Le service a répondu par une erreur (code %1) : l'enregistrement a peut-être été fait. Vérifiez avant de "
+    "recommencer.";
 
 // What every failure text says of an answer whose status is not 200, where no
 // text of its own is given for it: the action that failed and the status,
@@ -79,6 +96,13 @@ void askAgainAfterUnknownOutcome(QObject *context, std::function<void()> ask);
 // pas" where it cannot have.
 inline constexpr auto kDeletionOutcomeUnknownText =
     "Le service n'a pas répondu : la suppression a peut-être été faite. Vérifiez avant de recommencer.";
+
+// Whether `script` only reads (it changes nothing on the service): the
+// scripts whose name starts with "get" or "search". With the outside services'
+// GETs (the distance and the places), these are the only requests that may
+// leave twice: a read whose kept-alive connection closed before any byte of its
+// answer is sent once more, on a fresh connection. Every other script writes.
+bool isReadScript(const QString &script);
 
 // Whether the call site tests the status 200. The test belongs to the call site.
 enum class StatusCheck { Any, Require200 };
@@ -172,10 +196,10 @@ std::optional<QStringList> editorResultSavedFields(const std::optional<QString> 
 
 // Posts scripts of the web service. Its network access manager outlives the
 // screens: a request is never cancelled when the screen that sent it closes, but
-// the continuation of a screen that is gone does not run. Every request leaves at
-// most once: a connection that closes before the answer begins ends the exchange
-// as "no answer" (for a save, an unknown outcome), never with the request sent
-// again.
+// the continuation of a screen that is gone does not run. A write leaves at most
+// once: a connection that closes before the answer begins ends the exchange as
+// "no answer" (an unknown outcome), never with the request sent again. A read
+// (isReadScript, and every GET) is sent once more in that case.
 class ServiceClient : public QObject
 {
     Q_OBJECT
@@ -196,14 +220,31 @@ public:
 
     QNetworkAccessManager *network() const { return m_network; }
 
+Q_SIGNALS:
+    // A read of the service (isReadScript) was answered with status 200: what
+    // a screen shows was read again.
+    void readAnswered(const QString &script);
+public:
+
     static constexpr auto kContentType = "application/x-www-form-urlencoded; charset=utf-8";
 
 private:
     explicit ServiceClient(QObject *parent = nullptr);
+    // One request, as it goes out again when it may.
+    struct Outgoing
+    {
+        QNetworkRequest request;
+        QByteArray verb;
+        QByteArray body;
+        bool mayResend = false; // a read not yet sent again
+        QString script;         // a read's script (empty: a write, or a GET)
+    };
     void send(const QString &script, const FormFields &fields, QObject *context, Callback done, bool decode);
-    void collect(QNetworkReply *reply, QPointer<QObject> context, bool hasContext, Callback done, bool decode);
-    void finish(QNetworkReply *reply, QByteArray received, QPointer<QObject> context, bool hasContext,
-                Callback done, bool decode);
+    void start(Outgoing outgoing, QPointer<QObject> context, bool hasContext, Callback done, bool decode);
+    void collect(QNetworkReply *reply, Outgoing outgoing, QPointer<QObject> context, bool hasContext, Callback done,
+                 bool decode);
+    void finish(QNetworkReply *reply, QByteArray received, Outgoing outgoing, QPointer<QObject> context,
+                bool hasContext, Callback done, bool decode);
     void failLater(QObject *context, Callback done);
 
     QNetworkAccessManager *m_network;

@@ -5,6 +5,7 @@
 
 #include "editorSaveCases.h"
 #include "app/editorLoadView.h"
+#include "app/pendingWrites.h"
 #include "app/saveRoad.h"
 #include "widgets/navigation.h"
 #include "platform/appSettings.h"
@@ -39,7 +40,29 @@ enum class Outcome {
     ChangedElsewhere,
     ChangedBoth,
     Gone,
+    // Writes without the service's own answer, creation and update.
+    CreationStatusAfterStored, // 502 or 504 in front of a service that stored it
+    UpdateStatusAfterStored,
+    HeldThenFound,             // held past the time-out, landed before a second send
+    HeldThenTwins,             // landed after a second send that was stored too
+    SecondSendFails,           // the second send answered 500; the first lands
+    UpdateLandsAfterLater,     // an update held past the time-out lands after a later save
 };
+
+bool looksForCreation(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::UnknownThenFound:
+    case Outcome::UnknownThenNotFoundBesideOlder:
+    case Outcome::CreationStatusAfterStored:
+    case Outcome::HeldThenFound:
+    case Outcome::HeldThenTwins:
+    case Outcome::SecondSendFails:
+        return true;
+    default:
+        return false;
+    }
+}
 
 QList<EditorSaveCase> allCases()
 {
@@ -151,6 +174,12 @@ void TestEditorSaves::road_data()
         {"changed elsewhere", Outcome::ChangedElsewhere},
         {"changed here and elsewhere", Outcome::ChangedBoth},
         {"gone elsewhere", Outcome::Gone},
+        {"creation answered 504 after it was stored", Outcome::CreationStatusAfterStored},
+        {"update answered 502 after it was stored", Outcome::UpdateStatusAfterStored},
+        {"creation held past the time-out, landed before a second send", Outcome::HeldThenFound},
+        {"creation held past the time-out, landed after a second send", Outcome::HeldThenTwins},
+        {"a second send that fails, then the first lands", Outcome::SecondSendFails},
+        {"update held past the time-out, landed after a later save", Outcome::UpdateLandsAfterLater},
     };
     const QList<EditorSaveCase> cases = allCases();
     if (cases.isEmpty())
@@ -161,10 +190,10 @@ void TestEditorSaves::road_data()
                 continue;
             if (outcome == Outcome::NotModified && !c.unmodifiedCancels)
                 continue;
-            if ((outcome == Outcome::UnknownThenFound || outcome == Outcome::UnknownThenNotFoundBesideOlder)
-                && c.lookScript.isEmpty())
+            if (looksForCreation(outcome) && c.lookScript.isEmpty())
                 continue;
-            if ((outcome == Outcome::ChangedElsewhere || outcome == Outcome::ChangedBoth || outcome == Outcome::Gone)
+            if ((outcome == Outcome::ChangedElsewhere || outcome == Outcome::ChangedBoth || outcome == Outcome::Gone
+                 || outcome == Outcome::UpdateLandsAfterLater)
                 && (c.readScript.isEmpty() || !c.storedRecord))
                 continue;
             if (outcome == Outcome::Gone && c.goneRecord.isEmpty())
@@ -179,7 +208,13 @@ void TestEditorSaves::road()
     QFETCH(EditorSaveCase, c);
     QFETCH(Outcome, outcome);
     c.answerLoad(m_responder);
-    const bool creating = outcome == Outcome::UnknownThenFound || outcome == Outcome::UnknownThenNotFoundBesideOlder;
+    const bool creating = looksForCreation(outcome);
+    // A send held past the time-out: one second here.
+    const bool held = outcome == Outcome::HeldThenFound || outcome == Outcome::HeldThenTwins
+        || outcome == Outcome::SecondSendFails || outcome == Outcome::UpdateLandsAfterLater;
+    if (held)
+        m_responder.useAsService(1);
+    PendingWrites::instance().forgetAll();
     const QString loadScript = c.loadScript.isEmpty() ? c.readScript : c.loadScript;
     if (outcome == Outcome::NotLoaded)
         m_responder.answer(loadScript, CannedAnswer::text("erreur", 500));
@@ -244,6 +279,69 @@ void TestEditorSaves::road()
         }
         return;
     }
+    case Outcome::CreationStatusAfterStored: {
+        // The gateway says 504; the service stored the creation as 900.
+        m_responder.answer(c.lookScript, CannedAnswer::json(c.lookAnswer({})));
+        m_responder.answer(saveScript, CannedAnswer::text("Gateway Timeout", 504));
+        c.fillNew(page);
+        c.pressSave(page);
+        QVERIFY(alertSaid(QString::fromUtf8(kSaveStatusUnknownText).arg(504)));
+        QVERIFY(!m_closed);
+        m_responder.answer(c.lookScript, CannedAnswer::json(c.lookAnswer({QStringLiteral("900")})));
+        m_responder.answer(saveScript, CannedAnswer::text(c.savedAnswer.toUtf8()));
+        c.pressSave(page);
+        QVERIFY(alertSaid(QString::fromUtf8(SaveRoad::kCreationFoundText)));
+        QCOMPARE(saves(c, true).size(), 1); // one record
+        return;
+    }
+    case Outcome::HeldThenFound:
+    case Outcome::HeldThenTwins:
+    case Outcome::SecondSendFails: {
+        m_responder.answer(c.lookScript, CannedAnswer::json(c.lookAnswer({})));
+        m_responder.answer(saveScript, CannedAnswer::withoutReadableAnswer(QStringLiteral("hung")));
+        c.fillNew(page);
+        c.pressSave(page);
+        QVERIFY(alertSaid(QString::fromUtf8(kSaveOutcomeUnknownText)));
+        QCOMPARE(saves(c, true).size(), 1);
+        if (outcome == Outcome::HeldThenFound) {
+            // It lands: the next save finds it and sends nothing again.
+            m_responder.answer(c.lookScript, CannedAnswer::json(c.lookAnswer({QStringLiteral("900")})));
+            c.pressSave(page);
+            QVERIFY(alertSaid(QString::fromUtf8(SaveRoad::kCreationFoundText)));
+            QCOMPARE(saves(c, true).size(), 1);
+            return;
+        }
+        // Not there yet: asked, and sent again.
+        m_responder.answer(saveScript, outcome == Outcome::SecondSendFails ? CannedAnswer::text("erreur", 500)
+                                                                          : CannedAnswer::text(c.savedAnswer.toUtf8()));
+        c.pressSave(page);
+        QTRY_VERIFY(openDialog(page) && labelText(openDialog(page), QStringLiteral("dialogMessage"))
+                                            == QString::fromUtf8(SaveRoad::kNotFoundQuestion));
+        OverlayDialog *question = openDialog(page);
+        QTRY_VERIFY(isOnTop(question->card()));
+        QVERIFY(clickButton(question, QStringLiteral("ENVOYER")));
+        if (outcome == Outcome::SecondSendFails) {
+            QVERIFY(alertSaid(QString::fromUtf8(kSaveStatusUnknownText).arg(500)));
+            QCOMPARE(saves(c, true).size(), 2);
+            // The first lands (the second did not): found, and no third send.
+            m_responder.answer(c.lookScript, CannedAnswer::json(c.lookAnswer({QStringLiteral("900")})));
+            c.pressSave(page);
+            QVERIFY(alertSaid(QString::fromUtf8(SaveRoad::kCreationFoundText)));
+            QCOMPARE(saves(c, true).size(), 2);
+            return;
+        }
+        // Both land: the twins are named once each, over whatever is shown.
+        QTRY_VERIFY_WITH_TIMEOUT(m_closed, 15000);
+        m_responder.answer(c.lookScript,
+                           CannedAnswer::json(c.lookAnswer({QStringLiteral("900"), QStringLiteral("901")})));
+        QTRY_VERIFY_WITH_TIMEOUT(!failureAlertTexts(m_nav.get()).isEmpty(), 15000);
+        const QString said = failureAlertTexts(m_nav.get()).last();
+        QVERIFY2(said.startsWith(QString::fromUtf8(PendingWrites::kTwoMadeText)) && said.count(QStringLiteral("900")) == 1
+                     && said.count(QStringLiteral("901")) == 1 && said.contains(QStringLiteral("n° 900 ; ")),
+                 qPrintable(said));
+        QCOMPARE(saves(c, true).size(), 2);
+        return;
+    }
     default:
         break;
     }
@@ -263,9 +361,40 @@ void TestEditorSaves::road()
         m_responder.answer(saveScript, CannedAnswer::text(c.refusedAnswer));
     if (outcome == Outcome::Duplicate)
         m_responder.answer(saveScript, CannedAnswer::text(c.duplicateAnswer));
+    if (outcome == Outcome::UpdateStatusAfterStored)
+        m_responder.answer(saveScript, CannedAnswer::text("Bad Gateway", 502));
+    if (outcome == Outcome::UpdateLandsAfterLater)
+        m_responder.answer(saveScript, CannedAnswer::withoutReadableAnswer(QStringLiteral("hung")));
     c.pressSave(page);
 
     switch (outcome) {
+    case Outcome::UpdateLandsAfterLater: {
+        // "A" is held past the time-out; the user saves "B", which is stored.
+        QVERIFY(alertSaid(QString::fromUtf8(kSaveOutcomeUnknownText)));
+        m_responder.answer(saveScript, CannedAnswer::text(c.savedAnswer.toUtf8()));
+        m_responder.answer(c.readScript,
+                           CannedAnswer::json(c.storedRecord({{c.userField.jsonKey, c.userField.storedElsewhere}})));
+        const qsizetype readsBefore = m_responder.requestsFor(c.readScript).size();
+        c.userField.type(page, c.userField.storedElsewhere);
+        c.pressSave(page);
+        QTRY_VERIFY_WITH_TIMEOUT(m_closed, 15000);
+        QCOMPARE(saves(c, false).size(), 2);
+        // Read again as "B" left it (the merge's read, then the watch's), then "A" lands.
+        QTRY_VERIFY(m_responder.requestsFor(c.readScript).size() >= readsBefore + 2);
+        m_responder.answer(c.readScript,
+                           CannedAnswer::json(c.storedRecord({{c.userField.jsonKey, c.userField.typed}})));
+        // One time-out later the record is read again: "B" goes again, and the user is told.
+        QTRY_COMPARE_WITH_TIMEOUT(saves(c, false).size(), 3, 15000);
+        QCOMPARE(saves(c, false).last().field(c.userField.requestField), c.userField.sentElsewhere);
+        QVERIFY(alertSaid(QString::fromUtf8(PendingWrites::kOlderLandedText)));
+        return;
+    }
+    case Outcome::UpdateStatusAfterStored:
+        // Not a refusal: the update may have been made; the form keeps the edit.
+        QVERIFY(alertSaid(QString::fromUtf8(kSaveStatusUnknownText).arg(502)));
+        QCOMPARE(saves(c, false).size(), 1);
+        QVERIFY(!m_closed);
+        return;
     case Outcome::Refused:
     case Outcome::Duplicate:
         QVERIFY(alertSaid(outcome == Outcome::Refused ? c.refusedText : c.duplicateText));

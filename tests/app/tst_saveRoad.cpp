@@ -2,18 +2,20 @@
 // scripted responder, and a view that records what the screen would show.
 
 #include "app/editorForm.h"
+#include "app/pendingWrites.h"
 #include "app/saveRoad.h"
 #include "platform/appSettings.h"
 #include "scriptedResponder.h"
 
 #include <QJsonObject>
+#include <QTcpServer>
 #include <QTest>
 
 namespace {
 
 constexpr auto kSave = "save.php";
 constexpr auto kRead = "read.php";
-constexpr auto kLook = "look.php";
+constexpr auto kLook = "searchLook.php"; // a read: the list beneath the editor
 
 struct Rec
 {
@@ -41,7 +43,8 @@ public:
     {
         return FormFields{{QStringLiteral("id"), id}, {QStringLiteral("a"), texts[0]}, {QStringLiteral("b"), texts[1]}};
     }
-    bool rereads() const override { return true; }
+    bool reread = true;
+    bool rereads() const override { return reread; }
     void readStored(QObject *context, std::function<void(const StoredRecord &)> done) override
     {
         ServiceClient::instance().post(QString::fromLatin1(kRead), {{QStringLiteral("id"), id}}, context,
@@ -62,10 +65,14 @@ public:
         const QString a = formValue(sent, QStringLiteral("a")).value_or(QString());
         return creationLookIn<Rec>(
             QString::fromLatin1(kLook), {}, [a](const Rec &r) { return r.a == a; }, [](const Rec &r) { return r.id; },
-            [](const Rec &r) -> QString { return QStringLiteral("no ") + r.id; },
+            [](const Rec &r) -> QString { return QStringLiteral("Rec ") + r.a; },
             [this](const Rec &r) { const_cast<FakeEditor *>(this)->id = r.id; });
     }
     void formSaved() override { modified = false; }
+    std::optional<RecordRead> recordRead() const override
+    {
+        return RecordRead{QString::fromLatin1(kRead), {{QStringLiteral("id"), id}}};
+    }
 };
 
 class FakeView : public SaveRoadView
@@ -99,6 +106,18 @@ public:
         a(button);
     }
 };
+
+// The save's answer: a text, a status ("500"), or a way without a readable one ("cut", "hung").
+CannedAnswer saveAnswer(const QString &how)
+{
+    bool isStatus = false;
+    const int status = how.toInt(&isStatus);
+    if (isStatus)
+        return CannedAnswer::text("erreur", status);
+    if (how == QLatin1String("cut") || how == QLatin1String("hung"))
+        return CannedAnswer::withoutReadableAnswer(how);
+    return CannedAnswer::text(how.toUtf8());
+}
 
 QByteArray records(const QList<Rec> &list)
 {
@@ -134,8 +153,24 @@ private Q_SLOTS:
     void notFoundAsksBeforeSendingAgain();
     void secondSendLooksForTwins();
     void failedLookBeforeACreationSendsNothing();
+    void failedSecondSendKeepsTheFirstPending_data();
+    void failedSecondSendKeepsTheFirstPending();
+    void twinsAreLookedForUntilTheFirstCanNoLongerLand();
+    void olderUpdateLandingAfterALaterSaveIsSentAgain();
 
 private:
+    // A new "Essence", beside an older one (5), whose first send ends `how`
+    // without the service's answer: the unknown outcome is said.
+    void unknownFirstCreation(const QString &how)
+    {
+        m_editor.id = QStringLiteral("0");
+        m_editor.texts[0] = QStringLiteral("Essence");
+        m_responder.answer(QString::fromLatin1(kLook), CannedAnswer::json(records({{"5", "Essence", ""}})));
+        m_responder.answer(QString::fromLatin1(kSave), saveAnswer(how));
+        m_road->save();
+        QTRY_COMPARE_WITH_TIMEOUT(m_view.alerts, QStringList({QString::fromUtf8(kSaveOutcomeUnknownText)}), 5000);
+        QVERIFY(m_road->creationPending());
+    }
     void loaded(const QString &a, const QString &b)
     {
         m_editor.texts[0] = a;
@@ -158,6 +193,7 @@ void TestSaveRoad::init()
     m_editor = {};
     m_editor.id = QStringLiteral("7");
     m_view = {};
+    PendingWrites::instance().forgetAll();
     m_road = std::make_unique<SaveRoad>(m_editor);
     m_road->setView(&m_view);
     m_road->setNotSavedText(QStringLiteral("Non chargé. Rien n'a été enregistré."));
@@ -176,7 +212,15 @@ void TestSaveRoad::outcomes_data()
     QTest::newRow("refused") << "erreur: champ" << "" << saveFailureToast(QStringLiteral("erreur: champ")) << false;
     QTest::newRow("duplicate") << "doublon" << "" << "doublon de téléphone" << false;
     QTest::newRow("unknown") << "cut" << "" << QString::fromUtf8(kSaveOutcomeUnknownText) << true;
-    QTest::newRow("status 500") << "500" << "" << QString::fromUtf8("L'enregistrement a échoué (code 500) : erreur") << false;
+    QTest::newRow("held past the time-out") << "hung" << "" << QString::fromUtf8(kSaveOutcomeUnknownText) << true;
+    // The service stopped listening before the save left: it cannot have arrived.
+    QTest::newRow("connection refused") << "refused" << "" << QString::fromUtf8(kNoAnswerText) << false;
+    // A status other than 200 is no answer of the service's: the save may have been stored.
+    for (const char *status : {"500", "502", "503", "504"}) {
+        QTest::newRow(qPrintable(QStringLiteral("status %1").arg(QLatin1String(status))))
+            << QString::fromLatin1(status) << "" << QString::fromUtf8(kSaveStatusUnknownText).arg(QLatin1String(status))
+            << true;
+    }
 }
 
 void TestSaveRoad::outcomes()
@@ -185,13 +229,28 @@ void TestSaveRoad::outcomes()
     QFETCH(QString, closed);
     QFETCH(QString, alert);
     QFETCH(bool, told);
-    m_responder.answer(QString::fromLatin1(kSave), how == QLatin1String("cut")   ? CannedAnswer::withoutReadableAnswer(how)
-                                                   : how == QLatin1String("500") ? CannedAnswer::text("erreur", 500)
-                                                                                 : CannedAnswer::text(how.toUtf8()));
     m_editor.texts[0] = QStringLiteral("X");
+    if (how == QLatin1String("refused")) {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = probe.serverPort();
+        probe.close(); // nobody listens there now
+        AppSettings settings = AppSettings::instance();
+        settings.serviceBaseUrl = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+        AppSettings::setInstance(settings);
+        m_editor.reread = false;
+        m_road->save();
+        QTRY_VERIFY(!m_view.alerts.isEmpty());
+        m_responder.useAsService(1);
+        QCOMPARE(m_view.alerts, QStringList{alert});
+        QCOMPARE(!m_view.told.isEmpty(), told);
+        QVERIFY(!m_road->isSaving()); // nothing pending: the next save sends
+        return;
+    }
+    m_responder.answer(QString::fromLatin1(kSave), saveAnswer(how));
     m_road->save();
     QTRY_COMPARE(m_responder.requestsFor(QString::fromLatin1(kSave)).size(), 1);
-    QTRY_VERIFY(m_view.closed || !m_view.alerts.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(m_view.closed || !m_view.alerts.isEmpty(), 5000);
     QCOMPARE(m_view.closed.value_or(QString()), closed);
     QCOMPARE(m_view.alerts.join(QLatin1Char('|')), alert);
     QCOMPARE(!m_view.told.isEmpty(), told);
@@ -312,14 +371,8 @@ void TestSaveRoad::merge()
 
 void TestSaveRoad::creationTakesOnlyARecordNewSinceTheFirstSend()
 {
-    m_editor.id = QStringLiteral("0");
-    m_editor.texts[0] = QStringLiteral("Essence");
     // An older record looks the same before the first send.
-    m_responder.answer(QString::fromLatin1(kLook), CannedAnswer::json(records({{"5", "Essence", ""}})));
-    m_responder.answer(QString::fromLatin1(kSave), CannedAnswer::withoutReadableAnswer(QStringLiteral("cut")));
-    m_road->save();
-    QTRY_COMPARE(m_view.alerts, QStringList({QString::fromUtf8(kSaveOutcomeUnknownText)}));
-    QVERIFY(m_road->creationPending());
+    unknownFirstCreation(QStringLiteral("cut"));
     // The creation was made as 9, beside 5.
     m_responder.answer(QString::fromLatin1(kLook), CannedAnswer::json(records({{"5", "Essence", ""}, {"9", "Essence", ""}})));
     m_responder.answer(QString::fromLatin1(kSave), CannedAnswer::text("succes"));
@@ -329,6 +382,8 @@ void TestSaveRoad::creationTakesOnlyARecordNewSinceTheFirstSend()
     QCOMPARE(m_editor.id, QStringLiteral("9"));
     QCOMPARE(m_responder.requestsFor(QString::fromLatin1(kSave)).size(), 1); // not sent again
     QVERIFY(!m_editor.modified);
+    // The opener shows the record made, as after a save.
+    QCOMPARE(m_view.told.last(), QStringLiteral("saved"));
 }
 
 void TestSaveRoad::foundCreationSendsTheLaterEdits()
@@ -362,12 +417,7 @@ void TestSaveRoad::notFoundAsksBeforeSendingAgain()
 {
     QFETCH(int, button);
     QFETCH(int, sends);
-    m_editor.id = QStringLiteral("0");
-    m_editor.texts[0] = QStringLiteral("Essence");
-    m_responder.answer(QString::fromLatin1(kLook), CannedAnswer::json(records({{"5", "Essence", ""}})));
-    m_responder.answer(QString::fromLatin1(kSave), CannedAnswer::withoutReadableAnswer(QStringLiteral("cut")));
-    m_road->save();
-    QTRY_COMPARE(m_view.alerts.size(), 1);
+    unknownFirstCreation(QStringLiteral("cut"));
     m_responder.answer(QString::fromLatin1(kSave), CannedAnswer::text("succes"));
     m_road->save();
     QTRY_VERIFY(m_view.answer);
@@ -385,12 +435,7 @@ void TestSaveRoad::notFoundAsksBeforeSendingAgain()
 
 void TestSaveRoad::secondSendLooksForTwins()
 {
-    m_editor.id = QStringLiteral("0");
-    m_editor.texts[0] = QStringLiteral("Essence");
-    m_responder.answer(QString::fromLatin1(kLook), CannedAnswer::json(records({{"5", "Essence", ""}})));
-    m_responder.answer(QString::fromLatin1(kSave), CannedAnswer::withoutReadableAnswer(QStringLiteral("cut")));
-    m_road->save();
-    QTRY_COMPARE(m_view.alerts.size(), 1);
+    unknownFirstCreation(QStringLiteral("cut"));
     m_responder.answer(QString::fromLatin1(kSave), CannedAnswer::text("succes"));
     m_road->save();
     QTRY_VERIFY(m_view.answer);
@@ -401,7 +446,8 @@ void TestSaveRoad::secondSendLooksForTwins()
     QTRY_VERIFY(m_view.closed);
     // One time-out (1 s here) later, the look names both.
     QTRY_COMPARE_WITH_TIMEOUT(m_view.lasting.size(), 1, 5000);
-    QCOMPARE(m_view.lasting.first(), QStringLiteral("Deux enregistrements identiques ont été faits : no 9 #9 ; no 10 #10."));
+    QCOMPARE(m_view.lasting.first(),
+             QStringLiteral("Deux enregistrements identiques ont été faits : Rec Essence, n° 9 ; Rec Essence, n° 10."));
 }
 
 void TestSaveRoad::failedLookBeforeACreationSendsNothing()
@@ -412,6 +458,92 @@ void TestSaveRoad::failedLookBeforeACreationSendsNothing()
     QTRY_COMPARE(m_view.alerts, QStringList({QString::fromUtf8(kNoAnswerText)}));
     QVERIFY(m_responder.requestsFor(QString::fromLatin1(kSave)).isEmpty());
     QVERIFY(!m_road->isSaving());
+}
+
+void TestSaveRoad::failedSecondSendKeepsTheFirstPending_data()
+{
+    // How the second send ends.
+    QTest::addColumn<QString>("second");
+    QTest::newRow("status 500") << "500";
+    QTest::newRow("refused") << "erreur";
+    QTest::newRow("no answer") << "cut";
+}
+
+void TestSaveRoad::failedSecondSendKeepsTheFirstPending()
+{
+    QFETCH(QString, second);
+    unknownFirstCreation(QStringLiteral("hung"));
+    // Not found yet; sent again, and that send fails.
+    m_responder.answer(QString::fromLatin1(kSave), saveAnswer(second));
+    m_road->save();
+    QTRY_VERIFY(m_view.answer);
+    m_view.press(1);
+    QTRY_COMPARE(m_view.alerts.size(), 2);
+    QCOMPARE(m_responder.requestsFor(QString::fromLatin1(kSave)).size(), 2);
+    QVERIFY(m_road->creationPending());
+    // The first send lands: the next save finds it, and sends nothing a third time.
+    m_responder.answer(QString::fromLatin1(kLook), CannedAnswer::json(records({{"5", "Essence", ""}, {"9", "Essence", ""}})));
+    m_responder.answer(QString::fromLatin1(kSave), CannedAnswer::text("succes"));
+    m_road->save();
+    QTRY_COMPARE(m_view.alerts.size(), 3);
+    QCOMPARE(m_view.alerts.last(), QString::fromUtf8(SaveRoad::kCreationFoundText));
+    QCOMPARE(m_editor.id, QStringLiteral("9"));
+    QCOMPARE(m_responder.requestsFor(QString::fromLatin1(kSave)).size(), 2);
+}
+
+void TestSaveRoad::twinsAreLookedForUntilTheFirstCanNoLongerLand()
+{
+    unknownFirstCreation(QStringLiteral("hung"));
+    m_responder.answer(QString::fromLatin1(kSave), CannedAnswer::text("succes"));
+    m_road->save();
+    QTRY_VERIFY(m_view.answer);
+    // Only the second send has landed when the look one time-out later runs.
+    m_responder.answer(QString::fromLatin1(kLook), CannedAnswer::json(records({{"5", "Essence", ""}, {"10", "Essence", ""}})));
+    const int looksBefore = m_responder.requestsFor(QString::fromLatin1(kLook)).size();
+    m_view.press(1);
+    QTRY_VERIFY(m_view.closed);
+    QTRY_VERIFY_WITH_TIMEOUT(m_responder.requestsFor(QString::fromLatin1(kLook)).size() > looksBefore, 5000);
+    QTRY_COMPARE(PendingWrites::instance().watching(), 1);
+    QVERIFY(m_view.lasting.isEmpty());
+    // The first lands later; what lies beneath is read again: the look runs with it.
+    m_responder.answer(QString::fromLatin1(kLook),
+                       CannedAnswer::json(records({{"5", "Essence", ""}, {"9", "Essence", ""}, {"10", "Essence", ""}})));
+    bool read = false;
+    ServiceClient::instance().post(QString::fromLatin1(kLook), {}, nullptr, [&read](const ServiceAnswer &) { read = true; });
+    QTRY_VERIFY(read);
+    QTRY_COMPARE(m_view.lasting.size(), 1);
+    QCOMPARE(m_view.lasting.first(),
+             QStringLiteral("Deux enregistrements identiques ont été faits : Rec Essence, n° 9 ; Rec Essence, n° 10."));
+    QCOMPARE(PendingWrites::instance().watching(), 0); // said once
+}
+
+void TestSaveRoad::olderUpdateLandingAfterALaterSaveIsSentAgain()
+{
+    // "A" is held past the time-out; "B" is saved and stored.
+    m_responder.answer(QString::fromLatin1(kSave), CannedAnswer::withoutReadableAnswer(QStringLiteral("hung")));
+    m_editor.texts[0] = QStringLiteral("A");
+    m_road->save();
+    QTRY_COMPARE_WITH_TIMEOUT(m_view.alerts, QStringList({QString::fromUtf8(kSaveOutcomeUnknownText)}), 5000);
+    QCOMPARE(m_view.told.size(), 1);
+    m_responder.answer(QString::fromLatin1(kSave), CannedAnswer::text("succes"));
+    m_responder.answer(QString::fromLatin1(kRead), CannedAnswer::json(records({{"7", "B", "2"}})));
+    m_editor.texts[0] = QStringLiteral("B");
+    m_road->save();
+    QTRY_VERIFY(m_view.closed);
+    QCOMPARE(m_responder.requestsFor(QString::fromLatin1(kSave)).size(), 2);
+    // Read again as the later save left it, then "A" lands, and another desk
+    // changes "b" meanwhile.
+    QTRY_COMPARE(PendingWrites::instance().watching(), 1);
+    // The reads: the two saves' merges, and the one right after "B".
+    QTRY_COMPARE(m_responder.requestsFor(QString::fromLatin1(kRead)).size(), 3);
+    m_responder.answer(QString::fromLatin1(kRead), CannedAnswer::json(records({{"7", "A", "Z"}})));
+    // One time-out later the record is read again: the older values replaced "B".
+    QTRY_COMPARE_WITH_TIMEOUT(m_responder.requestsFor(QString::fromLatin1(kSave)).size(), 3, 5000);
+    const RecordedRequest again = m_responder.requestsFor(QString::fromLatin1(kSave)).last();
+    QCOMPARE(again.field(QStringLiteral("a")), QStringLiteral("B"));
+    QCOMPARE(again.field(QStringLiteral("b")), QStringLiteral("Z")); // the other desk's change stays
+    QTRY_COMPARE(m_view.lasting, QStringList({QString::fromUtf8(PendingWrites::kOlderLandedText)}));
+    QCOMPARE(PendingWrites::instance().watching(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSaveRoad)

@@ -329,6 +329,11 @@ void TestCaseHoraireModel::serviceListsArePartOfTheLoad()
     QCOMPARE(model->loadState(), FormLoad::LoadState::Loaded);
     QCOMPARE(model->soinsCodes().size(), 2);
     QCOMPARE(model->text(Field::Soins), QStringLiteral("TOIL"));
+    // "RECHARGER" fills the form as stored: the services of the first try
+    // price nothing again.
+    QCOMPARE(model->text(Field::Prix), QStringLiteral("60.00"));
+    QCOMPARE(model->text(Field::Minutes), QStringLiteral("45"));
+    QVERIFY(!model->isModified());
 }
 
 void TestCaseHoraireModel::unreadableTimesGiveAMessage()
@@ -930,8 +935,9 @@ void TestCaseHoraireModel::waitingListQuestion_data()
     QTest::newRow("Oui, deletion refused")
         << true << QByteArray("erreur: entrée introuvable") << ""
         << QString::fromUtf8(CaseHoraireModel::kStillOnTheList) + " : erreur: entrée introuvable";
+    // A status other than 200 is not the service's answer: the removal may have been made.
     QTest::newRow("Oui, deletion answered 500")
-        << true << QByteArray("erreur") << "" << QString::fromUtf8(CaseHoraireModel::kStillOnTheList) + " (code 500) : erreur";
+        << true << QByteArray("erreur") << "" << QString::fromUtf8(CaseHoraireModel::kRemovalUnknown);
 }
 
 void TestCaseHoraireModel::waitingListQuestion()
@@ -1312,7 +1318,8 @@ void TestCaseHoraireModel::creationOfUnknownOutcomeIsLookedForFirst()
     QTRY_COMPARE_WITH_TIMEOUT(alerts.count(), 1, 10000);
     QCOMPARE(alerts.first().at(1).toString(), QString::fromUtf8(kSaveOutcomeUnknownText));
     QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
-    QCOMPARE(m_responder->requestsFor(lookup).size(), 1);
+    // Read once (a read whose kept-alive connection had closed goes once more).
+    QVERIFY(!m_responder->requestsFor(lookup).isEmpty() && m_responder->requestsFor(lookup).size() <= 2);
     m_responder->useAsService();
     m_road->answerQuestions = 1; // "ENVOYER"
 

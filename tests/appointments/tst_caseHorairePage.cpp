@@ -292,10 +292,10 @@ void TestCaseHorairePage::waitingListRemovalIsToldAfterClosing_data()
     QTest::newRow("removed") << CannedAnswer::text("succes") << QString::fromUtf8("Supprimé") << false;
     QTest::newRow("refused") << CannedAnswer::text("erreur: entrée introuvable")
                              << still + QString::fromUtf8(" : erreur: entrée introuvable") << true;
-    QTest::newRow("status 500") << CannedAnswer::text("erreur: base", 500) << still + " (code 500) : erreur: base"
-                                << true;
-    QTest::newRow("status 500 without erreur")
-        << CannedAnswer::text("Internal Server Error", 500) << still + " (code 500) : Internal Server Error" << true;
+    // A status other than 200 is no answer of the service's: the removal may have been made.
+    const QString unknown = QString::fromUtf8(CaseHoraireModel::kRemovalUnknown);
+    QTest::newRow("status 500") << CannedAnswer::text("erreur: base", 500) << unknown << true;
+    QTest::newRow("status 500 without erreur") << CannedAnswer::text("Internal Server Error", 500) << unknown << true;
     CannedAnswer hung;
     hung.never = true;
     QTest::newRow("no answer") << hung << QString::fromUtf8(CaseHoraireModel::kRemovalUnknown) << true;
@@ -336,8 +336,9 @@ void TestCaseHorairePage::refusedSaveIsTold_data()
     QTest::newRow("duplicate") << CannedAnswer::text("doublon") << QString::fromUtf8("doublon de téléphone") << true;
     QTest::newRow("refused") << CannedAnswer::text("erreur SQL") << QStringLiteral("Erreur de sauvegardeerreur SQL")
                              << true;
+    // A status other than 200 is no answer of the service's: the save may have been made.
     QTest::newRow("status 500") << CannedAnswer::text("Internal Server Error", 500)
-                                << QString::fromUtf8("L'enregistrement a échoué (code 500) : Internal Server Error") << true;
+                                << QString::fromUtf8(kSaveStatusUnknownText).arg(500) << true;
 }
 
 void TestCaseHorairePage::refusedSaveIsTold()

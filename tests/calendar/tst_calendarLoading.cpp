@@ -146,6 +146,8 @@ private Q_SLOTS:
     void answersOfAReplacedLoadAreDropped();
     void failedPassesEndTheLoadInTheErrorState_data();
     void failedPassesEndTheLoadInTheErrorState();
+    void failedShownPassKeepsTheErrorAndAddsNothing_data();
+    void failedShownPassKeepsTheErrorAndAddsNothing();
     void recordsLeftOutAreCountedOnce();
     void recordLeftOutIsNamed_data();
     void recordLeftOutIsNamed();
@@ -497,7 +499,8 @@ void TestCalendarLoading::failedPassesEndTheLoadInTheErrorState()
     screen->loader().fillCalendarFromListCaseHoraire({*CaseHoraire::fromJson(appointment("A", kWednesday))}, true);
     m_responder.answer(kLoad, status == 500 ? CannedAnswer::json(body, 500) : CannedAnswer::json(body));
     screen->loader().calendarReload();
-    QVERIFY(waitForLoads(6));
+    // The pass of the shown period failed: the passes that add to it do not go.
+    QVERIFY(waitForLoads(4));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
     const CalendarLoadFlags &flags = screen->state().calendarLoadFlags;
     QVERIFY(flags.loadError);
@@ -511,9 +514,52 @@ void TestCalendarLoading::failedPassesEndTheLoadInTheErrorState()
     // The sequence is over: the refresh button's reload runs.
     m_responder.answer(kLoad, CannedAnswer::json("[]"));
     screen->loader().calendarReload();
-    QVERIFY(waitForLoads(9));
+    QVERIFY(waitForLoads(7));
     QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
     QVERIFY(!screen->state().calendarLoadFlags.loadError);
+}
+
+void TestCalendarLoading::failedShownPassKeepsTheErrorAndAddsNothing_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::newRow("status 500") << QByteArray("erreur") << 500;
+    QTest::newRow("unreadable") << QByteArray("Erreur SQL") << 200;
+}
+
+void TestCalendarLoading::failedShownPassKeepsTheErrorAndAddsNothing()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    // A load of the three passes: the shown week, the days after, the days before.
+    m_responder.answerOnce(kLoad, answer({appointment("A", kWednesday)}));
+    m_responder.answerOnce(kLoad, answer({appointment("E", "2024-06-04")}));
+    m_responder.answerOnce(kLoad, answer({}));
+    screen->loader().calendarReload();
+    QVERIFY(waitForLoads(6));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"A", "E"}));
+    QVERIFY(!screen->state().calendarLoadFlags.loadError);
+    // The shown week fails; the later passes would answer.
+    m_responder.answerOnce(kLoad, status == 500 ? CannedAnswer::text(body, 500) : CannedAnswer::json(body));
+    m_responder.answerOnce(kLoad, answer({appointment("E", "2024-06-04")}));
+    m_responder.answerOnce(kLoad, answer({}));
+    screen->loader().calendarReload();
+    QVERIFY(waitForLoads(7));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    QTRY_VERIFY_WITH_TIMEOUT(loaderSettled(screen), 15000);
+    // The error stays, and no entry shows twice.
+    QVERIFY(screen->state().calendarLoadFlags.loadError);
+    QCOMPARE(ids(screen->state().calendarEntryListSingle), (QStringList{"A", "E"}));
+    QCOMPARE(m_responder.requestsFor(kLoad).size(), 7);
+    // A later load whose shown week answers clears it.
+    m_responder.answer(kLoad, answer({}));
+    screen->loader().calendarReload();
+    QVERIFY(waitForLoads(10));
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loading);
+    QTRY_VERIFY(!screen->state().calendarLoadFlags.loadError);
 }
 
 void TestCalendarLoading::recordsLeftOutAreCountedOnce()

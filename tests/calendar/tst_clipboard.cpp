@@ -764,8 +764,11 @@ void TestClipboard::pasteOfWhatChangedElsewhere()
             g_removed.insert("501");
         else if (change == QLatin1String("500"))
             m_responder.answerOnce(kAppointmentsByIds, CannedAnswer::text("erreur", 500));
-        else if (change == QLatin1String("cut"))
+        else if (change == QLatin1String("cut")) {
+            // A read cut off goes once more: both are cut.
             m_responder.answerOnce(kAppointmentsByIds, CannedAnswer::withoutReadableAnswer(QStringLiteral("cut")));
+            m_responder.answerOnce(kAppointmentsByIds, CannedAnswer::withoutReadableAnswer(QStringLiteral("cut")));
+        }
         g_stored.insert("501", now);
     }
     for (const QString &script : {kCutRdv, kCutNa})
@@ -777,7 +780,8 @@ void TestClipboard::pasteOfWhatChangedElsewhere()
     QVERIFY2(ScreenFixture::messageIsSeen(m_nav, alert, true, &why, 10000), qPrintable(why));
     QVERIFY(serviceRequestsSettle());
     QCOMPARE(pasteScripts(), QStringList{});
-    QCOMPARE(m_responder.requestsFor(kAppointmentsByIds).size(), 1);
+    // A read cut off went once more.
+    QCOMPARE(m_responder.requestsFor(kAppointmentsByIds).size(), change == QLatin1String("cut") ? 2 : 1);
     const QString idsSent = m_responder.requestsFor(kAppointmentsByIds).first().field("ids");
     QVERIFY2(idsSent.endsWith(QLatin1Char(';')), qPrintable(idsSent));
     // The desk shows what is stored: the days concerned load again (each the copy's

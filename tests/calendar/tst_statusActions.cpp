@@ -699,7 +699,12 @@ void TestStatusActions::reminderRefusedWaitsForOkAndReloadsNothing()
     QVERIFY2(ScreenFixture::messageIsSeen(m_nav, alert, true, &why), qPrintable(why));
     QCOMPARE(m_toasts->textsBeforeTestToast(), QStringList{});
     QVERIFY(serviceRequestsSettle());
-    QCOMPARE(reloadCount(), 0);
+    // A refusal changed nothing; a status other than 200 is no answer of the
+    // service's: the mark may have been made, and the reminders are read again.
+    if (status == 200)
+        QCOMPARE(reloadCount(), 0);
+    else
+        QVERIFY(reloadCount() > 0);
 }
 
 void TestStatusActions::textNotSentSetsNoStatus_data()

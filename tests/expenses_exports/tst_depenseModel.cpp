@@ -154,10 +154,13 @@ void TestDepenseModel::addTaxes()
     QFETCH(QStringList, expected);
     DepenseModel model = newExpense();
     setAmounts(model, montant, QStringLiteral("1.00"), QStringLiteral("2.00"), QStringLiteral("3.00"));
+    model.setModified(false);
+    const QStringList before = amounts(model);
     model.addTaxes();
     QCOMPARE(amounts(model), expected);
     QVERIFY(model.verifyMontants());
-    QVERIFY(!model.isModified());
+    // The user's computation is an edit of what it changed.
+    QCOMPARE(model.isModified(), expected != before);
 }
 
 void TestDepenseModel::removeTaxes_data()
@@ -498,10 +501,12 @@ void TestDepenseModel::distance()
     QCOMPARE(shown, QStringList(toasts, QStringLiteral("Adresse invalide")));
     QCOMPARE(model.distanceAller, kilometres);
     QCOMPARE(model.distanceRetour, retour ? kilometres : 0.0);
+    // "Calcul Kilométrage" is the user's: the distance it wrote modifies the
+    // form (from 99.00), and "enreg." saves it.
+    QVERIFY(model.isModified());
     // Unticking the return home afterwards computes nothing again.
     model.setText(DepenseModel::RetourDomicile, (!retour) ? QStringLiteral("1") : QStringLiteral("0"));
     QCOMPARE(model.text(DepenseModel::DistanceKm), field);
-    QVERIFY(!model.isModified());
 }
 
 

@@ -72,7 +72,7 @@ private Q_SLOTS:
     void existingExpenseLoads();
     void leavingUnchangedClosesWithNothing();
     void leavingChangedAsksAndDiscardCancels();
-    void computingButtonsAloneSaveNothing();
+    void computingButtonsAreEdits();
     void leavingANumberFieldFormatsThem();
     void doublePressSavesOnce();
     void inconsistentAmountsShowUnderTheFourFields();
@@ -91,7 +91,7 @@ private Q_SLOTS:
     void saveLaysChangesOverTheStoredExpense_data();
     void saveLaysChangesOverTheStoredExpense();
     void reloadedExpenseLeavesWithoutAsking();
-    void distanceLeavesTheFlagAlone();
+    void distanceIsAnEdit();
     void distance_data();
     void distance();
     void distanceWithAnEmptyDestinationAsksNothing();
@@ -290,19 +290,24 @@ void TestDepensePage::leavingChangedAsksAndDiscardCancels()
     QVERIFY(m_responder.requestsFor(QStringLiteral("updateDepense.php")).isEmpty());
 }
 
-void TestDepensePage::computingButtonsAloneSaveNothing()
+void TestDepensePage::computingButtonsAreEdits()
 {
     open(QStringLiteral("42"));
     QTRY_COMPARE(child<QLineEdit>(QStringLiteral("montant"))->text(), QStringLiteral("100.00"));
+    // The tax buttons are the user's edits: "enreg." saves what they computed.
+    m_responder.answer(QStringLiteral("updateDepense.php"), CannedAnswer::text("succes"));
     click(QStringLiteral("removeTaxes"));
     click(QStringLiteral("clearTps"));
     QCOMPARE(child<QLineEdit>(QStringLiteral("tps"))->text(), QStringLiteral("0.00"));
     QCOMPARE(child<QLineEdit>(QStringLiteral("montantTotal"))->text(), QStringLiteral("109.98"));
-    QVERIFY(!m_page->isModified());
+    QVERIFY(m_page->isModified());
     click(QStringLiteral("saveIcon"));
-    QVERIFY(m_closed);
-    QCOMPARE(m_result, PageResult(QStringLiteral("cancel")));
-    QVERIFY(m_responder.requestsFor(QStringLiteral("updateDepense.php")).isEmpty());
+    QTRY_VERIFY(m_closed);
+    QVERIFY(m_result != PageResult(QStringLiteral("cancel")));
+    const QList<RecordedRequest> sent = m_responder.requestsFor(QStringLiteral("updateDepense.php"));
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().field(QStringLiteral("tpsDepense")), QStringLiteral("0.00"));
+    QCOMPARE(sent.first().field(QStringLiteral("montantTotalDepense")), QStringLiteral("109.98"));
 }
 
 void TestDepensePage::leavingANumberFieldFormatsThem()
@@ -466,8 +471,9 @@ void TestDepensePage::refusedSaveStaysOpen_data()
     QTest::newRow("duplicate") << QByteArray("doublon") << 200 << QStringLiteral("doublon de téléphone") << true;
     QTest::newRow("error") << QByteArray("error: dateDepense invalide") << 200
                            << QStringLiteral("Erreur de sauvegardeerror: dateDepense invalide") << true;
+    // A status other than 200 is not the service's answer: the save may have been made.
     QTest::newRow("status 500") << QByteArray("Internal Server Error") << 500
-                                << QString::fromUtf8("L'enregistrement a échoué (code 500) : Internal Server Error") << true;
+                                << QString::fromUtf8(kSaveStatusUnknownText).arg(500) << true;
 }
 
 void TestDepensePage::refusedSaveStaysOpen()
@@ -599,6 +605,8 @@ void TestDepensePage::creationOfUnknownOutcomeIsLookedForFirst()
     // The list was read once before the first send: what looked like it then is never taken.
     QStringList asked = m_responder.scripts();
     asked.removeAll(QStringLiteral("getCatDepense.php"));
+    // A read whose kept-alive connection had closed goes once more.
+    asked.removeDuplicates();
     QCOMPARE(asked, (QStringList{lookup, save}));
     QCOMPARE(m_responder.requestsFor(save).first().field(QStringLiteral("montantDepense")), QStringLiteral("5.00"));
     m_responder.answer(save, CannedAnswer::text("succes"));
@@ -795,20 +803,23 @@ void TestDepensePage::reloadedExpenseLeavesWithoutAsking()
     QCOMPARE(openDialog(m_nav.get()), nullptr);
 }
 
-void TestDepensePage::distanceLeavesTheFlagAlone()
+void TestDepensePage::distanceIsAnEdit()
 {
-    // "Calcul Kilométrage" is a computation: a loaded expense stays unmodified,
-    // and its save closes with "cancel".
+    // "Calcul Kilométrage" is asked for by the user: the distance it computed
+    // modifies the form, and "enreg." saves it.
     m_responder.answer(kDistanceScript, CannedAnswer::json(distanceAnswer(12345)));
+    m_responder.answer(QStringLiteral("updateDepense.php"), CannedAnswer::text("succes"));
     open(QStringLiteral("42"));
     QTRY_COMPARE(child<QLineEdit>(QStringLiteral("distanceKm"))->text(), QStringLiteral("45.50"));
     click(QStringLiteral("calculDistance"));
     QTRY_COMPARE(child<QLineEdit>(QStringLiteral("distanceKm"))->text(), QStringLiteral("24.69"));
-    QVERIFY(!m_page->isModified());
+    QVERIFY(m_page->isModified());
     click(QStringLiteral("saveText"));
     QTRY_VERIFY(m_closed);
-    QCOMPARE(m_result, PageResult(QStringLiteral("cancel")));
-    QVERIFY(m_responder.requestsFor(QStringLiteral("updateDepense.php")).isEmpty());
+    QVERIFY(m_result != PageResult(QStringLiteral("cancel")));
+    const QList<RecordedRequest> sent = m_responder.requestsFor(QStringLiteral("updateDepense.php"));
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().field(QStringLiteral("km")), QStringLiteral("24.69"));
 }
 
 void TestDepensePage::distance_data()

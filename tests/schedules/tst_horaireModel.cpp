@@ -256,8 +256,10 @@ void TestHoraireModel::saveAnswers_data()
     QTest::addColumn<bool>("succeeded");
     QTest::addColumn<QString>("toast");
     QTest::newRow("succes") << true << false << 200 << QByteArray("succes") << true << "";
-    // A status answer is read whatever the HTTP status.
-    QTest::newRow("succes under 500") << true << false << 500 << QByteArray("ok succes") << true << "";
+    // Only a 200 is the service's own answer: "succes" under a 500 may or may
+    // not have been stored.
+    QTest::newRow("succes under 500") << true << false << 500 << QByteArray("ok succes") << false
+                                      << QString::fromUtf8(kSaveOutcomeUnknownText);
     QTest::newRow("doublon") << true << false << 200 << QByteArray("doublon") << false << "doublon de téléphone";
     QTest::newRow("error") << true << false << 200 << QByteArray("erreur: dates") << false
                            << "Erreur de sauvegardeerreur: dates";

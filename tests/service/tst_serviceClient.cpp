@@ -339,6 +339,11 @@ void TestServiceClient::saveWithoutAnswer_data()
     QTest::newRow("cut after the request") << "cut" << true << unknown;
     QTest::newRow("timed out") << "hung" << true << unknown;
     QTest::newRow("answer that cannot be read") << "unreadable" << true << unknown;
+    // A status other than 200 is not the service's answer: a gateway's 502 or
+    // 504 comes in front of a service that may have stored the write.
+    for (const int status : {500, 502, 503, 504})
+        QTest::newRow(qPrintable(QStringLiteral("status %1").arg(status)))
+            << QString::number(status) << true << QString::fromUtf8(kSaveStatusUnknownText).arg(status);
 }
 
 void TestServiceClient::saveWithoutAnswer()
@@ -358,7 +363,10 @@ void TestServiceClient::saveWithoutAnswer()
     } else {
         m_responder.useAsService(1);
     }
-    m_responder.answer(QStringLiteral("save.php"), CannedAnswer::withoutReadableAnswer(ending));
+    bool isStatus = false;
+    const int status = ending.toInt(&isStatus);
+    m_responder.answer(QStringLiteral("save.php"), isStatus ? CannedAnswer::text("erreur", status)
+                                                            : CannedAnswer::withoutReadableAnswer(ending));
     m_responder.clear();
     const ServiceAnswer a = postAndWait(QStringLiteral("save.php"), {{QStringLiteral("license"), QStringLiteral("k")}},
                                         15000);
@@ -366,7 +374,9 @@ void TestServiceClient::saveWithoutAnswer()
     m_responder.useAsService();
     if (ending == QLatin1String("cut") || ending == QLatin1String("hung"))
         QVERIFY(!m_responder.requestsFor(QStringLiteral("save.php")).isEmpty()); // it arrived
-    QVERIFY(!plainTextAnswer(a, StatusCheck::Any));
+    if (!isStatus)
+        QVERIFY(!plainTextAnswer(a, StatusCheck::Any));
+    QCOMPARE(writeOutcome(a), outcomeUnknown ? WriteOutcome::Unknown : WriteOutcome::NotArrived);
     QCOMPARE(saveOutcomeUnknown(a), outcomeUnknown);
     QCOMPARE(saveWithoutAnswerText(a), text);
 }
@@ -414,12 +424,14 @@ void TestServiceClient::insecureAddressIsRefused()
 
 void TestServiceClient::requestLeavesOnce_data()
 {
-    // How the request goes ("save": a post; "load": a large answer's post;
-    // "get": an outside service's GET) and how many good answers its connection
-    // served before (0: a fresh connection; 1 and 2: one kept alive and reused).
+    // How the request goes ("save": a post; "load": a large answer's post of a
+    // script that is no read; "read": a post of a "get…" script, "search": of a
+    // "search…" one; "get": an outside service's GET) and how many good answers
+    // its connection served before (0: a fresh connection; 1 and 2: one kept
+    // alive and reused).
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("answeredBefore");
-    for (const char *kind : {"save", "load", "get"}) {
+    for (const char *kind : {"save", "load", "read", "search", "get"}) {
         for (int before : {0, 1, 2})
             QTest::newRow(qPrintable(QStringLiteral("%1, %2 answered before").arg(kind).arg(before)))
                 << QString::fromLatin1(kind) << before;
@@ -446,6 +458,10 @@ void TestServiceClient::requestLeavesOnce()
             ServiceClient::instance().post(QStringLiteral("save.php"), fields, nullptr, done);
         else if (kind == QLatin1String("load"))
             ServiceClient::instance().postUndecoded(QStringLiteral("load.php"), fields, nullptr, done);
+        else if (kind == QLatin1String("read"))
+            ServiceClient::instance().postUndecoded(QStringLiteral("getCaseHoraireById.php"), fields, nullptr, done);
+        else if (kind == QLatin1String("search"))
+            ServiceClient::instance().post(QStringLiteral("searchClient.php"), fields, nullptr, done);
         else
             ServiceClient::instance().get(QUrl(server.baseUrl() + QStringLiteral("maps.json")), nullptr, done);
         (void)QTest::qWaitFor([&] { return result.has_value(); }, 10000);
@@ -460,7 +476,18 @@ void TestServiceClient::requestLeavesOnce()
     QVERIFY(answer);
     const ServiceAnswer &dropped = *answer;
 
-    // The dropped request reached the service once, and only once; the
+    const bool read = kind == QLatin1String("read") || kind == QLatin1String("search") || kind == QLatin1String("get");
+    if (read) {
+        // A read goes once more, on a fresh connection, and only once: there
+        // it is answered, unless that connection drops it too.
+        QCOMPARE(server.requestLines.size(), answeredBefore + 2);
+        QCOMPARE(server.connections, 2);
+        QCOMPARE(dropped.isStatusOk(), answeredBefore > 0);
+        if (answeredBefore == 0)
+            QVERIFY(!dropped.answered);
+        return;
+    }
+    // The dropped write reached the service once, and only once; the
     // exchange ended without an answer, its outcome unknown.
     QCOMPARE(server.requestLines.size(), answeredBefore + 1);
     if (answeredBefore > 0)

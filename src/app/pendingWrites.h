@@ -1,0 +1,97 @@
+#pragma once
+
+// The writes of unknown outcome that may still land, and the looks that follow
+// them after their editor has gone.
+//
+// A write without the service's own answer (writeOutcome Unknown) may land at
+// any time while the service holds it. Two kinds of it outlive their editor:
+//
+// - a creation sent more than once: its twins are looked for one time-out
+//   after the later send, then at each refresh of what lies beneath, until the
+//   first send can no longer land; found, they are named once each over
+//   whatever screen is shown;
+// - an update followed by a later save of the same record: the record is read
+//   again (at once, one time-out later, then at each refresh of what lies
+//   beneath, for the same span); if the older send's values replaced the later
+//   ones, the later save goes again, over the stored record's other changes,
+//   and the user is told.
+//
+// "A refresh of what lies beneath" is, for a creation, a read of the script it
+// is looked for in (the calendar's read of a groomer's days, the list shown
+// under the editor); for an update, any read the program makes of the
+// service. The watches' own reads do not count.
+
+#include "service/formCodec.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+struct CreationLook;
+
+// How a record is read again without its editor: the read of one record by
+// its id, whose answer is a JSON array holding the record.
+struct RecordRead
+{
+    QString script;
+    FormFields fields;
+};
+
+class PendingWrites : public QObject
+{
+    Q_OBJECT
+public:
+    static PendingWrites &instance();
+
+    // How long a write of unknown outcome may still land after it left.
+    static std::chrono::seconds landingSpan();
+    // Tests shorten it.
+    static void setLandingSpan(std::chrono::seconds span);
+
+    // A creation went out again after a send of unknown outcome (`firstSent`
+    // when that first send left): its twins, the records of `look` not among
+    // `before`, are looked for. `say` tells the user (over whatever is shown).
+    void watchTwins(const CreationLook &look, const QSet<QString> &before, const QDateTime &firstSent,
+                    std::function<void(const QString &)> say);
+
+    // A later save of a record went (`later`, answered "succes") while an
+    // earlier one (`older`, sent at `olderSent`) has an unknown outcome. The
+    // record is read by `read`; `script` is the save's.
+    void watchUpdate(const RecordRead &read, const QString &script, const FormFields &older, const FormFields &later,
+                     const QDateTime &olderSent, std::function<void(const QString &)> say);
+
+    // Every watch looks again now (what lies beneath was read again).
+    void lookAgain();
+
+    // The watches still running, and their end (tests).
+    int watching() const { return int(m_watches.size()); }
+    void forgetAll() { m_watches.clear(); }
+
+    static constexpr auto kTwoMadeText = "Deux enregistrements identiques ont été faits : ";
+    static constexpr auto kOlderLandedText =
+        "Un envoi plus ancien est arrivé après le vôtre : vos valeurs ont été renvoyées.";
+    static constexpr auto kOlderLandedFailedText =
+        "Un envoi plus ancien est arrivé après le vôtre, et vos valeurs n'ont pas pu être renvoyées. "
+        "Vérifiez l'enregistrement.";
+
+    // How twins are named: each description once with its id ("…, n° 6922"),
+    // unless the description names the id already.
+    static QString twinName(const QString &description, const QString &id);
+
+private:
+    struct Watch;
+    explicit PendingWrites(QObject *parent = nullptr);
+    void add(std::shared_ptr<Watch> watch);
+    void run(const std::shared_ptr<Watch> &watch);
+    void end(const std::shared_ptr<Watch> &watch);
+    void onRead(const QString &script);
+
+    QList<std::shared_ptr<Watch>> m_watches;
+    int m_ownReads = 0; // the watches' reads out now
+};
