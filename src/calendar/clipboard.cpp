@@ -415,11 +415,11 @@ void refreshPastedDays(Clipboard *screen, const PasteRequest &request)
 void onPasteAnswer(Clipboard *screen, const PasteRequest &request, const ServiceAnswer &answer)
 {
     QString text;
-    switch (writeOutcome(answer, &text, [](const QString &body) { return !pasteAnswerSucceeded(body); })) {
-    case WriteOutcome::Refused:
+    switch (changeOutcome(answer, &text, [](const QString &body) { return !pasteAnswerSucceeded(body); })) {
+    case ChangeOutcome::Refused:
         showFailureAlert(screen->context().host(), text);
         return;
-    case WriteOutcome::Unknown: {
+    case ChangeOutcome::Unknown: {
         showFailureAlert(screen->context().host(), writeNotKnownText(changerActionOf(QString::fromLatin1(kCutRdv)), answer));
         // A paste that may have reached the service may have been made: the two
         // days are shown as they now are, and once more when it may have landed.
@@ -430,10 +430,10 @@ void onPasteAnswer(Clipboard *screen, const PasteRequest &request, const Service
         });
         return;
     }
-    case WriteOutcome::NotArrived:
+    case ChangeOutcome::NotArrived:
         showFailureAlert(screen->context().host(), writeNotKnownText(changerActionOf(QString::fromLatin1(kCutRdv)), answer));
         return;
-    case WriteOutcome::Done:
+    case ChangeOutcome::Done:
         break;
     }
     MainCalendarState &state = screen->context().state();

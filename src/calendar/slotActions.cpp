@@ -47,9 +47,9 @@ void tellNotKnown(SlotActions *screen, const ServiceAnswer &answer, const char *
                   const QString &employeeId)
 {
     QString text;
-    const WriteOutcome outcome = writeOutcome(answer, &text);
+    const ChangeOutcome outcome = changeOutcome(answer, &text);
     showFailureAlert(screen->context().host(), writeNotKnownText(QString::fromUtf8(action), answer));
-    if (outcome == WriteOutcome::Unknown) {
+    if (outcome == ChangeOutcome::Unknown) {
         const QPointer<SlotActions> self(screen);
         askAgainAfterUnknownOutcome(screen, [self, day, employeeId] {
             if (self)
@@ -63,8 +63,8 @@ void tellNotKnown(SlotActions *screen, const ServiceAnswer &answer, const char *
 std::optional<QString> serviceText(const ServiceAnswer &answer)
 {
     QString text;
-    const WriteOutcome outcome = writeOutcome(answer, &text);
-    if (outcome == WriteOutcome::Done || outcome == WriteOutcome::Refused)
+    const ChangeOutcome outcome = changeOutcome(answer, &text);
+    if (outcome == ChangeOutcome::Done || outcome == ChangeOutcome::Refused)
         return text;
     return std::nullopt;
 }

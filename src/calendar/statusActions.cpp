@@ -223,11 +223,11 @@ void StatusActions::updateAnimalRappel(const QString &idAnimal, int reminderMode
             const QString action = QString::fromUtf8(kReminderMarkAction);
             const bool afterText = !textSentTo.isEmpty();
             QString body;
-            switch (writeOutcome(answer, &body)) {
-            case WriteOutcome::Refused:
+            switch (changeOutcome(answer, &body)) {
+            case ChangeOutcome::Refused:
                 showFailureAlert(m_ctx.host(), afterText ? textSentButText(textSentTo, action, answer, body) : body);
                 return;
-            case WriteOutcome::Unknown: {
+            case ChangeOutcome::Unknown: {
                 const QPointer<StatusActions> self(this);
                 askAgainAfterUnknownOutcome(this, [self] {
                     if (self)
@@ -235,11 +235,11 @@ void StatusActions::updateAnimalRappel(const QString &idAnimal, int reminderMode
                 });
                 [[fallthrough]];
             }
-            case WriteOutcome::NotArrived:
+            case ChangeOutcome::NotArrived:
                 showFailureAlert(m_ctx.host(), afterText ? textSentButText(textSentTo, action, answer)
                                                          : writeNotKnownText(action, answer));
                 return;
-            case WriteOutcome::Done:
+            case ChangeOutcome::Done:
                 m_ctx.calendarReload();
                 return;
             }

@@ -524,15 +524,15 @@ void ClientModel::updateAnimalRappel(const QString &idAnimal, const QString &tex
              // The text went out before the mark: whatever the mark's end, the
              // text is said to be sent, and stays remembered.
              QString body;
-             switch (writeOutcome(answer, &body)) {
-             case WriteOutcome::Refused:
+             switch (changeOutcome(answer, &body)) {
+             case ChangeOutcome::Refused:
                  failureAlert(textSentButText(textSentTo, action, answer, body));
                  return;
-             case WriteOutcome::Unknown:
-             case WriteOutcome::NotArrived:
+             case ChangeOutcome::Unknown:
+             case ChangeOutcome::NotArrived:
                  failureAlert(textSentButText(textSentTo, action, answer));
                  return;
-             case WriteOutcome::Done:
+             case ChangeOutcome::Done:
                  toast(s(kReminderSent));
                  return;
              }

@@ -63,11 +63,11 @@ void postStatuses(const ChangerDesk &desk, const QList<CaseHoraire> &records, co
              {QStringLiteral("idStatut"), change.idStatut}},
             desk.context, [desk, alive, record, change, action, refusalTold, failureTold](const ServiceAnswer &answer) {
                 QString body;
-                const WriteOutcome outcome = writeOutcome(answer, &body);
+                const ChangeOutcome outcome = changeOutcome(answer, &body);
                 const bool afterText = !change.textSentTo.isEmpty();
                 QString why;
                 switch (outcome) {
-                case WriteOutcome::Done: {
+                case ChangeOutcome::Done: {
                     CaseHoraire now = record;
                     now.idStatut = change.idStatut;
                     if (change.landed)
@@ -77,15 +77,15 @@ void postStatuses(const ChangerDesk &desk, const QList<CaseHoraire> &records, co
                     reload(desk, {record});
                     return;
                 }
-                case WriteOutcome::Refused:
+                case ChangeOutcome::Refused:
                     if (*refusalTold)
                         return;
                     *refusalTold = true;
                     why = afterText ? textSentButText(change.textSentTo, action, answer, body) : body;
                     break;
-                case WriteOutcome::Unknown:
-                case WriteOutcome::NotArrived:
-                    if (outcome == WriteOutcome::Unknown) {
+                case ChangeOutcome::Unknown:
+                case ChangeOutcome::NotArrived:
+                    if (outcome == ChangeOutcome::Unknown) {
                         // A change that may have been made shows its day as it is now,
                         // and once more when it may have landed.
                         askAgainAfterUnknownOutcome(desk.context, [desk, alive, record, hasContext = desk.context != nullptr] {
@@ -139,20 +139,21 @@ QString changerActionOf(const QString &script)
     return {};
 }
 
-WriteOutcome writeOutcome(const ServiceAnswer &answer, QString *text, const std::function<bool(const QString &)> &refused)
+ChangeOutcome changeOutcome(const ServiceAnswer &answer, QString *text, const std::function<bool(const QString &)> &refused)
 {
-    // Only the service's own 200 answer, read whole, says what the write did.
-    if (answer.answered && answer.status == 200 && answer.text) {
+    switch (writeOutcome(answer)) {
+    case WriteOutcome::Answered: {
         if (text)
             *text = *answer.text;
         const bool no = refused ? refused(*answer.text) : actionAnswerFailed(*answer.text);
-        return no ? WriteOutcome::Refused : WriteOutcome::Done;
+        return no ? ChangeOutcome::Refused : ChangeOutcome::Done;
     }
-    // Another status (a gateway's as much as the service's), an answer that
-    // cannot be read, a cut after the request left, a time-out: it may have landed.
-    if (answer.answered || answer.timedOut || answer.mayHaveArrived)
-        return WriteOutcome::Unknown;
-    return WriteOutcome::NotArrived;
+    case WriteOutcome::Unknown:
+        return ChangeOutcome::Unknown;
+    case WriteOutcome::NotArrived:
+        break;
+    }
+    return ChangeOutcome::NotArrived;
 }
 
 QString writeNotKnownText(const QString &action, const ServiceAnswer &answer)
@@ -163,9 +164,7 @@ QString writeNotKnownText(const QString &action, const ServiceAnswer &answer)
             .arg(answer.status)
             .arg(action);
     }
-    if (answer.answered || answer.timedOut || answer.mayHaveArrived)
-        return QString::fromUtf8(kSaveOutcomeUnknownText);
-    return QString::fromUtf8(kNoAnswerText);
+    return saveOutcomeUnknown(answer) ? QString::fromUtf8(kSaveOutcomeUnknownText) : QString::fromUtf8(kNoAnswerText);
 }
 
 QString statusChangedElsewhereQuestion(const QString &name, const QString &storedLabel, const QString &newLabel)

@@ -50,12 +50,12 @@ QString changerActionOf(const QString &script);
 
 // Done and Refused come from the service's own 200 answer; Unknown may have
 // landed; NotArrived cannot have reached the service.
-enum class WriteOutcome { Done, Refused, Unknown, NotArrived };
+enum class ChangeOutcome { Done, Refused, Unknown, NotArrived };
 
 // The outcome of a write's answer; `text` gets the 200 answer's text. A 200
 // answer is refused when `refused` says so (by default: it holds "error").
-WriteOutcome writeOutcome(const ServiceAnswer &answer, QString *text,
-                          const std::function<bool(const QString &)> &refused = {});
+ChangeOutcome changeOutcome(const ServiceAnswer &answer, QString *text,
+                            const std::function<bool(const QString &)> &refused = {});
 
 // What the user is told of `action` (a noun phrase, "le collage") whose write is
 // of unknown outcome or cannot have arrived: "Le service n'a pas répondu : …

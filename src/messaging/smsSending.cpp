@@ -39,12 +39,12 @@ QString textSentButText(const QString &clientName, const QString &action, const 
 {
     const QString &actionText = action;
     QString why;
-    const WriteOutcome outcome = writeOutcome(answer, nullptr);
+    const ChangeOutcome outcome = changeOutcome(answer, nullptr);
     if (!refusal.isEmpty())
         why = actionText + QStringLiteral(" a été refusé : ") + refusal;
-    else if (outcome == WriteOutcome::Unknown && answer.answered && answer.status != 200)
+    else if (outcome == ChangeOutcome::Unknown && answer.answered && answer.status != 200)
         why = lowerFirst(writeNotKnownText(actionText, answer));
-    else if (outcome == WriteOutcome::Unknown)
+    else if (outcome == ChangeOutcome::Unknown)
         why = QStringLiteral("le service n'a pas répondu sur ") + actionText
             + QStringLiteral(" : il a peut-être été fait. Vérifiez avant de recommencer.");
     else
@@ -104,8 +104,8 @@ QString smsClientName(const CaseHoraire &record)
 
 QString smsNotSentText(const QString &clientName, const ServiceAnswer &answer)
 {
-    switch (writeOutcome(answer, nullptr)) {
-    case WriteOutcome::Unknown:
+    switch (changeOutcome(answer, nullptr)) {
+    case ChangeOutcome::Unknown:
         if (answer.answered && answer.status != 200) {
             return QStringLiteral("Le service a répondu par le code %1 : le message texte à %2 a peut-être été envoyé. "
                                   "Vérifiez avant de recommencer.")
@@ -115,10 +115,10 @@ QString smsNotSentText(const QString &clientName, const ServiceAnswer &answer)
         return QStringLiteral("Le service n'a pas répondu : le message texte à %1 a peut-être été envoyé. "
                               "Vérifiez avant de recommencer.")
             .arg(clientName);
-    case WriteOutcome::NotArrived:
+    case ChangeOutcome::NotArrived:
         return QStringLiteral("Le message texte à %1 n'a pas été envoyé : %2").arg(clientName, lowerFirst(QString::fromUtf8(kNoAnswerText)));
-    case WriteOutcome::Done:
-    case WriteOutcome::Refused:
+    case ChangeOutcome::Done:
+    case ChangeOutcome::Refused:
         break;
     }
     const QString why = answer.text.value_or(QString());
@@ -142,11 +142,11 @@ void postSendSms(QObject *context, const QString &accountKey, const QString &idC
         [clientName, toast = std::move(toast), failure = std::move(failure), sent = std::move(sent), keys,
          notSent = std::move(notSent)](const ServiceAnswer &answer) {
             QString body;
-            const WriteOutcome outcome = writeOutcome(answer, &body);
+            const ChangeOutcome outcome = changeOutcome(answer, &body);
             // A text that may have gone counts as sent: the next one is asked about.
-            if (outcome == WriteOutcome::Done || outcome == WriteOutcome::Unknown)
+            if (outcome == ChangeOutcome::Done || outcome == ChangeOutcome::Unknown)
                 SentTexts::remember(keys);
-            if (outcome != WriteOutcome::Done) {
+            if (outcome != ChangeOutcome::Done) {
                 const QString text = smsNotSentText(clientName, answer);
                 if (notSent)
                     notSent(text);
