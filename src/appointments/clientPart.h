@@ -193,10 +193,15 @@ public:
             fillClientFieldsByClientInfo(client);
     }
 
-    // Enter in the client search field: its first client, or an emptied client part.
+    // Enter in the client search field: its first client, or an emptied client
+    // part. A last name that several clients bear fills nothing, as leaving the
+    // field does: the user chooses among them in the list.
     void onClientSearchSubmitted()
     {
-        const QList<ClientInfo> found = getFilteredListClientInfo(m_clients, this->text(Field::ClientSearch), false);
+        const QString text = this->text(Field::ClientSearch);
+        if (!namesakeMessage(Field::ClientSearch, clientValue(text)).isEmpty())
+            return;
+        const QList<ClientInfo> found = getFilteredListClientInfo(m_clients, text, false);
         if (found.isEmpty())
             clearClientFields(true);
         else
@@ -228,12 +233,16 @@ public:
     }
 
     // Enter in a phone field: its first client; ten digits of none in "fixe"
-    // make the client new.
+    // make the client new. Ten digits of several clients fill nothing, as
+    // leaving the field does: the part keeps the one it holds, or the user
+    // chooses in the list.
     void onPhoneSubmitted(Field field)
     {
         this->setModified();
         const QString phone = this->text(field);
         const QList<ClientInfo> found = getFilteredListClientInfo(m_clients, phone, true);
+        if (phone.size() == 10 && found.size() > 1)
+            return;
         if (!found.isEmpty()) {
             fillClientFieldsByClientInfo(found.first());
         } else if (field == Field::TelMaison && phone.size() == 10) {
