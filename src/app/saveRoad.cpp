@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr auto kSaveAction = "l'enregistrement";
-
 QString s(const char *text)
 {
     return QString::fromUtf8(text);
@@ -347,7 +345,7 @@ void SaveRoad::onAnswer(const ServiceAnswer &answer, const FormFields &sent, boo
         // An answer whose status is not 200 is said as every failure is: the
         // save failed, with its status and the service's text.
         if (answer.answered && answer.status != 200) {
-            stop(unexpectedStatusText(QString::fromUtf8(kSaveAction), answer));
+            stop(unexpectedStatusText(m_editor.saveActionText(), answer));
             return;
         }
         stop(outcome.kind == SaveOutcome::Kind::Refused ? m_editor.refusalText(outcome) : m_editor.duplicateText(outcome));
@@ -365,7 +363,7 @@ void SaveRoad::onUnknownOutcome(const FormFields &sent, bool creating)
 {
     if (creating && m_editor.creationLook(sent))
         m_unknownSent = sent;
-    stop(s(kSaveOutcomeUnknownText));
+    stop(m_editor.unknownOutcomeText());
     m_view->tellOpener(m_editor.unknownResult(sent));
 }
 

@@ -215,6 +215,11 @@ public:
     virtual QString unknownResult(const FormFields &sent) const { return savedResult({SaveOutcome::Kind::Saved, {}}, sent); }
     // What the failure alert says of a refusal and of a duplicate.
     virtual QString refusalText(const SaveOutcome &outcome) const { return saveFailureToast(outcome.text); }
+    // What the save does, as a failure of another status than 200 names it
+    // ("L'enregistrement a échoué (code 500)"), and what a save of unknown
+    // outcome says.
+    virtual QString saveActionText() const { return QStringLiteral("l'enregistrement"); }
+    virtual QString unknownOutcomeText() const { return QString::fromUtf8(kSaveOutcomeUnknownText); }
     virtual QString duplicateText(const SaveOutcome &outcome) const
     {
         Q_UNUSED(outcome);

@@ -125,6 +125,21 @@ QString HoraireModel::endText() const
     return getDatePart(QDateTime(m_end, QTime(12, 0)));
 }
 
+QString HoraireModel::refusalText(const SaveOutcome &outcome) const
+{
+    return isRemoval() ? QString::fromUtf8(kRemovalRefused) + outcome.text : EditorForm::refusalText(outcome);
+}
+
+QString HoraireModel::saveActionText() const
+{
+    return isRemoval() ? QString::fromUtf8(kRemovalAction) : EditorForm::saveActionText();
+}
+
+QString HoraireModel::unknownOutcomeText() const
+{
+    return isRemoval() ? QString::fromUtf8(kRemovalUnknown) : EditorForm::unknownOutcomeText();
+}
+
 QString HoraireModel::saveScript() const
 {
     return QString::fromLatin1(isRemoval() ? kRemoveScript : kApplyScript);

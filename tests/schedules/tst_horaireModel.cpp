@@ -271,6 +271,12 @@ void TestHoraireModel::saveAnswers_data()
                                            << QString::fromUtf8(kSaveOutcomeUnknownText);
     QTest::newRow("answer that cannot be read") << true << false << 200 << QByteArray("\xff") << false
                                                 << QString::fromUtf8(kSaveOutcomeUnknownText);
+    // The removal of the grey slots speaks of a removal.
+    QTest::newRow("removal: error") << true << false << 200 << QByteArray("erreur: dates") << false
+                                    << "Erreur de suppressionerreur: dates";
+    QTest::newRow("removal: timed out")
+        << false << true << 0 << QByteArray() << false
+        << "Le service n'a pas répondu : la suppression a peut-être été faite. Vérifiez avant de recommencer.";
 }
 
 void TestHoraireModel::saveAnswers()
@@ -290,6 +296,11 @@ void TestHoraireModel::saveAnswers()
     if (answered)
         answer.text = decodeBody("text/html; charset=UTF-8", body);
     HoraireModel model(kKey, kIds, kNames, QStringLiteral("Sophie"), QDate(2024, 3, 5));
+    if (QByteArray(QTest::currentDataTag()).startsWith("removal")) {
+        model.applyTemplates(kTemplates);
+        model.selectTemplate(int(kTemplates.size())); // the removal, last
+        QVERIFY(model.isRemoval());
+    }
     const SaveOutcome outcome = model.readAnswer(answer);
     QCOMPARE(outcome.kind == SaveOutcome::Kind::Saved, succeeded);
     // What the failure alert says of each outcome that keeps the screen open.
@@ -307,7 +318,7 @@ void TestHoraireModel::saveAnswers()
         told = QString::fromUtf8(kNoAnswerText);
         break;
     case SaveOutcome::Kind::Unknown:
-        told = QString::fromUtf8(kSaveOutcomeUnknownText);
+        told = model.unknownOutcomeText();
         break;
     }
     QCOMPARE(told, toast);
