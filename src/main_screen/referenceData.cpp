@@ -43,7 +43,15 @@ void ReferenceData::getParamApp()
             m_ctx.redraw();
             if (!records)
                 return;
-            m_ctx.setCalendarParam(m_ctx.state().isAllGroomers());
+            const MainCalendarState &state = m_ctx.state();
+            const std::pair hoursBefore{state.calendarStartHour, state.calendarEndHour};
+            m_ctx.setCalendarParam(state.isAllGroomers());
+            // Entries made before the salon's hours came were fitted to the hours
+            // of then (a slot to the end of the day among them): a calendar
+            // already shown loads again with the salon's, whatever came first.
+            if (state.selectedEmployee.chosen
+                && hoursBefore != std::pair{state.calendarStartHour, state.calendarEndHour})
+                m_ctx.calendarReloadForView();
             if (!m_ctx.state().paramApp)
                 return; // no parameters yet: neither the invoices nor the version
             if (m_ctx.state().paramApp->idkey && m_ctx.state().paramApp->token)
