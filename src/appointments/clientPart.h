@@ -154,7 +154,7 @@ public:
         }
         Q_EMIT self().stateChanged();
         const auto [wantedId, wanted] = wantedAnimal();
-        loadClientAnimals(m_part.formClientId, wantedId, wanted, openingLoad);
+        getData_fillListAnimal(m_part.formClientId, wantedId, wanted, openingLoad);
     }
 
     // The client part back to a new client with no id, its animal part
@@ -590,7 +590,7 @@ protected:
     // animals of the opening's client (`openingLoad`) are a part of the load:
     // without them the record's animal would be saved as a new one; and only
     // that load counts its writes as no change of the form.
-    void loadClientAnimals(const QString &clientId, const QString &wantedId, const QString &wanted, bool openingLoad)
+    void getData_fillListAnimal(const QString &clientId, const QString &wantedId, const QString &wanted, bool openingLoad)
     {
         this->setLoading(true);
         const quint64 request = ++m_animalRequest;
