@@ -237,6 +237,18 @@ void LoginPage::getData_validateLicenseKey()
                                    [this](const ServiceAnswer &answer) { onSignInAnswer(answer); });
 }
 
+QString LoginPage::signInFailureText(ServiceAnswer answer)
+{
+    if (!answer.answered || answer.timedOut)
+        return QString::fromUtf8(kNoAnswerText);
+    // A gateway's or the service's error: said with its code.
+    if (answer.status != 200) {
+        decodeAnswerText(answer);
+        return unexpectedStatusText(QStringLiteral("la connexion"), answer);
+    }
+    return QString::fromUtf8(kIncompleteAnswerText);
+}
+
 void LoginPage::onSignInAnswer(const ServiceAnswer &answer)
 {
     // The status first: only the service's own answer (200) can refuse the
@@ -245,7 +257,7 @@ void LoginPage::onSignInAnswer(const ServiceAnswer &answer)
     const std::optional<QString> text = plainTextAnswer(answer, StatusCheck::Require200);
     if (!text) {
         setLoading(false);
-        showFailureAlert(this, QString::fromUtf8(answer.answered ? kIncompleteAnswerText : kNoAnswerText));
+        showFailureAlert(this, signInFailureText(answer));
         Q_EMIT signInFinished();
         return;
     }

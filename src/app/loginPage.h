@@ -1,5 +1,6 @@
 #pragma once
 
+#include "service/serviceClient.h"
 #include "widgets/navigation.h"
 
 #include <optional>
@@ -44,6 +45,9 @@ public:
     static constexpr auto kScript = "validateLicenseKeyAndOptions.php";
     static constexpr auto kRefusedMessage = "ÉCHEC D'AUTHENTIFICATION";
     static constexpr auto kRefusedButton = "Fermer";
+    // What a sign-in without a usable answer says: no answer, a status other
+    // than 200 with its code, or an answer without the account key.
+    static QString signInFailureText(ServiceAnswer answer);
     static constexpr auto kIncompleteAnswerText = "Réponse inattendue du service. Réessayez.";
     static constexpr auto kLinkFailedText = "Impossible d'ouvrir la page des politiques de confidentialité.";
     static inline const QColor kBackground = QColor::fromRgba(0xFF94004A);

@@ -382,7 +382,7 @@ void SaveRoad::onUnknownOutcome(const ServiceAnswer &answer, const FormFields &s
     }
     if (!creating && !m_unknownUpdate)
         m_unknownUpdate = std::pair(sent, left);
-    stop(saveWithoutAnswerText(answer));
+    stop(m_editor.unknownOutcomeText(answer));
     m_view->tellOpener(m_editor.unknownResult(sent));
 }
 

@@ -221,6 +221,8 @@ public:
     virtual QString unknownResult(const FormFields &sent) const { return savedResult({SaveOutcome::Kind::Saved, {}}, sent); }
     // What the failure alert says of a refusal and of a duplicate.
     virtual QString refusalText(const SaveOutcome &outcome) const { return saveFailureToast(outcome.text); }
+    // What a save of unknown outcome says (with the status, when one came).
+    virtual QString unknownOutcomeText(const ServiceAnswer &answer) const { return saveWithoutAnswerText(answer); }
     virtual QString duplicateText(const SaveOutcome &outcome) const
     {
         Q_UNUSED(outcome);

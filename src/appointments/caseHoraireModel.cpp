@@ -132,18 +132,32 @@ void CaseHoraireModel::focusChanged(Field field, bool hasFocus)
     if (hasFocus)
         return;
     switch (field) {
-    // A number left holding none stays as typed, for the save to refuse.
     case Field::Prix:
-        setText(Field::Prix, numberFieldText(text(Field::Prix), kSignedMoney));
-        calculTaxes();
+        onPrixFocusChanged(hasFocus);
         break;
     case Field::Minutes:
-        setText(Field::Minutes, numberFieldText(text(Field::Minutes), kSignedMinutes));
+        onDureeFocusChanged(hasFocus);
         break;
     default:
         ClientPartModel::focusChanged(field, hasFocus);
         break;
     }
+}
+
+// A number left holding none stays as typed, for the save to refuse.
+void CaseHoraireModel::onPrixFocusChanged(bool hasFocus)
+{
+    if (hasFocus)
+        return;
+    setText(Field::Prix, numberFieldText(text(Field::Prix), kSignedMoney));
+    calculTaxes();
+}
+
+void CaseHoraireModel::onDureeFocusChanged(bool hasFocus)
+{
+    if (hasFocus)
+        return;
+    setText(Field::Minutes, numberFieldText(text(Field::Minutes), kSignedMinutes));
 }
 
 void CaseHoraireModel::extraLeft(Field field)
@@ -273,8 +287,8 @@ void CaseHoraireModel::fillInfoCaseHoraire()
                  m_tellLoaded = true;
                  fillFromCaseHoraire(*record);
                  // The client's animals are a part of the load: they go out before this part ends.
-                 loadClientAnimals(m_part.formClientId, shownText(m_caseHoraire->idAnimal), text(Field::NomAnimal), true);
-                 getDataFillListSoinsExtraInfo();
+                 getData_fillListAnimal(m_part.formClientId, shownText(m_caseHoraire->idAnimal), text(Field::NomAnimal), true);
+                 getData_fillListSoinsExtraInfo();
              }
              endLoadPart(part, record.has_value());
              setLoading(false);
@@ -485,7 +499,7 @@ void CaseHoraireModel::getDataFillListSoinsByRace(const QString &idRace, const Q
          });
 }
 
-void CaseHoraireModel::getDataFillListSoinsExtraInfo()
+void CaseHoraireModel::getData_fillListSoinsExtraInfo()
 {
     // The extras are a part of the appointment's load.
     const Part part = beginLoadPart();
@@ -501,7 +515,7 @@ void CaseHoraireModel::getDataFillListSoinsExtraInfo()
          });
 }
 
-void CaseHoraireModel::fetchDataCaseHoraireInfo(const QString &clientId)
+void CaseHoraireModel::_fetchDataCaseHoraireInfo(const QString &clientId)
 {
     if (m_history && m_historyClientId == clientId && clientId != QLatin1String("0")) {
         Q_EMIT historyChanged();

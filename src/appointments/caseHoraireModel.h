@@ -168,7 +168,7 @@ public:
     // The client's appointments: asked once per editor for a real client.
     // The client's appointments: asked once per client id; only the answer of
     // the newest request is kept.
-    void fetchDataCaseHoraireInfo(const QString &clientId);
+    void _fetchDataCaseHoraireInfo(const QString &clientId);
     bool isHistoryLoading() const { return m_historyPending; }
 
     // ---- Save -----------------------------------------------------------
@@ -181,6 +181,8 @@ public:
     // fields, its read ("getCaseHoraireByIdV1.php", with the client part read
     // from "getClientById.php"), the groomer's day in which a creation of
     // unknown outcome is looked for, and the waiting-list question after a save.
+    // saveFiche and updateFiche are these steps: the form checked and its 33
+    // fields made (saveRequest), sent and answered by the save road.
     QString recordId() const override { return m_idCaseHoraire; }
     QString saveScript() const override { return QString::fromLatin1(kSaveScript); }
     std::optional<FormFields> saveRequest(QString *refusal) override;
@@ -264,6 +266,9 @@ private:
     // formatted when they lose the focus, but not when they hold no number;
     // the extras, formatted, set the price and the duration again.
     void focusChanged(Field field, bool hasFocus) override;
+    // "Prix" and "Minutes" losing the focus: formatted ("Prix" then the taxes).
+    void onPrixFocusChanged(bool hasFocus);
+    void onDureeFocusChanged(bool hasFocus);
     void extraLeft(Field field) override;
     std::optional<NumberRule> numberRule(Field field) const override;
 
@@ -291,7 +296,7 @@ private:
     void loadNewAppointment();
     void fetchDataClientInfo(bool overlay);
     void getDataFillListSoinsByRace(const QString &idRace, const QString &idToiletteur);
-    void getDataFillListSoinsExtraInfo();
+    void getData_fillListSoinsExtraInfo();
     void deleteAttente(const QString &idAttente, const QString &saveAnswer);
     void closeWith(const QString &result);
     // A failure or an unknown outcome in our own words: an alert that waits for "OK".

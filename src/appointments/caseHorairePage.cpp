@@ -184,7 +184,7 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     m_historyRetry->setIconSize(QSize(40, 40));
     m_historyRetry->setAutoRaise(true);
     connect(m_historyRetry, &QToolButton::clicked, this, [this] {
-        m_model->fetchDataCaseHoraireInfo(m_model->formClientId());
+        m_model->_fetchDataCaseHoraireInfo(m_model->formClientId());
     });
     retryColumn->addStretch(1);
     retryColumn->addWidget(m_historyRetry, 0, Qt::AlignCenter);
@@ -261,7 +261,7 @@ void CaseHorairePage::showHistory()
     // The history follows the client the editor holds: asked again when it changes.
     if (m_historyAskedFor != m_model->formClientId()) {
         m_historyAskedFor = m_model->formClientId();
-        m_model->fetchDataCaseHoraireInfo(m_historyAskedFor);
+        m_model->_fetchDataCaseHoraireInfo(m_historyAskedFor);
         return; // the request reports again
     }
     const std::optional<QList<CaseHoraire>> &history = m_model->history();

@@ -154,7 +154,7 @@ public:
         }
         Q_EMIT self().stateChanged();
         const auto [wantedId, wanted] = wantedAnimal();
-        loadClientAnimals(m_part.formClientId, wantedId, wanted, openingLoad);
+        getData_fillListAnimal(m_part.formClientId, wantedId, wanted, openingLoad);
     }
 
     // The client part back to a new client with no id, its animal part
@@ -193,10 +193,15 @@ public:
             fillClientFieldsByClientInfo(client);
     }
 
-    // Enter in the client search field: its first client, or an emptied client part.
+    // Enter in the client search field: its first client, or an emptied client
+    // part. A last name that several clients bear fills nothing, as leaving the
+    // field does: the user chooses among them in the list.
     void onClientSearchSubmitted()
     {
-        const QList<ClientInfo> found = getFilteredListClientInfo(m_clients, this->text(Field::ClientSearch), false);
+        const QString text = this->text(Field::ClientSearch);
+        if (!namesakeMessage(Field::ClientSearch, clientValue(text)).isEmpty())
+            return;
+        const QList<ClientInfo> found = getFilteredListClientInfo(m_clients, text, false);
         if (found.isEmpty())
             clearClientFields(true);
         else
@@ -228,12 +233,16 @@ public:
     }
 
     // Enter in a phone field: its first client; ten digits of none in "fixe"
-    // make the client new.
+    // make the client new. Ten digits of several clients fill nothing, as
+    // leaving the field does: the part keeps the one it holds, or the user
+    // chooses in the list.
     void onPhoneSubmitted(Field field)
     {
         this->setModified();
         const QString phone = this->text(field);
         const QList<ClientInfo> found = getFilteredListClientInfo(m_clients, phone, true);
+        if (phone.size() == 10 && found.size() > 1)
+            return;
         if (!found.isEmpty()) {
             fillClientFieldsByClientInfo(found.first());
         } else if (field == Field::TelMaison && phone.size() == 10) {
@@ -584,7 +593,7 @@ protected:
     // animals of the opening's client (`openingLoad`) are a part of the load:
     // without them the record's animal would be saved as a new one; and only
     // that load counts its writes as no change of the form.
-    void loadClientAnimals(const QString &clientId, const QString &wantedId, const QString &wanted, bool openingLoad)
+    void getData_fillListAnimal(const QString &clientId, const QString &wantedId, const QString &wanted, bool openingLoad)
     {
         this->setLoading(true);
         const quint64 request = ++m_animalRequest;

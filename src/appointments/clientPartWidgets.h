@@ -287,7 +287,10 @@ void setUpClientSearchField(SuggestionField *search, Model *model)
         model->onClientSearchReported(clientOf(value));
         showNamesakes(search);
     });
-    search->setSubmitHandler([model](const QString &) { model->onClientSearchSubmitted(); });
+    search->setSubmitHandler([model, search](const QString &) {
+        model->onClientSearchSubmitted();
+        showNamesakes(search);
+    });
 }
 
 // A phone field of a new record: a box of 50, the model's search by phone, the
@@ -310,7 +313,10 @@ void setUpPhoneField(SuggestionField *phone, Model *model, typename Model::Field
         model->onPhoneReported(field, clientOf(value));
         showNamesakes(phone);
     });
-    phone->setSubmitHandler([model, field](const QString &) { model->onPhoneSubmitted(field); });
+    phone->setSubmitHandler([model, field, phone](const QString &) {
+        model->onPhoneSubmitted(field);
+        showNamesakes(phone);
+    });
 }
 // The suggestions of `breeds`, their tiles' labels told apart where two breeds
 // bear one name.

@@ -77,9 +77,12 @@ QList<CalendarLoadPass> calendarLoadPasses(const QString &windowStart, const Cal
     bool replaced = false;
     for (CalendarLoadPass pass : asked) {
         const QString start = notBefore(pass.dateDebut, earliest);
-        // A pass that lies wholly before the first day allowed is not sent;
-        // the first pass sent then replaces the entries in its place.
-        if (start != pass.dateDebut && readServiceDay(start) > readServiceDay(pass.dateFin)) {
+        // A pass with no day to ask for (one that lies wholly before the first
+        // day allowed, or a window start after the day before the range) is not
+        // sent; the first pass sent then replaces the entries in its place.
+        const QDate from = readServiceDay(start);
+        const QDate to = readServiceDay(pass.dateFin);
+        if (from.isValid() && to.isValid() && from > to) {
             replaced = replaced || pass.replaces;
             continue;
         }

@@ -46,11 +46,11 @@ struct CalendarLoadPass
 
 // The three passes of the calendar section, in order: the shown range
 // (replaces), the day after its end to 366 days after its end, and `windowStart`
-// (a service date) to the day before the range's start, sent as asked even when
-// it lies after that day. `earliest`, when given, is the first day the account
-// may ask for: no pass starts before it.
-// A pass that lies wholly before `earliest` is not sent, and the first pass sent
-// replaces the entries when the first one is not.
+// (a service date) to the day before the range's start. `earliest`, when given,
+// is the first day the account may ask for: no pass starts before it.
+// A pass that would start after its end (it lies wholly before `earliest`, or
+// `windowStart` lies after the day before the range) is not sent, and the first
+// pass sent replaces the entries when the first one is not.
 QList<CalendarLoadPass> calendarLoadPasses(const QString &windowStart, const CalendarLoadRange &range,
                                            const std::optional<QDate> &earliest = std::nullopt);
 // Whether the passes of a load ask, together, for every day from `first` to

@@ -212,6 +212,9 @@ void CalendarSection::applyColumnSettings()
     // Every column shows the same hours, so that a time reads across the row:
     // those that hold the entries of every column shown, on the days shown
     // (each calendar would widen its own hours to hold its entries).
+    // They share the all-day row's height too: the rows of the column that
+    // needs the most, so that a time is at one height in every column.
+    int allDayRows = 1;
     for (const Column &column : std::as_const(m_columns)) {
         if (!state.shownEmployees.contains(column.id))
             continue;
@@ -219,14 +222,17 @@ void CalendarSection::applyColumnSettings()
             startHour = std::min(startHour, hours->first);
             endHour = std::max(endHour, hours->second);
         }
+        allDayRows = std::max(allDayRows, column.view->allDayRowCount());
     }
     // The columns' slots always share the height.
-    const SettingsKey columnKey{f, -1, startHour, endHour, interval};
+    const SettingsKey columnKey{f, -1, startHour, endHour, interval, allDayRows};
     if (columnKey == m_columnKey)
         return;
     m_columnKey = columnKey;
     for (const Column &column : std::as_const(m_columns)) {
-        column.view->setSettings(CalendarSettings::groomerColumn(f, startHour, endHour, interval));
+        CalendarSettings settings = CalendarSettings::groomerColumn(f, startHour, endHour, interval);
+        settings.minimumAllDayRows = allDayRows;
+        column.view->setSettings(settings);
         column.name->setStyleSheet(QStringLiteral("QLabel#calendarColumnName { color: %1; font-size: %2px; }")
                                        .arg(kColumnNameColour.name())
                                        .arg(std::max(1, int(std::lround(f + 4)))));

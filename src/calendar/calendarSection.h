@@ -65,6 +65,7 @@ private:
         int startHour = 0;
         int endHour = 0;
         int interval = 0;
+        int allDayRows = 1;
         bool operator==(const SettingsKey &) const = default;
     };
 

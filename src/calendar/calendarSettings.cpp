@@ -70,6 +70,7 @@ CalendarSettings CalendarSettings::normalized() const
     else if (s.slotHeight > 0 && s.slotHeight < 1)
         s.slotHeight = 1;
     s.minimumEntryMinutes = qBound(0, s.minimumEntryMinutes, 1440);
+    s.minimumAllDayRows = qBound(1, s.minimumAllDayRows, 100);
     s.selectionBorderWidth = atLeast(s.selectionBorderWidth, 0);
     s.selectionRadius = atLeast(s.selectionRadius, 0);
     s.monthWeeks = qBound(1, s.monthWeeks, 6);

@@ -47,6 +47,9 @@ struct CalendarSettings
     QString timeLabelFormat = QStringLiteral("HH:mm");
     qreal timeRulerWidth = 40;
     int minimumEntryMinutes = 15; // an entry is drawn at least this long
+    // Rows the all-day row keeps at least (calendars side by side share theirs,
+    // so that their times stand at one height).
+    int minimumAllDayRows = 1;
 
     // Entries.
     CalendarTextStyle entryText{QColor(Qt::white), 10.5, 500, false, 0};

@@ -223,6 +223,7 @@ struct Layout
     int rulerWidth = 0;
     QList<DayColumn> columns;
     int allDayRowHeight = 0;
+    int allDayRowsNeeded = 1; // the rows the entries of the days shown take
     QList<AllDayItem> allDayItems;
     int startSecond = 0;
     int endSecond = 0;
@@ -347,6 +348,11 @@ struct CalendarView::Private
     // starts and the ends of the days' timed entries (each entry at least a
     // second long); nothing when the days hold none.
     std::optional<std::pair<int, int>> entryHours(const QList<QDate> &days) const;
+    // The slots whose time is labelled in the ruler, each with the box its
+    // label is drawn in (widget coordinates); and the ruler's part of the
+    // all-day row, where a label of the top line stands in half.
+    QList<std::pair<int, QRectF>> timeLabels();
+    QRect rulerOfAllDayRow() const;
     void applyScroll();
 
     CalendarHit hit(const QPointF &p);
@@ -685,7 +691,8 @@ void CalendarView::Private::layoutDays(Layout &L)
     const QList<CalendarRowPlacement> rows = layoutAllDayRows(daySpans, &rowCount);
     L.allDayRowHeight = int(std::ceil(lineHeight[EntryRole] + 2 * entryPadding));
     const int fitting = std::max(1, int(h * 0.25) / std::max(1, L.allDayRowHeight));
-    const int shownRows = std::clamp(rowCount, 1, fitting);
+    L.allDayRowsNeeded = std::max(1, rowCount);
+    const int shownRows = std::clamp(std::max(rowCount, s.minimumAllDayRows), 1, fitting);
     L.allDay = QRect(0, L.dayHeader.bottom() + 1, w, shownRows * L.allDayRowHeight + 2);
     for (const CalendarRowPlacement &r : rows) {
         if (r.row >= shownRows)
@@ -746,6 +753,37 @@ void CalendarView::Private::layoutDays(Layout &L)
             col.tallest = std::max(col.tallest, col.items.last().rect.height());
         }
     }
+}
+
+QList<std::pair<int, QRectF>> CalendarView::Private::timeLabels()
+{
+    ensureLayout();
+    const Layout &L = layout;
+    QList<std::pair<int, QRectF>> placed;
+    if (L.view == CalendarViewType::Month || L.body.height() <= 0 || L.slotHeight <= 0)
+        return placed;
+    // Where slots are too low for a label each, one slot in 2, 4, 8... is
+    // labelled, so the labels stay on the half hours and hours.
+    const qreal lh = lineHeight[TimeLabelRole];
+    int step = 1;
+    while (step < L.slotCount && step * L.slotHeight < lh + 2)
+        step *= 2;
+    const int origin = L.body.top() - scrollY;
+    const int firstSlot = std::clamp(int(scrollY / L.slotHeight), 0, L.slotCount);
+    const int lastSlot = std::clamp(int(std::ceil((scrollY + L.body.height()) / L.slotHeight)), 0, L.slotCount);
+    for (int i = firstSlot - firstSlot % step; i < lastSlot && i < L.slotLabels.size(); i += step) {
+        const qreal y = origin + i * L.slotHeight;
+        if (y < L.body.top())
+            continue; // its line has scrolled away
+        const QStaticText &t = label(TimeLabelRole, L.slotLabels.at(i));
+        placed.append({i, QRectF(QPointF(L.rulerWidth - 4 - t.size().width(), y - lh / 2), QSizeF(t.size().width(), lh))});
+    }
+    return placed;
+}
+
+QRect CalendarView::Private::rulerOfAllDayRow() const
+{
+    return QRect(0, layout.allDay.top(), layout.rulerWidth, layout.allDay.height());
 }
 
 void CalendarView::Private::layoutMonth(Layout &L)
@@ -1120,25 +1158,17 @@ void CalendarView::Private::paintDays(QPainter &p, const QRect &exposed)
         p.setPen(borderColour);
         p.drawLines(vertical.constData(), int(vertical.size()));
 
-        // Time labels, each centred on its slot's top line (the first one just
-        // below it, when there is room). Where slots are too low for a label each, one slot in 2, 4,
-        // 8... is labelled, so the labels stay on the half hours and hours.
+        // Time labels, each centred on its slot's top line; the label of a
+        // line at the top of the time area stands half over the ruler's part of
+        // the all-day row, so that it too is on its line.
         p.setFont(fonts[TimeLabelRole]);
         p.setPen(s.timeLabelText.colour);
-        const qreal lh = lineHeight[TimeLabelRole];
-        int step = 1;
-        while (step < L.slotCount && step * L.slotHeight < lh + 2)
-            step *= 2;
-        for (int i = firstSlot - firstSlot % step; i < lastSlot && i < L.slotLabels.size(); i += step) {
-            const qreal y = origin + i * L.slotHeight;
-            // The first label, pushed below the top, is left out where it would
-            // run into the next one.
-            if (i == 0 && step * L.slotHeight < 1.5 * lh + 2)
-                continue;
-            const qreal top = i == 0 ? y + 1 : y - lh / 2;
-            const QStaticText &t = label(TimeLabelRole, L.slotLabels.at(i));
-            p.drawStaticText(QPointF(L.rulerWidth - 4 - t.size().width(), top), t);
+        p.setClipRegion(QRegion(body) + QRegion(rulerOfAllDayRow()));
+        for (const auto &[slot, box] : timeLabels()) {
+            const QStaticText &t = label(TimeLabelRole, L.slotLabels.at(slot));
+            p.drawStaticText(box.topLeft(), t);
         }
+        p.setClipRect(body);
 
         // Entries.
         p.setFont(fonts[EntryRole]);
@@ -1184,7 +1214,8 @@ void CalendarView::Private::paintDays(QPainter &p, const QRect &exposed)
     const int ruler = L.rulerWidth;
     QVarLengthArray<QLine, 16> borders;
     borders.append(QLine(0, L.allDay.top() - 1, w, L.allDay.top() - 1));
-    borders.append(QLine(0, L.allDay.bottom(), w, L.allDay.bottom()));
+    // Beside the time ruler, whose first label stands on this line.
+    borders.append(QLine(ruler, L.allDay.bottom(), w, L.allDay.bottom()));
     for (const DayColumn &col : L.columns)
         borders.append(QLine(col.x, L.dayHeader.top(), col.x, L.allDay.bottom()));
     if (ruler > 0)
@@ -1536,6 +1567,32 @@ QRectF CalendarView::cellRect(CalendarElement element, const QDateTime &dateTime
         }
     }
     return QRectF();
+}
+
+int CalendarView::allDayRowCount() const
+{
+    d->ensureLayout();
+    return d->layout.view == CalendarViewType::Month ? 0 : d->layout.allDayRowsNeeded;
+}
+
+QRectF CalendarView::timeLabelRect(const QTime &time) const
+{
+    for (const auto &[slot, box] : d->timeLabels()) {
+        const auto &L = d->layout;
+        if ((L.startSecond + slot * L.slotSeconds) % (24 * 3600) == time.msecsSinceStartOfDay() / 1000)
+            return box;
+    }
+    return QRectF();
+}
+
+std::optional<qreal> CalendarView::slotLineY(const QTime &time) const
+{
+    d->ensureLayout();
+    const auto &L = d->layout;
+    const int second = time.msecsSinceStartOfDay() / 1000;
+    if (L.view == CalendarViewType::Month || second < L.startSecond || second > L.endSecond)
+        return std::nullopt;
+    return L.body.top() - d->scrollY + qRound(L.yOf(second));
 }
 
 std::optional<std::pair<int, int>> CalendarView::entryHours() const

@@ -64,6 +64,14 @@ public:
     // 1 and 24 for entries at 01:30 and at 23:30) those entries need; nothing in
     // the month view or when the days shown hold none.
     std::optional<std::pair<int, int>> entryHours() const;
+    // Where the ruler's label of the slot that starts at `time` is drawn, and
+    // the y of that time's line (widget coordinates, scrolled out of sight or
+    // not): empty, and none, when the view's hours do not hold it.
+    QRectF timeLabelRect(const QTime &time) const;
+    std::optional<qreal> slotLineY(const QTime &time) const;
+    // The rows of the all-day row that the entries of the days shown take (at
+    // least 1; 0 in the month view).
+    int allDayRowCount() const;
 
     // What lies at a point of the widget.
     CalendarHit hitTest(const QPointF &point) const;

@@ -111,7 +111,7 @@ struct StoredDisplayOptions
 // - the screen (MainCalendar: opening, session check, back action): the store
 //   handles (takeStoreHandle), accountKey, sessionCheckUserName /
 //   sessionCheckPassword, sessionEmployeeId, typeCompte, session, calendarControl;
-// - the reference data (main screen): paramApp, paramAppFailed, statuses, employeeLists,
+// - the reference data (main screen): paramApp, paramAppFailed, statuses, statusesFailed, employeeLists,
 //   employeeSelectItems, unpaidInvoiceCount, latestVersion;
 // - the frame (main screen: app bar, bottom bar, floating buttons, drawer):
 //   mainSectionIndex and currentView (showCalendarSection, setCalendarView),
@@ -152,6 +152,8 @@ struct MainCalendarState
     std::optional<ParamAppInfo> paramApp;
     // The last load of the parameters failed, and none are held: the screen says so.
     bool paramAppFailed = false;
+    // The last load of the statuses failed: "Légende" says so, and asks again.
+    bool statusesFailed = false;
     CalendarController *calendarControl = nullptr;
     double calendarStartHour = 7.5;
     double calendarEndHour = 20;

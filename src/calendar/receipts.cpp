@@ -7,6 +7,7 @@
 #include "platform/documentsFolder.h"
 #include "utils/launchers.h"
 #include "widgets/dialogs.h"
+#include "widgets/notificationBar.h"
 
 #include <optional>
 
@@ -39,8 +40,22 @@ void Receipts::envoyerRecu(const CaseHoraire &record)
         [this, receipt] {
             QWidget *host = m_ctx.host();
             sendReceipt(this, receipt, [host](const QString &text) { textToast(host, text); },
-                        [host](const QString &text) { showFailureAlert(host, text); });
+                        [host](const QString &text) { showFailureAlert(host, text); },
+                        [this, host, to = receipt.to](bool sending) { showSending(host, to, sending); });
         });
+}
+
+void Receipts::showSending(QWidget *host, const QString &to, bool sending)
+{
+    // A line over the bottom of the screen while the server has not answered.
+    NotificationBar::dismissBar(m_sendingBar);
+    if (!sending || !host)
+        return;
+    NotificationBarOptions options;
+    options.message = {NotificationText{kReceiptSendingText.arg(to)}};
+    m_sendingBar = NotificationBar::showBar(host, options);
+    if (m_sendingBar)
+        m_sendingBar->setObjectName(QStringLiteral("receiptSendingBar"));
 }
 
 void Receipts::writeDataAndOpenFile(const QString &fileName, const QString &text)

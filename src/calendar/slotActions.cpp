@@ -69,6 +69,16 @@ std::optional<QString> serviceText(const ServiceAnswer &answer)
     return std::nullopt;
 }
 
+// A refusal of a slot action: "doublon" is the duplicate's own message, any
+// other text "Erreur de sauvegarde" followed by the answer.
+void tellRefusal(SlotActions *screen, const QString &text)
+{
+    if (saveStatus(text) == SaveStatus::Duplicate)
+        textToast(screen->context().host(), QString::fromUtf8(kDuplicateNote));
+    else
+        showFailureAlert(screen->context().host(), saveFailureToast(text));
+}
+
 constexpr auto kHoursAction = "l'enregistrement des heures d'ouverture";
 constexpr auto kDayOffAction = "l'enregistrement du congé";
 constexpr auto kPauseAction = "l'ajout de la pause";
@@ -114,7 +124,7 @@ void postDayHours(SlotActions *screen, const QString &script, const QDateTime &c
         if (saveStatus(*text) == SaveStatus::Success)
             reloadDay(self, day, employee);
         else
-            showFailureAlert(self->context().host(), saveFailureToast(*text));
+            tellRefusal(self, *text);
     });
 }
 
@@ -170,7 +180,7 @@ void SlotActions::updateCaseNA_v2(const QString &accountKey, const QString &star
                                            return tellNotKnown(self, answer, kPauseAction, day, idToiletteur);
                                        reloadDay(self, day, idToiletteur);
                                        if (saveStatus(*text) != SaveStatus::Success)
-                                           showFailureAlert(self->context().host(), saveFailureToast(*text));
+                                           tellRefusal(self, *text);
                                    });
 }
 
@@ -195,17 +205,10 @@ void SlotActions::addNoteJour(const QDateTime &cellDate, const QString &idToilet
                                        const std::optional<QString> text = serviceText(answer);
                                        if (!text)
                                            return tellNotKnown(self, answer, kNoteAction, day, idToiletteur);
-                                       switch (saveStatus(*text)) {
-                                       case SaveStatus::Success:
+                                       if (saveStatus(*text) == SaveStatus::Success)
                                            reloadDay(self, day, idToiletteur);
-                                           break;
-                                       case SaveStatus::Duplicate:
-                                           textToast(self->context().host(), QString::fromUtf8(kDuplicateNote));
-                                           break;
-                                       case SaveStatus::Failure:
-                                           showFailureAlert(self->context().host(), saveFailureToast(*text));
-                                           break;
-                                       }
+                                       else
+                                           tellRefusal(self, *text);
                                    });
 }
 

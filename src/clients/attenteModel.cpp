@@ -138,7 +138,7 @@ void AttenteModel::fillFromAttente(const AttenteInfo &r)
     m_soinsId = shownText(r.idSoins);
     for (const auto &[field, text] : recordValues(r))
         setText(Field(field), text);
-    loadClientAnimals(m_part.formClientId, shownText(r.idAnimal), text(Field::NomAnimal), true);
+    getData_fillListAnimal(m_part.formClientId, shownText(r.idAnimal), text(Field::NomAnimal), true);
 }
 
 void AttenteModel::storedRecordShown()

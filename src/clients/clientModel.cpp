@@ -681,7 +681,8 @@ void ClientModel::envoyerRecu(const CaseHoraire &record)
         return;
     }
     sendReceipt(this, *message, [this](const QString &text) { toast(text); },
-                [this](const QString &text) { failureAlert(text); });
+                [this](const QString &text) { failureAlert(text); },
+                [this, to = message->to](bool sending) { Q_EMIT receiptSendingChanged(sending, to); });
 }
 
 void ClientModel::failureAlert(const QString &text)

@@ -217,6 +217,8 @@ Q_SIGNALS:
     // A list request went out or its answer arrived.
     void listsChanged();
     void toastRequested(const QString &text);
+    // A receipt's e-mail to `to` left (true) or had the server's answer (false).
+    void receiptSendingChanged(bool sending, const QString &to);
     // An alert with that title, message and button (a failure told in our words).
     void alertRequested(const QString &title, const QString &message, const QString &button);
     void validationShown(const ClientModel::Messages &messages);

@@ -18,6 +18,7 @@
 #include <memory>
 
 class BusyIndicator;
+class NotificationBar;
 class EditorLoadView;
 class ListTile;
 class LoadingOverlay;
@@ -132,6 +133,7 @@ private:
     QVBoxLayout *m_appointmentLayout = nullptr;
     LoadingOverlay *m_appointmentOverlay = nullptr;
     QList<QPointer<QWidget>> m_appointmentTiles;
+    QPointer<NotificationBar> m_receiptSendingBar; // while a receipt's e-mail waits for the server
     // What the lists show, so that only a changed answer rebuilds the tiles.
     std::optional<QList<AnimalInfo>> m_animalsShown;
     std::optional<QList<CaseHoraire>> m_appointmentsShown;

@@ -118,9 +118,16 @@ DistanceMatrixOutcome distanceMatrixOutcome(const ServiceAnswer &answer)
         return failed(DistanceMatrixOutcome::Failure::TimedOut);
     if (!answer.answered)
         return failed(DistanceMatrixOutcome::Failure::NoAnswer);
-    if (!answer.text)
-        return failed(DistanceMatrixOutcome::Failure::NotAMatrix);
-    return classifyDistanceMatrixAnswer(*answer.text);
+    DistanceMatrixOutcome outcome =
+        answer.text ? classifyDistanceMatrixAnswer(*answer.text) : failed(DistanceMatrixOutcome::Failure::NotAMatrix);
+    // An answer without a distance under a status other than 200 (an error page
+    // of the service or of a gateway) is said with its code.
+    if (outcome.kind == DistanceMatrixOutcome::Kind::Failed && answer.status != 200) {
+        ServiceAnswer said = answer;
+        decodeAnswerText(said);
+        outcome.problem = unexpectedStatusText(QStringLiteral("le calcul de la distance"), said);
+    }
+    return outcome;
 }
 
 void distanceMatrixRequest(const QString &origin, const QString &destination, QObject *context,

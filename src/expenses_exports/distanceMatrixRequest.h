@@ -66,7 +66,9 @@ struct DistanceMatrixOutcome
 
     Kind kind = Kind::Failed;
     Failure failure = Failure::NoAnswer;
-    // Failed without sending: what the user is told to fix (the maps key was not read).
+    // Failed: what the user is told, in full (nothing was sent because the maps
+    // key was not read; the answer held no distance under a status other than 200,
+    // said with its code).
     QString problem;
 
     // AddressRejected: "INVALID_REQUEST" without "NOT_FOUND" (else the rejection is "NOT_FOUND").
@@ -104,7 +106,8 @@ QString unusableDistanceText(const DistanceMatrixOutcome &outcome);
 // The classification of an answer's text (already decoded by its charset).
 DistanceMatrixOutcome classifyDistanceMatrixAnswer(const QString &text);
 // The outcome of one exchange: no answer, a time-out or an undecodable body
-// fail; the status code is not tested.
+// fail; a readable answer is classified whatever its status, and one without a
+// distance under a status other than 200 fails with that code in `problem`.
 DistanceMatrixOutcome distanceMatrixOutcome(const ServiceAnswer &answer);
 
 // Sends one GET to the maps service of the settings (mapsBaseUrl, mapsApiKey)

@@ -15,6 +15,7 @@
 #include "widgets/appStyle.h"
 #include "widgets/datePicker.h"
 #include "widgets/dialogs.h"
+#include "widgets/loadFailedBanner.h"
 #include "widgets/loadingOverlay.h"
 #include "widgets/menuText.h"
 
@@ -202,6 +203,15 @@ void ExportPage::buildScreen()
     m_extractionMenu->setMenu(kindMenu);
     extraction.line->addWidget(m_extractionMenu);
     column->addWidget(extraction.row);
+    // Stored queries that could not be loaded are said under the list that
+    // would offer them, with a button that asks again.
+    m_queriesFailed = new LoadFailedBanner(u(kStoredQueriesFailed));
+    m_queriesFailed->setObjectName(QStringLiteral("storedQueriesFailed"));
+    connect(m_queriesFailed, &LoadFailedBanner::reloadRequested, this, [this] {
+        m_queriesFailed->hide();
+        fillRequete();
+    });
+    column->addWidget(m_queriesFailed);
 
     FieldRow toiletteur = makeFieldRow(QStringLiteral("Toiletteur"), QStringLiteral("toiletteur"), true);
     m_toiletteurRow = toiletteur.row;
@@ -278,8 +288,11 @@ void ExportPage::fillRequete()
         QStringLiteral("getRequete.php"), ExportModel::storedQueriesForm(m_licenseKey), this,
         [this](const ServiceAnswer &answer) {
             const std::optional<QList<RequeteInfo>> queries = recordListAnswer<RequeteInfo>(answer, StatusCheck::Any);
-            if (!queries)
-                return; // the built-in kinds stay
+            if (!queries) {
+                m_queriesFailed->show(); // the built-in kinds stay
+                return;
+            }
+            m_queriesFailed->hide();
             m_model.setStoredQueries(*queries);
             refreshFields();
             closeKeyboard(this);
@@ -532,6 +545,14 @@ void ExportPage::openErrorPage(const QString &text)
     body->setWordWrap(true);
     body->setStyleSheet(QStringLiteral("font-size: 16px; color: rgba(0, 0, 0, 153);"));
     dialog->content()->addWidget(body);
+    // The run ends here: the file of an earlier run stays as it was.
+    auto *noFile = new QLabel(u(kNoFileWritten));
+    noFile->setObjectName(QStringLiteral("dialogNote"));
+    noFile->setTextFormat(Qt::PlainText);
+    noFile->setWordWrap(true);
+    noFile->setStyleSheet(QStringLiteral("font-size: 16px; color: rgba(0, 0, 0, 222);"));
+    dialog->content()->addSpacing(8);
+    dialog->content()->addWidget(noFile);
     QPushButton *close = dialog->addButton(QStringLiteral("fermer"), kDialogBlue, {});
     dialog->open(close);
 }

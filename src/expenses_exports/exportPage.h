@@ -12,6 +12,7 @@
 #include <memory>
 
 class ExportFileOutput;
+class LoadFailedBanner;
 class LoadingOverlay;
 class QLabel;
 class QLineEdit;
@@ -50,6 +51,11 @@ public:
     ExportFileOutput *fileOutput() const { return m_output; }
 
     // The failure texts of a run.
+    // Under the addresses of the alert "Adresse invalide pour:".
+    static constexpr auto kNoFileWritten = "Aucun fichier n'a été écrit : corrigez ces adresses, puis recommencez.";
+    // Under "Extraction" when "getRequete.php" brought no list.
+    static constexpr auto kStoredQueriesFailed =
+        "Les requêtes enregistrées n'ont pas pu être chargées : la liste des extractions ne les offre pas.";
     static constexpr auto kRunFailed = "L'extraction a échoué : la réponse du service est illisible.";
     static constexpr auto kLegsMeasured = "Trajets mesurés : %1 sur %2";
 
@@ -99,4 +105,5 @@ private:
     std::array<QLabel *, ExportModel::kFreeFields> m_freeLabels{};
     std::array<QLineEdit *, ExportModel::kFreeFields> m_freeEdits{};
     LoadingOverlay *m_overlay = nullptr;
+    LoadFailedBanner *m_queriesFailed = nullptr;
 };

@@ -32,10 +32,12 @@ void appendDay(MileageLegs &legs, const QList<const CaseHoraire *> &day, const Q
 {
     for (qsizetype j = 0; j < day.size(); ++j) {
         legs.origins.append(j == 0 ? home : text(day[j - 1]->adresseDep));
+        legs.originRows.append(j == 0 ? -1 : legs.rows.size() - 1);
         legs.rows.append(*day[j]);
         legs.destinations.append(text(day[j]->adresseDep));
     }
     // The drive home carries the groomer and the date of the day that ends.
+    legs.originRows.append(legs.rows.size() - 1);
     legs.rows.append(returnRow(*day.last()));
     legs.origins.append(text(day.last()->adresseDep));
     legs.destinations.append(home);
@@ -189,8 +191,14 @@ void MileageRun::onOutcome(int leg, const DistanceMatrixOutcome &outcome)
         m_kilometres[leg] = outcome.kilometres;
     } else {
         const QString rowName = mileageRowName(m_legs.rows[leg]);
-        if (outcome.destinationNotFound || outcome.destinationInvalid || outcome.originInvalid)
+        if (outcome.destinationNotFound || outcome.destinationInvalid)
             m_problems.add(rowName);
+        // An origin that cannot be used is the address of the row the trip leaves
+        // (the client before, or home), not of the one it reaches.
+        if (outcome.originInvalid) {
+            const qsizetype from = m_legs.originRows.value(leg, -1);
+            m_problems.add(from < 0 ? QString::fromUtf8(kHomeAddressProblem) : mileageRowName(m_legs.rows[from]));
+        }
         // An origin not found past the first trip was named as the destination of the
         // trip before.
         if (outcome.originNotFound && leg == 0)

@@ -23,6 +23,8 @@ struct MileageLegs
     QList<CaseHoraire> rows;
     QStringList origins;
     QStringList destinations;
+    // The row whose address trip k starts from: the client before, or -1 for home.
+    QList<qsizetype> originRows;
 };
 
 // The first-name text of the drive home at the end of a day.

@@ -403,6 +403,17 @@ void MainFrame::openLegendePage()
         h->addWidget(name, 6);
         dialog->content()->addWidget(row);
     }
+    // Statuses that could not be loaded are said where they are looked for,
+    // with a way to ask for them again.
+    if (m_ctx.state().statusesFailed) {
+        auto *failed = new QLabel(QString::fromUtf8(kStatusesFailedText));
+        failed->setObjectName(QStringLiteral("legendFailed"));
+        failed->setTextFormat(Qt::PlainText);
+        failed->setWordWrap(true);
+        failed->setStyleSheet(QStringLiteral("font-size: 14px; color: #D32F2F;"));
+        dialog->content()->addWidget(failed);
+        dialog->addButton(QString::fromUtf8(kStatusesRetryText), kDialogBlue, [this] { m_ctx.getStatut(); });
+    }
     QPushButton *close = dialog->addButton(QStringLiteral("fermer"), Qt::white, {});
     close->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 6px;"
                                         " font-size: 20px; padding: 8px 32px; }"

@@ -40,6 +40,7 @@ public:
     virtual void getNbFactureNonPaye(const QString &idkey, const QString &token) = 0;
     virtual void getLatestVersion() = 0;
     virtual void getParamApp() = 0;
+    virtual void getStatut() = 0;
 
     // ---- The screen ----
     // What the screen shows instead of its data when the service could not be

@@ -238,6 +238,8 @@ void MainCalendar::onRefreshPressed()
     }
     if (m_state.paramAppFailed)
         m_referenceData->getParamApp();
+    if (m_state.statusesFailed)
+        m_referenceData->getStatut();
     if (m_state.employeeLists.ids.isEmpty() || !m_unreachableMessage.isEmpty()) {
         // The session was accepted but the groomers could not be loaded.
         m_unreachableMessage.clear();

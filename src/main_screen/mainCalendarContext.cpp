@@ -402,3 +402,8 @@ void MainCalendar::Links::getLatestVersion()
 {
     m_screen.m_referenceData->getLatestVersion();
 }
+
+void MainCalendar::Links::getStatut()
+{
+    m_screen.m_referenceData->getStatut();
+}

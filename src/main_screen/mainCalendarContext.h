@@ -100,6 +100,7 @@ public:
     void getNbFactureNonPaye(const QString &idkey, const QString &token) override;
     void getLatestVersion() override;
     void getParamApp() override;
+    void getStatut() override;
     void dismissBarAnimalClient() override;
     void takeSearchFieldText(int section) override;
 

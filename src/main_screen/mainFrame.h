@@ -112,6 +112,9 @@ public:
     void setGroupRdvDay(bool on);
     void setGroupRdvWeek(bool on);
     void setMapApp(const QString &mapApp);
+    // What "Légende" says when the statuses could not be loaded, and its button.
+    static constexpr auto kStatusesFailedText = "Les statuts n'ont pas pu être chargés : la légende est incomplète.";
+    static constexpr auto kStatusesRetryText = "RÉESSAYER";
     static constexpr double kSmallestCalendarFontSize = 6;
 
     // ---- Widgets the screen and its parts use ----

@@ -14,6 +14,18 @@ namespace {
 
 const QString kLicense = QStringLiteral("license");
 
+// What the screen says of a groomers' load that brought no list: no answer, a
+// status other than 200 with its code, or an answer that cannot be read.
+QString groomersFailureText(ServiceAnswer answer)
+{
+    if (!answer.answered || answer.timedOut)
+        return QString::fromUtf8(kNoAnswerText);
+    decodeAnswerText(answer);
+    if (answer.status != 200)
+        return unexpectedStatusText(QStringLiteral("le chargement des toiletteurs"), answer);
+    return QStringLiteral("Le chargement des toiletteurs a échoué : réponse illisible du service.");
+}
+
 } // namespace
 
 void ReferenceData::getParamApp()
@@ -31,7 +43,15 @@ void ReferenceData::getParamApp()
             m_ctx.redraw();
             if (!records)
                 return;
-            m_ctx.setCalendarParam(m_ctx.state().isAllGroomers());
+            const MainCalendarState &state = m_ctx.state();
+            const std::pair hoursBefore{state.calendarStartHour, state.calendarEndHour};
+            m_ctx.setCalendarParam(state.isAllGroomers());
+            // Entries made before the salon's hours came were fitted to the hours
+            // of then (a slot to the end of the day among them): a calendar
+            // already shown loads again with the salon's, whatever came first.
+            if (state.selectedEmployee.chosen
+                && hoursBefore != std::pair{state.calendarStartHour, state.calendarEndHour})
+                m_ctx.calendarReloadForView();
             if (!m_ctx.state().paramApp)
                 return; // no parameters yet: neither the invoices nor the version
             if (m_ctx.state().paramApp->idkey && m_ctx.state().paramApp->token)
@@ -44,7 +64,9 @@ void ReferenceData::getStatut()
 {
     ServiceClient::instance().post(QStringLiteral("getStatut.php"), {{kLicense, m_ctx.state().accountKey}}, this,
                                    [this](const ServiceAnswer &answer) {
-                                       if (auto records = recordListAnswer<StatutInfo>(answer, StatusCheck::Any))
+                                       auto records = recordListAnswer<StatutInfo>(answer, StatusCheck::Any);
+                                       m_ctx.state().statusesFailed = !records;
+                                       if (records)
                                            m_ctx.state().statuses = std::move(*records);
                                        m_ctx.statusesAnswered(!m_ctx.state().statuses.isEmpty());
                                    });
@@ -60,7 +82,7 @@ void ReferenceData::getData_fillListToiletteuse()
         this, [this](const ServiceAnswer &answer) {
             const auto groomers = recordListAnswer<ToiletteurInfo>(answer, StatusCheck::Require200);
             if (!groomers) {
-                m_ctx.showUnreachable(QString::fromUtf8(kNoAnswerText));
+                m_ctx.showUnreachable(groomersFailureText(answer));
                 return;
             }
             // Built once per screen; a retry after a failure starts from empty lists.

@@ -33,9 +33,16 @@ std::optional<SmtpMessage> receiptMessage(const std::optional<ParamAppInfo> &par
 // Sends the receipt: without an address the toast "Courriel non défini" and
 // nothing sent; once the server has accepted it the toast "Reçu envoyer à " +
 // the address; a refusal goes to `failure` (an alert that waits to be read).
-// Nothing is told once `context` is gone.
+// `sending` is told true when the e-mail leaves and false at the server's answer,
+// before the toast or the failure; while it waits, the same receipt asked again
+// sends nothing and says kReceiptAlreadySending. Nothing is told once `context`
+// is gone.
 void sendReceipt(QObject *context, const SmtpMessage &message, std::function<void(const QString &text)> toast,
-                 std::function<void(const QString &text)> failure);
+                 std::function<void(const QString &text)> failure, std::function<void(bool sending)> sending = {});
+// Whether that receipt's e-mail waits for the server's answer.
+bool receiptSending(const SmtpMessage &message);
+inline const QString kReceiptSendingText = QStringLiteral("Envoi du reçu à %1 en cours…");
+inline const QString kReceiptAlreadySending = QStringLiteral("Le reçu est déjà en cours d'envoi : attendez la réponse du serveur.");
 
 // Tests: the mail account of receipts instead of the settings' (nullptr restores it).
 void setReceiptSmtpConfigForTests(const SmtpConfig *config);

@@ -125,6 +125,16 @@ QString HoraireModel::endText() const
     return getDatePart(QDateTime(m_end, QTime(12, 0)));
 }
 
+QString HoraireModel::refusalText(const SaveOutcome &outcome) const
+{
+    return isRemoval() ? QString::fromUtf8(kRemovalRefused) + outcome.text : EditorForm::refusalText(outcome);
+}
+
+QString HoraireModel::unknownOutcomeText(const ServiceAnswer &answer) const
+{
+    return isRemoval() ? deletionWithoutAnswerText(answer) : EditorForm::unknownOutcomeText(answer);
+}
+
 QString HoraireModel::saveScript() const
 {
     return QString::fromLatin1(isRemoval() ? kRemoveScript : kApplyScript);

@@ -108,6 +108,10 @@ public:
     // Sent whatever changed: the save has no "nothing modified" step.
     bool unmodifiedCancels() const override { return false; }
     QString duplicateText(const SaveOutcome &) const override { return QString::fromUtf8(kDuplicateToast); }
+    // The removal of the grey slots is said as a removal.
+    QString refusalText(const SaveOutcome &outcome) const override;
+    QString unknownOutcomeText(const ServiceAnswer &answer) const override;
+    static constexpr auto kRemovalRefused = "Erreur de suppression";
     // Every day from `first` to `last`, each as a service date followed by ";".
     static QString datesText(const QDate &first, const QDate &last);
 

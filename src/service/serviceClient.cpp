@@ -289,15 +289,25 @@ void askAgainAfterUnknownOutcome(QObject *context, std::function<void()> ask)
                        });
 }
 
+QString deletionWithoutAnswerText(const ServiceAnswer &answer)
+{
+    if (!saveOutcomeUnknown(answer))
+        return QString::fromUtf8(kNoAnswerText);
+    if (answer.answered && answer.status != 200)
+        return QString::fromUtf8(kDeletionStatusUnknownText).arg(answer.status);
+    return QString::fromUtf8(kDeletionOutcomeUnknownText);
+}
+
 DeletionOutcome deletionOutcome(const ServiceAnswer &answer)
 {
-    if (answer.answered && answer.status != 200)
-        return {false, unexpectedStatusText(QStringLiteral("la suppression"), answer), true};
-    // Not answered, or answered in bytes that cannot be read: it may have been done.
-    if (saveOutcomeUnknown(answer))
-        return {false, QString::fromUtf8(kDeletionOutcomeUnknownText), true, true};
-    if (!answer.answered || !answer.text)
+    switch (writeOutcome(answer)) {
+    case WriteOutcome::Unknown:
+        return {false, deletionWithoutAnswerText(answer), true, true};
+    case WriteOutcome::NotArrived:
         return {false, QString::fromUtf8(kNoAnswerText), true};
+    case WriteOutcome::Answered:
+        break;
+    }
     // A refusal waits to be read.
     if (deletionAnswerFailed(*answer.text))
         return {false, *answer.text, true};

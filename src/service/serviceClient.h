@@ -96,6 +96,12 @@ void askAgainAfterUnknownOutcome(QObject *context, std::function<void()> ask);
 // pas" where it cannot have.
 inline constexpr auto kDeletionOutcomeUnknownText =
     "Le service n'a pas répondu : la suppression a peut-être été faite. Vérifiez avant de recommencer.";
+inline constexpr auto kDeletionStatusUnknownText =
+    "Le service a répondu par une erreur (code %1) : la suppression a peut-être été faite. Vérifiez avant de "
+    "recommencer.";
+// What a deletion without the service's own answer says, as
+// saveWithoutAnswerText does for a save.
+QString deletionWithoutAnswerText(const ServiceAnswer &answer);
 
 // Whether `script` only reads (it changes nothing on the service): the
 // scripts whose name starts with "get" or "search". With the outside services'
@@ -176,9 +182,10 @@ bool deletionAnswerFailed(const QString &text);              // contains "erreur
 
 // What a deletion's answer tells the user: "Supprimé" (kDeletedText) only for a
 // status 200 whose text holds no "erreur"; any other answer is a failure whose
-// text waits for "OK": a 200 with "erreur" the answer itself, another status
-// unexpectedStatusText, no answer "ne répond pas" or, where the request may have
-// reached the service, the unknown outcome (kDeletionOutcomeUnknownText).
+// text waits for "OK": a 200 with "erreur" the answer itself, a request that
+// cannot have arrived "ne répond pas", and every other end (another status, a
+// cut after the request left, the time-out, an unreadable answer) the unknown
+// outcome (deletionWithoutAnswerText).
 inline constexpr auto kDeletedText = "Supprimé";
 struct DeletionOutcome
 {

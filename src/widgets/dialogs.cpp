@@ -139,7 +139,9 @@ private:
             return widget->windowType() == Qt::Popup; // a menu, a list of suggestions
         if (widget->window() != window())
             return false;
-        for (const char *overlay : {"OverlayDialog", "GridPopupMenu", "NotificationBar"}) {
+        // The calendar's menu opens over the day hint of its long press, which
+        // stays beneath it (the weekday and the time of the cell it acts on).
+        for (const char *overlay : {"OverlayDialog", "NotificationBar"}) {
             if (widget->inherits(overlay))
                 return true;
         }
@@ -207,6 +209,11 @@ void restackOverlays(QWidget *window, QWidget *toast)
         toast = g_toast;
     if (toast && toast->parentWidget() == window && toast->isVisible())
         toast->raise();
+    // The calendar's menu stands over the day hint that goes with it.
+    for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->inherits("GridPopupMenu") && child->isVisible())
+            child->raise();
+    }
     for (OverlayDialog *dialog : open) {
         if (!toastShowsOver(dialog))
             dialog->raise();

@@ -35,9 +35,14 @@ SuggestionField::SuggestionField(QWidget *parent)
     m_error->setObjectName(QStringLiteral("suggestionFieldError"));
     m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
+    // The colours of the messages under the editors' fields, on their white,
+    // so that it reads on a coloured bar as on the form.
     QPalette palette = m_error->palette();
     palette.setColor(QPalette::WindowText, kErrorText);
+    palette.setColor(QPalette::Window, Qt::white);
     m_error->setPalette(palette);
+    m_error->setAutoFillBackground(true);
+    m_error->setContentsMargins(4, 2, 4, 2);
     QFont font = m_error->font();
     font.setPixelSize(12);
     m_error->setFont(font);
@@ -150,7 +155,13 @@ bool SuggestionField::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_edit) {
         if (event->type() == QEvent::FocusIn) {
-            refreshSuggestions();
+            // The user's coming into the field opens its list; the focus given
+            // back by the program (after a load over the form, a client filled)
+            // opens none over the fields.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+                || reason == Qt::ShortcutFocusReason)
+                refreshSuggestions();
         } else if (event->type() == QEvent::FocusOut) {
             const auto *focus = static_cast<QFocusEvent *>(event);
             const Qt::FocusReason reason = focus->reason();
@@ -215,6 +226,15 @@ void SuggestionField::refreshSuggestions()
         m_tiles.append(rest);
     }
     m_scroll->verticalScrollBar()->setValue(0);
+    // Tall enough for the suggestions, three at least when there are three.
+    int rows = 4; // the box's border and margins
+    const int width = std::max(1, m_edit->width() - 2);
+    for (qsizetype i = 0; i < m_tiles.size() && i < 3; ++i) {
+        const QWidget *tile = m_tiles.at(i);
+        rows += tile->hasHeightForWidth() ? tile->heightForWidth(width) : tile->sizeHint().height();
+    }
+    m_box->setFixedHeight(std::max(m_boxHeight, rows));
+    placeBox();
 }
 
 void SuggestionField::showBox()
@@ -295,7 +315,15 @@ void SuggestionField::placeBox()
     // Under the field's message too, when one shows.
     const QWidget *above = m_error->isVisibleTo(this) ? static_cast<QWidget *>(m_error) : m_edit;
     const QPoint below = mapTo(m_box->parentWidget(), QPoint(m_edit->x(), above->geometry().bottom() + 1));
-    m_box->setGeometry(below.x(), below.y(), m_edit->width(), m_boxHeight);
+    const int height = m_box->height();
+    int y = below.y();
+    // Inside the window: above the field where there is no room below it.
+    if (y + height > m_box->parentWidget()->height()) {
+        const int top = mapTo(m_box->parentWidget(), QPoint(0, m_edit->y())).y() - height;
+        if (top >= 0)
+            y = top;
+    }
+    m_box->setGeometry(below.x(), y, m_edit->width(), height);
 }
 
 void SuggestionField::watchAncestors(bool watch)

@@ -12,9 +12,12 @@
 //     field->setSubmitHandler([this](const QString &text) { onClientEnter(text); });
 //     field->setSuggestionBoxHeight(100);
 //
-// - While the field has the focus, a box of that height under it lists the first
-//   200 results of the search for the present text, one tile each, scrolling when
-//   they don't fit; the list follows every change of the text.
+// - While the field has the focus, a box under it (at least of that height, and
+//   tall enough for three results; above it where the window has no room below)
+//   lists the first 200 results of the search for the present text, one tile
+//   each, scrolling when they don't fit; the list follows every change of the
+//   text. The box opens when the user brings the focus into the field (a click,
+//   Tab), not when the program gives it back (after a load over the form).
 // - Tapping a tile makes its item the picked item, puts the item's text into the
 //   field and takes the focus away from the field (a box opened without the
 //   focus reports the item at once).

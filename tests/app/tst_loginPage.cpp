@@ -418,21 +418,31 @@ void TestLoginPage::successStoresTheKeyProtectedForTheNextStart()
 void TestLoginPage::answerWithoutKeyLeavesTheScreenUsable_data()
 {
     QTest::addColumn<CannedAnswer>("answer");
-    QTest::newRow("five fields") << CannedAnswer::text("a~b~c~d~e");
-    QTest::newRow("empty answer") << CannedAnswer::text("");
-    QTest::newRow("not found page") << CannedAnswer::text("script inconnu", 404);
+    QTest::addColumn<QString>("said");
+    const QString unexpected = QStringLiteral("Réponse inattendue du service. Réessayez.");
+    QTest::newRow("five fields") << CannedAnswer::text("a~b~c~d~e") << unexpected;
+    QTest::newRow("empty answer") << CannedAnswer::text("") << unexpected;
+    // A status other than 200 is said with its code and the service's text.
+    QTest::newRow("not found page") << CannedAnswer::text("script inconnu", 404)
+                                    << QStringLiteral("La connexion a échoué (code 404) : script inconnu");
     // Only the service's own answer can refuse the password or give the key.
-    QTest::newRow("gateway error page holding error") << CannedAnswer::text("502 Bad Gateway: upstream error", 502);
-    QTest::newRow("unavailable") << CannedAnswer::text("Service Unavailable", 503);
-    QTest::newRow("error with a status 500") << CannedAnswer::text("error: courriel", 500);
-    QTest::newRow("a key with a status 500") << CannedAnswer::text("a~b~c~d~e~CLE", 500);
+    QTest::newRow("gateway error page holding error")
+        << CannedAnswer::text("502 Bad Gateway: upstream error", 502)
+        << QStringLiteral("La connexion a échoué (code 502) : 502 Bad Gateway: upstream error");
+    QTest::newRow("unavailable") << CannedAnswer::text("Service Unavailable", 503)
+                                 << QStringLiteral("La connexion a échoué (code 503) : Service Unavailable");
+    QTest::newRow("error with a status 500") << CannedAnswer::text("error: courriel", 500)
+                                             << QStringLiteral("La connexion a échoué (code 500) : error: courriel");
+    QTest::newRow("a key with a status 500") << CannedAnswer::text("a~b~c~d~e~CLE", 500)
+                                             << QStringLiteral("La connexion a échoué (code 500) : a~b~c~d~e~CLE");
     CannedAnswer badBytes = CannedAnswer::text("a~b~c~d~e~\xff\xfe");
-    QTest::newRow("undecodable") << badBytes;
+    QTest::newRow("undecodable") << badBytes << unexpected;
 }
 
 void TestLoginPage::answerWithoutKeyLeavesTheScreenUsable()
 {
     QFETCH(CannedAnswer, answer);
+    QFETCH(QString, said);
     m_responder->answerOnce(kScript, answer);
     m_responder->answer(kScript, CannedAnswer::text("a~b~c~d~e~CLE-ENSUITE"));
     StartedWindow w;
@@ -440,7 +450,7 @@ void TestLoginPage::answerWithoutKeyLeavesTheScreenUsable()
     QTest::mouseClick(w.login->connexionButton(), Qt::LeftButton);
     QTRY_VERIFY(!w.login->isLoading());
     // Said in an alert that waits for "OK".
-    QCOMPARE(failureAlertTexts(&w.nav), QStringList{QStringLiteral("Réponse inattendue du service. Réessayez.")});
+    QCOMPARE(failureAlertTexts(&w.nav), QStringList{said});
     QCOMPARE(ScreenFixture::visibleToastTexts(&w.nav), QStringList{});
     OverlayDialog::openDialogs(&w.nav).last()->buttons().first()->click();
     QVERIFY(OverlayDialog::openDialogs(&w.nav).isEmpty());

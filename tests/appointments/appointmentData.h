@@ -49,29 +49,31 @@ inline QJsonObject client14()
 // Two clients of one last name and one pair of phones, and one client of her own.
 inline QByteArray namesakeClients() { return json({client12(), client13(), client14()}); }
 
-// A client field left on a name or number, and the message under it: rows of
-// namesakes (nothing filled, the message) and of one client (filled, none).
+// A client field left on a name or number, by a click elsewhere or by Enter,
+// and the message under it: rows of namesakes (nothing filled, the message) and
+// of one client (filled, none).
 template<class Field>
 void namesakeClientRows()
 {
+    QTest::addColumn<bool>("enter"); // the field is left by Enter, not by a click elsewhere
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("filled"); // the form client id after leaving the field
     QTest::addColumn<QString>("message");
     const QString name = QString::fromUtf8(kAmbiguousClientName);
     const QString number = QString::fromUtf8(kAmbiguousClientPhone);
-    QTest::newRow("last name of two") << int(Field::ClientSearch) << QStringLiteral("Tremblay") << QStringLiteral("0")
-                                      << name;
-    QTest::newRow("last name of two, folded") << int(Field::ClientSearch) << QStringLiteral("TREMBLAY")
-                                              << QStringLiteral("0") << name;
-    QTest::newRow("last name of one") << int(Field::ClientSearch) << QStringLiteral("gagnon") << QStringLiteral("13")
-                                      << QString();
-    QTest::newRow("fixe of two") << int(Field::TelMaison) << QStringLiteral("4505550000") << QStringLiteral("0")
-                                 << number;
-    QTest::newRow("cellulaire of two") << int(Field::TelCell) << QStringLiteral("5145551234") << QStringLiteral("0")
-                                       << number;
-    QTest::newRow("cellulaire of one") << int(Field::TelCell) << QStringLiteral("4385550101") << QStringLiteral("13")
-                                       << QString();
+    const auto row = [](const char *rowName, Field field, const char *text, const char *filled, const QString &message) {
+        for (const bool enter : {false, true}) {
+            QTest::newRow(qPrintable(QString::fromUtf8(rowName) + (enter ? QStringLiteral(", Enter") : QString())))
+                << enter << int(field) << QString::fromUtf8(text) << QString::fromLatin1(filled) << message;
+        }
+    };
+    row("last name of two", Field::ClientSearch, "Tremblay", "0", name);
+    row("last name of two, folded", Field::ClientSearch, "TREMBLAY", "0", name);
+    row("last name of one", Field::ClientSearch, "gagnon", "13", QString());
+    row("fixe of two", Field::TelMaison, "4505550000", "0", number);
+    row("cellulaire of two", Field::TelCell, "5145551234", "0", number);
+    row("cellulaire of one", Field::TelCell, "4385550101", "13", QString());
 }
 
 inline QByteArray animals()

@@ -1378,17 +1378,17 @@ void TestCaseHoraireModel::historyLoadsOncePerRealClient()
     const QString script = QStringLiteral("getCaseHoraireByClientV1.php");
     auto settle = [&] { return QTest::qWaitFor([&] { return !model->isHistoryLoading(); }); };
     // A new client ("0") is asked again each time.
-    model->fetchDataCaseHoraireInfo(QStringLiteral("0"));
+    model->_fetchDataCaseHoraireInfo(QStringLiteral("0"));
     QVERIFY(settle());
-    model->fetchDataCaseHoraireInfo(QStringLiteral("0"));
+    model->_fetchDataCaseHoraireInfo(QStringLiteral("0"));
     QVERIFY(settle());
     QCOMPARE(m_responder->requestsFor(script).size(), 2);
     // A real client once; another client is asked for again, and so on.
-    model->fetchDataCaseHoraireInfo(QStringLiteral("12"));
+    model->_fetchDataCaseHoraireInfo(QStringLiteral("12"));
     QVERIFY(settle());
-    model->fetchDataCaseHoraireInfo(QStringLiteral("12"));
+    model->_fetchDataCaseHoraireInfo(QStringLiteral("12"));
     QVERIFY(!model->isHistoryLoading());
-    model->fetchDataCaseHoraireInfo(QStringLiteral("13"));
+    model->_fetchDataCaseHoraireInfo(QStringLiteral("13"));
     QVERIFY(settle());
     const QList<RecordedRequest> asked = m_responder->requestsFor(script);
     QCOMPARE(asked.size(), 4);

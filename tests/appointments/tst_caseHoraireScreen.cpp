@@ -21,7 +21,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
+#include <QJsonObject>
 #include <QScreen>
 #include <QScrollArea>
 #include <QLabel>
@@ -32,6 +34,7 @@
 #include <QTimeEdit>
 #include <QToolButton>
 
+#include <cmath>
 #include <memory>
 
 using namespace AppointmentData;
@@ -70,10 +73,14 @@ private Q_SLOTS:
     void foundClientLeavesTheFocusInTheSearch();
     void namesakeClientsWaitForAChoice_data();
     void namesakeClientsWaitForAChoice();
+    void threeNamesakesShowWhole();
 
 private:
     CaseHorairePage *open(const QString &id, const QString &afficherAdresse = QString());
     void focusWindow();
+    void checkSuggestionsShowWhole(SuggestionField *field);
+    void checkMessageLegible(QLabel *message);
+    void saveShot(const QString &name);
 
     ScriptedResponder *m_responder = nullptr;
     std::unique_ptr<Navigator> m_nav;
@@ -483,6 +490,10 @@ void TestCaseHoraireScreen::suggestionTilesAreDrawn()
     QVERIFY(tile);
     QCOMPARE(tile->texts(), (QStringList{QStringLiteral("Hélène Tremblay"), QStringLiteral("M:4505550000  C:5145551234")}));
     QWidget *window = page->window();
+    // The box as the screen shows it once it is drawn: its tile's right margin
+    // of the tile's colour.
+    const QRect drawnTile = rectIn(tile, window);
+    QTRY_COMPARE(shownImage(window).pixel(drawnTile.right() - 3, drawnTile.center().y()) | 0xFF000000u, background);
     const QImage shot = shownImage(window);
     saveScreenshot(window, QStringLiteral(VOSTREL_SCREENSHOT_DIR),
                    QStringLiteral("appointmentTiles-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
@@ -616,6 +627,7 @@ void TestCaseHoraireScreen::namesakeClientsWaitForAChoice_data()
 
 void TestCaseHoraireScreen::namesakeClientsWaitForAChoice()
 {
+    QFETCH(bool, enter);
     QFETCH(int, field);
     QFETCH(QString, text);
     QFETCH(QString, filled);
@@ -630,8 +642,12 @@ void TestCaseHoraireScreen::namesakeClientsWaitForAChoice()
     QTest::mouseClick(edit, Qt::LeftButton);
     QTRY_VERIFY(edit->hasFocus());
     typeText(edit, text);
-    QTest::mouseClick(page->noteEdit(Field::NoteRdv), Qt::LeftButton);
-    QTRY_VERIFY(!edit->hasFocus());
+    if (enter) {
+        QTest::keyClick(edit, Qt::Key_Return);
+    } else {
+        QTest::mouseClick(page->noteEdit(Field::NoteRdv), Qt::LeftButton);
+        QTRY_VERIFY(!edit->hasFocus());
+    }
     QTRY_VERIFY(!page->model()->isLoading());
     QCOMPARE(page->model()->formClientId(), filled);
     auto *shown = client->findChild<QLabel *>(QStringLiteral("suggestionFieldError"));
@@ -651,9 +667,14 @@ void TestCaseHoraireScreen::namesakeClientsWaitForAChoice()
     const QList<ListTile *> tiles = client->suggestionTiles();
     QCOMPARE(tiles.size(), 2);
     QVERIFY(tiles.at(1)->texts().contains(QStringLiteral("Marc Tremblay")));
-    // The choice waits while another field holds the focus.
-    QVERIFY(page->noteEdit(Field::NoteRdv)->hasFocus());
+    // The choice waits while another field holds the focus, or this one after Enter.
+    QVERIFY(enter ? edit->hasFocus() : page->noteEdit(Field::NoteRdv)->hasFocus());
     QCOMPARE(client->errorText(), message);
+    // The box holds both namesakes whole, one under the other, each tile on top.
+    checkSuggestionsShowWhole(client);
+    // The message reads where it stands: its text stands out of what lies under it.
+    checkMessageLegible(shown);
+    saveShot(QStringLiteral("namesakes-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
 
     QTest::mouseClick(tiles.at(1), Qt::LeftButton);
     QTRY_COMPARE(page->model()->formClientId(), QStringLiteral("14"));
@@ -662,6 +683,110 @@ void TestCaseHoraireScreen::namesakeClientsWaitForAChoice()
     QTRY_VERIFY(!client->isSuggestionBoxShown());
     QCOMPARE(client->errorText(), QString());
     QVERIFY(!shown->isVisible());
+    // No box opens again over the fields once the choice is made.
+    QTRY_VERIFY(!page->model()->isLoading());
+    QCoreApplication::processEvents();
+    for (SuggestionField *any : page->findChildren<SuggestionField *>())
+        QVERIFY2(!any->isSuggestionBoxShown(), qPrintable(any->lineEdit()->objectName()));
+}
+
+// Three clients of one phone: the box shows the three whole.
+void TestCaseHoraireScreen::threeNamesakesShowWhole()
+{
+    QJsonObject third = AppointmentData::client14();
+    third.insert(QStringLiteral("idClient"), QStringLiteral("15"));
+    third.insert(QStringLiteral("prenomClient"), QStringLiteral("Camille"));
+    m_responder->answer(QStringLiteral("searchClient.php"),
+                        CannedAnswer::json(AppointmentData::json({AppointmentData::client12(), AppointmentData::client13(),
+                                                                  AppointmentData::client14(), third})));
+    CaseHorairePage *page = open(QStringLiteral("0"));
+    QTRY_COMPARE(page->model()->clients().size(), 4);
+    focusWindow();
+    for (const Field field : {Field::TelMaison, Field::TelCell, Field::ClientSearch}) {
+        SuggestionField *client = page->suggestionField(field);
+        QLineEdit *edit = client->lineEdit();
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTRY_VERIFY(edit->hasFocus());
+        typeText(edit, field == Field::ClientSearch ? QStringLiteral("Tremblay")
+                                                    : field == Field::TelMaison ? QStringLiteral("4505550000")
+                                                                                : QStringLiteral("5145551234"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_VERIFY(client->isSuggestionBoxShown());
+        QCOMPARE(client->suggestionTiles().size(), 3);
+        checkSuggestionsShowWhole(client);
+        saveShot(QStringLiteral("namesakes-three-%1.png").arg(edit->objectName()));
+        edit->clear();
+        client->showSuggestions(false);
+    }
+}
+
+void TestCaseHoraireScreen::checkSuggestionsShowWhole(SuggestionField *field)
+{
+    QWidget *box = field->suggestionBox();
+    QVERIFY(box && box->isVisible());
+    const QList<ListTile *> tiles = field->suggestionTiles();
+    const int rows = int(std::min<qsizetype>(tiles.size(), 3));
+    for (int i = 0; i < rows; ++i) {
+        ListTile *tile = tiles.at(i);
+        // Not squeezed: each of its texts stands whole inside the box.
+        for (QLabel *text : tile->findChildren<QLabel *>()) {
+            const QRect textInBox(text->mapTo(box, QPoint(0, 0)), text->size());
+            QTRY_VERIFY2(box->rect().contains(textInBox) && text->height() >= text->minimumSizeHint().height(),
+                         qPrintable(QStringLiteral("tile %1's text \"%2\"").arg(i).arg(text->text())));
+        }
+        const QRect inBox(tile->mapTo(box, QPoint(0, 0)), tile->size());
+        QVERIFY2(box->rect().contains(inBox), qPrintable(QStringLiteral("tile %1 at %2,%3 %4x%5 in a box of %6")
+                                                            .arg(i).arg(inBox.x()).arg(inBox.y()).arg(inBox.width())
+                                                            .arg(inBox.height()).arg(box->height())));
+        QVERIFY(ScreenFixture::shownOnTop(tile));
+    }
+    // Inside the window.
+    QVERIFY(box->window()->rect().contains(QRect(box->mapTo(box->window(), QPoint(0, 0)), box->size())));
+}
+
+void TestCaseHoraireScreen::checkMessageLegible(QLabel *message)
+{
+    QTRY_VERIFY(message->isVisible());
+    QImage shot = message->window()->grab(QRect(message->mapTo(message->window(), QPoint(0, 0)), message->size()))
+                      .toImage()
+                      .convertToFormat(QImage::Format_RGB32);
+    // The message's colours: its background (the most common colour) and its
+    // text (the colour farthest from it), at a contrast of at least 4.5 to 1.
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            ++counts[shot.pixel(x, y)];
+    QRgb background = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
+    const auto luminance = [](QRgb c) {
+        const auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+    };
+    double best = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double a = luminance(it.key()) + 0.05;
+        const double b = luminance(background) + 0.05;
+        best = std::max(best, std::max(a, b) / std::min(a, b));
+    }
+    QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("contrast %1 on %2").arg(best).arg(QColor(background).name())));
+}
+
+void TestCaseHoraireScreen::saveShot(const QString &name)
+{
+#ifdef VOSTREL_SCREENSHOT_DIR
+    saveScreenshot(m_nav.get(), QStringLiteral(VOSTREL_SCREENSHOT_DIR), name);
+#else
+    Q_UNUSED(name);
+#endif
 }
 
 QTEST_MAIN(TestCaseHoraireScreen)

@@ -122,6 +122,8 @@ private Q_SLOTS:
     void fillAndClear();
     void searchSubmitted_data();
     void searchSubmitted();
+    void enterOnNamesakesFillsNone_data();
+    void enterOnNamesakesFillsNone();
     void swapPhones_data();
     void swapPhones();
     void phoneLookupOfANewRecordOnly_data();
@@ -290,7 +292,8 @@ void TestClientPart::searchSubmitted_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("filled");
     rowsForBothEditors("first name of one", [](QTestData &data) { data << QStringLiteral("hélène") << "12"; });
-    rowsForBothEditors("last name of two: the first", [](QTestData &data) { data << QStringLiteral("tremblay") << "12"; });
+    rowsForBothEditors("part of a last name of two: the first",
+                       [](QTestData &data) { data << QStringLiteral("tremb") << "12"; });
     rowsForBothEditors("a phone", [](QTestData &data) { data << QStringLiteral("438555") << "13"; });
     rowsForBothEditors("none", [](QTestData &data) { data << QStringLiteral("Roy") << "0"; });
     rowsForBothEditors("blank", [](QTestData &data) { data << QString() << "0"; });
@@ -319,6 +322,68 @@ void TestClientPart::searchSubmitted()
             QVERIFY(model->text(Field::Prenom) != QStringLiteral("Zoé"));
         }
         QTRY_VERIFY(!model->isLoading());
+    });
+}
+
+// Enter, as leaving the field, on a last name or ten digits that several
+// clients bear fills none of them: the text stays, the part stays as it was,
+// and the message asks for the choice. A number the part's own client shares
+// keeps that client.
+void TestClientPart::enterOnNamesakesFillsNone_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("held"); // the client the part holds before: "" none
+    QTest::addColumn<QString>("filled");
+    QTest::addColumn<bool>("asked");
+    const int search = int(ClientField::Search);
+    const int fixe = int(ClientField::Fixe);
+    const int cellulaire = int(ClientField::Cellulaire);
+    auto row = [](const char *rowName, int field, const char *text, const char *held, const char *filled, bool asked) {
+        rowsForBothEditors(rowName, [&](QTestData &data) {
+            data << field << QString::fromUtf8(text) << QString::fromLatin1(held) << QString::fromLatin1(filled)
+                 << asked;
+        });
+    };
+    row("last name of two", search, "Tremblay", "", "0", true);
+    row("last name of two, folded", search, "TREMBLAY", "", "0", true);
+    row("last name of two, Éloïse held", search, "tremblay", "13", "13", true);
+    row("fixe of two", fixe, "4505550000", "", "0", true);
+    row("cellulaire of two", cellulaire, "5145551234", "", "0", true);
+    row("cellulaire of two, Marc held", cellulaire, "5145551234", "14", "14", false);
+    row("fixe of two, Éloïse held", fixe, "4505550000", "13", "13", true);
+}
+
+void TestClientPart::enterOnNamesakesFillsNone()
+{
+    overEditor([](auto editor) {
+        using Model = typename decltype(editor)::type;
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(QString, held);
+        QFETCH(QString, filled);
+        QFETCH(bool, asked);
+        const auto typed = fieldOf<Model>(field);
+        auto model = openNew<Model>();
+        QVERIFY(waitForClients(*model, 3));
+        if (!held.isEmpty()) {
+            for (const ClientInfo &client : model->clients()) {
+                if (shownText(client.idClient) == held)
+                    model->fillClientFieldsByClientInfo(client);
+            }
+            QTRY_VERIFY(!model->isLoading());
+        }
+        model->editText(typed, text);
+        if (typed == Model::Field::ClientSearch)
+            model->onClientSearchSubmitted();
+        else
+            model->onPhoneSubmitted(typed);
+        QTRY_VERIFY(!model->isLoading());
+        QCOMPARE(model->formClientId(), filled);
+        QCOMPARE(model->text(typed), text);
+        const QString message = model->namesakeMessage(typed, model->clientValue(text));
+        QCOMPARE(!message.isEmpty(), asked);
     });
 }
 

@@ -176,6 +176,17 @@ void TestCalendarLoadRange::earliestDay_data()
     // no pass ends before it starts; the pass sent replaces the entries.
     QTest::newRow("a week before the first day")
         << "2024-02-01" << QDate(2024, 1, 17) << QStringList{"2024-04-01", "2025-01-27"};
+    // A window start after the day before the range: the days before it are
+    // loaded already, and no pass goes whose start is after its end.
+    QTest::newRow("window start inside the range")
+        << "2024-05-10" << QDate(2024, 5, 15) << QStringList{"2024-05-05", "2024-05-25", "2024-05-26", "2025-05-26"};
+    QTest::newRow("window start after the range")
+        << "2024-06-02" << QDate(2024, 5, 15) << QStringList{"2024-05-05", "2024-05-25", "2024-05-26", "2025-05-26"};
+    QTest::newRow("window start the day of the range's start")
+        << "2024-05-05" << QDate(2024, 5, 15) << QStringList{"2024-05-05", "2024-05-25", "2024-05-26", "2025-05-26"};
+    QTest::newRow("window start the day before the range")
+        << "2024-05-04" << QDate(2024, 5, 15)
+        << QStringList{"2024-05-05", "2024-05-25", "2024-05-26", "2025-05-26", "2024-05-04", "2024-05-04"};
     QTest::newRow("a week across the first day")
         << "2024-02-01" << QDate(2024, 4, 3)
         << QStringList{"2024-04-01", "2024-04-13", "2024-04-14", "2025-04-14"};

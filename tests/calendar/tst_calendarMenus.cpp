@@ -2,6 +2,7 @@
 #include "calendarGesturesFixture.h"
 
 #include "calendar/calendarMenus.h"
+#include "calendar/calendarTaps.h"
 #include "calendar/calendarView.h"
 #include "calendar/gridPopupMenu.h"
 #include "main_screen/mainFrame.h"
@@ -584,6 +585,15 @@ void TestCalendarMenus::rightClickOnTheCalendar()
     QCOMPARE(menu->anchor().topLeft(), view->mapToGlobal(at));
     QCOMPARE(m_s.screen->state().menuCellDate, std::optional<QDateTime>(kCell));
     QCOMPARE(m_s.screen->state().cellEmployeeId, m_s.screen->state().selectedEmployee.id);
+    // The weekday and time of the cell stay shown with its menu, beneath it.
+    const QString hint = weekdayToastText(kCell);
+    QVERIFY(hint.startsWith(QLocale(QLocale::French, QLocale::Canada).toString(kCell.date(), QStringLiteral("dddd"))));
+    QTRY_COMPARE(ScreenFixture::visibleToastTexts(view->window()), QStringList{hint});
+    QCOMPARE(m_s.screen->menus().openCalendarMenu(), menu);
+    QVERIFY(ScreenFixture::shownOnTop(menu->card()));
+    QCoreApplication::processEvents(); // a close asked for the next turn of the loop
+    QCoreApplication::processEvents();
+    QCOMPARE(ScreenFixture::visibleToastTexts(view->window()), QStringList{hint});
     choose(menu, QStringLiteral("Nouveau\n    RDV"));
     QCOMPARE(m_s.editors.size(), 1);
     QCOMPARE(m_s.editors.first().dateTime, kCell);

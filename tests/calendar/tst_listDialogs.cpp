@@ -1097,9 +1097,11 @@ void TestListDialogs::deletionToast_data()
     QTest::newRow("200 without erreur") << 200 << QByteArray("succes") << QString::fromUtf8("Supprimé") << false << true;
     QTest::newRow("200 with erreur") << 200 << QByteArray("erreur: entrée introuvable")
                                      << QString::fromUtf8("erreur: entrée introuvable") << true << false;
+    // Another status than 200 is no answer of the service's: it may have been done.
     QTest::newRow("500 without erreur") << 500 << QByteArray("Internal Server Error")
-                                        << QString::fromUtf8("La suppression a échoué (code 500) : Internal Server Error")
-                                        << true << false;
+                                        << QString::fromUtf8(kDeletionStatusUnknownText).arg(500) << true << false;
+    QTest::newRow("502, done") << 502 << QByteArray("Bad Gateway")
+                               << QString::fromUtf8(kDeletionStatusUnknownText).arg(502) << false << true;
     QTest::newRow("dropped, not done") << 0 << QByteArray("cut") << QString::fromUtf8(kDeletionOutcomeUnknownText)
                                        << true << false;
     QTest::newRow("dropped, done") << 0 << QByteArray("cut") << QString::fromUtf8(kDeletionOutcomeUnknownText)
@@ -1129,8 +1131,8 @@ void TestListDialogs::deletionToast()
     const bool done = said == QString::fromUtf8("Supprimé");
     QString why;
     QVERIFY2(ScreenFixture::messageIsSeen(m_nav->window(), said, !done, &why), qPrintable(why));
-    if (status == 0) {
-        // The stored list is asked again, and its answer read.
+    if (status != 200) {
+        // Of unknown outcome: the stored list is asked again, and its answer read.
         QTRY_VERIFY(m_responder.requestsFor(kAttente).size() >= 2);
         const auto asking = [] {
             for (QNetworkReply *reply : ServiceClient::instance().network()->findChildren<QNetworkReply *>()) {

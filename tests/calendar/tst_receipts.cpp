@@ -1,3 +1,5 @@
+#include "widgets/notificationBar.h"
+#include "screenshot.h"
 #include "mainScreenActionsFixture.h"
 
 #include "messaging/receiptHtml.h"
@@ -47,6 +49,7 @@ private Q_SLOTS:
     void receiptThatCannotBeMade_data();
     void receiptThatCannotBeMade();
     void emailAcceptedOverSmtps();
+    void emailWaitingForTheServerIsShownAndSentOnce();
     void emailRefused_data();
     void emailRefused();
 
@@ -269,6 +272,41 @@ void TestReceipts::emailAcceptedOverSmtps()
     QCOMPARE(m.value(QStringLiteral("content_type")).toString(), QStringLiteral("text/html"));
     QCOMPARE(m.value(QStringLiteral("html")).toString(), *getHtmlReceipt(*screen->state().paramApp, record));
     QVERIFY(m_launcher.launched.isEmpty());
+}
+
+// A server that does not answer: a line says that the receipt is being sent
+// until the answer, and "envoyer à" pressed again meanwhile sends nothing more.
+void TestReceipts::emailWaitingForTheServerIsShownAndSentOnce()
+{
+    SmtpsServer server(kSender, kPassword);
+    QVERIFY(server.start(m_cert, m_key, true));
+    const SmtpConfig config = smtpConfig(server.port(), kPassword);
+    Receipts::setReceiptSmtpConfigForTests(&config);
+    MainCalendar *screen = open();
+    QVERIFY(screen);
+    const CaseHoraire record = appointment();
+    screen->receipts().envoyerRecu(record);
+    QVERIFY(clickButton(openDialog(screen), kSendTo));
+    auto sendingBar = [screen] { return screen->window()->findChild<NotificationBar *>(QStringLiteral("receiptSendingBar")); };
+    QTRY_VERIFY(sendingBar() && sendingBar()->isVisible());
+    QTRY_VERIFY(isOnTop(sendingBar()));
+    QVERIFY(sendingBar()->findChild<QLabel *>());
+    QStringList shown;
+    for (QLabel *label : sendingBar()->findChildren<QLabel *>())
+        shown.append(label->text());
+    QVERIFY2(shown.contains(QStringLiteral("Envoi du reçu à eloise.cote@exemple.ca en cours…")), qPrintable(shown.join('|')));
+    saveScreenshot(m_nav, QStringLiteral(VOSTREL_SCREENSHOT_DIR), QStringLiteral("receiptSending.png"));
+    // Pressed again while it waits: said, and not sent again.
+    screen->receipts().envoyerRecu(record);
+    QVERIFY(clickButton(openDialog(screen), kSendTo));
+    QTRY_VERIFY(m_toasts->texts.contains(QStringLiteral("Le reçu est déjà en cours d'envoi : attendez la réponse du serveur.")));
+    // The server's silence ends the wait: the failure is said, and the line goes.
+    QTRY_VERIFY_WITH_TIMEOUT(openDialog(screen), 30000);
+    QTRY_VERIFY(!sendingBar() || sendingBar()->isDismissed());
+    QCOMPARE(failureAlertTexts(screen).size(), 1);
+    QVERIFY(failureAlertTexts(screen).first().startsWith(QStringLiteral("Le reçu n'a pas été envoyé : ")));
+    server.stop();
+    QCOMPARE(server.messageCount(), 0);
 }
 
 void TestReceipts::emailRefused_data()

@@ -308,18 +308,23 @@ void TestSlotActions::pauseAnswerAlwaysReloads_data()
 {
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QString>("alert");
-    QTest::newRow("success") << QByteArray("succes~9") << QString();
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("success") << QByteArray("succes~9") << QString() << QString();
     QTest::newRow("refusal") << QByteArray("erreur: toiletteur inconnu")
-                             << QStringLiteral("Erreur de sauvegardeerreur: toiletteur inconnu");
+                             << QStringLiteral("Erreur de sauvegardeerreur: toiletteur inconnu") << QString();
+    // A slot already there: the duplicate's own message.
+    QTest::newRow("duplicate") << QByteArray("doublon") << QString() << QStringLiteral("doublon de téléphone");
 }
 
 void TestSlotActions::pauseAnswerAlwaysReloads()
 {
     QFETCH(QByteArray, answer);
     QFETCH(QString, alert);
+    QFETCH(QString, toast);
     MainCalendar *screen = openScreen();
     QVERIFY(screen);
     m_responder.answer(kSlot, CannedAnswer::text(answer));
+    ToastRecorder toasts;
     const QDateTime start(kDay, QTime(12, 0));
     screen->slotActions().updateCaseNA_v2(screen->globalLicenceKey(), text(start), text(start.addSecs(1800)), QStringLiteral("-7"),
                             QStringLiteral("7"));
@@ -330,7 +335,7 @@ void TestSlotActions::pauseAnswerAlwaysReloads()
         QCOMPARE(failureAlertTexts(screen), QStringList());
     else
         QVERIFY(ScreenFixture::failureAlertOnTop(m_nav, alert)); // a refusal is said, and waits for "OK"
-    QCOMPARE(toastText(m_nav), QString());
+    QCOMPARE(toasts.texts, toast.isEmpty() ? QStringList() : QStringList{toast});
 }
 
 void TestSlotActions::dayNote_data()

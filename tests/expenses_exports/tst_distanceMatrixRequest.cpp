@@ -201,6 +201,9 @@ void TestDistanceMatrixRequest::exchangeOutcome_data()
     QTest::newRow("time-out") << false << true << 0 << QByteArray() << QByteArray() << Kind::Failed << Failure::TimedOut;
     QTest::newRow("status not tested") << true << false << 500 << QByteArray("application/json; charset=UTF-8")
                                        << kDistance12345 << Kind::Distance << Failure::None;
+    QTest::newRow("an error page of status 500")
+        << true << false << 500 << QByteArray("text/html; charset=UTF-8") << QByteArray("Internal Server Error")
+        << Kind::Failed << Failure::NotAMatrix;
     QTest::newRow("malformed UTF-8 does not decode")
         << true << false << 200 << QByteArray("application/json; charset=UTF-8") << QByteArray("NOT_FOUND \xC3") << Kind::Failed
         << Failure::NotAMatrix;
@@ -228,6 +231,13 @@ void TestDistanceMatrixRequest::exchangeOutcome()
     const DistanceMatrixOutcome outcome = distanceMatrixOutcome(answer);
     QCOMPARE(outcome.kind, kind);
     QCOMPARE(outcome.failure, failure);
+    // A failure under another status than 200 says that code, and nothing else does.
+    const bool saysCode = kind == Kind::Failed && answered && status != 200;
+    QCOMPARE(outcome.problem,
+             saysCode ? QStringLiteral("Le calcul de la distance a échoué (code %1) : %2")
+                            .arg(status)
+                            .arg(QString::fromUtf8(body))
+                      : QString());
 }
 
 void TestDistanceMatrixRequest::keyNotReadSendsNothing()

@@ -9,6 +9,7 @@
 #include "platform/shareSheet.h"
 #include "platform/urlLauncher.h"
 #include "service/serviceClient.h"
+#include "widgets/loadFailedBanner.h"
 #include "widgets/loadingOverlay.h"
 #include "screenFixture.h"
 #include "screenshot.h"
@@ -72,6 +73,8 @@ private Q_SLOTS:
     void fieldsShownByKind();
     void storedQueriesOfOneTitle_data();
     void storedQueriesOfOneTitle();
+    void storedQueriesFailureIsSaid_data();
+    void storedQueriesFailureIsSaid();
     void freeFieldKeepsItsTextAndIsSentWhileHidden();
     void datePickersOpenOnTheEndDateAndKeepTheOrder();
     void mileageWithoutHomeAddressAlertsAndSendsNothing();
@@ -262,6 +265,40 @@ void TestExportPage::storedQueriesOfOneTitle_data()
     QTest::newRow("the second of one title") << "Ventes par service #10" << "10" << "Ventes-par-service-#10.csv";
 }
 
+// Stored queries that do not load are said under "Extraction", whose list then
+// offers the built-in kinds alone; "RECHARGER" asks again, and the message goes.
+void TestExportPage::storedQueriesFailureIsSaid_data()
+{
+    QTest::addColumn<CannedAnswer>("failed");
+    QTest::addColumn<int>("sent"); // how often the failed read goes
+    QTest::newRow("status 500") << CannedAnswer::text("Internal Server Error", 500) << 1;
+    // A read whose connection dropped goes once more: both dropped.
+    CannedAnswer dropped = CannedAnswer::text("");
+    dropped.cut = true;
+    QTest::newRow("dropped") << dropped << 2;
+}
+
+void TestExportPage::storedQueriesFailureIsSaid()
+{
+    QFETCH(CannedAnswer, failed);
+    QFETCH(int, sent);
+    for (int i = 0; i < sent; ++i)
+        m_responder.answerOnce(QStringLiteral("getRequete.php"), failed);
+    m_responder.answer(QStringLiteral("getRequete.php"), CannedAnswer::json(kStoredQueries));
+    ExportPage *page = openPage();
+    auto *banner = page->findChild<LoadFailedBanner *>(QStringLiteral("storedQueriesFailed"));
+    QVERIFY(banner);
+    QTRY_VERIFY(banner->isVisible());
+    QCOMPARE(banner->textLabel()->text(),
+             QString::fromUtf8("Les requêtes enregistrées n'ont pas pu être chargées : la liste des extractions ne les offre pas."));
+    QVERIFY(ScreenFixture::isOnTop(banner->textLabel()));
+    QCOMPARE(page->model().kinds().size(), 4);
+    QTest::mouseClick(banner->reloadButton(), Qt::LeftButton);
+    QTRY_COMPARE(page->model().kinds().size(), 7);
+    QVERIFY(!banner->isVisible());
+    QCOMPARE(m_responder.requestsFor(QStringLiteral("getRequete.php")).size(), sent + 1);
+}
+
 void TestExportPage::storedQueriesOfOneTitle()
 {
     QFETCH(QString, kind);
@@ -381,6 +418,9 @@ void TestExportPage::mileageWithoutHomeAddressAlertsAndSendsNothing()
     QCOMPARE(labelText(alert, QStringLiteral("dialogTitle")), QStringLiteral("Adresse invalide pour:"));
     QCOMPARE(labelText(alert, QStringLiteral("dialogMessage")),
              QStringLiteral("\nVotre adresse initiale dans les paramètres"));
+    // It says that the run wrote nothing.
+    QCOMPARE(labelText(alert, QStringLiteral("dialogNote")),
+             QStringLiteral("Aucun fichier n'a été écrit : corrigez ces adresses, puis recommencez."));
     QCOMPARE(buttonTexts(alert), QStringList{"fermer"});
     // A tap beside the alert does not close it.
     QTest::mouseClick(alert, Qt::LeftButton, {}, QPoint(5, 5));

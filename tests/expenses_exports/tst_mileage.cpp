@@ -297,14 +297,26 @@ void TestMileage::problems_data()
         << QList<CaseHoraire>{appointment(d1, QStringLiteral("A"), QStringLiteral("a")),
                               appointment(d1, QStringLiteral("B"), QStringLiteral("b"))}
         << QStringList{QStringLiteral("a")} << QStringList{} << QStringLiteral("\nA Côté");
-    // An empty address: invalid on the trip that reaches it and on the one that leaves it.
+    // An empty address: invalid on the trip that reaches it and on the one that
+    // leaves it, and both name its own client, not the next one.
     QTest::newRow("client with no address")
         << QList<CaseHoraire>{appointment(d1, QStringLiteral("A"), QString()),
                               appointment(d1, QStringLiteral("B"), QStringLiteral("b"))}
-        << QStringList{} << QStringList{QString()} << QStringLiteral("\nA Côté\nB Côté");
+        << QStringList{} << QStringList{QString()} << QStringLiteral("\nA Côté");
     QTest::newRow("last client with no address")
         << QList<CaseHoraire>{appointment(d1, QStringLiteral("A"), QString())} << QStringList{}
-        << QStringList{QString()} << QStringLiteral("\nA Côté\nRetour ");
+        << QStringList{QString()} << QStringLiteral("\nA Côté");
+    QTest::newRow("first client with no address, the next one's good")
+        << QList<CaseHoraire>{appointment(d1, QStringLiteral("A"), QStringLiteral("a")),
+                              appointment(d1, QStringLiteral("M"), QString()),
+                              appointment(d1, QStringLiteral("G"), QStringLiteral("g"))}
+        << QStringList{} << QStringList{QString()} << QStringLiteral("\nM Côté");
+    // The salon's address unusable: it is named, not the clients it leads to.
+    QTest::newRow("home unusable")
+        << QList<CaseHoraire>{appointment(d1, QStringLiteral("A"), QStringLiteral("a")),
+                              appointment(d2, QStringLiteral("B"), QStringLiteral("b"))}
+        << QStringList{} << QStringList{kHome}
+        << QStringLiteral("\nVotre adresse initiale dans les paramètres\nRetour ");
     // The salon's address not found: named from the first trip, and "Retour " once for
     // every drive home.
     QTest::newRow("home not found")

@@ -47,6 +47,8 @@ private Q_SLOTS:
     void sessionPasswordNotReadSaysHowToFixIt();
     void groomerLists_data();
     void groomerLists();
+    void groomerLoadFailureNamesItsCause_data();
+    void groomerLoadFailureNamesItsCause();
     void groomerLoadFailsWithoutEndlessOverlay();
     void parametersLoadFailureIsSaid_data();
     void parametersLoadFailureIsSaid();
@@ -433,6 +435,36 @@ void TestMainCalendarStartup::groomerLists()
     QCOMPARE(stored.found(), selectedName != QLatin1String("Tous"));
     if (stored.found())
         QCOMPARE(stored.value, selectedId);
+}
+
+// The groomers' load that failed says how: the service's status and text, or
+// no answer, or an answer that cannot be read.
+void TestMainCalendarStartup::groomerLoadFailureNamesItsCause_data()
+{
+    QTest::addColumn<CannedAnswer>("failed");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("status 500") << CannedAnswer::text("Erreur interne", 500)
+                                << QStringLiteral("Le chargement des toiletteurs a échoué (code 500) : Erreur interne");
+    QTest::newRow("status 502, no text") << CannedAnswer::text("", 502)
+                                         << QStringLiteral("Le chargement des toiletteurs a échoué (code 502).");
+    QTest::newRow("unreadable") << CannedAnswer::text("pas une liste")
+                                << QStringLiteral("Le chargement des toiletteurs a échoué : réponse illisible du service.");
+    CannedAnswer dropped = CannedAnswer::text("");
+    dropped.cut = true;
+    QTest::newRow("no answer") << dropped << QString::fromUtf8(kNoAnswerText);
+}
+
+void TestMainCalendarStartup::groomerLoadFailureNamesItsCause()
+{
+    QFETCH(CannedAnswer, failed);
+    QFETCH(QString, said);
+    m_responder.answer(kGroomers, failed);
+    MainCalendar *screen = open();
+    QTRY_COMPARE(screen->unreachableMessage(), said);
+    auto *label = screen->findChild<QLabel *>(QStringLiteral("unreachableMessage"));
+    QVERIFY(label);
+    QTRY_VERIFY(label->isVisible());
+    QCOMPARE(label->text(), said);
 }
 
 void TestMainCalendarStartup::groomerLoadFailsWithoutEndlessOverlay()

@@ -90,6 +90,7 @@ private Q_SLOTS:
     void backKeepsDialogsOpen();
     void legend_data();
     void legend();
+    void legendSaysStatusesFailed();
     void displayOptionsSurviveARestart_data();
     void displayOptionsSurviveARestart();
     void cellHeight_data();
@@ -1100,6 +1101,35 @@ void TestMainFrame::legend_data()
     QTest::newRow("a colour that cannot be read") << QByteArray(R"([{"statut":"Inconnu","couleur":"zz"}])")
                                                   << QStringList{"Inconnu"};
     QTest::newRow("none") << QByteArray("[]") << QStringList{};
+}
+
+// Statuses that did not load are said in "Légende", whose "RÉESSAYER" asks
+// for them again; once they came, the legend lists them and says nothing more.
+void TestMainFrame::legendSaysStatusesFailed()
+{
+    CannedAnswer failed = CannedAnswer::text("Internal Server Error", 500);
+    m_responder.answerOnce(kStatut, failed);
+    m_responder.answer(kStatut, CannedAnswer::json(kOneStatutJson));
+    MainCalendar *screen = open();
+    QTRY_VERIFY(screen->state().statusesFailed);
+    openDrawer(screen);
+    QTest::mouseClick(child(screen, QStringLiteral("legendeTile")), Qt::LeftButton);
+    OverlayDialog *dialog = topDialog();
+    QVERIFY(dialog);
+    auto *said = dialog->findChild<QLabel *>(QStringLiteral("legendFailed"));
+    QVERIFY(said);
+    QCOMPARE(said->text(), u("Les statuts n'ont pas pu être chargés : la légende est incomplète."));
+    QTRY_VERIFY(ScreenFixture::isOnTop(said));
+    QTest::mouseClick(buttonOf(dialog, u("RÉESSAYER")), Qt::LeftButton);
+    QTRY_COMPARE(m_responder.requestsFor(kStatut).size(), 2);
+    QTRY_VERIFY(!screen->state().statusesFailed);
+    QTRY_VERIFY(!topDialog());
+    openDrawer(screen);
+    QTest::mouseClick(child(screen, QStringLiteral("legendeTile")), Qt::LeftButton);
+    dialog = topDialog();
+    QVERIFY(dialog);
+    QVERIFY(!dialog->findChild<QLabel *>(QStringLiteral("legendFailed")));
+    QCOMPARE(dialog->findChildren<QLabel *>(QStringLiteral("legendName")).size(), 1);
 }
 
 void TestMainFrame::legend()

@@ -366,14 +366,13 @@ void TestSideListTiles::deletionOutcome_data()
                                              << false;
     QTest::newRow("erreur shown whole") << true << 200 << QByteArray("erreur: introuvable") << false
                                         << "erreur: introuvable" << true;
-    // Another status than 200 says the action and the status, then what the service said.
-    QTest::newRow("erreur with status 500") << true << 500 << QByteArray("erreur") << false
-                                            << QString::fromUtf8("La suppression a échoué (code 500) : erreur") << true;
+    // Another status than 200 is no answer of the service's (a gateway's 502 or
+    // 504 as much as a 500): the deletion may have been done, and its status is said.
+    const QString maybe = QString::fromUtf8(kDeletionStatusUnknownText);
+    QTest::newRow("erreur with status 500") << true << 500 << QByteArray("erreur") << false << maybe.arg(500) << true;
     QTest::newRow("status 500 without erreur")
-        << true << 500 << QByteArray("Internal Server Error") << false
-        << QString::fromUtf8("La suppression a échoué (code 500) : Internal Server Error") << true;
-    QTest::newRow("status 404, empty body") << true << 404 << QByteArray() << false
-                                            << QString::fromUtf8("La suppression a échoué (code 404).") << true;
+        << true << 500 << QByteArray("Internal Server Error") << false << maybe.arg(500) << true;
+    QTest::newRow("status 504, empty body") << true << 504 << QByteArray() << false << maybe.arg(504) << true;
     QTest::newRow("refused: no answer") << false << 0 << QByteArray() << false
                                         << QString::fromUtf8("Le service ne répond pas. Réessayez plus tard.") << true;
 }
@@ -419,6 +418,7 @@ void TestSideListTiles::deletionOutcome()
     QCOMPARE(outcome.done, done);
     QCOMPARE(outcome.toast, toast);
     QCOMPARE(outcome.waitsForOk, waitsForOk);
+    QCOMPARE(outcome.unknown, answered && status != 200);
 }
 
 QTEST_GUILESS_MAIN(TestSideListTiles)

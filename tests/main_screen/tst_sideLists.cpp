@@ -579,8 +579,9 @@ void TestSideLists::deleteExpense_data()
     QTest::newRow("done") << "SUPPRIMER" << 200 << QByteArray("succes") << QString::fromUtf8("Supprimé");
     QTest::newRow("erreur") << "SUPPRIMER" << 200 << QByteArray("erreur: dépense liée à une facture")
                             << QString::fromUtf8("erreur: dépense liée à une facture");
+    // Another status than 200 is no answer of the service's: it may have been done.
     QTest::newRow("status 500") << "SUPPRIMER" << 500 << QByteArray("Internal Server Error")
-                                << QString::fromUtf8("La suppression a échoué (code 500) : Internal Server Error");
+                                << QString::fromUtf8(kDeletionStatusUnknownText).arg(500);
     // Relayed to the service, then dropped: it may have been done, and says so.
     QTest::newRow("dropped") << "SUPPRIMER" << 0 << QByteArray("cut")
                              << QString::fromUtf8(kDeletionOutcomeUnknownText);

@@ -259,7 +259,7 @@ void TestHoraireModel::saveAnswers_data()
     // Only a 200 is the service's own answer: "succes" under a 500 may or may
     // not have been stored.
     QTest::newRow("succes under 500") << true << false << 500 << QByteArray("ok succes") << false
-                                      << QString::fromUtf8(kSaveOutcomeUnknownText);
+                                      << QString::fromUtf8(kSaveStatusUnknownText).arg(500);
     QTest::newRow("doublon") << true << false << 200 << QByteArray("doublon") << false << "doublon de téléphone";
     QTest::newRow("error") << true << false << 200 << QByteArray("erreur: dates") << false
                            << "Erreur de sauvegardeerreur: dates";
@@ -273,6 +273,15 @@ void TestHoraireModel::saveAnswers_data()
                                            << QString::fromUtf8(kSaveOutcomeUnknownText);
     QTest::newRow("answer that cannot be read") << true << false << 200 << QByteArray("\xff") << false
                                                 << QString::fromUtf8(kSaveOutcomeUnknownText);
+    // The removal of the grey slots speaks of a removal.
+    QTest::newRow("removal: error") << true << false << 200 << QByteArray("erreur: dates") << false
+                                    << "Erreur de suppressionerreur: dates";
+    QTest::newRow("removal: timed out")
+        << false << true << 0 << QByteArray() << false
+        << "Le service n'a pas répondu : la suppression a peut-être été faite. Vérifiez avant de recommencer.";
+    QTest::newRow("removal: 502") << true << false << 502 << QByteArray("Bad Gateway") << false
+                                  << "Le service a répondu par une erreur (code 502) : la suppression a peut-être été "
+                                     "faite. Vérifiez avant de recommencer.";
 }
 
 void TestHoraireModel::saveAnswers()
@@ -292,6 +301,11 @@ void TestHoraireModel::saveAnswers()
     if (answered)
         answer.text = decodeBody("text/html; charset=UTF-8", body);
     HoraireModel model(kKey, kIds, kNames, QStringLiteral("Sophie"), QDate(2024, 3, 5));
+    if (QByteArray(QTest::currentDataTag()).startsWith("removal")) {
+        model.applyTemplates(kTemplates);
+        model.selectTemplate(int(kTemplates.size())); // the removal, last
+        QVERIFY(model.isRemoval());
+    }
     const SaveOutcome outcome = model.readAnswer(answer);
     QCOMPARE(outcome.kind == SaveOutcome::Kind::Saved, succeeded);
     // What the failure alert says of each outcome that keeps the screen open.
@@ -309,7 +323,7 @@ void TestHoraireModel::saveAnswers()
         told = QString::fromUtf8(kNoAnswerText);
         break;
     case SaveOutcome::Kind::Unknown:
-        told = QString::fromUtf8(kSaveOutcomeUnknownText);
+        told = model.unknownOutcomeText(answer);
         break;
     }
     QCOMPARE(told, toast);

@@ -180,13 +180,17 @@ void TestSuggestionField::focusListsResultsUnderTheField()
     QCOMPARE(s.owner.searched, QStringList{QString()});
     QCOMPARE(s.tileTitles(), (QStringList{u"Hélène Tremblay"_s, u"Hélène Gagnon"_s, u"Marc Côté"_s}));
 
-    // Under the field, as wide as it, of the fixed height.
+    // Under the field, as wide as it, at least of the height asked and tall
+    // enough for its three tiles, whole: the box does not scroll.
     QWidget *box = s.field->suggestionBox();
     const QPoint editBottom = s.field->lineEdit()->mapTo(s.window, QPoint(0, s.field->lineEdit()->height()));
-    QCOMPARE(box->geometry(), QRect(editBottom, QSize(s.field->lineEdit()->width(), 100)));
-    // Three tiles do not fit in 100 pixels: the box scrolls.
+    QCOMPARE(box->geometry().topLeft(), editBottom);
+    QCOMPARE(box->width(), s.field->lineEdit()->width());
+    QVERIFY(box->height() > 100);
     QApplication::processEvents();
-    QVERIFY(box->findChild<QScrollArea *>()->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(box->findChild<QScrollArea *>()->verticalScrollBar()->maximum(), 0);
+    for (ListTile *tile : s.field->suggestionTiles())
+        QVERIFY(box->rect().contains(QRect(tile->mapTo(box, QPoint(0, 0)), tile->size())));
 
     s.leaveField();
     QVERIFY(!s.field->isSuggestionBoxShown());
@@ -352,7 +356,7 @@ void TestSuggestionField::boxFollowsTheField()
     s.window->resize(800, 500);
     QApplication::processEvents();
     const QPoint editBottom = s.field->lineEdit()->mapTo(s.window, QPoint(0, s.field->lineEdit()->height()));
-    QCOMPARE(box->geometry(), QRect(editBottom, QSize(s.field->lineEdit()->width(), 100)));
+    QCOMPARE(box->geometry().topLeft(), editBottom);
     QCOMPARE(box->width(), s.field->lineEdit()->width());
     QVERIFY(s.field->isSuggestionBoxShown());
 }
@@ -361,9 +365,9 @@ void TestSuggestionField::boxFollowsAScrolledForm()
 {
     // An editor's form: a scrolling column with the field some way down.
     QWidget window;
-    window.resize(500, 300);
+    window.resize(500, 400);
     auto *scroll = new QScrollArea(&window);
-    scroll->setGeometry(0, 0, 500, 300);
+    scroll->setGeometry(0, 0, 500, 400);
     scroll->setWidgetResizable(true);
     auto *form = new QWidget;
     auto *column = new QVBoxLayout(form);
@@ -379,9 +383,11 @@ void TestSuggestionField::boxFollowsAScrolledForm()
 
     field->lineEdit()->setFocus(Qt::MouseFocusReason);
     QVERIFY(field->isSuggestionBoxShown());
+    // At least of the height asked, and tall enough for both breeds.
+    QVERIFY(field->suggestionBox()->height() >= 65);
     const auto under = [field, &window] {
         return QRect(field->lineEdit()->mapTo(&window, QPoint(0, field->lineEdit()->height())),
-                     QSize(field->lineEdit()->width(), 65));
+                     QSize(field->lineEdit()->width(), field->suggestionBox()->height()));
     };
     QCOMPARE(field->suggestionBox()->geometry(), under());
     const int before = field->suggestionBox()->y();
