@@ -168,6 +168,8 @@ public:
     void readStored(QObject *context, std::function<void(const StoredRecord &)> done) override;
     static StoredRecord storedFromAnswer(const ServiceAnswer &answer, std::optional<DepenseInfo> *record);
     QString fieldLabel(int field) const override;
+    // The amounts add up: they are merged together, from one side.
+    int mergeGroup(int field) const override;
     QString changedElsewhereText() const override { return QString::fromUtf8(DepenseTexts::kChangedElsewhere); }
     QString goneText() const override { return QString::fromUtf8(DepenseTexts::kGone); }
     // The expense list ("searchDepense.php", "search" empty: how the service

@@ -247,14 +247,16 @@ EditorSaveCase entryCase()
                    QStringLiteral("noteDispo"),
                    QStringLiteral("les jeudis"),
                    QStringLiteral("les jeudis")};
-    c.otherField = {QStringLiteral("courriel"),
-                    [](Page *page, const QString &text) { typeInEntry(page, Field::Courriel, text); },
-                    QStringLiteral("a@x.ca"),
-                    QStringLiteral("courriel"),
-                    QStringLiteral("a@x.ca"),
-                    QStringLiteral("courriel"),
-                    QStringLiteral("b@x.ca"),
-                    QStringLiteral("b@x.ca")};
+    // A field of the entry's own: its client's fields are the client's, read
+    // as the client is stored now (the generated table changes them there).
+    c.otherField = {QStringLiteral("Toiletteur"),
+                    {},
+                    QString(),
+                    QStringLiteral("idToiletteur"),
+                    QString(),
+                    QStringLiteral("idToiletteur"),
+                    QStringLiteral("1"),
+                    QStringLiteral("1")};
     c.lookScript = QStringLiteral("searchAttente.php");
     c.lookAnswer = madeEntries;
     return c;

@@ -54,6 +54,7 @@ public:
                                            done({StoredRecord::State::Found, {{0, (*record)->a}, {1, (*record)->b}}});
                                        });
     }
+    QList<int> mergedFields() const override { return {0, 1}; }
     QString fieldText(int field) const override { return texts[field]; }
     void writeStoredField(int field, const QString &text) override { texts[field] = text; }
     QString fieldLabel(int field) const override { return field == 0 ? QStringLiteral("A") : QStringLiteral("B"); }

@@ -9,6 +9,7 @@
 #include <QTcpServer>
 
 #include <functional>
+#include <optional>
 
 // One request as it reached the responder.
 struct RecordedRequest
@@ -59,7 +60,8 @@ struct CannedAnswer
 // A web service on loopback that answers what a test tells it and records every
 // request. Answers given with answerOnce are used first, in order; then the
 // standing answer of the script; then the fallback's (a service stood in
-// behind the responder); else a 404.
+// behind the responder); then, for the read of one animal or one client, its
+// record in the list the test answers; else a 404.
 class ScriptedResponder : public QObject
 {
     Q_OBJECT
@@ -127,6 +129,7 @@ private:
     QHash<QString, std::function<CannedAnswer(const RecordedRequest &)>> m_made;
     QHash<QString, QList<CannedAnswer>> m_once;
     std::function<CannedAnswer(const RecordedRequest &)> m_fallback;
+    std::optional<CannedAnswer> recordFromList(const RecordedRequest &request) const;
     QList<QPointer<QTcpSocket>> m_sockets;
     struct Held
     {
