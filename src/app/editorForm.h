@@ -147,6 +147,11 @@ public:
         if (field >= 0 && field < kFieldCount)
             setText(Field(field), text);
     }
+    void editField(int field, const QString &text) override
+    {
+        if (field >= 0 && field < kFieldCount)
+            editText(Field(field), text);
+    }
     void formSaved() override { setModified(false); }
     // The values of a record as the form shows them, for SaveRoad::recordLoaded
     // and StoredRecord::values.

@@ -161,6 +161,8 @@ public:
     // value into it (it does not set the modified flag).
     virtual QString fieldText(int field) const = 0;
     virtual void writeStoredField(int field, const QString &text) = 0;
+    // The user's edit of a field, by its number, as typed (it sets the modified flag).
+    virtual void editField(int field, const QString &text) = 0;
     // A field computed from others (a price before taxes, a total): it is not
     // merged by itself, it follows the fields it comes from.
     virtual bool followsOthers(int field) const
@@ -324,6 +326,8 @@ public:
     ~SaveRoad() override;
 
     void setView(SaveRoadView *view) { m_view = view; }
+    // The editor it saves.
+    SaveRoadEditor &editor() const { return m_editor; }
     // What a save refused after a failed load says.
     void setNotSavedText(const QString &text) { m_notSavedText = text; }
 

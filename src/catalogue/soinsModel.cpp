@@ -383,6 +383,17 @@ QString SoinsModel::fieldText(int field) const
     return position >= 0 ? boxText(m_selected.at(position)) : QString();
 }
 
+void SoinsModel::editField(int field, const QString &text)
+{
+    if (field < kBreedFields) {
+        EditorForm<SoinsFields>::editField(field, text);
+        return;
+    }
+    const int position = breedPosition(field);
+    if (position >= 0 && fieldText(field) != text)
+        toggleBreed(position);
+}
+
 QList<std::pair<int, QString>> SoinsModel::breedValues() const
 {
     QList<std::pair<int, QString>> values;

@@ -147,6 +147,7 @@ public:
     // ticked or unticked elsewhere stays so unless the user changed that breed.
     QList<int> mergedFields() const override;
     QString fieldText(int field) const override;
+    void editField(int field, const QString &text) override;
     // Each breed of the list shown, ticked or not, as the merge reads it.
     QList<std::pair<int, QString>> breedValues() const;
     QString changedElsewhereText() const override { return QString::fromUtf8(kChangedElsewhere); }

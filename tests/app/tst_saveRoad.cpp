@@ -57,6 +57,7 @@ public:
     QList<int> mergedFields() const override { return {0, 1}; }
     QString fieldText(int field) const override { return texts[field]; }
     void writeStoredField(int field, const QString &text) override { texts[field] = text; }
+    void editField(int field, const QString &text) override { texts[field] = text; }
     QString fieldLabel(int field) const override { return field == 0 ? QStringLiteral("A") : QStringLiteral("B"); }
     std::optional<CreationLook> creationLook(const FormFields &sent) const override
     {

@@ -84,6 +84,13 @@ public:
     }
     // The answer of every script without one of its own; none: a 404.
     void setFallback(std::function<CannedAnswer(const RecordedRequest &)> fallback) { m_fallback = std::move(fallback); }
+    // The standing answer of `script`, if one is set.
+    std::optional<CannedAnswer> standingAnswer(const QString &script) const
+    {
+        if (!m_standing.contains(script))
+            return std::nullopt;
+        return m_standing.value(script);
+    }
     // Drops the standing answer of `script`.
     void forget(const QString &script)
     {
