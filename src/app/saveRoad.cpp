@@ -1,6 +1,5 @@
 #include "app/saveRoad.h"
 
-#include "app/editorForm.h"
 #include "app/pendingWrites.h"
 #include "platform/appSettings.h"
 #include "platform/clock.h"
@@ -87,10 +86,23 @@ SaveRoad::~SaveRoad() = default;
 
 void SaveRoad::recordLoaded(const QList<std::pair<int, QString>> &values)
 {
-    m_loadedValues = values;
+    // Every field the merge goes over, as the form shows it now; a field whose
+    // record value the editor does not tell was loaded as the form shows it.
     m_loadedTexts.clear();
-    for (const auto &value : values)
-        m_loadedTexts.append({value.first, m_editor.fieldText(value.first)});
+    for (const int field : m_editor.mergedFields())
+        m_loadedTexts.append({field, m_editor.fieldText(field)});
+    m_loadedValues = m_loadedTexts;
+    for (const auto &[field, text] : values)
+        setValue(m_loadedValues, field, text);
+    m_hasLoaded = true;
+}
+
+void SaveRoad::fieldsLoaded(const QList<std::pair<int, QString>> &values)
+{
+    for (const auto &[field, text] : values) {
+        setValue(m_loadedTexts, field, m_editor.fieldText(field));
+        setValue(m_loadedValues, field, text);
+    }
     m_hasLoaded = true;
 }
 
@@ -124,6 +136,20 @@ void SaveRoad::save()
 
 void SaveRoad::afterValidation(const FormFields &request)
 {
+    const bool reads = m_hasLoaded && (m_editor.creates() ? m_editor.rereadsCreation() : m_editor.rereads());
+    if (reads) {
+        m_view->setSaving(true);
+        m_editor.readStored(this, [this, request](const StoredRecord &stored) {
+            m_view->setSaving(false);
+            merge(stored, request);
+        });
+        return;
+    }
+    afterRead(request);
+}
+
+void SaveRoad::afterRead(const FormFields &request)
+{
     if (m_editor.creates()) {
         if (m_unknownSent && m_editor.creationLook(request).has_value()) {
             lookForUnknownCreation();
@@ -134,14 +160,6 @@ void SaveRoad::afterValidation(const FormFields &request)
             return;
         }
         send(request, true);
-        return;
-    }
-    if (m_editor.rereads() && m_hasLoaded) {
-        m_view->setSaving(true);
-        m_editor.readStored(this, [this, request](const StoredRecord &stored) {
-            m_view->setSaving(false);
-            merge(stored, request);
-        });
         return;
     }
     send(request, false);
@@ -155,78 +173,143 @@ void SaveRoad::merge(const StoredRecord &stored, const FormFields &request)
         return;
     case StoredRecord::State::Gone:
         stop(m_editor.goneText());
-        m_view->tellOpener(m_editor.unknownResult(request));
+        if (!m_editor.creates())
+            m_view->tellOpener(m_editor.unknownResult(request));
         return;
     case StoredRecord::State::Found:
         break;
     }
+    if (!stored.warning.isEmpty()) {
+        // Said before anything goes; the save goes on only if the user says so.
+        StoredRecord rest = stored;
+        rest.warning.clear();
+        m_view->ask(stored.warning, {s(kCancel), s(kSaveAnyway)}, [this, rest, request](int button) {
+            if (button != 1) {
+                m_gate.end();
+                Q_EMIT saveEnded();
+                return;
+            }
+            merge(rest, request);
+        });
+        return;
+    }
+
+    // The fields merged one by one, or a group of them together (amounts that
+    // add up): each unit is taken whole from one side.
+    struct Unit
+    {
+        int group = -1;
+        QList<std::pair<int, QString>> stored; // field, stored text
+        bool here = false;
+        bool elsewhere = false;
+        bool differs = false; // the form now and the store disagree on one of its fields
+    };
+    QList<Unit> units;
+    // Every field as the user left it, before any stored value is written (a
+    // field's text may follow another's).
+    QList<std::pair<int, QString>> before;
+    for (const auto &[field, storedText] : stored.values) {
+        if (m_editor.followsOthers(field))
+            continue;
+        const QString now = m_editor.fieldText(field);
+        before.append({field, now});
+        const QString *loadedValue = valueOf(m_loadedValues, field);
+        const QString *loadedText = valueOf(m_loadedTexts, field);
+        const int group = m_editor.mergeGroup(field);
+        Unit *unit = nullptr;
+        if (group >= 0) {
+            for (Unit &u : units) {
+                if (u.group == group)
+                    unit = &u;
+            }
+        }
+        if (!unit) {
+            units.append(Unit{group, {}, false, false, false});
+            unit = &units.last();
+        }
+        unit->stored.append({field, storedText});
+        unit->here = unit->here || (loadedText && now != *loadedText);
+        unit->elsewhere = unit->elsewhere || (loadedValue && storedText != *loadedValue);
+        unit->differs = unit->differs || now != storedText;
+    }
+
+    auto takeStored = [this](const Unit &unit) {
+        for (const auto &[field, text] : unit.stored)
+            m_editor.writeStoredField(field, text);
+        for (const auto &[field, text] : unit.stored) {
+            setValue(m_loadedValues, field, text);
+            setValue(m_loadedTexts, field, m_editor.fieldText(field));
+        }
+    };
+    auto seeStored = [this](const Unit &unit) {
+        // The stored values are now the ones seen: a later save asks only of
+        // what changes elsewhere after it.
+        for (const auto &[field, text] : unit.stored)
+            setValue(m_loadedValues, field, text);
+    };
+
     struct Conflict
     {
         int field;
         QString here;
         QString elsewhere;
     };
-    QList<Conflict> conflicts;
-    // Every field as the user left it, before any stored value is written (a
-    // field's text may follow another's).
-    QList<std::pair<int, QString>> before;
-    for (const auto &value : stored.values)
-        before.append({value.first, m_editor.fieldText(value.first)});
-    for (const auto &[field, storedText] : stored.values) {
-        const QString *loadedValue = valueOf(m_loadedValues, field);
-        const QString *loadedText = valueOf(m_loadedTexts, field);
-        const QString now = *valueOf(before, field);
-        const bool here = loadedText ? now != *loadedText : false;
-        const bool elsewhere = loadedValue ? storedText != *loadedValue : false;
-        if (elsewhere && !here) {
-            // Changed elsewhere only: the stored value, which the form now shows.
-            m_editor.writeStoredField(field, storedText);
-            setValue(m_loadedValues, field, storedText);
-            setValue(m_loadedTexts, field, m_editor.fieldText(field));
-        } else if (elsewhere && now != storedText) {
-            conflicts.append({field, now, storedText});
-        } else if (elsewhere) {
+    QList<Unit> conflicting;
+    QList<Conflict> lines;
+    for (const Unit &unit : units) {
+        if (!unit.elsewhere)
+            continue;
+        if (!unit.here) {
+            // Changed elsewhere only: the stored values, which the form now shows.
+            takeStored(unit);
+        } else if (unit.differs) {
+            conflicting.append(unit);
+            for (const auto &[field, text] : unit.stored) {
+                const QString now = *valueOf(before, field);
+                if (now != text)
+                    lines.append({field, now, text});
+            }
+        } else {
             // Both wrote the same: nothing left to settle.
-            setValue(m_loadedValues, field, storedText);
+            seeStored(unit);
         }
     }
     m_view->refresh();
     auto goOn = [this] {
+        // The request again, built from the merged form.
         QString refusal;
         const std::optional<FormFields> request = m_editor.saveRequest(&refusal);
         if (!request) {
             stop(refusal);
             return;
         }
-        send(*request, false);
+        afterRead(*request);
     };
-    if (conflicts.isEmpty()) {
+    if (conflicting.isEmpty()) {
         goOn();
         return;
     }
     QString message = m_editor.changedElsewhereText();
-    for (const Conflict &conflict : conflicts) {
+    for (const Conflict &conflict : lines) {
         message += QStringLiteral("\n\n") + m_editor.fieldLabel(conflict.field) + QLatin1Char('\n') + s(kHere)
                    + conflict.here + QLatin1Char('\n') + s(kElsewhere) + conflict.elsewhere;
     }
-    m_view->ask(message, {s(kCancel), s(kKeepMine), s(kTakeTheirs)}, [this, conflicts, goOn](int button) {
-        if (button == 0) {
-            m_gate.end();
-            Q_EMIT saveEnded();
-            return;
-        }
-        for (const Conflict &conflict : conflicts) {
-            // Either way the stored value is now the one seen: a later save asks
-            // only of what changes elsewhere after it.
-            setValue(m_loadedValues, conflict.field, conflict.elsewhere);
-            if (button == 2) {
-                m_editor.writeStoredField(conflict.field, conflict.elsewhere);
-                setValue(m_loadedTexts, conflict.field, m_editor.fieldText(conflict.field));
-            }
-        }
-        m_view->refresh();
-        goOn();
-    });
+    m_view->ask(message, {s(kCancel), s(kKeepMine), s(kTakeTheirs)},
+                [this, conflicting, goOn, takeStored, seeStored](int button) {
+                    if (button == 0) {
+                        m_gate.end();
+                        Q_EMIT saveEnded();
+                        return;
+                    }
+                    for (const Unit &unit : conflicting) {
+                        if (button == 2)
+                            takeStored(unit);
+                        else
+                            seeStored(unit);
+                    }
+                    m_view->refresh();
+                    goOn();
+                });
 }
 
 void SaveRoad::readCandidates(const FormFields &request)

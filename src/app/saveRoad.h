@@ -9,9 +9,16 @@
 //   3. nothing modified: the editor closes with its cancel result (where its
 //      save does so);
 //   4. the validation: the editor's request, or its messages under the fields;
-//   5. an existing record is read again, as it is stored now, and the user's
-//      changes are laid over it field by field (a field changed here and
-//      elsewhere is a conflict the user settles); a record removed or cancelled
+//   5. the records the save writes are read again, as they are stored now
+//      (an existing record with those whose fields it carries; a creation's
+//      found client and animal), and every field of the form is merged: the
+//      text the records as loaded gave it, the form's text now, and the text
+//      the records as stored now give it. Changed here only, the user's;
+//      changed elsewhere only, the stored one, written into the form; changed
+//      in both to different texts, a conflict the user settles. The request
+//      is then built from the merged form, by the code that builds every
+//      request, so that each field it sends is the one merged (and a field
+//      computed from others follows them). A record removed or cancelled
 //      elsewhere is never saved over;
 //   6. a creation whose earlier send had an unknown outcome is looked for
 //      first: only a record that was not there before the first send counts;
@@ -23,13 +30,13 @@
 //      each does: the close with the editor's result, the failure alert that
 //      waits for "OK", the opener asked again.
 //
-// An editor supplies (SaveRoadEditor) its record's id, its request, its read
-// and how to find its record again; the road holds the sequence, the gate, the
-// record as it was loaded and the creation of unknown outcome. The screen's
-// side (alerts, questions, the overlay, the close) is a SaveRoadView, the
-// page's (widgets/pageSaveView.h).
+// An editor supplies (SaveRoadEditor) its form, its request, its read and its
+// texts; the road holds the sequence, the gate, the form as it was loaded and
+// the creation of unknown outcome. The screen's side (alerts, questions, the
+// overlay, the close) is a SaveRoadView, the page's (app/pageSaveView.h).
 
 #include "app/pendingWrites.h"
+#include "app/formLoad.h"
 #include "app/saveGate.h"
 #include "service/formCodec.h"
 #include "service/serviceClient.h"
@@ -44,7 +51,6 @@
 #include <functional>
 #include <optional>
 
-class FormLoad;
 class QTimer;
 
 // What a save's answer said.
@@ -113,28 +119,34 @@ CreationLook creationLookIn(const QString &script, const FormFields &fields, std
 // blanks around either left aside.
 bool sentAs(const FormFields &sent, const QString &stored, const char *name);
 
-// The record as it is stored now, read again before a save of an existing record.
+// The records as they are stored now, read again before a save: the record
+// an update writes, and the records whose fields a save carries besides (an
+// appointment's client and animal, a creation's found client).
 struct StoredRecord
 {
     enum class State {
-        Found,  // `values` holds its fields
-        Gone,   // removed (no record) or cancelled elsewhere
+        Found,  // `values` holds their fields
+        Gone,   // removed (no record, or a status that deletes it) or cancelled elsewhere
         Failed, // the read failed: no answer, a status other than 200, an answer that does not decode
     };
     State state = State::Failed;
-    // The form's text of each field the record fills in, by the editor's field
-    // number, as its load writes them. A field computed from others is left out:
-    // it follows the fields it comes from.
+    // The form's text of each field that the records fill in, by the editor's
+    // field number, as its load writes them (the same code writes both). A
+    // field that no record fills is not changed elsewhere.
     QList<std::pair<int, QString>> values;
+    // Found, but something the save relies on is no longer so (a waiting-list
+    // entry booked and removed elsewhere): asked before anything goes, with
+    // "Annuler" and "ENREGISTRER QUAND MÊME".
+    QString warning;
 };
 
-// What an editor supplies to the road.
-class SaveRoadEditor
+// What an editor's form supplies to the road: its record's id, the load that
+// guards it, its fields by number with their present texts and the program's
+// write of a stored value, and how fields hang together in the merge.
+class SaveRoadForm
 {
 public:
-    virtual ~SaveRoadEditor() = default;
-
-    // ---- Its record --------------------------------------------------------
+    virtual ~SaveRoadForm() = default;
     // The id of the record it edits; "0" (or empty) while it creates one.
     virtual QString recordId() const = 0;
     bool creates() const { return recordId().isEmpty() || recordId() == QLatin1String("0"); }
@@ -142,8 +154,40 @@ public:
     virtual bool formModified() const = 0;
     // The load that guards it (what the editor loads before it may save).
     virtual FormLoad &formLoad() = 0;
+    // Every field of the form the merge goes over: each of the form's fields
+    // (the form base gives them all), and those an editor holds beside them
+    // (the care service's breeds, one field each).
+    virtual QList<int> mergedFields() const = 0;
+    // The form's present text of a field, and the program's write of a stored
+    // value into it (it does not set the modified flag).
+    virtual QString fieldText(int field) const = 0;
+    virtual void writeStoredField(int field, const QString &text) = 0;
+    // The user's edit of a field, by its number, as typed (it sets the modified flag).
+    virtual void editField(int field, const QString &text) = 0;
+    // A field computed from others (a price before taxes, a total): it is not
+    // merged by itself, it follows the fields it comes from.
+    virtual bool followsOthers(int field) const
+    {
+        Q_UNUSED(field);
+        return false;
+    }
+    // The group a field is merged with (-1: by itself): the fields of a group
+    // are taken together from one side, here or elsewhere (amounts that add up).
+    virtual int mergeGroup(int field) const
+    {
+        Q_UNUSED(field);
+        return -1;
+    }
+    // The form now holds what is stored (its modified flag clears).
+    virtual void formSaved() {}
+};
 
-    // ---- Its fields --------------------------------------------------------
+// What an editor's request supplies: its script, its fields, how the answer
+// reads and what each outcome does, and how a creation is found again.
+class SaveRoadRequest
+{
+public:
+    virtual ~SaveRoadRequest() = default;
     // The script of the save (the insert's or the update's).
     virtual QString saveScript() const = 0;
     // The request for the present form, validated: none when a field is refused
@@ -154,42 +198,6 @@ public:
     // How the save's answer reads.
     virtual SaveOutcome readAnswer(const ServiceAnswer &answer) const { return readSaveOutcome(answer); }
 
-    // ---- Its read ----------------------------------------------------------
-    // Whether an existing record is read again before its save (false: the
-    // editor's fields are its whole record, or it has no read).
-    virtual bool rereads() const { return false; }
-    // Reads the record as stored now and keeps it (its unshown fields go out
-    // from it); `done` with its values, or gone or failed.
-    virtual void readStored(QObject *context, std::function<void(const StoredRecord &)> done)
-    {
-        Q_UNUSED(context);
-        done({});
-    }
-    // The form's present text of a field, and the program's write of a stored
-    // value into it (it does not set the modified flag).
-    virtual QString fieldText(int field) const
-    {
-        Q_UNUSED(field);
-        return {};
-    }
-    virtual void writeStoredField(int field, const QString &text)
-    {
-        Q_UNUSED(field);
-        Q_UNUSED(text);
-    }
-    // The label of a field in the conflict question.
-    virtual QString fieldLabel(int field) const
-    {
-        Q_UNUSED(field);
-        return {};
-    }
-    // The first line of the conflict question ("Ce rendez-vous a été modifié
-    // ailleurs depuis son ouverture."), and what is said of a record removed
-    // or cancelled elsewhere.
-    virtual QString changedElsewhereText() const { return QString::fromUtf8(kChangedElsewhereText); }
-    virtual QString goneText() const { return QString::fromUtf8(kGoneText); }
-
-    // ---- How to find its record again -------------------------------------
     // The read in which the records that look like the creation `sent` are
     // found (none: a creation of unknown outcome cannot be looked for). Its
     // reader must not rely on the editor being there: the road may read it
@@ -206,7 +214,6 @@ public:
     // is not watched).
     virtual std::optional<RecordRead> recordRead() const { return std::nullopt; }
 
-    // ---- After the outcome -------------------------------------------------
     // Whether a form without edits closes with cancelResult() instead of saving.
     virtual bool unmodifiedCancels() const { return true; }
     virtual QString cancelResult() const { return QStringLiteral("cancel"); }
@@ -219,15 +226,6 @@ public:
         return QStringLiteral("saved");
     }
     virtual QString unknownResult(const FormFields &sent) const { return savedResult({SaveOutcome::Kind::Saved, {}}, sent); }
-    // What the failure alert says of a refusal and of a duplicate.
-    virtual QString refusalText(const SaveOutcome &outcome) const { return saveFailureToast(outcome.text); }
-    // What a save of unknown outcome says (with the status, when one came).
-    virtual QString unknownOutcomeText(const ServiceAnswer &answer) const { return saveWithoutAnswerText(answer); }
-    virtual QString duplicateText(const SaveOutcome &outcome) const
-    {
-        Q_UNUSED(outcome);
-        return QString::fromUtf8(kDuplicateText);
-    }
     // A save that succeeded: by default the editor closes with savedResult.
     // An editor with a step of its own after a save (a question, a second
     // script) takes it here and ends with SaveRoad::close or SaveRoad::stay.
@@ -241,12 +239,64 @@ public:
     // (after a save whose answer gave it, or a look that found it): its title
     // becomes the record's.
     virtual void recordMade(const QString &id) { Q_UNUSED(id); }
-    // The form now holds what is stored (its modified flag clears).
-    virtual void formSaved() {}
+};
+
+// What an editor's read supplies: whether the records its save writes are read
+// again first, and the read.
+class SaveRoadRead
+{
+public:
+    virtual ~SaveRoadRead() = default;
+    // Whether an existing record is read again before its save (false: the
+    // editor's fields are its whole record, or it has no read).
+    virtual bool rereads() const { return false; }
+    // Whether a creation is: one that carries the fields of stored records (a
+    // found client and its animal) reads them again before it goes.
+    virtual bool rereadsCreation() const { return false; }
+    // Reads the records as stored now and keeps them (their unshown fields go
+    // out from them); `done` with their values, or gone or failed.
+    virtual void readStored(QObject *context, std::function<void(const StoredRecord &)> done)
+    {
+        Q_UNUSED(context);
+        done({});
+    }
+};
+
+// What an editor's texts supply: the labels of its fields in the merge
+// question, and what is said of a record changed, removed or refused.
+class SaveRoadTexts
+{
+public:
+    virtual ~SaveRoadTexts() = default;
+    // The label of a field in the conflict question.
+    virtual QString fieldLabel(int field) const
+    {
+        Q_UNUSED(field);
+        return {};
+    }
+    // The first line of the conflict question ("Ce rendez-vous a été modifié
+    // ailleurs depuis son ouverture."), and what is said of a record removed
+    // or cancelled elsewhere.
+    virtual QString changedElsewhereText() const { return QString::fromUtf8(kChangedElsewhereText); }
+    virtual QString goneText() const { return QString::fromUtf8(kGoneText); }
+    // What the failure alert says of a refusal and of a duplicate.
+    virtual QString refusalText(const SaveOutcome &outcome) const { return saveFailureToast(outcome.text); }
+    virtual QString duplicateText(const SaveOutcome &outcome) const
+    {
+        Q_UNUSED(outcome);
+        return QString::fromUtf8(kDuplicateText);
+    }
+    // What a save of unknown outcome says (with the status, when one came).
+    virtual QString unknownOutcomeText(const ServiceAnswer &answer) const { return saveWithoutAnswerText(answer); }
 
     static constexpr auto kChangedElsewhereText = "Cet enregistrement a été modifié ailleurs depuis son ouverture.";
     static constexpr auto kGoneText = "Cet enregistrement a été supprimé ailleurs : rien n'a été enregistré.";
     static constexpr auto kDuplicateText = "doublon de téléphone";
+};
+
+// What an editor supplies to the road: its form, its request, its read and its texts.
+class SaveRoadEditor : public SaveRoadForm, public SaveRoadRequest, public SaveRoadRead, public SaveRoadTexts
+{
 };
 
 // The screen's side of the road.
@@ -284,6 +334,8 @@ public:
     ~SaveRoad() override;
 
     void setView(SaveRoadView *view) { m_view = view; }
+    // The editor it saves.
+    SaveRoadEditor &editor() const { return m_editor; }
     // What a save refused after a failed load says.
     void setNotSavedText(const QString &text) { m_notSavedText = text; }
 
@@ -292,10 +344,15 @@ public:
     // A save is out (or a question of it is open).
     bool isSaving() const { return m_gate.isBusy(); }
 
-    // The record as loaded: the editor tells its values once its load has filled
-    // the form (also after "RECHARGER"), as StoredRecord::values. The form's
-    // texts at that moment are what the user's edits are told from.
+    // The records as loaded: the editor tells their values once its load has
+    // filled the form (also after "RECHARGER", and after a found client fills
+    // a creation), as StoredRecord::values. The form's texts of every merged
+    // field at that moment are what the user's edits are told from.
     void recordLoaded(const QList<std::pair<int, QString>> &values);
+    // Some records filled some fields since (a found client, the animal
+    // chosen): those fields' values and the form's texts of them now are
+    // what the user's edits of them are told from.
+    void fieldsLoaded(const QList<std::pair<int, QString>> &values);
 
     // For an editor's own step after a save (SaveRoadEditor::afterSaved): it
     // closes with `result`, or stays open with the gate opened again.
@@ -319,6 +376,7 @@ public:
     static constexpr auto kHere = "ici : ";
     static constexpr auto kElsewhere = "ailleurs : ";
     static constexpr auto kRereadFailedText = "L'enregistrement n'a pas pu être relu : rien n'a été enregistré.";
+    static constexpr auto kSaveAnyway = "ENREGISTRER QUAND MÊME";
 
 Q_SIGNALS:
     // A save ended without closing its editor (refused, failed, cancelled).
@@ -328,6 +386,7 @@ private:
     void stop(const QString &alert);
     void afterValidation(const FormFields &request);
     void merge(const StoredRecord &stored, const FormFields &request);
+    void afterRead(const FormFields &request);
     void lookForUnknownCreation();
     void readCandidates(const FormFields &request);
     void find(const FormFields &sent, std::function<void(const FoundRecords &)> done);
@@ -364,6 +423,22 @@ private:
     // [pending] An update of unknown outcome of this record, and when it left.
     std::optional<std::pair<FormFields, QDateTime>> m_unknownUpdate;
 };
+
+// One record read again: `then` is given it, or none when it is no longer
+// stored; a failed read (no answer, a status other than 200, an answer that
+// does not decode) tells `done` so, and `then` is not called.
+template<class T>
+void readStoredThen(const QString &script, const FormFields &fields, QObject *context,
+                    std::function<void(const StoredRecord &)> done, std::function<void(const std::optional<T> &)> then)
+{
+    ServiceClient::instance().post(script, fields, context, [done, then](const ServiceAnswer &answer) {
+        const std::optional<std::optional<T>> record = singleRecordAnswer<T>(answer, StatusCheck::Require200);
+        if (!record)
+            done({StoredRecord::State::Failed, {}, {}});
+        else
+            then(*record);
+    });
+}
 
 // The read again that most editors make: posts `script` with `fields` (the
 // load's own read) and tells `done` what it found. No record is a record gone;

@@ -88,26 +88,6 @@ QString waitingListRemovalFailure(const ServiceAnswer &answer)
     return still + QStringLiteral(" : ") + text;
 }
 
-// The client part's fields, which a client of the form's own fills.
-bool isClientField(Field field)
-{
-    switch (field) {
-    case Field::TelMaison:
-    case Field::TelCell:
-    case Field::Prenom:
-    case Field::Nom:
-    case Field::Adresse:
-    case Field::Courriel:
-    case Field::Note1:
-    case Field::Note2:
-    case Field::Note3:
-    case Field::Note4:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 CaseHoraireModel::CaseHoraireModel(CaseHoraireArguments arguments, QObject *parent)
@@ -456,6 +436,8 @@ void CaseHoraireModel::fetchDataClientInfo(bool overlay)
 
 void CaseHoraireModel::storedRecordShown()
 {
+    // The animal's fields were loaded as its choice wrote them (from the
+    // animal, not from the appointment's copy of its extras).
     if (m_caseHoraire)
         Q_EMIT recordLoaded(recordValues(*m_caseHoraire, std::nullopt));
 }
@@ -587,8 +569,10 @@ std::pair<QString, QString> CaseHoraireModel::wantedAnimal() const
 
 void CaseHoraireModel::onSelectAnimal(int position)
 {
+    const AnimalInfo *animal = ClientLookupRules::selectAnimal(*this, m_part, position);
+    animalFilled(animal);
     // The computations follow the user's choices only: the load fills the form as stored.
-    if (ClientLookupRules::selectAnimal(*this, m_part, position) && !m_loadChooses) {
+    if (animal && !m_loadChooses) {
         calculDuree();
         calculPrix();
     }
@@ -772,51 +756,56 @@ std::optional<RecordRead> CaseHoraireModel::recordRead() const
 
 void CaseHoraireModel::readStored(QObject *context, std::function<void(const StoredRecord &)> done)
 {
-    ServiceClient::instance().post(
+    if (m_newAppointment) {
+        readForCreation(context, std::move(done));
+        return;
+    }
+    readStoredThen<CaseHoraire>(
         QStringLiteral("getCaseHoraireByIdV1.php"),
-        {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idCaseHoraire"), m_idCaseHoraire}}, context,
-        [this, context, done](const ServiceAnswer &answer) {
-            const std::optional<std::optional<CaseHoraire>> read =
-                singleRecordAnswer<CaseHoraire>(answer, StatusCheck::Require200);
-            if (!read) {
-                done({StoredRecord::State::Failed, {}});
+        {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idCaseHoraire"), m_idCaseHoraire}}, context, done,
+        [this, context, done](const std::optional<CaseHoraire> &read) {
+            m_cancelledElsewhere = read && isRemovedByStatus(*read);
+            if (!read || m_cancelledElsewhere) {
+                done({StoredRecord::State::Gone, {}, {}});
                 return;
             }
-            m_cancelledElsewhere = *read && shownText((*read)->idStatut).trimmed() == QLatin1String(kCancelledStatus);
-            if (!*read || m_cancelledElsewhere) {
-                done({StoredRecord::State::Gone, {}});
-                return;
-            }
-            const CaseHoraire record = **read;
-            m_storedNow = record;
-            // The client part is merged against the client as stored now, while
-            // the form still holds the appointment's client; another client
-            // chosen here is the user's, field by field.
-            const QString clientId = shownText(record.idClient);
-            if (clientId.isEmpty() || clientId == QLatin1String("0") || clientId != m_part.formClientId) {
-                QList<std::pair<int, QString>> values = recordValues(record, std::nullopt);
-                if (clientId != m_part.formClientId) {
-                    values.removeIf([](const std::pair<int, QString> &value) {
-                        return isClientField(Field(value.first));
-                    });
-                }
-                done({StoredRecord::State::Found, values});
-                return;
-            }
-            ServiceClient::instance().post(
-                QStringLiteral("getClientById.php"),
-                {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idClient"), clientId}}, context,
-                [this, record, done](const ServiceAnswer &clientAnswer) {
-                    const std::optional<std::optional<ClientInfo>> client =
-                        singleRecordAnswer<ClientInfo>(clientAnswer, StatusCheck::Require200);
-                    if (!client) {
-                        done({StoredRecord::State::Failed, {}});
-                        return;
-                    }
-                    // A client no longer on file: the appointment's own texts of it.
-                    done({StoredRecord::State::Found, recordValues(record, *client)});
-                });
+            m_storedNow = read;
+            // Every field as the fill writes it for the appointment as stored
+            // now, then the client part's own records over it: the client the
+            // form holds and its animal, as stored now. Another client chosen
+            // here is the user's, field by field.
+            QList<std::pair<int, QString>> values = recordValues(*read, std::nullopt, true);
+            if (shownText(read->idClient) != m_part.formClientId)
+                values.removeIf([](const std::pair<int, QString> &value) { return isClientField(Field(value.first)); });
+            readPartRecords(context, values, done);
         });
+}
+
+void CaseHoraireModel::readForCreation(QObject *context, std::function<void(const StoredRecord &)> done)
+{
+    // A new appointment for a found client writes that client and its animal:
+    // both are read again. One booked from the waiting list reads its entry
+    // too: an entry removed since the booking opened is said first.
+    if (m_idAttente.isEmpty() || m_idAttente == QLatin1String("0")) {
+        readPartRecords(context, {}, std::move(done));
+        return;
+    }
+    readStoredThen<AttenteInfo>(
+        QStringLiteral("getAttenteById.php"),
+        {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idAttente"), m_idAttente}}, context, done,
+        [this, context, done](const std::optional<AttenteInfo> &entry) {
+            const QString warning = entry ? QString() : s(kEntryRemovedElsewhere);
+            readPartRecords(context, {}, [done, warning](StoredRecord stored) {
+                stored.warning = warning;
+                done(stored);
+            });
+        });
+}
+
+bool CaseHoraireModel::followsOthers(int field) const
+{
+    // The amount before taxes follows the price; the service's description, the service.
+    return Field(field) == Field::AvTaxes || Field(field) == Field::DescSoins;
 }
 
 void CaseHoraireModel::writeStoredField(int field, const QString &text)

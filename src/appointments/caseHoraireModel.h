@@ -187,9 +187,11 @@ public:
     QString saveScript() const override { return QString::fromLatin1(kSaveScript); }
     std::optional<FormFields> saveRequest(QString *refusal) override;
     bool rereads() const override { return true; }
+    bool rereadsCreation() const override { return holdsFoundClient(); }
     void readStored(QObject *context, std::function<void(const StoredRecord &)> done) override;
     std::optional<RecordRead> recordRead() const override;
     void writeStoredField(int field, const QString &text) override;
+    bool followsOthers(int field) const override;
     QString fieldLabel(int field) const override;
     QString changedElsewhereText() const override { return QString::fromUtf8(kChangedElsewhere); }
     QString goneText() const override;
@@ -234,7 +236,8 @@ public:
     static constexpr auto kChangedElsewhere = "Ce rendez-vous a été modifié ailleurs depuis son ouverture.";
     static constexpr auto kCancelledElsewhere = "Ce rendez-vous a été annulé ailleurs : rien n'a été enregistré.";
     static constexpr auto kRemovedElsewhere = "Ce rendez-vous a été supprimé ailleurs : rien n'a été enregistré.";
-    static constexpr auto kCancelledStatus = "99";
+    static constexpr auto kEntryRemovedElsewhere =
+        "Ce client a été retiré de la liste d'attente ailleurs depuis l'ouverture de ce rendez-vous.";
     // A removal from the waiting list that failed after the appointment was saved.
     static constexpr auto kStillOnTheList =
         "Le rendez-vous a été enregistré, mais le client figure encore sur la liste d'attente : son retrait a échoué";
@@ -258,6 +261,9 @@ Q_SIGNALS:
     // The stored appointment's load has filled the form: its values, as
     // recordValues gives them (for the save road).
     void recordLoaded(const QList<std::pair<int, QString>> &values);
+    // A found client or its animal filled the client part: their values (for
+    // the save road, which tells the user's edits of them from these).
+    void partLoaded(const QList<std::pair<int, QString>> &values);
     // The editor closes with this result.
     void closeRequested(const QString &result);
 
@@ -291,6 +297,9 @@ private:
     void loadRecordThenClients(const QString &script, const QString &idName, RecordText Record::*idMember,
                                const QString &id, std::function<void(const Record &)> keep);
     void getAttenteInfo();
+    // The read again of a new appointment: its found client and animal, and
+    // the waiting-list entry it books.
+    void readForCreation(QObject *context, std::function<void(const StoredRecord &)> done);
     void getClientInfo();
     // The loads of a new appointment: its waiting-list entry or its client, and the client list.
     void loadNewAppointment();

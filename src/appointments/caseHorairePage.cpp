@@ -224,6 +224,8 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     connect(m_model, &CaseHoraireModel::loadingChanged, m_overlay, &LoadingOverlay::setActive);
     connect(m_model, &CaseHoraireModel::recordLoaded, this,
             [this](const QList<std::pair<int, QString>> &values) { m_road->recordLoaded(values); });
+    connect(m_model, &CaseHoraireModel::partLoaded, this,
+            [this](const QList<std::pair<int, QString>> &values) { m_road->fieldsLoaded(values); });
     // The loaded appointment's fill closes the keyboard.
     connect(m_model, &CaseHoraireModel::filled, this, [this] { closeKeyboard(this); });
     connect(m_model, &CaseHoraireModel::waitingListQuestionAsked, this, &CaseHorairePage::askWaitingListQuestion);

@@ -149,6 +149,25 @@ std::optional<FormFields> validatedRequest(Model &m, QString *refusal)
     return fields;
 }
 
+// The form's texts of a listed animal's fields, as its choice writes them: its
+// name, note, breed and extras (and the groomer preference, where the form
+// has one). The merge of a save reads the animal as stored now through it.
+template<class Model>
+QList<std::pair<int, QString>> animalValues(const AnimalInfo &animal)
+{
+    using F = typename Model::Field;
+    QList<std::pair<int, QString>> values{
+        {int(F::NomAnimal), shownText(animal.nomAnimal)},
+        {int(F::NoteAnimal), shownText(animal.note)},
+        {int(F::Race), shownText(animal.nomRace)},
+        {int(F::PrixSup), getMoneyFormat(animal.tarifExtra)},
+        {int(F::MinSup), roundedText(recordNumber(animal.soinsTempsExtra) * 60, 0)},
+    };
+    if constexpr (requires { F::ToilPref; })
+        values.append({int(F::ToilPref), shownText(animal.toiletteurPref)});
+    return values;
+}
+
 // An animal chosen in "Nom animal", by its position in the list: the list's
 // last entry empties the animal part for a new animal and asks for its name; a
 // listed animal fills its name, note, breed and extras (and the groomer
@@ -181,13 +200,11 @@ const AnimalInfo *selectAnimal(Model &m, ClientPartState &part, int position)
     if (!listed)
         return nullptr;
     const AnimalInfo &animal = part.animals.at(position);
-    m.setText(F::NoteAnimal, shownText(animal.note));
     part.breed = {shownText(animal.idRace), shownText(animal.nomRace)};
-    m.setText(F::Race, shownText(animal.nomRace));
-    if constexpr (hasToilPref)
-        m.setText(F::ToilPref, shownText(animal.toiletteurPref));
-    m.setText(F::PrixSup, getMoneyFormat(animal.tarifExtra));
-    m.setText(F::MinSup, roundedText(recordNumber(animal.soinsTempsExtra) * 60, 0));
+    for (const auto &[field, text] : animalValues<Model>(animal)) {
+        if (F(field) != F::NomAnimal)
+            m.setText(F(field), text);
+    }
     return &animal;
 }
 

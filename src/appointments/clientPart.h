@@ -140,21 +140,112 @@ public:
         this->setText(Field::ClientHeader, QString::fromUtf8(kClientTrouve));
         this->setText(Field::ClientSearch, QString());
         m_part.formClientId = shownText(client->idClient);
-        this->setText(Field::TelMaison, shownText(client->telMaison));
-        this->setText(Field::TelCell, shownText(client->telCell));
-        this->setText(Field::Prenom, shownText(client->prenomClient));
-        this->setText(Field::Nom, shownText(client->nomClient));
-        this->setText(Field::Adresse, shownText(client->adresseDep));
-        this->setText(Field::Courriel, shownText(client->courriel));
-        this->setText(Field::Note1, shownText(client->note));
-        if constexpr (kHasMoreNotes) {
-            this->setText(Field::Note2, shownText(client->note2));
-            this->setText(Field::Note3, shownText(client->note3));
-            this->setText(Field::Note4, shownText(client->note4));
-        }
+        const QList<std::pair<int, QString>> values = clientValues(*client);
+        for (const auto &[field, text] : values)
+            this->setText(Field(field), text);
+        // What the user's edits of the client's fields are told from.
+        Q_EMIT self().partLoaded(values);
         Q_EMIT self().stateChanged();
         const auto [wantedId, wanted] = wantedAnimal();
         getData_fillListAnimal(m_part.formClientId, wantedId, wanted, openingLoad);
+    }
+
+    // The form's texts of a found client's fields, as its fill writes them. The
+    // merge of a save reads the client as stored now through it.
+    static QList<std::pair<int, QString>> clientValues(const ClientInfo &client)
+    {
+        QList<std::pair<int, QString>> values{
+            {int(Field::TelMaison), shownText(client.telMaison)}, {int(Field::TelCell), shownText(client.telCell)},
+            {int(Field::Prenom), shownText(client.prenomClient)}, {int(Field::Nom), shownText(client.nomClient)},
+            {int(Field::Adresse), shownText(client.adresseDep)},  {int(Field::Courriel), shownText(client.courriel)},
+            {int(Field::Note1), shownText(client.note)},
+        };
+        if constexpr (kHasMoreNotes) {
+            values.append({int(Field::Note2), shownText(client.note2)});
+            values.append({int(Field::Note3), shownText(client.note3)});
+            values.append({int(Field::Note4), shownText(client.note4)});
+        }
+        return values;
+    }
+
+    // Whether a field is one that a found client fills.
+    static bool isClientField(Field field)
+    {
+        for (const auto &value : clientValues(ClientInfo()))
+            if (value.first == int(field))
+                return true;
+        return false;
+    }
+
+    // An animal of the client's list chosen (ClientLookupRules::selectAnimal):
+    // what the user's edits of its fields are told from.
+    void animalFilled(const AnimalInfo *animal)
+    {
+        if (animal)
+            Q_EMIT self().partLoaded(ClientLookupRules::animalValues<Model>(*animal));
+    }
+
+    // Whether the form holds a found client: a creation for it carries the
+    // fields of stored records, and reads them again before it goes.
+    bool holdsFoundClient() const
+    {
+        return !m_part.formClientId.isEmpty() && m_part.formClientId != QLatin1String("0");
+    }
+
+    // The records of the client part as they are stored now, laid over
+    // `values` (the editor's own record as stored now, if any): the client the
+    // form holds and its chosen animal, each read again ("getClientById.php",
+    // "getAnimalById.php"). One that is no longer on file leaves `values` as
+    // they are; a read that fails fails the whole.
+    void readPartRecords(QObject *context, const QList<std::pair<int, QString>> &values,
+                         std::function<void(const StoredRecord &)> done)
+    {
+        m_storedAnimal.reset();
+        const QString clientId = m_part.formClientId;
+        const QString animalId = ClientLookupRules::chosenAnimalIdOrNone(m_part);
+        auto overlay = [](QList<std::pair<int, QString>> &onto, const QList<std::pair<int, QString>> &over) {
+            for (const auto &value : over) {
+                bool found = false;
+                for (auto &own : onto) {
+                    if (own.first == value.first) {
+                        own.second = value.second;
+                        found = true;
+                    }
+                }
+                if (!found)
+                    onto.append(value);
+            }
+        };
+        auto readAnimal = [this, context, animalId, overlay, done](const QList<std::pair<int, QString>> &values) {
+            if (animalId.isEmpty() || animalId == QLatin1String("0")) {
+                done({StoredRecord::State::Found, values, {}});
+                return;
+            }
+            readStoredThen<AnimalInfo>(
+                QStringLiteral("getAnimalById.php"),
+                {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idAnimal"), animalId}}, context, done,
+                [this, values, overlay, done](const std::optional<AnimalInfo> &animal) {
+                    QList<std::pair<int, QString>> merged = values;
+                    if (animal) {
+                        m_storedAnimal = animal;
+                        overlay(merged, ClientLookupRules::animalValues<Model>(*animal));
+                    }
+                    done({StoredRecord::State::Found, merged, {}});
+                });
+        };
+        if (clientId.isEmpty() || clientId == QLatin1String("0")) {
+            readAnimal(values);
+            return;
+        }
+        readStoredThen<ClientInfo>(
+            QStringLiteral("getClientById.php"),
+            {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idClient"), clientId}}, context, done,
+            [values, overlay, readAnimal](const std::optional<ClientInfo> &client) {
+                QList<std::pair<int, QString>> merged = values;
+                if (client)
+                    overlay(merged, clientValues(*client));
+                readAnimal(merged);
+            });
     }
 
     // The client part back to a new client with no id, its animal part
@@ -438,8 +529,20 @@ protected:
             }
             return;
         case Field::NomAnimal:
-            if (stored)
+            if (m_storedAnimal)
+                ClientLookupRules::renameChosenAnimal(m_part, shownText(m_storedAnimal->idAnimal), text);
+            else if (stored)
                 ClientLookupRules::renameChosenAnimal(m_part, shownText(stored->idAnimal), text);
+            this->setText(field, text);
+            return;
+        case Field::Race:
+            // The animal's breed as stored now, by its id: written as its load
+            // writes it, without the commit of a breed the user picks.
+            if (m_storedAnimal) {
+                m_part.breed = {shownText(m_storedAnimal->idRace), shownText(m_storedAnimal->nomRace)};
+                this->writeText(field, text);
+                return;
+            }
             this->setText(field, text);
             return;
         default:
@@ -687,6 +790,7 @@ protected:
     // The load, not the user, chooses the animal or commits the breed now: a
     // form filled as stored is not computed again (price, duration).
     bool m_loadChooses = false;
+    std::optional<AnimalInfo> m_storedAnimal; // the chosen animal as read again before a save
 
 private:
     static constexpr bool kHasMoreNotes = requires { Field::Note2; };

@@ -306,13 +306,35 @@ std::optional<RecordRead> SoinsModel::recordRead() const
 
 void SoinsModel::readStored(QObject *context, std::function<void(const StoredRecord &)> done)
 {
-    readStoredRecord<SoinsInfo>(
-        QString::fromLatin1(kGetSoinsById), {{QStringLiteral("license"), m_accountKey}, {QStringLiteral("idSoins"), m_idSoins}}, context,
-        [this](const SoinsInfo &record) {
-            m_stored = record;
-            return recordValues(record);
-        },
-        std::move(done));
+    // The service as stored now, then the breeds of the species shown: which
+    // of them name it now.
+    readStoredThen<SoinsInfo>(
+        QString::fromLatin1(kGetSoinsById), {{QStringLiteral("license"), m_accountKey}, {QStringLiteral("idSoins"), m_idSoins}},
+        context, done, [this, context, done](const std::optional<SoinsInfo> &read) {
+            if (!read) {
+                done({StoredRecord::State::Gone, {}, {}});
+                return;
+            }
+            m_stored = read;
+            const QList<std::pair<int, QString>> values = recordValues(*read);
+            if (allRaces() || !m_breedsSpecies) {
+                done({StoredRecord::State::Found, values, {}});
+                return;
+            }
+            const QString code = shownText(read->codeSoins);
+            ServiceClient::instance().post(
+                QString::fromLatin1(kSearchRace),
+                {{QStringLiteral("license"), m_accountKey}, {QStringLiteral("search"), *m_breedsSpecies}}, context,
+                [this, values, code, done](const ServiceAnswer &breedAnswer) {
+                    const std::optional<QList<RaceInfo>> breeds =
+                        recordListAnswer<RaceInfo>(breedAnswer, StatusCheck::Require200);
+                    if (!breeds) {
+                        done({StoredRecord::State::Failed, {}, {}});
+                        return;
+                    }
+                    done({StoredRecord::State::Found, values + breedValues(*breeds, code), {}});
+                });
+        });
 }
 
 void SoinsModel::writeStoredField(int field, const QString &text)
@@ -322,11 +344,89 @@ void SoinsModel::writeStoredField(int field, const QString &text)
         takeSpeciesOf(*m_stored);
         return;
     }
+    if (field >= kBreedFields) {
+        const int position = breedPosition(field);
+        if (position >= 0)
+            m_selected[position] = boxTicked(text);
+        return;
+    }
     EditorForm<SoinsFields>::writeStoredField(field, text);
+}
+
+int SoinsModel::breedField(const QString &idRace) const
+{
+    qsizetype number = m_breedFieldIds.indexOf(idRace);
+    if (number < 0) {
+        m_breedFieldIds.append(idRace);
+        number = m_breedFieldIds.size() - 1;
+    }
+    return kBreedFields + int(number);
+}
+
+int SoinsModel::breedPosition(int field) const
+{
+    const int number = field - kBreedFields;
+    if (number < 0 || number >= m_breedFieldIds.size())
+        return -1;
+    // The flag at the position of the breed's id in the id list, as a tap changes it.
+    return int(m_breedIds.indexOf(m_breedFieldIds.at(number)));
+}
+
+QList<int> SoinsModel::mergedFields() const
+{
+    QList<int> fields = EditorForm<SoinsFields>::mergedFields();
+    for (const auto &value : breedValues())
+        fields.append(value.first);
+    return fields;
+}
+
+QString SoinsModel::fieldText(int field) const
+{
+    if (field < kBreedFields)
+        return EditorForm<SoinsFields>::fieldText(field);
+    const int position = breedPosition(field);
+    return position >= 0 ? boxText(m_selected.at(position)) : QString();
+}
+
+void SoinsModel::editField(int field, const QString &text)
+{
+    if (field < kBreedFields) {
+        EditorForm<SoinsFields>::editField(field, text);
+        return;
+    }
+    const int position = breedPosition(field);
+    if (position >= 0 && fieldText(field) != text)
+        toggleBreed(position);
+}
+
+QList<std::pair<int, QString>> SoinsModel::breedValues() const
+{
+    QList<std::pair<int, QString>> values;
+    for (const QString &id : m_breedIds) {
+        const int field = breedField(id);
+        values.append({field, fieldText(field)});
+    }
+    return values;
+}
+
+QList<std::pair<int, QString>> SoinsModel::breedValues(const QList<RaceInfo> &breeds, const QString &code) const
+{
+    const QString mark = QLatin1Char('[') + code + QLatin1Char(']');
+    QList<std::pair<int, QString>> values;
+    for (const RaceInfo &breed : breeds) {
+        const QString id = shownText(breed.idRace);
+        if (m_breedIds.contains(id))
+            values.append({breedField(id), boxText(shownText(breed.soins).contains(mark))});
+    }
+    return values;
 }
 
 QString SoinsModel::fieldLabel(int field) const
 {
+    if (field >= kBreedFields) {
+        const int position = breedPosition(field);
+        return position >= 0 ? shownText(m_breeds.at(position).nomRaceFr) : QString();
+    }
     static const char *const labels[kFieldCount] = {"Desc. soin",   "Code",         "Espèce",
                                                     "Prix",         "Minutes",      "Inactif",
                                                     "Tarif absolu", "Temps absolu", "Pour toutes races",

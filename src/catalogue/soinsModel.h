@@ -144,6 +144,13 @@ public:
     std::optional<RecordRead> recordRead() const override;
     void writeStoredField(int field, const QString &text) override;
     QString fieldLabel(int field) const override;
+    // The breeds of the list are merged beside the fields, one by one: a breed
+    // ticked or unticked elsewhere stays so unless the user changed that breed.
+    QList<int> mergedFields() const override;
+    QString fieldText(int field) const override;
+    void editField(int field, const QString &text) override;
+    // Each breed of the list shown, ticked or not, as the merge reads it.
+    QList<std::pair<int, QString>> breedValues() const;
     QString changedElsewhereText() const override { return QString::fromUtf8(kChangedElsewhere); }
     QString goneText() const override { return QString::fromUtf8(kGone); }
     std::optional<CreationLook> creationLook(const FormFields &sent) const override;
@@ -155,6 +162,9 @@ public:
     static constexpr auto kOn = "oui";
     static constexpr auto kOff = "non";
     static constexpr auto kGetSoinsById = "getSoinsById.php";
+    static constexpr auto kSearchRace = "searchRace.php";
+    // The merge's numbers of the breeds start here, past the form's fields.
+    static constexpr int kBreedFields = 1000;
     static constexpr auto kUpdateSoins = "updateSoins_v1.php";
     static constexpr auto kSearchSoins = "searchSoins.php";
     static constexpr auto kChangedElsewhere = "Ce soin a été modifié ailleurs depuis son ouverture.";
@@ -175,6 +185,12 @@ protected:
     void textWritten(Field field) override;
 
 private:
+    // The merge's number of a breed, by its id (the same id, the same number).
+    int breedField(const QString &idRace) const;
+    // The position of the breed of merge number `field` in the list shown, -1 for none.
+    int breedPosition(int field) const;
+    // Each breed of `breeds` that the list shown holds, ticked when it names the service `code`.
+    QList<std::pair<int, QString>> breedValues(const QList<RaceInfo> &breeds, const QString &code) const;
     // Writes the species of a service record (its own id and name) into Espèce.
     void takeSpeciesOf(const SoinsInfo &soins);
 
@@ -193,6 +209,7 @@ private:
     QList<RaceInfo> m_breeds;
     QStringList m_breedIds;
     QList<bool> m_selected;
+    mutable QStringList m_breedFieldIds; // the breeds by merge number, as first seen
     // The breed search is made with the species' name: namesakes share a list.
     std::optional<QString> m_requestedSpecies; // the search of the latest breed request
     std::optional<QString> m_breedsSpecies;    // the search of the list shown

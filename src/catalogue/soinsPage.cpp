@@ -361,8 +361,11 @@ void SoinsPage::startBreedRequest(const QString &species)
     ServiceClient::instance().post(QString::fromLatin1(kSearchRace), fields, this, [this, token](const ServiceAnswer &answer) {
         const auto breeds = recordListAnswer<RaceInfo>(answer, StatusCheck::Require200);
         if (breeds) {
-            if (m_model.applyBreeds(token, *breeds))
+            if (m_model.applyBreeds(token, *breeds)) {
                 showBreeds();
+                // What the user's ticks are told from.
+                m_road->fieldsLoaded(m_model.breedValues());
+            }
         } else {
             m_model.breedRequestFailed(token);
         }

@@ -54,7 +54,7 @@ public:
     bool breedsBusy() const;
 
     static constexpr auto kSearchEspece = "searchEspece.php";
-    static constexpr auto kSearchRace = "searchRace.php";
+    static constexpr auto kSearchRace = SoinsModel::kSearchRace;
     static constexpr auto kGetSoinsById = SoinsModel::kGetSoinsById;
     static constexpr auto kUpdateSoins = SoinsModel::kUpdateSoins;
 

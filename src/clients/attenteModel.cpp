@@ -181,7 +181,7 @@ void AttenteModel::getData_fillListSoinsByRace(const QString &key, const QString
 
 void AttenteModel::onSelectAnimal(int position)
 {
-    ClientLookupRules::selectAnimal(*this, m_part, position);
+    animalFilled(ClientLookupRules::selectAnimal(*this, m_part, position));
 }
 
 void AttenteModel::onSelectSoins(int position)
@@ -304,22 +304,26 @@ std::optional<RecordRead> AttenteModel::recordRead() const
 
 void AttenteModel::readStored(QObject *context, std::function<void(const StoredRecord &)> done)
 {
-    ServiceClient::instance().post(
+    if (creates()) {
+        // A new entry for a found client writes that client and its animal.
+        readPartRecords(context, {}, std::move(done));
+        return;
+    }
+    readStoredThen<AttenteInfo>(
         QStringLiteral("getAttenteById.php"),
-        {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idAttente"), m_idAttente}}, context,
-        [this, done](const ServiceAnswer &answer) {
-            const std::optional<std::optional<AttenteInfo>> read =
-                singleRecordAnswer<AttenteInfo>(answer, StatusCheck::Require200);
+        {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idAttente"), m_idAttente}}, context, done,
+        [this, context, done](const std::optional<AttenteInfo> &read) {
             if (!read) {
-                done({StoredRecord::State::Failed, {}});
+                done({StoredRecord::State::Gone, {}, {}});
                 return;
             }
-            if (!*read) {
-                done({StoredRecord::State::Gone, {}});
-                return;
-            }
-            m_storedNow = **read;
-            done({StoredRecord::State::Found, recordValues(**read)});
+            m_storedNow = read;
+            // Every field as the fill writes it for the entry as stored now,
+            // then the client the form holds and its animal, as stored now.
+            QList<std::pair<int, QString>> values = recordValues(*read);
+            if (shownText(read->idClient) != m_part.formClientId)
+                values.removeIf([](const std::pair<int, QString> &value) { return isClientField(Field(value.first)); });
+            readPartRecords(context, values, done);
         });
 }
 

@@ -125,6 +125,7 @@ public:
     std::optional<FormFields> saveRequest(QString *refusal) override;
     SaveOutcome readAnswer(const ServiceAnswer &answer) const override;
     bool rereads() const override { return true; }
+    bool rereadsCreation() const override { return holdsFoundClient(); }
     void readStored(QObject *context, std::function<void(const StoredRecord &)> done) override;
     std::optional<RecordRead> recordRead() const override;
     void writeStoredField(int field, const QString &text) override;
@@ -177,6 +178,9 @@ Q_SIGNALS:
     // The stored entry's load has filled the form: its values, as recordValues
     // gives them (for the save road).
     void recordLoaded(const QList<std::pair<int, QString>> &values);
+    // A found client or its animal filled the client part: their values (for
+    // the save road, which tells the user's edits of them from these).
+    void partLoaded(const QList<std::pair<int, QString>> &values);
     // The editor closes with this result.
     void closeRequested(const QString &result);
 

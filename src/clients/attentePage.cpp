@@ -127,6 +127,8 @@ AttentePage::AttentePage(const QString &idAttente, const QList<ClientInfo> &clie
     connect(m_model, &AttenteModel::loadingChanged, m_overlay, &LoadingOverlay::setActive);
     connect(m_model, &AttenteModel::recordLoaded, this,
             [this](const QList<std::pair<int, QString>> &values) { m_road->recordLoaded(values); });
+    connect(m_model, &AttenteModel::partLoaded, this,
+            [this](const QList<std::pair<int, QString>> &values) { m_road->fieldsLoaded(values); });
     // A client that fills the form, or the loaded entry, closes the keyboard.
     connect(m_model, &AttenteModel::filled, this, [this] { closeKeyboard(this); });
     connect(m_model, &AttenteModel::fieldChanged, this, [this](Field field, const QString &text) {

@@ -368,6 +368,19 @@ void DepenseModel::readStored(QObject *context, std::function<void(const StoredR
                                    });
 }
 
+int DepenseModel::mergeGroup(int field) const
+{
+    switch (Field(field)) {
+    case Montant:
+    case Tps:
+    case Tvq:
+    case MontantTotal:
+        return 0;
+    default:
+        return -1;
+    }
+}
+
 QString DepenseModel::fieldLabel(int field) const
 {
     switch (Field(field)) {

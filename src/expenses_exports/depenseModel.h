@@ -170,6 +170,8 @@ public:
     std::optional<RecordRead> recordRead() const override;
     static StoredRecord storedFromAnswer(const ServiceAnswer &answer, std::optional<DepenseInfo> *record);
     QString fieldLabel(int field) const override;
+    // The amounts add up: they are merged together, from one side.
+    int mergeGroup(int field) const override;
     QString changedElsewhereText() const override { return QString::fromUtf8(DepenseTexts::kChangedElsewhere); }
     QString goneText() const override { return QString::fromUtf8(DepenseTexts::kGone); }
     // The expense list ("searchDepense.php", "search" empty: how the service

@@ -97,3 +97,11 @@ struct CaseHoraire
 
     bool operator==(const CaseHoraire &) const = default;
 };
+
+// The status with which the service deletes a calendar record: an appointment
+// cancelled, a slot deleted from the calendar. A record stored with it is gone.
+inline constexpr auto kRemovedStatus = "99";
+inline bool isRemovedByStatus(const CaseHoraire &record)
+{
+    return record.idStatut && record.idStatut->trimmed() == QLatin1String(kRemovedStatus);
+}

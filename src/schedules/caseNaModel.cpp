@@ -308,7 +308,9 @@ void CaseNaModel::readStored(QObject *context, std::function<void(const StoredRe
                                            done({StoredRecord::State::Failed, {}});
                                            return;
                                        }
-                                       if (!*slot) {
+                                       // Deleted from the calendar, a slot stays stored with
+                                       // the status that removes it: it is gone as well.
+                                       if (!*slot || isRemovedByStatus(**slot)) {
                                            done({StoredRecord::State::Gone, {}});
                                            return;
                                        }

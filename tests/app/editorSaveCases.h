@@ -72,6 +72,20 @@ struct EditorSaveCase
     EditorSaveField userField;  // a field the user changes
     EditorSaveField otherField; // a field another desk changes (the user leaves it)
 
+    // The table of every field: the request's fields that no stored record
+    // holds under the field's own name. `storedAs` names where one is held
+    // ("client.note": the client's "note"; "animal.x", "record.x"); `notStored`
+    // lists the record's own id and what the form computes or the salon's
+    // parameters give (the table asserts these go out as the form has them);
+    // `storedChanges` gives, for a field that must name a listed record (a
+    // breed, a groomer), the changes another desk stores.
+    QHash<QString, QString> storedAs;
+    QStringList notStored;
+    QHash<QString, QHash<QString, QString>> storedChanges;
+    // The fields whose row "changed in both" the table cannot type generically
+    // (a picker's text, a password, a box the page ticks), with the reason.
+    QHash<QString, QString> notTyped;
+
     // The look for a creation of unknown outcome: its script, and its answer
     // holding records like the one `fillNew` makes, of these ids.
     QString lookScript;

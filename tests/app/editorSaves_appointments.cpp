@@ -106,6 +106,21 @@ QByteArray madeAppointments(const QStringList &ids)
     return QJsonDocument(records).toJson(QJsonDocument::Compact);
 }
 
+// The fields of the client part's records that the request names otherwise,
+// and the changes another desk makes to those that name a listed record.
+QHash<QString, QString> partStoredAs()
+{
+    return {{"idRace", "animal.idRace"},     {"noteAnimal", "animal.note"},   {"noteClient", "client.note"},
+            {"noteClient1", "client.note"},  {"noteClient2", "client.note2"}, {"noteClient3", "client.note3"},
+            {"noteClient4", "client.note4"}, {"nomAnimal", "animal.nomAnimal"}};
+}
+
+QHash<QString, QHash<QString, QString>> partStoredChanges()
+{
+    return {{"idRace", {{"idRace", "4"}, {"nomRace", "Bichon Frisé"}}},
+            {"idSoins", {{"idSoins", "32"}, {"codeDisplay", "PENS"}}}};
+}
+
 EditorSaveCase appointmentCase()
 {
     using Field = CaseHoraireModel::Field;
@@ -156,6 +171,15 @@ EditorSaveCase appointmentCase()
                     QStringLiteral("prixFinal"),
                     QStringLiteral("90"),
                     QStringLiteral("90.00")};
+    // The table of every field: what the client part's records hold under
+    // other names, and what no record holds.
+    c.storedAs = partStoredAs();
+    c.notStored = QStringList{"idCaseHoraire", "idClient", "idAnimal", "codeDifficulte", "codeDeg", "proprioPresent",
+                              "prixAvTx", "tauxTPS", "tauxTVQ"};
+    c.storedChanges = partStoredChanges();
+    c.storedChanges.insert(QStringLiteral("hreDebut"), {{"hreDebut", "10.5"}, {"hreFin", "11.25"}, {"=sent", "10.5"}});
+    c.storedChanges.insert(QStringLiteral("idToiletteur"), {{"idToiletteur", "1"}, {"prenomToiletteur", "Julie"}});
+    c.storedChanges.insert(QStringLiteral("telMaison"), {{"telMaison", "4505550001"}});
     c.lookScript = QString::fromLatin1(kGroomerDayScript);
     c.lookAnswer = madeAppointments;
     return c;
@@ -247,14 +271,20 @@ EditorSaveCase entryCase()
                    QStringLiteral("noteDispo"),
                    QStringLiteral("les jeudis"),
                    QStringLiteral("les jeudis")};
-    c.otherField = {QStringLiteral("courriel"),
-                    [](Page *page, const QString &text) { typeInEntry(page, Field::Courriel, text); },
-                    QStringLiteral("a@x.ca"),
-                    QStringLiteral("courriel"),
-                    QStringLiteral("a@x.ca"),
-                    QStringLiteral("courriel"),
-                    QStringLiteral("b@x.ca"),
-                    QStringLiteral("b@x.ca")};
+    // A field of the entry's own: its client's fields are the client's, read
+    // as the client is stored now (the generated table changes them there).
+    c.otherField = {QStringLiteral("Toiletteur"),
+                    {},
+                    QString(),
+                    QStringLiteral("idToiletteur"),
+                    QString(),
+                    QStringLiteral("idToiletteur"),
+                    QStringLiteral("1"),
+                    QStringLiteral("1")};
+    c.storedAs = partStoredAs();
+    c.notStored = QStringList{"idAttente", "idClient", "idAnimal"};
+    c.storedChanges = partStoredChanges();
+    c.storedChanges.insert(QStringLiteral("idToiletteur"), {{"idToiletteur", "1"}, {"prenomToiletteur", "Julie"}});
     c.lookScript = QStringLiteral("searchAttente.php");
     c.lookAnswer = madeEntries;
     return c;

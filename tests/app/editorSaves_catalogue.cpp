@@ -130,6 +130,12 @@ EditorSaveCase soinsCase()
                     QStringLiteral("tarifExtra"),
                     QStringLiteral("90.00"),
                     QStringLiteral("90.00")};
+    // The table of every field: its breeds are stored in the breed list, each
+    // naming the services it has ("[CANI]"); another desk unticks the first.
+    c.notStored = QStringList{"idSoins"};
+    c.storedAs = {{"inactif", "record.nonUtilise"}, {"raceIds", "breeds.soins"}};
+    c.storedChanges = {{"raceIds", {{"soins", "[BAIN]"}, {"=sent", "9999999"}}},
+                       {"idEspece", {{"idEspece", "2"}, {"nomEspece", "Chat"}}}};
     c.lookScript = QString::fromLatin1(SoinsModel::kSearchSoins);
     c.lookAnswer = [](const QStringList &ids) {
         QJsonArray records;
@@ -216,6 +222,10 @@ EditorSaveCase raceCase()
         }
         return QJsonDocument(records).toJson(QJsonDocument::Compact);
     };
+    // The table of every field: the record's own id; its size and species are
+    // chosen by name in their lists.
+    c.notStored = QStringList{"idRace", "idTaille", "idEspece"};
+    c.storedAs = {{"soinsTempsExtra", "record.tempsExtra"}};
     return c;
 }
 
@@ -279,6 +289,10 @@ EditorSaveCase parametersCase()
                     QStringLiteral("noTPS"),
                     QStringLiteral("TPS-2"),
                     QStringLiteral("TPS-2")};
+    // The table of every field: the opening hours are the salon's schedule's.
+    c.notStored = QStringList{"heureOuverture", "heureFermeture"};
+    c.notTyped = {{"afficherAdresse", "a box the page ticks"}, {"password", "a password, never shown"}};
+    c.storedChanges = {{"tauxTPS", {{"tauxTPS", "0.06"}}}, {"tauxTVQ", {{"tauxTVQ", "0.1"}}}};
     return c;
 }
 

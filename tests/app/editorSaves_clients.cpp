@@ -152,6 +152,11 @@ EditorSaveCase clientCase()
             records.append(newClient(id));
         return jsonOf(records);
     };
+    // The table of every field: the record's own id, and its fields stored
+    // under other names.
+    c.notStored = QStringList{"idClient"};
+    c.storedAs = {{"prenom", "record.prenomClient"}, {"nom", "record.nomClient"}, {"noteClient", "record.note"},
+                  {"noteClient3", "record.note3"},    {"noteClient4", "record.note4"}};
     return c;
 }
 
@@ -244,6 +249,9 @@ EditorSaveCase animalCase()
             records.append(newAnimal(id));
         return jsonOf(records);
     };
+    // The table of every field: the record's own id and its client's; its
+    // breed is chosen by name in the breed list.
+    c.notStored = QStringList{"idAnimal", "idClient", "idRace"};
     return c;
 }
 

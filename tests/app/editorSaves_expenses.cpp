@@ -139,6 +139,19 @@ QList<EditorSaveCase> expenseSaveCases()
 
     // The expense list, where "Essence 40.00" of today is looked for: one record
     // of each id, all alike.
+    // The table of every field: the amounts are stored under other names, and
+    // change together (they add up).
+    expense.notStored = QStringList{"idDepense"};
+    expense.storedAs = {{"retourDom", "record.retourDomicile"},
+                        {"montantTotalDepense", "record.montantTotal"},
+                        {"tpsDepense", "record.montantTps"},
+                        {"tvqDepense", "record.montantTvq"}};
+    const QHash<QString, QString> amounts{{"montantDepense", "110.00"}, {"montantTotal", "124.98"}};
+    for (const char *field : {"montantDepense", "montantTotalDepense"})
+        expense.storedChanges.insert(QString::fromLatin1(field), amounts);
+    expense.storedChanges.insert(QStringLiteral("tpsDepense"), {{"montantTps", "6.00"}, {"montantTotal", "115.98"}});
+    expense.storedChanges.insert(QStringLiteral("tvqDepense"), {{"montantTvq", "10.98"}, {"montantTotal", "115.98"}});
+    expense.notTyped = {{"retourDom", "a box the page ticks"}};
     expense.lookScript = QStringLiteral("searchDepense.php");
     expense.lookAnswer = [](const QStringList &ids) {
         QJsonArray records;

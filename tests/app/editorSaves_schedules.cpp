@@ -142,6 +142,12 @@ EditorSaveCase slotCase()
         }
         return list + "]";
     };
+    // The table of every field: the record's own id; its kind by its id, with its name.
+    row.notStored = QStringList{"idCaseHoraire"};
+    row.storedAs = {{"typeCaseHoraire", "record.typeCase"}};
+    row.notTyped = {{"dateJour", "its picker's text"}, {"hreFin", "its picker's text"}};
+    row.storedChanges = {{"typeCaseHoraire", {{"typeCase", "-7"}, {"descFr", "Pause"}}},
+                         {"hreDebut", {{"hreDebut", "13.5"}}}};
     return row;
 }
 
@@ -221,6 +227,9 @@ EditorSaveCase templateCase()
         }
         return list + "]";
     };
+    // The table of every field: the record's own id; its groomer is chosen in
+    // the groomer list; its week is the template's items, another read.
+    row.notStored = QStringList{"idModeleHoraire", "idToiletteur", "heuresOuv", "heuresFerm", "conges"};
     return row;
 }
 

@@ -5,6 +5,7 @@
 
 #include "editorSaveCases.h"
 #include "app/editorLoadView.h"
+#include "app/editorForm.h"
 #include "app/pendingWrites.h"
 #include "app/saveRoad.h"
 #include "widgets/navigation.h"
@@ -13,6 +14,9 @@
 #include "screenFixture.h"
 #include "scriptedResponder.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 #include <algorithm>
@@ -98,9 +102,14 @@ private Q_SLOTS:
 
     void road_data();
     void road();
+    void everyField_data();
+    void everyField();
 
 private:
     Page *open(const EditorSaveCase &c, bool existing);
+    // The request the editor sends for its stored record with the user's
+    // field changed, nothing changed elsewhere.
+    FormFields baselineRequest(const EditorSaveCase &c);
     QList<RecordedRequest> saves(const EditorSaveCase &c, bool creating) const
     {
         return m_responder.requestsFor(creating && !c.createScript.isEmpty() ? c.createScript : c.updateScript);
@@ -429,6 +438,272 @@ void TestEditorSaves::road()
     QCOMPARE(sent.first().field(c.userField.requestField), c.userField.sentTyped);
     if (outcome == Outcome::ChangedElsewhere)
         QCOMPARE(sent.first().field(c.otherField.requestField), c.otherField.sentElsewhere);
+}
+
+namespace {
+
+// Another desk's change of a stored value: a flag flipped, a day moved on, a
+// number one more, a text lengthened.
+QString changedElsewhere(const QString &value)
+{
+    if (value == QLatin1String("0"))
+        return QStringLiteral("1");
+    if (value == QLatin1String("1"))
+        return QStringLiteral("0");
+    const QDate day = QDate::fromString(value, QStringLiteral("yyyy-MM-dd"));
+    if (day.isValid())
+        return day.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    const QDateTime moment = QDateTime::fromString(value, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (moment.isValid())
+        return moment.addDays(1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    bool number = false;
+    const double x = value.toDouble(&number);
+    if (number) {
+        const qsizetype point = value.indexOf(QLatin1Char('.'));
+        return QString::number(x + 1, 'f', point < 0 ? 0 : int(value.size() - point - 1));
+    }
+    return value.isEmpty() ? QStringLiteral("B") : value + QStringLiteral(" B");
+}
+
+// Where a request field is stored: the record (the editor's own, the client,
+// the animal) and the JSON key.
+struct Holder
+{
+    QString record; // "record", "client", "animal"
+    QString key;
+};
+
+QJsonObject firstObject(const QByteArray &json)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(json);
+    return document.isArray() && !document.array().isEmpty() ? document.array().first().toObject() : document.object();
+}
+
+// Where the client part's records are read: the read of one (where the
+// test answers it), else the list it is found in; and their ids.
+const QList<std::tuple<QString, QStringList, QString>> &partLists()
+{
+    static const QList<std::tuple<QString, QStringList, QString>> lists{
+        {QStringLiteral("client"), {QStringLiteral("getClientById.php"), QStringLiteral("searchClient.php")},
+         QStringLiteral("idClient")},
+        {QStringLiteral("animal"), {QStringLiteral("getAnimalById.php"), QStringLiteral("getAnimalFromClientV1.php")},
+         QStringLiteral("idAnimal")},
+        // The care service's breeds, each naming the services it has.
+        {QStringLiteral("breeds"), {QStringLiteral("searchRace.php")}, QStringLiteral("idRace")},
+    };
+    return lists;
+}
+
+} // namespace
+
+FormFields TestEditorSaves::baselineRequest(const EditorSaveCase &c)
+{
+    init();
+    c.answerLoad(m_responder);
+    m_responder.answer(c.updateScript, CannedAnswer::text(c.savedAnswer.toUtf8()));
+    m_responder.answer(c.readScript, CannedAnswer::json(c.storedRecord({})));
+    Page *page = open(c, true);
+    FormFields fields;
+    const auto *load = page ? page->findChild<EditorLoadView *>() : nullptr;
+    if (page && (!load || QTest::qWaitFor([load] { return load->isLoaded(); }, 15000))) {
+        c.userField.type(page, c.userField.typed);
+        c.pressSave(page);
+        if (QTest::qWaitFor([this, &c] { return !saves(c, false).isEmpty(); }, 15000))
+            fields = saves(c, false).first().fields;
+    }
+    cleanup();
+    return fields;
+}
+
+Q_DECLARE_METATYPE(Holder)
+
+void TestEditorSaves::everyField_data()
+{
+    QTest::addColumn<EditorSaveCase>("c");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("both");
+    // Every field of every editor's request as it goes now: a field added to a
+    // request gets its rows.
+    const QList<EditorSaveCase> cases = allCases();
+    int rows = 0;
+    // One editor per run (its number in VOSTREL_EDITOR_CASE), or all of them.
+    const QByteArray only = qgetenv("VOSTREL_EDITOR_CASE");
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const EditorSaveCase &c = cases.at(i);
+        if ((!only.isEmpty() && only != QByteArray::number(i)) || c.readScript.isEmpty() || !c.storedRecord)
+            continue;
+        const FormFields request = baselineRequest(c);
+        QVERIFY2(!request.isEmpty(), qPrintable(c.name + QStringLiteral(": no save")));
+
+        for (const auto &[name, value] : request) {
+            // The user's own field is the road table's (changed here, and in both places).
+            if (name == QLatin1String("license") || c.notStored.contains(name) || name == c.userField.requestField)
+                continue;
+            const QString row = c.name + QStringLiteral(": ") + name;
+            QTest::newRow(qPrintable(row + QStringLiteral(" changed elsewhere"))) << c << name << false;
+            if (!c.notTyped.contains(name))
+                QTest::newRow(qPrintable(row + QStringLiteral(" changed in both"))) << c << name << true;
+            ++rows;
+        }
+    }
+    if (rows == 0)
+        QSKIP("this editor has no stored record that its save reads again");
+
+}
+
+void TestEditorSaves::everyField()
+{
+    QFETCH(EditorSaveCase, c);
+    QFETCH(QString, field);
+    QFETCH(bool, both);
+    c.answerLoad(m_responder);
+    m_responder.answer(c.readScript, CannedAnswer::json(c.storedRecord({})));
+    Page *page = open(c, true);
+    QVERIFY(page);
+    const auto *load = page->findChild<EditorLoadView *>();
+    QTRY_VERIFY_WITH_TIMEOUT(!load || load->isLoaded(), 15000);
+
+    // The records the request writes, as loaded: the editor's own, and the
+    // client part's, where the editor has one.
+    QHash<QString, QJsonObject> records;
+    QHash<QString, QJsonArray> lists;
+    QHash<QString, QString> listScripts;
+    records.insert(QStringLiteral("record"), firstObject(c.storedRecord({})));
+    for (const auto &[record, scripts, id] : partLists()) {
+        for (const QString &script : scripts) {
+            const std::optional<CannedAnswer> answer = m_responder.standingAnswer(script);
+            if (!answer)
+                continue;
+            lists.insert(record, QJsonDocument::fromJson(answer->body).array());
+            listScripts.insert(record, script);
+            break;
+        }
+    }
+    // Where the field is stored.
+    Holder holder;
+    const QString storedAs = c.storedAs.value(field);
+    if (!storedAs.isEmpty()) {
+        const qsizetype dot = storedAs.indexOf(QLatin1Char('.'));
+        holder = {storedAs.left(dot), storedAs.mid(dot + 1)};
+    }
+    auto *road = page->findChild<SaveRoad *>();
+    QVERIFY(road);
+    SaveRoadEditor &form = road->editor();
+
+    // The user's unrelated edit, then another desk's change of the field in
+    // the record that holds it.
+    c.userField.type(page, c.userField.typed);
+    QString stored;
+    auto storeChange = [&](int round) {
+        QHash<QString, QString> changes = c.storedChanges.value(field);
+        auto changeIn = [&](QJsonObject &record) -> bool {
+            const QString key = holder.key.isEmpty() ? field : holder.key;
+            // Changes of a listed record's own (a breed by id and name) may
+            // add keys, in the record that holds the field only.
+            if (!record.contains(key) && (changes.isEmpty() || holder.record.isEmpty()))
+                return false;
+            if (changes.isEmpty()) {
+                QString value = record.value(key).toVariant().toString();
+                for (int i = 0; i < round; ++i)
+                    value = changedElsewhere(value);
+                changes.insert(key, value);
+            }
+            stored = changes.value(QStringLiteral("=sent"), changes.value(key, changes.cbegin().value()));
+            changes.remove(QStringLiteral("=sent"));
+            for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+                record[it.key()] = it.value();
+            return true;
+        };
+        // The client part's records first: the form shows them over the
+        // editor's own copy of their fields.
+        for (const auto &[record, scripts, id] : partLists()) {
+            if (!lists.contains(record) || (!holder.record.isEmpty() && holder.record != record)
+                || (holder.record.isEmpty() && record == QLatin1String("breeds")))
+                continue;
+            const QString script = listScripts.value(record);
+            QJsonArray list = lists.value(record);
+            for (qsizetype i = 0; i < list.size(); ++i) {
+                QJsonObject object = list.at(i).toObject();
+                const QString objectId = object.value(id).toVariant().toString();
+                if (objectId.isEmpty() || objectId == QLatin1String("0"))
+                    continue;
+                if (changeIn(object)) {
+                    list[i] = object;
+                    m_responder.answer(script, CannedAnswer::json(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+                    return true;
+                }
+            }
+        }
+        if (!holder.record.isEmpty() && holder.record != QLatin1String("record"))
+            return false;
+        QJsonObject record = records.value(QStringLiteral("record"));
+        if (!changeIn(record))
+            return false;
+        m_responder.answer(c.readScript,
+                           CannedAnswer::json(QJsonDocument(QJsonArray{record}).toJson(QJsonDocument::Compact)));
+        return true;
+    };
+    QVERIFY2(storeChange(1), qPrintable(QStringLiteral("no stored record holds \"%1\"").arg(field)));
+
+    QList<std::pair<int, QString>> texts;
+    for (const int f : form.mergedFields())
+        texts.append({f, form.fieldText(f)});
+    if (both && c.storedChanges.contains(field))
+        QSKIP("a choice of a listed record: the user's choice beside another desk's is the road table's conflict");
+    if (both) {
+        // First a save that the service refuses: the merge writes the stored
+        // value into the form's fields that show it.
+        m_responder.answer(c.updateScript, CannedAnswer::text(c.refusedAnswer));
+        c.pressSave(page);
+        QVERIFY(alertSaid(c.refusedText));
+        QList<int> showing;
+        for (const auto &[f, text] : texts) {
+            if (form.fieldText(f) != text)
+                showing.append(f);
+        }
+        // A field that no field of the form shows goes out as stored (the row
+        // above): the user cannot change it here.
+        if (showing.isEmpty())
+            QSKIP("no field of the form shows it: the user cannot change it here");
+        // Then the user changes those fields, and another desk the stored value again.
+        for (const int f : showing) {
+            if (form.fieldText(f) == boxText(true) || form.fieldText(f) == boxText(false))
+                QSKIP("a box, which the user ticks on the page: the road table's rows tick one");
+        }
+        QStringList labels;
+        for (const int f : showing) {
+            form.editField(f, changedElsewhere(changedElsewhere(form.fieldText(f))));
+            // A field that follows others is not asked of: they are.
+            if (!form.followsOthers(f))
+                labels.append(form.fieldLabel(f));
+        }
+        QVERIFY(storeChange(2));
+        m_responder.answer(c.updateScript, CannedAnswer::text(c.savedAnswer.toUtf8()));
+        const int before = saves(c, false).size();
+        c.pressSave(page);
+        QTRY_VERIFY(openDialog(page));
+        OverlayDialog *question = openDialog(page);
+        QTRY_VERIFY(isOnTop(question->card()));
+        const QString message = labelText(question, QStringLiteral("dialogMessage"));
+        // The question names the fields that show it (at least one of them,
+        // where one field's text follows another's).
+        QVERIFY2(std::any_of(labels.cbegin(), labels.cend(),
+                             [&message](const QString &label) { return message.contains(label + QStringLiteral("\nici : ")); }),
+                 qPrintable(message));
+        QCOMPARE(saves(c, false).size(), before); // nothing sent before the answer
+        QVERIFY(clickButton(question, QStringLiteral("PRENDRE LES LEURS")));
+    } else {
+        m_responder.answer(c.updateScript, CannedAnswer::text(c.savedAnswer.toUtf8()));
+        c.pressSave(page);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(m_closed, 15000);
+    const QList<RecordedRequest> sent = saves(c, false);
+    QVERIFY(!sent.isEmpty());
+    const QString out = sent.last().field(field);
+    // The stored value goes out, as the request writes it.
+    // A moment stored, its day sent.
+    QVERIFY2(out == stored || sameNumberText(out, stored, 0.0001) || (!out.isEmpty() && stored.startsWith(out + u' ')),
+             qPrintable(QStringLiteral("%1 sent \"%2\", stored \"%3\"").arg(field, out, stored)));
 }
 
 QTEST_MAIN(TestEditorSaves)

@@ -57,8 +57,12 @@ public:
                                            done({StoredRecord::State::Found, {{0, (*record)->a}, {1, (*record)->b}}});
                                        });
     }
+    QList<int> mergedFields() const override { return {0, 1}; }
+    bool grouped = false; // "a" and "b" add up: merged together
+    int mergeGroup(int) const override { return grouped ? 0 : -1; }
     QString fieldText(int field) const override { return texts[field]; }
     void writeStoredField(int field, const QString &text) override { texts[field] = text; }
+    void editField(int field, const QString &text) override { texts[field] = text; }
     QString fieldLabel(int field) const override { return field == 0 ? QStringLiteral("A") : QStringLiteral("B"); }
     std::optional<CreationLook> creationLook(const FormFields &sent) const override
     {
@@ -147,6 +151,8 @@ private Q_SLOTS:
     void onePressAtATime();
     void merge_data();
     void merge();
+    void groupTakenWholeFromOneSide_data();
+    void groupTakenWholeFromOneSide();
     void creationTakesOnlyARecordNewSinceTheFirstSend();
     void foundCreationSendsTheLaterEdits();
     void notFoundAsksBeforeSendingAgain_data();
@@ -326,6 +332,39 @@ void TestSaveRoad::merge_data()
     QTest::newRow("removed elsewhere") << "X" << QByteArray("[]") << -1 << "-" << ""
                                        << QString::fromUtf8(SaveRoadEditor::kGoneText);
     QTest::newRow("read fails") << "X" << QByteArray() << -1 << "-" << "" << QString::fromUtf8(SaveRoad::kRereadFailedText);
+}
+
+// Two fields that add up (amounts and their total): "a" changed here, "b"
+// elsewhere. Merged one by one they would go out mixed; as a group they are
+// asked of, and go out from one side, whole.
+void TestSaveRoad::groupTakenWholeFromOneSide_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("sentA");
+    QTest::addColumn<QString>("sentB");
+    QTest::newRow("mine") << 1 << "X" << "2";
+    QTest::newRow("theirs") << 2 << "1" << "Z";
+}
+
+void TestSaveRoad::groupTakenWholeFromOneSide()
+{
+    QFETCH(int, button);
+    QFETCH(QString, sentA);
+    QFETCH(QString, sentB);
+    m_editor.grouped = true;
+    m_responder.answer(QString::fromLatin1(kRead), CannedAnswer::json(records({{"7", "1", "Z"}})));
+    m_editor.texts[0] = QStringLiteral("X");
+    m_road->save();
+    QTRY_VERIFY(m_view.answer);
+    QVERIFY(m_view.question.contains(QStringLiteral("A\nici : X\nailleurs : 1")));
+    QVERIFY(m_view.question.contains(QStringLiteral("B\nici : 2\nailleurs : Z")));
+    QVERIFY(m_responder.requestsFor(QString::fromLatin1(kSave)).isEmpty());
+    m_view.press(button);
+    QTRY_VERIFY(m_view.closed);
+    const QList<RecordedRequest> sent = m_responder.requestsFor(QString::fromLatin1(kSave));
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().field(QStringLiteral("a")), sentA);
+    QCOMPARE(sent.first().field(QStringLiteral("b")), sentB);
 }
 
 void TestSaveRoad::merge()

@@ -39,6 +39,9 @@ private Q_SLOTS:
     void clientGivenWithoutAnimalIsNotLoaded();
     void clientGivenWithAnimal();
     void waitingListEntryWinsOverTheGivenClient();
+    void creationForAFoundClientGoesOverItAsStoredNow();
+    void bookedEntryRemovedElsewhereIsSaidFirst_data();
+    void bookedEntryRemovedElsewhereIsSaidFirst();
     void existingAppointment();
     void serviceListsArePartOfTheLoad_data();
     void serviceListsArePartOfTheLoad();
@@ -204,6 +207,75 @@ void TestCaseHoraireModel::clientGivenWithoutAnimalIsNotLoaded()
     QCOMPARE(model->clientIconColour(), CaseHoraireModel::kNewClientColour);
     QVERIFY(model->isNewClient());
     QVERIFY(!model->isLoading());
+}
+
+// Another desk changes the client's cell phone and "Comportement" and the
+// animal's note and extra price while this desk holds a new appointment for
+// that client: the creation sends them as stored now.
+void TestCaseHoraireModel::creationForAFoundClientGoesOverItAsStoredNow()
+{
+    answerTheLists();
+    auto model = open(arguments(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("12"), QStringLiteral("Rex")));
+    QTRY_COMPARE(model->soinsCodes().size(), 2);
+    QTRY_VERIFY(!model->isLoading());
+    model->onSelectSoins(0);
+    model->editText(Field::NoteRdv, QStringLiteral("Note de A"));
+    QJsonObject client = client12();
+    client[QStringLiteral("telCell")] = QStringLiteral("8195559999");
+    client[QStringLiteral("note")] = QStringLiteral("Mord parfois");
+    m_responder->answer(QStringLiteral("getClientById.php"), CannedAnswer::json(json({client})));
+    QJsonDocument list = QJsonDocument::fromJson(animals());
+    QJsonArray changed = list.array();
+    QJsonObject rex = changed.at(0).toObject();
+    rex[QStringLiteral("note")] = QStringLiteral("Note de B");
+    rex[QStringLiteral("tarifExtra")] = QStringLiteral("20");
+    changed[0] = rex;
+    m_responder->answer(QStringLiteral("getAnimalFromClientV1.php"),
+                        CannedAnswer::json(QJsonDocument(changed).toJson(QJsonDocument::Compact)));
+    m_responder->answer(kSave, CannedAnswer::text("succes~0~2024-03-05~900~2"));
+    m_road->road().save();
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
+    const RecordedRequest save = m_responder->requestsFor(kSave).first();
+    QCOMPARE(save.field(QStringLiteral("idCaseHoraire")), QStringLiteral("0"));
+    QCOMPARE(save.field(QStringLiteral("telCell")), QStringLiteral("8195559999"));
+    QCOMPARE(save.field(QStringLiteral("noteClient")), QStringLiteral("Mord parfois"));
+    QCOMPARE(save.field(QStringLiteral("noteAnimal")), QStringLiteral("Note de B"));
+    QCOMPARE(save.field(QStringLiteral("tarifExtra")), QStringLiteral("20.00"));
+    QCOMPARE(save.field(QStringLiteral("noteRDV")), QStringLiteral("Note de A"));
+    QVERIFY(m_road->questions.isEmpty());
+}
+
+// A waiting-list entry booked here and removed from the list at the other
+// desk since: said before the save goes, which goes only when the user says so.
+void TestCaseHoraireModel::bookedEntryRemovedElsewhereIsSaidFirst_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("sent");
+    QTest::newRow("Annuler") << 0 << 0;
+    QTest::newRow("ENREGISTRER QUAND MÊME") << 1 << 1;
+}
+
+void TestCaseHoraireModel::bookedEntryRemovedElsewhereIsSaidFirst()
+{
+    QFETCH(int, button);
+    QFETCH(int, sent);
+    answerTheLists();
+    m_responder->answer(QStringLiteral("getAttenteById.php"),
+                        CannedAnswer::json(json({{{"idAttente", "7"}, {"idClient", "12"}, {"nomAnimal", "Rex"},
+                                                  {"idSoins", "32"}, {"codeDisplay", "PENS"}}})));
+    auto model = open(arguments(QStringLiteral("0"), QStringLiteral("7")));
+    QTRY_COMPARE(model->soinsCodes().size(), 2);
+    QTRY_VERIFY(!model->isLoading());
+    model->onSelectSoins(0);
+    model->editText(Field::NoteRdv, QStringLiteral("Note de A"));
+    m_responder->answer(QStringLiteral("getAttenteById.php"), CannedAnswer::json("[]"));
+    m_responder->answer(kSave, CannedAnswer::text("succes~0~2024-03-05~900~2"));
+    m_road->answerQuestions = button;
+    m_road->road().save();
+    QTRY_COMPARE(m_road->questions.size(), 1);
+    QCOMPARE(m_road->questions.first(), QString::fromUtf8(CaseHoraireModel::kEntryRemovedElsewhere));
+    QTRY_VERIFY(!m_road->road().isSaving() || m_responder->requestsFor(kSave).size() == sent);
+    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), sent);
 }
 
 void TestCaseHoraireModel::clientGivenWithAnimal()

@@ -189,7 +189,8 @@ void TestSoinsPage::existingServiceSavesItsBreeds()
     QTest::mouseClick(page->appBar()->saveIconButton(), Qt::LeftButton);
     QTRY_VERIFY(closed.closed);
     QCOMPARE(closed.result, std::optional(QStringLiteral("saved")));
-    QCOMPARE(searches(m_responder).size(), asked);
+    // Once more, by the save: the breeds as stored now, merged breed by breed.
+    QCOMPARE(searches(m_responder).size(), asked + 1);
     const QList<RecordedRequest> saves = m_responder.requestsFor(QStringLiteral("updateSoins_v1.php"));
     QCOMPARE(saves.size(), 1);
     QCOMPARE(saves.first().fieldNames(),

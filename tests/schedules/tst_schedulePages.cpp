@@ -359,6 +359,11 @@ void TestSchedulePages::storedSlotSavesOverWhatIsStoredNow_data()
         << head + "&hreFin=14.5&typeCaseHoraire=-3&idToiletteur=7&noteRDV=ailleurs";
     QTest::newRow("removed elsewhere: nothing sent") << QByteArray("[]") << 200 << "" << QString::fromUtf8(CaseNaModel::kGone)
                                                      << QByteArray();
+    // Deleted from the calendar at the other desk: stored with status 99, gone all the same.
+    QByteArray deleted = slot("14.5", "7", "Note");
+    deleted.replace(R"("noteRDV")", R"("idStatut":"99","noteRDV")");
+    QTest::newRow("deleted from the calendar elsewhere: nothing sent")
+        << deleted << 200 << "" << QString::fromUtf8(CaseNaModel::kGone) << QByteArray();
     QTest::newRow("read again without a record list: nothing sent")
         << QByteArray("erreur") << 500 << "" << QString::fromUtf8(SaveRoad::kRereadFailedText) << QByteArray();
 }

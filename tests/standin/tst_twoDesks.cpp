@@ -85,6 +85,7 @@ private Q_SLOTS:
 
     void bothDesksChangesOfOneAppointmentKept();
     void bothDesksChangesOfOneClientKept();
+    void animalChangedElsewhereKeptByAnAppointmentSave();
     void noteSavedOverAMoveMadeElsewhere();
     void saveOfAnAppointmentCancelledElsewhere();
     void pasteOfAnAppointmentCancelledElsewhere();
@@ -324,6 +325,36 @@ void TestTwoDesks::bothDesksChangesOfOneAppointmentKept()
     const QJsonObject client =
         m_store.selectOne(QStringLiteral("SELECT telCell FROM client WHERE idClient = ?"), {idClient}).value_or(QJsonObject());
     QCOMPARE(field(client, "telCell"), QStringLiteral("8195559999"));
+}
+
+// Both desks open one appointment. B changes its animal's note and extra price
+// ("prix sup") and saves; A, on its older form, types only a note of the
+// appointment and saves: the animal keeps B's note and price.
+void TestTwoDesks::animalChangedElsewhereKeptByAnAppointmentSave()
+{
+    const std::optional<CalendarCaseHoraire> caramel = takeAppointment();
+    QVERIFY(caramel);
+    const QString id = caramel->idCaseHoraire;
+    CaseHorairePage *onA = openEditor(m_a, *caramel);
+    QVERIFY(onA);
+    CaseHorairePage *onB = openEditor(m_b, *shownBy(m_b, id));
+    QVERIFY(onB);
+    replaceText(onB->noteEdit(CaseHoraireModel::Field::NoteAnimal), QStringLiteral("Note de B"));
+    replaceText(onB->fieldEdit(CaseHoraireModel::Field::PrixSup), QStringLiteral("20.00"));
+    QVERIFY(saveAndReturn(m_b, onB));
+    const QString animal = field(m_store.selectOne(QStringLiteral("SELECT idAnimal FROM caseHoraire WHERE idCaseHoraire = ?"),
+                                                   {id}).value_or(QJsonObject()), "idAnimal");
+    auto storedAnimal = [&] {
+        return m_store.selectOne(QStringLiteral("SELECT note, tarifExtra FROM animal WHERE idAnimal = ?"), {animal})
+            .value_or(QJsonObject());
+    };
+    QCOMPARE(field(storedAnimal(), "note"), QStringLiteral("Note de B"));
+
+    replaceText(onA->noteEdit(CaseHoraireModel::Field::NoteRdv), QStringLiteral("Note de A"));
+    QVERIFY(saveAndReturn(m_a, onA));
+    QCOMPARE(field(stored(id), "noteRDV"), QStringLiteral("Note de A"));
+    QCOMPARE(field(storedAnimal(), "note"), QStringLiteral("Note de B"));
+    QCOMPARE(field(storedAnimal(), "tarifExtra").toDouble(), 20.0);
 }
 
 // Both desks open one client. B changes its phone and e-mail and saves; A types

@@ -30,6 +30,9 @@ public:
         m_road->setView(this);
         QObject::connect(&model, &Model::recordLoaded, m_road,
                          [road = m_road](const QList<std::pair<int, QString>> &values) { road->recordLoaded(values); });
+        if constexpr (requires { &Model::partLoaded; })
+            QObject::connect(&model, &Model::partLoaded, m_road,
+                             [road = m_road](const QList<std::pair<int, QString>> &values) { road->fieldsLoaded(values); });
     }
     ~ModelSaveRoad() override
     {

@@ -1,5 +1,9 @@
 #include "scriptedResponder.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <QTest>
 
 #include "platform/appSettings.h"
@@ -78,6 +82,32 @@ void ScriptedResponder::useAsService(int requestTimeoutSeconds)
     settings.serviceBaseUrl = baseUrl();
     settings.requestTimeoutSeconds = requestTimeoutSeconds;
     AppSettings::setInstance(settings);
+}
+
+std::optional<CannedAnswer> ScriptedResponder::recordFromList(const RecordedRequest &request) const
+{
+    // The reads of one animal and of one client, which a save makes before it
+    // goes, answered from the lists the test answers (the client's animals,
+    // the client list): the record of that id.
+    static const QList<std::tuple<QString, QString, QString>> derived{
+        {QStringLiteral("getAnimalById.php"), QStringLiteral("getAnimalFromClientV1.php"), QStringLiteral("idAnimal")},
+        {QStringLiteral("getClientById.php"), QStringLiteral("searchClient.php"), QStringLiteral("idClient")},
+    };
+    for (const auto &[script, list, key] : derived) {
+        if (request.script != script || !m_standing.contains(list))
+            continue;
+        const CannedAnswer &records = m_standing.value(list);
+        const QJsonDocument document = QJsonDocument::fromJson(records.body);
+        if (records.status != 200 || !document.isArray())
+            return records;
+        QJsonArray found;
+        for (const QJsonValue &record : document.array()) {
+            if (record.toObject().value(key).toVariant().toString() == request.field(key))
+                found.append(record);
+        }
+        return CannedAnswer::json(QJsonDocument(found).toJson(QJsonDocument::Compact));
+    }
+    return std::nullopt;
 }
 
 void ScriptedResponder::answer(const QString &script, const CannedAnswer &answer)
@@ -169,6 +199,8 @@ void ScriptedResponder::serve(QTcpSocket *socket)
         answer = (*made)(request);
     else if (m_fallback)
         answer = m_fallback(request);
+    else if (const std::optional<CannedAnswer> derived = recordFromList(request))
+        answer = *derived;
     else
         answer = CannedAnswer::text("no such script", 404);
     if (answer.never) {

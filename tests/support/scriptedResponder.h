@@ -9,6 +9,7 @@
 #include <QTcpServer>
 
 #include <functional>
+#include <optional>
 
 // One request as it reached the responder.
 struct RecordedRequest
@@ -59,7 +60,8 @@ struct CannedAnswer
 // A web service on loopback that answers what a test tells it and records every
 // request. Answers given with answerOnce are used first, in order; then the
 // standing answer of the script; then the fallback's (a service stood in
-// behind the responder); else a 404.
+// behind the responder); then, for the read of one animal or one client, its
+// record in the list the test answers; else a 404.
 class ScriptedResponder : public QObject
 {
     Q_OBJECT
@@ -82,6 +84,13 @@ public:
     }
     // The answer of every script without one of its own; none: a 404.
     void setFallback(std::function<CannedAnswer(const RecordedRequest &)> fallback) { m_fallback = std::move(fallback); }
+    // The standing answer of `script`, if one is set.
+    std::optional<CannedAnswer> standingAnswer(const QString &script) const
+    {
+        if (!m_standing.contains(script))
+            return std::nullopt;
+        return m_standing.value(script);
+    }
     // Drops the standing answer of `script`.
     void forget(const QString &script)
     {
@@ -127,6 +136,7 @@ private:
     QHash<QString, std::function<CannedAnswer(const RecordedRequest &)>> m_made;
     QHash<QString, QList<CannedAnswer>> m_once;
     std::function<CannedAnswer(const RecordedRequest &)> m_fallback;
+    std::optional<CannedAnswer> recordFromList(const RecordedRequest &request) const;
     QList<QPointer<QTcpSocket>> m_sockets;
     struct Held
     {
