@@ -509,3 +509,21 @@ void SaveRoad::stay()
     m_view->refresh();
     Q_EMIT saveEnded();
 }
+
+bool storedAnswerIsAbout(const ServiceAnswer &answer, const FormFields &fields)
+{
+    if (!answer.text)
+        return false;
+    const std::optional<QList<QJsonObject>> objects = jsonObjectArray(*answer.text);
+    if (!objects)
+        return false;
+    if (objects->isEmpty())
+        return true;
+    for (const auto &field : fields) {
+        if (field.first == QLatin1String("license"))
+            continue;
+        const QJsonValue id = objects->first().value(field.first);
+        return id.isString() && id.toString().trimmed() == field.second.trimmed() && !field.second.trimmed().isEmpty();
+    }
+    return true;
+}

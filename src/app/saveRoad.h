@@ -424,6 +424,12 @@ private:
     std::optional<std::pair<FormFields, QDateTime>> m_unknownUpdate;
 };
 
+// Whether the answer of a read by id is about the record asked: its record
+// bears the id that the read sent (the field after the account key, under its
+// own name). An answer about another record, or without an id, is a failed
+// read, never a record to merge; an empty list is a record gone.
+bool storedAnswerIsAbout(const ServiceAnswer &answer, const FormFields &fields);
+
 // One record read again: `then` is given it, or none when it is no longer
 // stored; a failed read (no answer, a status other than 200, an answer that
 // does not decode) tells `done` so, and `then` is not called.
@@ -431,9 +437,9 @@ template<class T>
 void readStoredThen(const QString &script, const FormFields &fields, QObject *context,
                     std::function<void(const StoredRecord &)> done, std::function<void(const std::optional<T> &)> then)
 {
-    ServiceClient::instance().post(script, fields, context, [done, then](const ServiceAnswer &answer) {
+    ServiceClient::instance().post(script, fields, context, [fields, done, then](const ServiceAnswer &answer) {
         const std::optional<std::optional<T>> record = singleRecordAnswer<T>(answer, StatusCheck::Require200);
-        if (!record)
+        if (!record || !storedAnswerIsAbout(answer, fields))
             done({StoredRecord::State::Failed, {}, {}});
         else
             then(*record);
@@ -450,9 +456,9 @@ void readStoredRecord(const QString &script, const FormFields &fields, QObject *
                       std::function<QList<std::pair<int, QString>>(const T &)> keep,
                       std::function<void(const StoredRecord &)> done)
 {
-    ServiceClient::instance().post(script, fields, context, [keep, done](const ServiceAnswer &answer) {
+    ServiceClient::instance().post(script, fields, context, [fields, keep, done](const ServiceAnswer &answer) {
         const std::optional<std::optional<T>> record = singleRecordAnswer<T>(answer, StatusCheck::Require200);
-        if (!record)
+        if (!record || !storedAnswerIsAbout(answer, fields))
             done({StoredRecord::State::Failed, {}});
         else if (!*record)
             done({StoredRecord::State::Gone, {}});

@@ -248,6 +248,10 @@ QString writtenRows(const QList<CsvRow> &rows)
         written.reserve(row.cells.size());
         for (const QString &cell : row.cells)
             written.append(csvTextCell(cell));
+        // A last line of one empty cell ("" as it came) is written quoted, so
+        // that it stays a line.
+        if (row.lineEnd.isEmpty() && row.cells == QStringList{QString()})
+            written = QStringList{QStringLiteral("\"\"")};
         text += joined(written) + row.lineEnd;
     }
     return text;

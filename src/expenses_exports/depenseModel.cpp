@@ -358,9 +358,12 @@ std::optional<RecordRead> DepenseModel::recordRead() const
 
 void DepenseModel::readStored(QObject *context, std::function<void(const StoredRecord &)> done)
 {
-    ServiceClient::instance().post(QString::fromLatin1(kGetDepenseByIdScript), loadRequest(), context,
-                                   [this, done](const ServiceAnswer &answer) {
+    const FormFields form = loadRequest();
+    ServiceClient::instance().post(QString::fromLatin1(kGetDepenseByIdScript), form, context,
+                                   [this, form, done](const ServiceAnswer &answer) {
                                        std::optional<DepenseInfo> record;
+                                       if (!storedAnswerIsAbout(answer, form))
+                                           return done({StoredRecord::State::Failed, {}});
                                        const StoredRecord stored = storedFromAnswer(answer, &record);
                                        if (record)
                                            m_stored = record;

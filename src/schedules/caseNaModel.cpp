@@ -301,10 +301,11 @@ std::optional<RecordRead> CaseNaModel::recordRead() const
 
 void CaseNaModel::readStored(QObject *context, std::function<void(const StoredRecord &)> done)
 {
-    ServiceClient::instance().post(QString::fromLatin1(kSlotScript), slotForm(), context,
-                                   [this, done](const ServiceAnswer &answer) {
+    const FormFields form = slotForm();
+    ServiceClient::instance().post(QString::fromLatin1(kSlotScript), form, context,
+                                   [this, form, done](const ServiceAnswer &answer) {
                                        const auto slot = singleRecordAnswer<CaseHoraire>(answer, StatusCheck::Require200);
-                                       if (!slot) {
+                                       if (!slot || !storedAnswerIsAbout(answer, form)) {
                                            done({StoredRecord::State::Failed, {}});
                                            return;
                                        }

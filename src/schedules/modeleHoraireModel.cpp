@@ -174,10 +174,11 @@ std::optional<RecordRead> ModeleHoraireModel::recordRead() const
 void ModeleHoraireModel::readStored(QObject *context, std::function<void(const StoredRecord &)> done)
 {
     // The same two reads as the load: the record, then its items.
+    const FormFields form = recordForm();
     ServiceClient::instance().post(
-        QString::fromLatin1(kRecordScript), recordForm(), context, [this, context, done](const ServiceAnswer &answer) {
+        QString::fromLatin1(kRecordScript), form, context, [this, context, form, done](const ServiceAnswer &answer) {
             const auto record = singleRecordAnswer<ModeleHoraireInfo>(answer, StatusCheck::Require200);
-            if (!record) {
+            if (!record || !storedAnswerIsAbout(answer, form)) {
                 done({StoredRecord::State::Failed, {}});
                 return;
             }

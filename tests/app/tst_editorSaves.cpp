@@ -44,6 +44,7 @@ enum class Outcome {
     ChangedElsewhere,
     ChangedBoth,
     Gone,
+    ReadAboutAnother, // the read again answers a record of another id
     // Writes without the service's own answer, creation and update.
     CreationStatusAfterStored, // 502 or 504 in front of a service that stored it
     UpdateStatusAfterStored,
@@ -183,6 +184,7 @@ void TestEditorSaves::road_data()
         {"changed elsewhere", Outcome::ChangedElsewhere},
         {"changed here and elsewhere", Outcome::ChangedBoth},
         {"gone elsewhere", Outcome::Gone},
+        {"read again answered about another record", Outcome::ReadAboutAnother},
         {"creation answered 504 after it was stored", Outcome::CreationStatusAfterStored},
         {"update answered 502 after it was stored", Outcome::UpdateStatusAfterStored},
         {"creation held past the time-out, landed before a second send", Outcome::HeldThenFound},
@@ -202,7 +204,7 @@ void TestEditorSaves::road_data()
             if (looksForCreation(outcome) && c.lookScript.isEmpty())
                 continue;
             if ((outcome == Outcome::ChangedElsewhere || outcome == Outcome::ChangedBoth || outcome == Outcome::Gone
-                 || outcome == Outcome::UpdateLandsAfterLater)
+                 || outcome == Outcome::UpdateLandsAfterLater || outcome == Outcome::ReadAboutAnother)
                 && (c.readScript.isEmpty() || !c.storedRecord))
                 continue;
             if (outcome == Outcome::Gone && c.goneRecord.isEmpty())
@@ -364,7 +366,16 @@ void TestEditorSaves::road()
         elsewhere.insert(c.userField.jsonKey, c.userField.storedElsewhere);
     if (outcome == Outcome::Gone)
         m_responder.answer(c.readScript, CannedAnswer::json(c.goneRecord));
-    else if (c.storedRecord)
+    else if (outcome == Outcome::ReadAboutAnother) {
+        // The record of another id, under the id's own name (the field that the
+        // read sends after the account key).
+        const auto make = c.storedRecord;
+        m_responder.forget(c.readScript);
+        m_responder.answerWith(c.readScript, [make](const RecordedRequest &request) {
+            const QString idName = request.fieldNames().value(1);
+            return CannedAnswer::json(make({{idName, QStringLiteral("987654")}}));
+        });
+    } else if (c.storedRecord)
         m_responder.answer(c.readScript, CannedAnswer::json(c.storedRecord(elsewhere)));
     if (outcome == Outcome::Refused)
         m_responder.answer(saveScript, CannedAnswer::text(c.refusedAnswer));
@@ -412,6 +423,15 @@ void TestEditorSaves::road()
         return;
     case Outcome::Gone:
         QVERIFY(alertSaid(c.goneText));
+        QVERIFY(saves(c, false).isEmpty());
+        QVERIFY(!m_closed);
+        return;
+    case Outcome::ReadAboutAnother:
+        QTRY_VERIFY(!m_responder.requestsFor(c.readScript).isEmpty());
+        if (m_responder.requestsFor(c.readScript).last().fieldNames().size() < 2)
+            QSKIP("the record is read by no id");
+        // Never merged: the read failed, and nothing goes.
+        QVERIFY(alertSaid(QString::fromUtf8(SaveRoad::kRereadFailedText)));
         QVERIFY(saves(c, false).isEmpty());
         QVERIFY(!m_closed);
         return;

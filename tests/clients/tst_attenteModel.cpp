@@ -877,6 +877,8 @@ void TestAttenteModel::creationOfUnknownOutcomeIsLookedForFirst()
     QCOMPARE(alerts.first().at(1).toString(), QString::fromUtf8(SaveRoad::kCreationFoundText));
     QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
     QCOMPARE(model->attenteId(), QStringLiteral("9"));
+    // The update reads the record it took, as stored: entry 9, not the one opened.
+    m_responder->answer(QStringLiteral("getAttenteById.php"), CannedAnswer::json(json({entry})));
     m_road->road().save();
     QTRY_COMPARE(closed.count(), 1);
     QCOMPARE(m_responder->requestsFor(kSave).size(), 2);

@@ -269,6 +269,8 @@ void TestCsvExport::storedQueryIsItsHeadersAndTheAnswer_data()
     QTest::newRow("a last row without its line end") << "A" << "a\nb" << "A\na\nb";
     QTest::newRow("an empty row and empty cells") << "A;B" << ";\n\nx;\n" << "A;B\n;\n\nx;\n";
     QTest::newRow("a header's formula") << "=1+1;B" << "a;b\n" << "'=1+1;B\na;b\n";
+    // A last row of one quoted empty cell stays a row when the file is read.
+    QTest::newRow("a last row of an empty quoted cell") << "A" << "a\n\"\"" << "A\na\n\"\"";
 }
 
 void TestCsvExport::storedQueryIsItsHeadersAndTheAnswer()
