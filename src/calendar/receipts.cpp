@@ -48,14 +48,8 @@ void Receipts::envoyerRecu(const CaseHoraire &record)
 void Receipts::showSending(QWidget *host, const QString &to, bool sending)
 {
     // A line over the bottom of the screen while the server has not answered.
-    NotificationBar::dismissBar(m_sendingBar);
-    if (!sending || !host)
-        return;
-    NotificationBarOptions options;
-    options.message = {NotificationText{kReceiptSendingText.arg(to)}};
-    m_sendingBar = NotificationBar::showBar(host, options);
-    if (m_sendingBar)
-        m_sendingBar->setObjectName(QStringLiteral("receiptSendingBar"));
+    NotificationBar::replaceLine(m_sendingBar, host, sending ? kReceiptSendingText.arg(to) : QString(),
+                                 QStringLiteral("receiptSendingBar"));
 }
 
 void Receipts::writeDataAndOpenFile(const QString &fileName, const QString &text)

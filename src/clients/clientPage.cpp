@@ -219,14 +219,8 @@ ClientPage::ClientPage(const QString &idClient, const QString &licenseKey, const
     connect(m_model, &ClientModel::toastRequested, this, [this](const QString &text) { textToast(this, text); });
     // A line over the bottom of the page while a receipt's e-mail waits for the server.
     connect(m_model, &ClientModel::receiptSendingChanged, this, [this](bool sending, const QString &to) {
-        NotificationBar::dismissBar(m_receiptSendingBar);
-        if (!sending)
-            return;
-        NotificationBarOptions options;
-        options.message = {NotificationText{kReceiptSendingText.arg(to)}};
-        m_receiptSendingBar = NotificationBar::showBar(this, options);
-        if (m_receiptSendingBar)
-            m_receiptSendingBar->setObjectName(QStringLiteral("receiptSendingBar"));
+        NotificationBar::replaceLine(m_receiptSendingBar, this, sending ? kReceiptSendingText.arg(to) : QString(),
+                                     QStringLiteral("receiptSendingBar"));
     });
     connect(m_model, &ClientModel::alertRequested, this,
             [this](const QString &title, const QString &message, const QString &button) {

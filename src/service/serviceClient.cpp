@@ -217,13 +217,24 @@ bool saveOutcomeUnknown(const ServiceAnswer &answer)
     return writeOutcome(answer) == WriteOutcome::Unknown;
 }
 
-QString saveWithoutAnswerText(const ServiceAnswer &answer)
+namespace {
+
+// What a write without the service's own answer says: "ne répond pas" where it
+// cannot have arrived, else its unknown outcome, with the status when one came.
+QString writeWithoutAnswerText(const ServiceAnswer &answer, const char *unknownText, const char *statusUnknownText)
 {
     if (!saveOutcomeUnknown(answer))
         return QString::fromUtf8(kNoAnswerText);
     if (answer.answered && answer.status != 200)
-        return QString::fromUtf8(kSaveStatusUnknownText).arg(answer.status);
-    return QString::fromUtf8(kSaveOutcomeUnknownText);
+        return QString::fromUtf8(statusUnknownText).arg(answer.status);
+    return QString::fromUtf8(unknownText);
+}
+
+} // namespace
+
+QString saveWithoutAnswerText(const ServiceAnswer &answer)
+{
+    return writeWithoutAnswerText(answer, kSaveOutcomeUnknownText, kSaveStatusUnknownText);
 }
 
 bool isReadScript(const QString &script)
@@ -291,11 +302,7 @@ void askAgainAfterUnknownOutcome(QObject *context, std::function<void()> ask)
 
 QString deletionWithoutAnswerText(const ServiceAnswer &answer)
 {
-    if (!saveOutcomeUnknown(answer))
-        return QString::fromUtf8(kNoAnswerText);
-    if (answer.answered && answer.status != 200)
-        return QString::fromUtf8(kDeletionStatusUnknownText).arg(answer.status);
-    return QString::fromUtf8(kDeletionOutcomeUnknownText);
+    return writeWithoutAnswerText(answer, kDeletionOutcomeUnknownText, kDeletionStatusUnknownText);
 }
 
 DeletionOutcome deletionOutcome(const ServiceAnswer &answer)

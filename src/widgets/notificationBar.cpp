@@ -287,6 +287,19 @@ void NotificationBar::dismiss()
         layoutBars(parentWidget());
 }
 
+void NotificationBar::replaceLine(QPointer<NotificationBar> &bar, QWidget *context, const QString &text,
+                                  const QString &objectName)
+{
+    dismissBar(bar);
+    if (text.isEmpty() || !context)
+        return;
+    NotificationBarOptions options;
+    options.message = {NotificationText{text}};
+    bar = showBar(context, options);
+    if (bar)
+        bar->setObjectName(objectName);
+}
+
 void NotificationBar::dismissBar(const QPointer<NotificationBar> &bar)
 {
     if (bar)

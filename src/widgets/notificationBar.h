@@ -83,6 +83,11 @@ public:
     void dismiss();
     // Dismisses `bar` when it still exists; nothing happens otherwise.
     static void dismissBar(const QPointer<NotificationBar> &bar);
+    // A line of progress over `context` ("Envoi du reçu … en cours…"): dismisses
+    // `bar`, then, when `text` is not empty, shows it in a bar of its own, named
+    // `objectName`, which `bar` then holds.
+    static void replaceLine(QPointer<NotificationBar> &bar, QWidget *context, const QString &text,
+                            const QString &objectName);
 
     Phase phase() const { return m_phase; }
     // True from the call of dismiss() on (the bar may still be sliding out).
