@@ -2,7 +2,6 @@
 
 #include "appointments/caseHoraireRules.h"
 #include "appointments/clientLookup.h"
-#include "appointments/clientLookupRules.h"
 #include "records/toiletteurInfo.h"
 #include "service/serviceClient.h"
 #include "utils/numberField.h"
@@ -91,7 +90,7 @@ QString waitingListRemovalFailure(const ServiceAnswer &answer)
 } // namespace
 
 CaseHoraireModel::CaseHoraireModel(CaseHoraireArguments arguments, QObject *parent)
-    : ClientPartModel(arguments.licenseKey, arguments.clients, arguments.groomerNames, arguments.groomerIds,
+    : BookingForm(arguments.licenseKey, arguments.clients, arguments.groomerNames, arguments.groomerIds,
                       arguments.idToiletteur, parent)
     , m_idCaseHoraire(arguments.idCaseHoraire)
     , m_newAppointment(arguments.idCaseHoraire == QLatin1String("0"))
@@ -119,7 +118,7 @@ void CaseHoraireModel::focusChanged(Field field, bool hasFocus)
         onDureeFocusChanged(hasFocus);
         break;
     default:
-        ClientPartModel::focusChanged(field, hasFocus);
+        BookingForm::focusChanged(field, hasFocus);
         break;
     }
 }
@@ -140,9 +139,9 @@ void CaseHoraireModel::onDureeFocusChanged(bool hasFocus)
     setText(Field::Minutes, numberFieldText(text(Field::Minutes), kSignedMinutes));
 }
 
-void CaseHoraireModel::extraLeft(Field field)
+void CaseHoraireModel::extraLeft(BookingField field)
 {
-    if (field == Field::PrixSup)
+    if (field == BookingField::PrixSup)
         calculPrix();
     else
         calculDuree();
@@ -154,7 +153,7 @@ std::optional<NumberRule> CaseHoraireModel::numberRule(Field field) const
         return kSignedMoney;
     if (field == Field::Minutes)
         return kSignedMinutes;
-    return ClientPartModel::numberRule(field);
+    return BookingForm::numberRule(field);
 }
 
 // ---- Opening -------------------------------------------------------------
@@ -442,43 +441,20 @@ void CaseHoraireModel::storedRecordShown()
         Q_EMIT recordLoaded(recordValues(*m_caseHoraire, std::nullopt));
 }
 
-void CaseHoraireModel::getDataFillListSoinsByRace(const QString &idRace, const QString &idToiletteur)
+void CaseHoraireModel::soinsListed()
 {
-    const int request = ++m_soinsRequest;
-    // The services are a part of the load: without them the "Soins" menu is
-    // empty, and a failure shows the banner with "RECHARGER" (the form keeps the
-    // service it shows, the stored one for an existing appointment).
-    const Part part = beginLoadPart();
-    post(QStringLiteral("getSoinsByRaceToiletteur.php"),
-         {{QStringLiteral("license"), m_licenseKey},
-          {QStringLiteral("idRace"), idRace},
-          {QStringLiteral("idToiletteur"), idToiletteur}},
-         [this, request, part](const ServiceAnswer &answer) {
-             // Only the services of the latest breed count: an older answer only ends its part.
-             if (request != m_soinsRequest) {
-                 endLoadPart(part, true);
-                 return;
-             }
-             const auto soins = loadedList<SoinsInfo>(answer);
-             if (!endLoadPart(part, soins.has_value()) || !soins)
-                 return;
-             m_soins = *soins;
-             m_soinsCodes = textsOf(m_soins, &SoinsInfo::codeDisplay);
-             m_soinsLabels = soinsMenuLabels(m_soins);
-             Q_EMIT stateChanged();
-             // The entry being booked chooses its own service, by its id.
-             if (m_idAttente != QLatin1String("0") && m_attente) {
-                 if (const std::optional<int> position = soinsPosition(m_soins, shownText(m_attente->idSoins))) {
-                     onSelectSoins(*position);
-                 } else {
-                     // Not offered for this breed and groomer: shown, for the save to refuse.
-                     m_soinsId.clear();
-                     setText(Field::Soins, shownText(m_attente->codeDisplay));
-                 }
-             } else if (const std::optional<int> position = soinsPosition(m_soins, m_soinsId)) {
-                 setText(Field::Soins, m_soinsLabels.at(*position));
-             }
-         });
+    // The entry being booked chooses its own service, by its id.
+    if (m_idAttente != QLatin1String("0") && m_attente) {
+        if (const std::optional<int> position = soinsPosition(m_soins, shownText(m_attente->idSoins))) {
+            onSelectSoins(*position);
+        } else {
+            // Not offered for this breed and groomer: shown, for the save to refuse.
+            m_soinsId.clear();
+            setText(Field::Soins, shownText(m_attente->codeDisplay));
+        }
+    } else {
+        BookingForm::soinsListed();
+    }
 }
 
 void CaseHoraireModel::getData_fillListSoinsExtraInfo()
@@ -562,15 +538,14 @@ std::pair<QString, QString> CaseHoraireModel::wantedAnimal() const
         return {m_attente ? shownText(m_attente->idAnimal) : QString(), m_attente ? shownText(m_attente->nomAnimal) : QString()};
     if (!m_nomAnimal.isEmpty())
         return {m_idAnimal, m_nomAnimal};
-    return ClientPartModel::wantedAnimal();
+    return BookingForm::wantedAnimal();
 }
 
 // ---- Animal, care service, breed ----------------------------------------
 
 void CaseHoraireModel::onSelectAnimal(int position)
 {
-    const AnimalInfo *animal = ClientLookupRules::selectAnimal(*this, m_part, position);
-    animalFilled(animal);
+    const AnimalInfo *animal = selectAnimal(position);
     // The computations follow the user's choices only: the load fills the form as stored.
     if (animal && !m_loadChooses) {
         calculDuree();
@@ -578,29 +553,18 @@ void CaseHoraireModel::onSelectAnimal(int position)
     }
 }
 
-void CaseHoraireModel::onSelectSoins(int position)
+void CaseHoraireModel::soinsChosen()
 {
-    if (position < 0 || position >= m_soins.size() || position >= m_soinsLabels.size())
-        return;
-    m_soinsId = shownText(m_soins.at(position).idSoins);
-    setText(Field::Soins, m_soinsLabels.at(position));
     calculDuree();
     calculPrix();
-    setModified();
 }
 
-void CaseHoraireModel::breedCommitted(const QString &idRace)
+void CaseHoraireModel::breedCommitted(const QString &)
 {
-    getDataFillListSoinsByRace(idRace, m_groomerId);
     if (m_loadChooses)
         return; // the load's breed: the stored price and duration stay
     calculDuree();
     calculPrix();
-}
-
-std::optional<SoinsInfo> CaseHoraireModel::chosenSoins() const
-{
-    return soinsOfId(m_soins, m_soinsId);
 }
 
 void CaseHoraireModel::calculPrix()
@@ -632,17 +596,11 @@ void CaseHoraireModel::calculTaxes()
         setText(Field::AvTaxes, *amount);
 }
 
-void CaseHoraireModel::clearSoinsFields()
+void CaseHoraireModel::soinsCleared()
 {
-    m_soinsCodes.clear();
-    m_soinsLabels.clear();
-    m_soins.clear();
-    m_soinsId.clear();
     setText(Field::Minutes, QStringLiteral("0"));
     setText(Field::Prix, QStringLiteral("0.00"));
     setText(Field::AvTaxes, QStringLiteral("0.00"));
-    setText(Field::Soins, QString());
-    Q_EMIT stateChanged();
 }
 
 // ---- Save ----------------------------------------------------------------

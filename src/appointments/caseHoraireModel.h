@@ -12,8 +12,7 @@
 // changes while it does not have the focus.
 
 #include "app/editorForm.h"
-#include "appointments/clientLookupRules.h"
-#include "appointments/clientPart.h"
+#include "appointments/bookingForm.h"
 #include "app/salonParameters.h"
 #include "records/animalInfo.h"
 #include "records/attenteInfo.h"
@@ -100,9 +99,9 @@ Q_SIGNALS:
     void fieldChanged(CaseHoraireFields::Field field, const QString &text);
 };
 
-// The client part (the lookup, the fill of the client fields, the client's
-// animals) is the ClientPartModel's.
-class CaseHoraireModel : public ClientPartModel<CaseHoraireModel, CaseHoraireFields>
+// The booking part (the client lookup, the fill of the client fields, the
+// client's animals, the breed, the care services) is the BookingPart's.
+class CaseHoraireModel : public BookingForm<CaseHoraireModel, CaseHoraireFields>
 {
     Q_OBJECT
 public:
@@ -132,26 +131,19 @@ public:
     const std::optional<CaseHoraire> &caseHoraire() const { return m_caseHoraire; }
     const std::optional<AttenteInfo> &attente() const { return m_attente; }
     const std::optional<ClientInfo> &client() const { return m_client; }
-    const QList<SoinsInfo> &soins() const { return m_soins; }
-    const QStringList &soinsCodes() const { return m_soinsCodes; }
-    // What the "Soins" menu shows: the codes, told apart where two are alike.
-    const QStringList &soinsLabels() const { return m_soinsLabels; }
-    // The care service chosen (or the loaded record's), by its id; "" for none.
-    QString soinsId() const { return m_soinsId; }
     const QList<SoinsExtraInfo> &soinsExtras() const { return m_soinsExtras; }
     const QStringList &soinsExtraCodes() const { return m_soinsExtraCodes; }
     const std::optional<QList<CaseHoraire>> &history() const { return m_history; }
 
     // ---- Choices -------------------------------------------------------
     void onSelectToiletteur(const QString &name);   // the menu of "Toil. préf."
-    void onSelectAnimal(int position); // its position in the client's animals
-    void onSelectSoins(int position); // its position in the services listed
+    // An animal chosen: then its duration and price, where the user chose it.
+    void onSelectAnimal(int position) override;
 
     // ---- Price, duration, taxes ---------------------------------------
     void calculPrix();
     void calculDuree();
     void calculTaxes();
-    void clearSoinsFields();
 
 
     // ---- Pickers ---------------------------------------------------------
@@ -275,7 +267,7 @@ private:
     // "Prix" and "Minutes" losing the focus: formatted ("Prix" then the taxes).
     void onPrixFocusChanged(bool hasFocus);
     void onDureeFocusChanged(bool hasFocus);
-    void extraLeft(Field field) override;
+    void extraLeft(BookingField field) override;
     std::optional<NumberRule> numberRule(Field field) const override;
 
     // The client part's questions: a client found takes the animal of the
@@ -284,10 +276,14 @@ private:
     std::pair<QString, QString> wantedAnimal() const override;
     void storedRecordShown() override;
 
-    // A breed committed: its care services for the appointment's groomer, then
-    // the duration and the price.
+    // A breed committed (its care services asked): the duration and the price.
     void breedCommitted(const QString &idRace) override;
-    std::optional<SoinsInfo> chosenSoins() const;
+    // The care services listed: the entry being booked chooses its own.
+    void soinsListed() override;
+    // A care service chosen: the duration and the price.
+    void soinsChosen() override;
+    // No care service: no duration, no price.
+    void soinsCleared() override;
 
     void post(const QString &script, const FormFields &fields, std::function<void(const ServiceAnswer &)> done);
     void fillInfoCaseHoraire();
@@ -304,7 +300,6 @@ private:
     // The loads of a new appointment: its waiting-list entry or its client, and the client list.
     void loadNewAppointment();
     void fetchDataClientInfo(bool overlay);
-    void getDataFillListSoinsByRace(const QString &idRace, const QString &idToiletteur);
     void getData_fillListSoinsExtraInfo();
     void deleteAttente(const QString &idAttente, const QString &saveAnswer);
     void closeWith(const QString &result);
@@ -336,17 +331,12 @@ private:
     std::optional<CaseHoraire> m_storedNow;
     bool m_cancelledElsewhere = false;
 
-    QList<SoinsInfo> m_soins;
-    QStringList m_soinsCodes;
-    QStringList m_soinsLabels;
-    QString m_soinsId;
     QList<SoinsExtraInfo> m_soinsExtras;
     QStringList m_soinsExtraCodes;
     std::optional<QList<CaseHoraire>> m_history;
     QString m_historyClientId;  // the client whose history m_history holds
     quint64 m_historyRequest = 0;
     bool m_historyPending = false;
-    int m_soinsRequest = 0;
 
     bool m_closed = false;
     QString m_pendingWaiting; // the entry of the waiting-list question

@@ -7,7 +7,7 @@
 // that opens and closes with an animation of its height.
 
 #include "app/editorLoadView.h"
-#include "appointments/clientLookupRules.h"
+#include "appointments/bookingPart.h"
 #include "records/clientInfo.h"
 #include "records/paramAppInfo.h"
 #include "records/raceInfo.h"

@@ -1,7 +1,6 @@
 #include "clients/attenteModel.h"
 
 #include "appointments/clientLookup.h"
-#include "appointments/clientLookupRules.h"
 #include "records/toiletteurInfo.h"
 #include "service/serviceClient.h"
 #include "utils/numberField.h"
@@ -24,7 +23,7 @@ AttenteModel::AttenteModel(const QString &idAttente, const QList<ClientInfo> &cl
                            const QStringList &groomerIds, const QString &idToiletteur,
                            const QString & /*sessionGroomerId*/, const QString &licenseKey,
                            const ParamAppInfo &parameters, QObject *parent)
-    : ClientPartModel(licenseKey, clients, groomerNames, groomerIds, idToiletteur, parent)
+    : BookingForm(licenseKey, clients, groomerNames, groomerIds, idToiletteur, parent)
     , m_idAttente(idAttente)
     , m_parameters(parameters)
 {
@@ -145,72 +144,6 @@ void AttenteModel::storedRecordShown()
 {
     if (m_attente)
         Q_EMIT recordLoaded(recordValues(*m_attente));
-}
-
-void AttenteModel::getData_fillListSoinsByRace(const QString &key, const QString &idRace,
-                                               const QString &idToiletteur)
-{
-    const quint64 request = ++m_soinsRequest;
-    // The services are a part of the load: without them the "Soins" menu is
-    // empty, and a failure shows the banner with "RECHARGER" (the form keeps
-    // the service it shows, the entry's own).
-    const Part part = beginLoadPart();
-    post(QStringLiteral("getSoinsByRaceToiletteur.php"),
-         {{QStringLiteral("license"), key},
-          {QStringLiteral("idRace"), idRace},
-          {QStringLiteral("idToiletteur"), idToiletteur}},
-         [this, request, part](const ServiceAnswer &answer) {
-             // Only the services of the latest breed count: an older answer only ends its part.
-             if (request != m_soinsRequest) {
-                 endLoadPart(part, true);
-                 return;
-             }
-             const auto soins = loadedList<SoinsInfo>(answer);
-             if (!endLoadPart(part, soins.has_value()) || !soins)
-                 return;
-             m_soins = *soins;
-             m_soinsCodes = textsOf(m_soins, &SoinsInfo::codeDisplay);
-             m_soinsLabels = soinsMenuLabels(m_soins);
-             if (const std::optional<int> position = soinsPosition(m_soins, m_soinsId))
-                 setText(Field::Soins, m_soinsLabels.at(*position));
-             Q_EMIT stateChanged();
-         });
-}
-
-// ---- Animal, care service, breed ----------------------------------------
-
-void AttenteModel::onSelectAnimal(int position)
-{
-    animalFilled(ClientLookupRules::selectAnimal(*this, m_part, position));
-}
-
-void AttenteModel::onSelectSoins(int position)
-{
-    if (position < 0 || position >= m_soins.size() || position >= m_soinsLabels.size())
-        return;
-    m_soinsId = shownText(m_soins.at(position).idSoins);
-    setText(Field::Soins, m_soinsLabels.at(position));
-    setModified();
-}
-
-void AttenteModel::breedCommitted(const QString &idRace)
-{
-    getData_fillListSoinsByRace(m_licenseKey, idRace, m_groomerId);
-}
-
-std::optional<SoinsInfo> AttenteModel::chosenSoins() const
-{
-    return soinsOfId(m_soins, m_soinsId);
-}
-
-void AttenteModel::clearSoinsFields()
-{
-    m_soinsCodes.clear();
-    m_soinsLabels.clear();
-    m_soins.clear();
-    m_soinsId.clear();
-    setText(Field::Soins, QString());
-    Q_EMIT stateChanged();
 }
 
 // ---- Save ----------------------------------------------------------------

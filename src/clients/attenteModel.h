@@ -14,8 +14,7 @@
 // changes while it does not have the focus.
 
 #include "app/editorForm.h"
-#include "appointments/clientLookupRules.h"
-#include "appointments/clientPart.h"
+#include "appointments/bookingForm.h"
 #include "records/animalInfo.h"
 #include "records/attenteInfo.h"
 #include "records/clientInfo.h"
@@ -71,9 +70,9 @@ Q_SIGNALS:
     void fieldChanged(AttenteFields::Field field, const QString &text);
 };
 
-// The client part (the lookup, the fill of the client fields, the client's
-// animals) is the ClientPartModel's.
-class AttenteModel : public ClientPartModel<AttenteModel, AttenteFields>
+// The booking part (the client lookup, the fill of the client fields, the
+// client's animals, the breed, the care services) is the BookingPart's.
+class AttenteModel : public BookingForm<AttenteModel, AttenteFields>
 {
     Q_OBJECT
 public:
@@ -100,18 +99,6 @@ public:
     const ParamAppInfo &parameters() const { return m_parameters; }
 
     const std::optional<AttenteInfo> &attente() const { return m_attente; }
-    const QList<SoinsInfo> &soins() const { return m_soins; }
-    const QStringList &soinsCodes() const { return m_soinsCodes; }
-    // What the "Soins" menu shows: the codes, told apart where two are alike.
-    const QStringList &soinsLabels() const { return m_soinsLabels; }
-    // The care service chosen (or the entry's own), by its id; "" for none.
-    QString soinsId() const { return m_soinsId; }
-
-    // ---- Choices -------------------------------------------------------
-    void onSelectAnimal(int position); // its position in the client's animals
-    void onSelectSoins(int position); // its position in the services listed
-    void clearSoinsFields();
-
 
     // ---- Save -----------------------------------------------------------
     // The messages of the form's validators, by field (empty when valid).
@@ -188,26 +175,16 @@ private:
     // The stored entry's values, once its animals are in.
     void storedRecordShown() override;
 
-    // A breed committed: its care services for the entry's groomer.
-    void breedCommitted(const QString &idRace) override;
-    std::optional<SoinsInfo> chosenSoins() const;
-
     void post(const QString &script, const FormFields &fields, std::function<void(const ServiceAnswer &)> done);
     // The loads; each applies its answer when it arrives.
     void _fetchDataClientInfo();
     void fillInfoAttente();
     void fillFromAttente(const AttenteInfo &entry);
-    void getData_fillListSoinsByRace(const QString &key, const QString &idRace, const QString &idToiletteur);
 
     QString m_idAttente;
     ParamAppInfo m_parameters;
 
     std::optional<AttenteInfo> m_attente;
     std::optional<AttenteInfo> m_storedNow; // read again before a save
-    QList<SoinsInfo> m_soins;
-    QStringList m_soinsCodes;
-    QStringList m_soinsLabels;
-    QString m_soinsId;
-    quint64 m_soinsRequest = 0;
 
 };

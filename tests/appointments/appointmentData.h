@@ -5,7 +5,7 @@
 // one appointment of that client.
 
 #include "appointments/caseHoraireModel.h"
-#include "appointments/clientLookupRules.h"
+#include "appointments/bookingPart.h"
 
 #include <QByteArray>
 #include <QJsonArray>
