@@ -137,12 +137,26 @@ public:
     {
         PartMessages found;
         BookingPart::validateClientPart(found);
-        for (auto it = found.constBegin(); it != found.constEnd(); ++it)
-            messages.insert(*formField(it.key()), it.value());
+        inFormFields(found, messages);
     }
     bool sendable(const QHash<Field, QString> &found, QString *refusal) const
     {
         return BookingPart::sendable(!found.isEmpty(), refusal);
+    }
+    // The model's validators (its validate()) into `messages`, and whether the
+    // form can be sent as it stands (see sendable).
+    bool validatedForSave(QString *refusal, QHash<Field, QString> *messages) const
+    {
+        const QHash<Field, QString> found = static_cast<const Model &>(*this).validate();
+        if (messages)
+            *messages = found;
+        return sendable(found, refusal);
+    }
+    void validateSoinsAndExtras(QHash<Field, QString> &messages) const
+    {
+        PartMessages found;
+        BookingPart::validateSoinsAndExtras(found);
+        inFormFields(found, messages);
     }
     // `stored`: the editor's record as read again, which names its groomer
     // and its animal.
@@ -156,7 +170,7 @@ public:
         }
         std::optional<StoredChoice> choice;
         if (stored)
-            choice = StoredChoice{stored->idToiletteur, stored->prenomToiletteur, stored->idAnimal};
+            choice = StoredChoice{stored->idToiletteur, stored->prenomToiletteur, stored->idAnimal, stored->idSoins};
         BookingPart::writeStoredPartField(*part, text, choice);
     }
     static QString partFieldLabel(Field field, const ParamAppInfo &parameters)
@@ -166,6 +180,25 @@ public:
     }
 
 protected:
+    // Loads the editor's stored record (see loadStoredAnswer): the answer about
+    // the record of `askedId` (by its `id` member), named `idName` in the
+    // request, is kept and filled by `fill`; its values go out to the save road
+    // once its animals are in.
+    template<class Record>
+    void loadStoredRecord(const QString &script, const QString &idName, RecordText Record::*id,
+                          const QString &askedId, std::function<void(const Record &)> fill)
+    {
+        loadStoredAnswer(script, {{QStringLiteral("license"), m_licenseKey}, {idName, askedId}},
+                         [this, id, askedId, fill](const ServiceAnswer &answer) {
+                             const auto record = FormLoad::loadedRecord<Record>(answer, id, askedId);
+                             if (record) {
+                                 m_tellLoaded = true;
+                                 fill(*record);
+                             }
+                             return record.has_value();
+                         });
+    }
+
     // ---- The form's rules ----------------------------------------------------------
     void textWritten(Field field) override
     {
@@ -243,6 +276,12 @@ protected:
     }
 
 private:
+    static void inFormFields(const PartMessages &found, QHash<Field, QString> &messages)
+    {
+        for (auto it = found.constBegin(); it != found.constEnd(); ++it)
+            messages.insert(*formField(it.key()), it.value());
+    }
+
     static constexpr bool kHasMoreNotes = requires { Field::Note2; };
     static constexpr bool kHasToilPref = requires { Field::ToilPref; };
 

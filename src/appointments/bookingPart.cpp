@@ -4,6 +4,7 @@
 #include "service/serviceClient.h"
 #include "utils/utils.h"
 
+#include <algorithm>
 #include <tuple>
 
 using F = BookingField;
@@ -236,6 +237,28 @@ void BookingPart::readPartRecords(QObject *context, const QList<std::pair<int, Q
                 overlay(merged, formValues(clientFieldValues(*client)));
             readAnimal(merged);
         });
+}
+
+void BookingPart::readStoredEntry(const QString &idAttente, QObject *context,
+                                  std::function<void(const StoredRecord &)> done,
+                                  std::function<void(const std::optional<AttenteInfo> &)> then) const
+{
+    readStoredThen<AttenteInfo>(QStringLiteral("getAttenteById.php"),
+                                {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idAttente"), idAttente}},
+                                context, std::move(done), std::move(then));
+}
+
+void BookingPart::readPartRecordsOver(QObject *context, QList<std::pair<int, QString>> values,
+                                      const QString &storedClientId, std::function<void(const StoredRecord &)> done)
+{
+    if (storedClientId != m_part.formClientId) {
+        const QList<std::pair<int, QString>> clientFields = formValues(clientFieldValues(ClientInfo()));
+        values.removeIf([&clientFields](const std::pair<int, QString> &value) {
+            return std::any_of(clientFields.cbegin(), clientFields.cend(),
+                               [&value](const auto &field) { return field.first == value.first; });
+        });
+    }
+    readPartRecords(context, values, std::move(done));
 }
 
 void BookingPart::clearClientFields(bool empty)
@@ -586,6 +609,67 @@ bool BookingPart::sendable(bool anyMessage, QString *refusal) const
     return !reason;
 }
 
+void BookingPart::validateSoinsAndExtras(PartMessages &messages) const
+{
+    if (partText(F::Soins).isEmpty())
+        messages.insert(F::Soins, QString::fromUtf8(kRequired));
+    // An extra that holds no number is not sent.
+    for (const F field : {F::PrixSup, F::MinSup}) {
+        if (partText(field).isEmpty())
+            messages.insert(field, QString::fromUtf8(kRequired));
+        else if (const QString message = numberFieldMessage(partText(field), *partNumberRule(field));
+                 !message.isEmpty())
+            messages.insert(field, message);
+    }
+}
+
+// ---- The save's fields of the part ---------------------------------------------------
+
+namespace {
+
+std::pair<QString, QString> sent(const char *name, const QString &value)
+{
+    return {QString::fromLatin1(name), value};
+}
+
+} // namespace
+
+FormFields BookingPart::animalFieldsSent() const
+{
+    return {
+        sent("idAnimal", *ClientLookupRules::chosenAnimalId(m_part, partText(F::NomAnimal))),
+        sent("idRace", chosenRaceId()),
+        sent("nomAnimal", partText(F::NomAnimal)),
+        sent("noteAnimal", partText(F::NoteAnimal)),
+    };
+}
+
+FormFields BookingPart::extraFieldsSent() const
+{
+    return {
+        sent("soinsTempsExtra", numberText(*fieldNumber(partText(F::MinSup), kSignedMinutes) / 60)),
+        sent("tarifExtra", *fieldNumberText(partText(F::PrixSup), kSignedMoney)),
+    };
+}
+
+FormFields BookingPart::clientFieldsSent() const
+{
+    FormFields fields{
+        sent("idClient", m_part.formClientId), sent("prenomClient", partText(F::Prenom)),
+        sent("nomClient", partText(F::Nom)),   sent("telMaison", partText(F::TelMaison)),
+        sent("telCell", partText(F::TelCell)), sent("noteClient", partText(F::Note1)),
+    };
+    for (const auto &[field, name] : {std::pair(F::Note2, "noteClient2"), std::pair(F::Note3, "noteClient3"),
+                                      std::pair(F::Note4, "noteClient4")}) {
+        if (hasPartField(field))
+            fields.append(sent(name, partText(field)));
+    }
+    fields.append(sent("courriel", partText(F::Courriel)));
+    fields.append(sent("adresseDep", partText(F::Adresse)));
+    fields.append(sent("idToiletteur", m_groomerId));
+    return fields;
+}
+
 // ---- The merge of a save -----------------------------------------------------------
 
 void BookingPart::writeStoredPartField(BookingField field, const QString &text,
@@ -613,6 +697,12 @@ void BookingPart::writeStoredPartField(BookingField field, const QString &text,
             writePartText(field, text);
             return;
         }
+        setPartText(field, text);
+        return;
+    case F::Soins:
+        // The service as stored now, by its id.
+        if (stored)
+            m_soinsId = shownText(stored->idSoins);
         setPartText(field, text);
         return;
     default:
@@ -654,6 +744,8 @@ QString BookingPart::partFieldLabel(BookingField field, const ParamAppInfo &para
         return QStringLiteral("Race");
     case F::NoteAnimal:
         return QStringLiteral("Note animal");
+    case F::Soins:
+        return QStringLiteral("Soins");
     case F::Toiletteur:
         return QString::fromUtf8(kGroomerLabel);
     default:
@@ -720,6 +812,22 @@ std::optional<NumberRule> BookingPart::partNumberRule(BookingField field)
 }
 
 // ---- Loads ----------------------------------------------------------------------
+
+void BookingPart::loadStoredAnswer(const QString &script, const FormFields &fields,
+                                   std::function<bool(const ServiceAnswer &)> take)
+{
+    setPartLoading(true);
+    const FormLoad::Part part = partLoad().beginLoadPart();
+    ServiceClient::instance().post(script, fields, partContext(), [this, part, take](const ServiceAnswer &answer) {
+        if (!partLoad().isCurrentLoad(part))
+            return;
+        const bool taken = take(answer);
+        partLoad().endLoadPart(part, taken);
+        setPartLoading(false);
+        setPartModified(false);
+        partStateChanged();
+    });
+}
 
 std::pair<QString, QString> BookingPart::wantedAnimal() const
 {

@@ -27,6 +27,7 @@
 #include "app/saveRoad.h"
 #include "appointments/clientLookup.h"
 #include "records/animalInfo.h"
+#include "records/attenteInfo.h"
 #include "records/clientInfo.h"
 #include "records/paramAppInfo.h"
 #include "records/raceInfo.h"
@@ -199,6 +200,16 @@ public:
     // on file leaves `values` as they are; a read that fails fails the whole.
     void readPartRecords(QObject *context, const QList<std::pair<int, QString>> &values,
                          std::function<void(const StoredRecord &)> done);
+    // The waiting-list entry `idAttente` as stored now ("getAttenteById.php"),
+    // read again before a save: the entry that an editor writes or books.
+    void readStoredEntry(const QString &idAttente, QObject *context, std::function<void(const StoredRecord &)> done,
+                         std::function<void(const std::optional<AttenteInfo> &)> then) const;
+    // The same over the editor's record as stored now (`values`, every field
+    // as the fill writes it), whose client is `storedClientId`: another
+    // client chosen here is the user's, field by field, so that record's
+    // client fields are left out.
+    void readPartRecordsOver(QObject *context, QList<std::pair<int, QString>> values, const QString &storedClientId,
+                             std::function<void(const StoredRecord &)> done);
     // The client part back to a new client with no id, its animal part
     // emptied; with `empty`, the client texts emptied too.
     void clearClientFields(bool empty);
@@ -312,6 +323,19 @@ public:
     // listed, never one found by its name; otherwise the reason goes to
     // `refusal`.
     bool sendable(bool anyMessage, QString *refusal) const;
+    // The messages of the care service and the extras: "Soins" and the
+    // extras required, an extra that holds no number refused.
+    void validateSoinsAndExtras(PartMessages &messages) const;
+
+    // ---- The save's fields of the part, in the service's order -------------------
+    // Made once the form is validated: "idAnimal", "idRace", "nomAnimal", "noteAnimal".
+    FormFields animalFieldsSent() const;
+    // "soinsTempsExtra" (hours), "tarifExtra".
+    FormFields extraFieldsSent() const;
+    // "idClient", "prenomClient", "nomClient", "telMaison", "telCell",
+    // "noteClient" (and "noteClient2" to "noteClient4" where the form has
+    // them), "courriel", "adresseDep", "idToiletteur".
+    FormFields clientFieldsSent() const;
 
     // ---- The merge of a save -----------------------------------------------
     // The group and animal that a record as read again names.
@@ -320,11 +344,12 @@ public:
         RecordText idToiletteur;
         RecordText prenomToiletteur;
         RecordText idAnimal;
+        RecordText idSoins;
     };
     // The merge takes the stored value of a field into the form (`stored`: the
     // record as read again): the groomer by its stored id, the animal's name
-    // as the same animal renamed, never taken for a new one; the other fields
-    // as their text.
+    // as the same animal renamed, never taken for a new one; the care service
+    // by its stored id; the other fields as their text.
     void writeStoredPartField(BookingField field, const QString &text, const std::optional<StoredChoice> &stored);
     // A field's label as the merge question names it, for the client part's
     // fields (the notes by the salon's names for them); "" for the others.
@@ -363,6 +388,12 @@ public:
     // (the form keeps the service it shows, the record's own). Only the
     // services of the latest breed count.
     void getDataFillListSoinsByRace(const QString &idRace, const QString &idToiletteur);
+    // Loads the editor's stored record, the opening's first part, with the
+    // loading overlay: `take` reads the answer, keeps and fills the record
+    // (its client's animals go out before this part ends) and says whether it
+    // did; then the part ends, the form is unmodified and its state told.
+    void loadStoredAnswer(const QString &script, const FormFields &fields,
+                          std::function<bool(const ServiceAnswer &)> take);
 
     // The screen's texts and colours of the client part.
     static constexpr auto kInfoClient = " INFO CLIENT";

@@ -253,27 +253,15 @@ void CaseHoraireModel::post(const QString &script, const FormFields &fields,
 
 void CaseHoraireModel::fillInfoCaseHoraire()
 {
-    setLoading(true);
-    const Part part = beginLoadPart();
-    post(QStringLiteral("getCaseHoraireByIdV1.php"),
-         {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idCaseHoraire"), m_idCaseHoraire}},
-         [this, part](const ServiceAnswer &answer) {
-             if (!isCurrentLoad(part))
-                 return;
-             const auto record = loadedRecord<CaseHoraire>(answer, &CaseHoraire::idCaseHoraire, m_idCaseHoraire);
-             if (record) {
-                 m_caseHoraire = *record;
-                 m_tellLoaded = true;
-                 fillFromCaseHoraire(*record);
-                 // The client's animals are a part of the load: they go out before this part ends.
-                 getData_fillListAnimal(m_part.formClientId, shownText(m_caseHoraire->idAnimal), text(Field::NomAnimal), true);
-                 getData_fillListSoinsExtraInfo();
-             }
-             endLoadPart(part, record.has_value());
-             setLoading(false);
-             setModified(false);
-             Q_EMIT stateChanged();
-         });
+    loadStoredRecord<CaseHoraire>(
+        QStringLiteral("getCaseHoraireByIdV1.php"), QStringLiteral("idCaseHoraire"), &CaseHoraire::idCaseHoraire,
+        m_idCaseHoraire, [this](const CaseHoraire &record) {
+            m_caseHoraire = record;
+            fillFromCaseHoraire(record);
+            // The client's animals are a part of the load: they go out before this part ends.
+            getData_fillListAnimal(m_part.formClientId, shownText(m_caseHoraire->idAnimal), text(Field::NomAnimal), true);
+            getData_fillListSoinsExtraInfo();
+        });
 }
 
 QList<std::pair<int, QString>> CaseHoraireModel::recordValues(const CaseHoraire &r,
@@ -609,9 +597,8 @@ CaseHoraireModel::Messages CaseHoraireModel::validate() const
 {
     Messages messages;
     validateClientPart(messages);
-    if (text(Field::Soins).isEmpty())
-        messages.insert(Field::Soins, s(kRequired));
-    for (Field field : {Field::PrixSup, Field::MinSup, Field::Prix, Field::Minutes}) {
+    validateSoinsAndExtras(messages);
+    for (Field field : {Field::Prix, Field::Minutes}) {
         if (text(field).isEmpty())
             messages.insert(field, s(kRequired));
         else if (const QString message = numberFieldMessage(text(field), *numberRule(field)); !message.isEmpty())
@@ -638,10 +625,7 @@ CaseHoraireModel::Messages CaseHoraireModel::validate() const
 
 std::optional<FormFields> CaseHoraireModel::saveFields(QString *refusal, Messages *messages)
 {
-    const Messages found = validate();
-    if (messages)
-        *messages = found;
-    if (!sendable(found, refusal))
+    if (!validatedForSave(refusal, messages))
         return std::nullopt;
     if (!m_ratesReadable) {
         if (refusal)
@@ -658,9 +642,6 @@ std::optional<FormFields> CaseHoraireModel::saveFields(QString *refusal, Message
 
     // The service chosen, or the record's own (validated above).
     const QString idSoins = m_soinsId;
-    const QString soinsTempsExtra = numberText(*fieldNumber(text(Field::MinSup), kSignedMinutes) / 60);
-    const QString idAnimal = *ClientLookupRules::chosenAnimalId(m_part, text(Field::NomAnimal));
-    const QString idRace = chosenRaceId();
 
     auto f = [](const char *name, const QString &value) { return std::pair(QString::fromLatin1(name), value); };
     return FormFields{
@@ -669,26 +650,10 @@ std::optional<FormFields> CaseHoraireModel::saveFields(QString *refusal, Message
         f("dateJour", dateJour),
         f("hreDebut", hreDebut),
         f("hreFin", hreFin),
-        f("idAnimal", idAnimal),
-        f("idRace", idRace),
-        f("nomAnimal", text(Field::NomAnimal)),
-        f("noteAnimal", text(Field::NoteAnimal)),
+    } + animalFieldsSent() + FormFields{
         f("codeDifficulte", QString()),
         f("codeDeg", QString()),
-        f("soinsTempsExtra", soinsTempsExtra),
-        f("tarifExtra", *fieldNumberText(text(Field::PrixSup), kSignedMoney)),
-        f("idClient", m_part.formClientId),
-        f("prenomClient", text(Field::Prenom)),
-        f("nomClient", text(Field::Nom)),
-        f("telMaison", text(Field::TelMaison)),
-        f("telCell", text(Field::TelCell)),
-        f("noteClient", text(Field::Note1)),
-        f("noteClient2", text(Field::Note2)),
-        f("noteClient3", text(Field::Note3)),
-        f("noteClient4", text(Field::Note4)),
-        f("courriel", text(Field::Courriel)),
-        f("adresseDep", text(Field::Adresse)),
-        f("idToiletteur", m_groomerId),
+    } + extraFieldsSent() + clientFieldsSent() + FormFields{
         f("noteRDV", text(Field::NoteRdv)),
         f("prixFinal", *fieldNumberText(text(Field::Prix), kSignedMoney)),
         f("prixAvTx", text(Field::AvTaxes)),
@@ -732,10 +697,7 @@ void CaseHoraireModel::readStored(QObject *context, std::function<void(const Sto
             // now, then the client part's own records over it: the client the
             // form holds and its animal, as stored now. Another client chosen
             // here is the user's, field by field.
-            QList<std::pair<int, QString>> values = recordValues(*read, std::nullopt, true);
-            if (shownText(read->idClient) != m_part.formClientId)
-                values.removeIf([](const std::pair<int, QString> &value) { return isClientField(Field(value.first)); });
-            readPartRecords(context, values, done);
+            readPartRecordsOver(context, recordValues(*read, std::nullopt, true), shownText(read->idClient), done);
         });
 }
 
@@ -748,10 +710,7 @@ void CaseHoraireModel::readForCreation(QObject *context, std::function<void(cons
         readPartRecords(context, {}, std::move(done));
         return;
     }
-    readStoredThen<AttenteInfo>(
-        QStringLiteral("getAttenteById.php"),
-        {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idAttente"), m_idAttente}}, context, done,
-        [this, context, done](const std::optional<AttenteInfo> &entry) {
+    readStoredEntry(m_idAttente, context, done, [this, context, done](const std::optional<AttenteInfo> &entry) {
             const QString warning = entry ? QString() : s(kEntryRemovedElsewhere);
             readPartRecords(context, {}, [done, warning](StoredRecord stored) {
                 stored.warning = warning;
@@ -772,12 +731,10 @@ void CaseHoraireModel::writeStoredField(int field, const QString &text)
         return;
     switch (Field(field)) {
     case Field::Soins:
-        // The service as stored now, by its id.
-        if (m_storedNow) {
-            m_soinsId = shownText(m_storedNow->idSoins);
+        // The service as stored now, by its id, and its description.
+        if (m_storedNow)
             setText(Field::DescSoins, shownText(m_storedNow->descSoins));
-        }
-        setText(Field::Soins, text);
+        writeStoredPartField(Field::Soins, text, m_storedNow);
         return;
     case Field::Prix:
         // The amount before taxes follows the price.
@@ -795,8 +752,6 @@ QString CaseHoraireModel::fieldLabel(int field) const
     switch (Field(field)) {
     case Field::ToilPref:
         return QStringLiteral("Toil. préf.");
-    case Field::Soins:
-        return QStringLiteral("Soins");
     case Field::Prix:
         return QStringLiteral("Prix");
     case Field::AvTaxes:

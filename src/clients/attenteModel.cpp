@@ -88,25 +88,12 @@ void AttenteModel::_fetchDataClientInfo()
 
 void AttenteModel::fillInfoAttente()
 {
-    setLoading(true);
-    const Part part = beginLoadPart();
-    post(QStringLiteral("getAttenteById.php"),
-         {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idAttente"), m_idAttente}},
-         [this, part](const ServiceAnswer &answer) {
-             if (!isCurrentLoad(part))
-                 return;
-             const auto record = loadedRecord<AttenteInfo>(answer, &AttenteInfo::idAttente, m_idAttente);
-             if (record) {
-                 m_attente = *record;
-                 m_tellLoaded = true;
-                 // Its client's animals go out before this part ends.
-                 fillFromAttente(*record);
-             }
-             endLoadPart(part, record.has_value());
-             setLoading(false);
-             setModified(false);
-             Q_EMIT stateChanged();
-         });
+    loadStoredRecord<AttenteInfo>(QStringLiteral("getAttenteById.php"), QStringLiteral("idAttente"),
+                                  &AttenteInfo::idAttente, m_idAttente, [this](const AttenteInfo &record) {
+                                      m_attente = record;
+                                      // Its client's animals go out before this part ends.
+                                      fillFromAttente(record);
+                                  });
 }
 
 QList<std::pair<int, QString>> AttenteModel::recordValues(const AttenteInfo &r) const
@@ -152,15 +139,7 @@ AttenteModel::Messages AttenteModel::validate() const
 {
     Messages messages;
     validateClientPart(messages);
-    if (text(Field::Soins).isEmpty())
-        messages.insert(Field::Soins, s(kRequired));
-    // An extra that holds no number is not sent.
-    for (Field field : {Field::PrixSup, Field::MinSup}) {
-        if (text(field).isEmpty())
-            messages.insert(field, s(kRequired));
-        else if (const QString message = numberFieldMessage(text(field), *numberRule(field)); !message.isEmpty())
-            messages.insert(field, message);
-    }
+    validateSoinsAndExtras(messages);
     // The service is taken from the list the last breed loaded.
     if (!messages.contains(Field::Soins) && !chosenSoins())
         messages.insert(Field::Soins, s(kUnknownService));
@@ -169,35 +148,15 @@ AttenteModel::Messages AttenteModel::validate() const
 
 std::optional<FormFields> AttenteModel::saveFields(QString *refusal, Messages *messages)
 {
-    const Messages found = validate();
-    if (messages)
-        *messages = found;
-    if (!sendable(found, refusal))
+    if (!validatedForSave(refusal, messages))
         return std::nullopt;
     const SoinsInfo soins = *chosenSoins();
-    const double minSup = *fieldNumber(text(Field::MinSup), kSignedMinutes);
-    const QString idAnimal = *ClientLookupRules::chosenAnimalId(m_part, text(Field::NomAnimal));
-    const QString idRace = chosenRaceId();
 
     auto f = [](const char *name, const QString &value) { return std::pair(QString::fromLatin1(name), value); };
     return FormFields{
         f("license", m_licenseKey),
         f("idAttente", m_idAttente),
-        f("idAnimal", idAnimal),
-        f("idRace", idRace),
-        f("nomAnimal", text(Field::NomAnimal)),
-        f("noteAnimal", text(Field::NoteAnimal)),
-        f("soinsTempsExtra", numberText(minSup / 60)),
-        f("tarifExtra", *fieldNumberText(text(Field::PrixSup), kSignedMoney)),
-        f("idClient", m_part.formClientId),
-        f("prenomClient", text(Field::Prenom)),
-        f("nomClient", text(Field::Nom)),
-        f("telMaison", text(Field::TelMaison)),
-        f("telCell", text(Field::TelCell)),
-        f("noteClient", text(Field::Note1)),
-        f("courriel", text(Field::Courriel)),
-        f("adresseDep", text(Field::Adresse)),
-        f("idToiletteur", m_groomerId),
+    } + animalFieldsSent() + extraFieldsSent() + clientFieldsSent() + FormFields{
         f("noteDispo", text(Field::NoteDispo)),
         f("idSoins", shownText(soins.idSoins)),
     };
@@ -242,10 +201,7 @@ void AttenteModel::readStored(QObject *context, std::function<void(const StoredR
         readPartRecords(context, {}, std::move(done));
         return;
     }
-    readStoredThen<AttenteInfo>(
-        QStringLiteral("getAttenteById.php"),
-        {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idAttente"), m_idAttente}}, context, done,
-        [this, context, done](const std::optional<AttenteInfo> &read) {
+    readStoredEntry(m_idAttente, context, done, [this, context, done](const std::optional<AttenteInfo> &read) {
             if (!read) {
                 done({StoredRecord::State::Gone, {}, {}});
                 return;
@@ -253,10 +209,7 @@ void AttenteModel::readStored(QObject *context, std::function<void(const StoredR
             m_storedNow = read;
             // Every field as the fill writes it for the entry as stored now,
             // then the client the form holds and its animal, as stored now.
-            QList<std::pair<int, QString>> values = recordValues(*read);
-            if (shownText(read->idClient) != m_part.formClientId)
-                values.removeIf([](const std::pair<int, QString> &value) { return isClientField(Field(value.first)); });
-            readPartRecords(context, values, done);
+            readPartRecordsOver(context, recordValues(*read), shownText(read->idClient), done);
         });
 }
 
@@ -264,24 +217,12 @@ void AttenteModel::writeStoredField(int field, const QString &text)
 {
     if (field < 0 || field >= kFieldCount)
         return;
-    switch (Field(field)) {
-    case Field::Soins:
-        // The service as stored now, by its id.
-        if (m_storedNow)
-            m_soinsId = shownText(m_storedNow->idSoins);
-        setText(Field::Soins, text);
-        return;
-    default:
-        writeStoredPartField(Field(field), text, m_storedNow);
-        return;
-    }
+    writeStoredPartField(Field(field), text, m_storedNow);
 }
 
 QString AttenteModel::fieldLabel(int field) const
 {
     switch (Field(field)) {
-    case Field::Soins:
-        return QStringLiteral("Soins");
     case Field::NoteDispo:
         return QStringLiteral("Note sur disponibilité");
     default:
