@@ -270,21 +270,29 @@ inline QStringList namesakeGroomerIds()
     return {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("1001")};
 }
 
-inline void addNamesakeGroomerRows()
+// The rows, each once for every editor of `editors` (the first column, the
+// row named after it).
+inline void addNamesakeGroomerRows(const QStringList &editors)
 {
+    QTest::addColumn<QString>("editor");
     QTest::addColumn<QString>("recordGroomer"); // the record's idToiletteur
     QTest::addColumn<QString>("recordName");    // the record's prenomToiletteur
     QTest::addColumn<QString>("chosen");        // the id chosen in the app bar's menu, if any
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("sent");
-    QTest::newRow("the second Sophie's record") << "4" << "Sophie" << "" << "Sophie Gagnon" << "4";
-    QTest::newRow("the first Sophie's record") << "1" << "Sophie" << "" << "Sophie Tremblay" << "1";
-    QTest::newRow("the second Sophie chosen") << "1" << "Sophie" << "4" << "Sophie Gagnon" << "4";
-    QTest::newRow("the first Sophie chosen") << "4" << "Sophie" << "1" << "Sophie Tremblay" << "1";
-    QTest::newRow("an unlisted id chosen is refused") << "4" << "Sophie" << "9" << "" << "";
-    // A record's groomer is never found again by its name, even one that reads as a label.
-    QTest::newRow("an unlisted groomer named as a label is refused") << "9" << "Marc" << "" << "Marc" << "";
-    QTest::newRow("an unlisted groomer named as a label, Marc chosen") << "9" << "Marc" << "2" << "Marc" << "2";
+    for (const QString &editor : editors) {
+        auto row = [&editor](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(editor + QStringLiteral(": ") + QString::fromUtf8(name))) << editor;
+        };
+        row("the second Sophie's record") << "4" << "Sophie" << "" << "Sophie Gagnon" << "4";
+        row("the first Sophie's record") << "1" << "Sophie" << "" << "Sophie Tremblay" << "1";
+        row("the second Sophie chosen") << "1" << "Sophie" << "4" << "Sophie Gagnon" << "4";
+        row("the first Sophie chosen") << "4" << "Sophie" << "1" << "Sophie Tremblay" << "1";
+        row("an unlisted id chosen is refused") << "4" << "Sophie" << "9" << "" << "";
+        // A record's groomer is never found again by its name, even one that reads as a label.
+        row("an unlisted groomer named as a label is refused") << "9" << "Marc" << "" << "Marc" << "";
+        row("an unlisted groomer named as a label, Marc chosen") << "9" << "Marc" << "2" << "Marc" << "2";
+    }
 }
 
 inline CaseHoraireArguments arguments(const QString &id, const QString &idAttente = QStringLiteral("0"),

@@ -43,13 +43,9 @@ private Q_SLOTS:
     void bookedEntryRemovedElsewhereIsSaidFirst_data();
     void bookedEntryRemovedElsewhereIsSaidFirst();
     void existingAppointment();
-    void serviceListsArePartOfTheLoad_data();
-    void serviceListsArePartOfTheLoad();
     void unreadableTimesGiveAMessage();
     void breedsArrivingLastStillLoadTheServices();
     void groomerChoiceIsNoChange();
-    void namesakeGroomers_data();
-    void namesakeGroomers();
     void priceAndDurationOfTheChoices();
     void amountBesideARefusedPriceIsEmptied_data();
     void amountBesideARefusedPriceIsEmptied();
@@ -364,50 +360,6 @@ void TestCaseHoraireModel::existingAppointment()
     QVERIFY(!model->isModified());
 }
 
-void TestCaseHoraireModel::serviceListsArePartOfTheLoad_data()
-{
-    QTest::addColumn<QString>("script");
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QByteArray>("body");
-    for (const char *script : {"getSoinsByRaceToiletteur.php", "getSoinsExtra.php"}) {
-        QTest::addRow("%s, 500", script) << script << 500 << QByteArray("erreur");
-        QTest::addRow("%s, 500 of its kind", script) << script << 500 << QByteArray("[]");
-        QTest::addRow("%s, not a list", script) << script << 200 << QByteArray("erreur");
-    }
-}
-
-// The care services and the extras are read as a part of the editor's load: a
-// failure leaves the load failed (the banner and "RECHARGER", no save), and
-// the existing appointment keeps its stored service.
-void TestCaseHoraireModel::serviceListsArePartOfTheLoad()
-{
-    QFETCH(QString, script);
-    QFETCH(int, status);
-    QFETCH(QByteArray, body);
-    answerTheLists();
-    m_responder->answer(script, CannedAnswer::json(body, status));
-    auto model = open(arguments(QStringLiteral("501")));
-    QTRY_VERIFY(m_responder->requestsFor(script).size() == 1);
-    QVERIFY(serviceRequestsSettle());
-    QTRY_COMPARE(model->loadState(), FormLoad::LoadState::Failed);
-    QCOMPARE(model->text(Field::Soins), QStringLiteral("TOIL"));
-    QVERIFY(!model->isLoading());
-
-    // Asked again and answered, the load is whole.
-    answerTheLists();
-    model->loadAppointment();
-    QTRY_COMPARE(model->loadState(), FormLoad::LoadState::Loaded);
-    QVERIFY(serviceRequestsSettle());
-    QCOMPARE(model->loadState(), FormLoad::LoadState::Loaded);
-    QCOMPARE(model->soinsCodes().size(), 2);
-    QCOMPARE(model->text(Field::Soins), QStringLiteral("TOIL"));
-    // "RECHARGER" fills the form as stored: the services of the first try
-    // price nothing again.
-    QCOMPARE(model->text(Field::Prix), QStringLiteral("60.00"));
-    QCOMPARE(model->text(Field::Minutes), QStringLiteral("45"));
-    QVERIFY(!model->isModified());
-}
-
 void TestCaseHoraireModel::unreadableTimesGiveAMessage()
 {
     answerTheLists();
@@ -451,47 +403,6 @@ void TestCaseHoraireModel::groomerChoiceIsNoChange()
     model->onSelectToiletteur(QStringLiteral("Julie"));
     QCOMPARE(model->text(Field::ToilPref), QStringLiteral("Julie"));
     QVERIFY(model->isModified());
-}
-
-// Two groomers named Sophie: the appointment's own and the one chosen are
-// carried by their ids, shown by first and last name.
-void TestCaseHoraireModel::namesakeGroomers_data()
-{
-    addNamesakeGroomerRows();
-}
-
-void TestCaseHoraireModel::namesakeGroomers()
-{
-    QFETCH(QString, recordGroomer);
-    QFETCH(QString, recordName);
-    QFETCH(QString, chosen);
-    QFETCH(QString, shown);
-    QFETCH(QString, sent);
-    answerTheLists();
-    QJsonObject record = appointment501();
-    record[QStringLiteral("prenomToiletteur")] = recordName;
-    record[QStringLiteral("idToiletteur")] = recordGroomer;
-    m_responder->answer(QStringLiteral("getCaseHoraireByIdV1.php"), CannedAnswer::json(json({record})));
-    CaseHoraireArguments a = arguments(QStringLiteral("501"));
-    a.groomerNames = namesakeGroomerNames();
-    a.groomerIds = namesakeGroomerIds();
-    a.idToiletteur = QStringLiteral("1");
-    auto model = open(a);
-    QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading());
-    if (!chosen.isEmpty())
-        model->onSelectToiletteuseId(chosen);
-    QCOMPARE(model->groomerName(), shown);
-    m_responder->answer(kSave, CannedAnswer::text("succes~0~2024-03-05~501~2"));
-    QString refusal;
-    const std::optional<FormFields> fields = model->saveFields(&refusal, nullptr);
-    if (sent.isEmpty()) {
-        QVERIFY(!fields);
-        QCOMPARE(refusal, QString::fromUtf8(CaseHoraireModel::kUnknownGroomer));
-        return;
-    }
-    m_road->road().save();
-    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
-    QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("idToiletteur")), sent);
 }
 
 void TestCaseHoraireModel::priceAndDurationOfTheChoices()

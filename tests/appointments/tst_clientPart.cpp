@@ -2,9 +2,11 @@
 // editor, against the scripted responder: the lookup by last name and by phone
 // (one client, namesakes, none, a blank), the fill from a found client and the
 // clearing, Enter in the client search, the swap of the phones, and the phone
-// lookup of a new record only. Every row runs over both editors' models.
+// lookup of a new record only; the groomer menu of namesake groomers; the care
+// services as a part of the load. Every row runs over both editors' models.
 #include "../clients/attenteData.h"
 #include "appointmentData.h"
+#include "bookingEditors.h"
 #include "scriptedResponder.h"
 
 #include "appointments/caseHoraireModel.h"
@@ -130,6 +132,10 @@ private Q_SLOTS:
     void phoneLookupOfANewRecordOnly();
     void lateAnimalListIsDropped_data();
     void lateAnimalListIsDropped();
+    void namesakeGroomers_data();
+    void namesakeGroomers();
+    void serviceListsArePartOfTheLoad_data();
+    void serviceListsArePartOfTheLoad();
 
 private:
     ScriptedResponder *m_responder = nullptr;
@@ -484,6 +490,114 @@ void TestClientPart::lateAnimalListIsDropped()
         QCOMPARE(model->formClientId(), clients.at(1).idClient.value_or(QString()));
         QCOMPARE(model->animalNames(), QStringList{QStringLiteral("Bijou")});
         QVERIFY(!model->isLoading());
+    });
+}
+
+// Two groomers named Sophie: the record's own and the one chosen are carried by
+// their ids, shown by first and last name.
+void TestClientPart::namesakeGroomers_data()
+{
+    AppointmentData::addNamesakeGroomerRows({kAppointment, kWaitingList});
+}
+
+void TestClientPart::namesakeGroomers()
+{
+    overEditor([this](auto editor) {
+        using Model = typename decltype(editor)::type;
+        using Editor = BookingEditor<Model>;
+        QFETCH(QString, recordGroomer);
+        QFETCH(QString, recordName);
+        QFETCH(QString, chosen);
+        QFETCH(QString, shown);
+        QFETCH(QString, sent);
+        const QString save = QString::fromLatin1(Editor::kSave);
+        Editor::answerTheLists(*m_responder);
+        QJsonObject record = Editor::stored();
+        record[QStringLiteral("prenomToiletteur")] = recordName;
+        record[QStringLiteral("idToiletteur")] = recordGroomer;
+        m_responder->answer(QString::fromLatin1(Editor::kRead), CannedAnswer::json(AppointmentData::json({record})));
+        // The opener's groomer: Marc (2), whom no row's record names by its id.
+        const QString opener = QStringLiteral("2");
+        std::unique_ptr<ModelSaveRoad<Model>> road;
+        auto model = Editor::openStored(road, AppointmentData::namesakeGroomerNames(),
+                                        AppointmentData::namesakeGroomerIds(), opener);
+        QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading());
+        // The services loaded are the record's own groomer's (one not listed leaves the opener's).
+        QCOMPARE(m_responder->requestsFor(QStringLiteral("getSoinsByRaceToiletteur.php")).last().field(
+                     QStringLiteral("idToiletteur")),
+                 AppointmentData::namesakeGroomerIds().contains(recordGroomer) ? recordGroomer : opener);
+        if (!chosen.isEmpty())
+            model->onSelectToiletteuseId(chosen);
+        QCOMPARE(model->groomerName(), shown);
+        m_responder->answer(save, CannedAnswer::text(Editor::kSaved));
+        QString refusal;
+        const std::optional<FormFields> fields = model->saveFields(&refusal, nullptr);
+        if (sent.isEmpty()) {
+            QVERIFY(!fields);
+            QCOMPARE(refusal, QString::fromUtf8(Model::kUnknownGroomer));
+            return;
+        }
+        road->road().save();
+        QTRY_COMPARE(m_responder->requestsFor(save).size(), 1);
+        QCOMPARE(m_responder->requestsFor(save).first().field(QStringLiteral("idToiletteur")), sent);
+    });
+}
+
+void TestClientPart::serviceListsArePartOfTheLoad_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    // The care services, in both editors; the appointment's extras, in its own.
+    for (const auto &[editor, script] : {std::pair(kAppointment, "getSoinsByRaceToiletteur.php"),
+                                         std::pair(kAppointment, "getSoinsExtra.php"),
+                                         std::pair(kWaitingList, "getSoinsByRaceToiletteur.php")}) {
+        const QString name = editor + QStringLiteral(": ") + QString::fromLatin1(script);
+        QTest::addRow("%s, 500", qPrintable(name)) << editor << script << 500 << QByteArray("erreur");
+        QTest::addRow("%s, 500 of its kind", qPrintable(name)) << editor << script << 500 << QByteArray("[]");
+        QTest::addRow("%s, not a list", qPrintable(name)) << editor << script << 200 << QByteArray("erreur");
+    }
+}
+
+// The care services (and the appointment's extras) are read as a part of the
+// editor's load: a failure leaves the load failed (the banner and
+// "RECHARGER", no save), never an empty "Soins" menu that only a refused save
+// tells of; the stored record keeps its service.
+void TestClientPart::serviceListsArePartOfTheLoad()
+{
+    overEditor([this](auto editor) {
+        using Model = typename decltype(editor)::type;
+        using Editor = BookingEditor<Model>;
+        using Field = typename Model::Field;
+        QFETCH(QString, script);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        Editor::answerTheLists(*m_responder);
+        m_responder->answer(script, CannedAnswer::json(body, status));
+        std::unique_ptr<ModelSaveRoad<Model>> road;
+        auto model = Editor::openStored(road);
+        QTRY_VERIFY(m_responder->requestsFor(script).size() == 1);
+        QVERIFY(serviceRequestsSettle());
+        QTRY_COMPARE(model->loadState(), FormLoad::LoadState::Failed);
+        QCOMPARE(model->text(Field::Soins), QStringLiteral("TOIL"));
+        QVERIFY(!model->isLoading());
+
+        // Asked again and answered, the load is whole.
+        Editor::answerTheLists(*m_responder);
+        Editor::loadAgain(*model);
+        QTRY_COMPARE(model->loadState(), FormLoad::LoadState::Loaded);
+        QVERIFY(serviceRequestsSettle());
+        QCOMPARE(model->loadState(), FormLoad::LoadState::Loaded);
+        QCOMPARE(model->soinsCodes().size(), 2);
+        QCOMPARE(model->text(Field::Soins), QStringLiteral("TOIL"));
+        QVERIFY(!model->isModified());
+        if constexpr (std::is_same_v<Model, CaseHoraireModel>) {
+            // "RECHARGER" fills the form as stored: the services of the first try
+            // price nothing again.
+            QCOMPARE(model->text(Field::Prix), QStringLiteral("60.00"));
+            QCOMPARE(model->text(Field::Minutes), QStringLiteral("45"));
+        }
     });
 }
 

@@ -35,8 +35,6 @@ private Q_SLOTS:
     void clientListRefusedKeepsTheOpenersList();
     void existingEntryLoadsForItsOwnGroomer();
     void breedsArrivingLastStillLoadTheServices();
-    void serviceListIsPartOfTheLoad_data();
-    void serviceListIsPartOfTheLoad();
     void animalChoice_data();
     void animalChoice();
     void namesakeAnimals_data();
@@ -48,8 +46,6 @@ private Q_SLOTS:
     void lateAnimalListOfAnotherClientIsDropped();
     void lateAnimalListOfAClientLeftIsDropped();
     void tousRequestsAndSends1001();
-    void namesakeGroomers_data();
-    void namesakeGroomers();
 
     void saveFieldsOfAnUnchangedEntry();
     void minSupInHours_data();
@@ -117,43 +113,6 @@ std::unique_ptr<AttenteModel> TestAttenteModel::openExisting()
     // Every test checks what it needs of the loaded form; this only waits for it.
     (void)QTest::qWaitFor([&] { return model->soinsCodes().size() == 2 && !model->isLoading(); });
     return model;
-}
-
-void TestAttenteModel::serviceListIsPartOfTheLoad_data()
-{
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QByteArray>("body");
-    QTest::newRow("500") << 500 << QByteArray("erreur");
-    QTest::newRow("500 of its kind") << 500 << QByteArray("[]");
-    QTest::newRow("not a list") << 200 << QByteArray("erreur");
-}
-
-// The care services are read as a part of the editor's load: a failure leaves
-// the load failed (the banner and "RECHARGER", no save), never an empty
-// "Soins" menu that only a refused save tells of; the entry keeps its service.
-void TestAttenteModel::serviceListIsPartOfTheLoad()
-{
-    QFETCH(int, status);
-    QFETCH(QByteArray, body);
-    const QString script = QStringLiteral("getSoinsByRaceToiletteur.php");
-    answerTheLists();
-    m_responder->answer(script, CannedAnswer::json(body, status));
-    auto model = open(QStringLiteral("7"));
-    QTRY_VERIFY(m_responder->requestsFor(script).size() == 1);
-    QVERIFY(serviceRequestsSettle());
-    QTRY_COMPARE(model->loadState(), FormLoad::LoadState::Failed);
-    const QString shown = model->text(Field::Soins);
-    QVERIFY(!shown.isEmpty());
-    QVERIFY(!model->isLoading());
-
-    // Asked again and answered, the load is whole.
-    answerTheLists();
-    model->loadAttente();
-    QTRY_COMPARE(model->loadState(), FormLoad::LoadState::Loaded);
-    QVERIFY(serviceRequestsSettle());
-    QCOMPARE(model->loadState(), FormLoad::LoadState::Loaded);
-    QCOMPARE(model->soinsCodes().size(), 2);
-    QCOMPARE(model->text(Field::Soins), shown);
 }
 
 void TestAttenteModel::newEntryLoadsTheBreedsAndTheClients()
@@ -504,51 +463,6 @@ void TestAttenteModel::lateAnimalListOfAClientLeftIsDropped()
     QVERIFY(model->animals().isEmpty());
     QCOMPARE(model->text(Field::NomAnimal), QString());
     QCOMPARE(model->text(Field::Race), QString());
-}
-
-// Two groomers named Sophie: the entry's own and the one chosen are carried by
-// their ids, shown by first and last name.
-void TestAttenteModel::namesakeGroomers_data()
-{
-    addNamesakeGroomerRows();
-}
-
-void TestAttenteModel::namesakeGroomers()
-{
-    QFETCH(QString, recordGroomer);
-    QFETCH(QString, recordName);
-    QFETCH(QString, chosen);
-    QFETCH(QString, shown);
-    QFETCH(QString, sent);
-    answerTheLists();
-    QJsonObject record = attente7();
-    record[QStringLiteral("prenomToiletteur")] = recordName;
-    record[QStringLiteral("idToiletteur")] = recordGroomer;
-    m_responder->answer(QStringLiteral("getAttenteById.php"), CannedAnswer::json(json({record})));
-    auto model = std::make_unique<AttenteModel>(QStringLiteral("7"), QList<ClientInfo>{}, namesakeGroomerNames(),
-                                                namesakeGroomerIds(), QStringLiteral("2"), QStringLiteral("1"),
-                                                QStringLiteral("cle-salon"), attenteParameters());
-    m_road = std::make_unique<ModelSaveRoad<AttenteModel>>(*model);
-    model->initState();
-    QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading());
-    // The services loaded are the entry's own groomer's (one not listed leaves the opener's).
-    QCOMPARE(m_responder->requestsFor(QStringLiteral("getSoinsByRaceToiletteur.php")).last().field(
-                 QStringLiteral("idToiletteur")),
-             namesakeGroomerIds().contains(recordGroomer) ? recordGroomer : QStringLiteral("2"));
-    if (!chosen.isEmpty())
-        model->onSelectToiletteuseId(chosen);
-    QCOMPARE(model->groomerName(), shown);
-    m_responder->answer(kSave, CannedAnswer::text("succes"));
-    QString refusal;
-    const std::optional<FormFields> fields = model->saveFields(&refusal, nullptr);
-    if (sent.isEmpty()) {
-        QVERIFY(!fields);
-        QCOMPARE(refusal, QString::fromUtf8(AttenteModel::kUnknownGroomer));
-        return;
-    }
-    m_road->road().save();
-    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
-    QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("idToiletteur")), sent);
 }
 
 void TestAttenteModel::tousRequestsAndSends1001()
