@@ -144,20 +144,38 @@ inline QByteArray namesakeRaceAnimals()
 // The rows of a table of namesake breeds: two "Caniche", `first` listed before
 // `second` (the loaded animal's), and `unique` the one "Bichon Frisé"; with the
 // total each row gives (picked first, picked second, typed unique, loaded).
-inline void addNamesakeBreedRows(const QString &first, const QString &second, const QString &unique,
-                                 const QStringList &totals = {QString(), QString(), QString(), QString()})
+// With an `editor`, the rows are named after it, which leads each of them
+// (the caller added its column first).
+inline void addNamesakeBreedRowsOf(const QString &first, const QString &second, const QString &unique,
+                                   const QStringList &totals, const QString &editor = QString())
+{
+    auto row = [&editor](const char *name) -> QTestData & {
+        if (editor.isEmpty())
+            return QTest::newRow(name);
+        return QTest::newRow(qPrintable(editor + QStringLiteral(": ") + QString::fromUtf8(name))) << editor;
+    };
+    row("picked first") << first << "Caniche" << first << totals.at(0);
+    row("picked second") << second << "Caniche" << second << totals.at(1);
+    row("typed part, Enter") << "enter" << "cani" << first << totals.at(0);
+    row("typed part, left") << "" << "cani" << first << totals.at(0);
+    row("typed unique") << "" << QString::fromUtf8("Bichon Frisé") << unique << totals.at(2);
+    row("typed ambiguous") << "" << "caniche" << "" << "";
+    row("loaded keeps its own") << "" << "" << second << totals.at(3);
+}
+
+inline void addNamesakeBreedColumns()
 {
     QTest::addColumn<QString>("picked"); // the idRace picked in the suggestions, "" for none, "enter" for the Enter key
     QTest::addColumn<QString>("typed");  // "" leaves the loaded breed
     QTest::addColumn<QString>("idRace"); // "" for a refused save
-    QTest::addColumn<QString>("total");
-    QTest::newRow("picked first") << first << "Caniche" << first << totals.at(0);
-    QTest::newRow("picked second") << second << "Caniche" << second << totals.at(1);
-    QTest::newRow("typed part, Enter") << "enter" << "cani" << first << totals.at(0);
-    QTest::newRow("typed part, left") << "" << "cani" << first << totals.at(0);
-    QTest::newRow("typed unique") << "" << QString::fromUtf8("Bichon Frisé") << unique << totals.at(2);
-    QTest::newRow("typed ambiguous") << "" << "caniche" << "" << "";
-    QTest::newRow("loaded keeps its own") << "" << "" << second << totals.at(3);
+    QTest::addColumn<QString>("total");  // "" where the form has no price
+}
+
+inline void addNamesakeBreedRows(const QString &first, const QString &second, const QString &unique,
+                                 const QStringList &totals = {QString(), QString(), QString(), QString()})
+{
+    addNamesakeBreedColumns();
+    addNamesakeBreedRowsOf(first, second, unique, totals);
 }
 
 // "Race" as the user leaves it: the breed picked in the suggestions (if any),

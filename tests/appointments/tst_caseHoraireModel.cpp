@@ -49,8 +49,6 @@ private Q_SLOTS:
     void priceAndDurationOfTheChoices();
     void amountBesideARefusedPriceIsEmptied_data();
     void amountBesideARefusedPriceIsEmptied();
-    void namesakeAnimals_data();
-    void namesakeAnimals();
     void namesakeSoins_data();
     void namesakeSoins();
     void namesakeAnimalFromThePicker_data();
@@ -59,8 +57,6 @@ private Q_SLOTS:
     void newAnimalEntryEmptiesTheAnimal();
     void raceCommit_data();
     void raceCommit();
-    void namesakeBreeds_data();
-    void namesakeBreeds();
     void focusLossFormats();
 
     void saveFieldsOfAnEditedAppointment();
@@ -458,73 +454,6 @@ void TestCaseHoraireModel::amountBesideARefusedPriceIsEmptied()
     QCOMPARE(model->text(Field::AvTaxes), QStringLiteral("68.99"));
 }
 
-void TestCaseHoraireModel::namesakeAnimals_data()
-{
-    QTest::addColumn<QByteArray>("animalList");
-    QTest::addColumn<QString>("recordId");
-    QTest::addColumn<QString>("recordName");
-    QTest::addColumn<int>("chosen"); // the menu entry chosen, -1 for none
-    QTest::addColumn<QStringList>("labels");
-    QTest::addColumn<QString>("shown"); // the label of the animal the form holds
-    QTest::addColumn<QString>("race");
-    QTest::addColumn<QString>("prixSup");
-    QTest::addColumn<QString>("sent");
-
-    const QByteArray two = namesakeAnimalList();
-    const QStringList labels = namesakeAnimalLabels();
-    const QString second = labels.at(2);
-    const QString first = labels.at(1);
-    const QString bichon = QString::fromUtf8("Bichon Frisé");
-    QTest::newRow("the appointment's second Minou")
-        << two << "25" << "Minou" << -1 << labels << second << bichon << "7.00" << "25";
-    QTest::newRow("the appointment's first Minou")
-        << two << "24" << "Minou" << -1 << labels << first << "Caniche" << "2.00" << "24";
-    QTest::newRow("the second Minou chosen") << two << "21" << "Rex" << 2 << labels << second << bichon << "7.00"
-                                             << "25";
-    QTest::newRow("the first Minou chosen") << two << "25" << "Minou" << 1 << labels << first << "Caniche" << "2.00"
-                                            << "24";
-    QTest::newRow("unique names are the labels") << animals() << "21" << "Rex" << 1
-                                                 << QStringList{"Rex", "Mia", "Nouvel animal"} << "Mia" << bichon
-                                                 << "0.00" << "22";
-}
-
-void TestCaseHoraireModel::namesakeAnimals()
-{
-    QFETCH(QByteArray, animalList);
-    QFETCH(QString, recordId);
-    QFETCH(QString, recordName);
-    QFETCH(int, chosen);
-    QFETCH(QStringList, labels);
-    QFETCH(QString, shown);
-    QFETCH(QString, race);
-    QFETCH(QString, prixSup);
-    QFETCH(QString, sent);
-    answerTheLists();
-    m_responder->answer(QStringLiteral("getAnimalFromClientV1.php"), CannedAnswer::json(animalList));
-    QJsonObject record = appointment501();
-    record[QStringLiteral("idAnimal")] = recordId;
-    record[QStringLiteral("nomAnimal")] = recordName;
-    m_responder->answer(QStringLiteral("getCaseHoraireByIdV1.php"), CannedAnswer::json(json({record})));
-    auto model = open(arguments(QStringLiteral("501")));
-    QTRY_COMPARE(model->animalLabels(), labels);
-    QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading());
-    if (chosen >= 0)
-        model->onSelectAnimal(chosen);
-    // The field holds the name alone.
-    QCOMPARE(model->text(Field::NomAnimal), model->animalNames().at(labels.indexOf(shown)));
-    QCOMPARE(model->text(Field::Race), race);
-    QCOMPARE(model->text(Field::PrixSup), prixSup);
-    // The services of the animal's breed are part of the load: the save waits for them.
-    QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading() && model->isLoaded());
-    m_responder->answer(kSave, CannedAnswer::text("succes~0~2024-03-05~501~2"));
-    m_road->road().save();
-    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
-    const RecordedRequest saved = m_responder->requestsFor(kSave).first();
-    QCOMPARE(saved.field(QStringLiteral("idAnimal")), sent);
-    QCOMPARE(saved.field(QStringLiteral("nomAnimal")), model->text(Field::NomAnimal));
-    QCOMPARE(saved.field(QStringLiteral("tarifExtra")), prixSup);
-}
-
 // Two care services shown as "T": the menu tells them apart, the price and
 // time are the chosen one's, and the save sends its id; a loaded appointment
 // keeps its own service when another field is edited.
@@ -684,46 +613,6 @@ void TestCaseHoraireModel::raceCommit()
         QCOMPARE(model->text(Field::Minutes), QStringLiteral("105"));
     }
     QVERIFY(model->isModified());
-}
-
-// Two breeds "Caniche", the cat's (9) listed before the dog's (3), Rex's own.
-// A breed picked is the one sent; a typed name one breed bears is that breed;
-// a typed name both bear is refused; the loaded animal keeps its own breed.
-void TestCaseHoraireModel::namesakeBreeds_data()
-{
-    addNamesakeBreedRows("9", "3", "4", {"70.00", "60.00", "55.00", "60.00"});
-}
-
-void TestCaseHoraireModel::namesakeBreeds()
-{
-    QFETCH(QString, picked);
-    QFETCH(QString, typed);
-    QFETCH(QString, idRace);
-    QFETCH(QString, total);
-    answerTheLists();
-    m_responder->answer(QStringLiteral("getRace.php"), CannedAnswer::json(AppointmentData::namesakeRaces()));
-    m_responder->answer(QStringLiteral("getAnimalFromClientV1.php"),
-                        CannedAnswer::json(AppointmentData::namesakeRaceAnimals()));
-    auto model = open(arguments(QStringLiteral("501")));
-    QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading());
-    typeBreed(*model, picked, typed);
-    // The services of the breed typed are part of the load: the save waits for them.
-    QTRY_VERIFY(model->isLoaded());
-    model->onSelectSoins(0); // "TOIL"
-    model->editText(Field::NoteRdv, QStringLiteral("une note"));
-    m_responder->answer(kSave, CannedAnswer::text("succes~0~2024-03-05~501~2"));
-    QSignalSpy shown(model.get(), &CaseHoraireModel::validationShown);
-    m_road->road().save();
-    if (idRace.isEmpty()) {
-        QCOMPARE(shown.count(), 1);
-        QCOMPARE(shown.first().first().value<CaseHoraireModel::Messages>().value(Field::Race),
-                 QString::fromUtf8(CaseHoraireModel::kAmbiguousRace));
-        QVERIFY(m_responder->requestsFor(kSave).isEmpty());
-        return;
-    }
-    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
-    QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("idRace")), idRace);
-    QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("prixFinal")), total);
 }
 
 void TestCaseHoraireModel::focusLossFormats()

@@ -136,6 +136,10 @@ private Q_SLOTS:
     void namesakeGroomers();
     void serviceListsArePartOfTheLoad_data();
     void serviceListsArePartOfTheLoad();
+    void namesakeAnimals_data();
+    void namesakeAnimals();
+    void namesakeBreeds_data();
+    void namesakeBreeds();
 
 private:
     ScriptedResponder *m_responder = nullptr;
@@ -598,6 +602,144 @@ void TestClientPart::serviceListsArePartOfTheLoad()
             QCOMPARE(model->text(Field::Prix), QStringLiteral("60.00"));
             QCOMPARE(model->text(Field::Minutes), QStringLiteral("45"));
         }
+    });
+}
+
+// Two animals named Minou: the menu tells them apart, the record's own and the
+// one chosen fill the animal's fields, and the save sends that animal's id.
+void TestClientPart::namesakeAnimals_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QByteArray>("animalList");
+    QTest::addColumn<QString>("recordId");
+    QTest::addColumn<QString>("recordName");
+    QTest::addColumn<int>("chosen"); // the menu entry chosen, -1 for none
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QString>("shown"); // the label of the animal the form holds
+    QTest::addColumn<QString>("race");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("prixSup");
+    QTest::addColumn<QString>("sent");
+
+    const QByteArray two = AppointmentData::namesakeAnimalList();
+    const QStringList labels = AppointmentData::namesakeAnimalLabels();
+    const QString second = labels.at(2);
+    const QString first = labels.at(1);
+    const QString bichon = QString::fromUtf8("Bichon Frisé");
+    const QStringList unique{"Rex", "Mia", "Nouvel animal"};
+    rowsForBothEditors("the record's second Minou", [&](QTestData &row) {
+        row << two << "25" << "Minou" << -1 << labels << second << bichon << "le blanc" << "7.00" << "25";
+    });
+    rowsForBothEditors("the record's first Minou", [&](QTestData &row) {
+        row << two << "24" << "Minou" << -1 << labels << first << "Caniche" << "le gris" << "2.00" << "24";
+    });
+    rowsForBothEditors("the second Minou chosen", [&](QTestData &row) {
+        row << two << "21" << "Rex" << 2 << labels << second << bichon << "le blanc" << "7.00" << "25";
+    });
+    rowsForBothEditors("the first Minou chosen", [&](QTestData &row) {
+        row << two << "25" << "Minou" << 1 << labels << first << "Caniche" << "le gris" << "2.00" << "24";
+    });
+    rowsForBothEditors("unique names are the labels", [&](QTestData &row) {
+        row << AppointmentData::animals() << "21" << "Rex" << 1 << unique << "Mia" << bichon << "" << "0.00" << "22";
+    });
+}
+
+void TestClientPart::namesakeAnimals()
+{
+    overEditor([this](auto editor) {
+        using Model = typename decltype(editor)::type;
+        using Editor = BookingEditor<Model>;
+        using Field = typename Model::Field;
+        QFETCH(QByteArray, animalList);
+        QFETCH(QString, recordId);
+        QFETCH(QString, recordName);
+        QFETCH(int, chosen);
+        QFETCH(QStringList, labels);
+        QFETCH(QString, shown);
+        QFETCH(QString, race);
+        QFETCH(QString, note);
+        QFETCH(QString, prixSup);
+        QFETCH(QString, sent);
+        const QString save = QString::fromLatin1(Editor::kSave);
+        Editor::answerTheLists(*m_responder);
+        m_responder->answer(QStringLiteral("getAnimalFromClientV1.php"), CannedAnswer::json(animalList));
+        QJsonObject record = Editor::stored();
+        record[QStringLiteral("idAnimal")] = recordId;
+        record[QStringLiteral("nomAnimal")] = recordName;
+        m_responder->answer(QString::fromLatin1(Editor::kRead), CannedAnswer::json(AppointmentData::json({record})));
+        std::unique_ptr<ModelSaveRoad<Model>> road;
+        auto model = Editor::openStored(road);
+        QTRY_COMPARE(model->races().size(), 2);
+        QTRY_COMPARE(model->animalLabels(), labels);
+        QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading());
+        if (chosen >= 0)
+            model->onSelectAnimal(chosen);
+        // The field holds the name alone.
+        QCOMPARE(model->text(Field::NomAnimal), model->animalNames().at(labels.indexOf(shown)));
+        QCOMPARE(model->text(Field::Race), race);
+        QCOMPARE(model->text(Field::NoteAnimal), note);
+        QCOMPARE(model->text(Field::PrixSup), prixSup);
+        // The services of the animal's breed are part of the load: the save waits for them.
+        QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading() && model->isLoaded());
+        m_responder->answer(save, CannedAnswer::text(Editor::kSaved));
+        road->road().save();
+        QTRY_COMPARE(m_responder->requestsFor(save).size(), 1);
+        const RecordedRequest saved = m_responder->requestsFor(save).first();
+        QCOMPARE(saved.field(QStringLiteral("idAnimal")), sent);
+        QCOMPARE(saved.field(QStringLiteral("nomAnimal")), model->text(Field::NomAnimal));
+        QCOMPARE(saved.field(QStringLiteral("tarifExtra")), prixSup);
+    });
+}
+
+// Two breeds "Caniche", the cat's (9) listed before the dog's (3), Rex's own.
+// A breed picked is the one sent; a typed name one breed bears is that breed;
+// a typed name both bear is refused; the loaded animal keeps its own breed.
+// The appointment's price is that breed's.
+void TestClientPart::namesakeBreeds_data()
+{
+    QTest::addColumn<QString>("editor");
+    AppointmentData::addNamesakeBreedColumns();
+    AppointmentData::addNamesakeBreedRowsOf("9", "3", "4", {"70.00", "60.00", "55.00", "60.00"}, kAppointment);
+    AppointmentData::addNamesakeBreedRowsOf("9", "3", "4", {QString(), QString(), QString(), QString()}, kWaitingList);
+}
+
+void TestClientPart::namesakeBreeds()
+{
+    overEditor([this](auto editor) {
+        using Model = typename decltype(editor)::type;
+        using Editor = BookingEditor<Model>;
+        using Field = typename Model::Field;
+        QFETCH(QString, picked);
+        QFETCH(QString, typed);
+        QFETCH(QString, idRace);
+        QFETCH(QString, total);
+        const QString save = QString::fromLatin1(Editor::kSave);
+        Editor::answerTheLists(*m_responder);
+        m_responder->answer(QStringLiteral("getRace.php"), CannedAnswer::json(AppointmentData::namesakeRaces()));
+        m_responder->answer(QStringLiteral("getAnimalFromClientV1.php"),
+                            CannedAnswer::json(AppointmentData::namesakeRaceAnimals()));
+        std::unique_ptr<ModelSaveRoad<Model>> road;
+        auto model = Editor::openStored(road);
+        QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading());
+        AppointmentData::typeBreed(*model, picked, typed);
+        // The services of the breed typed are part of the load: the save waits for them.
+        QTRY_VERIFY(model->isLoaded());
+        model->onSelectSoins(0); // "TOIL"
+        model->editText(Editor::kOwnNote, QStringLiteral("une note"));
+        m_responder->answer(save, CannedAnswer::text(Editor::kSaved));
+        QSignalSpy shown(model.get(), &Model::validationShown);
+        road->road().save();
+        if (idRace.isEmpty()) {
+            QCOMPARE(shown.count(), 1);
+            QCOMPARE(shown.first().first().template value<typename Model::Messages>().value(Field::Race),
+                     QString::fromUtf8(ClientLookupRules::kAmbiguousRace));
+            QVERIFY(m_responder->requestsFor(save).isEmpty());
+            return;
+        }
+        QTRY_COMPARE(m_responder->requestsFor(save).size(), 1);
+        QCOMPARE(m_responder->requestsFor(save).first().field(QStringLiteral("idRace")), idRace);
+        if (!total.isEmpty())
+            QCOMPARE(m_responder->requestsFor(save).first().field(QStringLiteral("prixFinal")), total);
     });
 }
 

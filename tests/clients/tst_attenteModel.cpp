@@ -37,8 +37,6 @@ private Q_SLOTS:
     void breedsArrivingLastStillLoadTheServices();
     void animalChoice_data();
     void animalChoice();
-    void namesakeAnimals_data();
-    void namesakeAnimals();
     void namesakeSoins_data();
     void namesakeSoins();
     void foundClientKeepsTheTypedAnimal();
@@ -62,8 +60,6 @@ private Q_SLOTS:
     void creationOfUnknownOutcomeIsLookedForFirst_data();
     void creationOfUnknownOutcomeIsLookedForFirst();
 
-    void namesakeBreeds_data();
-    void namesakeBreeds();
     void saveGoesOverTheEntryAsStoredNow_data();
     void saveGoesOverTheEntryAsStoredNow();
 private:
@@ -316,74 +312,6 @@ void TestAttenteModel::namesakeSoins()
     m_road->road().save();
     QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
     QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("idSoins")), idSoins);
-}
-
-void TestAttenteModel::namesakeAnimals_data()
-{
-    QTest::addColumn<QByteArray>("animalList");
-    QTest::addColumn<QString>("entryId");
-    QTest::addColumn<QString>("entryName");
-    QTest::addColumn<int>("chosen"); // the menu entry chosen, -1 for none
-    QTest::addColumn<QStringList>("labels");
-    QTest::addColumn<QString>("shown"); // the label of the animal the form holds
-    QTest::addColumn<QString>("race");
-    QTest::addColumn<QString>("note");
-    QTest::addColumn<QString>("sent");
-
-    const QByteArray two = namesakeAnimalList();
-    const QStringList labels = namesakeAnimalLabels();
-    const QString bichon = QString::fromUtf8("Bichon Frisé");
-    const QString second = labels.at(2);
-    const QString first = labels.at(1);
-    QTest::newRow("the entry's second Minou")
-        << two << "25" << "Minou" << -1 << labels << second << bichon << "le blanc" << "25";
-    QTest::newRow("the entry's first Minou")
-        << two << "24" << "Minou" << -1 << labels << first << "Caniche" << "le gris" << "24";
-    QTest::newRow("the second Minou chosen") << two << "21" << "Rex" << 2 << labels << second << bichon << "le blanc"
-                                             << "25";
-    QTest::newRow("the first Minou chosen") << two << "25" << "Minou" << 1 << labels << first << "Caniche" << "le gris"
-                                            << "24";
-    QTest::newRow("unique names are the labels") << animals() << "21" << "Rex" << 1
-                                                 << QStringList{"Rex", "Mia", "Nouvel animal"} << "Mia" << bichon << ""
-                                                 << "22";
-}
-
-void TestAttenteModel::namesakeAnimals()
-{
-    QFETCH(QByteArray, animalList);
-    QFETCH(QString, entryId);
-    QFETCH(QString, entryName);
-    QFETCH(int, chosen);
-    QFETCH(QStringList, labels);
-    QFETCH(QString, shown);
-    QFETCH(QString, race);
-    QFETCH(QString, note);
-    QFETCH(QString, sent);
-
-    answerTheLists();
-    m_responder->answer(QStringLiteral("getAnimalFromClientV1.php"), CannedAnswer::json(animalList));
-    QJsonObject entry = attente7();
-    entry.insert(QStringLiteral("idAnimal"), entryId);
-    entry.insert(QStringLiteral("nomAnimal"), entryName);
-    m_responder->answer(QStringLiteral("getAttenteById.php"), CannedAnswer::json(json({entry})));
-    auto model = open(QStringLiteral("7"));
-    QTRY_COMPARE(model->races().size(), 2);
-    QTRY_COMPARE(model->animalLabels(), labels);
-    QTRY_VERIFY(!model->isLoading());
-    if (chosen >= 0)
-        model->onSelectAnimal(chosen);
-    // The name alone goes into the field.
-    QCOMPARE(model->text(Field::NomAnimal), model->animalNames().at(labels.indexOf(shown)));
-    QCOMPARE(model->text(Field::Race), race);
-    QCOMPARE(model->text(Field::NoteAnimal), note);
-    QTRY_COMPARE(model->soinsCodes().size(), 2);
-    QTRY_VERIFY(model->isLoaded());
-    QTRY_VERIFY(!model->isLoading());
-    m_responder->answer(kSave, CannedAnswer::text("succes~7"));
-    m_road->road().save();
-    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
-    QCOMPARE(lastSave().field(QStringLiteral("idAnimal")), sent);
-    QCOMPARE(lastSave().field(QStringLiteral("nomAnimal")), model->text(Field::NomAnimal));
 }
 
 void TestAttenteModel::foundClientKeepsTheTypedAnimal()
@@ -799,41 +727,6 @@ void TestAttenteModel::creationOfUnknownOutcomeIsLookedForFirst()
     QCOMPARE(m_responder->requestsFor(lookup).size(), 2);
     QCOMPARE(lastSave().field(QStringLiteral("idAttente")), QStringLiteral("9"));
     QCOMPARE(lastSave().field(QStringLiteral("idClient")), QStringLiteral("13"));
-}
-
-// Two breeds "Caniche", the cat's (9) listed before the dog's (3), Rex's own.
-void TestAttenteModel::namesakeBreeds_data()
-{
-    addNamesakeBreedRows("9", "3", "4");
-}
-
-void TestAttenteModel::namesakeBreeds()
-{
-    QFETCH(QString, picked);
-    QFETCH(QString, typed);
-    QFETCH(QString, idRace);
-    answerTheLists();
-    m_responder->answer(QStringLiteral("getRace.php"), CannedAnswer::json(namesakeRaces()));
-    m_responder->answer(QStringLiteral("getAnimalFromClientV1.php"), CannedAnswer::json(namesakeRaceAnimals()));
-    auto model = open(QStringLiteral("7"));
-    QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading());
-    typeBreed(*model, picked, typed);
-    // The services of the breed typed are part of the load: the save waits for them.
-    QTRY_VERIFY(model->isLoaded());
-    model->onSelectSoins(0);
-    model->editText(Field::NoteAnimal, QStringLiteral("une note"));
-    m_responder->answer(kSave, CannedAnswer::text("succes~7"));
-    QSignalSpy shown(model.get(), &AttenteModel::validationShown);
-    m_road->road().save();
-    if (idRace.isEmpty()) {
-        QCOMPARE(shown.count(), 1);
-        QCOMPARE(shown.first().first().value<AttenteModel::Messages>().value(Field::Race),
-                 QString::fromUtf8(ClientLookupRules::kAmbiguousRace));
-        QVERIFY(m_responder->requestsFor(kSave).isEmpty());
-        return;
-    }
-    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
-    QCOMPARE(lastSave().field(QStringLiteral("idRace")), idRace);
 }
 
 // Another desk changed the entry between the load and the save: what the user
