@@ -227,23 +227,32 @@ inline QStringList namesakeSoinsLabels()
 }
 
 // The rows of the namesake services: the service of the loaded record (none:
-// a new appointment), the menu entry chosen (-1: none), and what the save sends.
-inline void addNamesakeSoinsRows()
+// a new record), the menu entry chosen (-1: none), and what the save sends;
+// each for every editor of `editors` (the first column, the row named after
+// it), the rows of a new record for those of `withNew` only.
+inline void addNamesakeSoinsRows(const QStringList &editors, const QStringList &withNew)
 {
+    QTest::addColumn<QString>("editor");
     QTest::addColumn<QString>("recordSoins"); // the record's idSoins, "" for a new record
     QTest::addColumn<int>("chosen");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("prix");    // "" where the record's own price stays
     QTest::addColumn<QString>("minutes"); // the same for the minutes
     QTest::addColumn<QString>("idSoins");
-    QTest::newRow("new, the second T chosen") << "" << 2 << "T Toilettage de luxe" << "99.00" << "90" << "11";
-    QTest::newRow("new, the first T chosen") << "" << 0 << "T Toilettage" << "75.00" << "60" << "2";
-    QTest::newRow("the record's second T, a note typed") << "11" << -1 << "T Toilettage de luxe" << "" << "" << "11";
-    QTest::newRow("the record's first T, a note typed") << "2" << -1 << "T Toilettage" << "" << "" << "2";
-    QTest::newRow("the record's second T, the first chosen") << "11" << 0 << "T Toilettage" << "75.00" << "60"
-                                                            << "2";
-    QTest::newRow("the record's first T, the second chosen") << "2" << 2 << "T Toilettage de luxe" << "99.00"
-                                                            << "90" << "11";
+    for (const QString &editor : editors) {
+        auto row = [&editor](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(editor + QStringLiteral(": ") + QString::fromUtf8(name))) << editor;
+        };
+        if (withNew.contains(editor)) {
+            row("new, the second T chosen") << "" << 2 << "T Toilettage de luxe" << "99.00" << "90" << "11";
+            row("new, the first T chosen") << "" << 0 << "T Toilettage" << "75.00" << "60" << "2";
+        }
+        row("the record's second T, a note typed") << "11" << -1 << "T Toilettage de luxe" << "" << "" << "11";
+        row("the record's first T, a note typed") << "2" << -1 << "T Toilettage" << "" << "" << "2";
+        row("the record's second T, the first chosen") << "11" << 0 << "T Toilettage" << "75.00" << "60" << "2";
+        row("the record's first T, the second chosen") << "2" << 2 << "T Toilettage de luxe" << "99.00" << "90"
+                                                       << "11";
+    }
 }
 
 inline QJsonObject appointment501()

@@ -49,8 +49,6 @@ private Q_SLOTS:
     void priceAndDurationOfTheChoices();
     void amountBesideARefusedPriceIsEmptied_data();
     void amountBesideARefusedPriceIsEmptied();
-    void namesakeSoins_data();
-    void namesakeSoins();
     void namesakeAnimalFromThePicker_data();
     void namesakeAnimalFromThePicker();
     void typedNameOfTwoAnimalsIsRefused();
@@ -452,52 +450,6 @@ void TestCaseHoraireModel::amountBesideARefusedPriceIsEmptied()
     model->editText(Field::Prix, QStringLiteral("60"));
     model->setFocused(Field::Prix, false);
     QCOMPARE(model->text(Field::AvTaxes), QStringLiteral("68.99"));
-}
-
-// Two care services shown as "T": the menu tells them apart, the price and
-// time are the chosen one's, and the save sends its id; a loaded appointment
-// keeps its own service when another field is edited.
-void TestCaseHoraireModel::namesakeSoins_data()
-{
-    addNamesakeSoinsRows();
-}
-
-void TestCaseHoraireModel::namesakeSoins()
-{
-    QFETCH(QString, recordSoins);
-    QFETCH(int, chosen);
-    QFETCH(QString, shown);
-    QFETCH(QString, prix);
-    QFETCH(QString, minutes);
-    QFETCH(QString, idSoins);
-    answerTheLists();
-    m_responder->answer(QStringLiteral("getSoinsByRaceToiletteur.php"), CannedAnswer::json(AppointmentData::namesakeSoins()));
-    QJsonObject record = appointment501();
-    record[QStringLiteral("idSoins")] = recordSoins;
-    record[QStringLiteral("codeDisplay")] = QStringLiteral("T");
-    record[QStringLiteral("prixFinal")] = QStringLiteral("80");
-    m_responder->answer(QStringLiteral("getCaseHoraireByIdV1.php"), CannedAnswer::json(json({record})));
-    const bool stored = !recordSoins.isEmpty();
-    auto model = open(arguments(stored ? QStringLiteral("501") : QStringLiteral("0"), QStringLiteral("0"),
-                                QStringLiteral("12"), QStringLiteral("Rex")));
-    QTRY_VERIFY(model->soinsCodes().size() == 3 && !model->isLoading());
-    QCOMPARE(model->soinsLabels(), namesakeSoinsLabels());
-    if (chosen >= 0)
-        model->onSelectSoins(chosen);
-    else
-        model->editText(Field::NoteRdv, QStringLiteral("brossage en plus"));
-    QCOMPARE(model->text(Field::Soins), shown);
-    QCOMPARE(model->text(Field::Prix), prix.isEmpty() ? QStringLiteral("80.00") : prix);
-    if (!minutes.isEmpty())
-        QCOMPARE(model->text(Field::Minutes), minutes);
-    model->editText(Field::Prenom, QStringLiteral("Hélène"));
-    model->editText(Field::Nom, QStringLiteral("Tremblay"));
-    m_responder->answer(kSave, CannedAnswer::text("succes~0~2024-03-05~501~2"));
-    m_road->road().save();
-    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
-    const RecordedRequest saved = m_responder->requestsFor(kSave).first();
-    QCOMPARE(saved.field(QStringLiteral("idSoins")), idSoins);
-    QCOMPARE(saved.field(QStringLiteral("prixFinal")), prix.isEmpty() ? QStringLiteral("80.00") : prix);
 }
 
 // The client picker hands the animal's id with its name: of two animals of one

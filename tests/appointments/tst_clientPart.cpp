@@ -140,6 +140,8 @@ private Q_SLOTS:
     void namesakeAnimals();
     void namesakeBreeds_data();
     void namesakeBreeds();
+    void namesakeSoins_data();
+    void namesakeSoins();
 
 private:
     ScriptedResponder *m_responder = nullptr;
@@ -740,6 +742,75 @@ void TestClientPart::namesakeBreeds()
         QCOMPARE(m_responder->requestsFor(save).first().field(QStringLiteral("idRace")), idRace);
         if (!total.isEmpty())
             QCOMPARE(m_responder->requestsFor(save).first().field(QStringLiteral("prixFinal")), total);
+    });
+}
+
+// Two care services shown as "T": the menu tells them apart, a loaded record
+// keeps its own service until another is chosen (when another field is
+// edited too), the appointment's price and time are the chosen one's, and the
+// save sends the id of the one shown.
+void TestClientPart::namesakeSoins_data()
+{
+    AppointmentData::addNamesakeSoinsRows({kAppointment, kWaitingList}, {kAppointment});
+}
+
+void TestClientPart::namesakeSoins()
+{
+    overEditor([this](auto editor) {
+        using Model = typename decltype(editor)::type;
+        using Editor = BookingEditor<Model>;
+        using Field = typename Model::Field;
+        constexpr bool appointment = std::is_same_v<Model, CaseHoraireModel>;
+        QFETCH(QString, recordSoins);
+        QFETCH(int, chosen);
+        QFETCH(QString, shown);
+        QFETCH(QString, prix);
+        QFETCH(QString, minutes);
+        QFETCH(QString, idSoins);
+        const QString save = QString::fromLatin1(Editor::kSave);
+        Editor::answerTheLists(*m_responder);
+        m_responder->answer(QStringLiteral("getSoinsByRaceToiletteur.php"),
+                            CannedAnswer::json(AppointmentData::namesakeSoins()));
+        QJsonObject record = Editor::stored();
+        record[QStringLiteral("idSoins")] = recordSoins;
+        record[QStringLiteral("codeDisplay")] = QStringLiteral("T");
+        if constexpr (appointment)
+            record[QStringLiteral("prixFinal")] = QStringLiteral("80");
+        m_responder->answer(QString::fromLatin1(Editor::kRead), CannedAnswer::json(AppointmentData::json({record})));
+        std::unique_ptr<ModelSaveRoad<Model>> road;
+        std::unique_ptr<Model> model;
+        if constexpr (appointment) {
+            // A new one is for the client 12's Rex.
+            const bool stored = !recordSoins.isEmpty();
+            model = std::make_unique<Model>(AppointmentData::arguments(
+                stored ? QStringLiteral("501") : QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("12"),
+                QStringLiteral("Rex")));
+            road = std::make_unique<ModelSaveRoad<Model>>(*model);
+            model->initState();
+        } else {
+            model = Editor::openStored(road);
+        }
+        QTRY_VERIFY(model->soinsCodes().size() == 3 && !model->isLoading());
+        QCOMPARE(model->soinsLabels(), AppointmentData::namesakeSoinsLabels());
+        if (chosen >= 0)
+            model->onSelectSoins(chosen);
+        else
+            model->editText(Editor::kOwnNote, QStringLiteral("une note"));
+        QCOMPARE(model->text(Field::Soins), shown);
+        if constexpr (appointment) {
+            QCOMPARE(model->text(Field::Prix), prix.isEmpty() ? QStringLiteral("80.00") : prix);
+            if (!minutes.isEmpty())
+                QCOMPARE(model->text(Field::Minutes), minutes);
+            model->editText(Field::Prenom, QStringLiteral("Hélène"));
+            model->editText(Field::Nom, QStringLiteral("Tremblay"));
+        }
+        m_responder->answer(save, CannedAnswer::text(Editor::kSaved));
+        road->road().save();
+        QTRY_COMPARE(m_responder->requestsFor(save).size(), 1);
+        const RecordedRequest saved = m_responder->requestsFor(save).first();
+        QCOMPARE(saved.field(QStringLiteral("idSoins")), idSoins);
+        if constexpr (appointment)
+            QCOMPARE(saved.field(QStringLiteral("prixFinal")), prix.isEmpty() ? QStringLiteral("80.00") : prix);
     });
 }
 

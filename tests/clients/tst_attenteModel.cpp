@@ -37,8 +37,6 @@ private Q_SLOTS:
     void breedsArrivingLastStillLoadTheServices();
     void animalChoice_data();
     void animalChoice();
-    void namesakeSoins_data();
-    void namesakeSoins();
     void foundClientKeepsTheTypedAnimal();
     void raceCommitWithoutAnimalEmptiesTheServices();
     void lateAnimalListOfAnotherClientIsDropped();
@@ -272,46 +270,6 @@ void TestAttenteModel::animalChoice()
     }
     // The entry's load ends with the form unchanged, whichever animal it chose.
     QVERIFY(!model->isModified());
-}
-
-// Two care services shown as "T": the entry keeps its own until another is
-// chosen, and the save sends the id of the one shown.
-void TestAttenteModel::namesakeSoins_data()
-{
-    QTest::addColumn<QString>("entrySoins");
-    QTest::addColumn<int>("chosen"); // the menu entry chosen, -1 for none
-    QTest::addColumn<QString>("shown");
-    QTest::addColumn<QString>("idSoins");
-    QTest::newRow("the entry's second T, a note typed") << "11" << -1 << "T Toilettage de luxe" << "11";
-    QTest::newRow("the entry's first T, a note typed") << "2" << -1 << "T Toilettage" << "2";
-    QTest::newRow("the entry's first T, the second chosen") << "2" << 2 << "T Toilettage de luxe" << "11";
-    QTest::newRow("the entry's second T, the first chosen") << "11" << 0 << "T Toilettage" << "2";
-}
-
-void TestAttenteModel::namesakeSoins()
-{
-    QFETCH(QString, entrySoins);
-    QFETCH(int, chosen);
-    QFETCH(QString, shown);
-    QFETCH(QString, idSoins);
-    answerTheLists();
-    m_responder->answer(QStringLiteral("getSoinsByRaceToiletteur.php"), CannedAnswer::json(AppointmentData::namesakeSoins()));
-    QJsonObject entry = attente7();
-    entry[QStringLiteral("idSoins")] = entrySoins;
-    entry[QStringLiteral("codeDisplay")] = QStringLiteral("T");
-    m_responder->answer(QStringLiteral("getAttenteById.php"), CannedAnswer::json(json({entry})));
-    auto model = open(QStringLiteral("7"));
-    QTRY_VERIFY(model->soinsCodes().size() == 3 && !model->isLoading());
-    QCOMPARE(model->soinsLabels(), namesakeSoinsLabels());
-    if (chosen >= 0)
-        model->onSelectSoins(chosen);
-    else
-        model->editText(Field::NoteDispo, QStringLiteral("les jeudis aussi"));
-    QCOMPARE(model->text(Field::Soins), shown);
-    m_responder->answer(kSave, CannedAnswer::text("succes"));
-    m_road->road().save();
-    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
-    QCOMPARE(m_responder->requestsFor(kSave).first().field(QStringLiteral("idSoins")), idSoins);
 }
 
 void TestAttenteModel::foundClientKeepsTheTypedAnimal()
