@@ -18,6 +18,17 @@
 
 #include <memory>
 
+// The lists of the booking part, alike in both editors: the breeds, the
+// clients, the client's animals, the care services.
+inline void answerTheBookingLists(ScriptedResponder &responder)
+{
+    using namespace AppointmentData;
+    responder.answer(QStringLiteral("getRace.php"), CannedAnswer::json(races()));
+    responder.answer(QStringLiteral("searchClient.php"), CannedAnswer::json(clients()));
+    responder.answer(QStringLiteral("getAnimalFromClientV1.php"), CannedAnswer::json(animals()));
+    responder.answer(QStringLiteral("getSoinsByRaceToiletteur.php"), CannedAnswer::json(soins()));
+}
+
 template<class Model>
 struct BookingEditor;
 
@@ -33,10 +44,7 @@ struct BookingEditor<CaseHoraireModel>
     static void answerTheLists(ScriptedResponder &responder)
     {
         using namespace AppointmentData;
-        responder.answer(QStringLiteral("getRace.php"), CannedAnswer::json(races()));
-        responder.answer(QStringLiteral("searchClient.php"), CannedAnswer::json(clients()));
-        responder.answer(QStringLiteral("getAnimalFromClientV1.php"), CannedAnswer::json(animals()));
-        responder.answer(QStringLiteral("getSoinsByRaceToiletteur.php"), CannedAnswer::json(soins()));
+        answerTheBookingLists(responder);
         responder.answer(QStringLiteral("getSoinsExtra.php"), CannedAnswer::json("[]"));
         responder.answer(QStringLiteral("getClientById.php"), CannedAnswer::json(json({client12()})));
         responder.answer(QString::fromLatin1(kRead), CannedAnswer::json(json({appointment501()})));
@@ -75,10 +83,7 @@ struct BookingEditor<AttenteModel>
     static void answerTheLists(ScriptedResponder &responder)
     {
         using namespace AttenteData;
-        responder.answer(QStringLiteral("getRace.php"), CannedAnswer::json(races()));
-        responder.answer(QStringLiteral("searchClient.php"), CannedAnswer::json(clients()));
-        responder.answer(QStringLiteral("getAnimalFromClientV1.php"), CannedAnswer::json(animals()));
-        responder.answer(QStringLiteral("getSoinsByRaceToiletteur.php"), CannedAnswer::json(soins()));
+        answerTheBookingLists(responder);
         responder.answer(QString::fromLatin1(kRead), CannedAnswer::json(json({attente7()})));
         // The waiting list a creation is looked for in, read before it is first sent.
         responder.answer(QStringLiteral("searchAttente.php"), CannedAnswer::json("[]"));
