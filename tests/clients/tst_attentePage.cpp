@@ -97,6 +97,8 @@ private Q_SLOTS:
 
 private:
     Opened *open(const QString &idAttente);
+    // Opened in the active window, for the focus and the keys.
+    Opened *openActive(const QString &idAttente);
     QToolButton *toolButton(const char *name) const;
     QAbstractButton *button(const char *name) const;
 
@@ -143,6 +145,13 @@ Opened *TestAttentePage::open(const QString &idAttente)
                && (idAttente == QLatin1String("0") ? model->clients().size() == 2 : model->soinsCodes().size() == 2);
     });
     return opened;
+}
+
+Opened *TestAttentePage::openActive(const QString &idAttente)
+{
+    Opened *opened = open(idAttente);
+    m_nav->activateWindow();
+    return QTest::qWaitForWindowActive(m_nav.get()) ? opened : nullptr;
 }
 
 QToolButton *TestAttentePage::toolButton(const char *name) const
@@ -248,10 +257,9 @@ void TestAttentePage::foundClientFillsTheForm()
 // goes for the client and its animal, with the stored number.
 void TestAttentePage::foundClientKeptOverAPhoneChangedElsewhere()
 {
-    Opened *opened = open(QStringLiteral("0"));
+    Opened *opened = openActive(QStringLiteral("0"));
+    QVERIFY(opened);
     AttentePage *page = opened->page;
-    m_nav->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_nav.get()));
     QLineEdit *search = page->fieldEdit(Field::ClientSearch);
     search->setFocus();
     QTest::keyClicks(search, QStringLiteral("tremb"));
@@ -354,10 +362,9 @@ void TestAttentePage::chosenAddressAsksBeforeLeaving()
 
 void TestAttentePage::refusedSaveShowsTheMessages()
 {
-    Opened *opened = open(QStringLiteral("7"));
+    Opened *opened = openActive(QStringLiteral("7"));
+    QVERIFY(opened);
     AttentePage *page = opened->page;
-    m_nav->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_nav.get()));
     QLineEdit *minSup = page->fieldEdit(Field::MinSup);
     minSup->setFocus();
     minSup->selectAll();
