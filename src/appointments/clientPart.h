@@ -201,6 +201,7 @@ public:
                          std::function<void(const StoredRecord &)> done)
     {
         m_storedAnimal.reset();
+        m_storedClient.reset();
         const QString clientId = m_part.formClientId;
         const QString animalId = ClientLookupRules::chosenAnimalIdOrNone(m_part);
         auto overlay = [](QList<std::pair<int, QString>> &onto, const QList<std::pair<int, QString>> &over) {
@@ -240,8 +241,9 @@ public:
         readStoredThen<ClientInfo>(
             QStringLiteral("getClientById.php"),
             {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idClient"), clientId}}, context, done,
-            [values, overlay, readAnimal](const std::optional<ClientInfo> &client) {
+            [this, values, overlay, readAnimal](const std::optional<ClientInfo> &client) {
                 QList<std::pair<int, QString>> merged = values;
+                m_storedClient = client;
                 if (client)
                     overlay(merged, clientValues(*client));
                 readAnimal(merged);
@@ -313,6 +315,11 @@ public:
             return;
         }
         const QString phone = this->text(field);
+        // A phone of the held client as read again before a save (the merge
+        // wrote it as stored now) is that client's, whatever the older list says.
+        if (m_storedClient && holdsClient(m_part, *m_storedClient)
+            && (phone == shownText(m_storedClient->telMaison) || phone == shownText(m_storedClient->telCell)))
+            return;
         const QList<ClientInfo> found = getFilteredListClientInfo(m_clients, phone, true);
         if (phone.size() == 10 && found.size() == 1) {
             if (!holdsClient(m_part, found.first()))
@@ -791,6 +798,7 @@ protected:
     // form filled as stored is not computed again (price, duration).
     bool m_loadChooses = false;
     std::optional<AnimalInfo> m_storedAnimal; // the chosen animal as read again before a save
+    std::optional<ClientInfo> m_storedClient; // the held client as read again before a save
 
 private:
     static constexpr bool kHasMoreNotes = requires { Field::Note2; };

@@ -516,7 +516,7 @@ QString ClientModel::smsClient(const QString &phone) const
 void ClientModel::updateAnimalRappel(const QString &idAnimal, const QString &textSentTo)
 {
     const QString action = QString::fromUtf8(kReminderMarkAction);
-    post(QStringLiteral("updateAnimalRappelToday.php"),
+    postChangerWrite(this, QStringLiteral("updateAnimalRappelToday.php"),
          {{kLicense, m_licenseKey},
           {QStringLiteral("idAnimal"), idAnimal},
           {QStringLiteral("rappelAEnvoyer"), QStringLiteral("0")}},

@@ -129,8 +129,8 @@ void postSendSms(QObject *context, const QString &accountKey, const QString &idC
                  const QString &message, SmsItem item, const QString &clientName, ToastFunction toast,
                  ToastFunction failure, std::function<void()> sent, const QStringList &keys, ToastFunction notSent)
 {
-    ServiceClient::instance().post(
-        QStringLiteral("insertSendSms.php"),
+    postChangerWrite(
+        context, QStringLiteral("insertSendSms.php"),
         {{QStringLiteral("license"), accountKey},
          {QStringLiteral("idCaseHoraire"), idCaseHoraire},
          {QStringLiteral("telCell"), telCell},
@@ -138,7 +138,6 @@ void postSendSms(QObject *context, const QString &accountKey, const QString &idC
          {QStringLiteral("messageId"), QString()},
          {QStringLiteral("type"), smsType(item)},
          {QStringLiteral("sentStatus"), QStringLiteral("1")}},
-        context,
         [clientName, toast = std::move(toast), failure = std::move(failure), sent = std::move(sent), keys,
          notSent = std::move(notSent)](const ServiceAnswer &answer) {
             QString body;
