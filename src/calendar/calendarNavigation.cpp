@@ -121,15 +121,6 @@ void CalendarNavigation::ensureCalendarSection()
     section->show();
 }
 
-void CalendarNavigation::redrawCalendarSection()
-{
-    ensureCalendarSection();
-    if (CalendarSection *section = m_section.data()) {
-        section->entriesChanged();
-        section->redrawSection();
-    }
-}
-
 void CalendarNavigation::calendarEntriesChanged()
 {
     ensureCalendarSection();

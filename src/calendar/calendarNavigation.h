@@ -28,9 +28,6 @@ public:
 
     // The section, built once the controller and the calendar area exist.
     void ensureCalendarSection();
-    // Applies the state to the section: mode, views, settings, and the entries
-    // read again (after a change made to the entry lists in place).
-    void redrawCalendarSection();
     void calendarEntriesChanged();
     // The column of the groomer at that position of employeeLists ("Tous"
     // excluded) in all-groomers mode; null for another position.

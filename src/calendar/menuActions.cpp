@@ -5,6 +5,7 @@
 #include "calendar/gridPopupMenu.h"
 #include "calendar/menuActions.h"
 #include "messaging/smsRules.h"
+#include "messaging/statusLabels.h"
 #include "utils/launchers.h"
 #include "utils/utils.h"
 #include "widgets/dialogs.h"
@@ -154,8 +155,8 @@ QDateTime MenuActions::menuRecordStart() const
 void MenuActions::confirmDeletion(const QString &idCaseHoraire)
 {
     const QPointer<MenuActions> self(this);
-    showConfirmDialog(m_ctx.host(), QStringLiteral("Suppression du RDV"),
-                      QStringLiteral("Êtes-vous sûr(e) de vouloir supprimer ce RDV?"), kDialogBlue,
+    showConfirmDialog(m_ctx.host(), QString::fromUtf8(kDeleteAppointmentTitle),
+                      QString::fromUtf8(kDeleteAppointmentQuestion), kDialogBlue,
                       QStringLiteral("non"), QStringLiteral("SUPPRIMER"), [self, idCaseHoraire] {
                           if (self)
                               self->context().updateStatutCaseHoraire(idCaseHoraire, QStringLiteral("99"));

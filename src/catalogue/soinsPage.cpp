@@ -403,7 +403,6 @@ void SoinsPage::showSaveStep(SoinsModel::SaveStep step)
     for (int f = 0; f < SoinsModel::kTextFieldCount; ++f)
         m_fields[f]->setError(m_model.fieldMessage(SoinsModel::Field(f)));
     switch (step) {
-    case SoinsModel::SaveStep::Cancel:
     case SoinsModel::SaveStep::Invalid:
     case SoinsModel::SaveStep::Send:
         return;

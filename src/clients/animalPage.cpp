@@ -14,6 +14,7 @@
 #include "widgets/loadingOverlay.h"
 #include "widgets/menuText.h"
 #include "widgets/suggestionField.h"
+#include "utils/utils.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -36,10 +37,7 @@ namespace {
 const QColor kPurple = QColor::fromRgba(0xFF800080);
 const QColor kBandColour = QColor::fromRgba(0xFF993299);
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using FixedTexts::s;
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "widgets/loadingOverlay.h"
 #include "widgets/placesSearch.h"
 #include "widgets/suggestionField.h"
+#include "utils/utils.h"
 
 #include <QAction>
 #include <QEvent>
@@ -27,10 +28,7 @@ using namespace ClientPart;
 
 namespace {
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using FixedTexts::s;
 
 } // namespace
 

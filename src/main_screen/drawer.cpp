@@ -278,12 +278,6 @@ void MainFrame::openDrawer()
     m_w->drawer->open();
 }
 
-void MainFrame::closeDrawer()
-{
-    if (m_w)
-        m_w->drawer->close();
-}
-
 bool MainFrame::isDrawerOpen() const
 {
     return m_w && m_w->drawer->isOpen();
