@@ -54,7 +54,7 @@ void CalendarNavigation::_showMultiSelectToiletteur()
             ticked.append(item.value);
     }
     const MultiSelectDialog<QString> dialog(m_ctx.state().employeeSelectItems, ticked,
-                                            QStringLiteral("Toiletteurs à afficher"));
+                                            QString::fromUtf8(kShownGroomersTitle));
     dialog.open(m_ctx.host(), [this](const MultiSelectDialog<QString>::Result &result) {
         if (!result)
             return; // "CANCEL" changes nothing

@@ -4,6 +4,9 @@
 
 class CalendarSection;
 
+// The title of the dialog of the groomers shown, and the tooltip of the app bar's button that opens it.
+inline constexpr auto kShownGroomersTitle = "Toiletteurs à afficher";
+
 // The calendar section in the calendar area and its navigation: the groomers
 // shown in all-groomers mode, the previous and next periods, the jump to a date.
 // Writes shownEmployees, and lastTappedDate when it moves the display date.

@@ -4,6 +4,7 @@
 #include "calendar/calendarMenus.h"
 #include "calendar/gridPopupMenu.h"
 #include "calendar/menuActions.h"
+#include "messaging/receiptSending.h"
 #include "messaging/smsRules.h"
 #include "messaging/statusLabels.h"
 #include "utils/launchers.h"
@@ -172,7 +173,7 @@ bool MenuActions::contactItem(const QString &label, const CaseHoraire &record)
     if (label == sms) {
         const QString cell = shownText(record.telCell);
         if (cell.isEmpty())
-            textToast(m_ctx.host(), QStringLiteral("Cellulaire non spécifié"));
+            textToast(m_ctx.host(), kNoCellNumber);
         else
             smsIntent(cell, QStringLiteral("Bonjour") + QLatin1Char(' ') + shownText(record.prenomClient));
         return true;
@@ -180,7 +181,7 @@ bool MenuActions::contactItem(const QString &label, const CaseHoraire &record)
     if (label == courriel) {
         const QString address = shownText(record.courriel);
         if (address.isEmpty())
-            textToast(m_ctx.host(), QStringLiteral("Courriel non défini"));
+            textToast(m_ctx.host(), kReceiptNoEmail);
         else
             mailtoMultiPlatform(QString(),
                                 QStringLiteral("Bonjour") + QLatin1Char(' ') + shownText(record.prenomClient), address);

@@ -99,7 +99,7 @@ AttentePage::AttentePage(const QString &idAttente, const QList<ClientInfo> &clie
         this, QStringLiteral("soinsMenuButton"), s(kSoinsMenuTooltip), soins, [this] { return m_model->soinsLabels(); },
         [this](int position) { m_model->onSelectSoins(position); });
     line({Field::Soins});
-    m_form.addNote(Field::NoteDispo, QStringLiteral("noteDispo"), QStringLiteral("Note sur disponibilité"));
+    m_form.addNote(Field::NoteDispo, QStringLiteral("noteDispo"), m_model->fieldLabel(int(Field::NoteDispo)));
     line({Field::NoteDispo});
     full(sectionBar(QStringLiteral("closingBar")));
     form->setRowStretch(rows.row(), 1);

@@ -96,9 +96,11 @@ ClientPage::ClientPage(const QString &idClient, const QString &licenseKey, const
     const Qt::Alignment top = Qt::AlignTop;
 
     // 1: the two boxes.
-    form->addWidget(addBox(Flag::Inactif, QStringLiteral("inactif"), QStringLiteral("Inactif")), row, 0);
-    form->addWidget(addBox(Flag::BloquerWeb, QStringLiteral("bloquerWeb"), QStringLiteral("Bloquer rdv web")), row++,
-                    1);
+    form->addWidget(addBox(Flag::Inactif, QStringLiteral("inactif"), m_model->fieldLabel(ClientModel::kInactifField)),
+                    row, 0);
+    form->addWidget(
+        addBox(Flag::BloquerWeb, QStringLiteral("bloquerWeb"), m_model->fieldLabel(ClientModel::kBloquerWebField)),
+        row++, 1);
 
     // 2: "prénom", "nom".
     for (const auto &[field, name, label, column] :

@@ -3,8 +3,8 @@
 // to a date and the view menu; on the list sections the search field of the list.
 #include "main_screen/mainFrame.h"
 
+#include "calendar/calendarNavigation.h"
 #include "calendar/clientPicker.h"
-
 #include "main_screen/frameContext.h"
 
 
@@ -105,7 +105,7 @@ void MainFrame::buildAppBar()
     f.groomerName->setStyleSheet(QStringLiteral("color: white; font-size: 20px; font-weight: 500; padding-left: 4px;"));
     row->addWidget(f.groomerName);
 
-    f.showGroomersButton = barButton(QStringLiteral("check"), QStringLiteral("Toiletteurs à afficher"),
+    f.showGroomersButton = barButton(QStringLiteral("check"), QString::fromUtf8(kShownGroomersTitle),
                                      QStringLiteral("showGroomersButton"), f.calendarAppBar);
     connect(f.showGroomersButton, &QToolButton::clicked, this, [this] { m_ctx.showMultiSelectToiletteur(); });
     row->addWidget(f.showGroomersButton);
