@@ -1,6 +1,5 @@
 #include "app/pendingWrites.h"
 
-#include "app/saveRoad.h"
 #include "platform/appSettings.h"
 #include "platform/clock.h"
 #include "service/serviceClient.h"

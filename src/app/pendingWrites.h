@@ -21,6 +21,7 @@
 // under the editor); for an update, any read the program makes of the
 // service. The watches' own reads do not count.
 
+#include "app/creationLook.h"
 #include "service/formCodec.h"
 
 #include <QDateTime>
@@ -32,8 +33,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-
-struct CreationLook;
 
 // How a record is read again without its editor: the read of one record by
 // its id, whose answer is a JSON array holding the record.

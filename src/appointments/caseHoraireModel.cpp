@@ -17,10 +17,7 @@ using Field = CaseHoraireModel::Field;
 
 namespace {
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using FixedTexts::s;
 
 // Decimal hours to whole minutes; 0 for an absent text, nothing for one that
 // cannot be read.

@@ -446,7 +446,7 @@ public:
     static constexpr auto kInfoClient = " INFO CLIENT";
     static constexpr auto kInfoAnimal = " INFO ANIMAL";
     static constexpr auto kAmbiguousAnimal = ClientLookupRules::kAmbiguousAnimal;
-    static constexpr auto kRequired = "champ obligatoire";
+    static constexpr auto kRequired = ::kRequiredText;
     static constexpr auto kSaveError = "save error";
     static constexpr auto kGroomerLabel = "Toiletteur";
     static constexpr auto kUnknownGroomer = "Employé inconnu : choisir un employé dans la liste des employés.";

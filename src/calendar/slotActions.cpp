@@ -18,7 +18,6 @@ namespace {
 constexpr auto kDefaultOpening = "09:00";
 constexpr auto kDefaultClosing = "18:00";
 constexpr auto kUnreadableHours = "Heures d'ouverture et de fermeture illisibles dans les paramètres";
-constexpr auto kDuplicateNote = "doublon de téléphone";
 // A slot action matches no entry by id: only the day's entries are replaced.
 constexpr auto kNoEntryId = "000";
 
@@ -74,7 +73,7 @@ std::optional<QString> serviceText(const ServiceAnswer &answer)
 void tellRefusal(SlotActions *screen, const QString &text)
 {
     if (saveStatus(text) == SaveStatus::Duplicate)
-        textToast(screen->context().host(), QString::fromUtf8(kDuplicateNote));
+        textToast(screen->context().host(), QString::fromUtf8(kDuplicateText));
     else
         showFailureAlert(screen->context().host(), saveFailureToast(text));
 }

@@ -150,17 +150,6 @@ void StatusActions::sendSmsConfirmation(const CaseHoraire &record, std::function
                 smsClientName(record), std::move(sent));
 }
 
-void StatusActions::sendSmsSoinsTermines(const CaseHoraire &record, std::function<void()> sent)
-{
-    const auto message = itemText(m_ctx.state(), SmsItem::SoinsTermines, SmsRoute::WebService, record);
-    if (!message) {
-        showFailureAlert(m_ctx.host(), kMessageUnavailable);
-        return;
-    }
-    postSendSms(this, shownText(record.idCaseHoraire), shownText(record.telCell), *message, SmsItem::SoinsTermines,
-                smsClientName(record), std::move(sent));
-}
-
 void StatusActions::sendSmsRappel(const CaseHoraire &record, const QStringList &keys, std::function<void()> sent)
 {
     const auto message = itemText(m_ctx.state(), SmsItem::Rappel, SmsRoute::WebService, record);

@@ -179,19 +179,12 @@ QString RaceModel::fieldMessage(Field field) const
     if (field == Soins || field == Inactif)
         return QString();
     if (text(field).isEmpty())
-        return QString::fromUtf8(kRequired);
+        return QString::fromUtf8(kRequiredText);
     if (field == Prix)
         return numberFieldMessage(text(field), kSignedMoney);
     if (field == Minutes)
         return numberFieldMessage(text(field), kMinutes);
     return QString();
-}
-
-RaceModel::SaveStep RaceModel::saveStep() const
-{
-    if (!isModified())
-        return SaveStep::Cancel;
-    return sendStep();
 }
 
 RaceModel::SaveStep RaceModel::sendStep() const
@@ -245,7 +238,6 @@ std::optional<FormFields> RaceModel::saveRequest(QString *refusal)
         if (refusal)
             *refusal = QString::fromUtf8(kUnknownSizeToast);
         return std::nullopt;
-    case SaveStep::Cancel:
     case SaveStep::Invalid:
         return std::nullopt;
     }

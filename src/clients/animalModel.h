@@ -172,11 +172,8 @@ public:
     static constexpr auto kNewTitle = "Nouvel animal              ";
     static constexpr auto kEditTitle = "Modif. animal               ";
     static constexpr auto kLoadFailedText = "L'animal n'a pas pu être chargé.";
-    static constexpr auto kRequired = "champ obligatoire";
-    static constexpr auto kNotANumber = "doit être un nombre";
     static constexpr auto kRaceUnknown = "Race inexistante";
     static constexpr auto kAmbiguousRace = ::kAmbiguousBreed;
-    static constexpr auto kDuplicate = "doublon de téléphone";
     static constexpr auto kChangedElsewhere = "Cet animal a été modifié ailleurs depuis son ouverture.";
     static constexpr auto kGone = "Cet animal a été supprimé ailleurs : rien n'a été enregistré.";
     static constexpr auto kLookScript = "getAnimalFromClientV1.php";

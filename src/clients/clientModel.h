@@ -199,10 +199,8 @@ public:
     static constexpr auto kNewTitle = "Nouveau client              ";
     static constexpr auto kEditTitle = "Modif. client               ";
     static constexpr auto kLoadFailedText = "Le client n'a pas pu être chargé.";
-    static constexpr auto kRequired = "champ obligatoire";
     static constexpr auto kOnePhoneNeeded = "au moins un numéro doit être spécifié";
     static constexpr auto kInvalidFields = "Certains champs sont invalides";
-    static constexpr auto kDuplicate = "doublon de téléphone";
     static constexpr auto kNoCellNumber = "aucun cellulaire d'assigné";
     static constexpr auto kReminderSent = "Rappel envoyé";
     static constexpr auto kNoDeviceLink = kNoDeviceLinkText;

@@ -74,7 +74,6 @@ private:
     void onSideListButtonClicked(int row, int button);
     void showClientMenu(const ClientInfo &client, const QRect &anchor);
     void showAttenteMenu(const AttenteInfo &attente, const QRect &anchor);
-    QMenu *newTileMenu();
     void onDeletionAnswer(const ServiceAnswer &answer, const std::function<void(const DeletionOutcome &)> &then = {});
 
     QPointer<SideListView> m_view;

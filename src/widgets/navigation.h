@@ -76,7 +76,6 @@ public:
     // The handler lives until removeHandler, or until `owner` is destroyed.
     int addHandler(QObject *owner, Handler handler);
     void removeHandler(int id);
-    int handlerCount() const { return int(m_handlers.size()); }
 
     // Runs the handlers; returns true when one consumed the action.
     bool dispatch();

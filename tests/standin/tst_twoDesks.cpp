@@ -48,12 +48,6 @@
 
 namespace {
 
-QString field(const QJsonObject &row, const char *key)
-{
-    const QJsonValue value = row.value(QLatin1String(key));
-    return value.isString() ? value.toString() : value.toVariant().toString();
-}
-
 // One desk: a window of its own with the main screen signed in.
 struct Desk
 {
