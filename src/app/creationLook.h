@@ -33,8 +33,6 @@ struct CreationLook
 
 // A look over a read that answers a list of T (status 200 required): the
 // records `matches` accepts, each with its id, its description, and `take`.
-// With QT_USE_QSTRINGBUILDER, a lambda that returns `a + b` returns a builder
-// over its own temporaries: give `id` and `describe` lambdas `-> QString`.
 template<class T>
 CreationLook creationLookIn(const QString &script, const FormFields &fields, std::function<bool(const T &)> matches,
                             std::function<QString(const T &)> id, std::function<QString(const T &)> describe,
