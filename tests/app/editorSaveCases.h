@@ -92,6 +92,31 @@ struct EditorSaveCase
     std::function<QByteArray(const QStringList &ids)> lookAnswer;
 };
 
+// Pushes an editor's page as its opener would (Navigator::pushEditor): its
+// result goes to `closed`, and each time its opener is asked again what lies
+// beneath (a save of unknown outcome, a write that lands or goes again after
+// the editor closed) the result is added to openerAskedAgain(), or to
+// openerAskedAfterClose() once the editor has closed.
+inline QStringList &openerAskedAgain()
+{
+    static QStringList asked;
+    return asked;
+}
+inline QStringList &openerAskedAfterClose()
+{
+    static QStringList asked;
+    return asked;
+}
+inline void pushEditorPage(Navigator *navigator, Page *page, std::function<void(const PageResult &)> closed)
+{
+    EditorReturn editorReturn;
+    editorReturn.onResult = std::move(closed);
+    editorReturn.onUnknown = [open = QPointer<Page>(page)](const QString &result) {
+        (open && !open->isClosing() ? openerAskedAgain() : openerAskedAfterClose()).append(result);
+    };
+    navigator->pushEditor(page, navigator, std::move(editorReturn));
+}
+
 // One per folder of editors.
 QList<EditorSaveCase> expenseSaveCases();
 QList<EditorSaveCase> catalogueSaveCases();

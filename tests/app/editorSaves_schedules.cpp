@@ -41,7 +41,7 @@ QByteArray oneRecord(QJsonObject record, const QHash<QString, QString> &changes)
 template<class P>
 Page *push(Navigator *navigator, P *page, std::function<void(const PageResult &)> closed)
 {
-    navigator->push(page, [closed](const PageResult &result) {
+    pushEditorPage(navigator, page, [closed](const PageResult &result) {
         if (closed)
             closed(result);
     });
