@@ -45,6 +45,9 @@ struct EditorSaveCase
     QByteArray duplicateAnswer; // empty: the editor has no duplicate outcome
     QString duplicateText;
     bool unmodifiedCancels = true; // a save without edits closes with "cancel"
+    // What the failure alert says of a save of unknown outcome, with the status
+    // that came (0: none); none: the road's own texts.
+    std::function<QString(int status)> unknownText;
 
     // Sets on `responder` the standing answers of everything the editor loads
     // for a stored record (its read included: `readScript` with `storedRecord({})`)
@@ -123,3 +126,6 @@ QList<EditorSaveCase> catalogueSaveCases();
 QList<EditorSaveCase> scheduleSaveCases();
 QList<EditorSaveCase> clientSaveCases();
 QList<EditorSaveCase> appointmentSaveCases();
+// The removal of the grey slots (the template application's page), last: the
+// table of every field numbers the editors before it.
+QList<EditorSaveCase> templateRemovalCases();

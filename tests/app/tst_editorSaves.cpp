@@ -7,6 +7,7 @@
 #include "app/editorLoadView.h"
 #include "app/editorForm.h"
 #include "app/pendingWrites.h"
+#include "app/programWrites.h"
 #include "app/saveRoad.h"
 #include "widgets/navigation.h"
 #include "platform/appSettings.h"
@@ -29,6 +30,7 @@ __attribute__((weak)) QList<EditorSaveCase> catalogueSaveCases() { return {}; }
 __attribute__((weak)) QList<EditorSaveCase> scheduleSaveCases() { return {}; }
 __attribute__((weak)) QList<EditorSaveCase> clientSaveCases() { return {}; }
 __attribute__((weak)) QList<EditorSaveCase> appointmentSaveCases() { return {}; }
+__attribute__((weak)) QList<EditorSaveCase> templateRemovalCases() { return {}; }
 
 namespace {
 
@@ -56,6 +58,15 @@ enum class Outcome {
     UpdateCutBefore,
 };
 
+// What the failure alert of an editor says of a save of unknown outcome,
+// with the status that came (0: none).
+QString unknownSaid(const EditorSaveCase &c, int status)
+{
+    if (c.unknownText)
+        return c.unknownText(status);
+    return status == 0 ? QString::fromUtf8(kSaveOutcomeUnknownText) : QString::fromUtf8(kSaveStatusUnknownText).arg(status);
+}
+
 bool looksForCreation(Outcome outcome)
 {
     switch (outcome) {
@@ -80,6 +91,7 @@ QList<EditorSaveCase> allCases()
     cases += scheduleSaveCases();
     cases += clientSaveCases();
     cases += appointmentSaveCases();
+    cases += templateRemovalCases();
     return cases;
 }
 
@@ -104,6 +116,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void everyEditorWriteHasItsRows();
     void road_data();
     void road();
     void everyField_data();
@@ -171,6 +184,21 @@ bool TestEditorSaves::alertSaid(const QString &text)
         return false;
     }
     return clickButton(alert, QStringLiteral("OK"));
+}
+
+void TestEditorSaves::everyEditorWriteHasItsRows()
+{
+    // Every write that goes through the save road, from the program's own
+    // list, is an editor's case of the table below.
+    QSet<QString> covered;
+    for (const EditorSaveCase &c : allCases())
+        covered << c.updateScript << c.createScript;
+    QStringList missing;
+    for (const ProgramWrite &write : programWrites()) {
+        if (write.way == WriteWay::EditorSave && !covered.contains(write.script))
+            missing.append(write.script + QStringLiteral(" (") + write.kind + QLatin1Char(')'));
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no case for: ") + missing.join(u", ")));
 }
 
 void TestEditorSaves::road_data()
@@ -421,7 +449,7 @@ void TestEditorSaves::road()
     case Outcome::UpdateCutBefore: {
         // Of unknown outcome, nothing stored: the form keeps the edit, and the
         // next save sends it (an update goes again unasked: it writes the same).
-        QVERIFY(alertSaid(QString::fromUtf8(kSaveOutcomeUnknownText)));
+        QVERIFY(alertSaid(unknownSaid(c, 0)));
         QCOMPARE(saves(c, false).size(), 1);
         QCOMPARE(m_responder.appliedFor(saveScript).size(), 0);
         QVERIFY(!m_closed);
@@ -466,7 +494,7 @@ void TestEditorSaves::road()
     }
     case Outcome::UpdateStatusAfterStored:
         // Not a refusal: the update may have been made; the form keeps the edit.
-        QVERIFY(alertSaid(QString::fromUtf8(kSaveStatusUnknownText).arg(502)));
+        QVERIFY(alertSaid(unknownSaid(c, 502)));
         QCOMPARE(saves(c, false).size(), 1);
         QVERIFY(!m_closed);
         return;
