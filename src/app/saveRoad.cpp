@@ -474,7 +474,8 @@ void SaveRoad::watchOlderUpdate(const FormFields &later)
     const std::optional<RecordRead> read = m_editor.recordRead();
     if (read) {
         PendingWrites::instance().watchUpdate(*read, m_editor.saveScript(), m_unknownUpdate->first, later,
-                                              m_unknownUpdate->second, m_view->lastingAlert());
+                                              m_unknownUpdate->second, m_view->lastingAlert(),
+                                              showAgain(m_editor.unknownResult(later)));
     }
     m_unknownUpdate.reset();
 }
@@ -486,7 +487,16 @@ void SaveRoad::watchTwins()
     if (!look || !m_before || m_twinsWatched)
         return;
     m_twinsWatched = true;
-    PendingWrites::instance().watchTwins(*look, *m_before, m_unknownSentAt, m_view->lastingAlert());
+    PendingWrites::instance().watchTwins(*look, *m_before, m_unknownSentAt, m_view->lastingAlert(),
+                                         showAgain(m_editor.unknownResult(m_lastCreation)));
+}
+
+std::function<void()> SaveRoad::showAgain(const QString &result) const
+{
+    const std::function<void(const QString &)> opener = m_view->lastingOpener();
+    if (!opener)
+        return {};
+    return [opener, result] { opener(result); };
 }
 
 void SaveRoad::stop(const QString &alert)

@@ -282,6 +282,9 @@ public:
     // How a last word is said once the editor may have closed (over the window
     // that held it).
     virtual std::function<void(const QString &)> lastingAlert() = 0;
+    // How the opener is asked again once the editor may have closed: what lies
+    // beneath loads again as after `result` (none: nothing beneath to ask).
+    virtual std::function<void(const QString &result)> lastingOpener() { return {}; }
 };
 
 class SaveRoad : public QObject
@@ -355,6 +358,8 @@ private:
     // [pending] The watches of what a send of unknown outcome may still do (app/pendingWrites.h).
     void watchTwins();
     void watchOlderUpdate(const FormFields &later);
+    // [pending] What lies beneath loads again as after `result`, once the editor may have closed.
+    std::function<void()> showAgain(const QString &result) const;
     QString currentText(int field) const;
 
     SaveRoadEditor &m_editor;

@@ -45,6 +45,9 @@ struct EditorSaveCase
     QByteArray duplicateAnswer; // empty: the editor has no duplicate outcome
     QString duplicateText;
     bool unmodifiedCancels = true; // a save without edits closes with "cancel"
+    // What the failure alert says of a save of unknown outcome, with the status
+    // that came (0: none); none: the road's own texts.
+    std::function<QString(int status)> unknownText;
 
     // Sets on `responder` the standing answers of everything the editor loads
     // for a stored record (its read included: `readScript` with `storedRecord({})`)
@@ -92,9 +95,37 @@ struct EditorSaveCase
     std::function<QByteArray(const QStringList &ids)> lookAnswer;
 };
 
+// Pushes an editor's page as its opener would (Navigator::pushEditor): its
+// result goes to `closed`, and each time its opener is asked again what lies
+// beneath (a save of unknown outcome, a write that lands or goes again after
+// the editor closed) the result is added to openerAskedAgain(), or to
+// openerAskedAfterClose() once the editor has closed.
+inline QStringList &openerAskedAgain()
+{
+    static QStringList asked;
+    return asked;
+}
+inline QStringList &openerAskedAfterClose()
+{
+    static QStringList asked;
+    return asked;
+}
+inline void pushEditorPage(Navigator *navigator, Page *page, std::function<void(const PageResult &)> closed)
+{
+    EditorReturn editorReturn;
+    editorReturn.onResult = std::move(closed);
+    editorReturn.onUnknown = [open = QPointer<Page>(page)](const QString &result) {
+        (open && !open->isClosing() ? openerAskedAgain() : openerAskedAfterClose()).append(result);
+    };
+    navigator->pushEditor(page, navigator, std::move(editorReturn));
+}
+
 // One per folder of editors.
 QList<EditorSaveCase> expenseSaveCases();
 QList<EditorSaveCase> catalogueSaveCases();
 QList<EditorSaveCase> scheduleSaveCases();
 QList<EditorSaveCase> clientSaveCases();
 QList<EditorSaveCase> appointmentSaveCases();
+// The removal of the grey slots (the template application's page), last: the
+// table of every field numbers the editors before it.
+QList<EditorSaveCase> templateRemovalCases();

@@ -150,7 +150,7 @@ EditorSaveCase appointmentCase()
         auto *page = new CaseHorairePage(a.idCaseHoraire, a.clients, a.groomerNames, a.groomerIds, a.idToiletteur,
                                          a.sessionGroomerId, a.licenseKey, a.start, a.parameters, a.idAttente,
                                          a.idClient, a.nomAnimal);
-        navigator->push(page, std::move(closed));
+        pushEditorPage(navigator, page, std::move(closed));
         return page;
     };
     c.fillNew = fillNewAppointment;
@@ -258,7 +258,7 @@ EditorSaveCase entryCase()
         auto *page = new AttentePage(existing ? QStringLiteral("7") : QStringLiteral("0"), openersClients(),
                                      groomerNames(), groomerIds(), QStringLiteral("1"), QStringLiteral("1"),
                                      QStringLiteral("cle-salon"), attenteParameters());
-        navigator->push(page, std::move(closed));
+        pushEditorPage(navigator, page, std::move(closed));
         return page;
     };
     c.fillNew = fillNewEntry;

@@ -57,7 +57,7 @@ void replaceBox(QPlainTextEdit *box, const QString &text)
 template<class P>
 Page *pushed(Navigator *nav, P *page, std::function<void(const PageResult &)> closed)
 {
-    nav->push(page, std::move(closed));
+    pushEditorPage(nav, page, std::move(closed));
     QTest::qWaitFor([page] { return page->model().loadState() != FormLoad::LoadState::Loading; });
     return page;
 }

@@ -112,7 +112,7 @@ EditorSaveCase clientCase()
                                     QStringLiteral("admin"), {QStringLiteral("3"), QStringLiteral("4")},
                                     {QStringLiteral("Julie"), QStringLiteral("Marc"), QStringLiteral("Tous")},
                                     salonParameters());
-        nav->push(page, std::move(closed));
+        pushEditorPage(nav, page, std::move(closed));
         // The form the user edits is the loaded one.
         (void)QTest::qWaitFor([page] { return page->model()->loadState() != FormLoad::LoadState::Loading; });
         return page;
@@ -211,7 +211,7 @@ EditorSaveCase animalCase()
         auto *page = new AnimalPage(existing ? QStringLiteral("42") : QStringLiteral("0"), QStringLiteral("12"),
                                     QStringLiteral("KEY"),
                                     {QStringLiteral("Julie"), QStringLiteral("Marc"), QStringLiteral("Tous")});
-        nav->push(page, std::move(closed));
+        pushEditorPage(nav, page, std::move(closed));
         // The form the user edits is the loaded one.
         (void)QTest::qWaitFor([page] { return page->model()->loadState() != FormLoad::LoadState::Loading; });
         return page;

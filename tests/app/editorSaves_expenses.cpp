@@ -106,7 +106,7 @@ QList<EditorSaveCase> expenseSaveCases()
         ParamAppInfo params;
         params.adresseInitiale = QStringLiteral("2150, rue King Ouest, Sherbrooke (Québec) J1J 2E8");
         auto *page = new DepensePage(existing ? kExpenseId : QStringLiteral("0"), kExpenseKey, params);
-        navigator->push(page, std::move(closed));
+        pushEditorPage(navigator, page, std::move(closed));
         return page;
     };
     // "Essence", 40.00 before taxes and no taxes: the save completes the total.

@@ -41,7 +41,7 @@ QByteArray oneRecord(QJsonObject record, const QHash<QString, QString> &changes)
 template<class P>
 Page *push(Navigator *navigator, P *page, std::function<void(const PageResult &)> closed)
 {
-    navigator->push(page, [closed](const PageResult &result) {
+    pushEditorPage(navigator, page, [closed](const PageResult &result) {
         if (closed)
             closed(result);
     });
@@ -269,9 +269,36 @@ EditorSaveCase applicationCase()
     return row;
 }
 
+// The removal of the grey slots, the last entry of the same list: a
+// deletion, and said as one.
+EditorSaveCase removalCase()
+{
+    EditorSaveCase row = applicationCase();
+    row.name = QStringLiteral("suppression des cases grises");
+    row.updateScript = QString::fromLatin1(HoraireModel::kRemoveScript);
+    row.refusedText = QString::fromUtf8(HoraireModel::kRemovalRefused) + QStringLiteral("erreur");
+    row.duplicateAnswer.clear();
+    row.unknownText = [](int status) {
+        return status == 0 ? QString::fromUtf8(kDeletionOutcomeUnknownText)
+                           : QString::fromUtf8(kDeletionStatusUnknownText).arg(status);
+    };
+    const auto chooseRemoval = [](Page *page, const QString &text) {
+        chooseText(page->findChild<ScheduleField *>(QStringLiteral("modeleHoraire")), text);
+    };
+    row.fillNew = [chooseRemoval](Page *page) { chooseRemoval(page, QString::fromUtf8(HoraireModel::kRemovalEntry)); };
+    row.userField = {QStringLiteral("Modele Horaire"), chooseRemoval, QString::fromUtf8(HoraireModel::kRemovalEntry),
+                     QStringLiteral("idToiletteur"), QStringLiteral("12"), {}, {}, {}};
+    return row;
+}
+
 } // namespace
 
 QList<EditorSaveCase> scheduleSaveCases()
 {
     return {slotCase(), templateCase(), applicationCase()};
+}
+
+QList<EditorSaveCase> templateRemovalCases()
+{
+    return {removalCase()};
 }

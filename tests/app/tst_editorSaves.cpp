@@ -7,6 +7,7 @@
 #include "app/editorLoadView.h"
 #include "app/editorForm.h"
 #include "app/pendingWrites.h"
+#include "app/programWrites.h"
 #include "app/saveRoad.h"
 #include "widgets/navigation.h"
 #include "platform/appSettings.h"
@@ -29,6 +30,7 @@ __attribute__((weak)) QList<EditorSaveCase> catalogueSaveCases() { return {}; }
 __attribute__((weak)) QList<EditorSaveCase> scheduleSaveCases() { return {}; }
 __attribute__((weak)) QList<EditorSaveCase> clientSaveCases() { return {}; }
 __attribute__((weak)) QList<EditorSaveCase> appointmentSaveCases() { return {}; }
+__attribute__((weak)) QList<EditorSaveCase> templateRemovalCases() { return {}; }
 
 namespace {
 
@@ -52,7 +54,18 @@ enum class Outcome {
     HeldThenTwins,             // landed after a second send that was stored too
     SecondSendFails,           // the second send answered 500; the first lands
     UpdateLandsAfterLater,     // an update held past the time-out lands after a later save
+    CreationCutBefore,         // the connection cut before the request reached the service
+    UpdateCutBefore,
 };
+
+// What the failure alert of an editor says of a save of unknown outcome,
+// with the status that came (0: none).
+QString unknownSaid(const EditorSaveCase &c, int status)
+{
+    if (c.unknownText)
+        return c.unknownText(status);
+    return status == 0 ? QString::fromUtf8(kSaveOutcomeUnknownText) : QString::fromUtf8(kSaveStatusUnknownText).arg(status);
+}
 
 bool looksForCreation(Outcome outcome)
 {
@@ -63,6 +76,7 @@ bool looksForCreation(Outcome outcome)
     case Outcome::HeldThenFound:
     case Outcome::HeldThenTwins:
     case Outcome::SecondSendFails:
+    case Outcome::CreationCutBefore:
         return true;
     default:
         return false;
@@ -77,6 +91,7 @@ QList<EditorSaveCase> allCases()
     cases += scheduleSaveCases();
     cases += clientSaveCases();
     cases += appointmentSaveCases();
+    cases += templateRemovalCases();
     return cases;
 }
 
@@ -101,6 +116,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void everyEditorWriteHasItsRows();
     void road_data();
     void road();
     void everyField_data();
@@ -138,6 +154,8 @@ void TestEditorSaves::init()
     m_nav.reset(showNavigator());
     m_closed = false;
     m_result.reset();
+    openerAskedAgain().clear();
+    openerAskedAfterClose().clear();
 }
 
 void TestEditorSaves::cleanup()
@@ -168,6 +186,21 @@ bool TestEditorSaves::alertSaid(const QString &text)
     return clickButton(alert, QStringLiteral("OK"));
 }
 
+void TestEditorSaves::everyEditorWriteHasItsRows()
+{
+    // Every write that goes through the save road, from the program's own
+    // list, is an editor's case of the table below.
+    QSet<QString> covered;
+    for (const EditorSaveCase &c : allCases())
+        covered << c.updateScript << c.createScript;
+    QStringList missing;
+    for (const ProgramWrite &write : programWrites()) {
+        if (write.way == WriteWay::EditorSave && !covered.contains(write.script))
+            missing.append(write.script + QStringLiteral(" (") + write.kind + QLatin1Char(')'));
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no case for: ") + missing.join(u", ")));
+}
+
 void TestEditorSaves::road_data()
 {
     QTest::addColumn<EditorSaveCase>("c");
@@ -191,6 +224,8 @@ void TestEditorSaves::road_data()
         {"creation held past the time-out, landed after a second send", Outcome::HeldThenTwins},
         {"a second send that fails, then the first lands", Outcome::SecondSendFails},
         {"update held past the time-out, landed after a later save", Outcome::UpdateLandsAfterLater},
+        {"creation cut before it reached the service", Outcome::CreationCutBefore},
+        {"update cut before it reached the service", Outcome::UpdateCutBefore},
     };
     const QList<EditorSaveCase> cases = allCases();
     if (cases.isEmpty())
@@ -305,15 +340,22 @@ void TestEditorSaves::road()
         QCOMPARE(saves(c, true).size(), 1); // one record
         return;
     }
+    case Outcome::CreationCutBefore:
     case Outcome::HeldThenFound:
     case Outcome::HeldThenTwins:
     case Outcome::SecondSendFails: {
+        // Cut before the service acted on it: of unknown outcome to the
+        // program, though nothing was stored.
+        const bool cutBefore = outcome == Outcome::CreationCutBefore;
         m_responder.answer(c.lookScript, CannedAnswer::json(c.lookAnswer({})));
-        m_responder.answer(saveScript, CannedAnswer::withoutReadableAnswer(QStringLiteral("hung")));
+        m_responder.answer(saveScript,
+                           CannedAnswer::withoutReadableAnswer(cutBefore ? QStringLiteral("cut before") : QStringLiteral("hung")));
         c.fillNew(page);
         c.pressSave(page);
         QVERIFY(alertSaid(QString::fromUtf8(kSaveOutcomeUnknownText)));
         QCOMPARE(saves(c, true).size(), 1);
+        QCOMPARE(m_responder.appliedFor(saveScript).size(), cutBefore ? 0 : 1);
+        QVERIFY(!m_closed);
         if (outcome == Outcome::HeldThenFound) {
             // It lands: the next save finds it and sends nothing again.
             m_responder.answer(c.lookScript, CannedAnswer::json(c.lookAnswer({QStringLiteral("900")})));
@@ -330,7 +372,17 @@ void TestEditorSaves::road()
                                             == QString::fromUtf8(SaveRoad::kNotFoundQuestion));
         OverlayDialog *question = openDialog(page);
         QTRY_VERIFY(isOnTop(question->card()));
+        QCOMPARE(buttonTexts(question), QStringList({"Annuler", "ENVOYER"}));
+        QCOMPARE(saves(c, true).size(), 1); // nothing sent before the answer
         QVERIFY(clickButton(question, QStringLiteral("ENVOYER")));
+        if (cutBefore) {
+            // One record stored, by the second send.
+            QTRY_VERIFY_WITH_TIMEOUT(m_closed, 15000);
+            QVERIFY(m_result && *m_result != QLatin1String("cancel"));
+            QCOMPARE(saves(c, true).size(), 2);
+            QCOMPARE(m_responder.appliedFor(saveScript).size(), 1);
+            return;
+        }
         if (outcome == Outcome::SecondSendFails) {
             QVERIFY(alertSaid(QString::fromUtf8(kSaveStatusUnknownText).arg(500)));
             QCOMPARE(saves(c, true).size(), 2);
@@ -346,6 +398,10 @@ void TestEditorSaves::road()
         m_responder.answer(c.lookScript,
                            CannedAnswer::json(c.lookAnswer({QStringLiteral("900"), QStringLiteral("901")})));
         QTRY_VERIFY_WITH_TIMEOUT(!failureAlertTexts(m_nav.get()).isEmpty(), 15000);
+        // Both are shown beneath, though the editor has closed: the first
+        // send's unknown outcome asked it twice, the twins found once more.
+        QTRY_VERIFY(openerAskedAgain().size() + openerAskedAfterClose().size() >= 3);
+        QVERIFY(!openerAskedAfterClose().isEmpty());
         const QString said = failureAlertTexts(m_nav.get()).last();
         QVERIFY2(said.startsWith(QString::fromUtf8(PendingWrites::kTwoMadeText)) && said.count(QStringLiteral("900")) == 1
                      && said.count(QStringLiteral("901")) == 1 && said.contains(QStringLiteral("n° 900 ; ")),
@@ -385,9 +441,27 @@ void TestEditorSaves::road()
         m_responder.answer(saveScript, CannedAnswer::text("Bad Gateway", 502));
     if (outcome == Outcome::UpdateLandsAfterLater)
         m_responder.answer(saveScript, CannedAnswer::withoutReadableAnswer(QStringLiteral("hung")));
+    if (outcome == Outcome::UpdateCutBefore)
+        m_responder.answer(saveScript, CannedAnswer::withoutReadableAnswer(QStringLiteral("cut before")));
     c.pressSave(page);
 
     switch (outcome) {
+    case Outcome::UpdateCutBefore: {
+        // Of unknown outcome, nothing stored: the form keeps the edit, and the
+        // next save sends it (an update goes again unasked: it writes the same).
+        QVERIFY(alertSaid(unknownSaid(c, 0)));
+        QCOMPARE(saves(c, false).size(), 1);
+        QCOMPARE(m_responder.appliedFor(saveScript).size(), 0);
+        QVERIFY(!m_closed);
+        m_responder.answer(saveScript, CannedAnswer::text(c.savedAnswer.toUtf8()));
+        c.pressSave(page);
+        QTRY_VERIFY_WITH_TIMEOUT(m_closed, 15000);
+        QCOMPARE(saves(c, false).size(), 2);
+        const QList<RecordedRequest> stored = m_responder.appliedFor(saveScript);
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().field(c.userField.requestField), c.userField.sentTyped);
+        return;
+    }
     case Outcome::UpdateLandsAfterLater: {
         // "A" is held past the time-out; the user saves "B", which is stored.
         QVERIFY(alertSaid(QString::fromUtf8(kSaveOutcomeUnknownText)));
@@ -401,17 +475,26 @@ void TestEditorSaves::road()
         QCOMPARE(saves(c, false).size(), 2);
         // Read again as "B" left it (the merge's read, then the watch's), then "A" lands.
         QTRY_VERIFY(m_responder.requestsFor(c.readScript).size() >= readsBefore + 2);
-        m_responder.answer(c.readScript,
-                           CannedAnswer::json(c.storedRecord({{c.userField.jsonKey, c.userField.typed}})));
-        // One time-out later the record is read again: "B" goes again, and the user is told.
+        // Another desk changed another field since "B": that change stays.
+        m_responder.answer(c.readScript, CannedAnswer::json(c.storedRecord(
+                                             {{c.userField.jsonKey, c.userField.typed},
+                                              {c.otherField.jsonKey, c.otherField.storedElsewhere}})));
+        // One time-out later the record is read again: "B" goes again through
+        // the road's merge, and the user is told.
         QTRY_COMPARE_WITH_TIMEOUT(saves(c, false).size(), 3, 15000);
         QCOMPARE(saves(c, false).last().field(c.userField.requestField), c.userField.sentElsewhere);
+        QCOMPARE(saves(c, false).last().field(c.otherField.requestField), c.otherField.sentElsewhere);
         QVERIFY(alertSaid(QString::fromUtf8(PendingWrites::kOlderLandedText)));
+        // What lies beneath loads again, though the editor has closed: the
+        // unknown outcome of "A" asked it twice (at once, a time-out later),
+        // the send again once more.
+        QTRY_VERIFY(openerAskedAgain().size() + openerAskedAfterClose().size() >= 3);
+        QVERIFY(!openerAskedAfterClose().isEmpty());
         return;
     }
     case Outcome::UpdateStatusAfterStored:
         // Not a refusal: the update may have been made; the form keeps the edit.
-        QVERIFY(alertSaid(QString::fromUtf8(kSaveStatusUnknownText).arg(502)));
+        QVERIFY(alertSaid(unknownSaid(c, 502)));
         QCOMPARE(saves(c, false).size(), 1);
         QVERIFY(!m_closed);
         return;
