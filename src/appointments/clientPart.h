@@ -201,6 +201,7 @@ public:
                          std::function<void(const StoredRecord &)> done)
     {
         m_storedAnimal.reset();
+        m_storedClient.reset();
         const QString clientId = m_part.formClientId;
         const QString animalId = ClientLookupRules::chosenAnimalIdOrNone(m_part);
         auto overlay = [](QList<std::pair<int, QString>> &onto, const QList<std::pair<int, QString>> &over) {
@@ -240,8 +241,9 @@ public:
         readStoredThen<ClientInfo>(
             QStringLiteral("getClientById.php"),
             {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idClient"), clientId}}, context, done,
-            [values, overlay, readAnimal](const std::optional<ClientInfo> &client) {
+            [this, values, overlay, readAnimal](const std::optional<ClientInfo> &client) {
                 QList<std::pair<int, QString>> merged = values;
+                m_storedClient = client;
                 if (client)
                     overlay(merged, clientValues(*client));
                 readAnimal(merged);
@@ -535,6 +537,18 @@ protected:
                 ClientLookupRules::renameChosenAnimal(m_part, shownText(stored->idAnimal), text);
             this->setText(field, text);
             return;
+        case Field::TelMaison:
+        case Field::TelCell:
+            // The client list holds the client as stored now: its phone, which
+            // the phone field then reports, names the client held (not a new one).
+            if (m_storedClient) {
+                for (ClientInfo &listed : m_clients) {
+                    if (listed.idClient && m_storedClient->idClient && *listed.idClient == *m_storedClient->idClient)
+                        listed = *m_storedClient;
+                }
+            }
+            this->setText(field, text);
+            return;
         case Field::Race:
             // The animal's breed as stored now, by its id: written as its load
             // writes it, without the commit of a breed the user picks.
@@ -791,6 +805,7 @@ protected:
     // form filled as stored is not computed again (price, duration).
     bool m_loadChooses = false;
     std::optional<AnimalInfo> m_storedAnimal; // the chosen animal as read again before a save
+    std::optional<ClientInfo> m_storedClient; // the client held, as read again before a save
 
 private:
     static constexpr bool kHasMoreNotes = requires { Field::Note2; };

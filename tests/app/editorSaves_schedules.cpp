@@ -148,6 +148,18 @@ EditorSaveCase slotCase()
     row.notTyped = {{"dateJour", "its picker's text"}, {"hreFin", "its picker's text"}};
     row.storedChanges = {{"typeCaseHoraire", {{"typeCase", "-7"}, {"descFr", "Pause"}}},
                          {"hreDebut", {{"hreDebut", "13.5"}}}};
+    // Changed in both: the user picks 14:00 again in the start's picker,
+    // another desk stores 13:15.
+    row.storedChangesAgain = {{"hreDebut", {{"hreDebut", "13.25"}}}};
+    row.chooseAgain = {{"hreDebut", [](Page *page) {
+                            auto *start = page->findChild<ScheduleField *>(QStringLiteral("heureDebut"));
+                            Q_EMIT start->tapped();
+                            OverlayDialog *picker = ScreenFixture::openDialog(page);
+                            if (!picker)
+                                return;
+                            picker->findChild<QTimeEdit *>(QStringLiteral("schedulePickerTime"))->setTime(QTime(14, 0));
+                            ScreenFixture::clickButton(picker, QString::fromLatin1(kPickerOk));
+                        }}};
     return row;
 }
 
@@ -227,9 +239,16 @@ EditorSaveCase templateCase()
         }
         return list + "]";
     };
-    // The table of every field: the record's own id; its groomer is chosen in
-    // the groomer list; its week is the template's items, another read.
-    row.notStored = QStringList{"idModeleHoraire", "idToiletteur", "heuresOuv", "heuresFerm", "conges"};
+    // The table of every field: the record's own id; its week ("heuresOuv",
+    // "heuresFerm", "conges") is the template's items, which the template's
+    // own record does not hold. Its groomer is chosen in the groomer list:
+    // another desk chooses Mélanie, then Sophie; here the user Julien again.
+    row.notStored = QStringList{"idModeleHoraire", "heuresOuv", "heuresFerm", "conges"};
+    row.storedChanges = {{"idToiletteur", {{"idToiletteur", "12"}, {"prenomToiletteur", QString::fromUtf8("Mélanie")}}}};
+    row.storedChangesAgain = {{"idToiletteur", {{"idToiletteur", "11"}, {"prenomToiletteur", QStringLiteral("Sophie")}}}};
+    row.chooseAgain = {{"idToiletteur", [](Page *page) {
+                            chooseText(page->findChild<ScheduleField *>(QStringLiteral("toiletteur")), QStringLiteral("Julien"));
+                        }}};
     return row;
 }
 
