@@ -516,6 +516,8 @@ const QList<std::tuple<QString, QStringList, QString>> &partLists()
          QStringLiteral("idAnimal")},
         // The care service's breeds, each naming the services it has.
         {QStringLiteral("breeds"), {QStringLiteral("searchRace.php")}, QStringLiteral("idRace")},
+        // The weekly template's items, day by day.
+        {QStringLiteral("items"), {QStringLiteral("getModeleHoraireItem.php")}, QStringLiteral("jourSemaine")},
     };
     return lists;
 }
@@ -735,7 +737,7 @@ void TestEditorSaves::everyField()
         // editor's own copy of their fields.
         for (const auto &[record, scripts, id] : partLists()) {
             if (!lists.contains(record) || (!holder.record.isEmpty() && holder.record != record)
-                || (holder.record.isEmpty() && record == QLatin1String("breeds")))
+                || (holder.record.isEmpty() && (record == QLatin1String("breeds") || record == QLatin1String("items"))))
                 continue;
             const QString script = listScripts.value(record);
             QJsonArray list = lists.value(record);
