@@ -701,6 +701,13 @@ std::optional<FormFields> CaseHoraireModel::saveFields(QString *refusal, Message
     const QString idAnimal = *ClientLookupRules::chosenAnimalId(m_part, text(Field::NomAnimal));
     const QString idRace = chosenRaceId();
 
+    // The codes and the owner's presence, which the form does not show: a
+    // stored appointment sends them as stored now (the record read again
+    // before its save); a new one has none.
+    const std::optional<CaseHoraire> &kept = m_storedNow ? m_storedNow : m_caseHoraire;
+    const bool stored = !m_newAppointment && kept;
+    const QString present = stored ? shownText(kept->proprioPresent).trimmed() : QString();
+
     auto f = [](const char *name, const QString &value) { return std::pair(QString::fromLatin1(name), value); };
     return FormFields{
         f("license", m_licenseKey),
@@ -712,8 +719,8 @@ std::optional<FormFields> CaseHoraireModel::saveFields(QString *refusal, Message
         f("idRace", idRace),
         f("nomAnimal", text(Field::NomAnimal)),
         f("noteAnimal", text(Field::NoteAnimal)),
-        f("codeDifficulte", QString()),
-        f("codeDeg", QString()),
+        f("codeDifficulte", stored ? shownText(kept->codeDifficulte) : QString()),
+        f("codeDeg", stored ? shownText(kept->codeDegriffe) : QString()),
         f("soinsTempsExtra", soinsTempsExtra),
         f("tarifExtra", *fieldNumberText(text(Field::PrixSup), kSignedMoney)),
         f("idClient", m_part.formClientId),
@@ -733,7 +740,7 @@ std::optional<FormFields> CaseHoraireModel::saveFields(QString *refusal, Message
         f("prixAvTx", text(Field::AvTaxes)),
         f("tauxTPS", m_tauxTPS),
         f("tauxTVQ", m_tauxTVQ),
-        f("proprioPresent", QStringLiteral("0")),
+        f("proprioPresent", present.isEmpty() ? QStringLiteral("0") : present),
         f("idSoins", idSoins),
         f("toiletteurPref", text(Field::ToilPref)),
     };

@@ -542,6 +542,18 @@ protected:
                 ClientLookupRules::renameChosenAnimal(m_part, shownText(stored->idAnimal), text);
             this->setText(field, text);
             return;
+        case Field::TelMaison:
+        case Field::TelCell:
+            // The client list holds the client as stored now: its phone, which
+            // the phone field then reports, names the client held (not a new one).
+            if (m_storedClient) {
+                for (ClientInfo &listed : m_clients) {
+                    if (listed.idClient && m_storedClient->idClient && *listed.idClient == *m_storedClient->idClient)
+                        listed = *m_storedClient;
+                }
+            }
+            this->setText(field, text);
+            return;
         case Field::Race:
             // The animal's breed as stored now, by its id: written as its load
             // writes it, without the commit of a breed the user picks.

@@ -121,6 +121,9 @@ public:
     bool rereads() const override { return true; }
     void readStored(QObject *context, std::function<void(const StoredRecord &)> done) override;
     std::optional<RecordRead> recordRead() const override;
+    // The size is merged as the size it is, by its id: two sizes of one name
+    // (the dog's "Petit" and the cat's) are two sizes.
+    QString fieldText(int field) const override;
     void writeStoredField(int field, const QString &text) override;
     QString fieldLabel(int field) const override;
     QString changedElsewhereText() const override { return QString::fromUtf8(kChangedElsewhere); }

@@ -241,6 +241,8 @@ void SoinsPage::showModel()
     m_appBar->titleLabel()->setText(m_model.title());
     showTexts();
     showFlags();
+    // The ticks the model holds (the stored ones a save wrote into it).
+    showBreedTicks();
     _fetchDataRaceInfo();
 }
 
@@ -286,14 +288,19 @@ void SoinsPage::showBreeds()
         auto *tile = new BreedTile(breeds.at(i), m_model.breedSelected().at(i), m_breedColumn);
         connect(tile, &BreedTile::tapped, this, [this, i] {
             m_model.toggleBreed(i);
-            const QStringList &ids = m_model.breedIds();
-            for (int t = 0; t < m_tiles.size() && t < ids.size(); ++t)
-                m_tiles[t]->setSelected(m_model.breedSelected().at(t));
+            showBreedTicks();
             _fetchDataRaceInfo();
         });
         column->insertWidget(column->count() - 1, tile);
         m_tiles.append(tile);
     }
+}
+
+void SoinsPage::showBreedTicks()
+{
+    const QList<bool> &selected = m_model.breedSelected();
+    for (int t = 0; t < m_tiles.size() && t < selected.size(); ++t)
+        m_tiles[t]->setSelected(selected.at(t));
 }
 
 void SoinsPage::showBreedBusy()

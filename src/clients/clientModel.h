@@ -155,6 +155,14 @@ public:
     bool rereads() const override { return true; }
     void readStored(QObject *context, std::function<void(const StoredRecord &)> done) override;
     std::optional<RecordRead> recordRead() const override;
+    // The form's fields and its boxes, which the merge goes over alike.
+    QList<int> mergedFields() const override
+    {
+        QList<int> fields = EditorForm::mergedFields();
+        for (int box = kFieldCount; box <= kBloquerWebField; ++box)
+            fields.append(box);
+        return fields;
+    }
     QString fieldText(int field) const override;
     void writeStoredField(int field, const QString &text) override;
     QString fieldLabel(int field) const override;

@@ -10,6 +10,7 @@
 // (editorSaves_<folder>.cpp), through one function declared below.
 
 #include "scriptedResponder.h"
+#include "service/formCodec.h"
 #include "widgets/navigation.h"
 
 #include <QByteArray>
@@ -69,6 +70,14 @@ struct EditorSaveCase
     std::function<Page *(Navigator *, bool existing, std::function<void(const PageResult &)> closed)> open;
     // Fills a new record so that its save validates.
     std::function<void(Page *)> fillNew;
+    // A creation for a found client and its animal (none: the editor makes
+    // none): the answers of their reads again, set over `answerLoad`'s; the
+    // opening; what else its save needs (a care service chosen).
+    std::function<void(ScriptedResponder &)> answerFound;
+    std::function<Page *(Navigator *, std::function<void(const PageResult &)> closed)> openFound;
+    std::function<void(Page *)> fillFound;
+    // The fields of such a creation whose row "changed in both" cannot be, with the reason.
+    QHash<QString, QString> creationNotTyped;
     // Presses the save button.
     std::function<void(Page *)> pressSave;
 
@@ -85,8 +94,17 @@ struct EditorSaveCase
     QHash<QString, QString> storedAs;
     QStringList notStored;
     QHash<QString, QHash<QString, QString>> storedChanges;
-    // The fields whose row "changed in both" the table cannot type generically
-    // (a picker's text, a password, a box the page ticks), with the reason.
+    // The row "changed in both" of such a field: another desk's second change
+    // (none: each value of `storedChanges` changed once more, as a number is),
+    // and the user's own choice on the page, made as a user makes it (none:
+    // the fields that show it typed over).
+    QHash<QString, QHash<QString, QString>> storedChangesAgain;
+    QHash<QString, std::function<void(Page *)>> chooseAgain;
+    // Whether a request's fields that go together agree (amounts that add
+    // up); set, the grouped fields get a row where the user's side is kept.
+    std::function<bool(const FormFields &)> consistent;
+    // The fields whose row "changed in both" cannot be, with the reason (a
+    // password, never shown).
     QHash<QString, QString> notTyped;
 
     // The look for a creation of unknown outcome: its script, and its answer
