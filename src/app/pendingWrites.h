@@ -27,6 +27,7 @@
 #include "service/formCodec.h"
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -42,6 +43,20 @@ struct RecordRead
 {
     QString script;
     FormFields fields;
+};
+
+// A later save to send again, over an older send that landed after it: the
+// record's read, the save's script, the two requests, the record as the later
+// save left it, and how the user is told and what lies beneath loads again.
+struct LaterSave
+{
+    RecordRead read;
+    QString script;
+    FormFields older;
+    FormFields later;
+    QJsonObject baseline;
+    std::function<void(const QString &)> say;
+    std::function<void()> showAgain;
 };
 
 class PendingWrites : public QObject
@@ -68,10 +83,11 @@ public:
     // record is read by `read`; `script` is the save's. When the older values
     // came back, the later request goes again through the save road (its
     // merge read: what another desk stored since stays), the user is told,
-    // and `showAgain` has what lies beneath load again.
+    // and `showAgain` has what lies beneath load again: `resend` sends it
+    // (the road gives its own way, resendLaterSave).
     void watchUpdate(const RecordRead &read, const QString &script, const FormFields &older, const FormFields &later,
                      const QDateTime &olderSent, std::function<void(const QString &)> say,
-                     std::function<void()> showAgain = {});
+                     std::function<void()> showAgain, std::function<void(const LaterSave &)> resend);
 
     // Every watch looks again now (what lies beneath was read again).
     void lookAgain();

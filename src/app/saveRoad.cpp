@@ -1,5 +1,6 @@
 #include "app/saveRoad.h"
 
+#include "app/laterSaveResend.h"
 #include "app/pendingWrites.h"
 #include "platform/appSettings.h"
 #include "platform/clock.h"
@@ -475,7 +476,7 @@ void SaveRoad::watchOlderUpdate(const FormFields &later)
     if (read) {
         PendingWrites::instance().watchUpdate(*read, m_editor.saveScript(), m_unknownUpdate->first, later,
                                               m_unknownUpdate->second, m_view->lastingAlert(),
-                                              showAgain(m_editor.unknownResult(later)));
+                                              showAgain(m_editor.unknownResult(later)), &resendLaterSave);
     }
     m_unknownUpdate.reset();
 }
