@@ -65,6 +65,9 @@ inline bool sameNumberText(const QString &a, const QString &b, double tolerance)
 // a creation of unknown outcome may have made is looked for.
 inline constexpr auto kGroomerDayScript = "getCaseHoraireByToiletteurV9.php";
 
+// What stands under a required field left empty, in every editor.
+inline constexpr auto kRequiredText = "champ obligatoire";
+
 // The form base of every editor: its fields' texts, its one modified flag
 // (set by the user's edits alone, cleared by a load), and what the save road
 // reads of a form (SaveRoadEditor: the fields by number, the load, the flag).

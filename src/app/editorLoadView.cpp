@@ -1,6 +1,5 @@
 #include "app/editorLoadView.h"
 
-#include "widgets/dialogs.h"
 #include "widgets/loadFailedBanner.h"
 
 #include <QWidget>
@@ -8,7 +7,6 @@
 EditorLoadView::EditorLoadView(QWidget *page, FormLoad &load, const QString &failedText,
                                std::function<void()> reload)
     : QObject(page)
-    , m_page(page)
     , m_load(load)
     , m_reload(std::move(reload))
     , m_banner(new LoadFailedBanner(failedText, page))
@@ -29,20 +27,6 @@ void EditorLoadView::setForm(QWidget *form, bool untilLoaded)
     show();
 }
 
-bool EditorLoadView::allowsSave()
-{
-    switch (m_load.loadState()) {
-    case FormLoad::LoadState::Loaded:
-        return true;
-    case FormLoad::LoadState::Loading:
-        textToast(m_page, QString::fromUtf8(kStillLoadingText));
-        return false;
-    case FormLoad::LoadState::Failed:
-        showFailureAlert(m_page, m_notSavedText);
-        return false;
-    }
-    return false;
-}
 
 void EditorLoadView::show()
 {

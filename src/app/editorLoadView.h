@@ -2,16 +2,14 @@
 
 // The page side of an editor's load (FormLoad): the banner under the app bar
 // with the editor's own "… n'a pas pu être chargé." and "RECHARGER" while the
-// load has failed, the form greyed out until the load is asked again, and the
-// save refused, with a word, until the load has succeeded.
+// load has failed, and the form greyed out until the load is asked again (the
+// save road refuses a save until the load has succeeded).
 //
 //     m_load = new EditorLoadView(this, m_model, QString::fromUtf8(Model::kLoadFailedText), [this] { load(); });
 //     outer->addWidget(m_load->banner());   // under the app bar
 //     m_load->setForm(form);
-//     ...
-//     void Page::save() { if (!m_load->allowsSave()) return; ... }
 
-#include "app/editorForm.h"
+#include "app/formLoad.h"
 #include "widgets/loadFailedBanner.h"
 
 #include <QObject>
@@ -41,18 +39,10 @@ public:
     // Whether everything the editor loads has come back usable.
     bool isLoaded() const { return m_load.isLoaded(); }
 
-    // Whether a save may go now. A save pressed before the load succeeded sends
-    // nothing: after a failure it says so in an alert, while the load is out in
-    // a toast.
-    bool allowsSave();
-
-    static constexpr auto kStillLoadingText = "Chargement en cours : rien n'a été enregistré.";
-
     // Shows the present state (also done at each change of it).
     void show();
 
 private:
-    QWidget *m_page;
     FormLoad &m_load;
     std::function<void()> m_reload;
     LoadFailedBanner *m_banner;

@@ -124,7 +124,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != m_navigator || event->type() != QEvent::Close || m_leaving)
+        // The type first: while the navigator is destroyed, the events of its
+        // children still pass here, and it is no navigator any more.
+        if (event->type() != QEvent::Close || m_leaving || watched != m_navigator)
             return QObject::eventFilter(watched, event);
         if (!hasUnsavedEditors(m_navigator, nullptr) && !openRound(m_navigator))
             return QObject::eventFilter(watched, event);

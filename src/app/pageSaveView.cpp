@@ -63,3 +63,8 @@ std::function<void(const QString &)> PageSaveView::lastingAlert()
             showFailureAlert(window, text);
     };
 }
+
+std::function<void(const QString &)> PageSaveView::lastingOpener()
+{
+    return m_page ? m_page->lastingOpener() : std::function<void(const QString &)>();
+}

@@ -31,6 +31,7 @@ public:
     void refresh() override;
     bool closing() const override;
     std::function<void(const QString &)> lastingAlert() override;
+    std::function<void(const QString &)> lastingOpener() override;
 
 private:
     QPointer<Page> m_page;

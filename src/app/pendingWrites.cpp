@@ -1,6 +1,8 @@
 #include "app/pendingWrites.h"
 
-#include "app/saveRoad.h"
+#include "app/sentValues.h"
+#include "utils/utils.h"
+
 #include "platform/appSettings.h"
 #include "platform/clock.h"
 #include "service/serviceClient.h"
@@ -12,6 +14,9 @@
 
 #include <optional>
 
+using namespace SentValues;
+using FixedTexts::s;
+
 namespace {
 
 std::chrono::seconds g_landingSpan = std::chrono::minutes(15);
@@ -20,52 +25,6 @@ std::chrono::seconds g_landingSpan = std::chrono::minutes(15);
 // calendar's load is several reads in a row.
 constexpr auto kLeastBetweenLooks = std::chrono::seconds(2);
 
-// Whether a stored text and a sent one say the same ("5" and "5.00" too).
-bool same(const QString &a, const QString &b)
-{
-    if (a.trimmed() == b.trimmed())
-        return true;
-    bool readA = false;
-    bool readB = false;
-    const double x = a.trimmed().toDouble(&readA);
-    const double y = b.trimmed().toDouble(&readB);
-    return readA && readB && x - y <= 0.004 && y - x <= 0.004;
-}
-
-std::optional<QString> storedText(const QJsonObject &record, const QString &key)
-{
-    const auto it = record.constFind(key);
-    if (it == record.constEnd() || !it->isString())
-        return std::nullopt;
-    return it->toString();
-}
-
-// The key under which the record holds what a request's field sent: the key
-// of the same name, else the one key whose value, right after the later save,
-// reads as that save sent it (a request may name a field otherwise than the
-// record: "noteClient2" for "note2").
-std::optional<QString> storedKeyOf(const QJsonObject &baseline, const QString &field, const QString &sent)
-{
-    if (baseline.contains(field))
-        return field;
-    if (sent.trimmed().isEmpty())
-        return std::nullopt;
-    std::optional<QString> found;
-    for (auto it = baseline.constBegin(); it != baseline.constEnd(); ++it) {
-        if (!it->isString() || !same(it->toString(), sent))
-            continue;
-        if (found)
-            return std::nullopt; // more than one: none is taken
-        found = it.key();
-    }
-    return found;
-}
-
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 } // namespace
 
 struct PendingWrites::Watch
@@ -73,6 +32,7 @@ struct PendingWrites::Watch
     enum class Kind { Twins, Update } kind = Kind::Twins;
     QDateTime until;
     std::function<void(const QString &)> say;
+    std::function<void()> showAgain; // what lies beneath loads again
     bool busy = false;
     QDateTime lastLook; // when a read of the program last brought a look
 
@@ -86,6 +46,7 @@ struct PendingWrites::Watch
     FormFields older;
     FormFields later;
     std::optional<QJsonObject> baseline; // the record as stored right after the later save
+    std::function<void(const LaterSave &)> resend;
 };
 
 PendingWrites::PendingWrites(QObject *parent)
@@ -119,7 +80,7 @@ QString PendingWrites::twinName(const QString &description, const QString &id)
 }
 
 void PendingWrites::watchTwins(const CreationLook &look, const QSet<QString> &before, const QDateTime &firstSent,
-                               std::function<void(const QString &)> say)
+                               std::function<void(const QString &)> say, std::function<void()> showAgain)
 {
     auto watch = std::make_shared<Watch>();
     watch->kind = Watch::Kind::Twins;
@@ -127,12 +88,14 @@ void PendingWrites::watchTwins(const CreationLook &look, const QSet<QString> &be
     watch->say = std::move(say);
     watch->look = look;
     watch->before = before;
+    watch->showAgain = std::move(showAgain);
     add(watch);
 }
 
 void PendingWrites::watchUpdate(const RecordRead &read, const QString &script, const FormFields &older,
                                 const FormFields &later, const QDateTime &olderSent,
-                                std::function<void(const QString &)> say)
+                                std::function<void(const QString &)> say, std::function<void()> showAgain,
+                                std::function<void(const LaterSave &)> resend)
 {
     auto watch = std::make_shared<Watch>();
     watch->kind = Watch::Kind::Update;
@@ -142,6 +105,8 @@ void PendingWrites::watchUpdate(const RecordRead &read, const QString &script, c
     watch->script = script;
     watch->older = older;
     watch->later = later;
+    watch->showAgain = std::move(showAgain);
+    watch->resend = std::move(resend);
     add(watch);
     // The record as the later save left it, from which what lands after is told.
     run(watch);
@@ -224,6 +189,9 @@ void PendingWrites::run(const std::shared_ptr<Watch> &watch)
             end(watch);
             if (watch->say)
                 watch->say(s(kTwoMadeText) + made.join(QStringLiteral(" ; ")) + QLatin1Char('.'));
+            // Both are shown where the records lie, whatever closed since.
+            if (watch->showAgain)
+                watch->showAgain();
             return;
         }
 
@@ -241,43 +209,28 @@ void PendingWrites::run(const std::shared_ptr<Watch> &watch)
         if (first)
             watch->baseline = now;
         const QJsonObject &baseline = *watch->baseline;
-        // A field is read back as it is sent when the record, right after the
-        // later save, held it as that save sent it.
-        const auto readsAsSent = [&](const QString &key, const QString &sent) {
-            const std::optional<QString> stored = storedText(baseline, key);
-            return stored && same(*stored, sent);
-        };
+        // A field the two sends set apart holds the older value again (right
+        // away at the first read; since the later save left it, after).
         bool replaced = false;
-        FormFields again = watch->later;
-        for (auto &[field, laterValue] : again) {
+        for (const auto &[field, laterValue] : watch->later) {
             const QString olderValue = formValue(watch->older, field).value_or(QString());
-            const bool differs = !same(olderValue, laterValue);
-            const std::optional<QString> key =
-                differs ? storedKeyOf(baseline, field, laterValue) : std::optional<QString>(field);
-            const std::optional<QString> stored = key ? storedText(now, *key) : std::nullopt;
-            if (!stored)
+            if (isAccountKey(field) || same(olderValue, laterValue))
                 continue;
-            if (differs) {
-                // A field the two sends set apart: the older value is back.
-                const bool back = readsAsSent(*key, laterValue)
-                    ? same(*stored, olderValue)
-                    : (first ? same(*stored, olderValue) : *stored != storedText(baseline, *key).value_or(*stored));
-                if (back && !same(*stored, laterValue))
-                    replaced = true;
-            } else if (!first && readsAsSent(*key, laterValue) && !same(*stored, laterValue)) {
-                // Changed by another desk since the later save: it stays.
-                laterValue = *stored;
-            }
+            const StoredKey key = storedKeyOf(baseline, field, laterValue, olderValue);
+            const std::optional<QString> stored = key.key ? storedText(now, *key.key) : std::nullopt;
+            if (!stored || !readsAs(*stored, olderValue) || readsAs(*stored, laterValue))
+                continue;
+            const std::optional<QString> before = storedText(baseline, *key.key);
+            if (first || (before && (readsAs(*before, laterValue) || *before != *stored)))
+                replaced = true;
         }
         if (!replaced)
             return;
         end(watch);
-        const auto say = watch->say;
-        ServiceClient::instance().post(watch->script, again, this, [say](const ServiceAnswer &answer) {
-            const bool saved = writeOutcome(answer) == WriteOutcome::Answered
-                && saveStatus(*answer.text) == SaveStatus::Success;
-            if (say)
-                say(s(saved ? kOlderLandedText : kOlderLandedFailedText));
-        });
+        // The later save goes again through the road, over what another desk
+        // stored since.
+        if (watch->resend)
+            watch->resend({watch->read, watch->script, watch->older, watch->later, baseline, watch->say,
+                           watch->showAgain});
     });
 }

@@ -13,17 +13,21 @@
 // - an update followed by a later save of the same record: the record is read
 //   again (at once, one time-out later, then at each refresh of what lies
 //   beneath, for the same span); if the older send's values replaced the later
-//   ones, the later save goes again, over the stored record's other changes,
-//   and the user is told.
+//   ones, the later save goes again through the save road, its form the later
+//   request and its merge read the record read again (another desk's changes
+//   since stay; the older send's landing counts as no change), the user is
+//   told, and what lies beneath loads again.
 //
 // "A refresh of what lies beneath" is, for a creation, a read of the script it
 // is looked for in (the calendar's read of a groomer's days, the list shown
 // under the editor); for an update, any read the program makes of the
 // service. The watches' own reads do not count.
 
+#include "app/creationLook.h"
 #include "service/formCodec.h"
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -33,14 +37,26 @@
 #include <functional>
 #include <memory>
 
-struct CreationLook;
-
 // How a record is read again without its editor: the read of one record by
 // its id, whose answer is a JSON array holding the record.
 struct RecordRead
 {
     QString script;
     FormFields fields;
+};
+
+// A later save to send again, over an older send that landed after it: the
+// record's read, the save's script, the two requests, the record as the later
+// save left it, and how the user is told and what lies beneath loads again.
+struct LaterSave
+{
+    RecordRead read;
+    QString script;
+    FormFields older;
+    FormFields later;
+    QJsonObject baseline;
+    std::function<void(const QString &)> say;
+    std::function<void()> showAgain;
 };
 
 class PendingWrites : public QObject
@@ -57,14 +73,21 @@ public:
     // A creation went out again after a send of unknown outcome (`firstSent`
     // when that first send left): its twins, the records of `look` not among
     // `before`, are looked for. `say` tells the user (over whatever is shown).
+    // `showAgain` has what lies beneath load again (the opener's reload as
+    // after a save), for the editor may have closed.
     void watchTwins(const CreationLook &look, const QSet<QString> &before, const QDateTime &firstSent,
-                    std::function<void(const QString &)> say);
+                    std::function<void(const QString &)> say, std::function<void()> showAgain = {});
 
     // A later save of a record went (`later`, answered "succes") while an
     // earlier one (`older`, sent at `olderSent`) has an unknown outcome. The
-    // record is read by `read`; `script` is the save's.
+    // record is read by `read`; `script` is the save's. When the older values
+    // came back, the later request goes again through the save road (its
+    // merge read: what another desk stored since stays), the user is told,
+    // and `showAgain` has what lies beneath load again: `resend` sends it
+    // (the road gives its own way, resendLaterSave).
     void watchUpdate(const RecordRead &read, const QString &script, const FormFields &older, const FormFields &later,
-                     const QDateTime &olderSent, std::function<void(const QString &)> say);
+                     const QDateTime &olderSent, std::function<void(const QString &)> say,
+                     std::function<void()> showAgain, std::function<void(const LaterSave &)> resend);
 
     // Every watch looks again now (what lies beneath was read again).
     void lookAgain();

@@ -8,7 +8,7 @@
 // A save with the defaults that stand for them would write wrong rates into
 // the stored record.
 
-#include "app/editorForm.h"
+#include "app/formLoad.h"
 #include "records/paramAppInfo.h"
 #include "service/serviceClient.h"
 
@@ -29,8 +29,6 @@ public:
     }
 
     const ParamAppInfo &parameters() const { return m_parameters; }
-    // Handed by the opener, or loaded since.
-    bool have() const { return m_have; }
 
     // Within a round of `load` (after FormLoad::beginLoad): while the
     // parameters are missing they are a part of it, posted with `licenseKey`

@@ -1,5 +1,6 @@
 #include "app/saveRoad.h"
 
+#include "app/laterSaveResend.h"
 #include "app/pendingWrites.h"
 #include "platform/appSettings.h"
 #include "platform/clock.h"
@@ -474,7 +475,8 @@ void SaveRoad::watchOlderUpdate(const FormFields &later)
     const std::optional<RecordRead> read = m_editor.recordRead();
     if (read) {
         PendingWrites::instance().watchUpdate(*read, m_editor.saveScript(), m_unknownUpdate->first, later,
-                                              m_unknownUpdate->second, m_view->lastingAlert());
+                                              m_unknownUpdate->second, m_view->lastingAlert(),
+                                              showAgain(m_editor.unknownResult(later)), &resendLaterSave);
     }
     m_unknownUpdate.reset();
 }
@@ -486,7 +488,16 @@ void SaveRoad::watchTwins()
     if (!look || !m_before || m_twinsWatched)
         return;
     m_twinsWatched = true;
-    PendingWrites::instance().watchTwins(*look, *m_before, m_unknownSentAt, m_view->lastingAlert());
+    PendingWrites::instance().watchTwins(*look, *m_before, m_unknownSentAt, m_view->lastingAlert(),
+                                         showAgain(m_editor.unknownResult(m_lastCreation)));
+}
+
+std::function<void()> SaveRoad::showAgain(const QString &result) const
+{
+    const std::function<void(const QString &)> opener = m_view->lastingOpener();
+    if (!opener)
+        return {};
+    return [opener, result] { opener(result); };
 }
 
 void SaveRoad::stop(const QString &alert)

@@ -35,6 +35,7 @@
 // the creation of unknown outcome. The screen's side (alerts, questions, the
 // overlay, the close) is a SaveRoadView, the page's (app/pageSaveView.h).
 
+#include "app/creationLook.h"
 #include "app/pendingWrites.h"
 #include "app/formLoad.h"
 #include "app/saveGate.h"
@@ -71,49 +72,6 @@ struct SaveOutcome
 // "succes" saved, then "doublon" a duplicate, any other text refused; no text
 // unknown or no answer by whether the request may have arrived.
 SaveOutcome readSaveOutcome(const ServiceAnswer &answer);
-
-// A record found by a look for a creation: its id, how the user knows it (the
-// text that names it when two were made), and what the editor does to take it.
-struct FoundRecord
-{
-    QString id;
-    QString description;
-    std::function<void()> take;
-};
-using FoundRecords = std::optional<QList<FoundRecord>>; // none: the read failed
-
-// One of the program's reads, and how its answer gives the records found.
-struct CreationLook
-{
-    QString script;
-    FormFields fields;
-    std::function<FoundRecords(const ServiceAnswer &)> read;
-};
-
-// A look over a read that answers a list of T (status 200 required): the
-// records `matches` accepts, each with its id, its description, and `take`.
-// With QT_USE_QSTRINGBUILDER, a lambda that returns `a + b` returns a builder
-// over its own temporaries: give `id` and `describe` lambdas `-> QString`.
-template<class T>
-CreationLook creationLookIn(const QString &script, const FormFields &fields, std::function<bool(const T &)> matches,
-                            std::function<QString(const T &)> id, std::function<QString(const T &)> describe,
-                            std::function<void(const T &)> take)
-{
-    return {script, fields, [matches, id, describe, take](const ServiceAnswer &answer) -> FoundRecords {
-                const std::optional<QList<T>> records = recordListAnswer<T>(answer, StatusCheck::Require200);
-                if (!records)
-                    return std::nullopt;
-                QList<FoundRecord> found;
-                for (const T &record : *records) {
-                    if (matches(record))
-                        found.append({id(record), describe(record), [take, record] {
-                                          if (take)
-                                              take(record);
-                                      }});
-                }
-                return found;
-            }};
-}
 
 // Whether a stored field reads as the request `sent` sent field `name`,
 // blanks around either left aside.
@@ -291,7 +249,7 @@ public:
 
     static constexpr auto kChangedElsewhereText = "Cet enregistrement a été modifié ailleurs depuis son ouverture.";
     static constexpr auto kGoneText = "Cet enregistrement a été supprimé ailleurs : rien n'a été enregistré.";
-    static constexpr auto kDuplicateText = "doublon de téléphone";
+    static constexpr auto kDuplicateText = ::kDuplicateText;
 };
 
 // What an editor supplies to the road: its form, its request, its read and its texts.
@@ -324,6 +282,9 @@ public:
     // How a last word is said once the editor may have closed (over the window
     // that held it).
     virtual std::function<void(const QString &)> lastingAlert() = 0;
+    // How the opener is asked again once the editor may have closed: what lies
+    // beneath loads again as after `result` (none: nothing beneath to ask).
+    virtual std::function<void(const QString &result)> lastingOpener() { return {}; }
 };
 
 class SaveRoad : public QObject
@@ -397,6 +358,8 @@ private:
     // [pending] The watches of what a send of unknown outcome may still do (app/pendingWrites.h).
     void watchTwins();
     void watchOlderUpdate(const FormFields &later);
+    // [pending] What lies beneath loads again as after `result`, once the editor may have closed.
+    std::function<void()> showAgain(const QString &result) const;
     QString currentText(int field) const;
 
     SaveRoadEditor &m_editor;

@@ -18,8 +18,6 @@ class WelcomePage : public Page
 public:
     explicit WelcomePage(QWidget *parent = nullptr);
 
-    // The key read from the store, once read (absent when none was found).
-    std::optional<QString> storedKey() const { return m_storedKey; }
     bool hasReadStore() const { return m_readDone; }
 
     static constexpr auto kWaitingText = "Vostrel chargement en cours ...";

@@ -192,6 +192,7 @@ void BookingPart::readPartRecords(QObject *context, const QList<std::pair<int, Q
                                   std::function<void(const StoredRecord &)> done)
 {
     m_storedAnimal.reset();
+    m_storedClient.reset();
     const QString clientId = m_part.formClientId;
     const QString animalId = ClientLookupRules::chosenAnimalIdOrNone(m_part);
     auto overlay = [](QList<std::pair<int, QString>> &onto, const QList<std::pair<int, QString>> &over) {
@@ -233,6 +234,7 @@ void BookingPart::readPartRecords(QObject *context, const QList<std::pair<int, Q
         {{QStringLiteral("license"), m_licenseKey}, {QStringLiteral("idClient"), clientId}}, context, done,
         [this, values, overlay, readAnimal](const std::optional<ClientInfo> &client) {
             QList<std::pair<int, QString>> merged = values;
+            m_storedClient = client;
             if (client)
                 overlay(merged, formValues(clientFieldValues(*client)));
             readAnimal(merged);
@@ -316,6 +318,11 @@ void BookingPart::onPhoneReported(BookingField field, const std::optional<Client
         return;
     }
     const QString phone = partText(field);
+    // A phone of the held client as read again before a save (the merge
+    // wrote it as stored now) is that client's, whatever the older list says.
+    if (m_storedClient && holdsClient(m_part, *m_storedClient)
+        && (phone == shownText(m_storedClient->telMaison) || phone == shownText(m_storedClient->telCell)))
+        return;
     const QList<ClientInfo> found = getFilteredListClientInfo(m_clients, phone, true);
     if (phone.size() == 10 && found.size() == 1) {
         if (!holdsClient(m_part, found.first()))
@@ -687,6 +694,18 @@ void BookingPart::writeStoredPartField(BookingField field, const QString &text,
             ClientLookupRules::renameChosenAnimal(m_part, shownText(m_storedAnimal->idAnimal), text);
         else if (stored)
             ClientLookupRules::renameChosenAnimal(m_part, shownText(stored->idAnimal), text);
+        setPartText(field, text);
+        return;
+    case F::TelMaison:
+    case F::TelCell:
+        // The client list holds the client as stored now: its phone, which
+        // the phone field then reports, names the client held (not a new one).
+        if (m_storedClient) {
+            for (ClientInfo &listed : m_clients) {
+                if (listed.idClient && m_storedClient->idClient && *listed.idClient == *m_storedClient->idClient)
+                    listed = *m_storedClient;
+            }
+        }
         setPartText(field, text);
         return;
     case F::Race:

@@ -23,6 +23,7 @@
 // The part writes no record of its own: the editor's save sends its fields
 // with the rest of the form, through the one save road.
 
+#include "app/editorForm.h"
 #include "app/formLoad.h"
 #include "app/saveRoad.h"
 #include "appointments/clientLookup.h"
@@ -399,7 +400,7 @@ public:
     static constexpr auto kInfoClient = " INFO CLIENT";
     static constexpr auto kInfoAnimal = " INFO ANIMAL";
     static constexpr auto kAmbiguousAnimal = ClientLookupRules::kAmbiguousAnimal;
-    static constexpr auto kRequired = "champ obligatoire";
+    static constexpr auto kRequired = ::kRequiredText;
     static constexpr auto kSaveError = "save error";
     static constexpr auto kGroomerLabel = "Toiletteur";
     static constexpr auto kUnknownGroomer = "Employé inconnu : choisir un employé dans la liste des employés.";
@@ -487,6 +488,7 @@ protected:
     // form filled as stored is not computed again (price, duration).
     bool m_loadChooses = false;
     std::optional<AnimalInfo> m_storedAnimal; // the chosen animal as read again before a save
+    std::optional<ClientInfo> m_storedClient; // the held client as read again before a save
 
     QList<SoinsInfo> m_soins;
     QStringList m_soinsCodes;

@@ -16,10 +16,7 @@ using Field = CaseHoraireModel::Field;
 
 namespace {
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using FixedTexts::s;
 
 // Decimal hours to whole minutes; 0 for an absent text, nothing for one that
 // cannot be read.
@@ -643,6 +640,13 @@ std::optional<FormFields> CaseHoraireModel::saveFields(QString *refusal, Message
     // The service chosen, or the record's own (validated above).
     const QString idSoins = m_soinsId;
 
+    // The codes and the owner's presence, which the form does not show: a
+    // stored appointment sends them as stored now (the record read again
+    // before its save); a new one has none.
+    const std::optional<CaseHoraire> &kept = m_storedNow ? m_storedNow : m_caseHoraire;
+    const bool stored = !m_newAppointment && kept;
+    const QString present = stored ? shownText(kept->proprioPresent).trimmed() : QString();
+
     auto f = [](const char *name, const QString &value) { return std::pair(QString::fromLatin1(name), value); };
     return FormFields{
         f("license", m_licenseKey),
@@ -651,15 +655,15 @@ std::optional<FormFields> CaseHoraireModel::saveFields(QString *refusal, Message
         f("hreDebut", hreDebut),
         f("hreFin", hreFin),
     } + animalFieldsSent() + FormFields{
-        f("codeDifficulte", QString()),
-        f("codeDeg", QString()),
+        f("codeDifficulte", stored ? shownText(kept->codeDifficulte) : QString()),
+        f("codeDeg", stored ? shownText(kept->codeDegriffe) : QString()),
     } + extraFieldsSent() + clientFieldsSent() + FormFields{
         f("noteRDV", text(Field::NoteRdv)),
         f("prixFinal", *fieldNumberText(text(Field::Prix), kSignedMoney)),
         f("prixAvTx", text(Field::AvTaxes)),
         f("tauxTPS", m_tauxTPS),
         f("tauxTVQ", m_tauxTVQ),
-        f("proprioPresent", QStringLiteral("0")),
+        f("proprioPresent", present.isEmpty() ? QStringLiteral("0") : present),
         f("idSoins", idSoins),
         f("toiletteurPref", text(Field::ToilPref)),
     };

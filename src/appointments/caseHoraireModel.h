@@ -212,12 +212,11 @@ public:
     static constexpr auto kSaveScript = "updateFicheRDV_V4b.php";
 
     // The screen's texts.
-    static constexpr auto kDuplicate = "doublon de téléphone";
+    static constexpr auto kDuplicate = ::kDuplicateText;
     static constexpr auto kLoadFailedText = "Le rendez-vous n'a pas pu être chargé.";
     static constexpr auto kWaitingListQuestion =
         "Ce client figure sur la liste d'attente.\n\nVoulez-vous le retirer de la liste?";
     // What the editor says where the form cannot be read as it stands.
-    static constexpr auto kNotANumber = "doit être un nombre";
     static constexpr auto kUnknownService = "choisir un soin de la liste";
     static constexpr auto kAmbiguousRace = ClientLookupRules::kAmbiguousRace;
     static constexpr auto kUnreadableDate = "date et heure illisibles";

@@ -43,10 +43,7 @@ namespace {
 
 const QColor kQuestionBlue = QColor::fromRgba(0xFF2196F3);
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using FixedTexts::s;
 
 } // namespace
 
@@ -326,11 +323,6 @@ QList<ListTile *> CaseHorairePage::historyTiles() const
             tiles.append(own);
     }
     return tiles;
-}
-
-bool CaseHorairePage::isHistoryRetryShown() const
-{
-    return m_historyStack->currentIndex() == 0;
 }
 
 CaseHorairePage::~CaseHorairePage() = default;

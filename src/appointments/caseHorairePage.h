@@ -72,7 +72,6 @@ public:
     QWidget *addressSection() const { return m_client.address()->section(); }
     bool isAddressOpen() const { return m_client.address()->isOpen(); }
     QList<ListTile *> historyTiles() const;
-    bool isHistoryRetryShown() const;
     QToolButton *historyRetry() const { return m_historyRetry; }
 
     // "Date du RDV" and "Saisir l'heure de fin".
@@ -80,7 +79,6 @@ public:
     void openEndPicker();
     // "Rechercher adresse".
     void searchAddress() { m_client.searchAddress(); }
-    void toggleAddress() { m_client.address()->toggle(); }
 
     // The app bar's back arrow: the leave-page guard.
     void onLeavePage();

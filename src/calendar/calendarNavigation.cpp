@@ -54,7 +54,7 @@ void CalendarNavigation::_showMultiSelectToiletteur()
             ticked.append(item.value);
     }
     const MultiSelectDialog<QString> dialog(m_ctx.state().employeeSelectItems, ticked,
-                                            QStringLiteral("Toiletteurs à afficher"));
+                                            QString::fromUtf8(kShownGroomersTitle));
     dialog.open(m_ctx.host(), [this](const MultiSelectDialog<QString>::Result &result) {
         if (!result)
             return; // "CANCEL" changes nothing
@@ -119,15 +119,6 @@ void CalendarNavigation::ensureCalendarSection()
     m_ctx.afterEachRedraw(section, [section] { section->redrawSection(); });
     section->redrawSection();
     section->show();
-}
-
-void CalendarNavigation::redrawCalendarSection()
-{
-    ensureCalendarSection();
-    if (CalendarSection *section = m_section.data()) {
-        section->entriesChanged();
-        section->redrawSection();
-    }
 }
 
 void CalendarNavigation::calendarEntriesChanged()

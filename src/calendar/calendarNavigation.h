@@ -4,6 +4,9 @@
 
 class CalendarSection;
 
+// The title of the dialog of the groomers shown, and the tooltip of the app bar's button that opens it.
+inline constexpr auto kShownGroomersTitle = "Toiletteurs à afficher";
+
 // The calendar section in the calendar area and its navigation: the groomers
 // shown in all-groomers mode, the previous and next periods, the jump to a date.
 // Writes shownEmployees, and lastTappedDate when it moves the display date.
@@ -28,9 +31,6 @@ public:
 
     // The section, built once the controller and the calendar area exist.
     void ensureCalendarSection();
-    // Applies the state to the section: mode, views, settings, and the entries
-    // read again (after a change made to the entry lists in place).
-    void redrawCalendarSection();
     void calendarEntriesChanged();
     // The column of the groomer at that position of employeeLists ("Tous"
     // excluded) in all-groomers mode; null for another position.

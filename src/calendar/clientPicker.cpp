@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString kPickerTitle = QStringLiteral("Sélectionner un client");
+const QString kPickerTitle = QString::fromUtf8(kClientPickerTitle);
 const QString kClearToolTip = QStringLiteral("Effacer");
 constexpr int kPickerMaxWidth = 1000;
 // The notes are labelled only in dialogs wider than this.

@@ -5,6 +5,9 @@
 class ListDialog;
 struct NotificationText;
 
+// The picker's title, and the tooltip of the app bar's button that opens it.
+inline constexpr auto kClientPickerTitle = "Sélectionner un client";
+
 // The client picker ("Sélectionner un client") and the bar of the client chosen
 // for the next appointment. Writes clientPickerRows, clientPickerRedraw,
 // clientPickerSearch, clientPickerFocus, nextAppointmentClient and

@@ -460,13 +460,13 @@ void postPaste(Clipboard *screen, const QString &script, const QString &idsField
     request.targetDate = date;
     request.targetEmployeeId = idToiletteur;
     const QPointer<Clipboard> self(screen);
-    ServiceClient::instance().post(script,
+    postChangerWrite(screen, script,
                                    {{QStringLiteral("license"), state.accountKey},
                                     {idsField, ids},
                                     {QStringLiteral("dateJour"), date},
                                     {QStringLiteral("hreDebut"), doubleToTimeStrFormat(hours)},
                                     {QStringLiteral("idToiletteur"), idToiletteur}},
-                                   screen, [self, request](const ServiceAnswer &answer) {
+                                   [self, request](const ServiceAnswer &answer) {
                                        if (self)
                                            onPasteAnswer(self, request, answer);
                                    });

@@ -3,6 +3,7 @@
 // deletion from the list.
 #include "calendar/listAttenteDialog.h"
 
+#include "calendar/calendarMenus.h"
 #include "records/toiletteurInfo.h"
 #include "service/serviceClient.h"
 #include "utils/launchers.h"
@@ -47,7 +48,7 @@ void ListAttenteDialog::fillListAttenteDialog(const QDateTime &slotDateTime)
             if (QWidget *rest = leftOutRow(records->size() - shown, m_ctx.host()))
                 rows.append(rest);
             m_ctx.setCalendarOverlay(false);
-            m_ctx.showListDialog(QStringLiteral("  Liste\nattente"), rows);
+            m_ctx.showListDialog(MenuLabel::listeAttente, rows);
         });
 }
 

@@ -239,8 +239,8 @@ void ListCaseHoraireDialog::onListCaseHoraireStatusItem(const CaseHoraire &recor
         return;
     if (code == AppointmentStatus::cancelled) {
         const QPointer<ListCaseHoraireDialog> self(this);
-        showConfirmDialog(m_ctx.host(), QStringLiteral("Suppression du RDV"),
-                          QStringLiteral("Êtes-vous sûr(e) de vouloir supprimer ce RDV?"), kDialogBlue,
+        showConfirmDialog(m_ctx.host(), QString::fromUtf8(kDeleteAppointmentTitle),
+                          QString::fromUtf8(kDeleteAppointmentQuestion), kDialogBlue,
                           QStringLiteral("non"), QStringLiteral("SUPPRIMER"),
                           [self, record, index, listDialogMode, code] {
                               if (self)

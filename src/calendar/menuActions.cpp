@@ -4,7 +4,9 @@
 #include "calendar/calendarMenus.h"
 #include "calendar/gridPopupMenu.h"
 #include "calendar/menuActions.h"
+#include "messaging/receiptSending.h"
 #include "messaging/smsRules.h"
+#include "messaging/statusLabels.h"
 #include "utils/launchers.h"
 #include "utils/utils.h"
 #include "widgets/dialogs.h"
@@ -154,8 +156,8 @@ QDateTime MenuActions::menuRecordStart() const
 void MenuActions::confirmDeletion(const QString &idCaseHoraire)
 {
     const QPointer<MenuActions> self(this);
-    showConfirmDialog(m_ctx.host(), QStringLiteral("Suppression du RDV"),
-                      QStringLiteral("Êtes-vous sûr(e) de vouloir supprimer ce RDV?"), kDialogBlue,
+    showConfirmDialog(m_ctx.host(), QString::fromUtf8(kDeleteAppointmentTitle),
+                      QString::fromUtf8(kDeleteAppointmentQuestion), kDialogBlue,
                       QStringLiteral("non"), QStringLiteral("SUPPRIMER"), [self, idCaseHoraire] {
                           if (self)
                               self->context().updateStatutCaseHoraire(idCaseHoraire, QStringLiteral("99"));
@@ -171,7 +173,7 @@ bool MenuActions::contactItem(const QString &label, const CaseHoraire &record)
     if (label == sms) {
         const QString cell = shownText(record.telCell);
         if (cell.isEmpty())
-            textToast(m_ctx.host(), QStringLiteral("Cellulaire non spécifié"));
+            textToast(m_ctx.host(), kNoCellNumber);
         else
             smsIntent(cell, QStringLiteral("Bonjour") + QLatin1Char(' ') + shownText(record.prenomClient));
         return true;
@@ -179,7 +181,7 @@ bool MenuActions::contactItem(const QString &label, const CaseHoraire &record)
     if (label == courriel) {
         const QString address = shownText(record.courriel);
         if (address.isEmpty())
-            textToast(m_ctx.host(), QStringLiteral("Courriel non défini"));
+            textToast(m_ctx.host(), kReceiptNoEmail);
         else
             mailtoMultiPlatform(QString(),
                                 QStringLiteral("Bonjour") + QLatin1Char(' ') + shownText(record.prenomClient), address);

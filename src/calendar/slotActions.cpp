@@ -18,7 +18,6 @@ namespace {
 constexpr auto kDefaultOpening = "09:00";
 constexpr auto kDefaultClosing = "18:00";
 constexpr auto kUnreadableHours = "Heures d'ouverture et de fermeture illisibles dans les paramètres";
-constexpr auto kDuplicateNote = "doublon de téléphone";
 // A slot action matches no entry by id: only the day's entries are replaced.
 constexpr auto kNoEntryId = "000";
 
@@ -74,7 +73,7 @@ std::optional<QString> serviceText(const ServiceAnswer &answer)
 void tellRefusal(SlotActions *screen, const QString &text)
 {
     if (saveStatus(text) == SaveStatus::Duplicate)
-        textToast(screen->context().host(), QString::fromUtf8(kDuplicateNote));
+        textToast(screen->context().host(), QString::fromUtf8(kDuplicateText));
     else
         showFailureAlert(screen->context().host(), saveFailureToast(text));
 }
@@ -114,7 +113,7 @@ void postDayHours(SlotActions *screen, const QString &script, const QDateTime &c
     setOverlay(screen, true);
     const QPointer<SlotActions> self(screen);
     const char *action = typeCaseHoraire ? kDayOffAction : kHoursAction;
-    ServiceClient::instance().post(script, fields, screen, [self, day, employee, action](const ServiceAnswer &answer) {
+    postChangerWrite(screen, script, fields, [self, day, employee, action](const ServiceAnswer &answer) {
         if (!self)
             return;
         setOverlay(self, false);
@@ -160,7 +159,7 @@ void SlotActions::updateCaseNA_v2(const QString &accountKey, const QString &star
     const double hreFin = timeFloatFormat(to) + 24.0 * double(from.date().daysTo(to.date()));
     setOverlay(this, true);
     const QPointer<SlotActions> self(this);
-    ServiceClient::instance().post(QStringLiteral("updateCaseNA_V3.php"),
+    postChangerWrite(this, QStringLiteral("updateCaseNA_V3.php"),
                                    {{QStringLiteral("license"), accountKey},
                                     {QStringLiteral("idCaseHoraire"), QStringLiteral("0")},
                                     {QStringLiteral("dateJour"), day},
@@ -169,7 +168,7 @@ void SlotActions::updateCaseNA_v2(const QString &accountKey, const QString &star
                                     {QStringLiteral("typeCaseHoraire"), typeCaseHoraire},
                                     {QStringLiteral("idToiletteur"), idToiletteur},
                                     {QStringLiteral("noteRDV"), QString()}},
-                                   this, [self, day, idToiletteur](const ServiceAnswer &answer) {
+                                   [self, day, idToiletteur](const ServiceAnswer &answer) {
                                        if (!self)
                                            return;
                                        setOverlay(self, false);
@@ -189,7 +188,7 @@ void SlotActions::addNoteJour(const QDateTime &cellDate, const QString &idToilet
     const QString day = getDatePart(cellDate);
     setOverlay(this, true);
     const QPointer<SlotActions> self(this);
-    ServiceClient::instance().post(QStringLiteral("updateCaseNA_V3.php"),
+    postChangerWrite(this, QStringLiteral("updateCaseNA_V3.php"),
                                    {{QStringLiteral("license"), m_ctx.state().accountKey},
                                     {QStringLiteral("idCaseHoraire"), QString()},
                                     {QStringLiteral("dateJour"), day},
@@ -198,7 +197,7 @@ void SlotActions::addNoteJour(const QDateTime &cellDate, const QString &idToilet
                                     {QStringLiteral("typeCaseHoraire"), QStringLiteral("-99")},
                                     {QStringLiteral("idToiletteur"), idToiletteur},
                                     {QStringLiteral("noteRDV"), QStringLiteral("Note")}},
-                                   this, [self, day, idToiletteur](const ServiceAnswer &answer) {
+                                   [self, day, idToiletteur](const ServiceAnswer &answer) {
                                        if (!self)
                                            return;
                                        setOverlay(self, false);
@@ -215,11 +214,11 @@ void SlotActions::addNoteJour(const QDateTime &cellDate, const QString &idToilet
 void SlotActions::calculateDispo(const QString &idToiletteur, const QString &dateJour)
 {
     const QPointer<SlotActions> self(this);
-    ServiceClient::instance().post(QStringLiteral("calculateDispo.php"),
+    postChangerWrite(this, QStringLiteral("calculateDispo.php"),
                                    {{QStringLiteral("license"), m_ctx.state().accountKey},
                                     {QStringLiteral("idToiletteur"), idToiletteur},
                                     {QStringLiteral("dateJour"), dateJour}},
-                                   this, [self, idToiletteur, dateJour](const ServiceAnswer &answer) {
+                                   [self, idToiletteur, dateJour](const ServiceAnswer &answer) {
                                        if (!self)
                                            return;
                                        const std::optional<QString> text = serviceText(answer);

@@ -62,15 +62,6 @@ ChangerDesk StatusActions::desk()
         if (self)
             self->reloadStoredDays(records);
     };
-    desk.statusLabel = [self](const QString &idStatut) {
-        if (!self)
-            return QString();
-        for (const StatutInfo &status : self->context().state().statuses) {
-            if (shownText(status.idStatut).trimmed() == idStatut)
-                return shownText(status.statut);
-        }
-        return QString();
-    };
     return desk;
 }
 
@@ -159,17 +150,6 @@ void StatusActions::sendSmsConfirmation(const CaseHoraire &record, std::function
                 smsClientName(record), std::move(sent));
 }
 
-void StatusActions::sendSmsSoinsTermines(const CaseHoraire &record, std::function<void()> sent)
-{
-    const auto message = itemText(m_ctx.state(), SmsItem::SoinsTermines, SmsRoute::WebService, record);
-    if (!message) {
-        showFailureAlert(m_ctx.host(), kMessageUnavailable);
-        return;
-    }
-    postSendSms(this, shownText(record.idCaseHoraire), shownText(record.telCell), *message, SmsItem::SoinsTermines,
-                smsClientName(record), std::move(sent));
-}
-
 void StatusActions::sendSmsRappel(const CaseHoraire &record, const QStringList &keys, std::function<void()> sent)
 {
     const auto message = itemText(m_ctx.state(), SmsItem::Rappel, SmsRoute::WebService, record);
@@ -210,13 +190,13 @@ void StatusActions::sendSmsSoinsTerminesV2(const QString &idCaseHoraire, const Q
 
 void StatusActions::updateAnimalRappel(const QString &idAnimal, int reminderMode, const QString &textSentTo)
 {
-    ServiceClient::instance().post(
-        QStringLiteral("updateAnimalRappel.php"),
+    postChangerWrite(
+        this, QStringLiteral("updateAnimalRappel.php"),
         {{kLicense, m_ctx.state().accountKey},
          {QStringLiteral("idAnimal"), idAnimal},
          {QStringLiteral("rappelAEnvoyer"), QStringLiteral("0")},
          {QStringLiteral("deltaDate"), reminderDeltaDate(reminderMode)}},
-        this, [this, textSentTo](const ServiceAnswer &answer) {
+        [this, textSentTo](const ServiceAnswer &answer) {
             // A refusal (the answer whole) or a mark not known to be done waits for
             // "OK"; a mark that may have been made asks the calendar again, now and
             // once more later. The text stays remembered: the next one is asked about.
@@ -306,9 +286,11 @@ void StatusActions::rappelItem(const CaseHoraire &record, int reminderMode)
     // The reminder is marked as sent once its text went out.
     const QPointer<StatusActions> self(this);
     const QString clientName = smsClientName(record);
+    QWidget *host = m_ctx.host();
+    const QStringList keys{SentTexts::animalKey(idAnimal)};
+    std::function<void()> send;
     if (route == SmsRoute::WebService) {
-        const QStringList keys{SentTexts::animalKey(idAnimal)};
-        auto send = [self, record, keys, idAnimal, clientName] {
+        send = [self, record, keys, idAnimal, clientName] {
             if (self) {
                 self->sendSmsRappel(record, keys, [self, idAnimal, clientName] {
                     if (self)
@@ -316,32 +298,34 @@ void StatusActions::rappelItem(const CaseHoraire &record, int reminderMode)
                 });
             }
         };
-        // Another desk may have sent it since the calendar read it: the animal and
-        // its reminder are read again first.
-        QWidget *host = m_ctx.host();
-        readReminderAgain(
-            this, desk().accountKey, idAnimal, shownText(record.idCaseHoraire).trimmed(), true,
-            [host](const QString &text) { showFailureAlert(host, text); },
-            [self, host, clientName, send](bool sentAlready) {
-                if (!self)
-                    return;
-                if (!sentAlready) {
-                    send();
-                    return;
-                }
-                // The calendar shows the reminders as they are stored.
-                self->context().calendarReload();
-                confirmAnotherText(host, anotherTextQuestion(clientName), send);
-            });
     } else {
-        QWidget *host = m_ctx.host();
-        // Handed to the device's link, the text is the user's to send.
-        sendDeviceSms(shownText(record.telCell), *message, [host](const QString &text) { showFailureAlert(host, text); },
-                      [self, idAnimal] {
-                          if (self)
-                              self->updateAnimalRappel(idAnimal, kReminderSend);
-                      });
+        // Handed to the device's link, the text is the user's to send: it counts
+        // as sent, and the next press on this desk asks first.
+        send = [self, host, record, keys, idAnimal, message = *message] {
+            sendDeviceSms(shownText(record.telCell), message, [host](const QString &text) { showFailureAlert(host, text); },
+                          [self, keys, idAnimal] {
+                              SentTexts::remember(keys);
+                              if (self)
+                                  self->updateAnimalRappel(idAnimal, kReminderSend);
+                          });
+        };
     }
+    // Another desk may have sent it since the calendar read it, by either route:
+    // the animal and its reminder are read again first.
+    readReminderAgain(
+        this, desk().accountKey, idAnimal, shownText(record.idCaseHoraire).trimmed(), true,
+        [host](const QString &text) { showFailureAlert(host, text); },
+        [self, host, clientName, send](bool sentAlready) {
+            if (!self)
+                return;
+            if (!sentAlready) {
+                send();
+                return;
+            }
+            // The calendar shows the reminders as they are stored.
+            self->context().calendarReload();
+            confirmAnotherText(host, anotherTextQuestion(clientName), send);
+        });
 }
 
 bool StatusActions::groupStatusItem(const QString &label, const CaseHoraire &record, const QString &entryIdList)

@@ -41,7 +41,6 @@ public:
     // outcome is remembered under `keys` (SentTexts); `notSent` gets the failure
     // text in place of the alert when given.
     void sendSmsConfirmation(const CaseHoraire &record, std::function<void()> sent = {});
-    void sendSmsSoinsTermines(const CaseHoraire &record, std::function<void()> sent = {});
     void sendSmsRappel(const CaseHoraire &record, const QStringList &keys, std::function<void()> sent = {});
     void sendSmsConfirmationV2(const CaseHoraire &record, const QString &idCaseHoraire, const QString &telCell,
                                const QString &animal, std::function<void()> sent = {}, const QStringList &keys = {});

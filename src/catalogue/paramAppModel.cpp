@@ -126,17 +126,6 @@ QString ParamAppModel::rateMessage(Field field) const
     return numberFieldMessage(text(field), kTaxRate);
 }
 
-ParamAppModel::SaveStep ParamAppModel::saveStep() const
-{
-    if (!isModified())
-        return SaveStep::Cancel;
-    if (!isLoaded())
-        return SaveStep::NotLoaded;
-    if (rateFails(TauxTPS) || rateFails(TauxTVQ))
-        return SaveStep::BadRates;
-    return SaveStep::Send;
-}
-
 FormFields ParamAppModel::saveForm(const QString &accountKey) const
 {
     FormFields form{{QStringLiteral("license"), accountKey}};

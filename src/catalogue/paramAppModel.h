@@ -64,13 +64,6 @@ public:
     };
     static const FieldInfo &info(Field field);
 
-    enum class SaveStep {
-        Cancel,     // nothing was changed: the editor closes with "cancel"
-        NotLoaded,  // the parameters were never loaded: a save would wipe them, nothing is sent
-        BadRates,   // a tax rate does not read as a number: its message stands under it
-        Send,
-    };
-
     // The load is out from the start.
     explicit ParamAppModel(const QString &accountKey = QString())
         : m_accountKey(accountKey)
@@ -102,7 +95,6 @@ public:
     // The message under a rate: "" for a rate that holds a number within -1 and 1,
     // "doit être un nombre" or the range otherwise.
     QString rateMessage(Field field) const;
-    SaveStep saveStep() const;
     // The 21 fields of "updateParam_V4.php", in their order.
     FormFields saveForm(const QString &accountKey) const;
 

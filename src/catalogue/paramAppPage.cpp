@@ -101,7 +101,7 @@ ParamAppPage::ParamAppPage(const QString &accountKey, QWidget *parent)
             box->setCounter(ParamAppModel::counterText(QString(), info.maxLength));
         if (info.kind == Kind::Address) {
             m_addressSearch = box->addTrailingButton(appIcon(QStringLiteral("map-marker"), CatalogueLook::kPurple),
-                                                     QStringLiteral("Rechercher adresse"),
+                                                     QString::fromUtf8(kPlacesSearchText),
                                                      QStringLiteral("addressSearchButton"));
             connect(m_addressSearch, &QToolButton::clicked, this, [this, field] { showAutocompleteAddress(field); });
         }

@@ -100,11 +100,22 @@ std::optional<QString> RaceModel::selectTaille(int index)
     return shownText(chosen.idEspece);
 }
 
+namespace {
+
+// A size as the merge tells sizes apart: its name, and its id where it has one.
+QString sizeValue(const RecordText &idTaille, const QString &name)
+{
+    const QString id = shownText(idTaille).trimmed();
+    return id.isEmpty() ? name : name + QStringLiteral(" (n° ") + id + QLatin1Char(')');
+}
+
+} // namespace
+
 QList<std::pair<int, QString>> RaceModel::recordValues(const RaceInfo &race)
 {
     return fieldValues({
         {Race, shownText(race.nomRaceFr)},
-        {Taille, shownText(race.nomTaille)},
+        {Taille, sizeValue(race.idTaille, shownText(race.nomTaille))},
         {Prix, getMoneyFormat(race.tarifExtra)},
         {Minutes, strHourToMinutes(race.tempsExtra)},
         {Soins, shownText(race.soins)},
@@ -179,19 +190,12 @@ QString RaceModel::fieldMessage(Field field) const
     if (field == Soins || field == Inactif)
         return QString();
     if (text(field).isEmpty())
-        return QString::fromUtf8(kRequired);
+        return QString::fromUtf8(kRequiredText);
     if (field == Prix)
         return numberFieldMessage(text(field), kSignedMoney);
     if (field == Minutes)
         return numberFieldMessage(text(field), kMinutes);
     return QString();
-}
-
-RaceModel::SaveStep RaceModel::saveStep() const
-{
-    if (!isModified())
-        return SaveStep::Cancel;
-    return sendStep();
 }
 
 RaceModel::SaveStep RaceModel::sendStep() const
@@ -245,7 +249,6 @@ std::optional<FormFields> RaceModel::saveRequest(QString *refusal)
         if (refusal)
             *refusal = QString::fromUtf8(kUnknownSizeToast);
         return std::nullopt;
-    case SaveStep::Cancel:
     case SaveStep::Invalid:
         return std::nullopt;
     }
@@ -266,6 +269,14 @@ void RaceModel::readStored(QObject *context, std::function<void(const StoredReco
             return recordValues(record);
         },
         std::move(done));
+}
+
+QString RaceModel::fieldText(int field) const
+{
+    if (field != Taille)
+        return EditorForm<RaceFields>::fieldText(field);
+    const std::optional<TailleInfo> size = currentSize();
+    return sizeValue(size ? size->idTaille : RecordText(), text(Taille));
 }
 
 void RaceModel::writeStoredField(int field, const QString &text)

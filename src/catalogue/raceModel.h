@@ -37,7 +37,6 @@ class RaceModel : public EditorForm<RaceFields>
 public:
 
     enum class SaveStep {
-        Cancel,       // nothing was changed: the editor closes with "cancel"
         Invalid,      // a required field is empty: its message stands under it
         UnknownSize,  // the size names no loaded size: nothing is sent, a message says why
         Send,
@@ -105,8 +104,7 @@ public:
     // Minutes that reads as no number (it would go out as 0.00 or 0).
     QString fieldMessage(Field field) const;
     bool fieldFails(Field field) const { return !fieldMessage(field).isEmpty(); }
-    SaveStep saveStep() const;
-    // The same without the first step: what a save of the present form does.
+    // What a save of the present form does.
     SaveStep sendStep() const;
     // The 10 fields of "insertRace.php", in their order (a size must be known).
     // A stored breed keeps its English name as stored; a new one is sent with
@@ -123,6 +121,9 @@ public:
     bool rereads() const override { return true; }
     void readStored(QObject *context, std::function<void(const StoredRecord &)> done) override;
     std::optional<RecordRead> recordRead() const override;
+    // The size is merged as the size it is, by its id: two sizes of one name
+    // (the dog's "Petit" and the cat's) are two sizes.
+    QString fieldText(int field) const override;
     void writeStoredField(int field, const QString &text) override;
     QString fieldLabel(int field) const override;
     QString changedElsewhereText() const override { return QString::fromUtf8(kChangedElsewhere); }
@@ -144,8 +145,6 @@ public:
 
     static constexpr auto kNewTitle = "Nouvelle race              ";
     static constexpr auto kEditTitle = "Modif. race               ";
-    static constexpr auto kRequired = "champ obligatoire";
-    static constexpr auto kNotANumber = "doit être un nombre";
     static constexpr auto kUnknownSizeToast = "Choisissez la taille dans le menu Espèce.";
     static constexpr auto kLoadFailedText = "La race n'a pas pu être chargée.";
 

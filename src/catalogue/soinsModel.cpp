@@ -215,19 +215,12 @@ QString SoinsModel::fieldMessage(Field field) const
     if (field >= kTextFieldCount)
         return QString(); // a flag
     if (text(field).isEmpty())
-        return QString::fromUtf8(kRequired);
+        return QString::fromUtf8(kRequiredText);
     if (field == Prix)
         return numberFieldMessage(text(field), kSignedMoney);
     if (field == Minutes)
         return numberFieldMessage(text(field), kSignedMinutes);
     return QString();
-}
-
-SoinsModel::SaveStep SoinsModel::saveStep() const
-{
-    if (!isModified())
-        return SaveStep::Cancel;
-    return sendStep();
 }
 
 SoinsModel::SaveStep SoinsModel::sendStep() const
@@ -291,7 +284,6 @@ std::optional<FormFields> SoinsModel::saveRequest(QString *refusal)
         if (refusal)
             *refusal = QString::fromUtf8(kUnknownSpeciesToast);
         return std::nullopt;
-    case SaveStep::Cancel:
     case SaveStep::Invalid:
     case SaveStep::WaitForBreeds: // the page sends again once the breeds came
         return std::nullopt;

@@ -36,7 +36,6 @@ public:
 
     // What a press of the save action does with the present state.
     enum class SaveStep {
-        Cancel,          // nothing was changed: the editor closes with "cancel"
         Invalid,         // a required field is empty: its message stands under it
         UnknownSpecies,  // Espèce names no species of the menu: nothing is sent
         WaitForBreeds,   // the breeds of the species are not loaded yet: the save waits for them
@@ -123,8 +122,7 @@ public:
     // no number (it would go out as 0.00 or 0).
     QString fieldMessage(Field field) const;
     bool fieldFails(Field field) const { return !fieldMessage(field).isEmpty(); }
-    SaveStep saveStep() const;
-    // The same without the first step: what a save of the present form does.
+    // What a save of the present form does.
     SaveStep sendStep() const;
     // The ids of the selected breeds, each followed by ",", then "9999999".
     QString raceIds() const;
@@ -172,8 +170,6 @@ public:
     static constexpr auto kNewTitle = "Nouveau soin              ";
     static constexpr auto kEditTitle = "Modif. soin               ";
     static constexpr auto kBandSelection = "Sélection des races";
-    static constexpr auto kRequired = "champ obligatoire";
-    static constexpr auto kNotANumber = "doit être un nombre";
     static constexpr auto kDuplicateToast = "doublon de code soin";
     static constexpr auto kUnknownSpeciesToast = "Choisissez l'espèce dans le menu Espèce.";
     static constexpr auto kBreedsFailedToast =

@@ -185,10 +185,10 @@ void SoinsPage::buildForm(QVBoxLayout *layout)
     layout->addLayout(row3);
 
     auto *checks = new QGridLayout;
-    m_checks[TarifAbsolu] = flagBox(QStringLiteral("Tarif absolu"), QStringLiteral("tarifAbsolu"));
-    m_checks[TempsAbsolu] = flagBox(QStringLiteral("Temps absolu"), QStringLiteral("tempsAbsolu"));
-    m_checks[AllRaces] = flagBox(QStringLiteral("Pour toutes races"), QStringLiteral("allRaces"));
-    m_checks[DispoWeb] = flagBox(QStringLiteral("Dispo. RDV web"), QStringLiteral("dispoWeb"));
+    m_checks[TarifAbsolu] = flagBox(m_model.fieldLabel(TarifAbsolu), QStringLiteral("tarifAbsolu"));
+    m_checks[TempsAbsolu] = flagBox(m_model.fieldLabel(TempsAbsolu), QStringLiteral("tempsAbsolu"));
+    m_checks[AllRaces] = flagBox(m_model.fieldLabel(AllRaces), QStringLiteral("allRaces"));
+    m_checks[DispoWeb] = flagBox(m_model.fieldLabel(DispoWeb), QStringLiteral("dispoWeb"));
     checks->addWidget(m_checks[TarifAbsolu], 0, 0, Qt::AlignLeft);
     checks->addWidget(m_checks[TempsAbsolu], 0, 1, Qt::AlignLeft);
     checks->addWidget(m_checks[AllRaces], 1, 0, Qt::AlignLeft);
@@ -241,6 +241,8 @@ void SoinsPage::showModel()
     m_appBar->titleLabel()->setText(m_model.title());
     showTexts();
     showFlags();
+    // The ticks the model holds (the stored ones a save wrote into it).
+    showBreedTicks();
     _fetchDataRaceInfo();
 }
 
@@ -286,14 +288,19 @@ void SoinsPage::showBreeds()
         auto *tile = new BreedTile(breeds.at(i), m_model.breedSelected().at(i), m_breedColumn);
         connect(tile, &BreedTile::tapped, this, [this, i] {
             m_model.toggleBreed(i);
-            const QStringList &ids = m_model.breedIds();
-            for (int t = 0; t < m_tiles.size() && t < ids.size(); ++t)
-                m_tiles[t]->setSelected(m_model.breedSelected().at(t));
+            showBreedTicks();
             _fetchDataRaceInfo();
         });
         column->insertWidget(column->count() - 1, tile);
         m_tiles.append(tile);
     }
+}
+
+void SoinsPage::showBreedTicks()
+{
+    const QList<bool> &selected = m_model.breedSelected();
+    for (int t = 0; t < m_tiles.size() && t < selected.size(); ++t)
+        m_tiles[t]->setSelected(selected.at(t));
 }
 
 void SoinsPage::showBreedBusy()
@@ -403,7 +410,6 @@ void SoinsPage::showSaveStep(SoinsModel::SaveStep step)
     for (int f = 0; f < SoinsModel::kTextFieldCount; ++f)
         m_fields[f]->setError(m_model.fieldMessage(SoinsModel::Field(f)));
     switch (step) {
-    case SoinsModel::SaveStep::Cancel:
     case SoinsModel::SaveStep::Invalid:
     case SoinsModel::SaveStep::Send:
         return;

@@ -68,6 +68,8 @@ private:
     void _fetchDataRaceInfo();
     void startBreedRequest(const QString &species);
     void onSelectEspece(int position);
+    // The breeds' tiles ticked as the model holds them.
+    void showBreedTicks();
     void saveSoins();
     // What a save that validates shows of its step (messages, the wait for the breeds).
     void showSaveStep(SoinsModel::SaveStep step);

@@ -10,10 +10,7 @@ using Field = AnimalModel::Field;
 
 namespace {
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using FixedTexts::s;
 
 // A text as the breed lookups compare it: accents removed, lower case.
 QString folded(const QString &text)
@@ -367,7 +364,7 @@ AnimalModel::Messages AnimalModel::validate() const
     Messages messages;
     for (Field field : {Field::NomAnimal, Field::TarifExtra, Field::MinutesExtra}) {
         if (text(field).isEmpty())
-            messages.insert(field, s(kRequired));
+            messages.insert(field, s(kRequiredText));
     }
     // An extra that is no number is not sent as one.
     for (const auto &[field, rule] : {std::pair(Field::TarifExtra, kSignedMoney),
@@ -378,7 +375,7 @@ AnimalModel::Messages AnimalModel::validate() const
     if (!text(Field::Race).isEmpty() && breedUnsettled(m_races, m_breed, text(Field::Race)))
         messages.insert(Field::Race, s(kAmbiguousRace));
     else if (!raceValue(text(Field::Race)))
-        messages.insert(Field::Race, s(kRequired));
+        messages.insert(Field::Race, s(kRequiredText));
     return messages;
 }
 

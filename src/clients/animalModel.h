@@ -160,6 +160,14 @@ public:
     bool rereads() const override { return true; }
     void readStored(QObject *context, std::function<void(const StoredRecord &)> done) override;
     std::optional<RecordRead> recordRead() const override;
+    // The form's fields and its boxes, which the merge goes over alike.
+    QList<int> mergedFields() const override
+    {
+        QList<int> fields = EditorForm::mergedFields();
+        for (int box = kFieldCount; box <= kRappelAEnvoyerField; ++box)
+            fields.append(box);
+        return fields;
+    }
     QString fieldText(int field) const override;
     void writeStoredField(int field, const QString &text) override;
     QString fieldLabel(int field) const override;
@@ -172,11 +180,8 @@ public:
     static constexpr auto kNewTitle = "Nouvel animal              ";
     static constexpr auto kEditTitle = "Modif. animal               ";
     static constexpr auto kLoadFailedText = "L'animal n'a pas pu être chargé.";
-    static constexpr auto kRequired = "champ obligatoire";
-    static constexpr auto kNotANumber = "doit être un nombre";
     static constexpr auto kRaceUnknown = "Race inexistante";
     static constexpr auto kAmbiguousRace = ::kAmbiguousBreed;
-    static constexpr auto kDuplicate = "doublon de téléphone";
     static constexpr auto kChangedElsewhere = "Cet animal a été modifié ailleurs depuis son ouverture.";
     static constexpr auto kGone = "Cet animal a été supprimé ailleurs : rien n'a été enregistré.";
     static constexpr auto kLookScript = "getAnimalFromClientV1.php";

@@ -14,6 +14,7 @@
 #include "widgets/loadingOverlay.h"
 #include "widgets/menuText.h"
 #include "widgets/suggestionField.h"
+#include "utils/utils.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -36,10 +37,7 @@ namespace {
 const QColor kPurple = QColor::fromRgba(0xFF800080);
 const QColor kBandColour = QColor::fromRgba(0xFF993299);
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using FixedTexts::s;
 
 } // namespace
 
@@ -72,10 +70,11 @@ AnimalPage::AnimalPage(const QString &idAnimal, const QString &idClient, const Q
     int row = 0;
 
     // 1: "Inactif".
-    form->addWidget(addBox(Flag::Inactif, QStringLiteral("inactif"), QStringLiteral("Inactif")), row++, 0, 1, 2);
+    form->addWidget(addBox(Flag::Inactif, QStringLiteral("inactif"), m_model->fieldLabel(AnimalModel::kInactifField)),
+                    row++, 0, 1, 2);
 
     // 2: "Nom animal", "Race".
-    QLineEdit *nom = addEdit(Field::NomAnimal, QStringLiteral("nomAnimal"), QStringLiteral("Nom animal"));
+    QLineEdit *nom = addEdit(Field::NomAnimal, QStringLiteral("nomAnimal"));
     form->addWidget(fieldBox(Field::NomAnimal, nom), row, 0);
     m_race = new SuggestionField;
     m_race->setObjectName(QStringLiteral("race"));
@@ -121,13 +120,12 @@ AnimalPage::AnimalPage(const QString &idAnimal, const QString &idClient, const Q
     ++row;
 
     // 3 and 4: the extras and their totals.
-    QLineEdit *tarif = addEdit(Field::TarifExtra, QStringLiteral("tarifExtra"), QStringLiteral("Tarif extra"));
-    QLineEdit *totalPrix = addEdit(Field::TotalPrix, QStringLiteral("totalPrix"), QStringLiteral("Total prix"));
+    QLineEdit *tarif = addEdit(Field::TarifExtra, QStringLiteral("tarifExtra"));
+    QLineEdit *totalPrix = addEdit(Field::TotalPrix, QStringLiteral("totalPrix"));
     form->addWidget(fieldBox(Field::TarifExtra, tarif), row, 0);
     form->addWidget(fieldBox(Field::TotalPrix, totalPrix), row++, 1);
-    QLineEdit *minutes =
-        addEdit(Field::MinutesExtra, QStringLiteral("minutesExtra"), QStringLiteral("Minutes extra"));
-    QLineEdit *totalDuree = addEdit(Field::TotalDuree, QStringLiteral("totalDuree"), QStringLiteral("Total duree"));
+    QLineEdit *minutes = addEdit(Field::MinutesExtra, QStringLiteral("minutesExtra"));
+    QLineEdit *totalDuree = addEdit(Field::TotalDuree, QStringLiteral("totalDuree"));
     form->addWidget(fieldBox(Field::MinutesExtra, minutes), row, 0);
     form->addWidget(fieldBox(Field::TotalDuree, totalDuree), row++, 1);
     for (QLineEdit *total : {totalPrix, totalDuree}) {
@@ -138,8 +136,7 @@ AnimalPage::AnimalPage(const QString &idAnimal, const QString &idClient, const Q
     }
 
     // 5: "anniversaire" with "Effacer", "Toil. préf." with its menu.
-    QLineEdit *anniversaire =
-        addEdit(Field::Anniversaire, QStringLiteral("anniversaire"), QStringLiteral("anniversaire"));
+    QLineEdit *anniversaire = addEdit(Field::Anniversaire, QStringLiteral("anniversaire"));
     anniversaire->setReadOnly(true);
     auto *effacer = new QPushButton(QStringLiteral("Effacer"));
     effacer->setObjectName(QStringLiteral("effacerButton"));
@@ -149,7 +146,7 @@ AnimalPage::AnimalPage(const QString &idAnimal, const QString &idClient, const Q
         tapAnniversaire();
     });
     form->addWidget(fieldBox(Field::Anniversaire, anniversaire, effacer), row, 0);
-    QLineEdit *toilPref = addEdit(Field::ToilPref, QStringLiteral("toiletteurPref"), QStringLiteral("Toil. préf."));
+    QLineEdit *toilPref = addEdit(Field::ToilPref, QStringLiteral("toiletteurPref"));
     auto *toilPrefMenu = new QToolButton;
     toilPrefMenu->setObjectName(QStringLiteral("toilPrefMenuButton"));
     toilPrefMenu->setToolTip(s(kToilPrefMenuTooltip));
@@ -199,15 +196,17 @@ AnimalPage::AnimalPage(const QString &idAnimal, const QString &idClient, const Q
     auto *bandText = new QLabel(s(kReminderBand));
     bandText->setObjectName(QStringLiteral("reminderBandText"));
     bandRow->addWidget(bandText, 1);
-    QCheckBox *autorise = addBox(Flag::RappelAutorise, QStringLiteral("rappelAutorise"), s("Rappel autorisé"));
+    QCheckBox *autorise = addBox(Flag::RappelAutorise, QStringLiteral("rappelAutorise"),
+                                 m_model->fieldLabel(AnimalModel::kRappelAutoriseField));
     autorise->setPalette(bandPalette);
     bandRow->addWidget(autorise);
     form->addWidget(band, row++, 0, 1, 2);
 
     // 8 and 9: "Rappel à envoyer", "Date de rappel".
-    form->addWidget(addBox(Flag::RappelAEnvoyer, QStringLiteral("rappelAEnvoyer"), s("Rappel à envoyer")), row++, 0,
+    form->addWidget(addBox(Flag::RappelAEnvoyer, QStringLiteral("rappelAEnvoyer"),
+                                  m_model->fieldLabel(AnimalModel::kRappelAEnvoyerField)), row++, 0,
                     1, 2);
-    QLineEdit *dateRappel = addEdit(Field::DateRappel, QStringLiteral("dateRappel"), QStringLiteral("Date de rappel"));
+    QLineEdit *dateRappel = addEdit(Field::DateRappel, QStringLiteral("dateRappel"));
     dateRappel->setReadOnly(true);
     m_dateRappelIcon = new QToolButton;
     m_dateRappelIcon->setObjectName(QStringLiteral("dateRappelIcon"));
@@ -262,8 +261,10 @@ AnimalPage::~AnimalPage()
     m_model->road()->setView(nullptr);
 }
 
-QLineEdit *AnimalPage::addEdit(Field field, const QString &objectName, const QString &label)
+QLineEdit *AnimalPage::addEdit(Field field, const QString &objectName)
 {
+    // The model's label, which the conflict question names too.
+    const QString label = m_model->fieldLabel(int(field));
     auto *edit = new QLineEdit;
     edit->setObjectName(objectName);
     edit->setPlaceholderText(label);

@@ -63,7 +63,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QLineEdit *addEdit(Field field, const QString &objectName, const QString &label);
+    QLineEdit *addEdit(Field field, const QString &objectName);
     QLabel *addMessage(Field field, const QString &objectName);
     QWidget *fieldBox(Field field, QWidget *editor, QWidget *beside = nullptr);
     QCheckBox *addBox(Flag flag, const QString &objectName, const QString &label);

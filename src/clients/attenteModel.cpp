@@ -12,10 +12,7 @@ using Field = AttenteModel::Field;
 
 namespace {
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using FixedTexts::s;
 
 } // namespace
 

@@ -140,11 +140,10 @@ public:
 
     // The screen's texts.
     static constexpr auto kLoadFailedText = "L'inscription à la liste d'attente n'a pas pu être chargée.";
-    static constexpr auto kDuplicateClient = "doublon de téléphone";
+    static constexpr auto kDuplicateClient = ::kDuplicateText;
     static constexpr auto kDuplicateEntry = "Client déjà sur la liste d'attente";
     static constexpr auto kSaveFailure = "Erreur de sauvegarde ";
     // What the editor says where the form cannot be read as it stands.
-    static constexpr auto kNotANumber = "doit être un nombre";
     static constexpr auto kUnknownService = "choisir un soin de la liste";
     static constexpr auto kChangedElsewhere =
         "Cette inscription à la liste d'attente a été modifiée ailleurs depuis son ouverture.";

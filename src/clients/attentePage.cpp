@@ -11,6 +11,7 @@
 #include "widgets/loadingOverlay.h"
 #include "widgets/placesSearch.h"
 #include "widgets/suggestionField.h"
+#include "utils/utils.h"
 
 #include <QAction>
 #include <QEvent>
@@ -27,10 +28,7 @@ using namespace ClientPart;
 
 namespace {
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using FixedTexts::s;
 
 } // namespace
 
@@ -101,7 +99,7 @@ AttentePage::AttentePage(const QString &idAttente, const QList<ClientInfo> &clie
         this, QStringLiteral("soinsMenuButton"), s(kSoinsMenuTooltip), soins, [this] { return m_model->soinsLabels(); },
         [this](int position) { m_model->onSelectSoins(position); });
     line({Field::Soins});
-    m_form.addNote(Field::NoteDispo, QStringLiteral("noteDispo"), QStringLiteral("Note sur disponibilité"));
+    m_form.addNote(Field::NoteDispo, QStringLiteral("noteDispo"), m_model->fieldLabel(int(Field::NoteDispo)));
     line({Field::NoteDispo});
     full(sectionBar(QStringLiteral("closingBar")));
     form->setRowStretch(rows.row(), 1);

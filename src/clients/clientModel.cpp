@@ -15,10 +15,7 @@ using Field = ClientModel::Field;
 
 namespace {
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using FixedTexts::s;
 
 const QString kLicense = QStringLiteral("license");
 // This editor's confirmation through the web service reads "Le vendredi 5 mars".
@@ -204,7 +201,7 @@ ClientModel::Messages ClientModel::validate() const
     Messages messages;
     for (Field field : {Field::Prenom, Field::Nom}) {
         if (text(field).isEmpty())
-            messages.insert(field, s(kRequired));
+            messages.insert(field, s(kRequiredText));
     }
     const QString fixe = phoneMessage(text(Field::Fixe), text(Field::Cellulaire));
     if (!fixe.isEmpty())
@@ -516,7 +513,7 @@ QString ClientModel::smsClient(const QString &phone) const
 void ClientModel::updateAnimalRappel(const QString &idAnimal, const QString &textSentTo)
 {
     const QString action = QString::fromUtf8(kReminderMarkAction);
-    post(QStringLiteral("updateAnimalRappelToday.php"),
+    postChangerWrite(this, QStringLiteral("updateAnimalRappelToday.php"),
          {{kLicense, m_licenseKey},
           {QStringLiteral("idAnimal"), idAnimal},
           {QStringLiteral("rappelAEnvoyer"), QStringLiteral("0")}},

@@ -155,6 +155,14 @@ public:
     bool rereads() const override { return true; }
     void readStored(QObject *context, std::function<void(const StoredRecord &)> done) override;
     std::optional<RecordRead> recordRead() const override;
+    // The form's fields and its boxes, which the merge goes over alike.
+    QList<int> mergedFields() const override
+    {
+        QList<int> fields = EditorForm::mergedFields();
+        for (int box = kFieldCount; box <= kBloquerWebField; ++box)
+            fields.append(box);
+        return fields;
+    }
     QString fieldText(int field) const override;
     void writeStoredField(int field, const QString &text) override;
     QString fieldLabel(int field) const override;
@@ -199,10 +207,8 @@ public:
     static constexpr auto kNewTitle = "Nouveau client              ";
     static constexpr auto kEditTitle = "Modif. client               ";
     static constexpr auto kLoadFailedText = "Le client n'a pas pu être chargé.";
-    static constexpr auto kRequired = "champ obligatoire";
     static constexpr auto kOnePhoneNeeded = "au moins un numéro doit être spécifié";
     static constexpr auto kInvalidFields = "Certains champs sont invalides";
-    static constexpr auto kDuplicate = "doublon de téléphone";
     static constexpr auto kNoCellNumber = "aucun cellulaire d'assigné";
     static constexpr auto kReminderSent = "Rappel envoyé";
     static constexpr auto kNoDeviceLink = kNoDeviceLinkText;

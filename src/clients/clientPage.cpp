@@ -6,6 +6,7 @@
 #include "appointments/caseHorairePage.h"
 #include "clients/animalPage.h"
 #include "messaging/smsRules.h"
+#include "messaging/statusLabels.h"
 #include "messaging/smsSending.h"
 #include "service/serviceClient.h"
 #include "utils/hexColor.h"
@@ -43,10 +44,7 @@ namespace {
 const QColor kPurple = QColor::fromRgba(0xFF800080);
 const QColor kAccent = QColor::fromRgba(0xFF39C9BB);
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using FixedTexts::s;
 
 QColor appointmentColour(const CaseHoraire &record)
 {
@@ -98,9 +96,11 @@ ClientPage::ClientPage(const QString &idClient, const QString &licenseKey, const
     const Qt::Alignment top = Qt::AlignTop;
 
     // 1: the two boxes.
-    form->addWidget(addBox(Flag::Inactif, QStringLiteral("inactif"), QStringLiteral("Inactif")), row, 0);
-    form->addWidget(addBox(Flag::BloquerWeb, QStringLiteral("bloquerWeb"), QStringLiteral("Bloquer rdv web")), row++,
-                    1);
+    form->addWidget(addBox(Flag::Inactif, QStringLiteral("inactif"), m_model->fieldLabel(ClientModel::kInactifField)),
+                    row, 0);
+    form->addWidget(
+        addBox(Flag::BloquerWeb, QStringLiteral("bloquerWeb"), m_model->fieldLabel(ClientModel::kBloquerWebField)),
+        row++, 1);
 
     // 2: "prénom", "nom".
     for (const auto &[field, name, label, column] :
@@ -613,8 +613,8 @@ void ClientPage::askCancellation(const CaseHoraire &record)
 {
     QPointer<ClientModel> model(m_model);
     const QString idCaseHoraire = shownText(record.idCaseHoraire);
-    showConfirmDialog(this, QStringLiteral("Suppression du RDV"),
-                      QStringLiteral("Êtes-vous sûr(e) de vouloir supprimer ce RDV?"), kDialogBlue,
+    showConfirmDialog(this, QString::fromUtf8(kDeleteAppointmentTitle),
+                      QString::fromUtf8(kDeleteAppointmentQuestion), kDialogBlue,
                       QStringLiteral("non"), QStringLiteral("SUPPRIMER"), [model, idCaseHoraire] {
                           if (model)
                               model->updateStatutCaseHoraire(idCaseHoraire, AppointmentStatus::cancelled);

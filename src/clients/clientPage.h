@@ -11,6 +11,7 @@
 
 #include "clients/clientModel.h"
 #include "widgets/navigation.h"
+#include "widgets/placesSearch.h"
 
 #include <QHash>
 #include <QPointer>
@@ -85,7 +86,7 @@ public:
 
     static constexpr auto kFabTooltip = "Nouv. Animal";
     static constexpr auto kSwapPhonesTooltip = "Inverser les numéros de téléphone";
-    static constexpr auto kPlacesText = "Rechercher adresse";
+    static constexpr auto kPlacesText = kPlacesSearchText;
     static constexpr auto kNotesBand = "  NOTES CLIENT";
     static constexpr auto kReminderTooltip = "Envoyer\nRappel";
     static constexpr auto kSaved = "sauvegardé";

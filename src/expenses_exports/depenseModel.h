@@ -31,7 +31,6 @@ inline constexpr auto kTitleNew = "Nouvelle dépense   ";     // 3 trailing blan
 inline constexpr auto kAmountsInconsistent = "Incohérence montants";
 inline constexpr auto kInvalidAddress = "Adresse invalide";
 inline constexpr auto kNoDistance = "Distance non disponible pour ces adresses";
-inline constexpr auto kDuplicate = "doublon de téléphone";
 inline constexpr auto kSaved = "saved";
 inline constexpr auto kLoadFailed = "La dépense n'a pas pu être chargée.";
 inline constexpr auto kChangedElsewhere = "Cette dépense a été modifiée ailleurs depuis son ouverture.";
@@ -183,7 +182,6 @@ public:
     {
         return QString::fromLatin1(DepenseTexts::kSaved);
     }
-    QString duplicateText(const SaveOutcome &) const override { return QString::fromUtf8(DepenseTexts::kDuplicate); }
     // The expense that a creation made: the next save updates it.
     void recordMade(const QString &id) override;
 

@@ -163,6 +163,8 @@ void DepensePage::buildAppBar(QVBoxLayout *outer)
 
 void DepensePage::buildForm(QVBoxLayout *outer)
 {
+    // The fields' labels are the model's, which the conflict question names too.
+    const auto label = [this](DepenseModel::Field field) { return m_model.fieldLabel(field); };
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("formScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
@@ -190,12 +192,12 @@ void DepensePage::buildForm(QVBoxLayout *outer)
     refInfo->setObjectName(QStringLiteral("refNumInfo"));
     refInfo->setPixmap(appIconPixmap(QStringLiteral("information-outline"), kIconGrey, 22, devicePixelRatioF()));
     refInfo->setToolTip(refHint);
-    layout->addLayout(pairRow(fieldBlock(QStringLiteral("Date dépense"), m_date, {}, nullptr, form),
-                              fieldBlock(QStringLiteral("No Réf."), m_refNum, {refInfo}, nullptr, form)));
+    layout->addLayout(pairRow(fieldBlock(label(DepenseModel::DateDepense), m_date, {}, nullptr, form),
+                              fieldBlock(label(DepenseModel::RefNum), m_refNum, {refInfo}, nullptr, form)));
 
     // Row 2: the description.
     m_description = textArea(QStringLiteral("descDepense"), form);
-    layout->addWidget(fieldBlock(QStringLiteral("Description de la dépense"), m_description, {}, nullptr, form));
+    layout->addWidget(fieldBlock(label(DepenseModel::DescDepense), m_description, {}, nullptr, form));
 
     // Rows 3 and 4: the amount and its TPS, the total and its TVQ.
     const QString taxesText = QStringLiteral("Calculer les taxes");
@@ -208,24 +210,24 @@ void DepensePage::buildForm(QVBoxLayout *outer)
     m_tvq = lineField(QStringLiteral("tvq"), form, true, true);
     auto *clearTvq = fieldButton(QStringLiteral("close"), QStringLiteral("Effacer la TVQ"), QStringLiteral("clearTvq"), form);
     QLabel *errors[5] = {};
-    layout->addLayout(pairRow(fieldBlock(QStringLiteral("Montant"), m_montant, {addTaxes}, &errors[0], form),
-                              fieldBlock(QStringLiteral("TPS"), m_tps, {clearTps}, &errors[1], form)));
-    layout->addLayout(pairRow(fieldBlock(QStringLiteral("Montant total"), m_montantTotal, {removeTaxes}, &errors[2], form),
-                              fieldBlock(QStringLiteral("TVQ"), m_tvq, {clearTvq}, &errors[3], form)));
+    layout->addLayout(pairRow(fieldBlock(label(DepenseModel::Montant), m_montant, {addTaxes}, &errors[0], form),
+                              fieldBlock(label(DepenseModel::Tps), m_tps, {clearTps}, &errors[1], form)));
+    layout->addLayout(pairRow(fieldBlock(label(DepenseModel::MontantTotal), m_montantTotal, {removeTaxes}, &errors[2], form),
+                              fieldBlock(label(DepenseModel::Tvq), m_tvq, {clearTvq}, &errors[3], form)));
 
     // Rows 5 and 6: the two addresses.
     m_pointDepart = textArea(QStringLiteral("pointDepart"), form);
     m_pointArrivee = textArea(QStringLiteral("pointArrivee"), form);
-    const QString searchText = QStringLiteral("Rechercher adresse");
+    const QString searchText = QString::fromUtf8(kPlacesSearchText);
     auto *searchDepart = fieldButton(QStringLiteral("map-marker"), searchText, QStringLiteral("searchDepart"), form);
     auto *searchArrivee = fieldButton(QStringLiteral("map-marker"), searchText, QStringLiteral("searchArrivee"), form);
-    layout->addWidget(fieldBlock(QStringLiteral("Point départ"), m_pointDepart, {searchDepart}, nullptr, form));
-    layout->addWidget(fieldBlock(QStringLiteral("Point arrivée"), m_pointArrivee, {searchArrivee}, nullptr, form));
+    layout->addWidget(fieldBlock(label(DepenseModel::PointDepart), m_pointDepart, {searchDepart}, nullptr, form));
+    layout->addWidget(fieldBlock(label(DepenseModel::PointArrivee), m_pointArrivee, {searchArrivee}, nullptr, form));
     connect(searchDepart, &QToolButton::clicked, this, [this] { showAutocompleteAddress(m_pointDepart); });
     connect(searchArrivee, &QToolButton::clicked, this, [this] { showAutocompleteAddress(m_pointArrivee); });
 
     // Row 7: the return home and the distance.
-    m_retour = new QCheckBox(QStringLiteral("Retour à domicile"), form);
+    m_retour = new QCheckBox(label(DepenseModel::RetourDomicile), form);
     m_retour->setObjectName(QStringLiteral("retourDomicile"));
     m_distance = lineField(QStringLiteral("distanceKm"), form);
     auto *distanceButton = fieldButton(QStringLiteral("car"), QStringLiteral("Calcul Kilométrage"),
@@ -234,7 +236,7 @@ void DepensePage::buildForm(QVBoxLayout *outer)
     auto *retourLayout = new QVBoxLayout(retourBlock);
     retourLayout->setContentsMargins(0, 18, 0, 4);
     retourLayout->addWidget(m_retour);
-    layout->addLayout(pairRow(retourBlock, fieldBlock(QStringLiteral("Distance KM"), m_distance, {distanceButton}, &errors[4], form)));
+    layout->addLayout(pairRow(retourBlock, fieldBlock(label(DepenseModel::DistanceKm), m_distance, {distanceButton}, &errors[4], form)));
     // The messages under the five number fields, in the order of the model's numbers.
     m_numberErrors = {errors[0], errors[1], errors[2], errors[3], errors[4]};
     layout->addStretch(1);

@@ -8,10 +8,7 @@
 
 namespace {
 
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using FixedTexts::s;
 
 QString serviceDate(const QDate &date)
 {
@@ -25,21 +22,21 @@ ExportModel::ExportModel(const QStringList &groomerIds, const QStringList &groom
     : m_ids(groomerIds), m_names(groomerNames), m_params(params)
 {
     // The all-groomers choice ends the lists, once: it is known by its id.
-    if (!m_ids.contains(u(kAllGroomersId))) {
-        m_ids.append(u(kAllGroomersId));
-        m_names.append(u(kAllGroomersLabel));
+    if (!m_ids.contains(s(kAllGroomersId))) {
+        m_ids.append(s(kAllGroomersId));
+        m_names.append(s(kAllGroomersLabel));
     }
     m_dateDebut = serviceDate(today);
     m_dateFin = serviceDate(today);
-    m_toiletteur = u(kAllGroomersLabel);
-    m_toiletteurId = u(kAllGroomersId);
-    m_extraction = u(kKindRevenue);
+    m_toiletteur = s(kAllGroomersLabel);
+    m_toiletteurId = s(kAllGroomersId);
+    m_extraction = s(kKindRevenue);
     m_kinds = builtInKinds();
 }
 
 QStringList ExportModel::builtInKinds()
 {
-    return {u(kKindRevenue), u(kKindClients), u(kKindMileage), u(kKindExpenses)};
+    return {s(kKindRevenue), s(kKindClients), s(kKindMileage), s(kKindExpenses)};
 }
 
 void ExportModel::setStoredQueries(const QList<RequeteInfo> &queries)
@@ -209,5 +206,5 @@ QString ExportModel::subject() const
         if (const std::optional<RequeteInfo> query = storedQuery())
             kind = query->titreRequete.value_or(QString());
     }
-    return u(kExportTitle) + QLatin1Char(' ') + kind;
+    return s(kExportTitle) + QLatin1Char(' ') + kind;
 }

@@ -4,6 +4,7 @@
 // stored queries, the groomer, the dates, the free fields and what is shown, the
 // requests each kind sends and the names of the file it gives.
 
+#include "expenses_exports/mileage.h"
 #include "records/paramAppInfo.h"
 #include "records/requeteInfo.h"
 #include "records/toiletteurInfo.h"
@@ -22,7 +23,7 @@ inline constexpr auto kKindClients = "Liste clients";
 inline constexpr auto kKindMileage = "Calcul Kilométrage";
 inline constexpr auto kKindExpenses = "Calcul dépenses";
 inline constexpr auto kExportTitle = "Export CSV (Excel)";
-inline constexpr auto kNoHomeAddress = "Votre adresse initiale dans les paramètres";
+inline constexpr auto kNoHomeAddress = kHomeAddressProblem;
 
 enum class ExportKind { Revenue, Clients, Mileage, Expenses, StoredQuery };
 
@@ -45,7 +46,6 @@ public:
 
     // The stored queries of the account, in the order of the answer.
     void setStoredQueries(const QList<RequeteInfo> &queries);
-    const QList<RequeteInfo> &storedQueries() const { return m_queries; }
 
     // The entry at `position` in kinds(): the kind follows the place chosen, never its text.
     void selectExtraction(int position);

@@ -11,6 +11,7 @@
 #include "records/depenseInfo.h"
 #include "service/serviceClient.h"
 #include "utils/langue.h"
+#include "utils/utils.h"
 #include "widgets/appIcons.h"
 #include "widgets/appStyle.h"
 #include "widgets/datePicker.h"
@@ -32,10 +33,7 @@
 
 namespace {
 
-QString u(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using FixedTexts::s;
 
 // A field of the form: its name above, the text, the icons beside it.
 struct FieldRow
@@ -154,11 +152,11 @@ void ExportPage::buildScreen()
     back->setAutoRaise(true);
     connect(back, &QToolButton::clicked, this, &ExportPage::onLeavePage);
     barLine->addWidget(back);
-    auto *title = new QLabel(u(kExportTitle));
+    auto *title = new QLabel(s(kExportTitle));
     title->setObjectName(QStringLiteral("exportTitle"));
     title->setStyleSheet(QStringLiteral("color: white; font-size: 20px; font-weight: 500;"));
     barLine->addWidget(title, 1);
-    m_exportText = new QPushButton(u(kExportTitle));
+    m_exportText = new QPushButton(s(kExportTitle));
     m_exportText->setObjectName(QStringLiteral("exportAction"));
     m_exportText->setFlat(true);
     m_exportText->setCursor(Qt::PointingHandCursor);
@@ -172,7 +170,7 @@ void ExportPage::buildScreen()
     m_exportIcon->setIcon(appIcon(QStringLiteral("download"), Qt::white));
     m_exportIcon->setIconSize(QSize(24, 24));
     m_exportIcon->setAutoRaise(true);
-    m_exportIcon->setToolTip(u(kExportTitle));
+    m_exportIcon->setToolTip(s(kExportTitle));
     connect(m_exportIcon, &QToolButton::clicked, this, &ExportPage::extractToFile);
     barLine->addWidget(m_exportIcon);
     root->addWidget(bar);
@@ -205,7 +203,7 @@ void ExportPage::buildScreen()
     column->addWidget(extraction.row);
     // Stored queries that could not be loaded are said under the list that
     // would offer them, with a button that asks again.
-    m_queriesFailed = new LoadFailedBanner(u(kStoredQueriesFailed));
+    m_queriesFailed = new LoadFailedBanner(s(kStoredQueriesFailed));
     m_queriesFailed->setObjectName(QStringLiteral("storedQueriesFailed"));
     connect(m_queriesFailed, &LoadFailedBanner::reloadRequested, this, [this] {
         m_queriesFailed->hide();
@@ -217,7 +215,7 @@ void ExportPage::buildScreen()
     m_toiletteurRow = toiletteur.row;
     m_toiletteur = toiletteur.edit;
     toiletteur.line->insertWidget(0, iconLabel(QStringLiteral("contacts")));
-    m_toiletteurMenu = menuButton(QStringLiteral("Liste des employés"), QStringLiteral("toiletteurMenu"));
+    m_toiletteurMenu = menuButton(QString::fromUtf8(kGroomerMenuText), QStringLiteral("toiletteurMenu"));
     auto *groomerMenu = new QMenu(m_toiletteurMenu);
     // Each entry carries its groomer's id; the label only names it.
     for (qsizetype i = 0; i < m_model.groomerNames().size() && i < m_model.groomerIds().size(); ++i) {
@@ -379,7 +377,7 @@ void ExportPage::extractToFile()
         break;
     case ExportKind::Mileage:
         if (!m_model.hasHomeAddress()) {
-            openErrorPage(QLatin1Char('\n') + u(kNoHomeAddress));
+            openErrorPage(QLatin1Char('\n') + s(kNoHomeAddress));
             return;
         }
         getDistanceMessage();
@@ -445,8 +443,8 @@ void ExportPage::getCustomMessage()
 
 void ExportPage::getDistanceMessage()
 {
-    const QString fileName = ExportModel::fileNameOf(u(kKindMileage));
-    const QString subject = u(kExportTitle) + QLatin1Char(' ') + u(kKindMileage);
+    const QString fileName = ExportModel::fileNameOf(s(kKindMileage));
+    const QString subject = s(kExportTitle) + QLatin1Char(' ') + s(kKindMileage);
     const QString home = m_model.params().adresseInitiale.value_or(QString());
     setRunning(true);
     ServiceClient::instance().post(
@@ -462,7 +460,7 @@ void ExportPage::getDistanceMessage()
             m_mileage = std::make_unique<MileageRun>(mileageLegs(*records, home), m_distanceRequester);
             m_mileage->start(
                 [this](int measured, int total) {
-                    m_overlay->setMessage(u(kLegsMeasured).arg(measured).arg(total));
+                    m_overlay->setMessage(s(kLegsMeasured).arg(measured).arg(total));
                 },
                 [this, fileName, subject](const MileageResult &result) {
                     setRunning(false);
@@ -478,7 +476,7 @@ void ExportPage::getDistanceMessage()
                         if (!result.problem.isEmpty())
                             showFailureAlert(this, result.problem);
                         else if (result.noAnswer)
-                            showFailureAlert(this, u(kNoAnswerText));
+                            showFailureAlert(this, s(kNoAnswerText));
                         else
                             runFailed(nullptr);
                         break;
@@ -491,11 +489,11 @@ void ExportPage::runFailed(const ServiceAnswer *answer)
 {
     // Nothing is written: the file of an earlier run stays as it was.
     if (answer && (!answer->answered || answer->timedOut))
-        showFailureAlert(this, u(kNoAnswerText));
+        showFailureAlert(this, s(kNoAnswerText));
     else if (answer && answer->status != 200)
         showFailureAlert(this, unexpectedStatusText(QStringLiteral("l'extraction"), *answer));
     else
-        showFailureAlert(this, u(kRunFailed));
+        showFailureAlert(this, s(kRunFailed));
 }
 
 void ExportPage::complete(const QString &fileName, const QString &subject)
@@ -546,7 +544,7 @@ void ExportPage::openErrorPage(const QString &text)
     body->setStyleSheet(QStringLiteral("font-size: 16px; color: rgba(0, 0, 0, 153);"));
     dialog->content()->addWidget(body);
     // The run ends here: the file of an earlier run stays as it was.
-    auto *noFile = new QLabel(u(kNoFileWritten));
+    auto *noFile = new QLabel(s(kNoFileWritten));
     noFile->setObjectName(QStringLiteral("dialogNote"));
     noFile->setTextFormat(Qt::PlainText);
     noFile->setWordWrap(true);

@@ -33,7 +33,6 @@ public:
     ~ExportPage() override;
 
     const ExportModel &model() const { return m_model; }
-    QString csvText() const { return m_csvText; }
     bool isRunning() const { return m_running; }
 
     void onSelectExtraction(int position);
@@ -48,7 +47,6 @@ public:
 
     // The distance request of the mileage (tests give canned outcomes).
     void setDistanceRequester(DistanceRequester requester) { m_distanceRequester = std::move(requester); }
-    ExportFileOutput *fileOutput() const { return m_output; }
 
     // The failure texts of a run.
     // Under the addresses of the alert "Adresse invalide pour:".

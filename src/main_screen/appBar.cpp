@@ -3,6 +3,8 @@
 // to a date and the view menu; on the list sections the search field of the list.
 #include "main_screen/mainFrame.h"
 
+#include "calendar/calendarNavigation.h"
+#include "calendar/clientPicker.h"
 #include "main_screen/frameContext.h"
 
 
@@ -90,7 +92,7 @@ void MainFrame::buildAppBar()
     row->addWidget(f.drawerButton);
     row->addSpacing(8);
 
-    f.groomerMenuButton = barButton(QStringLiteral("account-circle"), QStringLiteral("Liste des employés"),
+    f.groomerMenuButton = barButton(QStringLiteral("account-circle"), QString::fromUtf8(kGroomerMenuText),
                                     QStringLiteral("groomerMenuButton"), f.calendarAppBar);
     f.groomerMenu = menuOf(f.groomerMenuButton, QStringLiteral("groomerMenu"));
     f.groomerMenuButton->setMenu(f.groomerMenu);
@@ -103,16 +105,16 @@ void MainFrame::buildAppBar()
     f.groomerName->setStyleSheet(QStringLiteral("color: white; font-size: 20px; font-weight: 500; padding-left: 4px;"));
     row->addWidget(f.groomerName);
 
-    f.showGroomersButton = barButton(QStringLiteral("check"), QStringLiteral("Toiletteurs à afficher"),
+    f.showGroomersButton = barButton(QStringLiteral("check"), QString::fromUtf8(kShownGroomersTitle),
                                      QStringLiteral("showGroomersButton"), f.calendarAppBar);
     connect(f.showGroomersButton, &QToolButton::clicked, this, [this] { m_ctx.showMultiSelectToiletteur(); });
     row->addWidget(f.showGroomersButton);
     row->addStretch(1);
 
-    f.clientPickerButton = barButton(QStringLiteral("magnify"), QStringLiteral("Sélectionner un client"),
+    f.clientPickerButton = barButton(QStringLiteral("magnify"), QString::fromUtf8(kClientPickerTitle),
                                      QStringLiteral("clientPickerButton"), f.calendarAppBar);
     connect(f.clientPickerButton, &QToolButton::clicked, this,
-            [this] { m_ctx.openListClientPage(QStringLiteral("Sélectionner un client")); });
+            [this] { m_ctx.openListClientPage(QString::fromUtf8(kClientPickerTitle)); });
     row->addWidget(f.clientPickerButton);
     // The two chevrons move by the period of the view shown, whatever their tooltips say.
     f.previousWeekButton = barButton(QStringLiteral("chevron-left"), QStringLiteral("Semaine précédente"),

@@ -3,6 +3,7 @@
 // update, the display options of the calendar and the sign-out.
 #include "main_screen/mainFrame.h"
 
+#include "expenses_exports/exportModel.h"
 #include "main_screen/frameContext.h"
 
 
@@ -152,7 +153,7 @@ void MainFrame::buildDrawer()
         accountTypeRules([this] { m_ctx.requestEditor(paramAppRequest(m_ctx.globalLicenceKey())); });
     });
     list->addWidget(f.parametresTile);
-    f.exportTile = new DrawerTile(drawerIcon(QStringLiteral("swap-vertical")), QStringLiteral("Export CSV (Excel)"));
+    f.exportTile = new DrawerTile(drawerIcon(QStringLiteral("swap-vertical")), QString::fromUtf8(kExportTitle));
     f.exportTile->setObjectName(QStringLiteral("exportTile"));
     connect(f.exportTile, &DrawerTile::clicked, this, [this] {
         accountTypeRules([this] { m_ctx.requestEditor(exportRequest(m_ctx.state())); });
@@ -276,12 +277,6 @@ void MainFrame::openDrawer()
         return;
     redrawDrawer();
     m_w->drawer->open();
-}
-
-void MainFrame::closeDrawer()
-{
-    if (m_w)
-        m_w->drawer->close();
 }
 
 bool MainFrame::isDrawerOpen() const

@@ -57,9 +57,8 @@ public:
     QString accountKey() const { return m_state.accountKey; }
     // The key this screen received, which its editors and a few requests send.
     QString globalLicenceKey() const { return _globalLicenceKey; }
-    // The groomer lists handed to editors: the same lists as employeeLists.
+    // The groomers' names handed to editors: the same list as employeeLists.
     const QStringList &global_listToiletteur() const { return m_state.employeeLists.names; }
-    const QStringList &global_listIdToiletteur() const { return m_state.employeeLists.ids; }
 
     QTimer *autoRefreshTimer() const { return m_autoRefreshTimer; }
     // The period of the refresh timer for screens created from now on (tests).

@@ -90,7 +90,6 @@ public:
 
     // ---- Drawer ----
     void openDrawer();
-    void closeDrawer();
     bool isDrawerOpen() const;
     QWidget *drawer() const;
     void openInvoicesPage();

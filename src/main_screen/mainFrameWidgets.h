@@ -58,7 +58,6 @@ public:
     // Shown or hidden; a text of "" draws a dot.
     void setBadge(bool shown, const QString &text = QString());
     QString text() const { return m_text; }
-    bool isShown() const { return m_shown; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -2,6 +2,7 @@
 // unpaid-invoice count, the latest version, and the stored display options.
 #include "main_screen/referenceData.h"
 
+#include "messaging/appointmentChanger.h"
 #include "platform/localStore.h"
 #include "platform/platform.h"
 #include "records/statutInfo.h"
@@ -66,8 +67,11 @@ void ReferenceData::getStatut()
                                    [this](const ServiceAnswer &answer) {
                                        auto records = recordListAnswer<StatutInfo>(answer, StatusCheck::Any);
                                        m_ctx.state().statusesFailed = !records;
-                                       if (records)
+                                       if (records) {
                                            m_ctx.state().statuses = std::move(*records);
+                                           // Every desk's questions name the statuses by these.
+                                           StatusNames::keep(m_ctx.state().statuses);
+                                       }
                                        m_ctx.statusesAnswered(!m_ctx.state().statuses.isEmpty());
                                    });
 }

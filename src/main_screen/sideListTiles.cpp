@@ -1,5 +1,6 @@
 #include "main_screen/sideListTiles.h"
 
+#include "messaging/statusLabels.h"
 #include "utils/utils.h"
 
 #include <cmath>
@@ -217,7 +218,7 @@ TileContent recuTile(const CaseHoraire &recu)
     tile.title = shownText(recu.prenomClient) + QLatin1Char(' ') + shownText(recu.nomClient) + QStringLiteral(" (")
         + shownText(recu.nomAnimal) + QLatin1Char(')');
     tile.subtitle = {{shownText(recu.dateJour)}, {getMoneyFormat(recu.prixAvTx)}};
-    tile.buttons = {{TileButtonKind::Mail, kOrange, QStringLiteral("Envoyer\n   reçu")}};
+    tile.buttons = {{TileButtonKind::Mail, kOrange, MenuLabel::envoyerRecu}};
     return tile;
 }
 

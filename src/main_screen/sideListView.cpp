@@ -407,11 +407,6 @@ SideListListView::SideListListView(QWidget *parent)
     setStyleSheet(QStringLiteral("QListView#sideList { background: white; }"));
 }
 
-const TileContent *SideListListView::tileAt(int row) const
-{
-    return tileOf(model()->index(row, 0));
-}
-
 void SideListListView::mousePressEvent(QMouseEvent *event)
 {
     QListView::mousePressEvent(event);

@@ -102,7 +102,6 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
-    const TileContent *tileAt(int row) const;
     QPersistentModelIndex m_pressed;
     int m_pressedButton = -1;
 };

@@ -426,7 +426,7 @@ void SideLists::deleteDepenseConfirm(const QString &idDepense, const QString &ac
 
 void SideLists::deleteDepense(const QString &idDepense)
 {
-    ServiceClient::instance().post(QStringLiteral("deleteDepense.php"),
+    ServiceClient::instance().post(QString::fromLatin1(kDeleteDepenseScript),
                                    {{QStringLiteral("license"), m_ctx.state().accountKey},
                                     {QStringLiteral("idDepense"), idDepense}},
                                    this, [this](const ServiceAnswer &answer) { onDeletionAnswer(answer); });
@@ -442,7 +442,7 @@ void SideLists::deleteAttenteConfirm(const QString &idAttente, const QString &ac
 void SideLists::deleteAttente(const QString &idAttente, const QString &accountKey,
                               std::function<void(const DeletionOutcome &)> then)
 {
-    ServiceClient::instance().post(QStringLiteral("deleteAttente.php"),
+    ServiceClient::instance().post(QString::fromLatin1(kDeleteAttenteScript),
                                    {{QStringLiteral("license"), accountKey}, {QStringLiteral("idAttente"), idAttente}},
                                    this, [this, then = std::move(then)](const ServiceAnswer &answer) {
                                        onDeletionAnswer(answer, then);

@@ -4,6 +4,7 @@
 #include "main_screen/sideListTiles.h"
 
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -13,6 +14,16 @@ class QRect;
 class SideListView;
 struct DeletionOutcome;
 struct ServiceAnswer;
+
+// The side lists' deletions: an expense, a waiting-list entry (also from the
+// waiting-list dialog, through the same deletion).
+inline constexpr auto kDeleteDepenseScript = "deleteDepense.php";
+inline constexpr auto kDeleteAttenteScript = "deleteAttente.php";
+inline const QStringList &sideListDeletions()
+{
+    static const QStringList scripts{QString::fromLatin1(kDeleteDepenseScript), QString::fromLatin1(kDeleteAttenteScript)};
+    return scripts;
+}
 
 // The side lists of the main screen: clients, breeds, care services, waiting
 // list, schedule templates, expenses and receipts, one at a time in the list
@@ -74,7 +85,6 @@ private:
     void onSideListButtonClicked(int row, int button);
     void showClientMenu(const ClientInfo &client, const QRect &anchor);
     void showAttenteMenu(const AttenteInfo &attente, const QRect &anchor);
-    QMenu *newTileMenu();
     void onDeletionAnswer(const ServiceAnswer &answer, const std::function<void(const DeletionOutcome &)> &then = {});
 
     QPointer<SideListView> m_view;

@@ -28,17 +28,10 @@ QString lowerFirst(const QString &text)
     return text.left(1).toLower() + text.mid(1);
 }
 
-QString labelOf(const ChangerDesk &desk, const QString &idStatut)
+QList<StatutInfo> &keptStatuses()
 {
-    const QString label = desk.statusLabel ? desk.statusLabel(idStatut).simplified() : QString();
-    if (!label.isEmpty())
-        return label;
-    // Without the service's names, the menu item that sends the status.
-    for (const StatusMenuItem &item : StatusMenu::all) {
-        if (!item.key.isEmpty() && statusCodeOfKey(item.key) == idStatut)
-            return item.oneLine();
-    }
-    return idStatut;
+    static QList<StatutInfo> statuses;
+    return statuses;
 }
 
 void reload(const ChangerDesk &desk, const QList<CaseHoraire> &records)
@@ -56,12 +49,12 @@ void postStatuses(const ChangerDesk &desk, const QList<CaseHoraire> &records, co
     auto failureTold = std::make_shared<bool>(false);
     const QPointer<QObject> alive(desk.context);
     for (const CaseHoraire &record : records) {
-        ServiceClient::instance().post(
-            QStringLiteral("updateCaseStatut.php"),
+        postChangerWrite(
+            desk.context, QStringLiteral("updateCaseStatut.php"),
             {{QStringLiteral("license"), desk.accountKey},
              {QStringLiteral("idCaseHoraire"), idOf(record)},
              {QStringLiteral("idStatut"), change.idStatut}},
-            desk.context, [desk, alive, record, change, action, refusalTold, failureTold](const ServiceAnswer &answer) {
+            [desk, alive, record, change, action, refusalTold, failureTold](const ServiceAnswer &answer) {
                 QString body;
                 const ChangeOutcome outcome = changeOutcome(answer, &body);
                 const bool afterText = !change.textSentTo.isEmpty();
@@ -107,6 +100,27 @@ void postStatuses(const ChangerDesk &desk, const QList<CaseHoraire> &records, co
 
 } // namespace
 
+void StatusNames::keep(const QList<StatutInfo> &statuses)
+{
+    keptStatuses() = statuses;
+}
+
+QString StatusNames::of(const QString &idStatut)
+{
+    const QString id = idStatut.trimmed();
+    for (const StatutInfo &status : std::as_const(keptStatuses())) {
+        const QString name = shownText(status.statut).simplified();
+        if (shownText(status.idStatut).trimmed() == id && !name.isEmpty())
+            return name;
+    }
+    // Without the service's names, the menu item that sends the status.
+    for (const StatusMenuItem &item : StatusMenu::all) {
+        if (!item.key.isEmpty() && statusCodeOfKey(item.key) == id)
+            return item.oneLine();
+    }
+    return id;
+}
+
 const QList<ChangerWrite> &changerWrites()
 {
     static const QList<ChangerWrite> writes{
@@ -137,6 +151,17 @@ QString changerActionOf(const QString &script)
             return write.action;
     }
     return {};
+}
+
+void postChangerWrite(QObject *context, const QString &script, const FormFields &fields,
+                      std::function<void(const ServiceAnswer &answer)> done)
+{
+    if (changerActionOf(script).isEmpty()) {
+        qWarning("A write the changer does not list was not sent: %s", qPrintable(script));
+        Q_ASSERT_X(false, "postChangerWrite", "a write the changer does not list");
+        return;
+    }
+    ServiceClient::instance().post(script, fields, context, std::move(done));
 }
 
 ChangeOutcome changeOutcome(const ServiceAnswer &answer, QString *text, const std::function<bool(const QString &)> &refused)
@@ -174,6 +199,16 @@ QString statusChangedElsewhereQuestion(const QString &name, const QString &store
     return which + QStringLiteral(" a été changé ailleurs (%1). Le remplacer par « %2 » ?").arg(storedLabel, newLabel);
 }
 
+QString statusesChangedElsewhereQuestion(const QList<std::pair<QString, QString>> &namesAndLabels,
+                                         const QString &newLabel)
+{
+    QStringList lines{QStringLiteral("Le statut de ces rendez-vous a été changé ailleurs :")};
+    for (const auto &[name, label] : namesAndLabels)
+        lines.append(name + QStringLiteral(" : ") + label);
+    lines.append(QStringLiteral("Les remplacer par « %1 » ?").arg(newLabel));
+    return lines.join(QLatin1Char('\n'));
+}
+
 void askIfStatusChangedElsewhere(const ChangerDesk &desk, const CaseHoraire &shown, const CaseHoraire &stored,
                                  const QString &idStatut, std::function<void()> go)
 {
@@ -184,7 +219,7 @@ void askIfStatusChangedElsewhere(const ChangerDesk &desk, const CaseHoraire &sho
     }
     reload(desk, {stored});
     desk.ask(QString::fromUtf8(kStatusChangedElsewhereTitle),
-             statusChangedElsewhereQuestion(QString(), labelOf(desk, now), labelOf(desk, idStatut)),
+             statusChangedElsewhereQuestion(QString(), StatusNames::of(now), StatusNames::of(idStatut)),
              QString::fromUtf8(kReplaceStatus), std::move(go));
 }
 
@@ -231,7 +266,7 @@ void changeStatuses(const ChangerDesk &desk, StatusChange change)
             QList<CaseHoraire> toReload;
             QList<CaseHoraire> same;
             QList<CaseHoraire> changed;
-            QStringList questions;
+            QList<std::pair<QString, QString>> namesAndLabels;
             for (const QString &id : change.ids) {
                 std::optional<CaseHoraire> shown;
                 for (const CaseHoraire &record : change.shown) {
@@ -256,9 +291,7 @@ void changeStatuses(const ChangerDesk &desk, StatusChange change)
                     // Another desk changed it since this one read it: asked first.
                     changed.append(*found);
                     toReload.append(*found);
-                    questions.append(statusChangedElsewhereQuestion(change.ids.size() > 1 ? appointmentName(*found)
-                                                                                           : QString(),
-                                                                    labelOf(desk, now), labelOf(desk, change.idStatut)));
+                    namesAndLabels.append({appointmentName(*found), StatusNames::of(now)});
                 } else {
                     same.append(*found);
                 }
@@ -274,7 +307,14 @@ void changeStatuses(const ChangerDesk &desk, StatusChange change)
             if (!desk.ask) {
                 return;
             }
-            desk.ask(QString::fromUtf8(kStatusChangedElsewhereTitle), questions.join(QLatin1Char('\n')),
+            // One question, as the group's change was one: each appointment named
+            // with its stored status when several changed.
+            const QString newLabel = StatusNames::of(change.idStatut);
+            const QString question = namesAndLabels.size() > 1
+                ? statusesChangedElsewhereQuestion(namesAndLabels, newLabel)
+                : statusChangedElsewhereQuestion(change.ids.size() > 1 ? namesAndLabels.first().first : QString(),
+                                                 namesAndLabels.first().second, newLabel);
+            desk.ask(QString::fromUtf8(kStatusChangedElsewhereTitle), question,
                      QString::fromUtf8(kReplaceStatus), [desk, changed, change, alive, hasContext] {
                          if (!hasContext || alive)
                              postStatuses(desk, changed, change);

@@ -17,6 +17,8 @@
 #include "messaging/storedAppointments.h"
 #include "records/animalInfo.h"
 #include "records/casehoraire.h"
+#include "records/statutInfo.h"
+#include "service/formCodec.h"
 
 #include <QList>
 #include <QObject>
@@ -45,6 +47,13 @@ struct ChangerWrite
 const QList<ChangerWrite> &changerWrites();
 // The action of `script` as its texts name it ("" for a script not listed).
 QString changerActionOf(const QString &script);
+
+// Sends one of the changer's writes: the one road by which the calendar and the
+// client editor write without an editor (statuses, texts, reminder marks,
+// pastes, slot actions). A script not among changerWrites() is not sent: an
+// action that writes gets its kind, and its texts, by being listed there.
+void postChangerWrite(QObject *context, const QString &script, const FormFields &fields,
+                      std::function<void(const ServiceAnswer &answer)> done);
 
 // ---- Outcomes -------------------------------------------------------------
 
@@ -80,9 +89,20 @@ struct ChangerDesk
     // Loads again the days of these appointments as stored: each one's day, for
     // its groomer.
     std::function<void(const QList<CaseHoraire> &records)> reloadDays;
-    // The name of a status ("Client arrivé"); "" when unknown.
-    std::function<QString(const QString &idStatut)> statusLabel;
 };
+
+// ---- The statuses' names --------------------------------------------------
+
+// The names of the statuses as the service gives them ("getStatut.php"): the
+// main screen keeps them here as it loads them, and every question of the
+// changer names a status by them ("Client arrivé", "Confirmé"), whichever desk
+// asks (the calendar, its menus, the stacked rows, the client editor). Without
+// the service's name, a status is named by the menu item that sends it.
+namespace StatusNames {
+void keep(const QList<StatutInfo> &statuses);
+// The status's name ("Client arrivé"); the menu item's, or the code, when unknown.
+QString of(const QString &idStatut);
+} // namespace StatusNames
 
 // ---- Status changes -------------------------------------------------------
 
@@ -92,6 +112,12 @@ inline constexpr auto kReplaceStatus = "REMPLACER";
 // "Le statut de ce rendez-vous a été changé ailleurs (Client arrivé). Le
 // remplacer par « Confirmé » ?", the appointment named when `name` is given.
 QString statusChangedElsewhereQuestion(const QString &name, const QString &storedLabel, const QString &newLabel);
+// Several appointments of one group changed elsewhere, asked at once as the
+// group's change was: "Le statut de ces rendez-vous a été changé ailleurs :",
+// each appointment with its stored status on a line ("Médor (Éloïse Côté) :
+// Client arrivé"), then "Les remplacer par « Confirmé » ?".
+QString statusesChangedElsewhereQuestion(const QList<std::pair<QString, QString>> &namesAndLabels,
+                                         const QString &newLabel);
 
 struct StatusChange
 {

@@ -101,7 +101,7 @@ std::optional<GroupStatusItem> groupStatusItemFor(const QString &label)
     const QString yes = QStringLiteral("oui");
     const QString statuses = QStringLiteral("Modifier les statuts");
     if (label == MenuLabel::annuler)
-        return GroupStatusItem{QStringLiteral("Suppression du RDV"), QStringLiteral("SUPPRIMER"),
+        return GroupStatusItem{QString::fromUtf8(kDeleteAppointmentTitle), QStringLiteral("SUPPRIMER"),
                                AppointmentStatus::cancelled, std::nullopt};
     if (label == MenuLabel::confirmer)
         return GroupStatusItem{QStringLiteral("Confirmer les RDV"), yes, AppointmentStatus::confirmed, std::nullopt};

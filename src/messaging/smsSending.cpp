@@ -104,33 +104,36 @@ QString smsClientName(const CaseHoraire &record)
 
 QString smsNotSentText(const QString &clientName, const ServiceAnswer &answer)
 {
+    const QString notSent = QStringLiteral("Le message texte à %1 n'a pas été envoyé : %2");
+    const QString checkFirst = QStringLiteral("Vérifiez avant de recommencer.");
     switch (changeOutcome(answer, nullptr)) {
     case ChangeOutcome::Unknown:
         if (answer.answered && answer.status != 200) {
-            return QStringLiteral("Le service a répondu par le code %1 : le message texte à %2 a peut-être été envoyé. "
-                                  "Vérifiez avant de recommencer.")
+            return QString(QStringLiteral("Le service a répondu par le code %1 : le message texte à %2 a peut-être "
+                                          "été envoyé. ")
+                           + checkFirst)
                 .arg(answer.status)
                 .arg(clientName);
         }
-        return QStringLiteral("Le service n'a pas répondu : le message texte à %1 a peut-être été envoyé. "
-                              "Vérifiez avant de recommencer.")
+        return QString(QStringLiteral("Le service n'a pas répondu : le message texte à %1 a peut-être été envoyé. ")
+                       + checkFirst)
             .arg(clientName);
     case ChangeOutcome::NotArrived:
-        return QStringLiteral("Le message texte à %1 n'a pas été envoyé : %2").arg(clientName, lowerFirst(QString::fromUtf8(kNoAnswerText)));
+        return notSent.arg(clientName, lowerFirst(QString::fromUtf8(kNoAnswerText)));
     case ChangeOutcome::Done:
     case ChangeOutcome::Refused:
         break;
     }
     const QString why = answer.text.value_or(QString());
-    return QStringLiteral("Le message texte à %1 n'a pas été envoyé : %2").arg(clientName, why);
+    return notSent.arg(clientName, why);
 }
 
 void postSendSms(QObject *context, const QString &accountKey, const QString &idCaseHoraire, const QString &telCell,
                  const QString &message, SmsItem item, const QString &clientName, ToastFunction toast,
                  ToastFunction failure, std::function<void()> sent, const QStringList &keys, ToastFunction notSent)
 {
-    ServiceClient::instance().post(
-        QStringLiteral("insertSendSms.php"),
+    postChangerWrite(
+        context, QStringLiteral("insertSendSms.php"),
         {{QStringLiteral("license"), accountKey},
          {QStringLiteral("idCaseHoraire"), idCaseHoraire},
          {QStringLiteral("telCell"), telCell},
@@ -138,7 +141,6 @@ void postSendSms(QObject *context, const QString &accountKey, const QString &idC
          {QStringLiteral("messageId"), QString()},
          {QStringLiteral("type"), smsType(item)},
          {QStringLiteral("sentStatus"), QStringLiteral("1")}},
-        context,
         [clientName, toast = std::move(toast), failure = std::move(failure), sent = std::move(sent), keys,
          notSent = std::move(notSent)](const ServiceAnswer &answer) {
             QString body;

@@ -22,6 +22,11 @@ inline const QString soinsTermines = QStringLiteral("  Soins\nterminés");
 inline const QString envoyerRecu = QStringLiteral("Envoyer\n   reçu");
 } // namespace MenuLabel
 
+// The question asked before an appointment is deleted (its status set to 99),
+// from the calendar, the stacked-entry dialog or the client editor.
+inline constexpr auto kDeleteAppointmentTitle = "Suppression du RDV";
+inline constexpr auto kDeleteAppointmentQuestion = "Êtes-vous sûr(e) de vouloir supprimer ce RDV?";
+
 // Their glyphs in the icon font (Material Design Icons).
 namespace MenuGlyph {
 inline constexpr char32_t deleteForever = 0xF5E8;

@@ -137,7 +137,7 @@ QString _noteLine(const RecordText &note, QStringView label)
     const QString trimmed = note.value_or(QString()).trimmed();
     if (trimmed.isEmpty())
         return {};
-    return QStringLiteral("\n\n") + label + QStringLiteral(": ") + trimmed;
+    return QStringLiteral("\n\n") + label.toString() + QStringLiteral(": ") + trimmed;
 }
 
 } // namespace

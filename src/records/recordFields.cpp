@@ -1,6 +1,6 @@
 #include "records/recordFields.h"
 
 MissingFieldError::MissingFieldError(QStringView field)
-    : ConversionError(QStringLiteral("champ absent: ") + field)
+    : ConversionError(QStringLiteral("champ absent: ") + field.toString())
 {
 }

@@ -236,16 +236,16 @@ CaseNaModel::Checks CaseNaModel::validate() const
     Checks checks;
     const QString id = typeId();
     if (typeText().isEmpty())
-        checks.type = QString::fromLatin1(kRequired);
+        checks.type = QString::fromLatin1(kRequiredText);
     else if (id == QLatin1String("0"))
         checks.type = QString::fromUtf8(kUnknownType); // never sent as kind "0", the money line
     const auto [day, start] = readDateTimeText(startText());
     if (!day.isValid())
-        checks.start = QString::fromLatin1(kRequired);
+        checks.start = QString::fromLatin1(kRequiredText);
     if (hasOwnTimes(id)) {
         const QTime end = QTime::fromString(endText(), kTimeFormat);
         if (!end.isValid())
-            checks.end = QString::fromLatin1(kRequired);
+            checks.end = QString::fromLatin1(kRequiredText);
         else if (start.isValid() && end < start)
             checks.end = QString::fromUtf8(kEndBeforeStart);
     }
@@ -324,7 +324,7 @@ QString CaseNaModel::fieldLabel(int field) const
 {
     switch (Field(field)) {
     case Field::Type:
-        return QStringLiteral("Type non-dispo");
+        return QString::fromUtf8(kTypeLabel);
     case Field::Start:
         return QString::fromUtf8("Heure début");
     case Field::End:

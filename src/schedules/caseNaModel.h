@@ -48,10 +48,10 @@ public:
 
     static constexpr auto kNewTitle = "Nouvel non-dispo      ";
     static constexpr auto kEditTitle = "Modif. non-dispo        ";
-    static constexpr auto kRequired = "champ obligatoire";
+    static constexpr auto kTypeLabel = "Type non-dispo";
     static constexpr auto kUnknownType = "choisissez un type de la liste";
     static constexpr auto kEndBeforeStart = "l'heure de fin précède l'heure de début";
-    static constexpr auto kDuplicateToast = "doublon de téléphone";
+    static constexpr auto kDuplicateToast = ::kDuplicateText;
     static constexpr auto kLoadFailedText = "La non-disponibilité n'a pas pu être chargée.";
     static constexpr auto kChangedElsewhere = "Cette non-disponibilité a été modifiée ailleurs depuis son ouverture.";
     static constexpr auto kGone = "Cette non-disponibilité a été supprimée ailleurs : rien n'a été enregistré.";

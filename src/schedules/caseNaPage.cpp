@@ -44,8 +44,8 @@ CaseNaPage::CaseNaPage(const QString &idCaseHoraire, const QString &idToiletteur
     outer->addWidget(scroll, 1);
     m_load->setForm(scroll);
 
-    m_typeField = new ScheduleField(QStringLiteral("typeNonDispo"), QStringLiteral("Type non-dispo"), this);
-    m_typeField->setMenu(QStringLiteral("Type non-dispo"), {});
+    m_typeField = new ScheduleField(QStringLiteral("typeNonDispo"), QString::fromUtf8(CaseNaModel::kTypeLabel), this);
+    m_typeField->setMenu(QString::fromUtf8(CaseNaModel::kTypeLabel), {});
     form->addWidget(m_typeField);
 
     auto *times = new QHBoxLayout;
@@ -102,7 +102,7 @@ void CaseNaPage::showModel()
 {
     m_showing = true;
     m_typeField->setText(m_model.typeText());
-    m_typeField->setMenu(QStringLiteral("Type non-dispo"), m_model.typeNames());
+    m_typeField->setMenu(QString::fromUtf8(CaseNaModel::kTypeLabel), m_model.typeNames());
     m_startField->setText(m_model.startText());
     m_endField->setText(m_model.endText());
     m_endField->setUsable(m_model.isEndEditable());

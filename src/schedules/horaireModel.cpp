@@ -97,7 +97,7 @@ HoraireModel::Checks HoraireModel::validate() const
 {
     Checks checks;
     if (m_templatePosition < 0)
-        checks.templateError = QString::fromLatin1(kTemplateRequired);
+        checks.templateError = QString::fromLatin1(kRequiredText);
     if (groomerText().isEmpty())
         checks.groomerError = QString::fromLatin1(kGroomerRequired);
     else if (!groomerId())

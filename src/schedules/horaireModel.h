@@ -41,10 +41,10 @@ public:
     static constexpr auto kTitle = "Horaire";
     static constexpr auto kRemovalEntry = "Supression cases grises";
     static constexpr auto kTemplateHint = "Sélectionnez un modèle";
-    static constexpr auto kTemplateRequired = "champ obligatoire";
+    static constexpr auto kTemplateLabel = "Modele Horaire";
     static constexpr auto kGroomerRequired = "Please enter term value";
     static constexpr auto kUnknownGroomer = "choisissez un toiletteur de la liste";
-    static constexpr auto kDuplicateToast = "doublon de téléphone";
+    static constexpr auto kDuplicateToast = ::kDuplicateText;
     // The band over the form when the templates could not be loaded.
     static constexpr auto kTemplatesFailedText = "Les modèles d'horaire n'ont pas pu être chargés.";
 
@@ -119,8 +119,6 @@ public:
     QString templateText() const { return text(Field::Template); }
     QString groomerText() const { return text(Field::Groomer); }
     const QStringList &employeeNames() const { return m_employeeNames; }
-    QDate startDate() const { return m_start; }
-    QDate endDate() const { return m_end; }
     QString startText() const;
     QString endText() const;
     // Where both date pickers open: the end date.

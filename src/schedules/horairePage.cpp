@@ -9,6 +9,7 @@
 #include "app/editorLoadView.h"
 #include "widgets/loadFailedBanner.h"
 #include "widgets/loadingOverlay.h"
+#include "widgets/menuText.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -42,13 +43,14 @@ HorairePage::HorairePage(const QString &accountKey, const QStringList &employeeI
     // No choice is made over templates that did not load.
     m_load->setForm(scroll);
 
-    m_template = new ScheduleField(QStringLiteral("modeleHoraire"), QStringLiteral("Modele Horaire"), this);
-    m_template->setMenu(QStringLiteral("Modele Horaire"), {});
+    m_template =
+        new ScheduleField(QStringLiteral("modeleHoraire"), QString::fromUtf8(HoraireModel::kTemplateLabel), this);
+    m_template->setMenu(QString::fromUtf8(HoraireModel::kTemplateLabel), {});
     m_template->edit()->setPlaceholderText(QString::fromUtf8(HoraireModel::kTemplateHint));
     form->addWidget(m_template);
 
     m_groomer = new ScheduleField(QStringLiteral("toiletteur"), QStringLiteral("Toiletteur"), this);
-    m_groomer->setMenu(QString::fromUtf8("Liste des employés"), m_model.employeeNames());
+    m_groomer->setMenu(QString::fromUtf8(kGroomerMenuText), m_model.employeeNames());
     form->addWidget(m_groomer);
 
     auto *dates = new QHBoxLayout;
@@ -91,7 +93,7 @@ HorairePage::~HorairePage() = default;
 void HorairePage::showModel()
 {
     m_template->setText(m_model.templateText());
-    m_template->setMenu(QStringLiteral("Modele Horaire"), m_model.templateChoices());
+    m_template->setMenu(QString::fromUtf8(HoraireModel::kTemplateLabel), m_model.templateChoices());
     m_groomer->setText(m_model.groomerText());
     m_start->setText(m_model.startText());
     m_end->setText(m_model.endText());

@@ -10,6 +10,7 @@
 #include "app/editorLoadView.h"
 #include "widgets/loadFailedBanner.h"
 #include "widgets/loadingOverlay.h"
+#include "widgets/menuText.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -18,7 +19,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kEmployeeListToolTip = QString::fromUtf8("Liste des employés");
+const QString kEmployeeListToolTip = QString::fromUtf8(kGroomerMenuText);
 } // namespace
 
 ModeleHorairePage::ModeleHorairePage(const QString &accountKey, const QStringList &employeeIds,
@@ -52,8 +53,8 @@ ModeleHorairePage::ModeleHorairePage(const QString &accountKey, const QStringLis
     outer->addWidget(scroll, 1);
     m_load->setForm(scroll);
 
-    auto *descriptionField =
-        new ScheduleField(QStringLiteral("descriptifHoraire"), QStringLiteral("Descriptif de l'horaire"), this);
+    auto *descriptionField = new ScheduleField(
+        QStringLiteral("descriptifHoraire"), m_model.fieldLabel(int(ModeleHoraireModel::Field::Description)), this);
     m_description = descriptionField->edit();
     form->addWidget(descriptionField);
 

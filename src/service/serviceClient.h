@@ -175,6 +175,8 @@ std::optional<std::optional<T>> singleRecordAnswer(const ServiceAnswer &answer, 
 // The tests made of a status answer, by substring.
 enum class SaveStatus { Success, Duplicate, Failure };
 SaveStatus saveStatus(const QString &text);                  // "succes", then "doublon"
+// What a save or a slot action answered "doublon" says.
+inline constexpr auto kDuplicateText = "doublon de téléphone";
 QString saveFailureToast(const QString &text);               // "Erreur de sauvegarde" + the answer
 bool actionAnswerFailed(const QString &text);                // contains "error"
 bool pasteAnswerSucceeded(const QString &text);              // contains "succes"

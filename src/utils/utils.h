@@ -155,3 +155,14 @@ double calculateAvantTaxes(const std::optional<QString> &total, const std::optio
 // text ("Éloïse" -> "Eloise", "Œuf" -> "OEuf"); characters outside the table
 // and codes 0 to 126 pass unchanged. Letter case is kept.
 QString removeAccent(const QString &text);
+
+// ---- Fixed texts ---------------------------------------------------------
+
+namespace FixedTexts {
+// One of the program's fixed texts (a UTF-8 `constexpr` string) as a QString.
+// A unit takes it with `using FixedTexts::s;`.
+inline QString s(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+} // namespace FixedTexts

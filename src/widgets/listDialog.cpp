@@ -481,11 +481,6 @@ QList<ListMenuItem> contactMenuItems(bool hasCellNumber, bool hasEmail, bool has
     };
 }
 
-QString oneLineLabel(const QString &label)
-{
-    return label.simplified();
-}
-
 void clearListRows(QList<QPointer<QWidget>> &rows)
 {
     for (const QPointer<QWidget> &row : std::as_const(rows)) {

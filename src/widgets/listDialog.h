@@ -185,10 +185,6 @@ QMenu *popupListMenu(QWidget *anchor, const QList<ListMenuItem> &items,
 // "Fiche animal" ("ficheAnimal"), both always enabled.
 QList<ListMenuItem> contactMenuItems(bool hasCellNumber, bool hasEmail, bool hasAddress);
 
-// A menu label written over two lines ("Client\narrivé", "  Soins\nterminés",
-// "Envoyer\n   reçu") as shown on one: its words with one blank between them.
-QString oneLineLabel(const QString &label);
-
 // Hides and deletes the rows that still exist, then empties the list.
 void clearListRows(QList<QPointer<QWidget>> &rows);
 

@@ -3,6 +3,9 @@
 // template, a stored query): shown as it is, "&" being no shortcut mark.
 #include <QString>
 
+// The tooltip and title of the groomer menus (the calendar's, the editors', the export's).
+inline constexpr auto kGroomerMenuText = "Liste des employés";
+
 inline QString menuText(const QString &text)
 {
     return QString(text).replace(u'&', QStringLiteral("&&"));

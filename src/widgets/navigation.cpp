@@ -158,6 +158,10 @@ void Navigator::pushEditor(Page *page, QObject *opener, EditorReturn editorRetur
                 tellBeneath(editor, result);
             });
     const QPointer<QObject> alive(opener);
+    page->m_lastingOpener = [alive, onUnknown = editorReturn.onUnknown](const QString &result) {
+        if (alive && onUnknown)
+            onUnknown(result);
+    };
     push(page, [alive, onResult = std::move(editorReturn.onResult)](const PageResult &result) {
         if (alive && onResult)
             onResult(result);

@@ -29,6 +29,10 @@ public:
     // (the result the page closes with once saved), so that what lies beneath
     // shows what the service holds.
     void tellOutcomeUnknown(const QString &result);
+    // How the opener is asked again once this page may have gone: what lies
+    // beneath loads again as it would after `result`, as long as the opener
+    // lives (a write that lands or goes again after its editor closed).
+    std::function<void(const QString &result)> lastingOpener() const { return m_lastingOpener; }
     // The back action leaves this page's dialogs open (it is still consumed):
     // they close through their own buttons only.
     void setDialogsStayOpenOnBack(bool stay) { m_dialogsStayOpenOnBack = stay; }
@@ -48,6 +52,7 @@ private:
     bool m_dialogsStayOpenOnBack = false;
     Navigator *m_navigator = nullptr;
     PageResultCallback m_onResult;
+    std::function<void(const QString &)> m_lastingOpener;
     bool m_closing = false;
 };
 
@@ -76,7 +81,6 @@ public:
     // The handler lives until removeHandler, or until `owner` is destroyed.
     int addHandler(QObject *owner, Handler handler);
     void removeHandler(int id);
-    int handlerCount() const { return int(m_handlers.size()); }
 
     // Runs the handlers; returns true when one consumed the action.
     bool dispatch();

@@ -15,7 +15,6 @@
 
 namespace {
 
-const QString kSearchPlaceholder = QStringLiteral("Rechercher adresse");
 constexpr char32_t kMapMarkerGlyph = 0xF34E;
 // Room for five predictions, the most the service gives, so that the card keeps
 // its size while the answers come.
@@ -35,7 +34,7 @@ PlacesSearch::PlacesSearch(QWidget *screen, const QString &startText)
     row->setSpacing(4);
     m_field = new QLineEdit(startText, card());
     m_field->setObjectName(QStringLiteral("placesSearchField"));
-    m_field->setPlaceholderText(kSearchPlaceholder);
+    m_field->setPlaceholderText(QString::fromUtf8(kPlacesSearchText));
     m_field->setStyleSheet(QStringLiteral("QLineEdit { border: none; border-bottom: 1px solid rgba(0, 0, 0, 97);"
                                           " padding: 6px 0px; font-size: 16px; background: transparent; }"
                                           "QLineEdit:focus { border-bottom: 2px solid #800080; }"));

@@ -27,6 +27,9 @@ class QToolButton;
 class QVBoxLayout;
 struct PlacesAnswer;
 
+// The text of the address fields' places button, and the search field's placeholder.
+inline constexpr auto kPlacesSearchText = "Rechercher adresse";
+
 // Opens the places-autocomplete search as an overlay over `screen`'s window, starting
 // from `startText` (language "fr", component "country:ca", key `mapsApiKey`, base
 // `placesBaseUrl` from the settings). `onChosen` gets the chosen prediction's

@@ -88,7 +88,6 @@ public:
     // Told of a tile tapped, before its text goes into the field.
     void setPickHandler(PickHandler handler) { m_pickHandler = std::move(handler); }
     void setSuggestionBoxHeight(int height);
-    int suggestionBoxHeight() const { return m_boxHeight; }
 
     // The editing line: its label, hint, icons and keyboard are the owner's.
     QLineEdit *lineEdit() const { return m_edit; }
@@ -98,7 +97,6 @@ public:
 
     // The value the field reports now.
     SuggestionValue value() const;
-    const SuggestionValue &pickedItem() const { return m_picked; }
 
     // Runs the validator on the value and shows its message under the field (none
     // when it is ""). Returns the message.

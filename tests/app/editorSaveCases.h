@@ -10,6 +10,7 @@
 // (editorSaves_<folder>.cpp), through one function declared below.
 
 #include "scriptedResponder.h"
+#include "service/formCodec.h"
 #include "widgets/navigation.h"
 
 #include <QByteArray>
@@ -45,6 +46,9 @@ struct EditorSaveCase
     QByteArray duplicateAnswer; // empty: the editor has no duplicate outcome
     QString duplicateText;
     bool unmodifiedCancels = true; // a save without edits closes with "cancel"
+    // What the failure alert says of a save of unknown outcome, with the status
+    // that came (0: none); none: the road's own texts.
+    std::function<QString(int status)> unknownText;
 
     // Sets on `responder` the standing answers of everything the editor loads
     // for a stored record (its read included: `readScript` with `storedRecord({})`)
@@ -66,6 +70,14 @@ struct EditorSaveCase
     std::function<Page *(Navigator *, bool existing, std::function<void(const PageResult &)> closed)> open;
     // Fills a new record so that its save validates.
     std::function<void(Page *)> fillNew;
+    // A creation for a found client and its animal (none: the editor makes
+    // none): the answers of their reads again, set over `answerLoad`'s; the
+    // opening; what else its save needs (a care service chosen).
+    std::function<void(ScriptedResponder &)> answerFound;
+    std::function<Page *(Navigator *, std::function<void(const PageResult &)> closed)> openFound;
+    std::function<void(Page *)> fillFound;
+    // The fields of such a creation whose row "changed in both" cannot be, with the reason.
+    QHash<QString, QString> creationNotTyped;
     // Presses the save button.
     std::function<void(Page *)> pressSave;
 
@@ -82,8 +94,17 @@ struct EditorSaveCase
     QHash<QString, QString> storedAs;
     QStringList notStored;
     QHash<QString, QHash<QString, QString>> storedChanges;
-    // The fields whose row "changed in both" the table cannot type generically
-    // (a picker's text, a password, a box the page ticks), with the reason.
+    // The row "changed in both" of such a field: another desk's second change
+    // (none: each value of `storedChanges` changed once more, as a number is),
+    // and the user's own choice on the page, made as a user makes it (none:
+    // the fields that show it typed over).
+    QHash<QString, QHash<QString, QString>> storedChangesAgain;
+    QHash<QString, std::function<void(Page *)>> chooseAgain;
+    // Whether a request's fields that go together agree (amounts that add
+    // up); set, the grouped fields get a row where the user's side is kept.
+    std::function<bool(const FormFields &)> consistent;
+    // The fields whose row "changed in both" cannot be, with the reason (a
+    // password, never shown).
     QHash<QString, QString> notTyped;
 
     // The look for a creation of unknown outcome: its script, and its answer
@@ -92,9 +113,37 @@ struct EditorSaveCase
     std::function<QByteArray(const QStringList &ids)> lookAnswer;
 };
 
+// Pushes an editor's page as its opener would (Navigator::pushEditor): its
+// result goes to `closed`, and each time its opener is asked again what lies
+// beneath (a save of unknown outcome, a write that lands or goes again after
+// the editor closed) the result is added to openerAskedAgain(), or to
+// openerAskedAfterClose() once the editor has closed.
+inline QStringList &openerAskedAgain()
+{
+    static QStringList asked;
+    return asked;
+}
+inline QStringList &openerAskedAfterClose()
+{
+    static QStringList asked;
+    return asked;
+}
+inline void pushEditorPage(Navigator *navigator, Page *page, std::function<void(const PageResult &)> closed)
+{
+    EditorReturn editorReturn;
+    editorReturn.onResult = std::move(closed);
+    editorReturn.onUnknown = [open = QPointer<Page>(page)](const QString &result) {
+        (open && !open->isClosing() ? openerAskedAgain() : openerAskedAfterClose()).append(result);
+    };
+    navigator->pushEditor(page, navigator, std::move(editorReturn));
+}
+
 // One per folder of editors.
 QList<EditorSaveCase> expenseSaveCases();
 QList<EditorSaveCase> catalogueSaveCases();
 QList<EditorSaveCase> scheduleSaveCases();
 QList<EditorSaveCase> clientSaveCases();
 QList<EditorSaveCase> appointmentSaveCases();
+// The removal of the grey slots (the template application's page), last: the
+// table of every field numbers the editors before it.
+QList<EditorSaveCase> templateRemovalCases();

@@ -39,13 +39,48 @@ void pressSaveButton(Page *page)
 }
 
 // The lists both editors load, whatever their record.
+// Each list with a third choice, which another desk chooses in the rows of a
+// choice changed in both places.
+QByteArray withThird(const QByteArray &list, const QJsonObject &third)
+{
+    QJsonArray records = QJsonDocument::fromJson(list).array();
+    records.append(third);
+    return QJsonDocument(records).toJson(QJsonDocument::Compact);
+}
+
 void answerTheLists(ScriptedResponder &responder)
 {
-    responder.answer(QStringLiteral("getRace.php"), CannedAnswer::json(races()));
+    responder.answer(QStringLiteral("getRace.php"),
+                     CannedAnswer::json(withThird(races(), {{"idRace", "6"}, {"nomRaceFr", "Caniche nain"},
+                                                            {"tempsExtra", "0.5"}, {"tarifExtra", "8"}})));
     responder.answer(QStringLiteral("searchClient.php"), CannedAnswer::json(clients()));
     responder.answer(QStringLiteral("getAnimalFromClientV1.php"), CannedAnswer::json(animals()));
-    responder.answer(QStringLiteral("getSoinsByRaceToiletteur.php"), CannedAnswer::json(soins()));
+    responder.answer(QStringLiteral("getSoinsByRaceToiletteur.php"),
+                     CannedAnswer::json(withThird(soins(), {{"idSoins", "33"}, {"codeDisplay", "BAIN"}, {"tarifExtra", "25"},
+                                                            {"soinsTempsExtra", "0.75"}, {"tarifAbsolu", "0"},
+                                                            {"tempsAbsolu", "0"}})));
     responder.answer(QStringLiteral("getSoinsExtra.php"), CannedAnswer::json("[]"));
+}
+
+// Hélène Tremblay's Rex as its own read answers it.
+QJsonObject storedRex()
+{
+    return {{"idAnimal", "21"},  {"idClient", "12"},     {"nomAnimal", "Rex"},        {"idRace", "3"},
+            {"nomRace", "Caniche"}, {"note", "mord"},    {"toiletteurPref", "Julie"}, {"tarifExtra", "5"},
+            {"soinsTempsExtra", "0.25"}};
+}
+
+// A phone typed in a creation names its client: one that no client has
+// makes the client a new one (the phone rule), so a found client's phone is
+// never changed in both places by a creation.
+const QHash<QString, QString> kPhonesName{{"telMaison", "a phone typed names its client"},
+                                          {"telCell", "a phone typed names its client"}};
+
+// A creation for Hélène Tremblay, found, and her Rex: their reads again.
+void answerFoundClient(ScriptedResponder &responder)
+{
+    responder.answer(QStringLiteral("getClientById.php"), CannedAnswer::json(json({client12()})));
+    responder.answer(QStringLiteral("getAnimalById.php"), CannedAnswer::json(json({storedRex()})));
 }
 
 // ---- The appointment --------------------------------------------------------
@@ -121,6 +156,38 @@ QHash<QString, QHash<QString, QString>> partStoredChanges()
             {"idSoins", {{"idSoins", "32"}, {"codeDisplay", "PENS"}}}};
 }
 
+// The groomers of both editors, with Sophie (3) beside Julie and Marc.
+const QStringList kGroomerNames{QStringLiteral("Julie"), QStringLiteral("Marc"), QStringLiteral("Sophie"), QStringLiteral("Tous")};
+const QStringList kGroomerIds{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1001")};
+
+// The rows of a choice changed in both places: another desk chooses again
+// (the third breed, service, groomer), and the user chooses the loaded one
+// again, as the page's pickers choose.
+template<class Model>
+void addChoicesAgain(EditorSaveCase &c, std::function<Model *(Page *)> model)
+{
+    c.storedChangesAgain = {{"idRace", {{"idRace", "6"}, {"nomRace", "Caniche nain"}}},
+                            {"idSoins", {{"idSoins", "33"}, {"codeDisplay", "BAIN"}}},
+                            {"idToiletteur", {{"idToiletteur", "3"}, {"prenomToiletteur", "Sophie"}}}};
+    c.chooseAgain = {
+        {"idRace",
+         [model](Page *page) {
+             Model *m = model(page);
+             m->editText(Model::Field::Race, QStringLiteral("Caniche"));
+             m->onRaceSubmitted();
+             // The services of the breed load again before a save may go.
+             (void)QTest::qWaitFor([m] { return m->isLoaded() && !m->isLoading(); });
+         }},
+        {"idSoins",
+         [model](Page *page) {
+             Model *m = model(page);
+             (void)QTest::qWaitFor([m] { return !m->isLoading() && m->soinsCodes().contains(QStringLiteral("TOIL")); });
+             m->onSelectSoins(int(m->soinsCodes().indexOf(QStringLiteral("TOIL"))));
+         }},
+        {"idToiletteur", [model](Page *page) { model(page)->onSelectToiletteuseId(QStringLiteral("2")); }},
+    };
+}
+
 EditorSaveCase appointmentCase()
 {
     using Field = CaseHoraireModel::Field;
@@ -135,7 +202,14 @@ EditorSaveCase appointmentCase()
     // An unchanged appointment is sent again.
     c.unmodifiedCancels = false;
     c.readScript = QStringLiteral("getCaseHoraireByIdV1.php");
-    c.storedRecord = [](const QHash<QString, QString> &changes) { return withChanges(appointment501(), changes); };
+    // With the codes and the owner's presence that the form does not show.
+    c.storedRecord = [](const QHash<QString, QString> &changes) {
+        QJsonObject record = appointment501();
+        record.insert(QStringLiteral("codeDifficulte"), QStringLiteral("3"));
+        record.insert(QStringLiteral("codeDegriffe"), QStringLiteral("D2"));
+        record.insert(QStringLiteral("proprioPresent"), QStringLiteral("1"));
+        return withChanges(record, changes);
+    };
     c.goneRecord = withChanges(appointment501(), {{QStringLiteral("idStatut"), QStringLiteral("99")}});
     c.goneText = s(CaseHoraireModel::kCancelledElsewhere);
     c.notLoadedText = s(CaseHoraireModel::kLoadFailedText) + QStringLiteral(" Rien n'a été enregistré.");
@@ -147,13 +221,31 @@ EditorSaveCase appointmentCase()
     };
     c.open = [](Navigator *navigator, bool existing, std::function<void(const PageResult &)> closed) -> Page * {
         const CaseHoraireArguments a = arguments(existing ? QStringLiteral("501") : QStringLiteral("0"));
-        auto *page = new CaseHorairePage(a.idCaseHoraire, a.clients, a.groomerNames, a.groomerIds, a.idToiletteur,
+        auto *page = new CaseHorairePage(a.idCaseHoraire, a.clients, kGroomerNames, kGroomerIds, a.idToiletteur,
+                                         a.sessionGroomerId, a.licenseKey, a.start, a.parameters, a.idAttente,
+                                         a.idClient, a.nomAnimal);
+        pushEditorPage(navigator, page, std::move(closed));
+        return page;
+    };
+    c.fillNew = fillNewAppointment;
+    // A new appointment for Hélène Tremblay and Rex, as the waiting list or a
+    // found client opens it, for "TOIL".
+    c.answerFound = answerFoundClient;
+    c.creationNotTyped = kPhonesName;
+    c.openFound = [](Navigator *navigator, std::function<void(const PageResult &)> closed) -> Page * {
+        const CaseHoraireArguments a =
+            arguments(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("12"), QStringLiteral("Rex"));
+        auto *page = new CaseHorairePage(a.idCaseHoraire, a.clients, kGroomerNames, kGroomerIds, a.idToiletteur,
                                          a.sessionGroomerId, a.licenseKey, a.start, a.parameters, a.idAttente,
                                          a.idClient, a.nomAnimal);
         navigator->push(page, std::move(closed));
         return page;
     };
-    c.fillNew = fillNewAppointment;
+    c.fillFound = [](Page *page) {
+        CaseHoraireModel *model = appointmentPage(page)->model();
+        (void)QTest::qWaitFor([model] { return model->soinsCodes().contains(QStringLiteral("TOIL")) && !model->isLoading(); });
+        model->onSelectSoins(int(model->soinsCodes().indexOf(QStringLiteral("TOIL"))));
+    };
     c.pressSave = pressSaveButton;
     c.userField = {QStringLiteral("Note RDV"),
                    [](Page *page, const QString &text) { typeInAppointment(page, Field::NoteRdv, text); },
@@ -174,12 +266,19 @@ EditorSaveCase appointmentCase()
     // The table of every field: what the client part's records hold under
     // other names, and what no record holds.
     c.storedAs = partStoredAs();
-    c.notStored = QStringList{"idCaseHoraire", "idClient", "idAnimal", "codeDifficulte", "codeDeg", "proprioPresent",
-                              "prixAvTx", "tauxTPS", "tauxTVQ"};
+    // Kept out: the records' own ids (another client or animal is chosen by
+    // its name, in the client part's rows); the price before taxes, computed
+    // from the price; and the tax rates, the salon's as this desk opened the
+    // appointment (the ones the price before taxes is computed with), which
+    // no record that the save reads holds.
+    c.notStored = QStringList{"idCaseHoraire", "idClient", "idAnimal", "prixAvTx", "tauxTPS", "tauxTVQ"};
+    c.storedAs.insert(QStringLiteral("codeDeg"), QStringLiteral("record.codeDegriffe"));
     c.storedChanges = partStoredChanges();
     c.storedChanges.insert(QStringLiteral("hreDebut"), {{"hreDebut", "10.5"}, {"hreFin", "11.25"}, {"=sent", "10.5"}});
     c.storedChanges.insert(QStringLiteral("idToiletteur"), {{"idToiletteur", "1"}, {"prenomToiletteur", "Julie"}});
     c.storedChanges.insert(QStringLiteral("telMaison"), {{"telMaison", "4505550001"}});
+    addChoicesAgain<CaseHoraireModel>(c, [](Page *page) { return appointmentPage(page)->model(); });
+    c.storedChangesAgain.insert(QStringLiteral("telMaison"), {{"telMaison", "4505550002"}});
     c.lookScript = QString::fromLatin1(kGroomerDayScript);
     c.lookAnswer = madeAppointments;
     return c;
@@ -199,7 +298,7 @@ void typeInEntry(Page *page, AttenteModel::Field field, const QString &text)
         return;
     // The entry's lists (the clients among them) have come back.
     AttenteModel *model = editor->model();
-    (void)QTest::qWaitFor([model] { return model->clients().size() == 2 && model->isLoaded() && !model->isLoading(); });
+    (void)QTest::qWaitFor([model] { return !model->clients().isEmpty() && model->isLoaded() && !model->isLoading(); });
     model->editText(field, text);
 }
 
@@ -256,12 +355,31 @@ EditorSaveCase entryCase()
     };
     c.open = [](Navigator *navigator, bool existing, std::function<void(const PageResult &)> closed) -> Page * {
         auto *page = new AttentePage(existing ? QStringLiteral("7") : QStringLiteral("0"), openersClients(),
-                                     groomerNames(), groomerIds(), QStringLiteral("1"), QStringLiteral("1"),
+                                     kGroomerNames, kGroomerIds, QStringLiteral("1"), QStringLiteral("1"),
                                      QStringLiteral("cle-salon"), attenteParameters());
-        navigator->push(page, std::move(closed));
+        pushEditorPage(navigator, page, std::move(closed));
         return page;
     };
     c.fillNew = fillNewEntry;
+    // A new entry for Hélène Tremblay, found, and her Rex, for "TOIL".
+    c.answerFound = answerFoundClient;
+    c.creationNotTyped = kPhonesName;
+    c.openFound = [](Navigator *navigator, std::function<void(const PageResult &)> closed) -> Page * {
+        auto *page = new AttentePage(QStringLiteral("0"), openersClients(), kGroomerNames, kGroomerIds,
+                                     QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("cle-salon"),
+                                     attenteParameters());
+        navigator->push(page, std::move(closed));
+        return page;
+    };
+    c.fillFound = [](Page *page) {
+        AttenteModel *model = entryPage(page)->model();
+        (void)QTest::qWaitFor([model] { return model->isLoaded() && !model->isLoading(); });
+        model->fillClientFieldsByClientInfo(*ClientInfo::fromJson(client12()));
+        (void)QTest::qWaitFor([model] { return model->animalNames().contains(QStringLiteral("Rex")) && !model->isLoading(); });
+        model->onSelectAnimal(int(model->animalNames().indexOf(QStringLiteral("Rex"))));
+        (void)QTest::qWaitFor([model] { return model->soinsCodes().contains(QStringLiteral("TOIL")) && !model->isLoading(); });
+        model->onSelectSoins(int(model->soinsCodes().indexOf(QStringLiteral("TOIL"))));
+    };
     c.pressSave = pressSaveButton;
     c.userField = {QStringLiteral("Note sur disponibilité"),
                    [](Page *page, const QString &text) { typeInEntry(page, Field::NoteDispo, text); },
@@ -285,6 +403,7 @@ EditorSaveCase entryCase()
     c.notStored = QStringList{"idAttente", "idClient", "idAnimal"};
     c.storedChanges = partStoredChanges();
     c.storedChanges.insert(QStringLiteral("idToiletteur"), {{"idToiletteur", "1"}, {"prenomToiletteur", "Julie"}});
+    addChoicesAgain<AttenteModel>(c, [](Page *page) { return entryPage(page)->model(); });
     c.lookScript = QStringLiteral("searchAttente.php");
     c.lookAnswer = madeEntries;
     return c;

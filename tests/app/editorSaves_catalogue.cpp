@@ -3,12 +3,15 @@
 #include "editorSaveCases.h"
 #include "screenFixture.h"
 
+#include "catalogue/breedTile.h"
 #include "catalogue/paramAppPage.h"
 #include "catalogue/racePage.h"
 #include "catalogue/soinsPage.h"
 #include "widgets/editorAppBar.h"
 #include "widgets/fieldBox.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -57,14 +60,15 @@ void replaceBox(QPlainTextEdit *box, const QString &text)
 template<class P>
 Page *pushed(Navigator *nav, P *page, std::function<void(const PageResult &)> closed)
 {
-    nav->push(page, std::move(closed));
+    pushEditorPage(nav, page, std::move(closed));
     QTest::qWaitFor([page] { return page->model().loadState() != FormLoad::LoadState::Loading; });
     return page;
 }
 
 // ---- The care service --------------------------------------------------------
 
-const QByteArray kSpecies = R"([{"idEspece":"1","nomEspece":"Chien"},{"idEspece":"2","nomEspece":"Chat"}])";
+const QByteArray kSpecies =
+    R"([{"idEspece":"1","nomEspece":"Chien"},{"idEspece":"2","nomEspece":"Chat"},{"idEspece":"3","nomEspece":"Lapin"}])";
 const QByteArray kDogs =
     R"([{"idRace":"12","nomRaceFr":"Caniche nain","tempsExtra":"0","tarifExtra":"0","codeTaille":"P","soins":"[BAIN][CANI]"},)"
     R"({"idRace":"15","nomRaceFr":"Bichon maltais","tempsExtra":"0.25","tarifExtra":"5","codeTaille":"P","soins":"[TOIL]"}])";
@@ -100,7 +104,11 @@ EditorSaveCase soinsCase()
     c.open = [](Navigator *nav, bool existing, std::function<void(const PageResult &)> closed) {
         auto *page = existing ? new SoinsPage(QStringLiteral("7"), kKey, QStringLiteral("CANI"), QStringLiteral("Chien"))
                               : new SoinsPage(QStringLiteral("0"), kKey, QString(), QString());
-        return pushed(nav, page, std::move(closed));
+        pushed(nav, page, std::move(closed));
+        // The breeds of its species, as the user sees them before an edit.
+        if (existing)
+            (void)QTest::qWaitFor([page] { return !page->findChildren<BreedTile *>().isEmpty(); });
+        return page;
     };
     c.fillNew = [](Page *page) {
         auto *soins = static_cast<SoinsPage *>(page);
@@ -136,6 +144,23 @@ EditorSaveCase soinsCase()
     c.storedAs = {{"inactif", "record.nonUtilise"}, {"raceIds", "breeds.soins"}};
     c.storedChanges = {{"raceIds", {{"soins", "[BAIN]"}, {"=sent", "9999999"}}},
                        {"idEspece", {{"idEspece", "2"}, {"nomEspece", "Chat"}}}};
+    // Changed in both: the user chooses "Chien" again in the species menu,
+    // another desk "Lapin"; the breeds, breed by breed, are boxes.
+    c.storedChangesAgain = {{"idEspece", {{"idEspece", "3"}, {"nomEspece", "Lapin"}}},
+                            {"raceIds", {{"soins", "[BAIN][CANI]"}, {"=sent", "12,9999999"}}}};
+    c.chooseAgain = {{"idEspece", [](Page *page) {
+                          // The menu as it opens.
+                          auto *menu = page->findChild<QMenu *>(QStringLiteral("especeMenu"));
+                          Q_EMIT menu->aboutToShow();
+                          for (QAction *action : menu->actions()) {
+                              if (action->text() == QLatin1String("Chien")) {
+                                  action->trigger();
+                                  break;
+                              }
+                          }
+                          auto *soins = static_cast<SoinsPage *>(page);
+                          (void)QTest::qWaitFor([soins] { return !soins->findChildren<BreedTile *>().isEmpty(); });
+                      }}};
     c.lookScript = QString::fromLatin1(SoinsModel::kSearchSoins);
     c.lookAnswer = [](const QStringList &ids) {
         QJsonArray records;
@@ -149,7 +174,8 @@ EditorSaveCase soinsCase()
 // ---- The breed ---------------------------------------------------------------
 
 const QByteArray kSizes =
-    R"([{"idTaille":"1","taille":"Petit","idEspece":"1"},{"idTaille":"2","taille":"Grand","idEspece":"1"}])";
+    R"([{"idTaille":"1","taille":"Petit","idEspece":"1"},{"idTaille":"2","taille":"Grand","idEspece":"1"},)"
+    R"({"idTaille":"3","taille":"Moyen","idEspece":"1"},{"idTaille":"4","taille":"Petit","idEspece":"2"}])";
 const QByteArray kDogServices =
     R"([{"codeSoins":"BAIN","descSoins":"Bain et séchage"},{"codeSoins":"TOIL","descSoins":"Toilettage complet"}])";
 
@@ -222,10 +248,18 @@ EditorSaveCase raceCase()
         }
         return QJsonDocument(records).toJson(QJsonDocument::Compact);
     };
-    // The table of every field: the record's own id; its size and species are
-    // chosen by name in their lists.
-    c.notStored = QStringList{"idRace", "idTaille", "idEspece"};
+    // The table of every field: the record's own id. Its size is chosen in
+    // the size list, and its species is the size's: another desk chooses
+    // another size ("Grand"), or the size of the same name of another species
+    // (the cat's "Petit"); here the user chooses "Petit", and there "Moyen".
+    c.notStored = QStringList{"idRace"};
     c.storedAs = {{"soinsTempsExtra", "record.tempsExtra"}};
+    c.storedChanges = {{"idTaille", {{"idTaille", "2"}, {"nomTaille", "Grand"}, {"codeTaille", "G"}}},
+                       {"idEspece", {{"idEspece", "2"}, {"idTaille", "4"}, {"nomTaille", "Petit"}, {"nomEspece", "Chat"}}}};
+    const QHash<QString, QString> moyen{{"idTaille", "3"}, {"nomTaille", "Moyen"}, {"idEspece", "1"}, {"=sent", "3"}};
+    c.storedChangesAgain = {{"idTaille", moyen}, {"idEspece", {{"idTaille", "3"}, {"nomTaille", "Moyen"}, {"idEspece", "1"}, {"=sent", "1"}}}};
+    const auto choosePetit = [](Page *page) { static_cast<RacePage *>(page)->chooseSize(0); };
+    c.chooseAgain = {{"idTaille", choosePetit}, {"idEspece", [](Page *page) { static_cast<RacePage *>(page)->chooseSize(1); }}};
     return c;
 }
 
@@ -289,10 +323,15 @@ EditorSaveCase parametersCase()
                     QStringLiteral("noTPS"),
                     QStringLiteral("TPS-2"),
                     QStringLiteral("TPS-2")};
-    // The table of every field: the opening hours are the salon's schedule's.
-    c.notStored = QStringList{"heureOuverture", "heureFermeture"};
+    // The table of every field: the opening hours are stored under other names.
+    c.storedAs = {{"heureOuverture", "record.hreOuverture"}, {"heureFermeture", "record.hreFermeture"}};
     c.notTyped = {{"afficherAdresse", "a box the page ticks"}, {"password", "a password, never shown"}};
+    // A rate lies within a rate's bounds: another desk stores 0.06 then 0.08,
+    // and the user types 0.07 (the TVQ: 0.1, 0.12 and 0.11).
     c.storedChanges = {{"tauxTPS", {{"tauxTPS", "0.06"}}}, {"tauxTVQ", {{"tauxTVQ", "0.1"}}}};
+    c.storedChangesAgain = {{"tauxTPS", {{"tauxTPS", "0.08"}}}, {"tauxTVQ", {{"tauxTVQ", "0.12"}}}};
+    c.chooseAgain = {{"tauxTPS", [](Page *page) { replaceBox(paramBox(page, ParamAppModel::TauxTPS), QStringLiteral("0.07")); }},
+                     {"tauxTVQ", [](Page *page) { replaceBox(paramBox(page, ParamAppModel::TauxTVQ), QStringLiteral("0.11")); }}};
     return c;
 }
 

@@ -112,7 +112,7 @@ EditorSaveCase clientCase()
                                     QStringLiteral("admin"), {QStringLiteral("3"), QStringLiteral("4")},
                                     {QStringLiteral("Julie"), QStringLiteral("Marc"), QStringLiteral("Tous")},
                                     salonParameters());
-        nav->push(page, std::move(closed));
+        pushEditorPage(nav, page, std::move(closed));
         // The form the user edits is the loaded one.
         (void)QTest::qWaitFor([page] { return page->model()->loadState() != FormLoad::LoadState::Loading; });
         return page;
@@ -204,14 +204,15 @@ EditorSaveCase animalCase()
     c.answerLoad = [storedRecord = c.storedRecord](ScriptedResponder &responder) {
         responder.answer(QStringLiteral("getRace.php"),
                          CannedAnswer::json(jsonOf({race("5", QString::fromUtf8("Bichon Frisé"), "0.25", "5"),
-                                                    race("7", QStringLiteral("Caniche"), "0.75", "10")})));
+                                                    race("7", QStringLiteral("Caniche"), "0.75", "10"),
+                                                    race("9", QStringLiteral("Caniche nain"), "0.5", "8")})));
         responder.answer(QStringLiteral("getAnimalById.php"), CannedAnswer::json(storedRecord({})));
     };
     c.open = [](Navigator *nav, bool existing, std::function<void(const PageResult &)> closed) -> Page * {
         auto *page = new AnimalPage(existing ? QStringLiteral("42") : QStringLiteral("0"), QStringLiteral("12"),
                                     QStringLiteral("KEY"),
                                     {QStringLiteral("Julie"), QStringLiteral("Marc"), QStringLiteral("Tous")});
-        nav->push(page, std::move(closed));
+        pushEditorPage(nav, page, std::move(closed));
         // The form the user edits is the loaded one.
         (void)QTest::qWaitFor([page] { return page->model()->loadState() != FormLoad::LoadState::Loading; });
         return page;
@@ -249,9 +250,18 @@ EditorSaveCase animalCase()
             records.append(newAnimal(id));
         return jsonOf(records);
     };
-    // The table of every field: the record's own id and its client's; its
-    // breed is chosen by name in the breed list.
-    c.notStored = QStringList{"idAnimal", "idClient", "idRace"};
+    // The table of every field: the record's own id and its client's (the
+    // animal editor does not move an animal to another client). Its breed is
+    // chosen in the breed list: another desk chooses "Bichon Frisé", then
+    // "Caniche nain"; here the user chooses "Caniche" again.
+    c.notStored = QStringList{"idAnimal", "idClient"};
+    c.storedChanges = {{"idRace", {{"idRace", "5"}, {"nomRace", QString::fromUtf8("Bichon Frisé")}}}};
+    c.storedChangesAgain = {{"idRace", {{"idRace", "9"}, {"nomRace", QStringLiteral("Caniche nain")}}}};
+    c.chooseAgain = {{"idRace", [](Page *page) {
+                          QLineEdit *race = static_cast<AnimalPage *>(page)->raceField()->lineEdit();
+                          typeInto(race, QStringLiteral("Caniche"));
+                          QTest::keyClick(race, Qt::Key_Return);
+                      }}};
     return c;
 }
 

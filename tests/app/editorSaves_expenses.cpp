@@ -106,7 +106,7 @@ QList<EditorSaveCase> expenseSaveCases()
         ParamAppInfo params;
         params.adresseInitiale = QStringLiteral("2150, rue King Ouest, Sherbrooke (Québec) J1J 2E8");
         auto *page = new DepensePage(existing ? kExpenseId : QStringLiteral("0"), kExpenseKey, params);
-        navigator->push(page, std::move(closed));
+        pushEditorPage(navigator, page, std::move(closed));
         return page;
     };
     // "Essence", 40.00 before taxes and no taxes: the save completes the total.
@@ -151,7 +151,12 @@ QList<EditorSaveCase> expenseSaveCases()
         expense.storedChanges.insert(QString::fromLatin1(field), amounts);
     expense.storedChanges.insert(QStringLiteral("tpsDepense"), {{"montantTps", "6.00"}, {"montantTotal", "115.98"}});
     expense.storedChanges.insert(QStringLiteral("tvqDepense"), {{"montantTvq", "10.98"}, {"montantTotal", "115.98"}});
-    expense.notTyped = {{"retourDom", "a box the page ticks"}};
+    // The amounts sent add up, whichever side was taken.
+    expense.consistent = [](const FormFields &sent) {
+        auto amount = [&sent](const char *name) { return formValue(sent, QString::fromLatin1(name)).value_or(QString()).toDouble(); };
+        return qAbs(amount("montantDepense") + amount("tpsDepense") + amount("tvqDepense") - amount("montantTotalDepense"))
+            < 0.005;
+    };
     expense.lookScript = QStringLiteral("searchDepense.php");
     expense.lookAnswer = [](const QStringList &ids) {
         QJsonArray records;

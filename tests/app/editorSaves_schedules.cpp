@@ -10,6 +10,7 @@
 #include "schedules/modeleHoraireModel.h"
 #include "schedules/modeleHorairePage.h"
 #include "schedules/scheduleWidgets.h"
+#include "app/saveRoad.h"
 #include "screenFixture.h"
 #include "widgets/editorAppBar.h"
 
@@ -41,7 +42,7 @@ QByteArray oneRecord(QJsonObject record, const QHash<QString, QString> &changes)
 template<class P>
 Page *push(Navigator *navigator, P *page, std::function<void(const PageResult &)> closed)
 {
-    navigator->push(page, [closed](const PageResult &result) {
+    pushEditorPage(navigator, page, [closed](const PageResult &result) {
         if (closed)
             closed(result);
     });
@@ -148,6 +149,18 @@ EditorSaveCase slotCase()
     row.notTyped = {{"dateJour", "its picker's text"}, {"hreFin", "its picker's text"}};
     row.storedChanges = {{"typeCaseHoraire", {{"typeCase", "-7"}, {"descFr", "Pause"}}},
                          {"hreDebut", {{"hreDebut", "13.5"}}}};
+    // Changed in both: the user picks 14:00 again in the start's picker,
+    // another desk stores 13:15.
+    row.storedChangesAgain = {{"hreDebut", {{"hreDebut", "13.25"}}}};
+    row.chooseAgain = {{"hreDebut", [](Page *page) {
+                            auto *start = page->findChild<ScheduleField *>(QStringLiteral("heureDebut"));
+                            Q_EMIT start->tapped();
+                            OverlayDialog *picker = ScreenFixture::openDialog(page);
+                            if (!picker)
+                                return;
+                            picker->findChild<QTimeEdit *>(QStringLiteral("schedulePickerTime"))->setTime(QTime(14, 0));
+                            ScreenFixture::clickButton(picker, QString::fromLatin1(kPickerOk));
+                        }}};
     return row;
 }
 
@@ -227,9 +240,46 @@ EditorSaveCase templateCase()
         }
         return list + "]";
     };
-    // The table of every field: the record's own id; its groomer is chosen in
-    // the groomer list; its week is the template's items, another read.
-    row.notStored = QStringList{"idModeleHoraire", "idToiletteur", "heuresOuv", "heuresFerm", "conges"};
+    // The table of every field: the record's own id; its week ("heuresOuv",
+    // "heuresFerm", "conges") is the template's items, which the template's
+    // own record does not hold. Its groomer is chosen in the groomer list:
+    // another desk chooses Mélanie, then Sophie; here the user Julien again.
+    row.notStored = QStringList{"idModeleHoraire"};
+    row.storedChanges = {{"idToiletteur", {{"idToiletteur", "12"}, {"prenomToiletteur", QString::fromUtf8("Mélanie")}}}};
+    row.storedChangesAgain = {{"idToiletteur", {{"idToiletteur", "11"}, {"prenomToiletteur", QStringLiteral("Sophie")}}}};
+    row.chooseAgain = {{"idToiletteur", [](Page *page) {
+                            chooseText(page->findChild<ScheduleField *>(QStringLiteral("toiletteur")), QStringLiteral("Julien"));
+                        }}};
+    row.storedAs.insert(QStringLiteral("heuresOuv"), QStringLiteral("items.hreFin"));
+    // The week: another desk opens Monday at 09:30 (its "before the opening"
+    // item ends then), the other days at the salon's 09:00; in both places,
+    // the user types 10:00 and the other desk stores 10:30.
+    row.storedChanges.insert(QStringLiteral("heuresOuv"),
+                             {{"hreFin", "9.5"}, {"=sent", "9.0; 9.5; 9.0; 9.0; 9.0; 9.0; 9.0"}});
+    row.storedChangesAgain.insert(QStringLiteral("heuresOuv"),
+                                  {{"hreFin", "10.5"}, {"=sent", "9.0; 10.5; 9.0; 9.0; 9.0; 9.0; 9.0"}});
+    // Monday's closing: another desk closes it at 16:00 (an "after the
+    // closing" item), then 15:00; the user types 16:30. Monday off: another
+    // desk gives it a day-off item.
+    row.storedAs.insert(QStringLiteral("heuresFerm"), QStringLiteral("items.hreDebut"));
+    row.storedChanges.insert(QStringLiteral("heuresFerm"), {{"typeCase", "-2"}, {"hreDebut", "16"}, {"hreFin", "24"},
+                                                           {"=sent", "17.5; 16.0; 17.5; 17.5; 17.5; 17.5; 17.5"}});
+    row.storedChangesAgain.insert(QStringLiteral("heuresFerm"), {{"typeCase", "-2"}, {"hreDebut", "15"}, {"hreFin", "24"},
+                                                                {"=sent", "17.5; 15.0; 17.5; 17.5; 17.5; 17.5; 17.5"}});
+    row.chooseAgain.insert(QStringLiteral("heuresFerm"), [](Page *page) {
+        page->findChild<SaveRoad *>()->editor().editField(int(ModeleHoraireModel::Field::FirstClosing) + 1,
+                                                          QStringLiteral("16:30"));
+    });
+    row.storedAs.insert(QStringLiteral("conges"), QStringLiteral("items.typeCase"));
+    row.storedChanges.insert(QStringLiteral("conges"), {{"typeCase", "-5"}, {"=sent", "0;1;0;0;0;0;0"}});
+    // A day off is a yes or a no in a menu: changed in both places it is
+    // changed alike, and nothing is asked.
+    row.notTyped.insert(QStringLiteral("conges"), QStringLiteral("a yes or a no, changed alike in both places"));
+    row.chooseAgain.insert(QStringLiteral("heuresOuv"), [](Page *page) {
+        // Monday's opening, the week's second day.
+        page->findChild<SaveRoad *>()->editor().editField(int(ModeleHoraireModel::Field::FirstOpening) + 1,
+                                                          QStringLiteral("10:00"));
+    });
     return row;
 }
 
@@ -269,9 +319,36 @@ EditorSaveCase applicationCase()
     return row;
 }
 
+// The removal of the grey slots, the last entry of the same list: a
+// deletion, and said as one.
+EditorSaveCase removalCase()
+{
+    EditorSaveCase row = applicationCase();
+    row.name = QStringLiteral("suppression des cases grises");
+    row.updateScript = QString::fromLatin1(HoraireModel::kRemoveScript);
+    row.refusedText = QString::fromUtf8(HoraireModel::kRemovalRefused) + QStringLiteral("erreur");
+    row.duplicateAnswer.clear();
+    row.unknownText = [](int status) {
+        return status == 0 ? QString::fromUtf8(kDeletionOutcomeUnknownText)
+                           : QString::fromUtf8(kDeletionStatusUnknownText).arg(status);
+    };
+    const auto chooseRemoval = [](Page *page, const QString &text) {
+        chooseText(page->findChild<ScheduleField *>(QStringLiteral("modeleHoraire")), text);
+    };
+    row.fillNew = [chooseRemoval](Page *page) { chooseRemoval(page, QString::fromUtf8(HoraireModel::kRemovalEntry)); };
+    row.userField = {QStringLiteral("Modele Horaire"), chooseRemoval, QString::fromUtf8(HoraireModel::kRemovalEntry),
+                     QStringLiteral("idToiletteur"), QStringLiteral("12"), {}, {}, {}};
+    return row;
+}
+
 } // namespace
 
 QList<EditorSaveCase> scheduleSaveCases()
 {
     return {slotCase(), templateCase(), applicationCase()};
+}
+
+QList<EditorSaveCase> templateRemovalCases()
+{
+    return {removalCase()};
 }

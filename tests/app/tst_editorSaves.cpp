@@ -5,8 +5,10 @@
 
 #include "editorSaveCases.h"
 #include "app/editorLoadView.h"
+#include "catalogue/breedTile.h"
 #include "app/editorForm.h"
 #include "app/pendingWrites.h"
+#include "app/programWrites.h"
 #include "app/saveRoad.h"
 #include "widgets/navigation.h"
 #include "platform/appSettings.h"
@@ -14,6 +16,7 @@
 #include "screenFixture.h"
 #include "scriptedResponder.h"
 
+#include <QAbstractButton>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,6 +32,7 @@ __attribute__((weak)) QList<EditorSaveCase> catalogueSaveCases() { return {}; }
 __attribute__((weak)) QList<EditorSaveCase> scheduleSaveCases() { return {}; }
 __attribute__((weak)) QList<EditorSaveCase> clientSaveCases() { return {}; }
 __attribute__((weak)) QList<EditorSaveCase> appointmentSaveCases() { return {}; }
+__attribute__((weak)) QList<EditorSaveCase> templateRemovalCases() { return {}; }
 
 namespace {
 
@@ -52,7 +56,18 @@ enum class Outcome {
     HeldThenTwins,             // landed after a second send that was stored too
     SecondSendFails,           // the second send answered 500; the first lands
     UpdateLandsAfterLater,     // an update held past the time-out lands after a later save
+    CreationCutBefore,         // the connection cut before the request reached the service
+    UpdateCutBefore,
 };
+
+// What the failure alert of an editor says of a save of unknown outcome,
+// with the status that came (0: none).
+QString unknownSaid(const EditorSaveCase &c, int status)
+{
+    if (c.unknownText)
+        return c.unknownText(status);
+    return status == 0 ? QString::fromUtf8(kSaveOutcomeUnknownText) : QString::fromUtf8(kSaveStatusUnknownText).arg(status);
+}
 
 bool looksForCreation(Outcome outcome)
 {
@@ -63,6 +78,7 @@ bool looksForCreation(Outcome outcome)
     case Outcome::HeldThenFound:
     case Outcome::HeldThenTwins:
     case Outcome::SecondSendFails:
+    case Outcome::CreationCutBefore:
         return true;
     default:
         return false;
@@ -77,6 +93,7 @@ QList<EditorSaveCase> allCases()
     cases += scheduleSaveCases();
     cases += clientSaveCases();
     cases += appointmentSaveCases();
+    cases += templateRemovalCases();
     return cases;
 }
 
@@ -101,6 +118,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void everyEditorWriteHasItsRows();
     void road_data();
     void road();
     void everyField_data();
@@ -111,6 +129,10 @@ private:
     // The request the editor sends for its stored record with the user's
     // field changed, nothing changed elsewhere.
     FormFields baselineRequest(const EditorSaveCase &c);
+    // The same of a creation for a found client, and the request's fields
+    // that the found client's or animal's record holds.
+    FormFields baselineCreation(const EditorSaveCase &c, QStringList *held);
+    Page *openFound(const EditorSaveCase &c);
     QList<RecordedRequest> saves(const EditorSaveCase &c, bool creating) const
     {
         return m_responder.requestsFor(creating && !c.createScript.isEmpty() ? c.createScript : c.updateScript);
@@ -138,6 +160,8 @@ void TestEditorSaves::init()
     m_nav.reset(showNavigator());
     m_closed = false;
     m_result.reset();
+    openerAskedAgain().clear();
+    openerAskedAfterClose().clear();
 }
 
 void TestEditorSaves::cleanup()
@@ -168,6 +192,21 @@ bool TestEditorSaves::alertSaid(const QString &text)
     return clickButton(alert, QStringLiteral("OK"));
 }
 
+void TestEditorSaves::everyEditorWriteHasItsRows()
+{
+    // Every write that goes through the save road, from the program's own
+    // list, is an editor's case of the table below.
+    QSet<QString> covered;
+    for (const EditorSaveCase &c : allCases())
+        covered << c.updateScript << c.createScript;
+    QStringList missing;
+    for (const ProgramWrite &write : programWrites()) {
+        if (write.way == WriteWay::EditorSave && !covered.contains(write.script))
+            missing.append(write.script + QStringLiteral(" (") + write.kind + QLatin1Char(')'));
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no case for: ") + missing.join(u", ")));
+}
+
 void TestEditorSaves::road_data()
 {
     QTest::addColumn<EditorSaveCase>("c");
@@ -191,6 +230,8 @@ void TestEditorSaves::road_data()
         {"creation held past the time-out, landed after a second send", Outcome::HeldThenTwins},
         {"a second send that fails, then the first lands", Outcome::SecondSendFails},
         {"update held past the time-out, landed after a later save", Outcome::UpdateLandsAfterLater},
+        {"creation cut before it reached the service", Outcome::CreationCutBefore},
+        {"update cut before it reached the service", Outcome::UpdateCutBefore},
     };
     const QList<EditorSaveCase> cases = allCases();
     if (cases.isEmpty())
@@ -305,15 +346,22 @@ void TestEditorSaves::road()
         QCOMPARE(saves(c, true).size(), 1); // one record
         return;
     }
+    case Outcome::CreationCutBefore:
     case Outcome::HeldThenFound:
     case Outcome::HeldThenTwins:
     case Outcome::SecondSendFails: {
+        // Cut before the service acted on it: of unknown outcome to the
+        // program, though nothing was stored.
+        const bool cutBefore = outcome == Outcome::CreationCutBefore;
         m_responder.answer(c.lookScript, CannedAnswer::json(c.lookAnswer({})));
-        m_responder.answer(saveScript, CannedAnswer::withoutReadableAnswer(QStringLiteral("hung")));
+        m_responder.answer(saveScript,
+                           CannedAnswer::withoutReadableAnswer(cutBefore ? QStringLiteral("cut before") : QStringLiteral("hung")));
         c.fillNew(page);
         c.pressSave(page);
         QVERIFY(alertSaid(QString::fromUtf8(kSaveOutcomeUnknownText)));
         QCOMPARE(saves(c, true).size(), 1);
+        QCOMPARE(m_responder.appliedFor(saveScript).size(), cutBefore ? 0 : 1);
+        QVERIFY(!m_closed);
         if (outcome == Outcome::HeldThenFound) {
             // It lands: the next save finds it and sends nothing again.
             m_responder.answer(c.lookScript, CannedAnswer::json(c.lookAnswer({QStringLiteral("900")})));
@@ -330,7 +378,17 @@ void TestEditorSaves::road()
                                             == QString::fromUtf8(SaveRoad::kNotFoundQuestion));
         OverlayDialog *question = openDialog(page);
         QTRY_VERIFY(isOnTop(question->card()));
+        QCOMPARE(buttonTexts(question), QStringList({"Annuler", "ENVOYER"}));
+        QCOMPARE(saves(c, true).size(), 1); // nothing sent before the answer
         QVERIFY(clickButton(question, QStringLiteral("ENVOYER")));
+        if (cutBefore) {
+            // One record stored, by the second send.
+            QTRY_VERIFY_WITH_TIMEOUT(m_closed, 15000);
+            QVERIFY(m_result && *m_result != QLatin1String("cancel"));
+            QCOMPARE(saves(c, true).size(), 2);
+            QCOMPARE(m_responder.appliedFor(saveScript).size(), 1);
+            return;
+        }
         if (outcome == Outcome::SecondSendFails) {
             QVERIFY(alertSaid(QString::fromUtf8(kSaveStatusUnknownText).arg(500)));
             QCOMPARE(saves(c, true).size(), 2);
@@ -346,6 +404,10 @@ void TestEditorSaves::road()
         m_responder.answer(c.lookScript,
                            CannedAnswer::json(c.lookAnswer({QStringLiteral("900"), QStringLiteral("901")})));
         QTRY_VERIFY_WITH_TIMEOUT(!failureAlertTexts(m_nav.get()).isEmpty(), 15000);
+        // Both are shown beneath, though the editor has closed: the first
+        // send's unknown outcome asked it twice, the twins found once more.
+        QTRY_VERIFY(openerAskedAgain().size() + openerAskedAfterClose().size() >= 3);
+        QVERIFY(!openerAskedAfterClose().isEmpty());
         const QString said = failureAlertTexts(m_nav.get()).last();
         QVERIFY2(said.startsWith(QString::fromUtf8(PendingWrites::kTwoMadeText)) && said.count(QStringLiteral("900")) == 1
                      && said.count(QStringLiteral("901")) == 1 && said.contains(QStringLiteral("n° 900 ; ")),
@@ -385,9 +447,27 @@ void TestEditorSaves::road()
         m_responder.answer(saveScript, CannedAnswer::text("Bad Gateway", 502));
     if (outcome == Outcome::UpdateLandsAfterLater)
         m_responder.answer(saveScript, CannedAnswer::withoutReadableAnswer(QStringLiteral("hung")));
+    if (outcome == Outcome::UpdateCutBefore)
+        m_responder.answer(saveScript, CannedAnswer::withoutReadableAnswer(QStringLiteral("cut before")));
     c.pressSave(page);
 
     switch (outcome) {
+    case Outcome::UpdateCutBefore: {
+        // Of unknown outcome, nothing stored: the form keeps the edit, and the
+        // next save sends it (an update goes again unasked: it writes the same).
+        QVERIFY(alertSaid(unknownSaid(c, 0)));
+        QCOMPARE(saves(c, false).size(), 1);
+        QCOMPARE(m_responder.appliedFor(saveScript).size(), 0);
+        QVERIFY(!m_closed);
+        m_responder.answer(saveScript, CannedAnswer::text(c.savedAnswer.toUtf8()));
+        c.pressSave(page);
+        QTRY_VERIFY_WITH_TIMEOUT(m_closed, 15000);
+        QCOMPARE(saves(c, false).size(), 2);
+        const QList<RecordedRequest> stored = m_responder.appliedFor(saveScript);
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().field(c.userField.requestField), c.userField.sentTyped);
+        return;
+    }
     case Outcome::UpdateLandsAfterLater: {
         // "A" is held past the time-out; the user saves "B", which is stored.
         QVERIFY(alertSaid(QString::fromUtf8(kSaveOutcomeUnknownText)));
@@ -401,17 +481,26 @@ void TestEditorSaves::road()
         QCOMPARE(saves(c, false).size(), 2);
         // Read again as "B" left it (the merge's read, then the watch's), then "A" lands.
         QTRY_VERIFY(m_responder.requestsFor(c.readScript).size() >= readsBefore + 2);
-        m_responder.answer(c.readScript,
-                           CannedAnswer::json(c.storedRecord({{c.userField.jsonKey, c.userField.typed}})));
-        // One time-out later the record is read again: "B" goes again, and the user is told.
+        // Another desk changed another field since "B": that change stays.
+        m_responder.answer(c.readScript, CannedAnswer::json(c.storedRecord(
+                                             {{c.userField.jsonKey, c.userField.typed},
+                                              {c.otherField.jsonKey, c.otherField.storedElsewhere}})));
+        // One time-out later the record is read again: "B" goes again through
+        // the road's merge, and the user is told.
         QTRY_COMPARE_WITH_TIMEOUT(saves(c, false).size(), 3, 15000);
         QCOMPARE(saves(c, false).last().field(c.userField.requestField), c.userField.sentElsewhere);
+        QCOMPARE(saves(c, false).last().field(c.otherField.requestField), c.otherField.sentElsewhere);
         QVERIFY(alertSaid(QString::fromUtf8(PendingWrites::kOlderLandedText)));
+        // What lies beneath loads again, though the editor has closed: the
+        // unknown outcome of "A" asked it twice (at once, a time-out later),
+        // the send again once more.
+        QTRY_VERIFY(openerAskedAgain().size() + openerAskedAfterClose().size() >= 3);
+        QVERIFY(!openerAskedAfterClose().isEmpty());
         return;
     }
     case Outcome::UpdateStatusAfterStored:
         // Not a refusal: the update may have been made; the form keeps the edit.
-        QVERIFY(alertSaid(QString::fromUtf8(kSaveStatusUnknownText).arg(502)));
+        QVERIFY(alertSaid(unknownSaid(c, 502)));
         QCOMPARE(saves(c, false).size(), 1);
         QVERIFY(!m_closed);
         return;
@@ -510,6 +599,8 @@ const QList<std::tuple<QString, QStringList, QString>> &partLists()
          QStringLiteral("idAnimal")},
         // The care service's breeds, each naming the services it has.
         {QStringLiteral("breeds"), {QStringLiteral("searchRace.php")}, QStringLiteral("idRace")},
+        // The weekly template's items, day by day.
+        {QStringLiteral("items"), {QStringLiteral("getModeleHoraireItem.php")}, QStringLiteral("jourSemaine")},
     };
     return lists;
 }
@@ -535,6 +626,63 @@ FormFields TestEditorSaves::baselineRequest(const EditorSaveCase &c)
     return fields;
 }
 
+Page *TestEditorSaves::openFound(const EditorSaveCase &c)
+{
+    m_page = c.openFound(m_nav.get(), [this](const PageResult &result) {
+        m_closed = true;
+        m_result = result;
+    });
+    m_nav->activateWindow();
+    [this] { QVERIFY(QTest::qWaitForWindowActive(m_nav.get())); }();
+    const auto *load = m_page ? m_page->findChild<EditorLoadView *>() : nullptr;
+    (void)QTest::qWaitFor([this, load] { return m_page && (!load || load->isLoaded()); }, 15000);
+    if (m_page && c.fillFound)
+        c.fillFound(m_page);
+    return m_page;
+}
+
+FormFields TestEditorSaves::baselineCreation(const EditorSaveCase &c, QStringList *held)
+{
+    init();
+    c.answerLoad(m_responder);
+    c.answerFound(m_responder);
+    m_responder.answer(!c.createScript.isEmpty() ? c.createScript : c.updateScript,
+                       CannedAnswer::text(c.savedAnswer.toUtf8()));
+    // The keys that the found client's and animal's records hold.
+    QSet<QString> keys;
+    for (const auto &[record, scripts, id] : partLists()) {
+        if (record == QLatin1String("breeds"))
+            continue;
+        for (const QString &script : scripts) {
+            const std::optional<CannedAnswer> answer = m_responder.standingAnswer(script);
+            if (!answer)
+                continue;
+            for (const QJsonValue &object : QJsonDocument::fromJson(answer->body).array()) {
+                for (const QString &key : object.toObject().keys())
+                    keys.insert(record + u'.' + key);
+            }
+            break;
+        }
+    }
+    FormFields fields;
+    if (Page *page = openFound(c)) {
+        c.userField.type(page, c.userField.typed);
+        c.pressSave(page);
+        if (QTest::qWaitFor([this, &c] { return !saves(c, true).isEmpty(); }, 15000))
+            fields = saves(c, true).first().fields;
+    }
+    for (const auto &[name, value] : fields) {
+        const QString storedAs = c.storedAs.value(name);
+        const bool found = storedAs.isEmpty()
+            ? keys.contains(QStringLiteral("client.") + name) || keys.contains(QStringLiteral("animal.") + name)
+            : keys.contains(storedAs);
+        if (found)
+            held->append(name);
+    }
+    cleanup();
+    return fields;
+}
+
 Q_DECLARE_METATYPE(Holder)
 
 void TestEditorSaves::everyField_data()
@@ -542,6 +690,8 @@ void TestEditorSaves::everyField_data()
     QTest::addColumn<EditorSaveCase>("c");
     QTest::addColumn<QString>("field");
     QTest::addColumn<bool>("both");
+    QTest::addColumn<bool>("mine");
+    QTest::addColumn<bool>("creation");
     // Every field of every editor's request as it goes now: a field added to a
     // request gets its rows.
     const QList<EditorSaveCase> cases = allCases();
@@ -560,9 +710,28 @@ void TestEditorSaves::everyField_data()
             if (name == QLatin1String("license") || c.notStored.contains(name) || name == c.userField.requestField)
                 continue;
             const QString row = c.name + QStringLiteral(": ") + name;
-            QTest::newRow(qPrintable(row + QStringLiteral(" changed elsewhere"))) << c << name << false;
+            QTest::newRow(qPrintable(row + QStringLiteral(" changed elsewhere"))) << c << name << false << false << false;
             if (!c.notTyped.contains(name))
-                QTest::newRow(qPrintable(row + QStringLiteral(" changed in both"))) << c << name << true;
+                QTest::newRow(qPrintable(row + QStringLiteral(" changed in both"))) << c << name << true << false << false;
+            // Fields taken together from one side: the user's side too.
+            if (c.consistent && c.storedChanges.contains(name))
+                QTest::newRow(qPrintable(row + QStringLiteral(" changed in both, mine kept"))) << c << name << true << true << false;
+            ++rows;
+        }
+        if (!c.openFound)
+            continue;
+        // A creation for a found client: each field it sends that the found
+        // client or animal holds.
+        QStringList held;
+        const FormFields creation = baselineCreation(c, &held);
+        QVERIFY2(!creation.isEmpty(), qPrintable(c.name + QStringLiteral(": no creation for a found client")));
+        for (const QString &name : std::as_const(held)) {
+            if (c.notStored.contains(name) || name == c.userField.requestField)
+                continue;
+            const QString row = c.name + QStringLiteral(" (création, client trouvé): ") + name;
+            QTest::newRow(qPrintable(row + QStringLiteral(" changed elsewhere"))) << c << name << false << false << true;
+            if (!c.notTyped.contains(name) && !c.creationNotTyped.contains(name))
+                QTest::newRow(qPrintable(row + QStringLiteral(" changed in both"))) << c << name << true << false << true;
             ++rows;
         }
     }
@@ -576,9 +745,14 @@ void TestEditorSaves::everyField()
     QFETCH(EditorSaveCase, c);
     QFETCH(QString, field);
     QFETCH(bool, both);
+    QFETCH(bool, mine);
+    QFETCH(bool, creation);
     c.answerLoad(m_responder);
     m_responder.answer(c.readScript, CannedAnswer::json(c.storedRecord({})));
-    Page *page = open(c, true);
+    if (creation)
+        c.answerFound(m_responder);
+    const QString saveScript = creation && !c.createScript.isEmpty() ? c.createScript : c.updateScript;
+    Page *page = creation ? openFound(c) : open(c, true);
     QVERIFY(page);
     const auto *load = page->findChild<EditorLoadView *>();
     QTRY_VERIFY_WITH_TIMEOUT(!load || load->isLoaded(), 15000);
@@ -627,6 +801,14 @@ void TestEditorSaves::everyField()
                 for (int i = 0; i < round; ++i)
                     value = changedElsewhere(value);
                 changes.insert(key, value);
+            } else if (round > 1) {
+                // Another desk's second change of a listed or grouped field.
+                if (c.storedChangesAgain.contains(field)) {
+                    changes = c.storedChangesAgain.value(field);
+                } else {
+                    for (auto it = changes.begin(); it != changes.end(); ++it)
+                        it.value() = changedElsewhere(it.value());
+                }
             }
             stored = changes.value(QStringLiteral("=sent"), changes.value(key, changes.cbegin().value()));
             changes.remove(QStringLiteral("=sent"));
@@ -638,7 +820,7 @@ void TestEditorSaves::everyField()
         // editor's own copy of their fields.
         for (const auto &[record, scripts, id] : partLists()) {
             if (!lists.contains(record) || (!holder.record.isEmpty() && holder.record != record)
-                || (holder.record.isEmpty() && record == QLatin1String("breeds")))
+                || (holder.record.isEmpty() && (record == QLatin1String("breeds") || record == QLatin1String("items"))))
                 continue;
             const QString script = listScripts.value(record);
             QJsonArray list = lists.value(record);
@@ -654,7 +836,7 @@ void TestEditorSaves::everyField()
                 }
             }
         }
-        if (!holder.record.isEmpty() && holder.record != QLatin1String("record"))
+        if (creation || (!holder.record.isEmpty() && holder.record != QLatin1String("record")))
             return false;
         QJsonObject record = records.value(QStringLiteral("record"));
         if (!changeIn(record))
@@ -668,14 +850,34 @@ void TestEditorSaves::everyField()
     QList<std::pair<int, QString>> texts;
     for (const int f : form.mergedFields())
         texts.append({f, form.fieldText(f)});
-    if (both && c.storedChanges.contains(field))
-        QSKIP("a choice of a listed record: the user's choice beside another desk's is the road table's conflict");
+    // The boxes of the page, ticked or not.
+    // The boxes of the page, ticked or not (a breed's tile is one).
+    auto boxes = [this] {
+        QHash<QWidget *, bool> ticked;
+        for (QAbstractButton *box : m_page->findChildren<QAbstractButton *>()) {
+            if (box->isCheckable() && box->isVisibleTo(m_page))
+                ticked.insert(box, box->isChecked());
+        }
+        for (BreedTile *tile : m_page->findChildren<BreedTile *>())
+            ticked.insert(tile, tile->isSelected());
+        return ticked;
+    };
+    const QHash<QWidget *, bool> boxesBefore = boxes();
+    // The boxes that showed the stored value once a save merged it.
+    QList<QWidget *> ticked;
+    // Whether a field's text is a box's ("oui" or "non"; "1" or "0" beside a box that followed it).
+    auto isBox = [&form, &ticked](int f) {
+        const QString shown = form.fieldText(f);
+        return shown == boxText(true) || shown == boxText(false)
+            || (!ticked.isEmpty() && (shown == QLatin1String("1") || shown == QLatin1String("0")));
+    };
     if (both) {
         // First a save that the service refuses: the merge writes the stored
         // value into the form's fields that show it.
-        m_responder.answer(c.updateScript, CannedAnswer::text(c.refusedAnswer));
+        m_responder.answer(saveScript, CannedAnswer::text(c.refusedAnswer));
         c.pressSave(page);
         QVERIFY(alertSaid(c.refusedText));
+        QVERIFY(m_page);
         QList<int> showing;
         for (const auto &[f, text] : texts) {
             if (form.fieldText(f) != text)
@@ -685,24 +887,66 @@ void TestEditorSaves::everyField()
         // above): the user cannot change it here.
         if (showing.isEmpty())
             QSKIP("no field of the form shows it: the user cannot change it here");
-        // Then the user changes those fields, and another desk the stored value again.
+        // The boxes that now show the stored value.
+        const QHash<QWidget *, bool> boxesAfter = boxes();
+        for (auto it = boxesAfter.cbegin(); it != boxesAfter.cend(); ++it) {
+            if (boxesBefore.contains(it.key()) && boxesBefore.value(it.key()) != it.value())
+                ticked.append(it.key());
+        }
+        bool onlyBoxes = true;
         for (const int f : showing) {
-            if (form.fieldText(f) == boxText(true) || form.fieldText(f) == boxText(false))
-                QSKIP("a box, which the user ticks on the page: the road table's rows tick one");
+            if (!isBox(f)) {
+                onlyBoxes = onlyBoxes && form.followsOthers(f);
+                continue;
+            }
+            QVERIFY2(!ticked.isEmpty(),
+                     qPrintable(QStringLiteral("%1: no box of the page shows the stored value").arg(form.fieldLabel(f))));
+        }
+        if (onlyBoxes) {
+            // A box: the user ticks it back on the page, and another desk
+            // stores the same tick. Both wrote the same: nothing is asked, and
+            // it goes out.
+            for (QWidget *box : ticked)
+                QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+            QVERIFY(storeChange(2));
+            m_responder.answer(saveScript, CannedAnswer::text(c.savedAnswer.toUtf8()));
+            c.pressSave(m_page);
+            QTRY_VERIFY_WITH_TIMEOUT(m_closed || (m_page && openDialog(m_page)), 15000);
+            QVERIFY2(m_closed, qPrintable(m_page ? labelText(openDialog(m_page), QStringLiteral("dialogMessage")) : QString()));
+        }
+    }
+    if (both && !m_closed) {
+        // Then the user changes those fields, and another desk the stored value again.
+        QList<int> showing;
+        for (const auto &[f, text] : texts) {
+            if (form.fieldText(f) != text)
+                showing.append(f);
         }
         QStringList labels;
         for (const int f : showing) {
-            form.editField(f, changedElsewhere(changedElsewhere(form.fieldText(f))));
             // A field that follows others is not asked of: they are.
-            if (!form.followsOthers(f))
+            if (!form.followsOthers(f) && !isBox(f))
                 labels.append(form.fieldLabel(f));
         }
+        if (c.chooseAgain.contains(field)) {
+            c.chooseAgain.value(field)(m_page);
+        } else {
+            // The texts typed over (a box that shows it beside them follows them).
+            for (const int f : showing) {
+                if (!form.followsOthers(f) && !isBox(f))
+                    form.editField(f, changedElsewhere(changedElsewhere(form.fieldText(f))));
+            }
+        }
         QVERIFY(storeChange(2));
-        m_responder.answer(c.updateScript, CannedAnswer::text(c.savedAnswer.toUtf8()));
-        const int before = saves(c, false).size();
-        c.pressSave(page);
-        QTRY_VERIFY(openDialog(page));
-        OverlayDialog *question = openDialog(page);
+        m_responder.answer(saveScript, CannedAnswer::text(c.savedAnswer.toUtf8()));
+        const int before = saves(c, creation).size();
+        c.pressSave(m_page);
+        QTRY_VERIFY2(m_page && openDialog(m_page),
+                     qPrintable(QStringLiteral("closed: %1, sent: %2, alerts: %3")
+                                    .arg(m_closed)
+                                    .arg(saves(c, creation).size() - before)
+                                    .arg(failureAlertTexts(m_nav.get()).join(u'|'))));
+        OverlayDialog *question = openDialog(m_page);
         QTRY_VERIFY(isOnTop(question->card()));
         const QString message = labelText(question, QStringLiteral("dialogMessage"));
         // The question names the fields that show it (at least one of them,
@@ -710,16 +954,28 @@ void TestEditorSaves::everyField()
         QVERIFY2(std::any_of(labels.cbegin(), labels.cend(),
                              [&message](const QString &label) { return message.contains(label + QStringLiteral("\nici : ")); }),
                  qPrintable(message));
-        QCOMPARE(saves(c, false).size(), before); // nothing sent before the answer
-        QVERIFY(clickButton(question, QStringLiteral("PRENDRE LES LEURS")));
-    } else {
-        m_responder.answer(c.updateScript, CannedAnswer::text(c.savedAnswer.toUtf8()));
+        QCOMPARE(saves(c, creation).size(), before); // nothing sent before the answer
+        QVERIFY(clickButton(question, QString::fromUtf8(mine ? SaveRoad::kKeepMine : SaveRoad::kTakeTheirs)));
+    } else if (!both) {
+        m_responder.answer(saveScript, CannedAnswer::text(c.savedAnswer.toUtf8()));
         c.pressSave(page);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(m_closed, 15000);
-    const QList<RecordedRequest> sent = saves(c, false);
+    QTRY_VERIFY2_WITH_TIMEOUT(m_closed, qPrintable(QStringLiteral("not closed; shown: %1 | %2; sent: %3")
+                                                       .arg(failureAlertTexts(m_nav.get()).join(u'|'),
+                                                            m_page && openDialog(m_page) ? labelText(openDialog(m_page), QStringLiteral("dialogMessage")) : QString())
+                                                       .arg(saves(c, creation).size())),
+                              15000);
+    const QList<RecordedRequest> sent = saves(c, creation);
     QVERIFY(!sent.isEmpty());
     const QString out = sent.last().field(field);
+    // Fields that go together (amounts that add up) agree, whichever side was taken.
+    if (c.consistent)
+        QVERIFY2(c.consistent(sent.last().fields), qPrintable(field));
+    if (mine) {
+        QVERIFY2(out != stored && !sameNumberText(out, stored, 0.0001),
+                 qPrintable(QStringLiteral("%1 sent \"%2\", the stored value").arg(field, out)));
+        return;
+    }
     // The stored value goes out, as the request writes it.
     // A moment stored, its day sent.
     QVERIFY2(out == stored || sameNumberText(out, stored, 0.0001) || (!out.isEmpty() && stored.startsWith(out + u' ')),

@@ -751,30 +751,42 @@ void TestCaseHoraireModel::waitingListQuestion_data()
 {
     QTest::addColumn<bool>("remove");
     QTest::addColumn<QByteArray>("deletion");
+    QTest::addColumn<int>("status"); // 0: no answer ("cut", "cut before" in `deletion`)
+    QTest::addColumn<bool>("acted"); // the service acted on the removal
     QTest::addColumn<QString>("toast");
     QTest::addColumn<QString>("alert"); // a removal not confirmed waits for "OK"
-    QTest::newRow("Non") << false << QByteArray() << "" << "";
-    QTest::newRow("Oui") << true << QByteArray("succes") << "Supprimé" << "";
+    QTest::newRow("Non") << false << QByteArray() << 200 << false << "" << "";
+    QTest::newRow("Oui") << true << QByteArray("succes") << 200 << true << "Supprimé" << "";
     // The appointment is saved, and the client still on the list: both are said.
     QTest::newRow("Oui, deletion refused")
-        << true << QByteArray("erreur: entrée introuvable") << ""
+        << true << QByteArray("erreur: entrée introuvable") << 200 << true << ""
         << QString::fromUtf8(CaseHoraireModel::kStillOnTheList) + " : erreur: entrée introuvable";
-    // A status other than 200 is not the service's answer: the removal may have been made.
-    QTest::newRow("Oui, deletion answered 500")
-        << true << QByteArray("erreur") << "" << QString::fromUtf8(CaseHoraireModel::kRemovalUnknown);
+    // A status other than 200 is not the service's answer: the removal may have
+    // been made; so may one whose connection was cut, before it reached the
+    // service (nothing done) or after.
+    const QString unknown = QString::fromUtf8(CaseHoraireModel::kRemovalUnknown);
+    for (const int status : {500, 502, 504})
+        QTest::addRow("Oui, deletion answered %d", status) << true << QByteArray("erreur") << status << true << "" << unknown;
+    QTest::newRow("Oui, deletion cut before it reached the service")
+        << true << QByteArray("cut before") << 0 << false << "" << unknown;
+    QTest::newRow("Oui, deletion cut after it reached the service")
+        << true << QByteArray("cut") << 0 << true << "" << unknown;
 }
 
 void TestCaseHoraireModel::waitingListQuestion()
 {
     QFETCH(bool, remove);
     QFETCH(QByteArray, deletion);
+    QFETCH(int, status);
+    QFETCH(bool, acted);
     QFETCH(QString, toast);
     QFETCH(QString, alert);
     auto model = openExisting();
     const QByteArray answer("succes~ 57 ~2024-03-05~501~1");
     m_responder->answer(kSave, CannedAnswer::text(answer));
     m_responder->answer(QStringLiteral("deleteAttente.php"),
-                        CannedAnswer::text(deletion, QTest::currentDataTag() == QByteArray("Oui, deletion answered 500") ? 500 : 200));
+                        status == 0 ? CannedAnswer::withoutReadableAnswer(QString::fromLatin1(deletion))
+                                    : CannedAnswer::text(deletion, status));
     QSignalSpy asked(model.get(), &CaseHoraireModel::waitingListQuestionAsked);
     QSignalSpy closed(model.get(), &CaseHoraireModel::closeRequested);
     QSignalSpy toasts(model.get(), &CaseHoraireModel::toastRequested);
@@ -794,6 +806,8 @@ void TestCaseHoraireModel::waitingListQuestion()
     if (remove) {
         QCOMPARE(deletions.first().fieldNames(), (QStringList{"license", "idAttente"}));
         QCOMPARE(deletions.first().field(QStringLiteral("idAttente")), QStringLiteral("57"));
+        QTRY_COMPARE(toasts.count() + alerts.count(), 1);
+        QCOMPARE(m_responder->appliedFor(QStringLiteral("deleteAttente.php")).size(), acted ? 1 : 0);
         QCOMPARE(toasts.count(), toast.isEmpty() ? 0 : 1);
         QCOMPARE(alerts.count(), alert.isEmpty() ? 0 : 1);
         if (!toast.isEmpty())

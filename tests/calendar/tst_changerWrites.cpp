@@ -28,19 +28,23 @@ struct Outcome
     bool mayHaveLanded;
     // The write itself reaches the responder.
     bool reaches;
+    // The service acted on it (stored it, or refused it): not when the
+    // connection was cut before it reached the service.
+    bool acted;
 };
 
 const QList<Outcome> &outcomes()
 {
     static const QList<Outcome> list{
-        {"answered succes", "", true, true},
-        {"refused by a 200 text", "error: refusé", false, true},
-        {"500", "code 500", true, true},
-        {"502 after the write was stored", "code 502", true, true},
-        {"504 after the write was stored", "code 504", true, true},
-        {"cut before it reached the service", "ne répond pas", false, false},
-        {"cut after it reached the service", "peut-être", true, true},
-        {"held past the time-out, then landing", "peut-être", true, true},
+        {"answered succes", "", true, true, true},
+        {"refused by a 200 text", "error: refusé", false, true, true},
+        {"500", "code 500", true, true, true},
+        {"502 after the write was stored", "code 502", true, true, true},
+        {"504 after the write was stored", "code 504", true, true, true},
+        {"connection refused (nothing listens)", "ne répond pas", false, false, false},
+        {"cut before it reached the service", "peut-être", true, true, false},
+        {"cut after it reached the service", "peut-être", true, true, true},
+        {"held past the time-out, then landing", "peut-être", true, true, true},
     };
     return list;
 }
@@ -214,10 +218,12 @@ void TestChangerWrites::everyWriteUnderEveryOutcome()
         answer = CannedAnswer::text("<h1>Gateway</h1>", name.left(3).toInt());
     else if (name.startsWith(QLatin1String("cut after")))
         answer = CannedAnswer::withoutReadableAnswer(QStringLiteral("cut"));
+    else if (name.startsWith(QLatin1String("cut before")))
+        answer = CannedAnswer::withoutReadableAnswer(QStringLiteral("cut before"));
     else if (held)
         answer.held = script;
     m_responder.answer(script, answer);
-    if (name.startsWith(QLatin1String("cut before"))) {
+    if (name.startsWith(QLatin1String("connection refused"))) {
         // Nothing listens: no request can have arrived.
         AppSettings settings = AppSettings::instance();
         settings.serviceBaseUrl = QStringLiteral("http://127.0.0.1:9/");
@@ -238,6 +244,8 @@ void TestChangerWrites::everyWriteUnderEveryOutcome()
     }
     QVERIFY(serviceRequestsSettle());
     QCOMPARE(m_responder.requestsFor(script).size(), end.reaches ? 1 : 0);
+    // What the service holds: the write acted on once, or not at all.
+    QCOMPARE(m_responder.appliedFor(script).size(), end.acted ? 1 : 0);
 
     // What was said: nothing for a write that was done, else a text that waits for "OK".
     if (QByteArray(end.said).isEmpty()) {

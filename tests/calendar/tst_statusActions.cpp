@@ -1,5 +1,6 @@
 #include "mainScreenActionsFixture.h"
 
+#include "messaging/appointmentChanger.h"
 #include "messaging/smsRules.h"
 #include "messaging/smsSending.h"
 #include "service/serviceClient.h"
@@ -92,6 +93,8 @@ private Q_SLOTS:
     void textSentFromAnotherDeskIsAskedFirst();
     void statusChangedElsewhereIsAskedFirst_data();
     void statusChangedElsewhereIsAskedFirst();
+    void groupChangedElsewhereIsAskedOnce_data();
+    void groupChangedElsewhereIsAskedOnce();
     void reminderSentElsewhereIsAskedFirst_data();
     void reminderSentElsewhereIsAskedFirst();
     void textOfUnknownOutcomeIsAskedAbout_data();
@@ -1062,6 +1065,7 @@ void TestStatusActions::statusChangedElsewhereIsAskedFirst()
         status.couleur = QStringLiteral("#4CAF50");
         state.statuses.append(status);
     }
+    StatusNames::keep(state.statuses);
     CaseHoraire shown = appointment();
     shown.idStatut = QStringLiteral("3");
     CaseHoraire stored = shown;
@@ -1102,20 +1106,103 @@ void TestStatusActions::statusChangedElsewhereIsAskedFirst()
     QCOMPARE(m_responder.requestsFor(kLoad).last().field("dateFin"), QStringLiteral("2024-03-07"));
 }
 
+// Another desk changed some of a group's appointments since this desk read
+// them; the group's "Confirmer" asks once, as the group's change was asked
+// once: one changed is named with its stored status, several are each named
+// on a line; "REMPLACER" changes them, the others having gone at once.
+void TestStatusActions::groupChangedElsewhereIsAskedOnce_data()
+{
+    QTest::addColumn<QStringList>("changedIds");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("one of three") << QStringList{"502"}
+                                  << QString::fromUtf8("Le statut du rendez-vous de Caramel (Éloïse Côté) a été changé "
+                                                       "ailleurs (Client arrivé). Le remplacer par « Confirmé » ?");
+    QTest::newRow("two of three") << QStringList{"501", "502"}
+                                  << QString::fromUtf8("Le statut de ces rendez-vous a été changé ailleurs :\n"
+                                                       "Médor (Éloïse Côté) : Absent\n"
+                                                       "Caramel (Éloïse Côté) : Client arrivé\n"
+                                                       "Les remplacer par « Confirmé » ?");
+}
+
+void TestStatusActions::groupChangedElsewhereIsAskedOnce()
+{
+    QFETCH(QStringList, changedIds);
+    QFETCH(QString, question);
+    MainCalendar *screen = open(QStringLiteral("admin"));
+    QVERIFY(screen);
+    QList<StatutInfo> statuses;
+    for (const auto &[id, name] :
+         {std::pair{"1", "Inscrit"}, std::pair{"3", "Confirmé"}, std::pair{"4", "Absent"}, std::pair{"7", "Client arrivé"}}) {
+        StatutInfo status;
+        status.idStatut = QString::fromUtf8(id);
+        status.statut = QString::fromUtf8(name);
+        statuses.append(status);
+    }
+    StatusNames::keep(statuses);
+    // The group as the calendar shows it: three appointments, registered.
+    QList<CaseHoraire> shown;
+    CalendarCaseHoraire group;
+    group.idCaseHoraire = QStringLiteral("501;502;503;");
+    group.typeCase = QStringLiteral("-2001");
+    for (const char *id : {"501", "502", "503"}) {
+        CaseHoraire record = appointment(QString::fromLatin1(id));
+        record.idStatut = QStringLiteral("1");
+        if (record.idCaseHoraire == QStringLiteral("502"))
+            record.nomAnimal = QStringLiteral("Caramel");
+        shown.append(record);
+        group.groupRecords.append(std::make_shared<const CaseHoraire>(record));
+    }
+    group.caseHoraire = group.groupRecords.first();
+    screen->state().calendarEntryListSingle = {group};
+    screen->state().menuRecord = shown.first();
+    QList<CaseHoraire> stored = shown;
+    for (CaseHoraire &record : stored) {
+        const QString id = record.idCaseHoraire.value_or(QString());
+        if (changedIds.contains(id))
+            record.idStatut = id == QLatin1String("501") ? QStringLiteral("4") : QStringLiteral("7");
+    }
+    m_responder.forget(kAppointmentsByIds);
+    answerAppointmentsReadAgain(m_responder, stored);
+    QVERIFY(screen->statusActions().groupStatusItem(QStringLiteral("Confirmer"), shown.first(),
+                                                    QStringLiteral("501;502;503;")));
+    QVERIFY(clickButton(openDialog(screen), QStringLiteral("oui")));
+    QTRY_VERIFY(openDialog(screen) && labelText(openDialog(screen), QStringLiteral("dialogTitle"))
+                                          == QStringLiteral("Statut changé ailleurs"));
+    QCOMPARE(labelText(openDialog(screen), QStringLiteral("dialogMessage")), question);
+    QVERIFY(alertOnTop(screen));
+    // Those unchanged went at once.
+    QVERIFY(waitForScript(kStatus, int(3 - changedIds.size())));
+    QVERIFY(serviceRequestsSettle());
+    QCOMPARE(m_responder.requestsFor(kStatus).size(), 3 - changedIds.size());
+    QVERIFY(clickButton(openDialog(screen), QStringLiteral("REMPLACER")));
+    QVERIFY(waitForScript(kStatus, 3));
+    QStringList sent;
+    for (const RecordedRequest &request : m_responder.requestsFor(kStatus)) {
+        sent.append(request.field("idCaseHoraire"));
+        QCOMPARE(request.field("idStatut"), QStringLiteral("3"));
+    }
+    std::sort(sent.begin(), sent.end());
+    QCOMPARE(sent, (QStringList{"501", "502", "503"}));
+}
+
 // Both desks press "Envoyer Rappel" a few seconds apart: the second reads the
 // animal and its reminder again, and asks before a second text.
 void TestStatusActions::reminderSentElsewhereIsAskedFirst_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("the animal's reminder marked sent elsewhere") << "marked";
-    QTest::newRow("the reminder gone from the stored reminders") << "gone";
-    QTest::newRow("sent from this desk, its mark landed") << "here";
+    QTest::addColumn<QString>("typeCompte"); // "admin": the service sends it; else the phone's link
+    QTest::newRow("the animal's reminder marked sent elsewhere") << "marked" << "admin";
+    QTest::newRow("the reminder gone from the stored reminders") << "gone" << "admin";
+    QTest::newRow("sent from this desk, its mark landed") << "here" << "admin";
+    QTest::newRow("to the phone: marked sent elsewhere") << "marked" << "user";
+    QTest::newRow("to the phone: gone from the stored reminders") << "gone" << "user";
 }
 
 void TestStatusActions::reminderSentElsewhereIsAskedFirst()
 {
     QFETCH(QString, how);
-    MainCalendar *screen = open(QStringLiteral("admin"));
+    QFETCH(QString, typeCompte);
+    MainCalendar *screen = open(typeCompte);
     QVERIFY(screen);
     CaseHoraire reminder = appointment(QStringLiteral("900"));
     reminder.typeCase = QStringLiteral("-98");

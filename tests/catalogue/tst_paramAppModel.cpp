@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-Q_DECLARE_METATYPE(ParamAppModel::SaveStep)
 Q_DECLARE_METATYPE(ParamAppModel::LoadState)
 
 namespace {
@@ -39,8 +38,6 @@ private Q_SLOTS:
     void load();
     void limitedEdit_data();
     void limitedEdit();
-    void saveStep_data();
-    void saveStep();
     void saveForm();
     void ratesHoldNumbers_data();
     void ratesHoldNumbers();
@@ -114,38 +111,6 @@ void TestParamAppModel::limitedEdit()
     QCOMPARE(ParamAppModel::limitedEdit(before, after, limit), kept);
 }
 
-void TestParamAppModel::saveStep_data()
-{
-    QTest::addColumn<QByteArray>("load");
-    QTest::addColumn<bool>("edit");
-    QTest::addColumn<QString>("tps");
-    QTest::addColumn<ParamAppModel::SaveStep>("step");
-    QTest::newRow("unchanged") << kRecord << false << "" << ParamAppModel::SaveStep::Cancel;
-    QTest::newRow("after a failed load") << QByteArray("<html>") << true << "" << ParamAppModel::SaveStep::NotLoaded;
-    QTest::newRow("changed") << kRecord << true << "" << ParamAppModel::SaveStep::Send;
-    QTest::newRow("a rate with a comma") << kRecord << true << "0,05" << ParamAppModel::SaveStep::Send;
-    QTest::newRow("a negative rate") << kRecord << true << "-0.05" << ParamAppModel::SaveStep::Send;
-    QTest::newRow("a rate that is no number") << kRecord << true << "5 %" << ParamAppModel::SaveStep::BadRates;
-    QTest::newRow("an empty rate") << kRecord << true << "empty" << ParamAppModel::SaveStep::BadRates;
-}
-
-void TestParamAppModel::saveStep()
-{
-    QFETCH(QByteArray, load);
-    QFETCH(bool, edit);
-    QFETCH(QString, tps);
-    QFETCH(ParamAppModel::SaveStep, step);
-    ParamAppModel model;
-    model.applyLoad(answerOf(load));
-    if (edit)
-        model.editText(ParamAppModel::NomSalon, QStringLiteral("Autre nom"));
-    if (tps == QLatin1String("empty"))
-        model.editText(ParamAppModel::TauxTPS, QString());
-    else if (!tps.isEmpty())
-        model.editText(ParamAppModel::TauxTPS, tps);
-    QCOMPARE(model.saveStep(), step);
-}
-
 void TestParamAppModel::saveForm()
 {
     ParamAppModel model;
@@ -214,7 +179,7 @@ void TestParamAppModel::ratesHoldNumbers()
     model.editText(ParamAppModel::Field(field), typed);
     QCOMPARE(model.rateFails(ParamAppModel::Field(field)), sent.isNull());
     QCOMPARE(model.rateMessage(ParamAppModel::Field(field)), message);
-    QCOMPARE(model.saveStep(), sent.isNull() ? ParamAppModel::SaveStep::BadRates : ParamAppModel::SaveStep::Send);
+    QCOMPARE(model.saveRequest(nullptr).has_value(), !sent.isNull());
     QCOMPARE(model.text(ParamAppModel::Field(field)), typed);
     if (!sent.isNull()) {
         const QString name = field == ParamAppModel::TauxTPS ? QStringLiteral("tauxTPS") : QStringLiteral("tauxTVQ");

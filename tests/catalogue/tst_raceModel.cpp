@@ -70,8 +70,8 @@ private Q_SLOTS:
     void dialogResult_data();
     void dialogResult();
     void answerOfAnEarlierSpeciesDropped();
-    void saveStep_data();
-    void saveStep();
+    void sendStep_data();
+    void sendStep();
     void saveForm();
     void numberFieldsHoldNumbers_data();
     void numberFieldsHoldNumbers();
@@ -88,7 +88,7 @@ void TestRaceModel::newBreedDefaults()
     QCOMPARE(model.text(RaceModel::Soins), QString());
     QVERIFY(!model.inactif());
     QVERIFY(model.serviceItems().isEmpty());
-    QCOMPARE(model.saveStep(), RaceModel::SaveStep::Cancel);
+    QVERIFY(!model.isModified());
 }
 
 void TestRaceModel::loadedBreed_data()
@@ -261,7 +261,7 @@ void TestRaceModel::answerOfAnEarlierSpeciesDropped()
     QCOMPARE(model.serviceItems().first().first, QStringLiteral("CBAIN"));
 }
 
-void TestRaceModel::saveStep_data()
+void TestRaceModel::sendStep_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<RaceModel::SaveStep>("step");
@@ -273,7 +273,7 @@ void TestRaceModel::saveStep_data()
     QTest::newRow("blanks in the price") << "prixBlanks" << RaceModel::SaveStep::Invalid;
 }
 
-void TestRaceModel::saveStep()
+void TestRaceModel::sendStep()
 {
     QFETCH(QString, change);
     QFETCH(RaceModel::SaveStep, step);
@@ -291,7 +291,7 @@ void TestRaceModel::saveStep()
         model.editText(RaceModel::Prix, QStringLiteral("  "));
     else
         model.editText(RaceModel::Prix, QStringLiteral("11"));
-    QCOMPARE(model.saveStep(), step);
+    QCOMPARE(model.sendStep(), step);
     if (change.startsWith(QLatin1String("prix")) && step == RaceModel::SaveStep::Invalid)
         QCOMPARE(model.fieldMessage(RaceModel::Prix), QStringLiteral("doit être un nombre"));
     else
@@ -321,7 +321,7 @@ void TestRaceModel::saveForm()
         {QStringLiteral("idEspece"), QStringLiteral("1")},
         {QStringLiteral("soins"), QStringLiteral("[TOIL][BAIN]")},
     };
-    QCOMPARE(model.saveStep(), RaceModel::SaveStep::Send);
+    QCOMPARE(model.sendStep(), RaceModel::SaveStep::Send);
     QCOMPARE(model.saveForm(QStringLiteral("k")), expected);
 }
 
@@ -362,11 +362,11 @@ void TestRaceModel::numberFieldsHoldNumbers()
     if (sentAs.isNull()) {
         QCOMPARE(model.text(RaceModel::Field(field)), typed); // as typed, never a zero
         QCOMPARE(model.fieldMessage(RaceModel::Field(field)), message);
-        QCOMPARE(model.saveStep(), RaceModel::SaveStep::Invalid);
+        QCOMPARE(model.sendStep(), RaceModel::SaveStep::Invalid);
         return;
     }
     QCOMPARE(model.fieldMessage(RaceModel::Field(field)), QString());
-    QCOMPARE(model.saveStep(), RaceModel::SaveStep::Send);
+    QCOMPARE(model.sendStep(), RaceModel::SaveStep::Send);
     QCOMPARE(formValue(model.saveForm(QStringLiteral("k")), sentAs), std::optional(sent));
 }
 

@@ -63,8 +63,8 @@ private Q_SLOTS:
     void preselection();
     void raceIds_data();
     void raceIds();
-    void saveStep_data();
-    void saveStep();
+    void sendStep_data();
+    void sendStep();
     void fieldMessage_data();
     void fieldMessage();
     void saveForm();
@@ -89,7 +89,6 @@ void TestSoinsModel::newServiceDefaults()
     QVERIFY(!model.isOn(SoinsModel::Inactif) && !model.isOn(SoinsModel::TarifAbsolu) && !model.isOn(SoinsModel::TempsAbsolu));
     QCOMPARE(model.bandText(), QString());
     QVERIFY(!model.isModified());
-    QCOMPARE(model.saveStep(), SoinsModel::SaveStep::Cancel);
     // Espèce takes the first species when the answer comes.
     QVERIFY(model.applySpecies(kSpecies));
     QCOMPARE(model.text(SoinsModel::Espece), QStringLiteral("Chien"));
@@ -181,7 +180,7 @@ void TestSoinsModel::raceIds()
     QCOMPARE(model.raceIds(), raceIds);
 }
 
-void TestSoinsModel::saveStep_data()
+void TestSoinsModel::sendStep_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value");
@@ -198,13 +197,12 @@ void TestSoinsModel::saveStep_data()
     QTest::newRow("breeds being fetched") << "request" << "Chien" << SoinsModel::SaveStep::WaitForBreeds;
 }
 
-void TestSoinsModel::saveStep()
+void TestSoinsModel::sendStep()
 {
     QFETCH(QString, field);
     QFETCH(QString, value);
     QFETCH(SoinsModel::SaveStep, step);
     SoinsModel model = loadedBain({breed(QStringLiteral("12"), QStringLiteral("Caniche"), QStringLiteral("[BAIN]"))});
-    QCOMPARE(model.saveStep(), SoinsModel::SaveStep::Cancel);
     if (field == QLatin1String("desc"))
         model.editText(SoinsModel::DescSoins, value);
     else if (field == QLatin1String("code"))
@@ -225,7 +223,7 @@ void TestSoinsModel::saveStep()
         model.setModified();
         model.beginBreedRequest(value);
     }
-    QCOMPARE(model.saveStep(), step);
+    QCOMPARE(model.sendStep(), step);
 }
 
 void TestSoinsModel::fieldMessage_data()
@@ -310,11 +308,11 @@ void TestSoinsModel::numberFieldsHoldNumbers()
     if (sentAs.isNull()) {
         QCOMPARE(model.text(SoinsModel::Field(field)), typed); // as typed, never a zero
         QCOMPARE(model.fieldMessage(SoinsModel::Field(field)), message);
-        QCOMPARE(model.saveStep(), SoinsModel::SaveStep::Invalid);
+        QCOMPARE(model.sendStep(), SoinsModel::SaveStep::Invalid);
         return;
     }
     QCOMPARE(model.fieldMessage(SoinsModel::Field(field)), QString());
-    QCOMPARE(model.saveStep(), SoinsModel::SaveStep::Send);
+    QCOMPARE(model.sendStep(), SoinsModel::SaveStep::Send);
     QCOMPARE(formValue(model.saveForm(QStringLiteral("k")), sentAs), std::optional(sent));
 }
 

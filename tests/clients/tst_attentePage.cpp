@@ -81,6 +81,7 @@ private Q_SLOTS:
     void existingEntryShowsItsForm();
     void newEntryShowsTheLookup();
     void foundClientFillsTheForm();
+    void foundClientKeptOverAPhoneChangedElsewhere();
     void groomerMenuOffersTous();
     void chosenServiceAsksBeforeLeaving();
     void unchangedEntryLeavesWithoutAValue_data();
@@ -96,6 +97,8 @@ private Q_SLOTS:
 
 private:
     Opened *open(const QString &idAttente);
+    // Opened in the active window, for the focus and the keys.
+    Opened *openActive(const QString &idAttente);
     QToolButton *toolButton(const char *name) const;
     QAbstractButton *button(const char *name) const;
 
@@ -142,6 +145,13 @@ Opened *TestAttentePage::open(const QString &idAttente)
                && (idAttente == QLatin1String("0") ? model->clients().size() == 2 : model->soinsCodes().size() == 2);
     });
     return opened;
+}
+
+Opened *TestAttentePage::openActive(const QString &idAttente)
+{
+    Opened *opened = open(idAttente);
+    m_nav->activateWindow();
+    return QTest::qWaitForWindowActive(m_nav.get()) ? opened : nullptr;
 }
 
 QToolButton *TestAttentePage::toolButton(const char *name) const
@@ -241,6 +251,42 @@ void TestAttentePage::foundClientFillsTheForm()
     saveScreenshot(m_nav.get(), QStringLiteral(VOSTREL_SCREENSHOT_DIR), QStringLiteral("attentePage-found.png"));
 }
 
+// Another desk changed the found client's cell phone since the entry was
+// opened: the save reads the client again and shows the stored number, which
+// the phone rule takes for that same client, never for a new one: the entry
+// goes for the client and its animal, with the stored number.
+void TestAttentePage::foundClientKeptOverAPhoneChangedElsewhere()
+{
+    Opened *opened = openActive(QStringLiteral("0"));
+    QVERIFY(opened);
+    AttentePage *page = opened->page;
+    QLineEdit *search = page->fieldEdit(Field::ClientSearch);
+    search->setFocus();
+    QTest::keyClicks(search, QStringLiteral("tremb"));
+    QTest::keyClick(search, Qt::Key_Return);
+    QTRY_COMPARE(page->fieldEdit(Field::NomAnimal)->text(), QStringLiteral("Rex"));
+    QTRY_COMPARE(menuTexts(toolButton("soinsMenuButton")), (QStringList{"TOIL", "PENS"}));
+    chooseInMenu(toolButton("soinsMenuButton"), QStringLiteral("TOIL"));
+    QJsonObject client = client12();
+    client["telCell"] = "5145559999";
+    m_responder->answer(QStringLiteral("getClientById.php"), CannedAnswer::json(json({client})));
+    const QJsonObject rex{{"idAnimal", "21"}, {"idClient", "12"}, {"nomAnimal", "Rex"}, {"nomRace", "Caniche"},
+                          {"note", "mord"}, {"toiletteurPref", "Julie"}, {"tarifExtra", "5"},
+                          {"soinsTempsExtra", "0.25"}};
+    m_responder->answer(QStringLiteral("getAnimalById.php"), CannedAnswer::json(json({rex})));
+    // No entry of that client yet: the creation goes.
+    m_responder->answer(QStringLiteral("searchAttente.php"), CannedAnswer::json(QByteArray("[]")));
+    m_responder->answer(kSave, CannedAnswer::text("succes~8"));
+    button("saveButton")->click();
+    QTRY_VERIFY(opened->closed);
+    QCOMPARE(m_responder->requestsFor(kSave).size(), 1);
+    const RecordedRequest save = m_responder->requestsFor(kSave).first();
+    QCOMPARE(save.field("idClient"), QStringLiteral("12"));
+    QCOMPARE(save.field("telCell"), QStringLiteral("5145559999"));
+    QCOMPARE(save.field("idAnimal"), QStringLiteral("21"));
+    QCOMPARE(save.field("nomAnimal"), QStringLiteral("Rex"));
+}
+
 void TestAttentePage::groomerMenuOffersTous()
 {
     Opened *opened = open(QStringLiteral("7"));
@@ -316,10 +362,9 @@ void TestAttentePage::chosenAddressAsksBeforeLeaving()
 
 void TestAttentePage::refusedSaveShowsTheMessages()
 {
-    Opened *opened = open(QStringLiteral("7"));
+    Opened *opened = openActive(QStringLiteral("7"));
+    QVERIFY(opened);
     AttentePage *page = opened->page;
-    m_nav->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_nav.get()));
     QLineEdit *minSup = page->fieldEdit(Field::MinSup);
     minSup->setFocus();
     minSup->selectAll();

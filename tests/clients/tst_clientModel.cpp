@@ -9,6 +9,7 @@
 #include "smtpsServer.h"
 
 #include "clients/clientModel.h"
+#include "messaging/appointmentChanger.h"
 #include "messaging/receiptSending.h"
 #include "messaging/smsRules.h"
 #include "messaging/smsSending.h"
@@ -1141,6 +1142,15 @@ void TestClientModel::receiptWithUnreadableRates()
 // "Confirmer" on its tile asks first; "REMPLACER" sends the change.
 void TestClientModel::statusChangedElsewhereIsAskedFirst()
 {
+    // The statuses' names, as the main screen keeps them from the service.
+    QList<StatutInfo> statuses;
+    for (const auto &[id, name] : {std::pair{"3", "Confirmé"}, std::pair{"7", "Client arrivé"}}) {
+        StatutInfo status;
+        status.idStatut = QString::fromUtf8(id);
+        status.statut = QString::fromUtf8(name);
+        statuses.append(status);
+    }
+    StatusNames::keep(statuses);
     ClientModel *model = open(QStringLiteral("12"), QStringLiteral("admin"));
     waitForLoad();
     const CaseHoraire shown = model->appointments()->first();
@@ -1159,7 +1169,7 @@ void TestClientModel::statusChangedElsewhereIsAskedFirst()
     model->runMenuItem(Menu::Leading, QStringLiteral("confirmer"), shown);
     QTRY_COMPARE(questions.size(), 1);
     QCOMPARE(questions.first(), QString::fromUtf8("Le statut de ce rendez-vous a été changé ailleurs (Client arrivé). "
-                                                  "Le remplacer par « Confirmer » ? / REMPLACER"));
+                                                  "Le remplacer par « Confirmé » ? / REMPLACER"));
     QVERIFY(serviceRequestsSettle());
     QVERIFY(m_responder->requestsFor(kStatus).isEmpty());
     // The tab shows it as stored meanwhile.

@@ -362,7 +362,7 @@ void TestEditorOpeners::otherResults()
     if (!request.isEmpty()) {
         const QString script = request.section(QLatin1Char(' '), 0, 0);
         QTRY_VERIFY(!m_responder.requestsFor(script).isEmpty());
-        const RecordedRequest &sent = m_responder.requestsFor(script).last();
+        const RecordedRequest sent = m_responder.requestsFor(script).last();
         QCOMPARE(script + QLatin1Char(' ') + sent.field("search"), request);
     } else {
         QVERIFY(serviceRequestsSettle());

@@ -3,6 +3,7 @@
 // barrier, the tiles, the buttons and menus, and the two deletions.
 #include "main_screen/mainCalendar.h"
 #include "main_screen/sideListView.h"
+#include "app/programWrites.h"
 #include "main_screen/sideLists.h"
 #include "platform/appSettings.h"
 #include "platform/platform.h"
@@ -140,6 +141,8 @@ private Q_SLOTS:
     void deleteExpense_data();
     void deleteExpense();
     void deleteWaitingEntryFromItsMenu();
+    void everyDeletionUnderEveryOutcome_data();
+    void everyDeletionUnderEveryOutcome();
     void receiptMailButtonOpensTheReceiptDialog();
     void screenshots();
 
@@ -639,6 +642,130 @@ void TestSideLists::deleteExpense()
         QTRY_COMPARE(m_responder.requestsFor(kDepenses).size(), 4);
         QCOMPARE(m_responder.requestsFor(kDepenses).last().field("search"), QStringLiteral("o"));
     }
+    QVERIFY(serviceRequestsSettle());
+}
+
+namespace {
+
+// How the service (or what stands in front of it) ends a side list's deletion.
+struct DeletionEnd
+{
+    const char *name;
+    int status;      // the status of the answer; 0: no answer, `how` says why
+    const char *how; // "cut", "cut before", "hung", "refused" (nothing listens)
+    QByteArray body;
+    bool reaches;    // the deletion reaches the responder
+    bool acted;      // the service acted on it (deleted, or refused)
+    bool mayHaveLanded;
+};
+
+const QList<DeletionEnd> &deletionEnds()
+{
+    static const QList<DeletionEnd> ends{
+        {"answered succes", 200, "", "succes", true, true, false},
+        {"refused by a 200 text", 200, "", "erreur: liée à une facture", true, true, false},
+        {"500", 500, "", "Internal Server Error", true, true, true},
+        {"502 after it was done", 502, "", "Bad Gateway", true, true, true},
+        {"504 after it was done", 504, "", "Gateway Timeout", true, true, true},
+        {"connection refused (nothing listens)", 0, "refused", {}, false, false, false},
+        {"cut before it reached the service", 0, "cut before", {}, true, false, true},
+        {"cut after it reached the service", 0, "cut", {}, true, true, true},
+        {"held past the time-out, then landing", 0, "held", "succes", true, true, true},
+    };
+    return ends;
+}
+
+} // namespace
+
+void TestSideLists::everyDeletionUnderEveryOutcome_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("end");
+    // Every side list's deletion of the program's list of writes.
+    for (const ProgramWrite &write : programWrites()) {
+        if (write.way != WriteWay::SideListDeletion)
+            continue;
+        for (int i = 0; i < deletionEnds().size(); ++i)
+            QTest::addRow("%s, %s", qPrintable(write.script), deletionEnds().at(i).name) << write.script << i;
+    }
+}
+
+void TestSideLists::everyDeletionUnderEveryOutcome()
+{
+    QFETCH(QString, script);
+    QFETCH(int, end);
+    const DeletionEnd &how = deletionEnds().at(end);
+    const QByteArray way(how.how);
+    const bool held = way == "held";
+    // One second's time-out: an outcome that may still land is asked again a time-out later.
+    m_responder.useAsService(1);
+    MainCalendar *screen = openAccepted();
+    QVERIFY(screen);
+    CannedAnswer answer = CannedAnswer::text(how.body, how.status);
+    if (way == "cut" || way == "cut before")
+        answer = CannedAnswer::withoutReadableAnswer(QString::fromLatin1(way));
+    if (held)
+        answer.held = script;
+    m_responder.answer(script, answer);
+
+    // The deletion, as the user makes it: the tile's button or its menu, then "SUPPRIMER".
+    const bool expense = script == QLatin1String(kDeleteDepenseScript);
+    const QString list = expense ? kDepenses : kAttente;
+    SideListView *view = showSection(screen, 5, expense ? 8 : 6);
+    QTRY_VERIFY(view->tileCount() >= 1);
+    if (!expense && script != QLatin1String(kDeleteAttenteScript))
+        QFAIL(qPrintable(QStringLiteral("No step of the table makes the deletion %1: add it.").arg(script)));
+    QTest::mouseClick(view->listView()->viewport(), Qt::LeftButton, {}, view->buttonRect(expense ? 1 : 0, 0).center());
+    if (!expense) {
+        QMenu *menu = screen->sideLists().sideListMenu();
+        QVERIFY(menu);
+        menuAction(menu, QStringLiteral("SUPPRIMER"))->trigger();
+    }
+    OverlayDialog *dialog = openDialog(screen);
+    QVERIFY(dialog);
+    const int listed = int(m_responder.requestsFor(list).size());
+    if (way == "refused") {
+        // Nothing listens: no request can have arrived.
+        AppSettings settings = AppSettings::instance();
+        settings.serviceBaseUrl = QStringLiteral("http://127.0.0.1:9/");
+        AppSettings::setInstance(settings);
+    }
+    QTest::mouseClick(dialogButton(dialog, QStringLiteral("SUPPRIMER")), Qt::LeftButton);
+    if (held) {
+        QTRY_COMPARE(m_responder.heldCount(script), 1);
+        // The program gives up one time-out later; then the deletion lands.
+        QTRY_VERIFY_WITH_TIMEOUT(!ScreenFixture::failureAlertTexts(screen).isEmpty(), 10000);
+        m_responder.release(script);
+    }
+    QVERIFY(serviceRequestsSettle());
+
+    // What was sent and what the service did with it.
+    QCOMPARE(m_responder.requestsFor(script).size(), how.reaches ? 1 : 0);
+    QCOMPARE(m_responder.appliedFor(script).size(), how.acted ? 1 : 0);
+
+    // What was said: "Supprimé" passes; anything else waits for "OK".
+    QString toast;
+    if (how.mayHaveLanded)
+        toast = how.status == 0 ? QString::fromUtf8(kDeletionOutcomeUnknownText)
+                                : QString::fromUtf8(kDeletionStatusUnknownText).arg(how.status);
+    else if (!how.reaches)
+        toast = QString::fromUtf8(kNoAnswerText);
+    else
+        toast = how.body == "succes" ? QString::fromUtf8("Supprimé") : QString::fromUtf8(how.body);
+    QString why;
+    QVERIFY2(ScreenFixture::messageIsSeen(screen->window(), toast, toast != QString::fromUtf8("Supprimé"), &why),
+             qPrintable(why));
+    if (how.mayHaveLanded)
+        QVERIFY2(!toast.contains(QString::fromUtf8("a échoué")), qPrintable(toast));
+
+    // What the user sees next: the list as it is now, asked again whatever the
+    // outcome (where nothing listens, nothing can have changed, and nothing
+    // answers); after one that may still land, once more a time-out later.
+    if (way == "refused")
+        return;
+    QTRY_VERIFY(m_responder.requestsFor(list).size() >= listed + 1);
+    if (how.mayHaveLanded)
+        QTRY_VERIFY_WITH_TIMEOUT(m_responder.requestsFor(list).size() >= listed + 2, 10000);
     QVERIFY(serviceRequestsSettle());
 }
 

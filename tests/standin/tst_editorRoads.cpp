@@ -59,12 +59,6 @@
 
 namespace {
 
-QString field(const QJsonObject &row, const char *key)
-{
-    const QJsonValue value = row.value(QLatin1String(key));
-    return value.isString() ? value.toString() : value.toVariant().toString();
-}
-
 // The save button of an editor's app bar (its text button; the export's action).
 QAbstractButton *saveButtonOf(const QWidget *page)
 {

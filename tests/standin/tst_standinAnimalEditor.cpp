@@ -24,16 +24,7 @@
 
 using Field = AnimalModel::Field;
 
-namespace {
-
-QString field(const QJsonObject &row, const char *key)
-{
-    return row.value(QLatin1String(key)).toString();
-}
-
-} // namespace
-
-class TestStandinAnimalEditor : public QObject
+class TestStandinAnimalEditor : public StandinSalonTest
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -49,48 +40,18 @@ private Q_SLOTS:
     void editorSavesADemoAnimal();
 
 private:
-    QString post(const QString &script, FormFields fields)
-    {
-        fields.prepend({QStringLiteral("license"), m_key});
-        return QString::fromUtf8(m_server->handle(script, encodeForm(fields)).body);
-    }
-    QJsonObject animal(const QString &id) const
-    {
-        return m_store.selectOne(QStringLiteral("SELECT * FROM animal WHERE idAnimal = ?"), {id}).value_or(QJsonObject());
-    }
-    QJsonObject firstOf(const char *table, qint64 account) const
-    {
-        return *m_store.selectOne(QStringLiteral("SELECT * FROM %1 WHERE accountId = ? ORDER BY 2 LIMIT 1")
-                                      .arg(QLatin1String(table)),
-                                  {account});
-    }
+    QJsonObject animal(const QString &id) const { return row("animal", "idAnimal", id); }
     // The 16 fields of a save, with `changes` replacing values.
     static FormFields saveOf(const QHash<QString, QString> &values);
-    int animals() const
-    {
-        return m_store.selectOne(QStringLiteral("SELECT COUNT(*) AS n FROM animal"))
-            ->value(QStringLiteral("n")).toString().toInt();
-    }
-
-    QTemporaryDir m_dir;
-    StandinStore m_store;
-    std::unique_ptr<StandinServer> m_server;
-    qint64 m_account = 0;
-    qint64 m_other = 0;
-    QString m_key;
+    int animals() const { return count("animal"); }
 };
 
 void TestStandinAnimalEditor::initTestCase()
 {
-    QVERIFY(m_store.open(m_dir.filePath(QStringLiteral("animal.db"))));
-    m_key = QStringLiteral("animal-key");
     QString error;
-    m_account = addDemoSalonAccount(m_store, QStringLiteral("animal@vostrel.test"), m_key, QDate(2024, 6, 5), &error);
-    QVERIFY2(m_account, qPrintable(error));
-    m_other = addDemoSalonAccount(m_store, QStringLiteral("autre@vostrel.test"), QStringLiteral("autre-key"),
-                                  QDate(2024, 6, 5), &error);
-    QVERIFY(m_other);
-    m_server = standinServerFor(m_store);
+    QVERIFY2(openSalon(QStringLiteral("animal.db"), QStringLiteral("animal@vostrel.test"), QStringLiteral("animal-key"), QDate(2024, 6, 5),
+                       &error),
+             qPrintable(error));
 }
 
 FormFields TestStandinAnimalEditor::saveOf(const QHash<QString, QString> &values)
@@ -114,11 +75,7 @@ void TestStandinAnimalEditor::scriptsNeedTheKey_data()
 void TestStandinAnimalEditor::scriptsNeedTheKey()
 {
     QFETCH(QString, script);
-    QVERIFY(m_server->hasScript(script));
-    const StandinResponse refused =
-        m_server->handle(script, encodeForm({{QStringLiteral("license"), QStringLiteral("bad")}}));
-    QVERIFY(!QString::fromUtf8(refused.body).contains(QStringLiteral("succes")));
-    QVERIFY(!refused.body.startsWith("[{"));
+    checkRefusesAWrongKey(script);
 }
 
 void TestStandinAnimalEditor::animalById()

@@ -24,16 +24,7 @@
 
 using Field = CaseHoraireModel::Field;
 
-namespace {
-
-QString field(const QJsonObject &row, const char *key)
-{
-    return row.value(QLatin1String(key)).toString();
-}
-
-} // namespace
-
-class TestStandinAppointmentEditor : public QObject
+class TestStandinAppointmentEditor : public StandinSalonTest
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -52,41 +43,20 @@ private Q_SLOTS:
     void editorMovesADemoAppointment();
 
 private:
-    QString post(const QString &script, FormFields fields, const QString &key = QString())
-    {
-        fields.prepend({QStringLiteral("license"), key.isEmpty() ? m_key : key});
-        return QString::fromUtf8(m_server->handle(script, encodeForm(fields)).body);
-    }
-    QList<QJsonObject> records(const QString &script, const FormFields &fields)
-    {
-        FormFields all{{QStringLiteral("license"), m_key}};
-        all.append(fields);
-        return rowsOf(m_server->handle(script, encodeForm(all)));
-    }
     // The 33 fields of a save of `appointment`, with `changes` replacing values.
     FormFields saveOf(const QJsonObject &appointment, const QHash<QString, QString> &changes) const;
     QJsonObject appointment() const;
-    int count(const char *table) const;
 
-    QTemporaryDir m_dir;
-    StandinStore m_store;
-    std::unique_ptr<StandinServer> m_server;
-    qint64 m_account = 0;
-    QString m_key;
     QDate m_today;
 };
 
 void TestStandinAppointmentEditor::initTestCase()
 {
-    QVERIFY(m_store.open(m_dir.filePath(QStringLiteral("rdv.db"))));
-    m_key = QStringLiteral("rdv-key");
     m_today = QDate(2024, 6, 5);
     QString error;
-    m_account = addDemoSalonAccount(m_store, QStringLiteral("rdv@vostrel.test"), m_key, m_today, &error);
-    QVERIFY2(m_account, qPrintable(error));
-    QVERIFY(addDemoSalonAccount(m_store, QStringLiteral("autre@vostrel.test"), QStringLiteral("autre-key"), m_today,
-                                &error));
-    m_server = standinServerFor(m_store);
+    QVERIFY2(openSalon(QStringLiteral("rdv.db"), QStringLiteral("rdv@vostrel.test"), QStringLiteral("rdv-key"), m_today,
+                       &error),
+             qPrintable(error));
 }
 
 QJsonObject TestStandinAppointmentEditor::appointment() const
@@ -95,12 +65,6 @@ QJsonObject TestStandinAppointmentEditor::appointment() const
                                              " AND idStatut <> '99' AND CAST(hreFin AS REAL) <= 20"
                                              " ORDER BY idCaseHoraire LIMIT 1"),
                               {m_account});
-}
-
-int TestStandinAppointmentEditor::count(const char *table) const
-{
-    return m_store.selectOne(QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(QLatin1String(table)))
-        ->value(QStringLiteral("n")).toString().toInt();
 }
 
 FormFields TestStandinAppointmentEditor::saveOf(const QJsonObject &a, const QHash<QString, QString> &changes) const
@@ -137,10 +101,7 @@ void TestStandinAppointmentEditor::scriptsNeedTheKey_data()
 void TestStandinAppointmentEditor::scriptsNeedTheKey()
 {
     QFETCH(QString, script);
-    QVERIFY(m_server->hasScript(script));
-    const StandinResponse refused = m_server->handle(script, encodeForm({{QStringLiteral("license"), QStringLiteral("bad")}}));
-    QVERIFY(!QString::fromUtf8(refused.body).contains(QStringLiteral("succes")));
-    QVERIFY(!refused.body.startsWith("[{"));
+    checkRefusesAWrongKey(script);
 }
 
 void TestStandinAppointmentEditor::recordsById_data()

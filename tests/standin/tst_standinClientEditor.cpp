@@ -21,16 +21,7 @@
 
 using Field = ClientModel::Field;
 
-namespace {
-
-QString field(const QJsonObject &row, const char *key)
-{
-    return row.value(QLatin1String(key)).toString();
-}
-
-} // namespace
-
-class TestStandinClientEditor : public QObject
+class TestStandinClientEditor : public StandinSalonTest
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -47,21 +38,7 @@ private Q_SLOTS:
     void editorCreatesAClientAndItsAnimal();
 
 private:
-    QString post(const QString &script, FormFields fields)
-    {
-        fields.prepend({QStringLiteral("license"), m_key});
-        return QString::fromUtf8(m_server->handle(script, encodeForm(fields)).body);
-    }
-    QJsonObject client(const QString &id) const
-    {
-        return m_store.selectOne(QStringLiteral("SELECT * FROM client WHERE idClient = ?"), {id}).value_or(QJsonObject());
-    }
-    QJsonObject firstOf(const char *table, qint64 account) const
-    {
-        return *m_store.selectOne(QStringLiteral("SELECT * FROM %1 WHERE accountId = ? ORDER BY 2 LIMIT 1")
-                                      .arg(QLatin1String(table)),
-                                  {account});
-    }
+    QJsonObject client(const QString &id) const { return row("client", "idClient", id); }
     // The 14 fields of a save after the key, with `values` in place.
     static FormFields saveOf(const QHash<QString, QString> &values)
     {
@@ -73,26 +50,14 @@ private:
             fields.append({name, values.value(name)});
         return fields;
     }
-
-    QTemporaryDir m_dir;
-    StandinStore m_store;
-    std::unique_ptr<StandinServer> m_server;
-    qint64 m_account = 0;
-    qint64 m_other = 0;
-    QString m_key;
 };
 
 void TestStandinClientEditor::initTestCase()
 {
-    QVERIFY(m_store.open(m_dir.filePath(QStringLiteral("client.db"))));
-    m_key = QStringLiteral("client-key");
     QString error;
-    m_account = addDemoSalonAccount(m_store, QStringLiteral("client@vostrel.test"), m_key, QDate(2024, 6, 5), &error);
-    QVERIFY2(m_account, qPrintable(error));
-    m_other = addDemoSalonAccount(m_store, QStringLiteral("autre@vostrel.test"), QStringLiteral("autre-key"),
-                                  QDate(2024, 6, 5), &error);
-    QVERIFY(m_other);
-    m_server = standinServerFor(m_store);
+    QVERIFY2(openSalon(QStringLiteral("client.db"), QStringLiteral("client@vostrel.test"), QStringLiteral("client-key"), QDate(2024, 6, 5),
+                       &error),
+             qPrintable(error));
 }
 
 void TestStandinClientEditor::scriptsNeedTheKey_data()
@@ -107,11 +72,7 @@ void TestStandinClientEditor::scriptsNeedTheKey_data()
 void TestStandinClientEditor::scriptsNeedTheKey()
 {
     QFETCH(QString, script);
-    QVERIFY(m_server->hasScript(script));
-    const StandinResponse refused =
-        m_server->handle(script, encodeForm({{QStringLiteral("license"), QStringLiteral("bad")}}));
-    QVERIFY(!QString::fromUtf8(refused.body).contains(QStringLiteral("succes")));
-    QVERIFY(!refused.body.startsWith("[{"));
+    checkRefusesAWrongKey(script);
 }
 
 void TestStandinClientEditor::insertionAnswersTheNewId()

@@ -50,11 +50,6 @@ QStringList keysOf()
     return keys;
 }
 
-QString field(const QJsonObject &row, const char *key)
-{
-    return row.value(QLatin1String(key)).toString();
-}
-
 QString dateText(const QDate &date)
 {
     return date.toString(QStringLiteral("yyyy-MM-dd"));

@@ -35,11 +35,6 @@ QString dateText(const QDate &date)
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-QString field(const QJsonObject &row, const char *key)
-{
-    return row.value(QLatin1String(key)).toString();
-}
-
 // The seven days from `sunday`, each followed by ";".
 QString weekDates(const QDate &sunday)
 {
@@ -57,7 +52,7 @@ QDate nextSunday(const QDate &day)
 
 } // namespace
 
-class TestStandinSchedules : public QObject
+class TestStandinSchedules : public StandinSalonTest
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -85,11 +80,6 @@ private:
     QStringList kindsOf(const QString &groomer, const QDate &day) const;
     QString templateId(const char *name) const;
 
-    QTemporaryDir m_dir;
-    StandinStore m_store;
-    std::unique_ptr<StandinServer> m_server;
-    qint64 m_account = 0;
-    QString m_key;
     QStringList m_groomerIds;
     QStringList m_groomerNames;
     QDate m_today;
@@ -97,16 +87,11 @@ private:
 
 void TestStandinSchedules::initTestCase()
 {
-    QVERIFY(m_store.open(m_dir.filePath(QStringLiteral("schedules.db"))));
-    m_key = QStringLiteral("schedules-key");
     m_today = QDate::currentDate();
     QString error;
-    m_account = addDemoSalonAccount(m_store, QStringLiteral("schedules@vostrel.test"), m_key, m_today, &error);
-    QVERIFY2(m_account != 0, qPrintable(error));
-    // A second account, whose rows the first one must never reach.
-    QVERIFY(addDemoSalonAccount(m_store, QStringLiteral("other@vostrel.test"), QStringLiteral("other-key"), m_today,
-                                &error));
-    m_server = standinServerFor(m_store);
+    QVERIFY2(openSalon(QStringLiteral("schedules.db"), QStringLiteral("schedules@vostrel.test"),
+                       QStringLiteral("schedules-key"), m_today, &error),
+             qPrintable(error));
     for (const QJsonValue &row : m_store.select(QStringLiteral("SELECT idToiletteur, prenomToiletteur FROM toiletteur"
                                                                " WHERE accountId = ? ORDER BY idToiletteur"),
                                                 {m_account})) {

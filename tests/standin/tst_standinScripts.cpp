@@ -79,11 +79,6 @@ std::optional<QList<QJsonObject>> recordsOf(const StandinResponse &response, QSt
     QVERIFY2(var##Opt, qPrintable(var##Why));                                                                  \
     const QList<QJsonObject> &var = *var##Opt
 
-QString field(const QJsonObject &row, const char *key)
-{
-    return row.value(QLatin1String(key)).toString();
-}
-
 QStringList idsOf(const QList<QJsonObject> &rows, const char *key)
 {
     QStringList ids;

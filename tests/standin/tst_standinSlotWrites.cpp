@@ -20,14 +20,9 @@ QString dateText(const QDate &date)
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-QString field(const QJsonObject &row, const char *key)
-{
-    return row.value(QLatin1String(key)).toString();
-}
-
 } // namespace
 
-class TestStandinSlotWrites : public QObject
+class TestStandinSlotWrites : public StandinSalonTest
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -51,7 +46,6 @@ private Q_SLOTS:
     void availabilities();
 
 private:
-    QString post(const QString &script, const FormFields &fields);
     QList<QJsonObject> dayOf(const QString &groomer, const QDate &day, const QString &kind = QString()) const;
     std::optional<QJsonObject> slot(qint64 id) const;
     int slotCount() const;
@@ -60,11 +54,6 @@ private:
     // An appointment of the demo salon that is not cancelled, has extra care and a receipt.
     QJsonObject finishedAppointment() const;
 
-    QTemporaryDir m_dir;
-    StandinStore m_store;
-    std::unique_ptr<StandinServer> m_server;
-    qint64 m_account = 0;
-    QString m_key;
     QStringList m_groomerIds;
     QDate m_today;
     // A day beyond the demo's year, empty for every groomer.
@@ -73,29 +62,17 @@ private:
 
 void TestStandinSlotWrites::initTestCase()
 {
-    QVERIFY(m_store.open(m_dir.filePath(QStringLiteral("slots.db"))));
-    m_key = QStringLiteral("slot-writes-key");
     m_today = QDate(2024, 6, 5);
     QString error;
-    m_account = addDemoSalonAccount(m_store, QStringLiteral("slots@vostrel.test"), m_key, m_today, &error);
-    QVERIFY2(m_account != 0, qPrintable(error));
-    // A second account, whose rows the first one must never reach.
-    QVERIFY(addDemoSalonAccount(m_store, QStringLiteral("other@vostrel.test"), QStringLiteral("other-key"), m_today, &error));
-    m_server = standinServerFor(m_store);
+    QVERIFY2(openSalon(QStringLiteral("slots.db"), QStringLiteral("slots@vostrel.test"),
+                       QStringLiteral("slot-writes-key"), m_today, &error),
+             qPrintable(error));
     for (const QJsonValue &row : m_store.select(QStringLiteral("SELECT idToiletteur FROM toiletteur"
                                                                " WHERE accountId = ? ORDER BY idToiletteur"),
                                                 {m_account}))
         m_groomerIds.append(row.toObject().value(QStringLiteral("idToiletteur")).toString());
     QCOMPARE(m_groomerIds.size(), 3);
     m_freeDay = m_today.addDays(DemoSalon::kDaysAhead + 30);
-}
-
-QString TestStandinSlotWrites::post(const QString &script, const FormFields &fields)
-{
-    FormFields all{{QStringLiteral("license"), m_key}};
-    all.append(fields);
-    const StandinResponse response = m_server->handle(script, encodeForm(all));
-    return QString::fromUtf8(response.body);
 }
 
 QList<QJsonObject> TestStandinSlotWrites::dayOf(const QString &groomer, const QDate &day, const QString &kind) const

@@ -27,16 +27,11 @@ using Field = AttenteModel::Field;
 
 namespace {
 
-QString field(const QJsonObject &row, const char *key)
-{
-    return row.value(QLatin1String(key)).toString();
-}
-
 const QString kSave = QStringLiteral("updateAttente.php");
 
 } // namespace
 
-class TestStandinWaitingListEditor : public QObject
+class TestStandinWaitingListEditor : public StandinSalonTest
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -54,25 +49,6 @@ private Q_SLOTS:
     void editorSavesADemoEntry();
 
 private:
-    QString post(const QString &script, FormFields fields)
-    {
-        fields.prepend({QStringLiteral("license"), m_key});
-        return QString::fromUtf8(m_server->handle(script, encodeForm(fields)).body);
-    }
-    QJsonObject row(const char *table, const char *idColumn, const QString &id) const
-    {
-        return m_store
-            .selectOne(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(QLatin1String(table), QLatin1String(idColumn)),
-                       {id})
-            .value_or(QJsonObject());
-    }
-    int count(const char *table) const
-    {
-        return m_store.selectOne(QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(QLatin1String(table)))
-            ->value(QStringLiteral("n"))
-            .toString()
-            .toInt();
-    }
     // An entry of the account whose groomer is one of the salon's.
     QJsonObject entryOfAGroomer() const
     {
@@ -82,26 +58,14 @@ private:
     }
     // The 19 fields of a save of the entry, with `changes` replacing values.
     FormFields saveOf(const QJsonObject &entry, const QHash<QString, QString> &changes) const;
-
-    QTemporaryDir m_dir;
-    StandinStore m_store;
-    std::unique_ptr<StandinServer> m_server;
-    qint64 m_account = 0;
-    qint64 m_other = 0;
-    QString m_key;
 };
 
 void TestStandinWaitingListEditor::initTestCase()
 {
-    QVERIFY(m_store.open(m_dir.filePath(QStringLiteral("attente.db"))));
-    m_key = QStringLiteral("attente-key");
     QString error;
-    m_account = addDemoSalonAccount(m_store, QStringLiteral("attente@vostrel.test"), m_key, QDate(2024, 6, 5), &error);
-    QVERIFY2(m_account, qPrintable(error));
-    m_other = addDemoSalonAccount(m_store, QStringLiteral("autre@vostrel.test"), QStringLiteral("autre-key"),
-                                  QDate(2024, 6, 5), &error);
-    QVERIFY(m_other);
-    m_server = standinServerFor(m_store);
+    QVERIFY2(openSalon(QStringLiteral("attente.db"), QStringLiteral("attente@vostrel.test"), QStringLiteral("attente-key"), QDate(2024, 6, 5),
+                       &error),
+             qPrintable(error));
 }
 
 FormFields TestStandinWaitingListEditor::saveOf(const QJsonObject &entry, const QHash<QString, QString> &changes) const
@@ -148,11 +112,7 @@ void TestStandinWaitingListEditor::scriptsNeedTheKey_data()
 void TestStandinWaitingListEditor::scriptsNeedTheKey()
 {
     QFETCH(QString, script);
-    QVERIFY(m_server->hasScript(script));
-    const StandinResponse refused =
-        m_server->handle(script, encodeForm({{QStringLiteral("license"), QStringLiteral("bad")}}));
-    QVERIFY(!QString::fromUtf8(refused.body).contains(QStringLiteral("succes")));
-    QVERIFY(!refused.body.startsWith("[{"));
+    checkRefusesAWrongKey(script);
 }
 
 void TestStandinWaitingListEditor::servicesOfAllGroomers()

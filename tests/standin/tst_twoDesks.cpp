@@ -6,6 +6,11 @@
 #include "app/loginPage.h"
 #include "app/welcomePage.h"
 #include "appointments/caseHorairePage.h"
+#include "calendar/listAttenteDialog.h"
+#include "calendar/listCaseHoraireDialog.h"
+#include "catalogue/breedTile.h"
+#include "catalogue/soinsPage.h"
+#include "clients/animalPage.h"
 #include "clients/clientPage.h"
 #include "calendar/calendarMenus.h"
 #include "calendar/editorRequest.h"
@@ -34,6 +39,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -41,12 +47,6 @@
 #include <memory>
 
 namespace {
-
-QString field(const QJsonObject &row, const char *key)
-{
-    const QJsonValue value = row.value(QLatin1String(key));
-    return value.isString() ? value.toString() : value.toVariant().toString();
-}
 
 // One desk: a window of its own with the main screen signed in.
 struct Desk
@@ -57,9 +57,12 @@ struct Desk
 
 QAbstractButton *saveButtonOf(const QWidget *page)
 {
-    for (QAbstractButton *button : page->findChildren<QAbstractButton *>(QStringLiteral("saveButton"))) {
-        if (button->isVisible())
-            return button;
+    // The app bar's save, in words or as its icon.
+    for (const char *name : {"saveButton", "saveIconButton", "saveText"}) {
+        for (QAbstractButton *button : page->findChildren<QAbstractButton *>(QLatin1String(name))) {
+            if (button->isVisible())
+                return button;
+        }
     }
     return nullptr;
 }
@@ -86,6 +89,8 @@ private Q_SLOTS:
     void bothDesksChangesOfOneAppointmentKept();
     void bothDesksChangesOfOneClientKept();
     void animalChangedElsewhereKeptByAnAppointmentSave();
+    void breedTickedElsewhereKeptByACareServiceSave();
+    void creationForAClientChangedElsewhere();
     void noteSavedOverAMoveMadeElsewhere();
     void saveOfAnAppointmentCancelledElsewhere();
     void pasteOfAnAppointmentCancelledElsewhere();
@@ -108,6 +113,8 @@ private:
     bool cancelFrom(Desk &desk, const CalendarCaseHoraire &entry);
     CaseHorairePage *openEditor(Desk &desk, const CalendarCaseHoraire &entry);
     ClientPage *openClient(Desk &desk, const QString &idClient);
+    AnimalPage *openAnimal(Desk &desk, const QString &idAnimal, const QString &idClient);
+    SoinsPage *openSoins(Desk &desk, const QJsonObject &soins);
     // Clicks the editor's save; answers "Non" to the waiting-list question; true
     // once the desk's main screen is back.
     bool saveAndReturn(Desk &desk, Page *editor);
@@ -238,45 +245,87 @@ bool TestTwoDesks::cancelFrom(Desk &desk, const CalendarCaseHoraire &entry)
         && serviceRequestsSettle();
 }
 
+namespace {
+
+// Opens the editor of `request` on the desk; the editor once `loaded` says it
+// is filled, nothing in progress, no request out.
+template<class EditorPage>
+EditorPage *openedEditor(Navigator &nav, MainCalendar &screen, const EditorRequest &request,
+                         const std::function<bool(EditorPage *)> &loaded)
+{
+    screen.editorOpeners().open(request);
+    if (!QTest::qWaitFor([&] { return qobject_cast<EditorPage *>(nav.top()) != nullptr; }, 5000))
+        return nullptr;
+    auto *editor = qobject_cast<EditorPage *>(nav.top());
+    const bool done =
+        QTest::qWaitFor([&] { return loaded(editor) && ScreenFixture::activeOverlays(editor) == 0; }, 10000);
+    return done && serviceRequestsSettle() ? editor : nullptr;
+}
+
+} // namespace
+
 CaseHorairePage *TestTwoDesks::openEditor(Desk &desk, const CalendarCaseHoraire &entry)
 {
-    desk.screen->editorOpeners().open(calendarAppointmentRequest(desk.screen->state(), entry.idCaseHoraire,
-                                                                 entry.caseHoraire->idToiletteur.value_or(QString()),
-                                                                 entry.from));
-    if (!QTest::qWaitFor([&] { return qobject_cast<CaseHorairePage *>(desk.nav->top()) != nullptr; }, 5000))
-        return nullptr;
-    auto *editor = qobject_cast<CaseHorairePage *>(desk.nav->top());
-    const bool loaded = QTest::qWaitFor([&] {
-        return !editor->fieldEdit(CaseHoraireModel::Field::NomAnimal)->text().isEmpty()
-            && !editor->model()->soinsCodes().isEmpty() && ScreenFixture::activeOverlays(editor) == 0;
-    }, 10000);
-    return loaded && serviceRequestsSettle() ? editor : nullptr;
+    return openedEditor<CaseHorairePage>(
+        *desk.nav, *desk.screen,
+        calendarAppointmentRequest(desk.screen->state(), entry.idCaseHoraire,
+                                   entry.caseHoraire->idToiletteur.value_or(QString()), entry.from),
+        [](CaseHorairePage *editor) {
+            return !editor->fieldEdit(CaseHoraireModel::Field::NomAnimal)->text().isEmpty()
+                && !editor->model()->soinsCodes().isEmpty();
+        });
 }
 
 ClientPage *TestTwoDesks::openClient(Desk &desk, const QString &idClient)
 {
-    desk.screen->editorOpeners().open(clientRequest(desk.screen->state(), idClient));
-    if (!QTest::qWaitFor([&] { return qobject_cast<ClientPage *>(desk.nav->top()) != nullptr; }, 5000))
-        return nullptr;
-    auto *editor = qobject_cast<ClientPage *>(desk.nav->top());
-    const bool loaded = QTest::qWaitFor([&] {
-        return !editor->fieldEdit(ClientModel::Field::Prenom)->text().isEmpty()
-            && ScreenFixture::activeOverlays(editor) == 0;
-    }, 10000);
-    return loaded && serviceRequestsSettle() ? editor : nullptr;
+    return openedEditor<ClientPage>(*desk.nav, *desk.screen, clientRequest(desk.screen->state(), idClient),
+                                    [](ClientPage *editor) {
+                                        return !editor->fieldEdit(ClientModel::Field::Prenom)->text().isEmpty();
+                                    });
+}
+
+AnimalPage *TestTwoDesks::openAnimal(Desk &desk, const QString &idAnimal, const QString &idClient)
+{
+    return openedEditor<AnimalPage>(*desk.nav, *desk.screen, animalRequest(desk.screen->state(), idAnimal, idClient),
+                                    [](AnimalPage *editor) {
+                                        return !editor->fieldEdit(AnimalModel::Field::NomAnimal)->text().isEmpty();
+                                    });
+}
+
+SoinsPage *TestTwoDesks::openSoins(Desk &desk, const QJsonObject &soins)
+{
+    return openedEditor<SoinsPage>(
+        *desk.nav, *desk.screen, soinsRequest(field(soins, "idSoins"), field(soins, "codeSoins"), field(soins, "nomEspece")),
+        [](SoinsPage *editor) {
+            return !editor->lineEdit(SoinsModel::Prix)->text().isEmpty() && !editor->breedTiles().isEmpty()
+                && !editor->breedsBusy();
+        });
 }
 
 bool TestTwoDesks::saveAndReturn(Desk &desk, Page *editor)
 {
     QAbstractButton *save = saveButtonOf(editor);
-    if (!save)
+    if (!save) {
+        qWarning("No save button");
         return false;
+    }
     QTest::mouseClick(save, Qt::LeftButton);
-    if (!QTest::qWaitFor([&] { return desk.nav->top() == desk.screen || ScreenFixture::openDialog(editor); }, 10000))
-        return false;
-    if (desk.nav->top() != desk.screen) // the waiting-list question: the entry stays
-        ScreenFixture::clickButton(ScreenFixture::openDialog(editor), QStringLiteral("Non"));
-    return QTest::qWaitFor([&] { return desk.nav->top() == desk.screen; }, 10000) && serviceRequestsSettle();
+    (void)QTest::qWaitFor([&] { return desk.nav->top() == desk.screen || ScreenFixture::openDialog(desk.nav.get()); },
+                          10000);
+    OverlayDialog *question = ScreenFixture::openDialog(desk.nav.get());
+    if (desk.nav->top() != desk.screen && question
+        && ScreenFixture::buttonTexts(question).contains(QStringLiteral("Non"))) // the waiting-list question: the entry stays
+        ScreenFixture::clickButton(question, QStringLiteral("Non"));
+    if (QTest::qWaitFor([&] { return desk.nav->top() == desk.screen; }, 10000))
+        return serviceRequestsSettle();
+    // What the editor shows instead, for the failure's message.
+    if (OverlayDialog *shown = ScreenFixture::openDialog(desk.nav.get()))
+        qWarning("Still on the editor, under \"%s\": %s", qPrintable(ScreenFixture::labelText(shown, QStringLiteral("dialogTitle"))),
+                 qPrintable(ScreenFixture::labelText(shown, QStringLiteral("dialogMessage"))));
+    else
+        qWarning("Still on the editor, nothing asked");
+    saveScreenshot(desk.nav.get(), QStringLiteral(VOSTREL_SCREENSHOT_DIR), QStringLiteral("twoDesks-notSaved.png"));
+    return false;
 }
 
 void TestTwoDesks::replaceText(QWidget *edit, const QString &text)
@@ -353,6 +402,118 @@ void TestTwoDesks::animalChangedElsewhereKeptByAnAppointmentSave()
     replaceText(onA->noteEdit(CaseHoraireModel::Field::NoteRdv), QStringLiteral("Note de A"));
     QVERIFY(saveAndReturn(m_a, onA));
     QCOMPARE(field(stored(id), "noteRDV"), QStringLiteral("Note de A"));
+    QCOMPARE(field(storedAnimal(), "note"), QStringLiteral("Note de B"));
+    QCOMPARE(field(storedAnimal(), "tarifExtra").toDouble(), 20.0);
+}
+
+// Both desks open the care service "Coupe caniche". B ticks "Cocker spaniel"
+// and saves; A, on its older form, changes only the price and saves: the
+// cocker keeps the service, and the price is A's.
+void TestTwoDesks::breedTickedElsewhereKeptByACareServiceSave()
+{
+    const QJsonObject cani =
+        m_store.selectOne(QStringLiteral("SELECT idSoins, codeSoins, nomEspece FROM soins WHERE descSoins = ?"),
+                          {QStringLiteral("Coupe caniche")})
+            .value_or(QJsonObject());
+    QVERIFY(!field(cani, "idSoins").isEmpty());
+    const QString mark = QLatin1Char('[') + field(cani, "codeSoins") + QLatin1Char(']');
+    const auto cockerServices = [&] {
+        return field(m_store.selectOne(QStringLiteral("SELECT soins FROM race WHERE nomRaceFr = ?"),
+                                       {QStringLiteral("Cocker spaniel")})
+                         .value_or(QJsonObject()),
+                     "soins");
+    };
+    QVERIFY2(!cockerServices().contains(mark), qPrintable(cockerServices()));
+    SoinsPage *onA = openSoins(m_a, cani);
+    QVERIFY(onA);
+    SoinsPage *onB = openSoins(m_b, cani);
+    QVERIFY(onB);
+
+    BreedTile *cocker = nullptr;
+    for (BreedTile *tile : onB->breedTiles()) {
+        if (tile->title().simplified() == QLatin1String("Cocker spaniel"))
+            cocker = tile;
+    }
+    QVERIFY(cocker);
+    QVERIFY(!cocker->isSelected());
+    if (auto *scroll = onB->findChild<QScrollArea *>())
+        scroll->ensureWidgetVisible(cocker);
+    QWidget *window = cocker->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, cocker->mapTo(window, cocker->rect().center()));
+    QVERIFY(cocker->isSelected());
+    QVERIFY(saveAndReturn(m_b, onB));
+    QVERIFY2(cockerServices().contains(mark), qPrintable(cockerServices()));
+
+    replaceText(onA->lineEdit(SoinsModel::Prix), QStringLiteral("95.00"));
+    QVERIFY(saveAndReturn(m_a, onA));
+    QVERIFY2(cockerServices().contains(mark), qPrintable(cockerServices()));
+    const QJsonObject row = m_store.selectOne(QStringLiteral("SELECT tarifExtra FROM soins WHERE idSoins = ?"),
+                                              {field(cani, "idSoins")})
+                                .value_or(QJsonObject());
+    QCOMPARE(field(row, "tarifExtra").toDouble(), 95.0);
+}
+
+// Desk A opens a new appointment from the waiting-list dialog. Desk B then
+// changes that client's cell phone and "Comportement", and the animal's note and
+// extra price, and saves each. A types a note and saves: the store keeps all of
+// B's changes, beside A's new appointment.
+void TestTwoDesks::creationForAClientChangedElsewhere()
+{
+    const QDateTime slot(QDate::currentDate().addDays(2), QTime(20, 0));
+    m_a.screen->waitingList().fillListAttenteDialog(slot);
+    QTRY_VERIFY_WITH_TIMEOUT(m_a.screen->stackedList().listDialog(), 10000);
+    ListDialog *dialog = m_a.screen->stackedList().listDialog();
+    QTRY_VERIFY_WITH_TIMEOUT(!ScreenFixture::tilesOf(dialog).isEmpty(), 10000);
+    ListTile *first = ScreenFixture::tilesOf(dialog).first();
+    QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(first->width() / 2, 8));
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<CaseHorairePage *>(m_a.nav->top()), 10000);
+    auto *onA = qobject_cast<CaseHorairePage *>(m_a.nav->top());
+    QTRY_VERIFY_WITH_TIMEOUT(onA->model()->attente() && !onA->fieldEdit(CaseHoraireModel::Field::NomAnimal)->text().isEmpty()
+                                 && !onA->model()->soinsCodes().isEmpty() && ScreenFixture::activeOverlays(onA) == 0,
+                             10000);
+    QVERIFY(serviceRequestsSettle());
+    const QString idClient = onA->model()->attente()->idClient.value_or(QString());
+    const QString idAnimal = onA->model()->attente()->idAnimal.value_or(QString());
+    QVERIFY(!idClient.isEmpty() && !idAnimal.isEmpty());
+    const auto storedClient = [&] {
+        return m_store.selectOne(QStringLiteral("SELECT telCell, note3 FROM client WHERE idClient = ?"), {idClient})
+            .value_or(QJsonObject());
+    };
+    const auto storedAnimal = [&] {
+        return m_store.selectOne(QStringLiteral("SELECT note, tarifExtra FROM animal WHERE idAnimal = ?"), {idAnimal})
+            .value_or(QJsonObject());
+    };
+
+    ClientPage *client = openClient(m_b, idClient);
+    QVERIFY(client);
+    replaceText(client->fieldEdit(ClientModel::Field::Cellulaire), QStringLiteral("8195550777"));
+    QWidget *comportement = client->textEdit(ClientModel::Field::Note3)
+        ? static_cast<QWidget *>(client->textEdit(ClientModel::Field::Note3))
+        : client->fieldEdit(ClientModel::Field::Note3);
+    QVERIFY(comportement);
+    replaceText(comportement, QStringLiteral("Mord si on touche les pattes"));
+    QVERIFY(saveAndReturn(m_b, client));
+    QCOMPARE(field(storedClient(), "telCell"), QStringLiteral("8195550777"));
+    QCOMPARE(field(storedClient(), "note3"), QStringLiteral("Mord si on touche les pattes"));
+    AnimalPage *animal = openAnimal(m_b, idAnimal, idClient);
+    QVERIFY(animal);
+    replaceText(animal->noteEdit(), QStringLiteral("Note de B"));
+    replaceText(animal->fieldEdit(AnimalModel::Field::TarifExtra), QStringLiteral("20.00"));
+    QVERIFY(saveAndReturn(m_b, animal));
+    QCOMPARE(field(storedAnimal(), "note"), QStringLiteral("Note de B"));
+    QCOMPARE(field(storedAnimal(), "tarifExtra").toDouble(), 20.0);
+
+    const auto created = [&] {
+        return m_store.selectOne(QStringLiteral("SELECT idCaseHoraire FROM caseHoraire WHERE idClient = ?"
+                                                " AND noteRDV = ?"),
+                                 {idClient, QStringLiteral("Note de A, nouveau RDV")});
+    };
+    QVERIFY(!created());
+    replaceText(onA->noteEdit(CaseHoraireModel::Field::NoteRdv), QStringLiteral("Note de A, nouveau RDV"));
+    QVERIFY(saveAndReturn(m_a, onA));
+    QVERIFY(created());
+    QCOMPARE(field(storedClient(), "telCell"), QStringLiteral("8195550777"));
+    QCOMPARE(field(storedClient(), "note3"), QStringLiteral("Mord si on touche les pattes"));
     QCOMPARE(field(storedAnimal(), "note"), QStringLiteral("Note de B"));
     QCOMPARE(field(storedAnimal(), "tarifExtra").toDouble(), 20.0);
 }

@@ -44,6 +44,7 @@ CannedAnswer CannedAnswer::withoutReadableAnswer(const QString &how)
     CannedAnswer answer = text("succes \xff\xfe");
     answer.never = how == QLatin1String("hung");
     answer.cut = how == QLatin1String("cut");
+    answer.cutBefore = how == QLatin1String("cut before");
     return answer;
 }
 
@@ -130,6 +131,16 @@ QList<RecordedRequest> ScriptedResponder::requestsFor(const QString &script) con
     return found;
 }
 
+QList<RecordedRequest> ScriptedResponder::appliedFor(const QString &script) const
+{
+    QList<RecordedRequest> found;
+    for (const RecordedRequest &request : requestsFor(script)) {
+        if (request.applied)
+            found.append(request);
+    }
+    return found;
+}
+
 QStringList ScriptedResponder::scripts() const
 {
     QStringList names;
@@ -187,14 +198,25 @@ void ScriptedResponder::serve(QTcpSocket *socket)
     request.rawBody = buffer.mid(headerEnd + 4, length);
     request.fields = decodeForm(request.rawBody);
     socket->setProperty("buffer", QByteArray());
-    requests.append(request);
-    Q_EMIT requestReceived(request);
 
     CannedAnswer answer;
-    if (auto it = m_once.find(request.script); it != m_once.end() && !it->isEmpty())
-        answer = it->takeFirst();
-    else if (m_standing.contains(request.script))
-        answer = m_standing.value(request.script);
+    const auto once = m_once.find(request.script);
+    const std::optional<CannedAnswer> set = once != m_once.end() && !once->isEmpty()
+        ? std::optional<CannedAnswer>(once->takeFirst())
+        : m_standing.contains(request.script) ? std::optional<CannedAnswer>(m_standing.value(request.script))
+                                               : std::nullopt;
+    if (set && set->cutBefore) {
+        // Cut before the service acted on it: no answer is made, nothing stored.
+        request.applied = false;
+        requests.append(request);
+        Q_EMIT requestReceived(request);
+        socket->abort();
+        return;
+    }
+    requests.append(request);
+    Q_EMIT requestReceived(request);
+    if (set)
+        answer = *set;
     else if (const auto made = m_made.constFind(request.script); made != m_made.cend())
         answer = (*made)(request);
     else if (m_fallback)

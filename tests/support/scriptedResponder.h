@@ -21,6 +21,10 @@ struct RecordedRequest
     FormFields fields;       // decoded as a web service reads a form
     QByteArray rawQuery;     // what follows "?" in the path, as sent
     FormFields query;        // the query decoded as a web service reads it
+    // Whether the service behind the responder acted on it: false for a
+    // request whose connection was cut before it reached the service
+    // (CannedAnswer::cutBefore), which stored nothing.
+    bool applied = true;
     QHash<QByteArray, QByteArray> headers; // names in lower case
 
     QString field(const QString &name) const { return formValue(fields, name).value_or(QString()); }
@@ -46,6 +50,10 @@ struct CannedAnswer
     int delayMs = 0;
     bool never = false; // read the request and never answer
     bool cut = false;   // read the request, then close the connection without a word
+    // Read the request, then close the connection before the service acts on
+    // it: nothing is stored (no answer is made for it, the fallback's
+    // included), and to the program it is a cut like any other.
+    bool cutBefore = false;
     // Not empty: the answer waits, under this name, until release(name) lets it go.
     QString held;
 
@@ -53,6 +61,7 @@ struct CannedAnswer
     static CannedAnswer json(const QByteArray &body, int status = 200);
     // The ways a save can end without an answer that says what it did: "hung"
     // (never answered), "cut" (the connection closed after the request),
+    // "cut before" (closed before it reached the service: nothing stored),
     // "unreadable" (an answer whose UTF-8 body does not decode).
     static CannedAnswer withoutReadableAnswer(const QString &how);
 };
@@ -109,6 +118,9 @@ public:
 
     QList<RecordedRequest> requests;
     QList<RecordedRequest> requestsFor(const QString &script) const;
+    // The requests of `script` that the service acted on (every one but those
+    // cut before they reached it): what a write stored.
+    QList<RecordedRequest> appliedFor(const QString &script) const;
     QStringList scripts() const; // the scripts asked, in order
     bool waitForRequests(int count, int timeoutMs = 5000);
     void clear() { requests.clear(); }

@@ -99,3 +99,70 @@ bool startStandinProgram(QProcess &process, const QString &binary, const QString
     QByteArray output;
     return QTest::qWaitFor([&] { return (output += process.readAll()).contains("listening"); }, timeoutMs);
 }
+
+QString field(const QJsonObject &row, const char *key)
+{
+    const QJsonValue value = row.value(QLatin1String(key));
+    return value.isString() ? value.toString() : value.toVariant().toString();
+}
+
+bool StandinSalonTest::openSalon(const QString &fileName, const QString &courriel, const QString &key,
+                                 const QDate &today, QString *error)
+{
+    if (!m_store.open(m_dir.filePath(fileName), error))
+        return false;
+    m_key = key;
+    m_account = addDemoSalonAccount(m_store, courriel, m_key, today, error);
+    if (!m_account)
+        return false;
+    m_other = addDemoSalonAccount(m_store, QStringLiteral("autre@vostrel.test"), QStringLiteral("autre-key"), today,
+                                  error);
+    if (!m_other)
+        return false;
+    m_server = standinServerFor(m_store);
+    return true;
+}
+
+QString StandinSalonTest::post(const QString &script, FormFields fields, const QString &key) const
+{
+    fields.prepend({QStringLiteral("license"), key.isEmpty() ? m_key : key});
+    return QString::fromUtf8(m_server->handle(script, encodeForm(fields)).body);
+}
+
+QList<QJsonObject> StandinSalonTest::records(const QString &script, const FormFields &fields) const
+{
+    FormFields all{{QStringLiteral("license"), m_key}};
+    all.append(fields);
+    return rowsOf(m_server->handle(script, encodeForm(all)));
+}
+
+QJsonObject StandinSalonTest::row(const char *table, const char *idColumn, const QString &id) const
+{
+    return m_store
+        .selectOne(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(QLatin1String(table), QLatin1String(idColumn)),
+                   {id})
+        .value_or(QJsonObject());
+}
+
+QJsonObject StandinSalonTest::firstOf(const char *table, qint64 account) const
+{
+    return *m_store.selectOne(
+        QStringLiteral("SELECT * FROM %1 WHERE accountId = ? ORDER BY 2 LIMIT 1").arg(QLatin1String(table)), {account});
+}
+
+int StandinSalonTest::count(const char *table) const
+{
+    return m_store.selectOne(QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(QLatin1String(table)))
+        ->value(QStringLiteral("n"))
+        .toString()
+        .toInt();
+}
+
+void StandinSalonTest::checkRefusesAWrongKey(const QString &script) const
+{
+    QVERIFY(m_server->hasScript(script));
+    const StandinResponse refused =
+        m_server->handle(script, encodeForm({{QStringLiteral("license"), QStringLiteral("bad")}}));
+    QVERIFY(!QString::fromUtf8(refused.body).contains(QStringLiteral("succes")));
+    QVERIFY(!refused.body.startsWith("[{"));
+}
