@@ -140,8 +140,8 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     m_form.addNote(Field::NoteRdv, QStringLiteral("noteRDV"), QStringLiteral("Note RDV"));
     line({Field::NoteRdv});
     for (Field field : {Field::PrixSup, Field::MinSup, Field::Prix})
-        m_form.edits.value(field)->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_form.edits.value(Field::Minutes)->setInputMethodHints(Qt::ImhPreferNumbers);
+        m_form.edit(field)->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_form.edit(Field::Minutes)->setInputMethodHints(Qt::ImhPreferNumbers);
     full(sectionBar(QStringLiteral("closingBar")));
     form->setRowStretch(rows.row(), 1);
     scroll->setWidget(m_infos);
@@ -160,7 +160,7 @@ CaseHorairePage::CaseHorairePage(const QString &idCaseHoraire, const QList<Clien
     m_form.addNote(Field::Note4, QStringLiteral("noteClient4"), shownText(parameters.labelNote4));
     for (Field field : {Field::Note2, Field::Note3, Field::Note4}) {
         // Their label only, no hint.
-        m_form.notes.value(field)->setPlaceholderText(QString());
+        m_form.note(field)->setPlaceholderText(QString());
         notesColumn->addWidget(m_form.fieldBox(field));
     }
     notesColumn->addWidget(sectionBar(QStringLiteral("notesClosingBar")));
@@ -341,7 +341,7 @@ void CaseHorairePage::showState()
 {
     m_groomerLabel->setText(m_model->groomerName());
     m_client.showState();
-    m_form.edits.value(Field::NomAnimal)->setReadOnly(m_model->isNomAnimalReadOnly());
+    m_form.edit(Field::NomAnimal)->setReadOnly(m_model->isNomAnimalReadOnly());
     m_overlay->setActive(m_model->isLoading());
     if (m_historyAskedFor != m_model->formClientId() && m_historyStack)
         showHistory();

@@ -55,16 +55,16 @@ public:
 
     // The widget showing a field (nullptr for the fields not shown), and the
     // message under it.
-    QLineEdit *fieldEdit(Field field) const { return m_form.edits.value(field); }
-    QLabel *fieldMessage(Field field) const { return m_form.messages.value(field); }
+    QLineEdit *fieldEdit(Field field) const { return m_form.edit(field); }
+    QLabel *fieldMessage(Field field) const { return m_form.message(field); }
     // The fields of several lines (the notes).
-    QPlainTextEdit *noteEdit(Field field) const { return m_form.notes.value(field); }
+    QPlainTextEdit *noteEdit(Field field) const { return m_form.note(field); }
     QTabWidget *tabs() const { return m_tabs; }
     QLabel *groomerLabel() const { return m_groomerLabel; }
     QLabel *clientHeader() const { return m_client.header(); }
     LoadingOverlay *overlay() const { return m_overlay; }
     // The text fields with suggestions (client search, phones of a new appointment, "Race").
-    SuggestionField *suggestionField(Field field) const { return m_form.suggestions.value(field); }
+    SuggestionField *suggestionField(Field field) const { return m_form.suggestion(field); }
     QAction *raceIcon() const { return m_raceIcon; }
     QAction *endPickerButton() const { return m_endPickerButton; }
     QToolButton *placesButton() const { return m_client.placesButton(); }

@@ -153,7 +153,7 @@ void AttentePage::showState()
 {
     m_client.showState();
     m_groomerLabel->setText(m_model->groomerName());
-    m_form.edits.value(Field::NomAnimal)->setReadOnly(m_model->isNomAnimalReadOnly());
+    m_form.edit(Field::NomAnimal)->setReadOnly(m_model->isNomAnimalReadOnly());
     m_overlay->setActive(m_model->isLoading());
 }
 

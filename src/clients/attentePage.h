@@ -47,11 +47,11 @@ public:
 
     // The one-line field showing a form field (nullptr for the fields not
     // shown), the field of several lines, and the message under a field.
-    QLineEdit *fieldEdit(Field field) const { return m_form.edits.value(field); }
-    QPlainTextEdit *noteEdit(Field field) const { return m_form.notes.value(field); }
-    QLabel *fieldMessage(Field field) const { return m_form.messages.value(field); }
+    QLineEdit *fieldEdit(Field field) const { return m_form.edit(field); }
+    QPlainTextEdit *noteEdit(Field field) const { return m_form.note(field); }
+    QLabel *fieldMessage(Field field) const { return m_form.message(field); }
     // The text fields with suggestions (client search, phones of a new entry, "Race").
-    SuggestionField *suggestionField(Field field) const { return m_form.suggestions.value(field); }
+    SuggestionField *suggestionField(Field field) const { return m_form.suggestion(field); }
     QTabWidget *tabs() const { return m_tabs; }
     QLabel *groomerLabel() const { return m_groomerLabel; }
     QLabel *clientHeader() const { return m_client.header(); }
