@@ -805,14 +805,30 @@ bool BookingPart::partEditModifies(BookingField field)
 
 void BookingPart::partFocusChanged(BookingField field, bool hasFocus)
 {
-    if (hasFocus)
+    const bool extra = field == F::PrixSup || field == F::MinSup;
+    if (hasFocus) {
+        // What an extra held when the user came to it: leaving it unchanged
+        // computes nothing (a stored price or duration stays as stored).
+        // Other fields take no note of the focus coming.
+        if (extra)
+            m_extraAtFocus = std::pair(field, partText(field));
         return;
+    }
     switch (field) {
     case F::PrixSup:
-    case F::MinSup:
-        setPartText(field, numberFieldText(partText(field), *partNumberRule(field)));
-        extraLeft(field);
+    case F::MinSup: {
+        const NumberRule rule = *partNumberRule(field);
+        const QString shown = numberFieldText(partText(field), rule);
+        const bool unchanged = m_extraAtFocus && m_extraAtFocus->first == field
+                               && numberFieldText(m_extraAtFocus->second, rule) == shown;
+        // What the extra now holds is what the next leave is told from (a
+        // save formats the focused field as if it had left).
+        m_extraAtFocus = std::pair(field, shown);
+        setPartText(field, shown);
+        if (!unchanged)
+            extraLeft(field);
         break;
+    }
     case F::Race:
         raceCommit();
         break;

@@ -489,6 +489,7 @@ protected:
     bool m_loadChooses = false;
     std::optional<AnimalInfo> m_storedAnimal; // the chosen animal as read again before a save
     std::optional<ClientInfo> m_storedClient; // the held client as read again before a save
+    std::optional<std::pair<BookingField, QString>> m_extraAtFocus; // an extra's text as the focus came to it
 
     QList<SoinsInfo> m_soins;
     QStringList m_soinsCodes;

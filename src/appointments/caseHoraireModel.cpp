@@ -105,8 +105,10 @@ CaseHoraireModel::CaseHoraireModel(CaseHoraireArguments arguments, QObject *pare
 
 void CaseHoraireModel::focusChanged(Field field, bool hasFocus)
 {
-    if (hasFocus)
+    if (hasFocus) {
+        BookingForm::focusChanged(field, hasFocus);
         return;
+    }
     switch (field) {
     case Field::Prix:
         onPrixFocusChanged(hasFocus);

@@ -47,6 +47,8 @@ private Q_SLOTS:
     void breedsArrivingLastStillLoadTheServices();
     void groomerChoiceIsNoChange();
     void priceAndDurationOfTheChoices();
+    void leavingAnExtraUnchangedKeepsTheStored_data();
+    void leavingAnExtraUnchangedKeepsTheStored();
     void amountBesideARefusedPriceIsEmptied_data();
     void amountBesideARefusedPriceIsEmptied();
     void namesakeAnimalFromThePicker_data();
@@ -418,6 +420,49 @@ void TestCaseHoraireModel::priceAndDurationOfTheChoices()
     model->setFocused(Field::Prix, false);
     QCOMPARE(model->text(Field::Prix), QStringLiteral("40.00"));
     QCOMPARE(model->text(Field::AvTaxes), QStringLiteral("45.99"));
+}
+
+// An extra the user only passes through computes nothing: the stored price
+// and duration stay as stored (and the form unmodified); a new extra computes.
+void TestCaseHoraireModel::leavingAnExtraUnchangedKeepsTheStored_data()
+{
+    QTest::addColumn<int>("extra");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("computed");
+    QTest::addColumn<QString>("result");
+    // Rex: Caniche (+10, +0.5 h); TOIL 45, 1.25 h.
+    QTest::newRow("prix sup") << int(Field::PrixSup) << "6" << int(Field::Prix) << "61.00";
+    QTest::newRow("min. sup") << int(Field::MinSup) << "30" << int(Field::Minutes) << "135";
+}
+
+void TestCaseHoraireModel::leavingAnExtraUnchangedKeepsTheStored()
+{
+    QFETCH(int, extra);
+    QFETCH(QString, typed);
+    QFETCH(int, computed);
+    QFETCH(QString, result);
+    answerTheLists();
+    QJsonObject stored = appointment501();
+    stored[QStringLiteral("prixFinal")] = QStringLiteral("75");
+    m_responder->answer(QStringLiteral("getCaseHoraireByIdV1.php"), CannedAnswer::json(json({stored})));
+    auto model = open(arguments(QStringLiteral("501")));
+    QTRY_VERIFY(model->soinsCodes().size() == 2 && !model->isLoading());
+    QCOMPARE(model->text(Field::Prix), QStringLiteral("75.00"));
+    const QString price = model->text(Field::Prix);
+    const QString minutes = model->text(Field::Minutes);
+    QVERIFY(!model->isModified());
+
+    model->setFocused(Field(extra), true);
+    model->setFocused(Field(extra), false);
+    QCOMPARE(model->text(Field::Prix), price);
+    QCOMPARE(model->text(Field::Minutes), minutes);
+    QVERIFY(!model->isModified());
+
+    model->setFocused(Field(extra), true);
+    model->editText(Field(extra), typed);
+    model->setFocused(Field(extra), false);
+    QCOMPARE(model->text(Field(computed)), result);
+    QVERIFY(model->isModified());
 }
 
 // "Av Taxes" follows the price: beside a price that does not read it stands
