@@ -44,7 +44,6 @@ private Q_SLOTS:
     void bookedEntryRemovedElsewhereIsSaidFirst();
     void existingAppointment();
     void unreadableTimesGiveAMessage();
-    void breedsArrivingLastStillLoadTheServices();
     void groomerChoiceIsNoChange();
     void priceAndDurationOfTheChoices();
     void leavingAnExtraUnchangedKeepsTheStored_data();
@@ -370,22 +369,6 @@ void TestCaseHoraireModel::unreadableTimesGiveAMessage()
     QCOMPARE(alerts.first().at(1).toString(), QString::fromUtf8(CaseHoraireModel::kUnreadableTimes));
     QCOMPARE(model->text(Field::DateRdv), QString());
     QTRY_VERIFY(!model->isLoading());
-}
-
-void TestCaseHoraireModel::breedsArrivingLastStillLoadTheServices()
-{
-    answerTheLists();
-    CannedAnswer late = CannedAnswer::json(races());
-    late.delayMs = 300;
-    m_responder->answer(QStringLiteral("getRace.php"), late);
-    auto model = open(arguments(QStringLiteral("501")));
-    QTRY_COMPARE(model->text(Field::Race), QStringLiteral("Caniche"));
-    QVERIFY(model->races().isEmpty());
-    QTRY_COMPARE(model->soinsCodes().size(), 2);
-    QCOMPARE(m_responder->requestsFor(QStringLiteral("getSoinsByRaceToiletteur.php")).size(), 1);
-    // The loaded price stays; the late commit counts as part of the load.
-    QCOMPARE(model->text(Field::Prix), QStringLiteral("60.00"));
-    QVERIFY(!model->isModified());
 }
 
 void TestCaseHoraireModel::groomerChoiceIsNoChange()
@@ -1008,13 +991,9 @@ void TestCaseHoraireModel::numberFieldsHoldNumbers_data()
 {
     using NumberRows::kMoneyRange;
     using NumberRows::kMinutesRange;
-    using NumberRows::kSignedMinutesRange;
     // The appointment starts at 09:20: 880 minutes are left in its day.
     const char *endOfDay = "doit être entre 0 et 880 minutes : le rendez-vous finit au plus tard à 24:00";
     NumberRows::add({{"Prix", int(Field::Prix), "45,5", "prixFinal", "45.50", kMoneyRange, NumberRows::kMoneyRows},
-                     {"prix sup", int(Field::PrixSup), "7,5", "tarifExtra", "7.50", kMoneyRange, NumberRows::kMoneyRows},
-                     {"min. sup", int(Field::MinSup), "15", "soinsTempsExtra", "0.25", kSignedMinutesRange,
-                      NumberRows::kSignedMinutesRows},
                      // The duration accepts 0 to 1 440 minutes (a negative one is
                      // an end before the start): its range says so.
                      {"Minutes", int(Field::Minutes), "45,4", "hreFin", "10.0833", kMinutesRange,

@@ -72,8 +72,6 @@ private Q_SLOTS:
     void saveWithoutAnswerWaitsForOk();
     void madeAppointmentIsFoundAndToldOnScreen();
     void leavingTheBreedFieldCommitsTheBreed();
-    void unknownBreedAlertClosesAtOnce_data();
-    void unknownBreedAlertClosesAtOnce();
     void saveButtonsLeaveTheFocusedPrice_data();
     void saveButtonsLeaveTheFocusedPrice();
     void rowStaysAlignedUnderAMessage();
@@ -452,18 +450,6 @@ void TestCaseHorairePage::leavingTheBreedFieldCommitsTheBreed()
     QTRY_COMPARE(m_responder->requestsFor(QStringLiteral("getSoinsByRaceToiletteur.php")).size(), 1);
     QCOMPARE(page->fieldEdit(Field::Prix)->text(), QStringLiteral("55.00"));
     QVERIFY(page->guard()->isModified());
-}
-
-void TestCaseHorairePage::unknownBreedAlertClosesAtOnce_data()
-{
-    FocusSteps::addLeaveAndCloseRows();
-}
-
-void TestCaseHorairePage::unknownBreedAlertClosesAtOnce()
-{
-    CaseHorairePage *page = openExisting()->page;
-    QSignalSpy alerts(page->model(), &CaseHoraireModel::alertRequested);
-    FocusSteps::checkUnknownBreedAlert(page, page->fieldEdit(Field::Race), page->noteEdit(Field::NoteAnimal), alerts);
 }
 
 void TestCaseHorairePage::saveButtonsLeaveTheFocusedPrice_data()

@@ -3,10 +3,12 @@
 // (one client, namesakes, none, a blank), the fill from a found client and the
 // clearing, Enter in the client search, the swap of the phones, and the phone
 // lookup of a new record only; the groomer menu of namesake groomers; the care
-// services as a part of the load. Every row runs over both editors' models.
+// services as a part of the load, late breeds, and the extras read as numbers.
+// Every row runs over both editors' models.
 #include "../clients/attenteData.h"
 #include "appointmentData.h"
 #include "bookingEditors.h"
+#include "numberRows.h"
 #include "scriptedResponder.h"
 
 #include "appointments/caseHoraireModel.h"
@@ -42,6 +44,24 @@ std::unique_ptr<AttenteModel> openNew<AttenteModel>()
         QStringLiteral("0"), AttenteData::openersClients(), AttenteData::groomerNames(), AttenteData::groomerIds(),
         QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("cle-salon"), AttenteData::attenteParameters());
     model->initState();
+    return model;
+}
+
+// The stored record of each editor, opened and loaded; the client as stored
+// now is the one the appointment shows.
+template<class Model>
+std::unique_ptr<Model> openStoredLoaded(ScriptedResponder &responder, std::unique_ptr<ModelSaveRoad<Model>> &road)
+{
+    BookingEditor<Model>::answerTheLists(responder);
+    if constexpr (std::is_same_v<Model, CaseHoraireModel>) {
+        QJsonObject client = AppointmentData::client12();
+        client[QStringLiteral("telMaison")] = QString();
+        client[QStringLiteral("note4")] = QString();
+        responder.answer(QStringLiteral("getClientById.php"), CannedAnswer::json(AppointmentData::json({client})));
+    }
+    auto model = BookingEditor<Model>::openStored(road);
+    // Every test checks what it needs of the loaded form; this only waits for it.
+    (void)QTest::qWaitFor([&] { return model->soinsCodes().size() == 2 && !model->isLoading(); });
     return model;
 }
 
@@ -142,6 +162,10 @@ private Q_SLOTS:
     void namesakeBreeds();
     void namesakeSoins_data();
     void namesakeSoins();
+    void breedsArrivingLastStillLoadTheServices_data();
+    void breedsArrivingLastStillLoadTheServices();
+    void extrasHoldNumbers_data();
+    void extrasHoldNumbers();
 
 private:
     ScriptedResponder *m_responder = nullptr;
@@ -811,6 +835,126 @@ void TestClientPart::namesakeSoins()
         QCOMPARE(saved.field(QStringLiteral("idSoins")), idSoins);
         if constexpr (appointment)
             QCOMPARE(saved.field(QStringLiteral("prixFinal")), prix.isEmpty() ? QStringLiteral("80.00") : prix);
+    });
+}
+
+// The breeds answered after the record: its breed shows, its services load
+// once the breeds come, and that late commit belongs to the load.
+void TestClientPart::breedsArrivingLastStillLoadTheServices_data()
+{
+    QTest::addColumn<QString>("editor");
+    rowsForBothEditors("breeds answered last", [](QTestData &) {});
+}
+
+void TestClientPart::breedsArrivingLastStillLoadTheServices()
+{
+    overEditor([this](auto editor) {
+        using Model = typename decltype(editor)::type;
+        using Editor = BookingEditor<Model>;
+        using Field = typename Model::Field;
+        Editor::answerTheLists(*m_responder);
+        CannedAnswer late = CannedAnswer::json(AppointmentData::races());
+        late.delayMs = 300;
+        m_responder->answer(QStringLiteral("getRace.php"), late);
+        std::unique_ptr<ModelSaveRoad<Model>> road;
+        auto model = Editor::openStored(road);
+        QTRY_COMPARE(model->text(Field::Race), QStringLiteral("Caniche"));
+        QVERIFY(model->races().isEmpty());
+        QVERIFY(!model->isModified());
+        QTRY_COMPARE(model->soinsCodes().size(), 2);
+        QCOMPARE(m_responder->requestsFor(QStringLiteral("getSoinsByRaceToiletteur.php")).size(), 1);
+        QVERIFY(!model->isModified());
+        if constexpr (std::is_same_v<Model, CaseHoraireModel>) {
+            // The loaded price stays.
+            QCOMPARE(model->text(Field::Prix), QStringLiteral("60.00"));
+        } else {
+            // So the unchanged entry saves with its service.
+            const QString save = QString::fromLatin1(Editor::kSave);
+            m_responder->answer(save, CannedAnswer::text("succes~7"));
+            road->road().save();
+            QTRY_COMPARE(m_responder->requestsFor(save).size(), 1);
+            QCOMPARE(m_responder->requestsFor(save).last().field(QStringLiteral("idSoins")), QStringLiteral("31"));
+        }
+    });
+}
+
+// The part's extras ("prix sup", "min. sup") read as numbers on the save, in
+// both editors; the appointment's own price and minutes are its own test's.
+void TestClientPart::extrasHoldNumbers_data()
+{
+    using NumberRows::kMoneyRange;
+    using NumberRows::kSignedMinutesRange;
+    NumberRows::addColumns(true);
+    const auto rows = [](const QString &editor, int prixSup, int minSup) {
+        NumberRows::addRows({{"prix sup", prixSup, "7,5", "tarifExtra", "7.50", kMoneyRange, NumberRows::kMoneyRows},
+                             {"min. sup", minSup, "14,6", "soinsTempsExtra", "0.25", kSignedMinutesRange,
+                              NumberRows::kSignedMinutesRows}},
+                            "focused", "left", nullptr, editor);
+        QTest::newRow(qPrintable(editor + QStringLiteral(": min. sup, a whole number")))
+            << editor << minSup << "15" << false << "soinsTempsExtra" << "0.25" << "";
+        // A comma reads as a point also where the program wrote the text, and the
+        // minutes are whole as the field would show them.
+        QTest::newRow(qPrintable(editor + QStringLiteral(": min. sup written with a comma")))
+            << editor << minSup << "7,5" << false << "soinsTempsExtra" << "0.13333333333333333" << "";
+    };
+    rows(kAppointment, int(CaseHoraireModel::Field::PrixSup), int(CaseHoraireModel::Field::MinSup));
+    rows(kWaitingList, int(AttenteModel::Field::PrixSup), int(AttenteModel::Field::MinSup));
+}
+
+void TestClientPart::extrasHoldNumbers()
+{
+    overEditor([this](auto editor) {
+        using Model = typename decltype(editor)::type;
+        using Editor = BookingEditor<Model>;
+        using Field = typename Model::Field;
+        QFETCH(int, field);
+        QFETCH(QString, typed);
+        QFETCH(bool, left);
+        QFETCH(QString, sentAs);
+        QFETCH(QString, sent);
+        QFETCH(QString, message);
+        const QString save = QString::fromLatin1(Editor::kSave);
+        std::unique_ptr<ModelSaveRoad<Model>> road;
+        auto model = openStoredLoaded<Model>(*m_responder, road);
+        m_responder->answer(save, CannedAnswer::text(Editor::kSaved));
+        QString prix;
+        if constexpr (std::is_same_v<Model, CaseHoraireModel>) {
+            model->editText(Field::DateRdv, QStringLiteral("2024-03-05 09:20"));
+            // A service of its own price and time: the extras change neither.
+            model->onSelectSoins(1); // "PENS"
+            prix = model->text(Field::Prix);
+        }
+        if (QByteArray(QTest::currentDataTag()).contains("written")) {
+            model->setText(Field(field), typed);
+        } else {
+            model->setFocused(Field(field), true);
+            model->editText(Field(field), typed);
+            if (left)
+                model->setFocused(Field(field), false);
+        }
+        QSignalSpy shown(model.get(), &Model::validationShown);
+        road->road().save();
+        QCOMPARE(shown.count(), 1);
+        const auto messages = shown.first().first().template value<typename Model::Messages>();
+        if (sentAs.isNull()) {
+            QCOMPARE(messages.value(Field(field)), message);
+            // As typed, never a zero.
+            QCOMPARE(model->text(Field(field)), typed);
+            if constexpr (std::is_same_v<Model, CaseHoraireModel>) {
+                // The price stands as it was; nothing was posted: a save that
+                // posts shows its overlay at once.
+                QCOMPARE(model->text(Field::Prix), prix);
+                QVERIFY(!model->isLoading());
+                QCOMPARE(serviceRequestsInFlight(), 0);
+            }
+            QVERIFY(!road->road().isSaving());
+            QVERIFY(serviceRequestsSettle()); // nothing left on its way
+            QVERIFY(m_responder->requestsFor(save).isEmpty());
+            return;
+        }
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.values().join(u',')));
+        QTRY_COMPARE(m_responder->requestsFor(save).size(), 1);
+        QCOMPARE(m_responder->requestsFor(save).last().field(sentAs), sent);
     });
 }
 

@@ -4,7 +4,6 @@
 // fields, the answers, the refusals, one save at a time).
 #include "modelSaveRoad.h"
 #include "attenteData.h"
-#include "numberRows.h"
 #include "scriptedResponder.h"
 #include "toldOnce.h"
 
@@ -34,7 +33,6 @@ private Q_SLOTS:
     void newEntryLoadsTheBreedsAndTheClients();
     void clientListRefusedKeepsTheOpenersList();
     void existingEntryLoadsForItsOwnGroomer();
-    void breedsArrivingLastStillLoadTheServices();
     void animalChoice_data();
     void animalChoice();
     void foundClientKeepsTheTypedAnimal();
@@ -51,8 +49,6 @@ private Q_SLOTS:
     void refusals_data();
     void refusals();
     void doublePressSendsOneSave();
-    void numberFieldsHoldNumbers_data();
-    void numberFieldsHoldNumbers();
     void saveWithoutAnswerIsReportedAsUnknown_data();
     void saveWithoutAnswerIsReportedAsUnknown();
     void creationOfUnknownOutcomeIsLookedForFirst_data();
@@ -190,27 +186,6 @@ void TestAttenteModel::existingEntryLoadsForItsOwnGroomer()
     QVERIFY(!model->isModified());
     // No phone search in an existing entry.
     QVERIFY(model->getFilteredListClientInfo(model->clients(), QStringLiteral("514"), true).isEmpty());
-}
-
-void TestAttenteModel::breedsArrivingLastStillLoadTheServices()
-{
-    answerTheLists();
-    CannedAnswer late = CannedAnswer::json(races());
-    late.delayMs = 300;
-    m_responder->answer(QStringLiteral("getRace.php"), late);
-    auto model = open(QStringLiteral("7"));
-    QTRY_COMPARE(model->text(Field::Race), QStringLiteral("Caniche"));
-    QVERIFY(model->races().isEmpty());
-    QVERIFY(!model->isModified());
-    QTRY_COMPARE(model->soinsCodes().size(), 2);
-    QCOMPARE(m_responder->requestsFor(QStringLiteral("getSoinsByRaceToiletteur.php")).size(), 1);
-    // The late commit belongs to the load.
-    QVERIFY(!model->isModified());
-    // So the unchanged entry saves with its service.
-    m_responder->answer(kSave, CannedAnswer::text("succes~7"));
-    m_road->road().save();
-    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
-    QCOMPARE(lastSave().field(QStringLiteral("idSoins")), QStringLiteral("31"));
 }
 
 void TestAttenteModel::animalChoice_data()
@@ -530,54 +505,6 @@ void TestAttenteModel::refusals()
     QVERIFY(serviceRequestsSettle()); // nothing left on its way
     QVERIFY(m_responder->requestsFor(kSave).isEmpty());
     QVERIFY(!m_road->road().isSaving());
-}
-
-void TestAttenteModel::numberFieldsHoldNumbers_data()
-{
-    using NumberRows::kMoneyRange;
-    using NumberRows::kSignedMinutesRange;
-    NumberRows::add({{"prix sup", int(Field::PrixSup), "7,5", "tarifExtra", "7.50", kMoneyRange, NumberRows::kMoneyRows},
-                     {"min. sup", int(Field::MinSup), "14,6", "soinsTempsExtra", "0.25", kSignedMinutesRange,
-                      NumberRows::kSignedMinutesRows}});
-    // A comma reads as a point also where the program wrote the text, and the
-    // minutes are whole as the field would show them.
-    QTest::newRow("min. sup written with a comma") << int(Field::MinSup) << "7,5" << false << "soinsTempsExtra"
-                                                   << "0.13333333333333333" << "";
-}
-
-void TestAttenteModel::numberFieldsHoldNumbers()
-{
-    QFETCH(int, field);
-    QFETCH(QString, typed);
-    QFETCH(bool, left);
-    QFETCH(QString, sentAs);
-    QFETCH(QString, sent);
-    QFETCH(QString, message);
-    auto model = openExisting();
-    m_responder->answer(kSave, CannedAnswer::text("succes~7"));
-    if (QByteArray(QTest::currentDataTag()).contains("written")) {
-        model->setText(Field(field), typed);
-    } else {
-        model->setFocused(Field(field), true);
-        model->editText(Field(field), typed);
-        if (left)
-            model->setFocused(Field(field), false);
-    }
-    QSignalSpy shown(model.get(), &AttenteModel::validationShown);
-    m_road->road().save();
-    QCOMPARE(shown.count(), 1);
-    const auto messages = shown.first().first().value<AttenteModel::Messages>();
-    if (sentAs.isNull()) {
-        QCOMPARE(messages.value(Field(field)), message);
-        QCOMPARE(model->text(Field(field)), typed); // as typed, never a zero
-        QVERIFY(!m_road->road().isSaving());
-        QVERIFY(serviceRequestsSettle()); // nothing left on its way
-        QVERIFY(m_responder->requestsFor(kSave).isEmpty());
-        return;
-    }
-    QVERIFY2(messages.isEmpty(), qPrintable(messages.values().join(u',')));
-    QTRY_COMPARE(m_responder->requestsFor(kSave).size(), 1);
-    QCOMPARE(lastSave().field(sentAs), sent);
 }
 
 void TestAttenteModel::doublePressSendsOneSave()

@@ -2,8 +2,8 @@
 // scripted responder: what an existing and a new entry show, an entry the
 // service no longer has switching to the new-entry form, the groomer menu with
 // "Tous", the care-service menu, a client found by the search, the leave-page
-// question, the places search, a refused save's messages, the breed field's
-// alert and the save buttons, which leave the focus where it is.
+// question, the places search, a refused save's messages and the save buttons,
+// which leave the focus where it is.
 #include "attenteData.h"
 #include "focusSteps.h"
 #include "fakePlaces.h"
@@ -90,8 +90,6 @@ private Q_SLOTS:
     void refusedSaveShowsTheMessages();
     void savedEntryClosesWithSaved();
     void refusedSaveWaitsForOk();
-    void unknownBreedAlertClosesAtOnce_data();
-    void unknownBreedAlertClosesAtOnce();
     void saveButtonsLeaveTheFocusedExtra_data();
     void saveButtonsLeaveTheFocusedExtra();
 
@@ -414,18 +412,6 @@ void TestAttentePage::refusedSaveWaitsForOk()
     QVERIFY(toasts.texts.isEmpty());
     QVERIFY(!opened->closed);
     QVERIFY(clickButton(failure, QStringLiteral("OK")));
-}
-
-void TestAttentePage::unknownBreedAlertClosesAtOnce_data()
-{
-    FocusSteps::addLeaveAndCloseRows();
-}
-
-void TestAttentePage::unknownBreedAlertClosesAtOnce()
-{
-    AttentePage *page = open(QStringLiteral("7"))->page;
-    QSignalSpy alerts(page->model(), &AttenteModel::alertRequested);
-    FocusSteps::checkUnknownBreedAlert(page, page->fieldEdit(Field::Race), page->noteEdit(Field::NoteAnimal), alerts);
 }
 
 void TestAttentePage::saveButtonsLeaveTheFocusedExtra_data()

@@ -13,20 +13,32 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTest>
 
 namespace FocusSteps {
 
 // Columns "leave" and "close": leaving the field by Tab, by a click elsewhere or
 // by Enter, and closing the alert by "fermer" or by Escape.
-inline void addLeaveAndCloseRows()
+// `editors`: the rows once for each, named after it, behind a first column
+// "editor"; none: the rows alone.
+inline void addLeaveAndCloseRows(const QStringList &editors = {})
 {
+    if (!editors.isEmpty())
+        QTest::addColumn<QString>("editor");
     QTest::addColumn<QString>("leave");
     QTest::addColumn<QString>("close");
-    QTest::newRow("Tab, fermer") << QStringLiteral("tab") << QStringLiteral("fermer");
-    QTest::newRow("click elsewhere, fermer") << QStringLiteral("click") << QStringLiteral("fermer");
-    QTest::newRow("Enter, fermer") << QStringLiteral("enter") << QStringLiteral("fermer");
-    QTest::newRow("Tab, Escape") << QStringLiteral("tab") << QStringLiteral("escape");
+    for (const QString &editor : editors.isEmpty() ? QStringList{QString()} : editors) {
+        const auto row = [&editor](const char *name) -> QTestData & {
+            if (editor.isEmpty())
+                return QTest::newRow(name);
+            return QTest::newRow(qPrintable(editor + QStringLiteral(": ") + QString::fromLatin1(name))) << editor;
+        };
+        row("Tab, fermer") << QStringLiteral("tab") << QStringLiteral("fermer");
+        row("click elsewhere, fermer") << QStringLiteral("click") << QStringLiteral("fermer");
+        row("Enter, fermer") << QStringLiteral("enter") << QStringLiteral("fermer");
+        row("Tab, Escape") << QStringLiteral("tab") << QStringLiteral("escape");
+    }
 }
 
 inline void leave(QWidget *field, const QString &how, QWidget *elsewhere)

@@ -58,46 +58,69 @@ struct NumberField
     std::initializer_list<TypedRow> rows = {};
 };
 
-// `blanksSent`: an empty field is a zero for this editor, so blanks are sent
-// as `blanksSent`; null: blanks are refused like letters.
-inline void add(std::initializer_list<NumberField> fields, const char *kept = "focused", const char *left = "left",
-                const char *blanksSent = nullptr)
+// The columns of the rows below; `editor`: a first column "editor", for a
+// table run over several editors.
+inline void addColumns(bool editor = false)
 {
+    if (editor)
+        QTest::addColumn<QString>("editor");
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("left");
     QTest::addColumn<QString>("sentAs");
     QTest::addColumn<QString>("sent");
     QTest::addColumn<QString>("message");
+}
+
+// `blanksSent`: an empty field is a zero for this editor, so blanks are sent
+// as `blanksSent`; null: blanks are refused like letters. `editor` (for
+// columns added with one): the editor the rows run over, named first.
+inline void addRows(std::initializer_list<NumberField> fields, const char *kept = "focused", const char *left = "left",
+                    const char *blanksSent = nullptr, const QString &editor = {})
+{
+    const auto row = [&editor](const char *name, const char *road, const QString &what) -> QTestData & {
+        const QString tag = QString::fromUtf8(name) + QStringLiteral(", ") + QString::fromUtf8(road)
+                            + QStringLiteral(", ") + what;
+        if (editor.isEmpty())
+            return QTest::newRow(qPrintable(tag));
+        return QTest::newRow(qPrintable(editor + QStringLiteral(": ") + tag)) << editor;
+    };
+    const auto quoted = [](const char *typed) { return u'"' + QString::fromUtf8(typed) + u'"'; };
     const QString no = QString::fromUtf8(kNotANumber);
     for (const NumberField &f : fields) {
         for (const bool ran : {false, true}) {
             const char *road = ran ? left : kept;
             for (const char *typed : {"abc", "4O", "15 km", "1e3", "1E3"})
-                QTest::addRow("%s, %s, \"%s\"", f.name, road, typed)
-                    << f.field << QString::fromUtf8(typed) << ran << QString() << QString() << no;
-            QTest::addRow("%s, %s, blanks", f.name, road)
+                row(f.name, road, quoted(typed)) << f.field << QString::fromUtf8(typed) << ran << QString()
+                                                 << QString() << no;
+            row(f.name, road, QStringLiteral("blanks"))
                 << f.field << QStringLiteral("   ") << ran
                 << (blanksSent ? QString::fromLatin1(f.sentAs) : QString())
                 << (blanksSent ? QString::fromLatin1(blanksSent) : QString()) << (blanksSent ? QString() : no);
             if (f.range) {
                 for (const char *typed : {"3000000000", "99999999999999999999999"})
-                    QTest::addRow("%s, %s, \"%s\"", f.name, road, typed)
-                        << f.field << QString::fromUtf8(typed) << ran << QString() << QString()
-                        << QString::fromUtf8(f.range);
+                    row(f.name, road, quoted(typed)) << f.field << QString::fromUtf8(typed) << ran << QString()
+                                                     << QString() << QString::fromUtf8(f.range);
             }
-            for (const TypedRow &row : f.rows) {
-                QTest::addRow("%s, %s, \"%s\"", f.name, road, row.typed)
-                    << f.field << QString::fromUtf8(row.typed) << ran
-                    << (row.sent ? QString::fromLatin1(f.sentAs) : QString())
-                    << (row.sent ? QString::fromLatin1(row.sent) : QString())
-                    << (row.sent ? QString() : QString::fromUtf8(row.message));
+            for (const TypedRow &r : f.rows) {
+                row(f.name, road, quoted(r.typed))
+                    << f.field << QString::fromUtf8(r.typed) << ran
+                    << (r.sent ? QString::fromLatin1(f.sentAs) : QString())
+                    << (r.sent ? QString::fromLatin1(r.sent) : QString())
+                    << (r.sent ? QString() : QString::fromUtf8(r.message));
             }
-            QTest::addRow("%s, %s, a number", f.name, road)
+            row(f.name, road, QStringLiteral("a number"))
                 << f.field << QString::fromUtf8(f.number) << ran << QString::fromLatin1(f.sentAs)
                 << QString::fromLatin1(f.sent) << QString();
         }
     }
+}
+
+inline void add(std::initializer_list<NumberField> fields, const char *kept = "focused", const char *left = "left",
+                const char *blanksSent = nullptr)
+{
+    addColumns();
+    addRows(fields, kept, left, blanksSent);
 }
 
 } // namespace NumberRows
