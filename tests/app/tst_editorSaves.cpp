@@ -8,7 +8,7 @@
 #include "catalogue/breedTile.h"
 #include "app/editorForm.h"
 #include "app/pendingWrites.h"
-#include "app/programWrites.h"
+#include "main_screen/programWrites.h"
 #include "app/saveRoad.h"
 #include "widgets/navigation.h"
 #include "platform/appSettings.h"

@@ -3,7 +3,7 @@
 // list (the editors' road, the changer's, the side lists' deletions) covers
 // every kind of write the program makes.
 
-#include "app/programWrites.h"
+#include "main_screen/programWrites.h"
 #include "service/serviceClient.h"
 
 #include <QDirIterator>

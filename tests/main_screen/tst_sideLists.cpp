@@ -3,7 +3,7 @@
 // barrier, the tiles, the buttons and menus, and the two deletions.
 #include "main_screen/mainCalendar.h"
 #include "main_screen/sideListView.h"
-#include "app/programWrites.h"
+#include "main_screen/programWrites.h"
 #include "main_screen/sideLists.h"
 #include "platform/appSettings.h"
 #include "platform/platform.h"

@@ -1,4 +1,4 @@
-#include "app/programWrites.h"
+#include "main_screen/programWrites.h"
 
 #include "appointments/caseHoraireModel.h"
 #include "catalogue/paramAppModel.h"
