@@ -3,6 +3,7 @@
 // commit, the price and duration it proposes, and the save (the 33 fields, the
 // answers, one save at a time).
 #include "appointmentData.h"
+#include "bookingEditors.h"
 #include "modelSaveRoad.h"
 #include "numberRows.h"
 #include "scriptedResponder.h"
@@ -120,15 +121,7 @@ void TestCaseHoraireModel::init()
 
 void TestCaseHoraireModel::answerTheLists()
 {
-    m_responder->answer(QStringLiteral("getRace.php"), CannedAnswer::json(races()));
-    m_responder->answer(QStringLiteral("searchClient.php"), CannedAnswer::json(clients()));
-    m_responder->answer(QStringLiteral("getAnimalFromClientV1.php"), CannedAnswer::json(animals()));
-    m_responder->answer(QStringLiteral("getSoinsByRaceToiletteur.php"), CannedAnswer::json(soins()));
-    m_responder->answer(QStringLiteral("getSoinsExtra.php"), CannedAnswer::json("[]"));
-    m_responder->answer(QStringLiteral("getClientById.php"), CannedAnswer::json(json({client12()})));
-    m_responder->answer(QStringLiteral("getCaseHoraireByIdV1.php"), CannedAnswer::json(json({appointment501()})));
-    // The groomer's day a creation is looked for in, read before it is first sent.
-    m_responder->answer(QStringLiteral("getCaseHoraireByToiletteurV9.php"), CannedAnswer::json("[]"));
+    BookingEditor<CaseHoraireModel>::answerTheLists(*m_responder);
 }
 
 QStringList TestCaseHoraireModel::chain() const

@@ -3,6 +3,7 @@
 // animal choice, a late animal list, the groomer menu, and the save (the 19
 // fields, the answers, the refusals, one save at a time).
 #include "modelSaveRoad.h"
+#include "../appointments/bookingEditors.h"
 #include "attenteData.h"
 #include "scriptedResponder.h"
 #include "toldOnce.h"
@@ -78,13 +79,7 @@ void TestAttenteModel::init()
 
 void TestAttenteModel::answerTheLists()
 {
-    m_responder->answer(QStringLiteral("getRace.php"), CannedAnswer::json(races()));
-    m_responder->answer(QStringLiteral("searchClient.php"), CannedAnswer::json(clients()));
-    m_responder->answer(QStringLiteral("getAnimalFromClientV1.php"), CannedAnswer::json(animals()));
-    m_responder->answer(QStringLiteral("getSoinsByRaceToiletteur.php"), CannedAnswer::json(soins()));
-    m_responder->answer(QStringLiteral("getAttenteById.php"), CannedAnswer::json(json({attente7()})));
-    // The waiting list a creation is looked for in, read before it is first sent.
-    m_responder->answer(QStringLiteral("searchAttente.php"), CannedAnswer::json("[]"));
+    BookingEditor<AttenteModel>::answerTheLists(*m_responder);
 }
 
 std::unique_ptr<AttenteModel> TestAttenteModel::open(const QString &idAttente, const QList<ClientInfo> &clients)
