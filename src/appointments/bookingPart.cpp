@@ -318,11 +318,6 @@ void BookingPart::onPhoneReported(BookingField field, const std::optional<Client
         return;
     }
     const QString phone = partText(field);
-    // A phone of the held client as read again before a save (the merge
-    // wrote it as stored now) is that client's, whatever the older list says.
-    if (m_storedClient && holdsClient(m_part, *m_storedClient)
-        && (phone == shownText(m_storedClient->telMaison) || phone == shownText(m_storedClient->telCell)))
-        return;
     const QList<ClientInfo> found = getFilteredListClientInfo(m_clients, phone, true);
     if (phone.size() == 10 && found.size() == 1) {
         if (!holdsClient(m_part, found.first()))
@@ -701,10 +696,15 @@ void BookingPart::writeStoredPartField(BookingField field, const QString &text,
         // The client list holds the client as stored now: its phone, which
         // the phone field then reports, names the client held (not a new one).
         if (m_storedClient) {
-            for (ClientInfo &listed : m_clients) {
-                if (listed.idClient && m_storedClient->idClient && *listed.idClient == *m_storedClient->idClient)
-                    listed = *m_storedClient;
+            bool listed = false;
+            for (ClientInfo &client : m_clients) {
+                if (client.idClient && m_storedClient->idClient && *client.idClient == *m_storedClient->idClient) {
+                    client = *m_storedClient;
+                    listed = true;
+                }
             }
+            if (!listed)
+                m_clients.append(*m_storedClient);
         }
         setPartText(field, text);
         return;
