@@ -4,16 +4,14 @@
 #include "app/pendingWrites.h"
 #include "platform/appSettings.h"
 #include "platform/clock.h"
+#include "utils/utils.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
-namespace {
+using FixedTexts::s;
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+namespace {
 
 const QString *valueOf(const QList<std::pair<int, QString>> &values, int field)
 {
